@@ -1,0 +1,34 @@
+# Two commands for a fresh Debian machine: `make run` starts the workbench, `make test` runs every test.
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc)
+HOME_DRIVE ?= $(HOME)
+KELMORAN ?= $(HOME_DRIVE)/KELMORAN
+
+.PHONY: run test build deps resources install-facmap clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+$(BUILD_DIR)/build.ninja: | deps
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+
+build: deps $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+resources: build
+	@if [ -x scripts/build-resources.sh ]; then bash scripts/build-resources.sh "$(BUILD_DIR)" "$(KELMORAN)/kelmo_res"; \
+	else echo "The resource builder is not part of this version."; fi
+
+install-facmap: build
+	@if [ -x $(BUILD_DIR)/facmap/facmap ] && [ ! -e "$(KELMORAN)/facmap/facmap.exe" ]; then \
+	  mkdir -p "$(KELMORAN)/facmap" && cp $(BUILD_DIR)/facmap/facmap "$(KELMORAN)/facmap/facmap.exe"; fi
+
+run: build install-facmap
+	@if [ ! -d "$(KELMORAN)/kelmo_res" ]; then $(MAKE) --no-print-directory resources; fi
+	$(BUILD_DIR)/app/virdalon/virdalon
+
+clean:
+	rm -rf $(BUILD_DIR)

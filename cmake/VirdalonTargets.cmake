@@ -1,0 +1,24 @@
+# vd_add_library(NAME SOURCES ... DEPS ...): one static library per layer or subsystem.
+# Dependencies follow the layering (app -> gui -> shell -> subsystems -> toolkit -> platform),
+# so a forbidden include fails to link.
+function(vd_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_compile_features(${name} PUBLIC cxx_std_20)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE vd_warnings)
+endfunction()
+
+# vd_add_test(NAME SOURCES ... DEPS ...): one GoogleTest executable registered with CTest.
+# Tests find their fixtures through VIRDALON_FIXTURES and their scratch space under the build tree.
+function(vd_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  find_package(GTest REQUIRED)
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main vd_warnings)
+  target_compile_definitions(${name} PRIVATE
+    VIRDALON_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
+    VIRDALON_SCRATCH="${PROJECT_BINARY_DIR}/test-scratch/${name}")
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

@@ -1,0 +1,28 @@
+#pragma once
+// Message box, input box and open-file dialog. Texts are Windows-1252. Two implementations: the Qt
+// dialogs (gui/) and ScriptedDialogs (tests and the headless driver).
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vd {
+
+// Title of message boxes that have none of their own.
+inline constexpr std::string_view default_message_title = "VIRDALON";
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // A message box with an OK button; an empty title shows default_message_title.
+    virtual void message(std::string_view text, std::string_view title = {}) = 0;
+    // An input box; nothing when cancelled (distinct from an empty answer).
+    virtual std::optional<std::string> input(std::string_view prompt, std::string_view title = {},
+                                             std::string_view default_answer = {}) = 0;
+    // The open-file dialog: the chosen file's path, or nothing when cancelled. `filter` is of the form
+    // "Text files (*.TXT)|*.TXT", matched without regard to case.
+    virtual std::optional<std::string> open_file(std::string_view title, std::string_view filter,
+                                                 std::string_view start_folder = {}) = 0;
+};
+
+}  // namespace vd

@@ -1,0 +1,21 @@
+#include "platform/failure.h"
+
+namespace vd {
+namespace {
+std::string compose(const std::string& what_failed, const std::string& file, long line) {
+    std::string text = "Erreur : " + what_failed;
+    if (!file.empty()) text += " (fichier " + file;
+    if (!file.empty() && line > 0) text += ", ligne " + std::to_string(line);
+    if (!file.empty()) text += ")";
+    else if (line > 0) text += " (ligne " + std::to_string(line) + ")";
+    return text;
+}
+}  // namespace
+
+Failure::Failure(std::string what_failed, std::string file, long line)
+    : std::runtime_error(compose(what_failed, file, line)),
+      what_failed_(std::move(what_failed)), file_(std::move(file)), line_(line) {}
+
+std::string Failure::message() const { return what(); }
+
+}  // namespace vd

@@ -1,0 +1,93 @@
+#pragma once
+// Files and drives. Paths are written as the system writes them, in Windows-1252:
+// "c:/KELMORAN/kelmo_res\dico/sorven/1a.txt" (a drive letter mapped through the drive table, "/" and
+// "\" both separators, any letter case) or an absolute native path "/home/u/corpus/x.txt". One resolver
+// turns them into native paths: every component is matched to an existing entry without regard to case;
+// a component that does not exist yet keeps the writer's spelling. Names go to the operating system in
+// UTF-8.
+//
+// Reading gives bytes. Writing a whole file goes through a temporary file in the same folder renamed
+// over the target, so a failure never leaves half a file. Errors that a command foresees are values
+// (`exists`...); an operation that cannot be done throws vd::Failure naming the file.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vd {
+
+// Drive letters to folders. Default: "c" is the user's home folder; a settings file
+// ($XDG_CONFIG_HOME or ~/.config, "virdalon/drives.txt", lines "d=/some/folder") maps other letters.
+class DriveTable {
+public:
+    DriveTable() = default;
+    void map(char letter, std::filesystem::path folder);  // letter in any case
+    std::optional<std::filesystem::path> folder(char letter) const;
+    // The table of a user's session: c = home, then the settings file over it.
+    static DriveTable from_environment();
+
+private:
+    std::map<char, std::filesystem::path> folders_;
+};
+
+// A date as files carry it (local time).
+struct FileTime {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+
+struct FolderEntry {
+    std::string name;  // Windows-1252, as on disk
+    bool is_folder = false;
+    std::uintmax_t size = 0;
+    FileTime modified;
+};
+
+class FileSystem {
+public:
+    explicit FileSystem(DriveTable drives);
+
+    // The native path a system path designates (existing components matched without regard to case).
+    // Nothing when it names a drive letter that the table does not map.
+    std::optional<std::filesystem::path> resolve(std::string_view path) const;
+
+    bool folder_exists(std::string_view path) const;
+    bool file_exists(std::string_view path) const;
+
+    // Whole file as bytes. Throws Failure("fichier absent", path) when missing.
+    std::string read_file(std::string_view path) const;
+    // Lines of a file, cut at CR LF, a lone CR or a lone LF; a final line end makes no extra empty line.
+    std::vector<std::string> read_lines(std::string_view path) const;
+
+    // Writes the file whole (temporary file, then rename). Creates no folder.
+    void write_file(std::string_view path, std::string_view bytes) const;
+    // Writes lines, each ended by CR LF.
+    void write_lines(std::string_view path, const std::vector<std::string>& lines) const;
+    void append_file(std::string_view path, std::string_view bytes) const;
+
+    void copy_file(std::string_view from, std::string_view to) const;  // overwrites
+    void remove_file(std::string_view path) const;                     // no error when absent
+    void create_folder(std::string_view path) const;                   // with its parents; no error when present
+    void remove_folder(std::string_view path) const;                   // with its contents; no error when absent
+
+    // Entries of a folder sorted by name (character codes); links are not followed.
+    std::vector<FolderEntry> list(std::string_view folder) const;
+
+    const DriveTable& drives() const { return drives_; }
+
+private:
+    DriveTable drives_;
+};
+
+// Cuts text into lines at CR LF, lone CR or lone LF; clears and refills `out` with views into `text`.
+void split_lines(std::string_view text, std::vector<std::string_view>& out);
+
+// The folder part of a path: what stands before its last "/" or "\" (empty when none).
+std::string_view folder_of(std::string_view path);
+// The name part: what stands after the last "/" or "\".
+std::string_view name_of(std::string_view path);
+
+}  // namespace vd

@@ -1,0 +1,130 @@
+#pragma once
+// Windows-1252 text. Every string of the core holds Windows-1252 bytes: one byte is one character,
+// so lengths and offsets are byte counts. Source files are UTF-8; a non-ASCII literal goes through
+// the `_w` literal, which converts it to Windows-1252 at compile time.
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vd {
+
+namespace detail {
+// Code points of 0x80-0x9F. The five bytes Windows-1252 leaves undefined map to the C1 control of the
+// same value, as the Windows converter does, so the mapping stays one to one.
+inline constexpr std::array<char32_t, 32> cp1252_high = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+}  // namespace detail
+
+// The Unicode code point of one Windows-1252 byte.
+constexpr char32_t to_unicode(unsigned char byte) {
+    return (byte >= 0x80 && byte <= 0x9F) ? detail::cp1252_high[byte - 0x80] : char32_t{byte};
+}
+constexpr char32_t to_unicode(char byte) { return to_unicode(static_cast<unsigned char>(byte)); }
+
+// The Windows-1252 byte of a code point, or nothing when the character set lacks it.
+constexpr std::optional<unsigned char> from_unicode(char32_t code) {
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) return static_cast<unsigned char>(code);
+    for (std::size_t i = 0; i < detail::cp1252_high.size(); ++i)
+        if (detail::cp1252_high[i] == code) return static_cast<unsigned char>(0x80 + i);
+    return std::nullopt;
+}
+
+// Decodes one well-formed UTF-8 sequence at `pos`; returns its code point and length, or nothing
+// when the bytes there do not begin a well-formed sequence (overlong forms and surrogates included).
+struct Utf8Char {
+    char32_t code;
+    std::size_t length;
+};
+constexpr std::optional<Utf8Char> decode_utf8(std::string_view s, std::size_t pos) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char b0 = byte(pos);
+    if (b0 < 0x80) return Utf8Char{b0, 1};
+    std::size_t len = 0;
+    char32_t code = 0;
+    char32_t min = 0;
+    if ((b0 & 0xE0) == 0xC0) { len = 2; code = b0 & 0x1F; min = 0x80; }
+    else if ((b0 & 0xF0) == 0xE0) { len = 3; code = b0 & 0x0F; min = 0x800; }
+    else if ((b0 & 0xF8) == 0xF0) { len = 4; code = b0 & 0x07; min = 0x10000; }
+    else return std::nullopt;
+    if (pos + len > s.size()) return std::nullopt;
+    for (std::size_t i = 1; i < len; ++i) {
+        const unsigned char b = byte(pos + i);
+        if ((b & 0xC0) != 0x80) return std::nullopt;
+        code = (code << 6) | (b & 0x3F);
+    }
+    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
+    return Utf8Char{code, len};
+}
+
+// Appends the UTF-8 encoding of a code point.
+void append_utf8(std::string& out, char32_t code);
+
+// Windows-1252 to UTF-8 (the GUI and the operating system's file names).
+std::string to_utf8(std::string_view cp1252);
+
+// UTF-8 to Windows-1252 for text coming from the GUI or the operating system: a character the
+// character set lacks becomes "?", and a byte that is not well-formed UTF-8 is kept as it is.
+std::string from_utf8(std::string_view utf8);
+
+// Orders two strings by the code point of each character ("by character codes"): "œ" (0x9C, U+0153)
+// sorts after "ÿ". Returns <0, 0 or >0. The one comparator for every ordering of text.
+int compare_codes(std::string_view a, std::string_view b);
+
+struct CodeLess {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return compare_codes(a, b) < 0; }
+};
+
+namespace detail {
+template <std::size_t N>
+struct Utf8Literal {
+    char bytes[N]{};
+    constexpr Utf8Literal(const char (&s)[N]) {
+        for (std::size_t i = 0; i < N; ++i) bytes[i] = s[i];
+    }
+};
+
+template <std::size_t N>
+struct Cp1252Buffer {
+    char bytes[N]{};
+    std::size_t size = 0;
+};
+
+template <Utf8Literal S>
+consteval auto convert_literal() {
+    constexpr std::size_t n = sizeof(S.bytes);
+    Cp1252Buffer<n> out;
+    const std::string_view in(S.bytes, n - 1);
+    std::size_t pos = 0;
+    while (pos < in.size()) {
+        const auto ch = decode_utf8(in, pos);
+        if (!ch) throw "literal is not well-formed UTF-8";
+        const auto byte = from_unicode(ch->code);
+        if (!byte) throw "literal holds a character that Windows-1252 lacks";
+        out.bytes[out.size++] = static_cast<char>(*byte);
+        pos += ch->length;
+    }
+    return out;
+}
+
+template <Utf8Literal S>
+struct LiteralStorage {
+    static constexpr auto value = convert_literal<S>();
+};
+}  // namespace detail
+
+inline namespace literals {
+// "Accès à Sor&Ven"_w: the Windows-1252 bytes of a UTF-8 source literal, converted at compile time;
+// a character outside Windows-1252 fails the build.
+template <detail::Utf8Literal S>
+constexpr std::string_view operator""_w() {
+    return {detail::LiteralStorage<S>::value.bytes, detail::LiteralStorage<S>::value.size};
+}
+}  // namespace literals
+
+}  // namespace vd

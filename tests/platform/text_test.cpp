@@ -1,0 +1,41 @@
+#include "platform/text.h"
+
+#include <gtest/gtest.h>
+
+using namespace vd;
+
+TEST(Text, LiteralConvertsToWindows1252) {
+    struct Row { std::string_view name; std::string_view got; std::string_view want; };
+    const Row rows[] = {
+        {"ascii", "Abc"_w, "Abc"},
+        {"e acute", "é"_w, "\xE9"},
+        {"euro", "€"_w, "\x80"},
+        {"oe ligature", "Œuvre œuf"_w, "\x8Cuvre \x9C" "uf"},
+        {"right quote", "l’eau"_w, "l\x92" "eau"},
+        {"mixed", "Accès à Sor&Ven"_w, "Acc\xE8s \xE0 Sor&Ven"},
+        {"empty", ""_w, ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(r.got, r.want);
+    }
+}
+
+TEST(Text, CodePointOrderPutsOeAfterYDiaeresis) {
+    EXPECT_LT(compare_codes("\xFF", "\x9C"), 0);   // ÿ < œ
+    EXPECT_GT(compare_codes("\x80", "\x81"), 0);
+    EXPECT_LT(compare_codes("abc", "abd"), 0);
+    EXPECT_LT(compare_codes("ab", "abc"), 0);
+    EXPECT_EQ(compare_codes("abc", "abc"), 0);
+    EXPECT_LT(compare_codes("Z", "a"), 0);
+}
+
+TEST(Text, Utf8RoundTripAndRepair) {
+    std::string all;
+    for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
+    EXPECT_EQ(from_utf8(to_utf8(all)), all);
+    // A stray Windows-1252 byte in UTF-8 text is kept; a character outside the set becomes "?".
+    EXPECT_EQ(from_utf8("caf\xE9 \xC3\xA9t\xC3\xA9"), "caf\xE9 \xE9t\xE9");
+    EXPECT_EQ(from_utf8("\xE4\xB8\xAD"), "?");
+    EXPECT_EQ(from_utf8("\xC0\x80"), "\xC0\x80");  // overlong form: not decoded
+}
