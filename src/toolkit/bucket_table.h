@@ -9,10 +9,12 @@
 // no size limit.
 
 #include <cstddef>
-#include <stdexcept>
+#include <cstdint>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "toolkit/bucket_keys.h"

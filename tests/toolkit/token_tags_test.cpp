@@ -23,6 +23,7 @@ const TagRow tag_rows[] = {
     {"form only", "<M f=chat >", "chat", "", "", 0},
     {"value runs into the closing sign", "<M f=chat>", "chat>", "", "", 0},
     {"offset without a blank after it", "<M f=chat k=12>", "chat", "", "", 0},
+    {"offset ending the text", "<M f=chat k=12", "chat", "", "", 0},
     {"offset that is no number", "<M k=1x2 f=chat >", "chat", "", "", 0},
     {"offset beyond 32 bits", "<M k=99999999999 f=chat >", "chat", "", "", 0},
     {"empty offset", "<M k= f=chat >", "chat", "", "", 0},
