@@ -148,6 +148,27 @@ TEST_F(FilesTest, FailuresNameWhatFailedAndTheFile) {
     EXPECT_FALSE(fs::exists(root_ / "Corpus/nulle"));  // writers create no folder
 }
 
+TEST_F(FilesTest, ResolverSeesChangesMadeByThisProcessAndByOthers) {
+    make_file("L/Dup");
+    make_file("L/DUP");
+    struct Step { std::string_view name; std::function<void()> change; std::string_view path; std::optional<fs::path> want; };
+    const Step steps[] = {
+        {"missing name", [] {}, "c:/l/abc.txt", root_ / "L/abc.txt"},
+        {"created by another program", [&] { make_file("L/ABC.TXT"); }, "c:/l/abc.txt", root_ / "L/ABC.TXT"},
+        {"written here", [&] { files_->write_file("c:/L/Neu.txt", "x"); }, "c:/l/NEU.TXT", root_ / "L/Neu.txt"},
+        {"removed here", [&] { files_->remove_file("c:/l/abc.txt"); }, "c:/l/Abc.txt", root_ / "L/Abc.txt"},
+        {"appended here", [&] { files_->append_file("c:/L/journal", "x"); }, "c:/l/JOURNAL", root_ / "L/journal"},
+        {"first of two alike", [] {}, "c:/l/dup", root_ / "L/DUP"},
+        {"first of two alike removed here", [&] { files_->remove_file("c:/L/DUP"); }, "c:/l/dup", root_ / "L/Dup"},
+        {"removed by another program", [&] { fs::remove(root_ / "L/Neu.txt"); }, "c:/l/NEU.TXT", root_ / "L/NEU.TXT"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_EQ(files_->resolve(step.path), step.want);
+    }
+}
+
 TEST(SplitLines, CutsAtCrLfLoneCrAndLoneLf) {
     struct Row { std::string_view name; std::string_view text; std::vector<std::string_view> want; };
     const Row rows[] = {
