@@ -224,6 +224,9 @@ struct FileSystem::FolderCache {
 
     static void add(Index& index, std::string_view native) {
         std::string name = from_utf8(native);
+        // A name that Windows-1252 cannot spell ("?" stands for what it lacks) is reached by no
+        // spelling of ours: matching it would let "?.txt" overwrite a file named in Chinese.
+        if (to_utf8(name) != native) return;
         auto [it, inserted] = index.entries.try_emplace(folded(name));
         Entry& entry = it->second;
         ++entry.count;
@@ -456,9 +459,15 @@ void FileSystem::write_whole(std::string_view path, const fs::path& target, std:
     std::random_device random;
     fs::path temporary;
     int raw_fd = -1;
+    // A short name of its own, so that a target name near the length limit still gets one.
+    std::string name;
     for (int attempt = 0; attempt < 100 && raw_fd < 0; ++attempt) {
-        temporary = folder / ("." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "-" +
-                              std::to_string(random()));
+        name = ".virdalon-";
+        name += std::to_string(::getpid());
+        name += '-';
+        name += std::to_string(random());
+        name += ".tmp";
+        temporary = folder / name;
         raw_fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (raw_fd < 0 && errno != EEXIST) break;
     }

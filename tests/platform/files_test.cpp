@@ -55,10 +55,11 @@ protected:
 
 TEST_F(FilesTest, ResolverMatchesExistingEntriesWithoutRegardToCase) {
     make_file("Corpus/Textes/Un.TXT");
-    make_file("Corpus/\xC3\x89T\xC3\x89/x.txt");   // "ÉTÉ" in UTF-8 on disk
-    make_file("\xC5\x93uvres/a.txt");             // "œuvres"
+    make_file("Corpus/\xC3\x89T\xC3\x89/x.txt");   // ÉTÉ in UTF-8 on disk
+    make_file("\xC5\x93uvres/a.txt");             // œuvres
     make_file("Dup/x");
     make_file("DUP/x");
+    make_file("\xE4\xB8\xAD.txt");                 // a Chinese character, which lists as "?"
 
     const std::string native_absolute = root_.string() + "/CORPUS/textes";
     struct Row { std::string_view name; std::string_view path; std::optional<fs::path> want; };
@@ -76,6 +77,7 @@ TEST_F(FilesTest, ResolverMatchesExistingEntriesWithoutRegardToCase) {
         {"dot and dot-dot", "c:/corpus/./x/../textes//un.txt", root_ / "Corpus/Textes/Un.TXT"},
         {"dot-dot stops at the drive's folder", "d:/../../textes/un.txt", root_ / "Corpus/Textes/Un.TXT"},
         {"drive alone", "c:", root_},
+        {"a name the character set lacks is not taken for \"?\"", "c:/?.TXT", root_ / "?.TXT"},
         {"native absolute path", native_absolute, root_ / "Corpus/Textes"},
         {"unmapped drive", "q:/corpus", std::nullopt},
         {"drive letter missing", ":/KELMORAN/kelmo_res", std::nullopt},
