@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -145,7 +146,17 @@ DriveTable DriveTable::from_settings(const fs::path& home, const fs::path& confi
 
 DriveTable DriveTable::from_environment() {
     const char* home_env = std::getenv("HOME");
-    const fs::path home = (home_env && *home_env) ? fs::path(home_env) : fs::path("/");
+    fs::path home = "/";
+    if (home_env && *home_env) {
+        home = home_env;
+    } else {
+        // No HOME (a service, a bare environment): the home folder of the account.
+        passwd entry;
+        passwd* found = nullptr;
+        std::vector<char> buffer(16384);
+        if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
+            home = found->pw_dir;
+    }
     const char* config_env = std::getenv("XDG_CONFIG_HOME");
     // An empty or relative XDG_CONFIG_HOME is to be ignored, as the base-directory convention says.
     const fs::path config = (config_env && config_env[0] == '/') ? fs::path(config_env) : home / ".config";
