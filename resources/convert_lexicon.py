@@ -14,7 +14,11 @@ Forms and lemmas are lower-cased with the workbench's own rule, since the taggin
 way; a form with a curly apostrophe is also written with a straight one, and a form with "œ" also with "oe"
 (the segmentation spells "œ" as "oe" before it looks anything up).
 
-Run with Debian's interpreter: /usr/bin/python3 resources/convert_lexicon.py --out DIR [--first N | --lemmas FILE]
+The prefixes that the segmentation cuts off with their hyphen (anti- before a word it does not know as a
+whole) come from the prefix list and are written as "anti-,anti-,DIVERS".
+
+Run with Debian's interpreter:
+  /usr/bin/python3 resources/convert_lexicon.py --out DIR [--prefixes FILE] [--first N | --lemmas FILE]
 """
 
 import argparse
@@ -282,6 +286,12 @@ class Converter:
         unique = sorted(set(self.lines), key=lambda line: (line.split(",", 1)[0], line_order(line), line))
         self.lines = unique
 
+    def add_prefixes(self, prefixes):
+        for prefix in prefixes:
+            form = t.minusculiser(prefix) + "-"
+            if t.encodable(form) and t.letter_class(form):
+                self.lines.append(f"{form},{form},DIVERS")
+
     def diaeresis_lines(self):
         """Real words holding "ï", as written and with a capital initial, for the apostrophe repair."""
         words = set(self.diaeresis)
@@ -354,6 +364,7 @@ def report_lines(conv, seconds):
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--out", required=True, help="folder that receives the contribution file")
+    parser.add_argument("--prefixes", help="UTF-8 list of the prefixes the segmentation cuts off, one a line")
     group = parser.add_mutually_exclusive_group()
     group.add_argument("--first", type=int, help="keep only the first N lemmas of the lexicon")
     group.add_argument("--lemmas", help="keep only the lemmas listed in this UTF-8 file, one a line")
@@ -367,6 +378,9 @@ def main(argv=None):
     conv = Converter()
     for form, lemma, tags in select_entries(read_lexicon(), args.first, lemmas):
         conv.add_entry(form, lemma, tags)
+    if args.prefixes:
+        with open(args.prefixes, encoding="utf-8") as f:
+            conv.add_prefixes(line.strip() for line in f if line.strip())
     conv.finish()
     os.makedirs(args.out, exist_ok=True)
     t.write_lines(os.path.join(args.out, CONTRIBUTION_FILE), conv.lines)

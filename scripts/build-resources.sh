@@ -46,7 +46,7 @@ rm -rf "$staging"
 mkdir -p "$staging"
 
 echo "Conversion du lexique des formes simples..."
-"$python" "$repo/resources/convert_lexicon.py" --out "$staging"
+"$python" "$repo/resources/convert_lexicon.py" --out "$staging" --prefixes "$repo/resources/lists/PREFIXES.txt"
 echo "Conversion des formes composées..."
 "$python" "$repo/resources/convert_compounds.py" --lexicon "$staging/APPORTS_FORMES_SIMPLES.txt" \
   --lists "$repo/resources/lists" --out "$staging"

@@ -28,7 +28,7 @@ LEXICON_LEMMAS = ["manger", "beau", "faire", "aujourd’hui", "porte-monnaie", "
 COMPOUND_LEMMAS = ["pomme de terre", "parce que", "en fait", "avoir besoin", "d'ailleurs", "à cause de"]
 
 CONTRIBUTION_CODE = re.compile(
-    r"(S[MFW][SPX]|[JR][MFX][SPX]|V[1-6][1-8]|VY[MF][SPX]|VX|VF|A|B|BX|P|CS|CC|D[MFX][SPX]|M|N|U|ABR)")
+    r"(S[MFW][SPX]|[JR][MFX][SPX]|V[1-6][1-8]|VY[MF][SPX]|VX|VF|A|B|BX|P|CS|CC|D[MFX][SPX]|M|N|U|ABR|DIVERS)")
 SEQUENCE_LINE = re.compile(r"([^ ,]+(?: [^ ,]+){1,7}),([^,.]*)\.([A-Z]+)(?::([a-z0-9]+))?\t([12])")
 
 
@@ -84,7 +84,8 @@ class LexiconConverter(unittest.TestCase):
         lemmas = os.path.join(cls.out, "lemmas.txt")
         with open(lemmas, "w", encoding="utf-8") as f:
             f.write("\n".join(LEXICON_LEMMAS) + "\n")
-        convert_lexicon.main(["--out", cls.out, "--lemmas", lemmas])
+        convert_lexicon.main(["--out", cls.out, "--lemmas", lemmas,
+                              "--prefixes", os.path.join(LISTS, "PREFIXES.txt")])
         cls.lines = crlf_lines(unittest.TestCase(), os.path.join(cls.out, convert_lexicon.CONTRIBUTION_FILE))
 
     def test_every_line_is_a_contribution_in_the_workbench_codes(self):
@@ -107,7 +108,8 @@ class LexiconConverter(unittest.TestCase):
                     "grand-mère,grand-mère,SFS", "aujourd’hui,aujourd’hui,A", "aujourd'hui,aujourd'hui,A",
                     "l’,le,DXS", "l',le,DXS", "l',le,P", "élève,élève,SWS", "œuvres,œuvre,SWP",
                     "oeuvres,oeuvre,SWP", "coeur,coeur,SMS", "marie,marie,N", "paris,paris,N", "pas,pas,A",
-                    "souris,souris,SFX", "est,être,V31", "été,être,VYMX"]
+                    "souris,souris,SFX", "est,être,V31", "été,être,VYMX", "anti-,anti-,DIVERS",
+                    "néo-,néo-,DIVERS"]
         for line in expected:
             with self.subTest(line=line):
                 self.assertIn(line, self.lines)
