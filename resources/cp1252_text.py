@@ -132,6 +132,10 @@ def write_lines(path, lines):
             for line in lines:
                 out.write(line.encode("cp1252"))
                 out.write(b"\r\n")
+        # A temporary file is private; the file it becomes gets the usual permissions.
+        mask = os.umask(0)
+        os.umask(mask)
+        os.chmod(tmp, 0o666 & ~mask)
         os.replace(tmp, path)
     except BaseException:
         if os.path.exists(tmp):

@@ -55,6 +55,7 @@ parent=$(dirname "$target")
 mkdir -p "$parent"
 work=$(mktemp -d "$parent/.kelmo_res.build.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+chmod "$(printf '%o' $(( 0777 & ~0$(umask) )))" "$work"
 
 "$python" "$repo/resources/build_folder.py" --lists "$repo/resources/lists" --staging "$staging" --out "$work"
 
