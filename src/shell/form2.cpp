@@ -83,7 +83,7 @@ constexpr MenuRow form2_menus[] = {
     {1, "Identification", "smn_mcid", "", on},
     {1, "Intégration"_w, "smn_icp", "", on},
     {1, "Extraction détaillée"_w, "smn_extdet", "", on},  // no command
-    {1, "Passer de comp amb à nomb", "smn_pcan", "", on},
+    {1, "Passer de comp amb à nomb"_w, "smn_pcan", "", on},
     {1, "Dictionnaire du corpus", "smn_cdc", "", on},
     {1, "Suppression de lignes", "smn_supcomp", "", on},
     {1, "Composants", "smn_cps", "", on},

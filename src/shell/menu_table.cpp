@@ -1,6 +1,7 @@
 #include "shell/menu_table.h"
 
 #include "platform/failure.h"
+#include "platform/text.h"
 
 namespace vd {
 
@@ -14,7 +15,7 @@ void build_menu_bar(Window& window, std::span<const MenuRow> rows) {
             shortcut = *parsed;
         }
         if (row.level == 1 && heading == no_menu)
-            throw Failure("entrée de menu hors d'un menu : " + std::string(row.name));
+            throw Failure(std::string("entrée de menu hors d'un menu : "_w) + std::string(row.name));
         const MenuId id = window.add_menu(row.level == 0 ? no_menu : heading, row.caption, row.name, shortcut);
         if (row.level == 0) heading = id;
         MenuRef entry(window, id);

@@ -356,3 +356,63 @@ TEST(Observation, ChangesAreCountedAndReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// The runs against the plainest model of them: one format per character.
+TEST(RichText, RunsAgreeWithAFormatPerCharacterUnderEdits) {
+    RichTextRuns runs;
+    std::vector<RunFormat> plain;
+    std::uint32_t seed = 12345;
+    const auto next = [&](std::uint32_t bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % bound;
+    };
+    const Color palette[] = {colors::black, rgb(255, 0, 0), rgb(0, 0, 255)};
+    for (int step = 0; step < 2000; ++step) {
+        SCOPED_TRACE(step);
+        const std::size_t size = plain.size();
+        const std::size_t pos = next(static_cast<std::uint32_t>(size + 1));
+        const std::size_t count = next(6);
+        switch (next(3)) {
+            case 0: {
+                RunFormat f;
+                f.color = palette[next(3)];
+                f.bold = next(2) == 1;
+                runs.insert(pos, count, f);
+                plain.insert(plain.begin() + static_cast<std::ptrdiff_t>(pos), count, f);
+                break;
+            }
+            case 1: {
+                runs.erase(pos, count);
+                const std::size_t end = std::min(size, pos + count);
+                if (pos < size) plain.erase(plain.begin() + static_cast<std::ptrdiff_t>(pos),
+                                            plain.begin() + static_cast<std::ptrdiff_t>(end));
+                break;
+            }
+            default: {
+                const bool underline = next(2) == 1;
+                runs.apply(pos, count, [&](RunFormat& f) { f.underline = underline; });
+                for (std::size_t i = pos; i < std::min(size, pos + count); ++i) plain[i].underline = underline;
+                break;
+            }
+        }
+        ASSERT_EQ(runs.length(), plain.size());
+        std::size_t covered = 0;
+        const auto list = runs.runs();
+        for (std::size_t r = 0; r < list.size(); ++r) {
+            ASSERT_EQ(list[r].start, covered);
+            ASSERT_GT(list[r].length, 0u);
+            if (r > 0) {
+                ASSERT_FALSE(list[r].format == list[r - 1].format);  // neighbours are joined
+            }
+            for (std::size_t i = 0; i < list[r].length; ++i) {
+                ASSERT_EQ(plain[covered + i], list[r].format);
+            }
+            covered += list[r].length;
+        }
+        ASSERT_EQ(covered, plain.size());
+    }
+}
+
+}  // namespace

@@ -249,8 +249,6 @@ void ControlRef::set_sel_text(std::string_view replacement) {
     Control& c = slot();
     const std::size_t start = c.sel_start;
     const std::size_t length = c.sel_length;
-    std::string text = c.text;
-    text.replace(start, length, replacement);
     if (RichTextState* r = rich()) {
         RunFormat format = r->insertion_format ? *r->insertion_format
                            : start > 0         ? r->runs.format_at(start - 1)
@@ -259,7 +257,8 @@ void ControlRef::set_sel_text(std::string_view replacement) {
         r->runs.insert(start, replacement.size(), format);
         r->insertion_format.reset();
     }
-    c.text = std::move(text);
+    // In place: a pane filled by appending at its end grows without being copied each time.
+    c.text.replace(start, length, replacement);
     c.sel_start = start + replacement.size();
     c.sel_length = 0;
     window_->notify_control(id_, Property::caption);

@@ -1,6 +1,7 @@
 #include "platform/controls/window.h"
 
 #include "platform/failure.h"
+#include "platform/text.h"
 
 #include <cmath>
 #include <utility>
@@ -157,11 +158,11 @@ ControlRef Window::create(ControlKind kind, std::string_view name, int index, Co
         return false;
     }();
     if (has_elements && e.is_array != array)
-        throw Failure("contrôle en double : " + name_ + "." + std::string(name));
+        throw Failure(std::string("contrôle en double : "_w) + name_ + "." + std::string(name));
     e.is_array = array;
     const std::size_t at = array ? static_cast<std::size_t>(index) : 0;
     if (at < e.elements.size() && e.elements[at] != no_control)
-        throw Failure("contrôle en double : " + name_ + "." + element_label(name, index));
+        throw Failure(std::string("contrôle en double : "_w) + name_ + "." + element_label(name, index));
     Control c = default_control(kind);
     c.name_slot = slot;
     c.index = array ? index : -1;
@@ -178,7 +179,7 @@ ControlRef Window::add(ControlKind kind, std::string_view name, ControlId parent
 }
 
 ControlRef Window::add_element(ControlKind kind, std::string_view name, int index, ControlId parent) {
-    if (index < 0) throw Failure("indice négatif : " + name_ + "." + std::string(name));
+    if (index < 0) throw Failure(std::string("indice négatif : "_w) + name_ + "." + std::string(name));
     return create(kind, name, index, parent, true);
 }
 
@@ -186,9 +187,9 @@ ControlRef Window::load(std::string_view name, int index) {
     const auto first = find(name, 0);
     const NameEntry* e = entry(name);
     if (!first || !e || !e->is_array)
-        throw Failure("tableau de contrôles absent : " + name_ + "." + std::string(name));
+        throw Failure(std::string("tableau de contrôles absent : "_w) + name_ + "." + std::string(name));
     if (index < 0 || find(name, index))
-        throw Failure("élément déjà chargé : " + name_ + "." + element_label(name, index));
+        throw Failure(std::string("élément déjà chargé : "_w) + name_ + "." + element_label(name, index));
     Control copy = controls_[static_cast<std::size_t>(*first)];
     copy.index = index;
     copy.visible = false;
@@ -207,10 +208,10 @@ ControlRef Window::load(std::string_view name, int index) {
 
 void Window::unload(std::string_view name, int index) {
     const auto id = find(name, index);
-    if (!id) throw Failure("élément absent : " + name_ + "." + element_label(name, index));
+    if (!id) throw Failure(std::string("élément absent : "_w) + name_ + "." + element_label(name, index));
     Control& c = slot(*id);
     if (!c.created_by_load)
-        throw Failure("élément du dessin de la fenêtre : " + name_ + "." + element_label(name, index));
+        throw Failure(std::string("élément du dessin de la fenêtre : "_w) + name_ + "." + element_label(name, index));
     names_[static_cast<std::size_t>(c.name_slot)].elements[static_cast<std::size_t>(index)] = no_control;
     c = Control{};
     c.loaded = false;
@@ -243,12 +244,12 @@ int Window::upper_bound(std::string_view name) const {
 
 ControlRef Window::control(std::string_view name) {
     if (auto id = find(name)) return ControlRef(*this, *id);
-    throw Failure("contrôle absent : " + name_ + "." + std::string(name));
+    throw Failure(std::string("contrôle absent : "_w) + name_ + "." + std::string(name));
 }
 
 ControlRef Window::control(std::string_view name, int index) {
     if (auto id = find(name, index)) return ControlRef(*this, *id);
-    throw Failure("contrôle absent : " + name_ + "." + element_label(name, index));
+    throw Failure(std::string("contrôle absent : "_w) + name_ + "." + element_label(name, index));
 }
 
 bool Window::is_loaded(ControlId id) const {
@@ -257,7 +258,7 @@ bool Window::is_loaded(ControlId id) const {
 }
 
 const Control& Window::get(ControlId id) const {
-    if (!is_loaded(id)) throw Failure("contrôle déchargé : " + name_ + " n° " + std::to_string(id));
+    if (!is_loaded(id)) throw Failure(std::string("contrôle déchargé : "_w) + name_ + std::string(" n° "_w) + std::to_string(id));
     return controls_[static_cast<std::size_t>(id)];
 }
 
@@ -490,7 +491,7 @@ std::optional<MenuId> Window::find_menu_path(const std::vector<std::string>& cap
 
 const MenuEntry& Window::menu_entry(MenuId id) const {
     if (id < 0 || static_cast<std::size_t>(id) >= menus_.size())
-        throw Failure("menu absent : " + name_ + " n° " + std::to_string(id));
+        throw Failure("menu absent : " + name_ + std::string(" n° "_w) + std::to_string(id));
     return menus_[static_cast<std::size_t>(id)];
 }
 

@@ -1,4 +1,5 @@
 #include "platform/failure.h"
+#include "platform/text.h"
 #include "platform/numbers.h"
 #include "shell/members/window_members.h"
 
@@ -28,11 +29,11 @@ void Form2Members::ENREGISTRER_CORPUS_REVISE() {
     const std::size_t tokens = balises_table.size();
     if (intervalles_table.size() != tokens || tab_textes.size() != files ||
         (premier_jeton_fichier.size() != files && !(tokens == 0 && premier_jeton_fichier.empty())))
-        throw Failure("table de révision incohérente avec la liste", dossier_liste);
+        throw Failure(std::string("table de révision incohérente avec la liste"_w), dossier_liste);
     for (std::size_t f = 0; f < premier_jeton_fichier.size(); ++f) {
         const std::size_t first = premier_jeton_fichier[f];
         if (first > tokens || (f > 0 && first < premier_jeton_fichier[f - 1]))
-            throw Failure("table de révision incohérente avec la liste", dossier_liste);
+            throw Failure(std::string("table de révision incohérente avec la liste"_w), dossier_liste);
     }
     for (std::size_t f = 0; f < files; ++f)
         if (!plain_file_name(tab_liste[f]))
