@@ -66,7 +66,20 @@ TEST_F(StartUp, TheResourceFolderIsLookedForFromCToZ) {
 
 TEST_F(StartUp, TheThreeWindowsTakeTheirCaptionsAndSizes) {
     drive('d', true);
-    Application& app = start();
+    Application& app = make_application();
+    // Each load of the two other windows sets a width that the home window's load then replaces.
+    std::vector<double> tagging_widths, statistics_widths;
+    app.form2().window.add_observer([&](const Change& c) {
+        if (c.target == Change::Target::window && c.property == Property::width)
+            tagging_widths.push_back(app.form2().window.width());
+    });
+    app.form3().window.add_observer([&](const Change& c) {
+        if (c.target == Change::Target::window && c.property == Property::width)
+            statistics_widths.push_back(app.form3().window.width());
+    });
+    ASSERT_EQ(app.start(), Outcome::completed);
+    EXPECT_EQ(tagging_widths, (std::vector<double>{15000, 18000}));
+    EXPECT_EQ(statistics_widths, (std::vector<double>{27000, 19000}));
     struct Row {
         Window& window;
         std::string_view caption;
