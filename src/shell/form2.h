@@ -1,6 +1,7 @@
 #pragma once
 // The tagging window.
 
+#include "dictionaries/dictionary_maintenance.h"
 #include "shell/members/window_members.h"
 
 namespace vd {
@@ -21,6 +22,11 @@ public:
     void smn_xpl_Click();  // "Accès exploration"
     void smn_stt_Click();  // "Accès statistiques"
     void smn_cl_Click();   // "_Quitter": the quit question
+    void smn_ifs_Click() { dictionaries.smn_ifs_Click(); }  // "Intégration" of the simple forms
+    void smn_icp_Click() { dictionaries.smn_icp_Click(); }  // "Intégration" of the compounds
+
+    // Dictionary maintenance: the commands of "&Dictionnaires" and the compound tables they share.
+    DictionaryMaintenance dictionaries;
 
 private:
     EndVote compound_review_question();
