@@ -79,7 +79,11 @@ chmod "$(printf '%o' $(( 0777 & ~0$(umask) )))" "$work"
 "$python" "$repo/resources/build_folder.py" --lists "$repo/resources/lists" --staging "$staging" --out "$work"
 
 # ---- Integration through the headless driver (virdalon-script) ---------------------------------------
-# A script quotes a word holding blanks as "..." with "" for a quote inside.
+# A script quotes a word holding blanks as "..." with "" for a quote inside. A line end cannot be quoted
+# and would start a line of its own, so paths holding one are refused.
+for path in "$drive_root" "$staging"; do
+  case "$path" in *$'\n'*|*$'\r'*) echo "Chemin inutilisable dans un script de virdalon-script : $path" >&2; exit 1 ;; esac
+done
 vds_word() { local w=${1//\"/\"\"}; printf '"%s"' "$w"; }
 script="$staging/integration.vds"
 log="$staging/integration.log"
