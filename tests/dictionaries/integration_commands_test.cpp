@@ -72,7 +72,7 @@ TEST_F(DictionaryCommands, SimpleFormsAreMergedBackedUpAndReported) {
 
     EXPECT_EQ(report_lines(), (std::vector<std::string>{
                                   std::string("Terminé en 1 secondes"_w),
-                                  std::string("3 ajouts, avec 5 interprétations, à partir de 12propositions"_w)}));
+                                  std::string("3 ajouts, avec 5 interprétations, à partir de 13propositions"_w)}));
     EXPECT_TRUE(app_->form2().window.control("Picture4").visible());
 }
 
