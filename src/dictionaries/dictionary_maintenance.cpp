@@ -12,8 +12,8 @@ namespace {
 
 constexpr std::string_view text_filter = "Text files (*.TXT)|*.TXT";
 
-// The report box of the tagging window. The window's design holds it; a window built without its design
-// (as some tests build it) gets one, hidden, the first time a command reports.
+// The report box of the tagging window: the one its design lays out, or, in a window whose design has none
+// yet, one made hidden the first time a command reports.
 ControlRef report_box(Window& window) {
     if (const auto id = window.find("Picture4")) return window.ref(*id);
     ControlRef box = window.add(ControlKind::picture_box, "Picture4");
