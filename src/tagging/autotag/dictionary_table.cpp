@@ -1,12 +1,14 @@
 #include "tagging/autotag/dictionary_table.h"
 
+#include <optional>
 #include <vector>
 
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "tagging/autotag/analysis_decoding.h"
+#include "tagging/autotag/tag_attributes.h"
 #include "toolkit/case_rules.h"
+#include "toolkit/dictionary_line.h"
 
 namespace vd {
 
@@ -32,43 +34,47 @@ bool takes_starred_code(std::string_view form) {
 
 }  // namespace
 
-std::string_view parse_dictionary_line(std::string_view line, TextArena& arena, std::string& scratch,
-                                       DictionaryEntry& entry, std::string_view& form) {
+std::string_view decode_dictionary_entry(std::string_view line, TextArena& arena, std::string& scratch,
+                                        DictionaryEntry& entry, std::string_view& form) {
     entry = DictionaryEntry{};
     form = {};
     if (line.empty()) return {};
-    const std::size_t comma = line.find(',');
-    if (comma == std::string_view::npos) return "ligne mal formée : virgule absente"_w;
-    form = line.substr(0, comma);
-    const std::string_view analyses = line.substr(comma + 1);
+    const std::optional<DictionaryLine> parsed = parse_dictionary_line(line);
+    if (!parsed) return "ligne mal formée : virgule absente"_w;
+    form = parsed->forme;
+    const std::string_view analyses = parsed->analyses;
 
     // Every analysis must decode against the form, whichever row of the pass later decodes it.
     std::size_t nb_analyses = 0;
-    std::optional<AnalysisParts> single;
-    for (std::size_t start = 0;;) {
-        const std::size_t slash = analyses.find('/', start);
-        const std::string_view piece = analyses.substr(start, slash == std::string_view::npos ? slash : slash - start);
-        std::optional<AnalysisParts> parts = split_analysis(piece);
-        if (!parts) return "ligne mal formée : analyse sans point"_w;
-        if (!parts->empty_code && static_cast<std::size_t>(parts->nb_car_coupes) > form.size())
-            return "ligne mal formée : coupe plus longue que la forme"_w;
-        if (++nb_analyses == 1) single = parts;
-        if (slash == std::string_view::npos) break;
-        start = slash + 1;
-    }
+    std::optional<DictionaryAnalysis> single;
+    bool single_without_code = false;
+    std::string_view error;
+    for_each_analysis(analyses, [&](std::string_view piece) {
+        const std::optional<DictionaryAnalysis> decoded = decode_analysis(form, piece);
+        if (!decoded) {
+            error = piece.find('.') == std::string_view::npos ? "ligne mal formée : analyse sans point"_w
+                                                               : "ligne mal formée : coupe plus longue que la forme"_w;
+            return false;
+        }
+        if (++nb_analyses == 1) {
+            single = decoded;
+            single_without_code = piece.starts_with('.');
+        }
+        return true;
+    });
+    if (!error.empty()) return error;
 
     if (nb_analyses == 1) {
-        const AnalysisParts& p = *single;
-        if (p.empty_code) {
+        if (single_without_code) {
             scratch.assign(form);
             MINUSCULISER(scratch);
             entry.lemma_field = scratch == form ? form : arena.store(scratch);
         } else {
-            const std::string_view kept = form.substr(0, form.size() - static_cast<std::size_t>(p.nb_car_coupes));
-            entry.lemma_field = p.suffix.empty() ? kept : arena.store(kept, p.suffix);
+            const std::string_view kept = form.substr(0, form.size() - static_cast<std::size_t>(single->nb_car_coupes));
+            entry.lemma_field = single->code_lemme.empty() ? kept : arena.store(kept, single->code_lemme);
         }
-        entry.category = p.category;
-        entry.inflection = p.inflection;
+        entry.category = single->categorie;
+        entry.inflection = single->code_x;
     } else if (holds_main_category(analyses)) {
         entry.lemma_field = takes_starred_code(form) ? arena.store(form, "_O*") : analyses;
     } else {
@@ -106,7 +112,7 @@ void DictionaryTable::add_bucket_text(const BucketKey& key, std::string text, st
     DictionaryEntry entry;
     std::string_view form;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view error = parse_dictionary_line(lines[i], arena_, scratch_, entry, form);
+        const std::string_view error = decode_dictionary_entry(lines[i], arena_, scratch_, entry, form);
         if (!error.empty()) throw Failure(std::string(error), std::string(file), static_cast<long>(i + 1));
         table_.append(key, form, entry);
     }

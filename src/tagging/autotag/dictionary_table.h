@@ -64,7 +64,7 @@ private:
 
 // Decodes one dictionary line into `entry` (views into `line` or into `arena`); empty text for a
 // well-formed line, otherwise what is wrong with it. The form is the text before the first ",".
-std::string_view parse_dictionary_line(std::string_view line, TextArena& arena, std::string& scratch,
-                                       DictionaryEntry& entry, std::string_view& form);
+std::string_view decode_dictionary_entry(std::string_view line, TextArena& arena, std::string& scratch,
+                                        DictionaryEntry& entry, std::string_view& form);
 
 }  // namespace vd
