@@ -2,6 +2,7 @@
 // The tagging window.
 
 #include "shell/members/window_members.h"
+#include "tagging/autotag/automatic_pass_command.h"
 
 namespace vd {
 
@@ -21,6 +22,9 @@ public:
     void smn_xpl_Click();  // "Accès exploration"
     void smn_stt_Click();  // "Accès statistiques"
     void smn_cl_Click();   // "_Quitter": the quit question
+    void smn_aup_Click() { automatic_pass.smn_aup_Click(); }  // "Passe automatique"
+
+    AutomaticPassCommand automatic_pass{*this};
 
 private:
     EndVote compound_review_question();
