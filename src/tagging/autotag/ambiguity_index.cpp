@@ -1,7 +1,6 @@
 #include "tagging/autotag/ambiguity_index.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "platform/files.h"
 #include "platform/numbers.h"

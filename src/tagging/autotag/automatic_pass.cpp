@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/list_choice.h"
 
 namespace vd {
 
@@ -23,7 +24,7 @@ std::string text_path(std::string_view folder, std::string_view name) {
 void check_names(const std::vector<std::string>& tab_liste) {
     for (std::size_t i = 0; i < tab_liste.size(); ++i) {
         const std::string& name = tab_liste[i];
-        if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\:") != std::string::npos)
+        if (!is_plain_file_name(name))
             throw Failure("Liste invalide : ligne " + std::to_string(i + 1) + " (" + name + ")");
     }
 }

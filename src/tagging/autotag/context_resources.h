@@ -16,7 +16,7 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "tagging/autotag/ambiguity_index.h"
+#include "tagging/autotag/text_map.h"
 #include "toolkit/bucket_keys.h"
 
 namespace vd {
