@@ -125,9 +125,12 @@ void filter_nouns(std::string_view a, const Readings& readings, std::vector<std:
     for (std::size_t r = 0; r < readings.size(); ++r) {
         const std::string_view code = readings[r].code;
         const std::string_view reading = readings[r].analysis;
-        if (listed(row->unchanged, code)) kept.emplace_back(reading);
-        else if (!row->two_replaced.empty() && listed(row->two_replaced, code)) kept.push_back(replaced(reading, 2, row->two_by));
-        else if (listed(row->one_replaced, code)) kept.push_back(replaced(reading, 1, row->one_by));
+        if (listed(row->unchanged, code))
+            kept.emplace_back(reading);
+        else if (!row->two_replaced.empty() && listed(row->two_replaced, code))
+            kept.push_back(replaced(reading, 2, row->two_by));
+        else if (listed(row->one_replaced, code))
+            kept.push_back(replaced(reading, 1, row->one_by));
     }
 }
 
@@ -142,9 +145,11 @@ void filter_verbs(std::string_view b, std::string_view c, const Readings& readin
         allowed = true;
         const std::optional<std::int32_t> k = resources.verb_class(readings[r].lemme_categorie);
         if (!k || !excluded) continue;
-        if ((*excluded == 1 && (*k == 2 || *k == 3 || *k == 7)) || (*excluded == 2 && (*k == 1 || *k == 3 || *k == 6)) ||
-            (*excluded == 3 && (*k == 1 || *k == 2 || *k == 5) && code.find('x') == std::string_view::npos))
-            allowed = false;
+        const bool excluded_class = (*excluded == 1 && (*k == 2 || *k == 3 || *k == 7)) ||
+                                    (*excluded == 2 && (*k == 1 || *k == 3 || *k == 6)) ||
+                                    (*excluded == 3 && (*k == 1 || *k == 2 || *k == 5) &&
+                                     code.find('x') == std::string_view::npos);
+        if (excluded_class) allowed = false;
     }
     if (!allowed) return;
     const VerbRow* row = verb_row(b);
@@ -168,10 +173,13 @@ void FILTRER_ACCORDS(std::string_view contexte_gauche, const Readings& readings,
         tail.remove_prefix(blank + 1);
     }
 
-    const bool after_preposition = contexte_gauche == "à"_w || contexte_gauche == "de" || contexte_gauche.starts_with('B');
+    const bool after_preposition =
+        contexte_gauche == "à"_w || contexte_gauche == "de" || contexte_gauche.starts_with('B');
     if (after_preposition) {
-        for (std::size_t r = 0; r < readings.size(); ++r)
-            if (!is_nominal(readings[r].code) && !readings[r].code.starts_with('V')) kept.emplace_back(readings[r].analysis);
+        for (std::size_t r = 0; r < readings.size(); ++r) {
+            const std::string_view code = readings[r].code;
+            if (!is_nominal(code) && !code.starts_with('V')) kept.emplace_back(readings[r].analysis);
+        }
     }
     if (!entry) return;
     if (entry->nature_entree == 2 || entry->nature_entree == 3) filter_nouns(entry->trait_nominal, readings, kept);

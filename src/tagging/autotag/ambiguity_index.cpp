@@ -90,8 +90,10 @@ AmbiguityReports AmbiguityIndex::make_reports() const {
     for (const std::size_t k : by_bucket) {
         const Key& key = keys_[k];
         const std::string_view text = key.text;
+        // The key is "<M f=" form " l=" value " >".
         const std::string_view form = text.substr(5, key.form_length);
-        const std::string_view lvalue = text.substr(5 + key.form_length + 3, text.size() - (5 + key.form_length + 3) - 2);
+        const std::size_t value_start = 5 + key.form_length + 3;
+        const std::string_view lvalue = text.substr(value_start, text.size() - value_start - 2);
         for_each_analysis(lvalue, [&](std::string_view reading) {
             lemme_categorie.clear();
             std::string_view inflection;

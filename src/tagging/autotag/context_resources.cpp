@@ -14,7 +14,8 @@ namespace {
 constexpr std::string_view utilities_folder = ":\\KELMORAN/kelmo_res\\utilitaires\\";
 
 [[noreturn]] void missing_field(std::string_view file, std::size_t line_index) {
-    throw Failure(std::string("ligne mal formée : champ absent"_w), std::string(file), static_cast<long>(line_index + 1));
+    throw Failure(std::string("ligne mal formée : champ absent"_w), std::string(file),
+                  static_cast<long>(line_index + 1));
 }
 
 }  // namespace
@@ -129,7 +130,8 @@ void ContextResources::add_verb_classes(std::string_view text, std::string_view 
         if (lines[i].empty()) continue;
         DECOUPER_CHAINE(lines[i], "\t", fields);
         if (fields.size() < 4) missing_field(file, i);
-        const unsigned marks = (fields[1] == "x" ? 1u : 0u) | (fields[2] == "x" ? 2u : 0u) | (fields[3] == "x" ? 4u : 0u);
+        const unsigned marks =
+            (fields[1] == "x" ? 1u : 0u) | (fields[2] == "x" ? 2u : 0u) | (fields[3] == "x" ? 4u : 0u);
         if (marks == 0) continue;
         verbs_.try_emplace(std::string(fields[0]), codes[marks]);
     }
