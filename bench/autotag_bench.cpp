@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <unordered_set>
@@ -155,6 +157,8 @@ struct Bench {
     Bench() {
         const char* from_env = std::getenv("VIRDALON_BENCH_CORPUS");
         const fs::path corpus = from_env ? fs::path(from_env) : fs::path("/work/shared/bench-data/eltec-fra");
+        if (!fs::is_directory(corpus / "ARCHIVE_BRUT"))
+            throw std::runtime_error("no corpus folder " + (corpus / "ARCHIVE_BRUT").string());
         root = fs::temp_directory_path() / ("virdalon-autotag-bench-" + std::to_string(::getpid()));
         fs::remove_all(root);
         const fs::path resources = root / "c" / "KELMORAN" / "kelmo_res";
@@ -253,9 +257,20 @@ struct Bench {
     }
 };
 
-const Bench& bench() {
-    static const Bench instance;
-    return instance;
+// The prepared corpus, made on first use; nullptr, the benchmark skipped with the reason, when it cannot
+// be made.
+const Bench* prepared(benchmark::State& state) {
+    static std::string failure;
+    static const std::unique_ptr<const Bench> instance = [] {
+        try {
+            return std::make_unique<const Bench>();
+        } catch (const std::exception& e) {
+            failure = e.what();
+            return std::unique_ptr<const Bench>();
+        }
+    }();
+    if (!instance) state.SkipWithError(failure.c_str());
+    return instance.get();
 }
 
 void report(benchmark::State& state, std::size_t items) {
@@ -266,7 +281,9 @@ void report(benchmark::State& state, std::size_t items) {
 }
 
 void BM_DictionaryLoad(benchmark::State& state) {
-    const Bench& b = bench();
+    const Bench* prepared_bench = prepared(state);
+    if (!prepared_bench) return;
+    const Bench& b = *prepared_bench;
     for (auto _ : state) {
         DictionaryTable table;
         table.load(*b.files, "c");
@@ -278,7 +295,9 @@ void BM_DictionaryLoad(benchmark::State& state) {
 BENCHMARK(BM_DictionaryLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_DictionaryApplication(benchmark::State& state) {
-    const Bench& b = bench();
+    const Bench* prepared_bench = prepared(state);
+    if (!prepared_bench) return;
+    const Bench& b = *prepared_bench;
     DictionaryTable table;
     table.load(*b.files, "c");
     DictionaryApplication application(table);
@@ -297,7 +316,9 @@ void BM_DictionaryApplication(benchmark::State& state) {
 BENCHMARK(BM_DictionaryApplication)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ContextPass(benchmark::State& state) {
-    const Bench& b = bench();
+    const Bench* prepared_bench = prepared(state);
+    if (!prepared_bench) return;
+    const Bench& b = *prepared_bench;
     ContextResources resources;
     resources.load(*b.files, "c");
     std::string out;
@@ -329,7 +350,9 @@ double status_kb(std::string_view field) {
 }
 
 void BM_WholePass(benchmark::State& state) {
-    const Bench& b = bench();
+    const Bench* prepared_bench = prepared(state);
+    if (!prepared_bench) return;
+    const Bench& b = *prepared_bench;
     PassDisplay display;
     const std::string corpus = (b.root / "corpus").string();
     double pass_peak_kb = 0;
