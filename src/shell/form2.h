@@ -12,8 +12,8 @@ class Form2 : public Form2Members {
 public:
     Form2(Application& app, Services& services, Dispatcher& dispatcher);
 
-    // Run by the home window's load: the start-up share, the window's size and caption, and the
-    // registration of its save question with the application's end.
+    // Run by the home window's load: the start-up share, the window's size, caption and panel
+    // layout, and the registration of its save question with the application's end.
     void Form_Load();
     // Closing the tagging window ends the application, after the compound-review save question
     // when a compound review is in progress (which may keep the window open).
