@@ -25,6 +25,16 @@ ControlRef panel_control(Window& window, ControlKind kind, std::string_view name
     return control;
 }
 
+// Empties the status box and writes `text` in it, whether the layout made it a picture box or a text box.
+void write_status(ControlRef box, std::string_view text) {
+    if (box.kind() != ControlKind::picture_box) {
+        box.set_text(text);
+        return;
+    }
+    box.clear();
+    box.print(text);
+}
+
 class Form2PassDisplay final : public PassDisplay {
 public:
     explicit Form2PassDisplay(Window& window)
@@ -36,14 +46,12 @@ public:
 
     void dictionary_loading() override {
         status_.show();
-        status_.clear();
-        status_.print("Application du dictionnaire. Chargement des dictionnaires");
+        write_status(status_, "Application du dictionnaire. Chargement des dictionnaires");
         window_.refresh();
     }
     void recognition_started() override {
         status_.hide();
-        status_.clear();
-        status_.print("Reconnaissance");
+        write_status(status_, "Reconnaissance");
         bar_.show();
         window_.refresh();
     }
@@ -55,8 +63,7 @@ public:
     }
     void context_pass_started() override {
         status_.show();
-        status_.clear();
-        status_.print("Levée d'ambiguïtés par le contexte."_w);
+        write_status(status_, "Levée d'ambiguïtés par le contexte."_w);
         bar_.clear();
         bar_.show();
         window_.refresh();
