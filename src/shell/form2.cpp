@@ -124,6 +124,7 @@ Form2::Form2(Application& app, Services& services_in, Dispatcher& dispatcher_in)
     bind_menu("smn_cl", [this] { smn_cl_Click(); });
     bind_menu("smn_ifs", [this] { smn_ifs_Click(); });
     bind_menu("smn_icp", [this] { smn_icp_Click(); });
+    bind_menu("smn_aup", [this] { smn_aup_Click(); });
     build_tagging_window_design(window);
     window.on_close([this](Event&) { Form_Unload(); });
 }
