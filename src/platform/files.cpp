@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,8 +14,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
 #include <random>
 #include <system_error>
+#include <unordered_map>
 
 namespace vd {
 
@@ -143,7 +146,17 @@ DriveTable DriveTable::from_settings(const fs::path& home, const fs::path& confi
 
 DriveTable DriveTable::from_environment() {
     const char* home_env = std::getenv("HOME");
-    const fs::path home = (home_env && *home_env) ? fs::path(home_env) : fs::path("/");
+    fs::path home = "/";
+    if (home_env && *home_env) {
+        home = home_env;
+    } else {
+        // No HOME (a service, a bare environment): the home folder of the account.
+        passwd entry;
+        passwd* found = nullptr;
+        std::vector<char> buffer(16384);
+        if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
+            home = found->pw_dir;
+    }
     const char* config_env = std::getenv("XDG_CONFIG_HOME");
     // An empty or relative XDG_CONFIG_HOME is to be ignored, as the base-directory convention says.
     const fs::path config = (config_env && config_env[0] == '/') ? fs::path(config_env) : home / ".config";
@@ -160,32 +173,143 @@ bool entry_exists(const fs::path& p) {
     return ::lstat(p.c_str(), &st) == 0;
 }
 
-// The native name of the entry of `folder` that matches `wanted` (Windows-1252) without regard to
-// case. When several do, the first by character codes wins, so the choice does not depend on the
-// order the disk gives.
-std::optional<std::string> find_folded(const fs::path& folder, std::string_view wanted) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return std::nullopt;
-    std::optional<std::string> best_native;
-    std::string best_name;
-    std::string name;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view native = entry->d_name;
-        if (native == "." || native == "..") continue;
-        name = from_utf8(native);
-        if (!same_name(name, wanted)) continue;
-        if (!best_native || compare_codes(name, best_name) < 0) {
-            best_native = std::string(native);
-            best_name = name;
-        }
+// What tells that a folder changed: any entry added, removed or renamed moves its modification time.
+struct FolderStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+    bool operator==(const FolderStamp& o) const {
+        return device == o.device && inode == o.inode && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec;
     }
-    ::closedir(dir);
-    return best_native;
+};
+
+std::optional<FolderStamp> stamp_of(const fs::path& folder) {
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    return FolderStamp{st.st_dev, st.st_ino, st.st_mtim};
+}
+
+// Folder times come from a clock that may advance only every few milliseconds.
+bool is_recent(const timespec& modified) {
+    timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const long long age_ns = (static_cast<long long>(now.tv_sec) - modified.tv_sec) * 1'000'000'000LL +
+                             (now.tv_nsec - modified.tv_nsec);
+    return age_ns < 50'000'000LL;
+}
+
+std::string folded(std::string_view name) {
+    std::string key(name);
+    for (char& c : key) c = fold_name_case(c);
+    return key;
 }
 
 }  // namespace
 
-FileSystem::FileSystem(DriveTable drives) : drives_(std::move(drives)) {}
+// Per folder: folded Windows-1252 name -> the entry it designates. When several entries fold alike,
+// the first by character codes is kept, so the choice does not depend on the order the disk gives.
+//
+// An index is used only while the folder's stamp is the one taken just before the folder was read
+// (and that stamp was not too recent to tell a later change in the same tick); this process's own
+// creations and removals update the index in place when the stamp was current just before them, so
+// that writing thousands of files into one folder does not read it again for each.
+struct FileSystem::FolderCache {
+    struct Entry {
+        std::string native;  // the name on disk
+        std::string name;    // the same in Windows-1252
+        int count = 0;       // entries of the folder that fold to the same name
+    };
+    struct Index {
+        FolderStamp stamp;
+        // Read while its stamp was still recent: a change in the same clock tick, after the reading,
+        // would leave the stamp as it was, so such an index is read again before it is trusted.
+        bool recent = false;
+        std::unordered_map<std::string, Entry> entries;
+    };
+
+    static constexpr std::size_t max_folders = 256;
+
+    std::mutex mutex;
+    std::unordered_map<std::string, Index> folders;
+
+    static void add(Index& index, std::string_view native) {
+        std::string name = from_utf8(native);
+        // A name that Windows-1252 cannot spell ("?" stands for what it lacks) is reached by no
+        // spelling of ours: matching it would let "?.txt" overwrite a file named in Chinese.
+        if (to_utf8(name) != native) return;
+        auto [it, inserted] = index.entries.try_emplace(folded(name));
+        Entry& entry = it->second;
+        ++entry.count;
+        if (inserted || compare_codes(name, entry.name) < 0) {
+            entry.native = native;
+            entry.name = std::move(name);
+        }
+    }
+
+    // The native name of the entry of `folder` matching `wanted` without regard to case.
+    std::optional<std::string> find(const fs::path& folder, std::string_view wanted) {
+        const auto stamp = stamp_of(folder);
+        if (!stamp) return std::nullopt;
+        const std::lock_guard lock(mutex);
+        Index* index = nullptr;
+        const auto it = folders.find(folder.native());
+        if (it != folders.end() && it->second.stamp == *stamp && !it->second.recent) {
+            index = &it->second;
+        } else {
+            DIR* dir = ::opendir(folder.c_str());
+            if (!dir) return std::nullopt;
+            if (it == folders.end() && folders.size() >= max_folders) folders.clear();
+            index = &folders[folder.native()];
+            index->stamp = *stamp;  // taken before reading: a change meanwhile shows next time
+            index->recent = is_recent(stamp->modified);
+            index->entries.clear();
+            while (const dirent* e = ::readdir(dir)) {
+                const std::string_view native = e->d_name;
+                if (native != "." && native != "..") add(*index, native);
+            }
+            ::closedir(dir);
+        }
+        const auto found = index->entries.find(folded(wanted));
+        if (found == index->entries.end()) return std::nullopt;
+        return found->second.native;
+    }
+
+    enum class Change { created, rewritten, removed };
+
+    // After this process changed the entry `native` of `folder`, whose stamp was `before` just ahead.
+    void note_change(const fs::path& folder, const std::optional<FolderStamp>& before, std::string_view native,
+                     Change change) {
+        const auto after = stamp_of(folder);
+        const std::lock_guard lock(mutex);
+        const auto it = folders.find(folder.native());
+        if (it == folders.end()) return;
+        Index& index = it->second;
+        bool kept = before && after && index.stamp == *before;
+        if (kept && change == Change::created) {
+            add(index, native);
+        } else if (kept && change == Change::removed) {
+            const auto entry = index.entries.find(folded(from_utf8(native)));
+            if (entry != index.entries.end()) {
+                if (--entry->second.count == 0) index.entries.erase(entry);
+                // The entry that stood for others of the same folded name went: which one comes
+                // next is decided by reading the folder again.
+                else if (entry->second.native == native) kept = false;
+            }
+        }
+        if (kept) {
+            // Our own change is known whole; only another program writing into the same folder
+            // within the same clock tick could slip by.
+            index.stamp = *after;
+            index.recent = false;
+        } else {
+            folders.erase(it);
+        }
+    }
+};
+
+FileSystem::FileSystem(DriveTable drives)
+    : drives_(std::move(drives)), cache_(std::make_shared<FolderCache>()) {}
 
 std::optional<fs::path> FileSystem::resolve(std::string_view path) const {
     if (path.empty()) return std::nullopt;
@@ -231,7 +355,7 @@ std::optional<fs::path> FileSystem::resolve(std::string_view path) const {
         if (parent.exists) {
             if (entry_exists(candidate)) {
                 exists = true;
-            } else if (auto found = find_folded(parent.path, component)) {
+            } else if (auto found = cache_->find(parent.path, component)) {
                 candidate = parent.path / *found;
                 exists = true;
             }
@@ -338,17 +462,23 @@ fs::path FileSystem::resolve_for_write(std::string_view path, std::string_view w
 
 void FileSystem::write_whole(std::string_view path, const fs::path& target, std::string_view bytes) const {
     const fs::path folder = target.parent_path();
-    struct stat folder_stat;
-    if (::stat(folder.c_str(), &folder_stat) != 0 || !S_ISDIR(folder_stat.st_mode))
-        throw Failure("dossier absent", string_of(path));
+    const auto before = stamp_of(folder);
+    if (!before) throw Failure("dossier absent", string_of(path));
+    const bool existed = entry_exists(target);
 
     // The temporary file sits beside the target, so the rename stays on one file system and is atomic.
     std::random_device random;
     fs::path temporary;
     int raw_fd = -1;
+    // A short name of its own, so that a target name near the length limit still gets one.
+    std::string name;
     for (int attempt = 0; attempt < 100 && raw_fd < 0; ++attempt) {
-        temporary = folder / ("." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "-" +
-                              std::to_string(random()));
+        name = ".virdalon-";
+        name += std::to_string(::getpid());
+        name += '-';
+        name += std::to_string(random());
+        name += ".tmp";
+        temporary = folder / name;
         raw_fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (raw_fd < 0 && errno != EEXIST) break;
     }
@@ -375,6 +505,8 @@ void FileSystem::write_whole(std::string_view path, const fs::path& target, std:
         ::unlink(temporary.c_str());
         throw Failure(std::string("écriture impossible"_w), string_of(path));
     }
+    cache_->note_change(folder, before, target.filename().native(),
+                        existed ? FolderCache::Change::rewritten : FolderCache::Change::created);
 }
 
 void FileSystem::write_file(std::string_view path, std::string_view bytes) const {
@@ -395,11 +527,15 @@ void FileSystem::write_lines(std::string_view path, const std::vector<std::strin
 
 void FileSystem::append_file(std::string_view path, std::string_view bytes) const {
     const fs::path target = resolve_for_write(path, "dossier absent");
+    const auto before = stamp_of(target.parent_path());
+    const bool existed = entry_exists(target);
     FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
     if (fd.get() < 0) {
         if (errno == ENOENT || errno == ENOTDIR) throw Failure("dossier absent", string_of(path));
         throw Failure(std::string("écriture impossible"_w), string_of(path));
     }
+    if (!existed)
+        cache_->note_change(target.parent_path(), before, target.filename().native(), FolderCache::Change::created);
     const bool written = write_all(fd.get(), bytes);
     if (!fd.close() || !written) throw Failure(std::string("écriture impossible"_w), string_of(path));
 }
@@ -412,7 +548,10 @@ void FileSystem::copy_file(std::string_view from, std::string_view to) const {
 void FileSystem::remove_file(std::string_view path) const {
     const auto p = resolve(path);
     if (!p) return;
-    if (::unlink(p->c_str()) != 0 && errno != ENOENT && errno != ENOTDIR)
+    const auto before = stamp_of(p->parent_path());
+    if (::unlink(p->c_str()) == 0)
+        cache_->note_change(p->parent_path(), before, p->filename().native(), FolderCache::Change::removed);
+    else if (errno != ENOENT && errno != ENOTDIR)
         throw Failure("suppression impossible", string_of(path));
 }
 

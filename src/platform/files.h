@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -93,12 +94,17 @@ public:
     void set_before_rename(BeforeRename hook) { before_rename_ = std::move(hook); }
 
 private:
+    // Folded names of the folders the resolver has searched, kept while a folder does not change, so
+    // that a folder of many thousand entries is not read again for every name looked up in it.
+    struct FolderCache;
+
     std::filesystem::path resolve_for_write(std::string_view path, std::string_view what) const;
     void write_whole(std::string_view path, const std::filesystem::path& target,
                      std::string_view bytes) const;
 
     DriveTable drives_;
     BeforeRename before_rename_;
+    std::shared_ptr<FolderCache> cache_;  // shared by copies: they see the same disk
 };
 
 // Cuts text into lines at CR LF, lone CR or lone LF; clears and refills `out` with views into `text`.

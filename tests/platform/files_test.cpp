@@ -55,10 +55,11 @@ protected:
 
 TEST_F(FilesTest, ResolverMatchesExistingEntriesWithoutRegardToCase) {
     make_file("Corpus/Textes/Un.TXT");
-    make_file("Corpus/\xC3\x89T\xC3\x89/x.txt");   // "ÉTÉ" in UTF-8 on disk
-    make_file("\xC5\x93uvres/a.txt");             // "œuvres"
+    make_file("Corpus/\xC3\x89T\xC3\x89/x.txt");   // ÉTÉ in UTF-8 on disk
+    make_file("\xC5\x93uvres/a.txt");             // œuvres
     make_file("Dup/x");
     make_file("DUP/x");
+    make_file("\xE4\xB8\xAD.txt");                 // a Chinese character, which lists as "?"
 
     const std::string native_absolute = root_.string() + "/CORPUS/textes";
     struct Row { std::string_view name; std::string_view path; std::optional<fs::path> want; };
@@ -76,6 +77,7 @@ TEST_F(FilesTest, ResolverMatchesExistingEntriesWithoutRegardToCase) {
         {"dot and dot-dot", "c:/corpus/./x/../textes//un.txt", root_ / "Corpus/Textes/Un.TXT"},
         {"dot-dot stops at the drive's folder", "d:/../../textes/un.txt", root_ / "Corpus/Textes/Un.TXT"},
         {"drive alone", "c:", root_},
+        {"a name the character set lacks is not taken for \"?\"", "c:/?.TXT", root_ / "?.TXT"},
         {"native absolute path", native_absolute, root_ / "Corpus/Textes"},
         {"unmapped drive", "q:/corpus", std::nullopt},
         {"drive letter missing", ":/KELMORAN/kelmo_res", std::nullopt},
@@ -146,6 +148,27 @@ TEST_F(FilesTest, FailuresNameWhatFailedAndTheFile) {
         }
     }
     EXPECT_FALSE(fs::exists(root_ / "Corpus/nulle"));  // writers create no folder
+}
+
+TEST_F(FilesTest, ResolverSeesChangesMadeByThisProcessAndByOthers) {
+    make_file("L/Dup");
+    make_file("L/DUP");
+    struct Step { std::string_view name; std::function<void()> change; std::string_view path; std::optional<fs::path> want; };
+    const Step steps[] = {
+        {"missing name", [] {}, "c:/l/abc.txt", root_ / "L/abc.txt"},
+        {"created by another program", [&] { make_file("L/ABC.TXT"); }, "c:/l/abc.txt", root_ / "L/ABC.TXT"},
+        {"written here", [&] { files_->write_file("c:/L/Neu.txt", "x"); }, "c:/l/NEU.TXT", root_ / "L/Neu.txt"},
+        {"removed here", [&] { files_->remove_file("c:/l/abc.txt"); }, "c:/l/Abc.txt", root_ / "L/Abc.txt"},
+        {"appended here", [&] { files_->append_file("c:/L/journal", "x"); }, "c:/l/JOURNAL", root_ / "L/journal"},
+        {"first of two alike", [] {}, "c:/l/dup", root_ / "L/DUP"},
+        {"first of two alike removed here", [&] { files_->remove_file("c:/L/DUP"); }, "c:/l/dup", root_ / "L/Dup"},
+        {"removed by another program", [&] { fs::remove(root_ / "L/Neu.txt"); }, "c:/l/NEU.TXT", root_ / "L/NEU.TXT"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_EQ(files_->resolve(step.path), step.want);
+    }
 }
 
 TEST(SplitLines, CutsAtCrLfLoneCrAndLoneLf) {
