@@ -1,0 +1,149 @@
+#include "tagging/segmentation/segmenter.h"
+
+#include <cstdio>
+
+#include "platform/clock.h"
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "tagging/segmentation/line_segmenter.h"
+
+namespace vd {
+
+namespace {
+
+// A text name of the list becomes exactly one path component.
+bool plain_file_name(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find_first_of("/\\:") == std::string_view::npos;
+}
+
+// Year, month, day, "_", hours, minutes, seconds: 20261213_063845.
+std::string horodatage(const Clock& clock) {
+    const LocalTime t = clock.now();
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d%02d%02d_%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
+    return text;
+}
+
+template <class Visit>
+void for_each_line(const FileSystem& fs, const std::string& path, Visit visit) {
+    const std::string text = fs.read_file(path);
+    std::vector<std::string_view> lines;
+    split_lines(text, lines);
+    for (std::string_view line : lines) visit(line);
+}
+
+std::string resource_path(std::string_view lettre_lecteur, std::string_view rest) {
+    std::string path(lettre_lecteur);
+    path += rest;
+    return path;
+}
+
+// Abbreviations: one a line, empty lines skipped, each under its key.
+void load_abbreviations(const FileSystem& fs, std::string_view lettre_lecteur, SegmentationTables& tables) {
+    for_each_line(fs, dossier_utilitaires(lettre_lecteur) + "ABREVIATIONS.txt", [&](std::string_view line) {
+        if (!line.empty()) tables.abreviations.append(CLE_ALPHA_LONGUEUR(line), line);
+    });
+}
+
+// Prefixes: one a line, empty lines skipped.
+void load_prefixes(const FileSystem& fs, std::string_view lettre_lecteur, SegmentationTables& tables) {
+    for_each_line(fs, dossier_utilitaires(lettre_lecteur) + "PREFIXES.txt", [&](std::string_view line) {
+        if (!line.empty()) tables.prefixes.add(line);
+    });
+}
+
+// The simple-form dictionary: the 300 bucket files, each form (the text before the first ",") in the
+// bucket of its file.
+void load_known_forms(const FileSystem& fs, std::string_view lettre_lecteur, SegmentationTables& tables) {
+    const std::string folder = resource_path(lettre_lecteur, ":\\KELMORAN/kelmo_res/dico/sorven/");
+    for (std::int32_t length = 1; length < nb_length_classes; ++length) {
+        for (std::int32_t letter = 1; letter < nb_letter_classes; ++letter) {
+            const BucketKey key{length, letter};
+            for_each_line(fs, folder + FICHIER_SEAU(key), [&](std::string_view line) {
+                if (line.empty()) return;
+                tables.formes_connues.append(key, line.substr(0, line.find(',')), "DICO");
+            });
+        }
+    }
+}
+
+void load_tables(const FileSystem& fs, std::string_view lettre_lecteur, SegmentationTables& tables) {
+    tables.abreviations.clear();
+    tables.prefixes.clear();
+    tables.formes_connues.clear();
+    load_abbreviations(fs, lettre_lecteur, tables);
+    CHARGER_LISTES_SEGMENTATION(fs, lettre_lecteur, tables);
+    load_prefixes(fs, lettre_lecteur, tables);
+    load_known_forms(fs, lettre_lecteur, tables);
+    charger_domaines(fs, lettre_lecteur, tables);
+}
+
+// Copies the tagged texts of the list that exist into SORVEN_TT/AVANT_SEGMENTATION/<time stamp>/.
+void back_up_tagged_texts(const SegmentationServices& services, const std::string& dossier_sortie,
+                          const std::vector<std::string>& tab_liste) {
+    const FileSystem& fs = services.files;
+    std::string backup;
+    for (const std::string& name : tab_liste) {
+        const std::string tagged = dossier_sortie + "\\" + name + ".txt";
+        if (!fs.file_exists(tagged)) continue;
+        if (backup.empty()) {
+            backup = dossier_sortie + "/AVANT_SEGMENTATION/" + horodatage(services.clock);
+            fs.create_folder(backup);
+        }
+        fs.copy_file(tagged, backup + "/" + name + ".txt");
+    }
+}
+
+}  // namespace
+
+void segmenter_texte(std::string_view raw, std::string_view path, const SegmentationTables& tables,
+                     std::string& out) {
+    std::vector<std::string_view> lines;
+    split_lines(raw, lines);
+    LineSegmenter segmenter;
+    std::string tagged;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].size() > max_line_bytes)
+            throw Failure("ligne trop longue", std::string(path), static_cast<long>(i + 1));
+        segmenter.segment_line(lines[i], tables, tagged);
+        out += tagged;
+        out += "\r\n";
+    }
+}
+
+void SEGMENTER_TEXTES(const SegmentationServices& services, std::string_view lettre_lecteur,
+                      std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
+                      SegmentationTables& tables) {
+    for (std::size_t i = 0; i < tab_liste.size(); ++i)
+        if (!plain_file_name(tab_liste[i]))
+            throw Failure("nom de texte invalide : " + tab_liste[i], std::string(dossier_liste),
+                          static_cast<long>(i + 1));
+
+    const FileSystem& fs = services.files;
+    services.progress.show_cleared();
+    services.progress.print_status("Segmentation.");
+    load_tables(fs, lettre_lecteur, tables);
+
+    const std::string dossier_source = std::string(dossier_liste) + "/ARCHIVE_BRUT";
+    const std::string dossier_sortie = std::string(dossier_liste) + "/SORVEN_TT";
+    if (!fs.folder_exists(dossier_sortie)) fs.create_folder(dossier_sortie);
+    back_up_tagged_texts(services, dossier_sortie, tab_liste);
+
+    std::string tagged_text;
+    const auto total = static_cast<std::int64_t>(tab_liste.size());
+    for (std::int64_t i = 0; i < total; ++i) {
+        const std::string& name = tab_liste[static_cast<std::size_t>(i)];
+        draw_file_progress(services.progress, "Segmentation.", i + 1, total);
+        const std::string source = dossier_source + "\\" + name + ".txt";
+        const std::string raw = fs.read_file(source);
+        tagged_text.clear();
+        tagged_text.reserve(raw.size() * 3);
+        segmenter_texte(raw, source, tables, tagged_text);
+        fs.write_file(dossier_sortie + "\\" + name + ".txt", tagged_text);
+    }
+    tables.formes_connues.clear_lettered_buckets();
+}
+
+}  // namespace vd
