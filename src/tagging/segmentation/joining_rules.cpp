@@ -19,7 +19,11 @@ constexpr std::string_view ordinal_suffixes[] = {
 constexpr char straight_apostrophe = '\'';
 
 bool is_ordinal_suffix(std::string_view text) {
-    if (text.size() > 5) return false;
+    if (text.empty() || text.size() > 5) return false;
+    switch (static_cast<unsigned char>(text[0])) {
+        case 'e': case 'r': case 'i': case 't': case 'n': case 232: break;  // è
+        default: return false;
+    }
     for (std::string_view s : ordinal_suffixes)
         if (text == s) return true;
     return false;

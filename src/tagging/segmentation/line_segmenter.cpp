@@ -10,8 +10,8 @@ bool is_header_line(std::string_view line) noexcept {
     return line.size() >= 12 && line.starts_with("<VRDN_ATTR ");
 }
 
-void LineSegmenter::segment_line(std::string_view line, const SegmentationTables& tables, std::string& out) {
-    out.clear();
+void LineSegmenter::append_segmented_line(std::string_view line, const SegmentationTables& tables,
+                                          std::string& out) {
     if (is_header_line(line)) {
         out += line;
         return;

@@ -22,7 +22,12 @@ class LineSegmenter {
 public:
     // Writes the tagged line of `line` into `out` (cleared first). Throws vd::Failure for a line longer
     // than max_line_bytes.
-    void segment_line(std::string_view line, const SegmentationTables& tables, std::string& out);
+    void segment_line(std::string_view line, const SegmentationTables& tables, std::string& out) {
+        out.clear();
+        append_segmented_line(line, tables, out);
+    }
+    // The same, appended to `out`.
+    void append_segmented_line(std::string_view line, const SegmentationTables& tables, std::string& out);
 
     // The tokens of the last line segmented (not a header line), as tagged.
     const TokenRecord& tokens() const noexcept { return record_; }

@@ -103,12 +103,10 @@ void segmenter_texte(std::string_view raw, std::string_view path, const Segmenta
     std::vector<std::string_view> lines;
     split_lines(raw, lines);
     LineSegmenter segmenter;
-    std::string tagged;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].size() > max_line_bytes)
             throw Failure("ligne trop longue", std::string(path), static_cast<long>(i + 1));
-        segmenter.segment_line(lines[i], tables, tagged);
-        out += tagged;
+        segmenter.append_segmented_line(lines[i], tables, out);
         out += "\r\n";
     }
 }

@@ -32,6 +32,13 @@ constexpr std::array<CharClass, 256> make_classes() {
 
 constexpr std::array<CharClass, 256> char_classes = make_classes();
 
+// Characters taken as they stand inside a run: letters but the three that are spelt out, digit-like
+// characters but "º", which becomes "°".
+constexpr bool is_plain_letter(unsigned char c) {
+    return char_classes[c] == CharClass::letter && c != 140 && c != 156 && c != 247;
+}
+constexpr bool is_plain_digit(unsigned char c) { return char_classes[c] == CharClass::digit && c != 186; }
+
 enum class Previous : std::uint8_t { none, number, letter, blank, sign };
 
 class Cutter {
@@ -49,7 +56,16 @@ public:
                 case 140: feed('O'); feed('E'); break;  // Œ
                 case 156:                               // œ
                 case 247: feed('o'); feed('e'); break;  // ÷, a misread œ
-                default: feed(c);
+                default:
+                    // Runs of letters or digits are taken whole: the common case, one append per run.
+                    if (is_plain_letter(c)) {
+                        if (previous_ != Previous::letter) start_token(TokenKind::word, true);
+                        previous_ = Previous::letter;
+                        p = take_run(line, p, is_plain_letter);
+                    } else {
+                        feed(c);
+                        if (previous_ == Previous::number) p = take_run(line, p + 1, is_plain_digit);
+                    }
             }
         }
     }
@@ -119,6 +135,16 @@ private:
     void start_token(TokenKind kind, bool takes_separator, char first) {
         start_token(kind, takes_separator);
         append(first);
+    }
+
+    // Appends the characters from `p` that pass `plain` to the current token; returns the position of the
+    // last one taken (p - 1 when none).
+    std::size_t take_run(std::string_view line, std::size_t p, bool (*plain)(unsigned char)) {
+        std::size_t q = p;
+        while (q < line.size() && plain(static_cast<unsigned char>(line[q]))) ++q;
+        out_.texts.append(line.data() + p, q - p);
+        out_.tokens.back().text_size += static_cast<std::uint32_t>(q - p);
+        return q - 1;
     }
 
     void append(char c) {

@@ -73,16 +73,19 @@ bool is_word_text(std::string_view text) noexcept {
 }
 
 void append_tag(std::string_view text, std::string& out) {
-    if (is_word_text(text)) {
-        std::uint8_t best = no_repair;
-        std::size_t at = 0;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const std::uint8_t rank = repair_ranks[static_cast<unsigned char>(text[i])];
-            if (rank < best) {
-                best = rank;
-                at = i;
-            }
+    // One pass finds both whether the token is a word and which character its form repairs.
+    bool word = false;
+    std::uint8_t best = no_repair;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        word |= word_chars[c];
+        if (repair_ranks[c] < best) {
+            best = repair_ranks[c];
+            at = i;
         }
+    }
+    if (word) {
         out += "<M f=";
         if (best == no_repair) {
             out += text;
