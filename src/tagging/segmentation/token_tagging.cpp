@@ -66,12 +66,6 @@ void append_word_tag(std::string_view form, std::string& out) {
 
 }  // namespace
 
-bool is_word_text(std::string_view text) noexcept {
-    for (char ch : text)
-        if (word_chars[static_cast<unsigned char>(ch)]) return true;
-    return false;
-}
-
 void append_tag(std::string_view text, std::string& out) {
     // One pass finds both whether the token is a word and which character its form repairs.
     bool word = false;

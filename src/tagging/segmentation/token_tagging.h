@@ -12,12 +12,10 @@
 
 namespace vd {
 
-// Whether a token is written as a word: it holds a digit, a letter a-z or A-Z, "Œ", "œ" or a code from 192.
-bool is_word_text(std::string_view text) noexcept;
-
-// Appends the tag of one token that is not a markup piece: "<M f=" form " >" for a word (its first dash-
-// like character, or failing one its first apostrophe-like character, written "-" or "'"), the
-// punctuation tag of a sign, or a word tag for any other sign.
+// Appends the tag of one token that is not a markup piece. A token that holds a digit, a letter a-z or
+// A-Z, "Œ", "œ" or a code from 192 is a word: "<M f=" form " >", the form written with its first
+// dash-like character as "-", or failing one its first apostrophe-like character as "'". A sign gets
+// its punctuation tag ("<PC f=, l=V > "), or a word tag when it has no punctuation code.
 void append_tag(std::string_view text, std::string& out);
 
 // Appends the tagged line of `record` to `out`.
