@@ -87,6 +87,10 @@ TEST(SegmentLine, GoldenLines) {
         {"address that opens the line", "  x@y.fr", "  <M f=x@y.fr >x@y.fr"},
         {"web address", "Voir http://www.exemple.com/page.",
          "<M f=Voir >Voir <M f=http://www.exemple.com/page >http://www.exemple.com/page<PC f=. l=PT >."},
+        {"address longer than 24 pieces after its marker", "x@a.b.c.d.e.f.g.h.i.j.k.l.m",
+         "<M f=x@a.b.c.d.e.f.g.h.i.j.k.l >x@a.b.c.d.e.f.g.h.i.j.k.l<PC f=. l=PT >.<M f=m >m"},
+        {"address longer than 20 pieces before its marker", "a.b.c.d.e.f.g.h.i.j.k@x",
+         "<M f=a >a<M f=.b.c.d.e.f.g.h.i.j.k@x >.b.c.d.e.f.g.h.i.j.k@x"},
         {"domain extension", "voir site.fr demain", "<M f=voir >voir <M f=site >site<M f=.fr >.fr <M f=demain >demain"},
         {"unknown extension", "fin.zz", "<M f=fin >fin<PC f=. l=PT >.<M f=zz >zz"},
         // Markup.
