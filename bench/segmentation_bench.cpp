@@ -85,9 +85,7 @@ struct KernelRun {
 // The texts read into memory first, then segmented line by line into one reused buffer.
 KernelRun run_kernel(const FileSystem& files, const fs::path& corpus, const std::vector<std::string>& list,
                      SegmentationTables& tables) {
-    NoProgress none;
-    SystemClock clock;
-    SEGMENTER_TEXTES({files, clock, none}, "c", corpus.string(), {}, tables);  // an empty list: the tables only
+    load_segmentation_tables(files, "c", tables);
     std::vector<std::string> texts;
     for (const std::string& name : list)
         texts.push_back(files.read_file((corpus / "ARCHIVE_BRUT" / (name + ".txt")).string()));

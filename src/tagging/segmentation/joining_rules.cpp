@@ -12,8 +12,8 @@ namespace vd {
 namespace {
 
 constexpr std::string_view ordinal_suffixes[] = {
-    "e",        "er",       "re",   "res",      "ers",      "ère"_w,  "ères"_w, "eres", "eme", "ème"_w,
-    "emes",     "èmes"_w,   "ième"_w, "ieme",   "iemes",    "ièmes"_w, "th",     "rd",   "nd"};
+    "e",    "er",     "re",      "res",  "ers",   "ère"_w,   "ères"_w, "eres", "eme", "ème"_w,
+    "emes", "èmes"_w, "ième"_w, "ieme", "iemes", "ièmes"_w, "th",      "rd",   "nd"};
 
 // The apostrophe that marks an elision in "-t'en" is the straight one only.
 constexpr char straight_apostrophe = '\'';
@@ -54,7 +54,8 @@ public:
     Joiner(TokenRecord& record, const SegmentationTables& tables, std::string& mot)
         : rec_(record), tables_(tables), mot_(mot), t_(record.tokens), n_(record.tokens.size()) {}
 
-    // Tokens [0, w_) are settled; t_[r_] is the token at the scan position; tokens after it are as cut.
+    // Tokens [0, w_) are settled; t_[r_] is the token at the scan position; the tokens after it are as
+    // cut, or as a rule handed them back to the scan.
     void run() {
         while (r_ < n_) step();
         t_.resize(w_);

@@ -62,7 +62,7 @@ struct SegmentationTables {
 };
 
 // The folder of the segmentation's lists: lettre_lecteur & ":/KELMORAN/kelmo_res/utilitaires/".
-std::string dossier_utilitaires(std::string_view lettre_lecteur);
+std::string utilities_folder(std::string_view lettre_lecteur);
 
 // Empties and fills the elided forms ("elide.txt") and the post-clitics ("postclit.txt") of the
 // resource folder; every line counts, an empty one included. A missing file throws vd::Failure.
@@ -71,6 +71,13 @@ void CHARGER_LISTES_SEGMENTATION(const FileSystem& fs, std::string_view lettre_l
 
 // Empties and fills the domain extensions from "domaines_extensions.txt" of the resource folder:
 // one a line, empty lines skipped, each under its letter class. A missing file throws vd::Failure.
-void charger_domaines(const FileSystem& fs, std::string_view lettre_lecteur, SegmentationTables& tables);
+void load_domain_extensions(const FileSystem& fs, std::string_view lettre_lecteur, SegmentationTables& tables);
+
+// Empties and loads every table of a segmentation run from the resource folder of drive
+// `lettre_lecteur`, in this order: the abbreviations ("ABREVIATIONS.txt"), the elided forms and
+// post-clitics, the prefixes ("PREFIXES.txt"), the simple-form dictionary (the 300 bucket files of
+// "dico/sorven", each form in the bucket of its file) as known forms, the domain extensions. Empty
+// lines of the abbreviations, prefixes and dictionary are skipped. A missing file throws vd::Failure.
+void load_segmentation_tables(const FileSystem& fs, std::string_view lettre_lecteur, SegmentationTables& tables);
 
 }  // namespace vd

@@ -26,60 +26,6 @@ std::string horodatage(const Clock& clock) {
     return text;
 }
 
-template <class Visit>
-void for_each_line(const FileSystem& fs, const std::string& path, Visit visit) {
-    const std::string text = fs.read_file(path);
-    std::vector<std::string_view> lines;
-    split_lines(text, lines);
-    for (std::string_view line : lines) visit(line);
-}
-
-std::string resource_path(std::string_view lettre_lecteur, std::string_view rest) {
-    std::string path(lettre_lecteur);
-    path += rest;
-    return path;
-}
-
-// Abbreviations: one a line, empty lines skipped, each under its key.
-void load_abbreviations(const FileSystem& fs, std::string_view lettre_lecteur, SegmentationTables& tables) {
-    for_each_line(fs, dossier_utilitaires(lettre_lecteur) + "ABREVIATIONS.txt", [&](std::string_view line) {
-        if (!line.empty()) tables.abreviations.append(CLE_ALPHA_LONGUEUR(line), line);
-    });
-}
-
-// Prefixes: one a line, empty lines skipped.
-void load_prefixes(const FileSystem& fs, std::string_view lettre_lecteur, SegmentationTables& tables) {
-    for_each_line(fs, dossier_utilitaires(lettre_lecteur) + "PREFIXES.txt", [&](std::string_view line) {
-        if (!line.empty()) tables.prefixes.add(line);
-    });
-}
-
-// The simple-form dictionary: the 300 bucket files, each form (the text before the first ",") in the
-// bucket of its file.
-void load_known_forms(const FileSystem& fs, std::string_view lettre_lecteur, SegmentationTables& tables) {
-    const std::string folder = resource_path(lettre_lecteur, ":\\KELMORAN/kelmo_res/dico/sorven/");
-    for (std::int32_t length = 1; length < nb_length_classes; ++length) {
-        for (std::int32_t letter = 1; letter < nb_letter_classes; ++letter) {
-            const BucketKey key{length, letter};
-            for_each_line(fs, folder + FICHIER_SEAU(key), [&](std::string_view line) {
-                if (line.empty()) return;
-                tables.formes_connues.append(key, line.substr(0, line.find(',')), "DICO");
-            });
-        }
-    }
-}
-
-void load_tables(const FileSystem& fs, std::string_view lettre_lecteur, SegmentationTables& tables) {
-    tables.abreviations.clear();
-    tables.prefixes.clear();
-    tables.formes_connues.clear();
-    load_abbreviations(fs, lettre_lecteur, tables);
-    CHARGER_LISTES_SEGMENTATION(fs, lettre_lecteur, tables);
-    load_prefixes(fs, lettre_lecteur, tables);
-    load_known_forms(fs, lettre_lecteur, tables);
-    charger_domaines(fs, lettre_lecteur, tables);
-}
-
 // Copies the tagged texts of the list that exist into SORVEN_TT/AVANT_SEGMENTATION/<time stamp>/.
 void back_up_tagged_texts(const SegmentationServices& services, const std::string& dossier_sortie,
                           const std::vector<std::string>& tab_liste) {
@@ -98,8 +44,8 @@ void back_up_tagged_texts(const SegmentationServices& services, const std::strin
 
 }  // namespace
 
-void segmenter_texte(std::string_view raw, std::string_view path, const SegmentationTables& tables,
-                     std::string& out) {
+void segment_text(std::string_view raw, std::string_view path, const SegmentationTables& tables,
+                  std::string& out) {
     std::vector<std::string_view> lines;
     split_lines(raw, lines);
     LineSegmenter segmenter;
@@ -122,7 +68,7 @@ void SEGMENTER_TEXTES(const SegmentationServices& services, std::string_view let
     const FileSystem& fs = services.files;
     services.progress.show_cleared();
     services.progress.print_status("Segmentation.");
-    load_tables(fs, lettre_lecteur, tables);
+    load_segmentation_tables(fs, lettre_lecteur, tables);
 
     const std::string dossier_source = std::string(dossier_liste) + "/ARCHIVE_BRUT";
     const std::string dossier_sortie = std::string(dossier_liste) + "/SORVEN_TT";
@@ -138,7 +84,7 @@ void SEGMENTER_TEXTES(const SegmentationServices& services, std::string_view let
         const std::string raw = fs.read_file(source);
         tagged_text.clear();
         tagged_text.reserve(raw.size() * 3);
-        segmenter_texte(raw, source, tables, tagged_text);
+        segment_text(raw, source, tables, tagged_text);
         fs.write_file(dossier_sortie + "\\" + name + ".txt", tagged_text);
     }
     tables.formes_connues.clear_lettered_buckets();

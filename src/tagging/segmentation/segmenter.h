@@ -38,7 +38,7 @@ void SEGMENTER_TEXTES(const SegmentationServices& services, std::string_view let
 
 // The tagged text of one raw text (its bytes, lines cut at CR LF, lone CR or lone LF): one line per raw
 // line, each ended by CR LF, appended to `out`. `path` names the raw text in a failure.
-void segmenter_texte(std::string_view raw, std::string_view path, const SegmentationTables& tables,
-                     std::string& out);
+void segment_text(std::string_view raw, std::string_view path, const SegmentationTables& tables,
+                  std::string& out);
 
 }  // namespace vd
