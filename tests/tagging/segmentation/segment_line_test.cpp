@@ -49,6 +49,7 @@ TEST(SegmentLine, GoldenLines) {
          "<M f=prud >prud<PC f=' l=Q > '<M f=homme >homme"},
         // Hyphens.
         {"va-t'en", "va-t'en", "<M f=va >va<M f=-t >-t<M f='en >'en"},
+        {"va-t'en-guerre", "va-t'en-guerre", "<M f=va >va<M f=-t >-t<M f='en-guerre >'en-guerre"},
         {"post-clitic", "dis-moi", "<M f=dis >dis<M f=-moi >-moi"},
         {"rendez-vous is one word", "rendez-vous", "<M f=rendez-vous >rendez-vous"},
         {"post-clitic that opens the line", "-il vient", "<M f=-il >-il <M f=vient >vient"},
@@ -87,8 +88,8 @@ TEST(SegmentLine, GoldenLines) {
         {"address that opens the line", "  x@y.fr", "  <M f=x@y.fr >x@y.fr"},
         {"web address", "Voir http://www.exemple.com/page.",
          "<M f=Voir >Voir <M f=http://www.exemple.com/page >http://www.exemple.com/page<PC f=. l=PT >."},
-        {"address longer than 24 pieces after its marker", "x@a.b.c.d.e.f.g.h.i.j.k.l.m",
-         "<M f=x@a.b.c.d.e.f.g.h.i.j.k.l >x@a.b.c.d.e.f.g.h.i.j.k.l<PC f=. l=PT >.<M f=m >m"},
+        {"address longer than 24 pieces after its marker", "x@.a.b.c.d.e.f.g.h.i.j.k.l.m",
+         "<M f=x@.a.b.c.d.e.f.g.h.i.j.k.l >x@.a.b.c.d.e.f.g.h.i.j.k.l<PC f=. l=PT >.<M f=m >m"},
         {"address longer than 20 pieces before its marker", "a.b.c.d.e.f.g.h.i.j.k@x",
          "<M f=a >a<M f=.b.c.d.e.f.g.h.i.j.k@x >.b.c.d.e.f.g.h.i.j.k@x"},
         {"domain extension", "voir site.fr demain", "<M f=voir >voir <M f=site >site<M f=.fr >.fr <M f=demain >demain"},
