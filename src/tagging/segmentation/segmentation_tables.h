@@ -13,6 +13,7 @@
 #include "toolkit/bucket_keys.h"
 #include "toolkit/bucket_table.h"
 #include "toolkit/first_entry_index.h"
+#include "toolkit/known_forms.h"
 
 namespace vd {
 
@@ -46,15 +47,15 @@ struct SegmentationTables {
     WordList formes_elidees;                  // elided forms, lower case, without the apostrophe
     WordList postclitiques;                   // post-clitic forms, without the hyphen
     WordList prefixes;                        // prefixes, without the hyphen
-    BucketTable<NoValue> abreviations;        // lower case, without the full stop, under their key
-    BucketTable<std::string> formes_connues;  // known forms under their key; value: the list they came from
+    AbbreviationTable abreviations;  // lower case, without the full stop, under their key
+    KnownForms formes_connues;       // known forms under their key, with the list they came from
     std::array<WordList, nb_letter_classes> domaines;  // domain extensions by letter class
 
     bool is_known_form(std::string_view word) const {
-        return formes_connues.find(CLE_ALPHA_LONGUEUR(word), word) != BucketTable<std::string>::npos;
+        return formes_connues.find(CLE_ALPHA_LONGUEUR(word), word) != KnownForms::npos;
     }
     bool is_abbreviation(std::string_view word) const {
-        return abreviations.find(CLE_ALPHA_LONGUEUR(word), word) != BucketTable<NoValue>::npos;
+        return abreviations.find(CLE_ALPHA_LONGUEUR(word), word) != AbbreviationTable::npos;
     }
     bool is_domain(std::string_view word) const {
         return domaines[static_cast<std::size_t>(CLE_ALPHA_LONGUEUR(word).classe_lettre)].contains(word);
@@ -74,10 +75,9 @@ void CHARGER_LISTES_SEGMENTATION(const FileSystem& fs, std::string_view lettre_l
 void load_domain_extensions(const FileSystem& fs, std::string_view lettre_lecteur, SegmentationTables& tables);
 
 // Empties and loads every table of a segmentation run from the resource folder of drive
-// `lettre_lecteur`, in this order: the abbreviations ("ABREVIATIONS.txt"), the elided forms and
-// post-clitics, the prefixes ("PREFIXES.txt"), the simple-form dictionary (the 300 bucket files of
-// "dico/sorven", each form in the bucket of its file) as known forms, the domain extensions. Empty
-// lines of the abbreviations, prefixes and dictionary are skipped. A missing file throws vd::Failure.
+// `lettre_lecteur`, in this order: the abbreviations, the elided forms and post-clitics, the prefixes,
+// the simple-form dictionary as known forms (the toolkit's loaders), the domain extensions. A missing
+// file or a malformed dictionary line throws vd::Failure.
 void load_segmentation_tables(const FileSystem& fs, std::string_view lettre_lecteur, SegmentationTables& tables);
 
 }  // namespace vd

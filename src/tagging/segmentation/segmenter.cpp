@@ -1,30 +1,15 @@
 #include "tagging/segmentation/segmenter.h"
 
-#include <cstdio>
-
 #include "platform/clock.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "tagging/segmentation/line_segmenter.h"
+#include "toolkit/list_choice.h"
+#include "toolkit/time_texts.h"
 
 namespace vd {
 
 namespace {
-
-// A text name of the list becomes exactly one path component.
-bool plain_file_name(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    return name.find_first_of("/\\:") == std::string_view::npos;
-}
-
-// Year, month, day, "_", hours, minutes, seconds: 20261213_063845.
-std::string horodatage(const Clock& clock) {
-    const LocalTime t = clock.now();
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d%02d%02d_%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
-                  t.second);
-    return text;
-}
 
 // Copies the tagged texts of the list that exist into SORVEN_TT/AVANT_SEGMENTATION/<time stamp>/.
 void back_up_tagged_texts(const SegmentationServices& services, const std::string& dossier_sortie,
@@ -35,7 +20,7 @@ void back_up_tagged_texts(const SegmentationServices& services, const std::strin
         const std::string tagged = dossier_sortie + "\\" + name + ".txt";
         if (!fs.file_exists(tagged)) continue;
         if (backup.empty()) {
-            backup = dossier_sortie + "/AVANT_SEGMENTATION/" + horodatage(services.clock);
+            backup = dossier_sortie + "/AVANT_SEGMENTATION/" + HORODATAGE(services.clock);
             fs.create_folder(backup);
         }
         fs.copy_file(tagged, backup + "/" + name + ".txt");
@@ -61,7 +46,7 @@ void SEGMENTER_TEXTES(const SegmentationServices& services, std::string_view let
                       std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
                       SegmentationTables& tables) {
     for (std::size_t i = 0; i < tab_liste.size(); ++i)
-        if (!plain_file_name(tab_liste[i]))
+        if (!is_plain_file_name(tab_liste[i]))
             throw Failure("nom de texte invalide : " + tab_liste[i], std::string(dossier_liste),
                           static_cast<long>(i + 1));
 

@@ -30,8 +30,9 @@ struct SegmentationServices {
 // end; the other tables stay loaded.
 //
 // Throws vd::Failure for a list name that is not a plain file name (before anything is read or
-// written), a missing resource file (before anything is written), a missing raw text (naming it; the
-// texts before it are written whole, nothing of it is) or a line too long for the token record.
+// written), a missing resource file or a malformed dictionary line (before anything is written), a
+// missing raw text (naming it; the texts before it are written whole, nothing of it is) or a line too
+// long for the token record.
 void SEGMENTER_TEXTES(const SegmentationServices& services, std::string_view lettre_lecteur,
                       std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
                       SegmentationTables& tables);
