@@ -22,11 +22,6 @@ class FileSystem;
 // A list of words in file order, repeats kept, with a hash index for membership.
 class WordList {
 public:
-    WordList() = default;
-    WordList(std::initializer_list<std::string_view> words) {
-        for (std::string_view w : words) add(w);
-    }
-
     void add(std::string_view word);
     bool contains(std::string_view word) const noexcept {
         return index_.find(word, FirstEntryIndex::hash(word), words_) != FirstEntryIndex::npos;
