@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <exception>
+#include <new>
 #include <system_error>
 
 namespace vd::facmap {
@@ -50,18 +52,7 @@ RunOutcome fail(const std::optional<std::filesystem::path>& folder, int code, st
     return {code, std::move(message)};
 }
 
-}  // namespace
-
-RunOutcome run_facmap(const std::vector<std::string>& arguments) {
-    CommandLineReading reading = read_command_line(arguments);
-    if (!reading.command) return fail(reading.result_folder, kExitUsage, reading.error);
-    const CommandLine& command = *reading.command;
-    const std::filesystem::path& folder = *reading.result_folder;
-
-    std::error_code ignored;
-    std::filesystem::remove(command.results.eigenvalues, ignored);
-    std::filesystem::remove(folder / kErrorFileName, ignored);
-
+RunOutcome analyse_matrix(const CommandLine& command, const std::filesystem::path& folder) {
     std::optional<FileBytes> bytes = read_whole(command.matrix);
     if (!bytes) {
         return fail(folder, kExitMatrix,
@@ -76,6 +67,30 @@ RunOutcome run_facmap(const std::vector<std::string>& arguments) {
     if (auto error = write_results(command.results, table.row_labels, table.column_labels, ca))
         return fail(folder, kExitWriting, *error);
     return {};
+}
+
+}  // namespace
+
+RunOutcome run_facmap(const std::vector<std::string>& arguments) {
+    CommandLineReading reading = read_command_line(arguments);
+    if (!reading.command) return fail(reading.result_folder, kExitUsage, reading.error);
+    const CommandLine& command = *reading.command;
+    const std::filesystem::path& folder = *reading.result_folder;
+
+    std::error_code ignored;
+    std::filesystem::remove(command.results.eigenvalues, ignored);
+    std::filesystem::remove(folder / kErrorFileName, ignored);
+
+    try {
+        return analyse_matrix(command, folder);
+    } catch (const std::bad_alloc&) {
+        return fail(folder, kExitMatrix, std::string("Mémoire insuffisante pour analyser la matrice "_w) +
+                                             from_utf8(command.matrix.string()) + ".");
+    } catch (const std::exception& e) {
+        // A thread that cannot be started, for instance: the system's own words follow.
+        return fail(folder, kExitWriting,
+                    std::string("Échec de l'analyse : "_w) + from_utf8(e.what()));
+    }
 }
 
 }  // namespace vd::facmap

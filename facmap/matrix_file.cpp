@@ -1,8 +1,10 @@
 #include "facmap/matrix_file.h"
 
 #include "facmap/large_memory.h"
+#include "facmap/parallel.h"
 #include "platform/text.h"
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cmath>
@@ -49,6 +51,48 @@ std::string cell_message(std::string_view what, std::size_t row, std::size_t col
 }
 
 MatrixReading failure(std::string message) { return MatrixReading{std::nullopt, std::move(message)}; }
+
+struct CellFault {
+    std::size_t row, column;  // from 1
+    bool too_large;
+};
+
+// Reads row i: its label and its cells into the table. Returns the number of cells found; the
+// first faulty cell is noted in `fault` when none is noted yet.
+std::size_t read_row(std::string_view line, std::size_t i, std::size_t columns,
+                     ContingencyTable& table, std::optional<CellFault>& fault) {
+    const std::size_t label_end = line.find('\t');
+    table.row_labels[i] = std::string(line.substr(0, label_end));
+    if (label_end == std::string_view::npos) return 0;
+    double* counts = table.counts.row(static_cast<Eigen::Index>(i)).data();
+    const char* p = line.data() + label_end + 1;
+    const char* const end = line.data() + line.size();
+    std::size_t found = 0;
+    while (true) {
+        // Short whole numbers, nearly every cell, are read in the scan that finds their end.
+        const char* const start = p;
+        std::uint64_t whole = 0;
+        while (p < end && static_cast<unsigned char>(*p - '0') < 10)
+            whole = whole * 10 + static_cast<unsigned>(*p++ - '0');
+        const bool plain = p > start && p - start < 16 && (p == end || *p == '\t');
+        if (!plain) {
+            while (p < end && *p != '\t') ++p;
+        }
+        if (found < columns) {
+            const std::optional<double> count =
+                plain ? std::optional<double>(static_cast<double>(whole))
+                      : read_count(std::string_view(start, static_cast<std::size_t>(p - start)));
+            if (!count || *count < 0 || *count > kLargestCount) {
+                if (!fault) fault = CellFault{i + 1, found + 1, count && *count > 0};
+            } else {
+                counts[found] = *count;
+            }
+        }
+        ++found;
+        if (p == end) return found;
+        ++p;
+    }
+}
 
 }  // namespace
 
@@ -112,57 +156,42 @@ MatrixReading parse_matrix(std::string_view bytes) {
     while (!rest.empty()) row_lines.push_back(next_line(rest));
     const std::size_t rows = row_lines.size();
 
-    // One pass over the cells. A fault in the layout of a row is reported at once; the first faulty
-    // cell (row by row, then column by column) waits until the shape has been checked.
-    struct CellFault {
-        std::size_t row, column;
-        bool too_large;
+    // One pass over the cells, range by range. A row of the wrong length is reported before
+    // anything else; the first faulty cell (row by row, then column by column) waits until the
+    // shape has been checked. Ranges are in row order, so the first range with a fault holds the
+    // first fault.
+    struct RangeFaults {
+        std::optional<std::size_t> short_row;  // index of the first row of the wrong length
+        std::size_t cells_found = 0;           // and its number of cells
+        std::optional<CellFault> cell;
     };
-    std::optional<CellFault> cell_fault;
+    std::array<RangeFaults, kRanges> faults;
     table.counts.resize(static_cast<Eigen::Index>(rows), static_cast<Eigen::Index>(columns));
     prefer_huge_pages(table.counts.data(), static_cast<std::size_t>(table.counts.size()) * sizeof(double));
-    table.row_labels.reserve(rows);
-    for (std::size_t i = 0; i < rows; ++i) {
-        const std::string_view line = row_lines[i];
-        const std::size_t label_end = line.find('\t');
-        table.row_labels.emplace_back(line.substr(0, label_end));
-        std::size_t found = 0;
-        if (label_end != std::string_view::npos) {
-            double* counts = table.counts.row(static_cast<Eigen::Index>(i)).data();
-            const char* p = line.data() + label_end + 1;
-            const char* const end = line.data() + line.size();
-            while (true) {
-                // Short whole numbers, nearly every cell, are read in the scan that finds their end.
-                const char* const start = p;
-                std::uint64_t whole = 0;
-                while (p < end && static_cast<unsigned char>(*p - '0') < 10)
-                    whole = whole * 10 + static_cast<unsigned>(*p++ - '0');
-                const bool plain = p > start && p - start < 16 && (p == end || *p == '\t');
-                if (!plain) {
-                    while (p < end && *p != '\t') ++p;
-                }
-                if (found < columns) {
-                    const std::optional<double> count =
-                        plain ? std::optional<double>(static_cast<double>(whole))
-                              : read_count(std::string_view(start, static_cast<std::size_t>(p - start)));
-                    if (!count || *count < 0 || *count > kLargestCount) {
-                        if (!cell_fault) cell_fault = CellFault{i + 1, found + 1, count && *count > 0};
-                    } else {
-                        counts[found] = *count;
-                    }
-                }
-                ++found;
-                if (p == end) break;
-                ++p;
+    table.row_labels.resize(rows);
+    for_each_range(rows, [&](std::size_t r, RowRange range) {
+        RangeFaults& fault = faults[r];
+        for (std::size_t i = range.begin; i < range.end; ++i) {
+            const std::size_t found = read_row(row_lines[i], i, columns, table, fault.cell);
+            if (found != columns) {
+                fault.short_row = i;
+                fault.cells_found = found;
+                return;
             }
         }
-        if (found != columns) {
-            return failure("La ligne " + number_text(static_cast<long long>(i + 1)) +
-                           " de votre matrice compte " + number_text(static_cast<long long>(found)) +
+    });
+    for (const RangeFaults& fault : faults) {
+        if (fault.short_row) {
+            return failure("La ligne " + number_text(static_cast<long long>(*fault.short_row + 1)) +
+                           " de votre matrice compte " +
+                           number_text(static_cast<long long>(fault.cells_found)) +
                            " cellules au lieu de " + number_text(static_cast<long long>(columns)) +
                            ". " + std::string("Vérifiez-la."_w));
         }
     }
+    std::optional<CellFault> cell_fault;
+    for (const RangeFaults& fault : faults)
+        if (!cell_fault && fault.cell) cell_fault = fault.cell;
 
     if (rows < 2 || columns < 2) {
         return failure("Votre matrice doit compter au moins 2 lignes et 2 colonnes ; elle compte " +

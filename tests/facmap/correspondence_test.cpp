@@ -73,6 +73,7 @@ std::vector<Case> property_cases() {
         {"square 5 x 5", table_of({{9, 1, 2, 0, 3}, {1, 8, 0, 2, 1}, {2, 0, 7, 1, 4},
                                    {0, 2, 1, 9, 1}, {3, 1, 4, 1, 6}})},
         {"random 40 x 7", random_table(40, 7, 7)},
+        {"random 700 x 12, worked on in several ranges", random_table(700, 12, 3)},
     };
 }
 
@@ -141,7 +142,7 @@ TEST(Correspondence, InertiaContributionsCosinesAndTransitionsHold) {
 }
 
 TEST(Correspondence, AgreesWithAFullSingularValueDecomposition) {
-    const RowMatrix n = random_table(60, 9, 11);
+    const RowMatrix n = random_table(600, 9, 11);
     const Correspondence ca = analyse(n);
     // Reference: the SVD of the standardised residuals built from the counts.
     const double total = n.sum();

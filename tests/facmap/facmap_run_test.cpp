@@ -126,6 +126,21 @@ TEST(FacmapRun, ItemFilesHoldOneValuePerFactorAndRepeatedRowsGiveEqualLines) {
     EXPECT_EQ(fields_of(columns[4])[0], "c4 ");
 }
 
+namespace {
+
+// A valid matrix of `rows` rows and 3 columns, with some rows replaced.
+std::string long_matrix(std::size_t rows, const std::map<std::size_t, std::string>& replaced) {
+    std::string m = "\tA\tB\tC\r\n";
+    for (std::size_t i = 1; i <= rows; ++i) {
+        const auto it = replaced.find(i);
+        m += it != replaced.end() ? it->second : "r" + std::to_string(i) + "\t1\t" + std::to_string(i % 7) + "\t2";
+        m += "\r\n";
+    }
+    return m;
+}
+
+}  // namespace
+
 TEST(FacmapRun, RefusesAMalformedMatrixWithItsReason) {
     struct Row { const char* name; std::string matrix; std::string message; };
     const std::string check = std::string("Vérifiez-la."_w);
@@ -155,6 +170,11 @@ TEST(FacmapRun, RefusesAMalformedMatrixWithItsReason) {
          std::string("Votre matrice comporte (au moins) une ligne totalisant zéro : ligne 2. "_w) + check},
         {"zero column", "\tA\tB\r\nx\t1\t0\r\ny\t3\t0\r\n",
          std::string("Votre matrice comporte (au moins) une colonne totalisant zéro : colonne 2. "_w) + check},
+        // Long tables are read in several parts; the first fault of the whole file still wins.
+        {"long: short row after bad cells", long_matrix(1000, {{10, "a\t1\tx\t1"}, {700, "b\t1\t1"}, {900, "c\t1"}}),
+         "La ligne 700 de votre matrice compte 2 cellules au lieu de 3. " + check},
+        {"long: bad cells in two parts", long_matrix(1000, {{900, "a\t1\t1\t-5"}, {600, "b\t1\t1\t1,5x"}}),
+         std::string("Votre matrice comporte des données non numériques, notamment à la ligne 600 dans la colonne 3. "_w) + check},
     };
     const auto folder = fresh_folder();
     for (std::size_t n = 0; n < std::size(rows); ++n) {
