@@ -48,6 +48,9 @@ void write_error_file(const std::filesystem::path& folder, const std::string& me
 }
 
 RunOutcome fail(const std::optional<std::filesystem::path>& folder, int code, std::string message) {
+    // One line, whatever a path in it holds.
+    for (char& c : message)
+        if (c == '\r' || c == '\n') c = ' ';
     if (folder) write_error_file(*folder, message);
     return {code, std::move(message)};
 }

@@ -121,6 +121,7 @@ char* write_number(char* p, double value) {
         std::memcpy(p, kZero, sizeof kZero - 1);
         return p + sizeof kZero - 1;
     }
+    if (!std::isfinite(value)) return std::to_chars(p, p + kLongestNumber, value).ptr;
     const double magnitude = std::fabs(value);
     Significand s{};
     if (!fast_significand(magnitude, s)) s = slow_significand(magnitude);

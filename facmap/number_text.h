@@ -14,11 +14,12 @@ inline constexpr int kSignificantDigits = 15;
 // The longest text a finite value can take (the largest doubles in full).
 inline constexpr int kLongestNumber = 400;
 
-// Writes the text of `value` (finite) at `out`, which has room for kLongestNumber characters, and
+// Writes the text of `value` at `out`, which has room for kLongestNumber characters, and
 // returns the end of what it wrote.
 char* write_number(char* out, double value);
 
-// Appends the text of `value` (finite) to `out`.
+// Appends the text of `value` to `out`. An infinity or NaN, which no analysis produces, is written
+// as the standard library spells it rather than as digits.
 void append_number(std::string& out, double value);
 
 }  // namespace vd::facmap

@@ -192,11 +192,13 @@ TEST(FacmapRun, RefusesAMalformedMatrixWithItsReason) {
     }
 }
 
-TEST(FacmapRun, MissingMatrixIsReported) {
+TEST(FacmapRun, MissingMatrixIsReportedOnOneLine) {
     const auto folder = fresh_folder();
-    const auto outcome = run_facmap(standard_arguments(folder, folder / "absent.txt"));
+    const auto outcome = run_facmap(standard_arguments(folder, folder / "ab\nsent.txt"));
     EXPECT_EQ(outcome.exit_code, vd::facmap::kExitMatrix);
-    EXPECT_EQ(outcome.message, "Impossible de lire la matrice " + (folder / "absent.txt").string() + ".");
+    const std::string message = "Impossible de lire la matrice " + folder.string() + "/ab sent.txt.";
+    EXPECT_EQ(outcome.message, message);
+    EXPECT_EQ(read_bytes(folder / "facmap_erreur.txt"), message + "\r\n");
     EXPECT_EQ(entries(folder), std::vector<std::string>{"facmap_erreur.txt"});
 }
 

@@ -55,6 +55,8 @@ TEST(NumberText, FifteenSignificantDigitsInFixedNotation) {
         {"just below 10^14 rounds up to it", 99999999999999.99, "100000000000000.0"},
         {"10^15 keeps one decimal", 1e15, "1000000000000000.0"},
         {"one", 1.0, "1.00000000000000"},
+        {"infinity is not turned into digits", -HUGE_VAL, "-inf"},
+        {"nor is NaN", std::nan(""), "nan"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
