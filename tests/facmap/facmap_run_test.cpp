@@ -30,6 +30,12 @@ std::vector<std::string> lines_of(const std::string& bytes) {
     return lines;
 }
 
+// prefix followed by n (appended: g++ 12 warns wrongly about "literal" + std::to_string(n)).
+std::string numbered(std::string prefix, std::size_t n) {
+    prefix.append(std::to_string(n));
+    return prefix;
+}
+
 std::vector<std::string> fields_of(const std::string& line) {
     std::vector<std::string> fields;
     std::size_t start = 0;
@@ -95,7 +101,7 @@ TEST(FacmapRun, ItemFilesHoldOneValuePerFactorAndRepeatedRowsGiveEqualLines) {
     for (std::size_t k = 1; k < eigen.size(); ++k) {
         const auto f = fields_of(eigen[k]);
         ASSERT_EQ(f.size(), 4U);
-        EXPECT_EQ(f[0], "F" + std::to_string(k));
+        EXPECT_EQ(f[0], numbered("F", k));
         EXPECT_NE(f[1].find('.'), std::string::npos);
         EXPECT_LE(std::stod(f[1]), previous);
         previous = std::stod(f[1]);
@@ -110,7 +116,7 @@ TEST(FacmapRun, ItemFilesHoldOneValuePerFactorAndRepeatedRowsGiveEqualLines) {
         for (std::size_t i = 1; i < lines.size(); ++i) {
             const auto f = fields_of(lines[i]);
             ASSERT_EQ(f.size(), 4U);
-            EXPECT_EQ(f[0], "r" + std::to_string(i) + " ");
+            EXPECT_EQ(f[0], numbered("r", i).append(" "));
         }
         // r2, r4 and r7 have the same counts: the same values, digit for digit.
         EXPECT_EQ(lines[2].substr(3), lines[4].substr(3));
@@ -133,7 +139,7 @@ std::string long_matrix(std::size_t rows, const std::map<std::size_t, std::strin
     std::string m = "\tA\tB\tC\r\n";
     for (std::size_t i = 1; i <= rows; ++i) {
         const auto it = replaced.find(i);
-        m += it != replaced.end() ? it->second : "r" + std::to_string(i) + "\t1\t" + std::to_string(i % 7) + "\t2";
+        m += it != replaced.end() ? it->second : numbered("r", i) + numbered("\t1\t", i % 7) + "\t2";
         m += "\r\n";
     }
     return m;
