@@ -64,7 +64,8 @@ std::size_t read_row(std::string_view line, std::size_t i, std::size_t columns,
     const std::size_t label_end = line.find('\t');
     table.row_labels[i] = std::string(line.substr(0, label_end));
     if (label_end == std::string_view::npos) return 0;
-    double* counts = table.counts.row(static_cast<Eigen::Index>(i)).data();
+    // No counts are kept for a table refused for its shape.
+    double* counts = table.counts.size() > 0 ? table.counts.row(static_cast<Eigen::Index>(i)).data() : nullptr;
     const char* p = line.data() + label_end + 1;
     const char* const end = line.data() + line.size();
     std::size_t found = 0;
@@ -84,7 +85,7 @@ std::size_t read_row(std::string_view line, std::size_t i, std::size_t columns,
                       : read_count(std::string_view(start, static_cast<std::size_t>(p - start)));
             if (!count || *count < 0 || *count > kLargestCount) {
                 if (!fault) fault = CellFault{i + 1, found + 1, count && *count > 0};
-            } else {
+            } else if (counts) {
                 counts[found] = *count;
             }
         }
@@ -166,8 +167,10 @@ MatrixReading parse_matrix(std::string_view bytes) {
         std::optional<CellFault> cell;
     };
     std::array<RangeFaults, kRanges> faults;
-    table.counts.resize(static_cast<Eigen::Index>(rows), static_cast<Eigen::Index>(columns));
-    prefer_huge_pages(table.counts.data(), static_cast<std::size_t>(table.counts.size()) * sizeof(double));
+    if (rows >= 2 && columns >= 2 && columns <= rows) {
+        table.counts.resize(static_cast<Eigen::Index>(rows), static_cast<Eigen::Index>(columns));
+        prefer_huge_pages(table.counts.data(), static_cast<std::size_t>(table.counts.size()) * sizeof(double));
+    }
     table.row_labels.resize(rows);
     for_each_range(rows, [&](std::size_t r, RowRange range) {
         RangeFaults& fault = faults[r];
