@@ -86,31 +86,22 @@ Significand slow_significand(double value) {
     return {digits, exponent};
 }
 
-constexpr std::array<char, 200> kPairs = [] {
-    std::array<char, 200> p{};
-    for (int i = 0; i < 100; ++i) {
-        p[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-        p[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
-    }
-    return p;
-}();
-
-// Writes n (below 10^4) as 4 digits.
-void write_four(char* out, std::uint32_t n) {
-    std::memcpy(out, &kPairs[2 * (n / 100)], 2);
-    std::memcpy(out + 2, &kPairs[2 * (n % 100)], 2);
+// The 8 decimal digits of v (below 10^8) as ASCII bytes in one word, first digit in the lowest
+// byte: every digit is found at once, in registers (halves, then pairs, then single digits).
+std::uint64_t eight_digits(std::uint32_t v) {
+    const std::uint64_t halves = (v / 10000) | (static_cast<std::uint64_t>(v % 10000) << 32);
+    const std::uint64_t high_pairs = ((halves * 10486) >> 20) & 0x0000007F0000007FULL;  // / 100
+    const std::uint64_t pairs = high_pairs | ((halves - high_pairs * 100) << 16);
+    const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000FULL;          // / 10
+    const std::uint64_t digits = tens | ((pairs - tens * 10) << 8);
+    return digits | 0x3030303030303030ULL;
 }
 
-// Writes the 15 digits of `digits` (below 10^15), zero-padded, into out[0..15). The halves are
-// independent, so the divisions do not wait on one another.
-void write_fifteen(char* out, std::uint64_t digits) {
-    const auto high = static_cast<std::uint32_t>(digits / 100000000);  // 7 digits
-    const auto low = static_cast<std::uint32_t>(digits % 100000000);   // 8 digits
-    out[0] = static_cast<char>('0' + high / 1000000);
-    std::memcpy(out + 1, &kPairs[2 * (high / 10000 % 100)], 2);
-    write_four(out + 3, high % 10000);
-    write_four(out + 7, low / 10000);
-    write_four(out + 11, low % 10000);
+// The 15 digits of `digits` (below 10^15) as ASCII bytes 0..14 of a 128-bit word.
+u128 fifteen_digits(std::uint64_t digits) {
+    const std::uint64_t high = eight_digits(static_cast<std::uint32_t>(digits / 100000000)) >> 8;
+    const std::uint64_t low = eight_digits(static_cast<std::uint32_t>(digits % 100000000));
+    return high | (static_cast<u128>(low) << 56);
 }
 
 }  // namespace
@@ -129,18 +120,17 @@ char* write_number(char* p, double value) {
         // Digits beyond the fifteenth exist before the point: one decimal keeps the point visible.
         return std::to_chars(p, p + kLongestNumber, value, std::chars_format::fixed, 1).ptr;
     }
-    // Fixed-size copies into the caller's ample room, then the pointer moves by what counts.
+    // The digits are placed in registers and stored whole into the caller's ample room; the
+    // pointer then moves by what counts.
     *p = '-';
     p += value < 0 ? 1 : 0;
-    char digits[32];
-    write_fifteen(digits, s.digits);
+    const u128 digits = fifteen_digits(s.digits);
     if (s.exponent >= 0) {
-        const int whole = s.exponent + 1;
-        std::memcpy(p, digits, 16);
-        p += whole;
-        *p++ = '.';
-        std::memcpy(p, digits + whole, 16);
-        return p + (15 - whole);
+        const int shift = 8 * (s.exponent + 1);  // the whole part, then the point
+        const u128 whole = digits & ((static_cast<u128>(1) << shift) - 1);
+        const u128 text = whole | (static_cast<u128>('.') << shift) | ((digits >> shift) << (shift + 8));
+        std::memcpy(p, &text, 16);
+        return p + 16;
     }
     const int zeros = -s.exponent - 1;
     if (zeros <= 8) {
@@ -151,7 +141,7 @@ char* write_number(char* p, double value) {
         std::memset(p + 2, '0', static_cast<std::size_t>(zeros));
     }
     p += 2 + zeros;
-    std::memcpy(p, digits, 16);
+    std::memcpy(p, &digits, 16);
     return p + 15;
 }
 

@@ -111,6 +111,26 @@ bool write_items(const std::filesystem::path& path, std::string_view header_name
     return file.close();
 }
 
+// A distance file: one line per item, its label, a blank, then value(item) once per factor.
+template <class Value>
+bool write_repeated(const std::filesystem::path& path, std::string_view header_name,
+                    const std::vector<std::string>& labels, Index factors, const Value& value) {
+    BufferedFile file(path);
+    if (!file.open()) return false;
+    header(file, header_name, factors);
+    char text[kLongestNumber + 1];
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        file.text(labels[i]);
+        file.character(' ');
+        // Formatted once, copied K times.
+        text[0] = '\t';
+        const std::string_view field(text, static_cast<std::size_t>(write_number(text + 1, value(static_cast<Index>(i))) - text));
+        for (Index k = 0; k < factors; ++k) file.text(field);
+        file.text("\r\n");
+    }
+    return file.close();
+}
+
 bool write_eigenvalues(const std::filesystem::path& path, const Correspondence& ca) {
     BufferedFile file(path);
     if (!file.open()) return false;
@@ -150,16 +170,21 @@ std::optional<std::string> write_results(const ResultPaths& paths,
             return write_items(p, name, column_labels, factors, value);
         };
     };
+    const auto repeated = [&](std::string_view name, const std::vector<std::string>& labels, auto value) {
+        return [&labels, factors, name, value](const std::filesystem::path& p) {
+            return write_repeated(p, name, labels, factors, value);
+        };
+    };
     // "eigen" comes last: its arrival tells that the results are complete.
     const Job jobs[] = {
         {&paths.row_coordinates, rows("ligne", [&](Index i, Index k) { return ca.row_coordinates(i, k); })},
         {&paths.row_contributions, rows("ligne", [&](Index i, Index k) { return ca.row_contribution(i, k); })},
         {&paths.row_cos2, rows("ligne", [&](Index i, Index k) { return ca.row_cos2(i, k); })},
-        {&paths.row_distances, rows("ligne", [&](Index i, Index) { return ca.row_distances[i]; })},
+        {&paths.row_distances, repeated("ligne", row_labels, [&](Index i) { return ca.row_distances[i]; })},
         {&paths.column_coordinates, columns("colonne", [&](Index j, Index k) { return ca.column_coordinates(j, k); })},
         {&paths.column_contributions, columns("colonne", [&](Index j, Index k) { return ca.column_contribution(j, k); })},
         {&paths.column_cos2, columns("colonne", [&](Index j, Index k) { return ca.column_cos2(j, k); })},
-        {&paths.column_distances, columns("colonne", [&](Index j, Index) { return ca.column_distances[j]; })},
+        {&paths.column_distances, repeated("colonne", column_labels, [&](Index j) { return ca.column_distances[j]; })},
         {&paths.eigenvalues, [&](const std::filesystem::path& p) { return write_eigenvalues(p, ca); }},
     };
 
