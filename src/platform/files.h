@@ -12,7 +12,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +31,13 @@ public:
     std::optional<std::filesystem::path> folder(char letter) const;
     // The table of a user's session: c = home, then the settings file over it.
     static DriveTable from_environment();
+    // The same from explicit folders: c = `home`, then `config_folder`/virdalon/drives.txt when present.
+    static DriveTable from_settings(const std::filesystem::path& home,
+                                    const std::filesystem::path& config_folder);
+    // Applies settings text: lines "d=/some/folder" (letter in any case, blanks around both parts
+    // ignored); empty lines, lines starting with "#" and lines that are not of that shape (no letter,
+    // a folder that is not absolute) are skipped.
+    void apply_settings(std::string_view text);
 
 private:
     std::map<char, std::filesystem::path> folders_;
@@ -78,8 +87,24 @@ public:
 
     const DriveTable& drives() const { return drives_; }
 
+    // Test seam: called by every whole-file write once the temporary file is complete and closed, just
+    // before it is renamed over the target. When the hook throws, the temporary file is removed and
+    // the exception goes on; the target stays as it was.
+    using BeforeRename = std::function<void(const std::filesystem::path& temporary)>;
+    void set_before_rename(BeforeRename hook) { before_rename_ = std::move(hook); }
+
 private:
+    // Folded names of the folders the resolver has searched, kept while a folder does not change, so
+    // that a folder of many thousand entries is not read again for every name looked up in it.
+    struct FolderCache;
+
+    std::filesystem::path resolve_for_write(std::string_view path, std::string_view what) const;
+    void write_whole(std::string_view path, const std::filesystem::path& target,
+                     std::string_view bytes) const;
+
     DriveTable drives_;
+    BeforeRename before_rename_;
+    std::shared_ptr<FolderCache> cache_;  // shared by copies: they see the same disk
 };
 
 // Cuts text into lines at CR LF, lone CR or lone LF; clears and refills `out` with views into `text`.
@@ -89,5 +114,11 @@ void split_lines(std::string_view text, std::vector<std::string_view>& out);
 std::string_view folder_of(std::string_view path);
 // The name part: what stands after the last "/" or "\".
 std::string_view name_of(std::string_view path);
+
+// Letter case as file names ignore it: ASCII and Windows-1252 letters fold to lower case (À to à,
+// Œ to œ, Ÿ to ÿ); every other byte stays. No locale is involved.
+char fold_name_case(char c);
+// Whether two Windows-1252 names are the same without regard to case.
+bool same_name(std::string_view a, std::string_view b);
 
 }  // namespace vd

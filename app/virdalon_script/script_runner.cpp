@@ -1,0 +1,408 @@
+#include "script_runner.h"
+
+#include "platform/clipboard.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/numbers.h"
+#include "platform/process_recording.h"
+#include "platform/scripted_dialogs.h"
+#include "platform/text.h"
+#include "shell/application.h"
+
+#include <optional>
+#include <string>
+
+namespace vd::script {
+
+namespace {
+
+// Line ends and tabs inside a value would break the one-event-a-line output.
+std::string escape(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s) {
+        if (c == '\r') out += "\\r";
+        else if (c == '\n') out += "\\n";
+        else if (c == '\t') out += "\\t";
+        else out.push_back(c);
+    }
+    return out;
+}
+
+const char* flag(bool on) { return on ? "true" : "false"; }
+
+std::string answer_text(const std::optional<std::string>& answer) {
+    return answer ? escape(*answer) : std::string("[cancel]");
+}
+
+std::optional<int> parse_index(std::string_view word) {
+    if (word.empty() || word.size() > 9) return std::nullopt;
+    int n = 0;
+    for (char c : word) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+bool has_text(ControlKind kind) {
+    return kind == ControlKind::text_box || kind == ControlKind::combo_box || kind == ControlKind::rich_text;
+}
+
+bool has_caption(ControlKind kind) {
+    return kind == ControlKind::frame || kind == ControlKind::label || kind == ControlKind::command_button ||
+           kind == ControlKind::option_button || kind == ControlKind::check_box;
+}
+
+std::string font_text(const Font& f) {
+    std::string s = f.name + " " + format_double(f.size);
+    if (f.bold) s += " bold";
+    if (f.italic) s += " italic";
+    if (f.underline) s += " underline";
+    return s;
+}
+
+std::string format_text(const RunFormat& f) {
+    std::string s = "color=" + format_whole(f.color);
+    if (f.bold) s += " bold";
+    if (f.italic) s += " italic";
+    if (f.underline) s += " underline";
+    return s;
+}
+
+}  // namespace
+
+struct ScriptRunner::State {
+    State(std::ostream& out_in, std::filesystem::path folder_in) : out(out_in), folder(std::move(folder_in)) {}
+
+    std::ostream& out;
+    std::filesystem::path folder;
+    DriveTable drives;
+    ScriptedDialogs dialogs;
+    FixedClock clock;
+    MemoryClipboard clipboard;
+    RecordingProcessStarter processes;
+    std::unique_ptr<FileSystem> files;
+    std::unique_ptr<Services> services;
+    std::unique_ptr<Application> app;
+    bool ended = false;
+    std::size_t checked_messages = 0;  // records before these positions have been looked at
+    std::size_t checked_prompts = 0;
+
+    void emit(std::string_view cp1252) { out << to_utf8(cp1252) << '\n'; }
+
+    void run_line(const ScriptLine& line);
+    [[noreturn]] void fail(const ScriptLine& line, const std::string& message) const {
+        throw ScriptError(line.number, message);
+    }
+    void need(const ScriptLine& line, bool ok, const char* usage) const {
+        if (!ok) fail(line, std::string("usage: ") + usage);
+    }
+    Application& application(const ScriptLine& line) {
+        if (!app) fail(line, "the application is not started (no \"start\" line before)");
+        return *app;
+    }
+    Window& window(const ScriptLine& line, const std::string& name) {
+        Window* w = application(line).window(name);
+        if (!w) fail(line, "unknown window " + to_utf8(name));
+        return *w;
+    }
+    ControlId control(const ScriptLine& line, Window& w, const std::string& name, std::optional<int> index) {
+        const auto id = w.find(name, index.value_or(-1));
+        if (!id) {
+            std::string label = name;
+            if (index) label += "(" + std::to_string(*index) + ")";
+            fail(line, "no control " + to_utf8(label) + " in " + w.name());
+        }
+        return *id;
+    }
+    void input(const std::function<bool()>& action) {
+        bool accepted = true;
+        app->run([&] { accepted = action(); });
+        if (!accepted && !ended) emit("REFUSED");
+    }
+
+    void start(const ScriptLine& line);
+    void print_control(Window& w, ControlId id);
+    void print_menus(Window& w, const std::vector<MenuId>& entries, int depth);
+    void expect(const ScriptLine& line, DialogRecord::Kind kind, std::size_t& checked, const std::string& text);
+};
+
+void ScriptRunner::State::start(const ScriptLine& line) {
+    if (app) fail(line, "the application is started already");
+    files = std::make_unique<FileSystem>(drives);
+    services = std::make_unique<Services>(Services{*files, dialogs, clock, clipboard, processes});
+    app = std::make_unique<Application>(*services);
+    for (Window* w : app->windows()) {
+        w->add_observer([this, w](const Change& change) {
+            if (change.target == Change::Target::window && change.property == Property::visible)
+                emit((w->visible() ? "SHOW " : "HIDE ") + w->name());
+        });
+    }
+    app->dispatcher().set_end_listener([this] {
+        ended = true;
+        emit("Application terminée"_w);
+    });
+    app->start();
+}
+
+void ScriptRunner::State::print_control(Window& w, ControlId id) {
+    const Control& c = w.get(id);
+    ControlRef ref = w.ref(id);
+    emit("name=" + w.control_label(id));
+    emit(std::string("kind=") + kind_name(c.kind));
+    if (has_caption(c.kind)) emit("caption=" + escape(c.text));
+    if (has_text(c.kind)) emit("text=" + escape(c.text));
+    emit("left=" + format_double(c.left));
+    emit("top=" + format_double(c.top));
+    emit("width=" + format_double(c.width));
+    emit("height=" + format_double(c.height));
+    emit(std::string("visible=") + flag(c.visible));
+    emit(std::string("enabled=") + flag(c.enabled));
+    emit("parent=" + (c.parent == no_control ? std::string("(window)") : w.control_label(c.parent)));
+    emit("fore_color=" + format_whole(c.fore_color));
+    emit("back_color=" + format_whole(c.back_color));
+    emit("font=" + font_text(c.font));
+    emit("border_style=" + format_whole(c.border_style));
+    switch (c.kind) {
+        case ControlKind::check_box:
+        case ControlKind::option_button:
+            emit("value=" + format_whole(c.value));
+            break;
+        case ControlKind::h_scroll_bar:
+        case ControlKind::v_scroll_bar:
+            emit("value=" + format_whole(c.value));
+            emit("min=" + format_whole(c.min));
+            emit("max=" + format_whole(c.max));
+            break;
+        case ControlKind::timer:
+            emit("interval=" + format_whole(c.interval));
+            break;
+        case ControlKind::line:
+            emit("x1=" + format_double(c.x1) + " y1=" + format_double(c.y1) + " x2=" + format_double(c.x2) +
+                 " y2=" + format_double(c.y2));
+            break;
+        case ControlKind::list_box:
+        case ControlKind::combo_box: {
+            const int count = ref.item_count();
+            emit("items=" + format_whole(count));
+            for (int i = 0; i < count; ++i) emit("item." + format_whole(i) + "=" + escape(ref.item(i)));
+            emit("list_index=" + format_whole(ref.list_index()));
+            break;
+        }
+        case ControlKind::picture_box: {
+            emit("current=" + format_double(ref.current_x()) + " " + format_double(ref.current_y()));
+            const auto& items = ref.display_list();
+            emit("drawing=" + format_whole(static_cast<long long>(items.size())));
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                const DrawItem& d = items[i];
+                std::string s = "draw." + format_whole(static_cast<long long>(i)) + "=" + draw_kind_name(d.kind) +
+                                " " + format_double(d.x1) + " " + format_double(d.y1);
+                if (d.kind == DrawItem::Kind::text) {
+                    s += " color=" + format_whole(d.color) + " font=" + font_text(d.font) + " \"" + escape(d.text) + "\"";
+                } else if (d.kind != DrawItem::Kind::point) {
+                    s += " " + format_double(d.x2) + " " + format_double(d.y2) + " color=" + format_whole(d.color);
+                } else {
+                    s += " color=" + format_whole(d.color);
+                }
+                emit(s);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    if (c.kind == ControlKind::text_box || c.kind == ControlKind::rich_text) {
+        emit("sel_start=" + format_whole(static_cast<long long>(c.sel_start)));
+        emit("sel_length=" + format_whole(static_cast<long long>(c.sel_length)));
+    }
+    if (c.kind == ControlKind::rich_text) {
+        for (const FormatRun& run : ref.runs())
+            emit("run=" + format_whole(static_cast<long long>(run.start)) + " " +
+                 format_whole(static_cast<long long>(run.length)) + " " + format_text(run.format));
+        emit("scroll=" + format_whole(static_cast<long long>(ref.scroll_target())));
+    }
+}
+
+void ScriptRunner::State::print_menus(Window& w, const std::vector<MenuId>& entries, int depth) {
+    for (MenuId id : entries) {
+        const MenuEntry& e = w.menu_entry(id);
+        std::string s(static_cast<std::size_t>(depth) * 2, ' ');
+        s += e.caption + " [" + e.name + "]";
+        if (!e.shortcut.empty()) s += " shortcut=" + shortcut_text(e.shortcut);
+        s += std::string(" enabled=") + flag(e.enabled) + " visible=" + flag(e.visible);
+        emit(s);
+        print_menus(w, e.children, depth + 1);
+    }
+}
+
+void ScriptRunner::State::expect(const ScriptLine& line, DialogRecord::Kind kind, std::size_t& checked,
+                                 const std::string& text) {
+    const auto& records = dialogs.records();
+    while (checked < records.size() && records[checked].kind != kind) ++checked;
+    const char* what = kind == DialogRecord::Kind::message ? "message" : "prompt";
+    if (checked >= records.size()) fail(line, std::string("expected a ") + what + " holding \"" + to_utf8(text) + "\", none shown");
+    const std::string& shown = records[checked].text;
+    ++checked;
+    if (shown.find(text) == std::string::npos)
+        fail(line, std::string("expected a ") + what + " holding \"" + to_utf8(text) + "\", shown: \"" +
+                       to_utf8(escape(shown)) + "\"");
+}
+
+void ScriptRunner::State::run_line(const ScriptLine& line) {
+    const std::vector<std::string>& w = line.words;
+    const std::string& action = w[0];
+    const std::size_t n = w.size();
+
+    if (action == "drive") {
+        need(line, n == 3 && w[1].size() == 1, "drive LETTER FOLDER");
+        if (app) fail(line, "drives are mapped before \"start\"");
+        const char letter = w[1][0];
+        if (!((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z')))
+            fail(line, "not a drive letter: " + w[1]);
+        std::filesystem::path target = std::filesystem::path(to_utf8(w[2]));
+        if (target.is_relative()) target = folder / target;
+        drives.map(letter, target.lexically_normal());
+    } else if (action == "start") {
+        need(line, n == 1, "start");
+        start(line);
+    } else if (action == "file") {
+        need(line, n == 2, "file PATH | file cancel");
+        if (w[1] == "cancel") dialogs.choose_file_cancel();
+        else dialogs.choose_file(w[1]);
+    } else if (action == "answer") {
+        need(line, n == 2, "answer TEXT | answer cancel");
+        if (w[1] == "cancel") dialogs.answer_cancel();
+        else dialogs.answer(w[1]);
+    } else if (action == "menu") {
+        need(line, n >= 3, "menu WINDOW CAPTION...");
+        Window& win = window(line, w[1]);
+        const std::vector<std::string> captions(w.begin() + 2, w.end());
+        auto id = win.find_menu_path(captions);
+        if (!id && captions.size() == 1) id = win.find_menu(captions[0]);
+        if (!id) fail(line, "no menu entry " + to_utf8(captions.back()) + " in " + win.name());
+        input([&] { return win.user_choose(*id); });
+    } else if (action == "key") {
+        need(line, n == 3, "key WINDOW KEY");
+        Window& win = window(line, w[1]);
+        const auto key = parse_shortcut(w[2]);
+        if (!key) fail(line, "unknown key " + to_utf8(w[2]));
+        input([&] { return win.user_key(*key) != Window::KeyOutcome::refused; });
+    } else if (action == "click" || action == "dblclick") {
+        need(line, n == 3 || n == 4, "click|dblclick WINDOW CONTROL [INDEX]");
+        Window& win = window(line, w[1]);
+        std::optional<int> index;
+        if (n == 4) {
+            index = parse_index(w[3]);
+            if (!index) fail(line, "not an index: " + to_utf8(w[3]));
+        }
+        const ControlId id = control(line, win, w[2], index);
+        if (action == "click") input([&] { return win.user_click(id); });
+        else input([&] { return win.user_double_click(id); });
+    } else if (action == "mouse") {
+        need(line, n == 7 || n == 8, "mouse WINDOW CONTROL [INDEX] down|up|move BUTTON X Y");
+        Window& win = window(line, w[1]);
+        std::optional<int> index;
+        if (n == 8) {
+            index = parse_index(w[3]);
+            if (!index) fail(line, "not an index: " + to_utf8(w[3]));
+        }
+        const std::size_t at = n == 8 ? 4 : 3;
+        const ControlId id = control(line, win, w[2], index);
+        EventKind kind;
+        if (w[at] == "down") kind = EventKind::mouse_down;
+        else if (w[at] == "up") kind = EventKind::mouse_up;
+        else if (w[at] == "move") kind = EventKind::mouse_move;
+        else fail(line, "expected down, up or move: " + to_utf8(w[at]));
+        int button = 0;
+        if (w[at + 1] == "left") button = mouse_buttons::left;
+        else if (w[at + 1] == "right") button = mouse_buttons::right;
+        else if (w[at + 1] == "middle") button = mouse_buttons::middle;
+        else if (auto b = parse_index(w[at + 1])) button = *b;
+        else fail(line, "not a mouse button: " + to_utf8(w[at + 1]));
+        const auto x = parse_number(w[at + 2]);
+        const auto y = parse_number(w[at + 3]);
+        if (!x || !y) fail(line, "not a position: " + to_utf8(w[at + 2] + " " + w[at + 3]));
+        input([&] { return win.user_mouse(id, kind, button, 0, *x, *y); });
+    } else if (action == "type") {
+        need(line, n == 4 || n == 5, "type WINDOW CONTROL [INDEX] TEXT");
+        Window& win = window(line, w[1]);
+        std::optional<int> index;
+        if (n == 5) {
+            index = parse_index(w[3]);
+            if (!index) fail(line, "not an index: " + to_utf8(w[3]));
+        }
+        const ControlId id = control(line, win, w[2], index);
+        const std::string& text = w[n - 1];
+        input([&] { return win.user_type(id, text); });
+    } else if (action == "tick") {
+        need(line, n == 3 || n == 4, "tick WINDOW TIMER [INDEX]");
+        Window& win = window(line, w[1]);
+        std::optional<int> index;
+        if (n == 4) {
+            index = parse_index(w[3]);
+            if (!index) fail(line, "not an index: " + to_utf8(w[3]));
+        }
+        const ControlId id = control(line, win, w[2], index);
+        input([&] { return win.user_tick(id); });
+    } else if (action == "close") {
+        need(line, n == 2, "close WINDOW");
+        Window& win = window(line, w[1]);
+        input([&] {
+            win.user_close();
+            return true;
+        });
+    } else if (action == "print") {
+        need(line, n == 3 || n == 4, "print WINDOW CONTROL [INDEX]");
+        Window& win = window(line, w[1]);
+        std::optional<int> index;
+        if (n == 4) {
+            index = parse_index(w[3]);
+            if (!index) fail(line, "not an index: " + to_utf8(w[3]));
+        }
+        print_control(win, control(line, win, w[2], index));
+    } else if (action == "menus") {
+        need(line, n == 2, "menus WINDOW");
+        Window& win = window(line, w[1]);
+        print_menus(win, win.menu_bar(), 0);
+    } else if (action == "expect") {
+        need(line, n == 3 && (w[1] == "message" || w[1] == "prompt"), "expect message|prompt TEXT");
+        if (w[1] == "message") expect(line, DialogRecord::Kind::message, checked_messages, w[2]);
+        else expect(line, DialogRecord::Kind::input, checked_prompts, w[2]);
+    } else {
+        fail(line, "unknown action " + to_utf8(action));
+    }
+}
+
+ScriptRunner::ScriptRunner(std::ostream& out, std::filesystem::path script_folder)
+    : state_(std::make_unique<State>(out, std::move(script_folder))) {
+    state_->dialogs.set_sink([this](const DialogRecord& r) {
+        switch (r.kind) {
+            case DialogRecord::Kind::message:
+                state_->emit("MESSAGE: " + escape(r.text));
+                break;
+            case DialogRecord::Kind::input:
+                state_->emit("PROMPT: " + escape(r.text) + " | " + escape(r.title) + " | " +
+                             escape(r.default_answer) + " -> " + answer_text(r.answer));
+                break;
+            case DialogRecord::Kind::open_file:
+                state_->emit("FILE: " + escape(r.text) + " -> " + answer_text(r.answer));
+                break;
+        }
+    });
+}
+
+ScriptRunner::~ScriptRunner() = default;
+
+void ScriptRunner::run(const std::vector<ScriptLine>& lines) {
+    for (const ScriptLine& line : lines) {
+        if (state_->ended) break;
+        try {
+            state_->run_line(line);
+        } catch (const UnansweredDialog& e) {
+            throw ScriptError(line.number, e.what());
+        }
+    }
+}
+
+}  // namespace vd::script

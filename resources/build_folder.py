@@ -1,0 +1,140 @@
+#!/usr/bin/python3
+"""Lays out a resource folder kelmo_res: every folder and bucket file the workbench expects to find, the word
+lists of resources/lists converted to Windows-1252 with CR LF, and the lists made from the converters' output.
+
+The dictionary buckets stay empty here: the workbench's own integration commands fill them from the
+contribution files. Usage:
+  /usr/bin/python3 resources/build_folder.py --lists resources/lists --staging STAGING --out FOLDER
+"""
+
+import argparse
+import os
+import shutil
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cp1252_text as t  # noqa: E402
+import convert_lexicon  # noqa: E402
+
+# Folders of 300 bucket files 1a.txt .. 15t.txt.
+BUCKET_FOLDERS = ["dico/sorven", "dico/sorven_accents", "dico/FILTRAGE", "rescor/rescor", "incor/incor"]
+# Folders of 140 compound bucket files 2a.txt .. 8t.txt.
+COMPOUND_FOLDERS = ["dico/comp/namb", "dico/comp/amb"]
+FOREIGN_FOLDER = "utilitaires/ETRANGERS"
+FOREIGN_LANGUAGES = 11
+UTILITIES = "utilitaires"
+# Lists copied as they are into utilitaires/.
+PLAIN_LISTS = ["elide.txt", "postclit.txt", "PREFIXES.txt", "ABREVIATIONS.txt", "domaines_extensions.txt",
+               "courts_frequents.txt", "preverb.txt", "prenom.txt", "prevernom.txt", "POSTCLIT_DESAMB.txt",
+               "substi_car.txt", "noms_de_mois.txt"]
+INFLECTION_TABLES = ["flexion_adj.txt", "flexion_subst.txt", "flexions_personnelles.txt",
+                     "flexions_perso_variables.txt", "flexions_code.txt"]
+
+ROMAN_DIGITS = [(1000, "M"), (900, "CM"), (500, "D"), (400, "CD"), (100, "C"), (90, "XC"), (50, "L"),
+                (40, "XL"), (10, "X"), (9, "IX"), (5, "V"), (4, "IV"), (1, "I")]
+
+
+def roman(n):
+    out = []
+    for value, digits in ROMAN_DIGITS:
+        while n >= value:
+            out.append(digits)
+            n -= value
+    return "".join(out)
+
+
+def roman_numerals(highest=3999):
+    return [roman(n) for n in range(1, highest + 1)]
+
+
+def bucket_names():
+    return [t.bucket_file_name(length, letter) for length in range(1, 16) for letter in range(1, 21)]
+
+
+def compound_bucket_names():
+    return [f"{count}{chr(96 + letter)}.txt" for count in range(2, 9) for letter in range(1, 21)]
+
+
+def foreign_file_names():
+    return [f"{length}_{language:02d}.txt" for length in range(1, 16) for language in range(1, FOREIGN_LANGUAGES + 1)]
+
+
+def touch_all(folder, names):
+    os.makedirs(folder, exist_ok=True)
+    for name in names:
+        path = os.path.join(folder, name)
+        if not os.path.exists(path):
+            open(path, "wb").close()
+
+
+def make_skeleton(root):
+    for folder in BUCKET_FOLDERS:
+        touch_all(os.path.join(root, folder), bucket_names())
+    for folder in COMPOUND_FOLDERS:
+        touch_all(os.path.join(root, folder), compound_bucket_names())
+    touch_all(os.path.join(root, FOREIGN_FOLDER), foreign_file_names())
+    touch_all(os.path.join(root, UTILITIES), ["COMPOSANTS.txt"])
+    touch_all(os.path.join(root, UTILITIES, "codes_flexionnels"), [])
+
+
+def read_source_list(path):
+    """A UTF-8 list of resources/lists: its lines, without line ends; a trailing empty line is dropped."""
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    if lines and lines[-1] == "":
+        lines.pop()
+    for number, line in enumerate(lines, 1):
+        if not t.encodable(line):
+            raise ValueError(f"{path}:{number}: character outside Windows-1252")
+    return lines
+
+
+def foreign_lists(lines, french_forms):
+    """Distributes "NN_word" lines into the files L_NN.txt; words that are also French forms are left out,
+    since a foreign-word mark must not hide a French word."""
+    files = {name: [] for name in foreign_file_names()}
+    for line in lines:
+        language, _, word = line.partition("_")
+        if not word or t.minusculiser(word) in french_forms:
+            continue
+        files[f"{t.length_class(word)}_{language}.txt"].append(word)
+    return files
+
+
+def install_lists(lists, staging, root):
+    util = os.path.join(root, UTILITIES)
+    for name in PLAIN_LISTS:
+        t.write_lines(os.path.join(util, name), read_source_list(os.path.join(lists, name)))
+    t.write_lines(os.path.join(util, "romains.txt"), roman_numerals())
+
+    contributions = os.path.join(staging, convert_lexicon.CONTRIBUTION_FILE)
+    french_forms = {line.split(",", 1)[0] for line in t.read_lines(contributions)}
+    foreign = foreign_lists(read_source_list(os.path.join(lists, "ETRANGERS.txt")), french_forms)
+    for name, words in foreign.items():
+        t.write_lines(os.path.join(root, FOREIGN_FOLDER, name), words)
+
+    shutil.copyfile(os.path.join(staging, convert_lexicon.VERB_CLASS_FILE),
+                    os.path.join(util, convert_lexicon.VERB_CLASS_FILE))
+    shutil.copyfile(os.path.join(staging, convert_lexicon.DIAERESIS_FILE),
+                    os.path.join(root, "dico", "sorven", convert_lexicon.DIAERESIS_FILE))
+
+    tables = os.path.join(lists, "codes_flexionnels")
+    for name in INFLECTION_TABLES:
+        source = os.path.join(tables, name)
+        if os.path.exists(source):
+            t.write_lines(os.path.join(util, "codes_flexionnels", name), read_source_list(source))
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--lists", required=True)
+    parser.add_argument("--staging", required=True)
+    parser.add_argument("--out", required=True)
+    args = parser.parse_args(argv)
+    make_skeleton(args.out)
+    install_lists(args.lists, args.staging, args.out)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

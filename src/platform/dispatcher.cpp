@@ -1,0 +1,67 @@
+#include "platform/dispatcher.h"
+
+#include "platform/failure.h"
+
+namespace vd {
+
+void Dispatcher::show_failure(const std::string& text) { dialogs_.message(text); }
+
+Outcome Dispatcher::guarded(const std::function<void()>& body, bool& ended_by_body) {
+    ended_by_body = false;
+    try {
+        body();
+        return Outcome::completed;
+    } catch (const HarnessAbort&) {
+        throw;
+    } catch (const ApplicationEnd&) {
+        ended_by_body = true;
+    } catch (const Failure& failure) {
+        show_failure(failure.message());
+    } catch (const std::exception& e) {
+        show_failure("Erreur : " + std::string(e.what()));
+    } catch (...) {
+        show_failure("Erreur : exception inattendue");
+    }
+    return Outcome::failed;
+}
+
+Outcome Dispatcher::run(const std::function<void()>& handler) {
+    if (ended_) return Outcome::application_ended;
+    if (depth_ > 0) {
+        handler();
+        return Outcome::completed;
+    }
+    ++depth_;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{depth_};
+    bool end_requested = false;
+    const Outcome outcome = guarded(handler, end_requested);
+    if (!end_requested) return outcome;
+    return end_application();
+}
+
+Outcome Dispatcher::end_application() {
+    if (ended_) return Outcome::application_ended;
+    ++depth_;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{depth_};
+    for (std::size_t i = 0; i < pending_saves_.size(); ++i) {
+        EndVote vote = EndVote::cancel;
+        bool ended_by_question = false;
+        const PendingSave question = pending_saves_[i];
+        const Outcome outcome = guarded([&] { vote = question(); }, ended_by_question);
+        // A question that itself ends the application has said yes to ending.
+        if (ended_by_question) vote = EndVote::proceed;
+        else if (outcome != Outcome::completed) vote = EndVote::cancel;
+        if (vote == EndVote::cancel) return Outcome::end_cancelled;
+    }
+    ended_ = true;
+    if (end_listener_) end_listener_();
+    return Outcome::application_ended;
+}
+
+}  // namespace vd

@@ -1,0 +1,605 @@
+#include "platform/files.h"
+
+#include "platform/failure.h"
+#include "platform/text.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <mutex>
+#include <random>
+#include <system_error>
+#include <unordered_map>
+
+namespace vd {
+
+namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------------------------------------
+// Names and paths
+
+namespace {
+
+constexpr bool is_separator(char c) { return c == '/' || c == '\\'; }
+
+constexpr bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+constexpr char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+constexpr std::array<unsigned char, 256> make_fold_table() {
+    std::array<unsigned char, 256> t{};
+    for (int i = 0; i < 256; ++i) t[i] = static_cast<unsigned char>(i);
+    for (int i = 'A'; i <= 'Z'; ++i) t[i] = static_cast<unsigned char>(i + 32);
+    for (int i = 0xC0; i <= 0xDE; ++i)
+        if (i != 0xD7) t[i] = static_cast<unsigned char>(i + 32);  // 0xD7 is the multiplication sign
+    t[0x8A] = 0x9A;  // Š š
+    t[0x8C] = 0x9C;  // Œ œ
+    t[0x8E] = 0x9E;  // Ž ž
+    t[0x9F] = 0xFF;  // Ÿ ÿ
+    return t;
+}
+constexpr auto fold_table = make_fold_table();
+
+}  // namespace
+
+char fold_name_case(char c) {
+    return static_cast<char>(fold_table[static_cast<unsigned char>(c)]);
+}
+
+bool same_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (fold_name_case(a[i]) != fold_name_case(b[i])) return false;
+    return true;
+}
+
+std::string_view folder_of(std::string_view path) {
+    for (std::size_t i = path.size(); i > 0; --i)
+        if (is_separator(path[i - 1])) return path.substr(0, i - 1);
+    return {};
+}
+
+std::string_view name_of(std::string_view path) {
+    for (std::size_t i = path.size(); i > 0; --i)
+        if (is_separator(path[i - 1])) return path.substr(i);
+    return path;
+}
+
+void split_lines(std::string_view text, std::vector<std::string_view>& out) {
+    out.clear();
+    std::size_t start = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            out.push_back(text.substr(start, i - start));
+            i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < text.size()) out.push_back(text.substr(start));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drive table
+
+void DriveTable::map(char letter, fs::path folder) {
+    folders_[ascii_lower(letter)] = std::move(folder);
+}
+
+std::optional<fs::path> DriveTable::folder(char letter) const {
+    const auto it = folders_.find(ascii_lower(letter));
+    if (it == folders_.end()) return std::nullopt;
+    return it->second;
+}
+
+void DriveTable::apply_settings(std::string_view text) {
+    const auto trim = [](std::string_view s) {
+        while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+        while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+        return s;
+    };
+    std::vector<std::string_view> lines;
+    split_lines(text, lines);
+    for (std::string_view raw : lines) {
+        const std::string_view line = trim(raw);
+        if (line.empty() || line.front() == '#') continue;
+        const std::size_t eq = line.find('=');
+        if (eq == std::string_view::npos) continue;
+        const std::string_view letter = trim(line.substr(0, eq));
+        const std::string_view folder = trim(line.substr(eq + 1));
+        if (letter.size() != 1 || !is_ascii_letter(letter[0])) continue;
+        if (folder.empty() || folder.front() != '/') continue;
+        map(letter[0], fs::path(std::string(folder)));
+    }
+}
+
+DriveTable DriveTable::from_settings(const fs::path& home, const fs::path& config_folder) {
+    DriveTable table;
+    table.map('c', home);
+    const fs::path settings = config_folder / "virdalon" / "drives.txt";
+    const int fd = ::open(settings.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        std::string text;
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n > 0) text.append(buffer, static_cast<std::size_t>(n));
+            else if (n < 0 && errno == EINTR) continue;
+            else break;
+        }
+        ::close(fd);
+        table.apply_settings(text);
+    }
+    return table;
+}
+
+DriveTable DriveTable::from_environment() {
+    const char* home_env = std::getenv("HOME");
+    fs::path home = "/";
+    if (home_env && *home_env) {
+        home = home_env;
+    } else {
+        // No HOME (a service, a bare environment): the home folder of the account.
+        passwd entry;
+        passwd* found = nullptr;
+        std::vector<char> buffer(16384);
+        if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
+            home = found->pw_dir;
+    }
+    const char* config_env = std::getenv("XDG_CONFIG_HOME");
+    // An empty or relative XDG_CONFIG_HOME is to be ignored, as the base-directory convention says.
+    const fs::path config = (config_env && config_env[0] == '/') ? fs::path(config_env) : home / ".config";
+    return from_settings(home, config);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Resolver
+
+namespace {
+
+bool entry_exists(const fs::path& p) {
+    struct stat st;
+    return ::lstat(p.c_str(), &st) == 0;
+}
+
+// What tells that a folder changed: any entry added, removed or renamed moves its modification time.
+struct FolderStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+    bool operator==(const FolderStamp& o) const {
+        return device == o.device && inode == o.inode && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+
+std::optional<FolderStamp> stamp_of(const fs::path& folder) {
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    return FolderStamp{st.st_dev, st.st_ino, st.st_mtim};
+}
+
+// Folder times come from a clock that may advance only every few milliseconds.
+bool is_recent(const timespec& modified) {
+    timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const long long age_ns = (static_cast<long long>(now.tv_sec) - modified.tv_sec) * 1'000'000'000LL +
+                             (now.tv_nsec - modified.tv_nsec);
+    return age_ns < 50'000'000LL;
+}
+
+std::string folded(std::string_view name) {
+    std::string key(name);
+    for (char& c : key) c = fold_name_case(c);
+    return key;
+}
+
+}  // namespace
+
+// Per folder: folded Windows-1252 name -> the entry it designates. When several entries fold alike,
+// the first by character codes is kept, so the choice does not depend on the order the disk gives.
+//
+// An index is used only while the folder's stamp is the one taken just before the folder was read
+// (and that stamp was not too recent to tell a later change in the same tick); this process's own
+// creations and removals update the index in place when the stamp was current just before them, so
+// that writing thousands of files into one folder does not read it again for each.
+struct FileSystem::FolderCache {
+    struct Entry {
+        std::string native;  // the name on disk
+        std::string name;    // the same in Windows-1252
+        int count = 0;       // entries of the folder that fold to the same name
+    };
+    struct Index {
+        FolderStamp stamp;
+        // Read while its stamp was still recent: a change in the same clock tick, after the reading,
+        // would leave the stamp as it was, so such an index is read again before it is trusted.
+        bool recent = false;
+        std::unordered_map<std::string, Entry> entries;
+    };
+
+    static constexpr std::size_t max_folders = 256;
+
+    std::mutex mutex;
+    std::unordered_map<std::string, Index> folders;
+
+    static void add(Index& index, std::string_view native) {
+        std::string name = from_utf8(native);
+        // A name that Windows-1252 cannot spell ("?" stands for what it lacks) is reached by no
+        // spelling of ours: matching it would let "?.txt" overwrite a file named in Chinese.
+        if (to_utf8(name) != native) return;
+        auto [it, inserted] = index.entries.try_emplace(folded(name));
+        Entry& entry = it->second;
+        ++entry.count;
+        if (inserted || compare_codes(name, entry.name) < 0) {
+            entry.native = native;
+            entry.name = std::move(name);
+        }
+    }
+
+    // The native name of the entry of `folder` matching `wanted` without regard to case.
+    std::optional<std::string> find(const fs::path& folder, std::string_view wanted) {
+        const auto stamp = stamp_of(folder);
+        if (!stamp) return std::nullopt;
+        const std::lock_guard lock(mutex);
+        Index* index = nullptr;
+        const auto it = folders.find(folder.native());
+        if (it != folders.end() && it->second.stamp == *stamp && !it->second.recent) {
+            index = &it->second;
+        } else {
+            DIR* dir = ::opendir(folder.c_str());
+            if (!dir) return std::nullopt;
+            if (it == folders.end() && folders.size() >= max_folders) folders.clear();
+            index = &folders[folder.native()];
+            index->stamp = *stamp;  // taken before reading: a change meanwhile shows next time
+            index->recent = is_recent(stamp->modified);
+            index->entries.clear();
+            while (const dirent* e = ::readdir(dir)) {
+                const std::string_view native = e->d_name;
+                if (native != "." && native != "..") add(*index, native);
+            }
+            ::closedir(dir);
+        }
+        const auto found = index->entries.find(folded(wanted));
+        if (found == index->entries.end()) return std::nullopt;
+        return found->second.native;
+    }
+
+    enum class Change { created, rewritten, removed };
+
+    // After this process changed the entry `native` of `folder`, whose stamp was `before` just ahead.
+    void note_change(const fs::path& folder, const std::optional<FolderStamp>& before, std::string_view native,
+                     Change change) {
+        const auto after = stamp_of(folder);
+        const std::lock_guard lock(mutex);
+        const auto it = folders.find(folder.native());
+        if (it == folders.end()) return;
+        Index& index = it->second;
+        bool kept = before && after && index.stamp == *before;
+        if (kept && change == Change::created) {
+            add(index, native);
+        } else if (kept && change == Change::removed) {
+            const auto entry = index.entries.find(folded(from_utf8(native)));
+            if (entry != index.entries.end()) {
+                if (--entry->second.count == 0) index.entries.erase(entry);
+                // The entry that stood for others of the same folded name went: which one comes
+                // next is decided by reading the folder again.
+                else if (entry->second.native == native) kept = false;
+            }
+        }
+        if (kept) {
+            // Our own change is known whole; only another program writing into the same folder
+            // within the same clock tick could slip by.
+            index.stamp = *after;
+            index.recent = false;
+        } else {
+            folders.erase(it);
+        }
+    }
+};
+
+FileSystem::FileSystem(DriveTable drives)
+    : drives_(std::move(drives)), cache_(std::make_shared<FolderCache>()) {}
+
+std::optional<fs::path> FileSystem::resolve(std::string_view path) const {
+    if (path.empty()) return std::nullopt;
+    fs::path root;
+    std::size_t pos = 0;
+    if (path.size() >= 2 && path[1] == ':' && is_ascii_letter(path[0])) {
+        auto folder = drives_.folder(path[0]);
+        if (!folder) return std::nullopt;
+        root = std::move(*folder);
+        pos = 2;
+    } else if (path[0] == ':') {
+        return std::nullopt;  // a drive path whose letter is missing
+    } else if (is_separator(path[0])) {
+        root = "/";
+    } else {
+        std::error_code ec;
+        root = fs::current_path(ec);
+        if (ec) return std::nullopt;
+    }
+
+    // Each level records whether it exists, so that ".." comes back to a state known to exist and
+    // a new component below a missing one is not looked for on disk.
+    struct Level {
+        fs::path path;
+        bool exists;
+    };
+    std::vector<Level> levels{{root, entry_exists(root)}};
+    std::string native;
+    while (pos < path.size()) {
+        std::size_t end = pos;
+        while (end < path.size() && !is_separator(path[end])) ++end;
+        const std::string_view component = path.substr(pos, end - pos);
+        pos = end + 1;
+        if (component.empty() || component == ".") continue;
+        if (component == "..") {
+            if (levels.size() > 1) levels.pop_back();  // never above the drive's folder or "/"
+            continue;
+        }
+        const Level& parent = levels.back();
+        native = to_utf8(component);
+        fs::path candidate = parent.path / native;
+        bool exists = false;
+        if (parent.exists) {
+            if (entry_exists(candidate)) {
+                exists = true;
+            } else if (auto found = cache_->find(parent.path, component)) {
+                candidate = parent.path / *found;
+                exists = true;
+            }
+        }
+        levels.push_back({std::move(candidate), exists});
+    }
+    return std::move(levels.back().path);
+}
+
+bool FileSystem::folder_exists(std::string_view path) const {
+    const auto p = resolve(path);
+    struct stat st;
+    return p && ::stat(p->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool FileSystem::file_exists(std::string_view path) const {
+    const auto p = resolve(path);
+    struct stat st;
+    return p && ::stat(p->c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+namespace {
+
+// Closes a descriptor on every path out of a function.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() { if (fd_ >= 0) ::close(fd_); }
+    int get() const { return fd_; }
+    // Closes now and says whether the close succeeded (a write error can show only here).
+    bool close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+std::string string_of(std::string_view s) { return std::string(s); }
+
+}  // namespace
+
+std::string FileSystem::read_file(std::string_view path) const {
+    const auto p = resolve(path);
+    if (!p) throw Failure("fichier absent", string_of(path));
+    FileDescriptor fd(::open(p->c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) throw Failure("fichier absent", string_of(path));
+        throw Failure("lecture impossible", string_of(path));
+    }
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0) throw Failure("lecture impossible", string_of(path));
+    if (S_ISDIR(st.st_mode)) throw Failure("fichier absent", string_of(path));
+    std::string bytes;
+    if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n > 0) {
+            bytes.append(buffer, static_cast<std::size_t>(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            throw Failure("lecture impossible", string_of(path));
+        }
+    }
+    return bytes;
+}
+
+std::vector<std::string> FileSystem::read_lines(std::string_view path) const {
+    const std::string bytes = read_file(path);
+    std::vector<std::string_view> views;
+    split_lines(bytes, views);
+    return {views.begin(), views.end()};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+fs::path FileSystem::resolve_for_write(std::string_view path, std::string_view what) const {
+    auto p = resolve(path);
+    if (!p) throw Failure(std::string(what), string_of(path));
+    return std::move(*p);
+}
+
+void FileSystem::write_whole(std::string_view path, const fs::path& target, std::string_view bytes) const {
+    const fs::path folder = target.parent_path();
+    const auto before = stamp_of(folder);
+    if (!before) throw Failure("dossier absent", string_of(path));
+    const bool existed = entry_exists(target);
+
+    // The temporary file sits beside the target, so the rename stays on one file system and is atomic.
+    std::random_device random;
+    fs::path temporary;
+    int raw_fd = -1;
+    // A short name of its own, so that a target name near the length limit still gets one.
+    std::string name;
+    for (int attempt = 0; attempt < 100 && raw_fd < 0; ++attempt) {
+        name = ".virdalon-";
+        name += std::to_string(::getpid());
+        name += '-';
+        name += std::to_string(random());
+        name += ".tmp";
+        temporary = folder / name;
+        raw_fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (raw_fd < 0 && errno != EEXIST) break;
+    }
+    if (raw_fd < 0) throw Failure(std::string("écriture impossible"_w), string_of(path));
+    FileDescriptor fd(raw_fd);
+
+    // A file written over keeps its permissions.
+    struct stat old;
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd.get(), old.st_mode & 07777);
+
+    const bool written = write_all(fd.get(), bytes);
+    const bool closed = fd.close();
+    if (!written || !closed) {
+        ::unlink(temporary.c_str());
+        throw Failure(std::string("écriture impossible"_w), string_of(path));
+    }
+    try {
+        if (before_rename_) before_rename_(temporary);
+    } catch (...) {
+        ::unlink(temporary.c_str());
+        throw;
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        throw Failure(std::string("écriture impossible"_w), string_of(path));
+    }
+    cache_->note_change(folder, before, target.filename().native(),
+                        existed ? FolderCache::Change::rewritten : FolderCache::Change::created);
+}
+
+void FileSystem::write_file(std::string_view path, std::string_view bytes) const {
+    write_whole(path, resolve_for_write(path, "dossier absent"), bytes);
+}
+
+void FileSystem::write_lines(std::string_view path, const std::vector<std::string>& lines) const {
+    std::size_t total = 0;
+    for (const std::string& line : lines) total += line.size() + 2;
+    std::string bytes;
+    bytes.reserve(total);
+    for (const std::string& line : lines) {
+        bytes += line;
+        bytes += "\r\n";
+    }
+    write_file(path, bytes);
+}
+
+void FileSystem::append_file(std::string_view path, std::string_view bytes) const {
+    const fs::path target = resolve_for_write(path, "dossier absent");
+    const auto before = stamp_of(target.parent_path());
+    const bool existed = entry_exists(target);
+    FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
+    if (fd.get() < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) throw Failure("dossier absent", string_of(path));
+        throw Failure(std::string("écriture impossible"_w), string_of(path));
+    }
+    if (!existed)
+        cache_->note_change(target.parent_path(), before, target.filename().native(), FolderCache::Change::created);
+    const bool written = write_all(fd.get(), bytes);
+    if (!fd.close() || !written) throw Failure(std::string("écriture impossible"_w), string_of(path));
+}
+
+void FileSystem::copy_file(std::string_view from, std::string_view to) const {
+    const std::string bytes = read_file(from);
+    write_file(to, bytes);
+}
+
+void FileSystem::remove_file(std::string_view path) const {
+    const auto p = resolve(path);
+    if (!p) return;
+    const auto before = stamp_of(p->parent_path());
+    if (::unlink(p->c_str()) == 0)
+        cache_->note_change(p->parent_path(), before, p->filename().native(), FolderCache::Change::removed);
+    else if (errno != ENOENT && errno != ENOTDIR)
+        throw Failure("suppression impossible", string_of(path));
+}
+
+void FileSystem::create_folder(std::string_view path) const {
+    const fs::path target = resolve_for_write(path, "lecteur absent");
+    std::error_code ec;
+    fs::create_directories(target, ec);
+    if (ec) throw Failure(std::string("création de dossier impossible"_w), string_of(path));
+}
+
+void FileSystem::remove_folder(std::string_view path) const {
+    const auto p = resolve(path);
+    if (!p) return;
+    std::error_code ec;
+    fs::remove_all(*p, ec);  // removes links, never what they point to
+    if (ec) throw Failure("suppression impossible", string_of(path));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Listing
+
+std::vector<FolderEntry> FileSystem::list(std::string_view folder) const {
+    const auto p = resolve(folder);
+    if (!p) throw Failure("dossier absent", string_of(folder));
+    DIR* dir = ::opendir(p->c_str());
+    if (!dir) throw Failure("dossier absent", string_of(folder));
+    std::vector<FolderEntry> entries;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view native = entry->d_name;
+        if (native == "." || native == "..") continue;
+        struct stat st;
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone meanwhile
+        FolderEntry e;
+        e.name = from_utf8(native);
+        e.is_folder = S_ISDIR(st.st_mode);
+        e.size = S_ISREG(st.st_mode) ? static_cast<std::uintmax_t>(st.st_size) : 0;
+        struct tm local;
+        const time_t seconds = st.st_mtim.tv_sec;
+        if (::localtime_r(&seconds, &local)) {
+            e.modified = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                          local.tm_hour,        local.tm_min,     local.tm_sec};
+        }
+        entries.push_back(std::move(e));
+    }
+    ::closedir(dir);
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return compare_codes(a.name, b.name) < 0; });
+    return entries;
+}
+
+}  // namespace vd

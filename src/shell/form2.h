@@ -1,0 +1,31 @@
+#pragma once
+// The tagging window.
+
+#include "shell/members/window_members.h"
+
+namespace vd {
+
+class Application;
+
+class Form2 : public Form2Members {
+public:
+    Form2(Application& app, Services& services, Dispatcher& dispatcher);
+
+    // Run by the home window's load: the start-up share, the window's size, caption and panel
+    // layout, and the registration of its save question with the application's end.
+    void Form_Load();
+    // Closing the tagging window ends the application, after the compound-review save question
+    // when a compound review is in progress (which may keep the window open).
+    void Form_Unload();
+
+    void smn_xpl_Click();  // "Accès exploration"
+    void smn_stt_Click();  // "Accès statistiques"
+    void smn_cl_Click();   // "_Quitter": the quit question
+
+private:
+    EndVote compound_review_question();
+
+    Application& app_;
+};
+
+}  // namespace vd

@@ -1,0 +1,29 @@
+#pragma once
+// The statistics window.
+
+#include "shell/members/window_members.h"
+
+namespace vd {
+
+class Application;
+
+class Form3 : public Form3Members {
+public:
+    Form3(Application& app, Services& services, Dispatcher& dispatcher);
+
+    // Run by the home window's load: the start-up share, the window's size and panel layout, the
+    // planisphere graticule and the marks of its detail view, and "Lexiques_multiples" switched off
+    // for good.
+    void Form_Load();
+    // Closing the statistics window ends the application.
+    void Form_Unload();
+
+    void smn_xpl_Click();  // "Accès exploration"
+    void smn_svn_Click();  // "Accès SorVen"
+    void smn_cl_Click();   // "Quitter": the quit question
+
+private:
+    Application& app_;
+};
+
+}  // namespace vd

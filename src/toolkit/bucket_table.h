@@ -1,0 +1,123 @@
+#pragma once
+// A word table in buckets: one bucket per key (length class 0 to 15, letter class 0 to 20), each holding
+// its entries in insertion order, a key string and a value each (the value stands for the parallel
+// arrays that share an entry: a marker, a frequency...). Entries are numbered from 0 in their bucket.
+//
+// A look-up returns the first entry equal to the word (exact comparison), as a scan of the bucket from
+// its first entry would, in constant time through a hash index kept beside each bucket. Entries are
+// never removed one by one; emptying a bucket forgets all of them (none stays reachable). Buckets have
+// no size limit.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "toolkit/bucket_keys.h"
+#include "toolkit/first_entry_index.h"
+
+namespace vd {
+
+// The value of a table whose entries are words only.
+struct NoValue {};
+
+template <class Value>
+class BucketTable {
+public:
+    static constexpr std::size_t npos = FirstEntryIndex::npos;
+
+    struct Found {
+        std::size_t entry;
+        bool found;  // true: the word was there already; false: it has just been appended
+    };
+
+    BucketTable() : buckets_(nb_length_classes * nb_letter_classes) {}
+
+    std::size_t count(const BucketKey& k) const { return bucket(k).keys.size(); }
+    const std::string& key(const BucketKey& k, std::size_t entry) const { return bucket(k).keys.at(entry); }
+    Value& value(const BucketKey& k, std::size_t entry) { return bucket(k).values.at(entry); }
+    const Value& value(const BucketKey& k, std::size_t entry) const { return bucket(k).values.at(entry); }
+    std::span<const std::string> keys(const BucketKey& k) const { return bucket(k).keys; }
+    std::span<Value> values(const BucketKey& k) { return bucket(k).values; }
+    std::span<const Value> values(const BucketKey& k) const { return bucket(k).values; }
+
+    // The first entry of bucket `k` equal to `word`, or npos.
+    std::size_t find(const BucketKey& k, std::string_view word) const {
+        const Bucket& b = bucket(k);
+        return b.index.find(word, FirstEntryIndex::hash(word), b.keys);
+    }
+
+    // Appends `word` to bucket `k` even when the bucket holds it already (a later equal entry is never
+    // the one a look-up finds). Returns the new entry.
+    std::size_t append(const BucketKey& k, std::string_view word, Value v = Value{}) {
+        Bucket& b = bucket(k);
+        const std::uint32_t h = FirstEntryIndex::hash(word);
+        const bool known = b.index.find(word, h, b.keys) != npos;
+        return push(b, word, h, std::move(v), !known);
+    }
+
+    // The first entry equal to `word`, or a new entry holding it and `v` when there is none.
+    Found find_or_append(const BucketKey& k, std::string_view word, Value v = Value{}) {
+        Bucket& b = bucket(k);
+        const std::uint32_t h = FirstEntryIndex::hash(word);
+        if (const std::size_t at = b.index.find(word, h, b.keys); at != npos) return {at, true};
+        return {push(b, word, h, std::move(v), true), false};
+    }
+
+    void clear_bucket(const BucketKey& k) {
+        Bucket& b = bucket(k);
+        b.keys.clear();
+        b.values.clear();
+        b.index.clear();
+    }
+
+    // Empties the buckets of length class 1 to 15 and letter class 1 to 20, the buckets that have files;
+    // those of length or letter class 0 keep their entries.
+    void clear_lettered_buckets() {
+        for (std::int32_t length = 1; length < nb_length_classes; ++length)
+            for (std::int32_t letter = 1; letter < nb_letter_classes; ++letter) clear_bucket({length, letter});
+    }
+
+    void clear() {
+        for (std::int32_t length = 0; length < nb_length_classes; ++length)
+            for (std::int32_t letter = 0; letter < nb_letter_classes; ++letter) clear_bucket({length, letter});
+    }
+
+private:
+    struct Bucket {
+        std::vector<std::string> keys;
+        std::vector<Value> values;
+        FirstEntryIndex index;
+    };
+
+    static std::size_t slot(const BucketKey& k) {
+        if (k.classe_longueur < 0 || k.classe_longueur >= nb_length_classes || k.classe_lettre < 0 ||
+            k.classe_lettre >= nb_letter_classes)
+            throw std::out_of_range("bucket key out of range");
+        return static_cast<std::size_t>(k.classe_longueur * nb_letter_classes + k.classe_lettre);
+    }
+    Bucket& bucket(const BucketKey& k) { return buckets_[slot(k)]; }
+    const Bucket& bucket(const BucketKey& k) const { return buckets_[slot(k)]; }
+
+    static std::size_t push(Bucket& b, std::string_view word, std::uint32_t h, Value v, bool first) {
+        b.keys.emplace_back(word);
+        b.values.push_back(std::move(v));
+        if (first) b.index.add_last(h, b.keys);
+        return b.keys.size() - 1;
+    }
+
+    std::vector<Bucket> buckets_;
+};
+
+// Empties the tagging window's word tables as its compound marking does after the last text: the buckets
+// of length class 1 to 15 and letter class 1 to 20 of each table passed; the others keep their entries.
+template <class... Tables>
+void RAZ_TABLES_ALPHA(Tables&... tables) {
+    (tables.clear_lettered_buckets(), ...);
+}
+
+}  // namespace vd

@@ -1,0 +1,55 @@
+#include "toolkit/first_entry_index.h"
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <stdexcept>
+
+namespace vd {
+
+std::uint32_t FirstEntryIndex::hash(std::string_view key) noexcept {
+    const std::size_t h = std::hash<std::string_view>{}(key);
+    return static_cast<std::uint32_t>(h ^ (static_cast<std::uint64_t>(h) >> 32));
+}
+
+std::size_t FirstEntryIndex::find(std::string_view key, std::uint32_t h,
+                                  const std::vector<std::string>& keys) const noexcept {
+    if (slots_.empty()) return npos;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots_[i];
+        if (slot.entry_plus_one == 0) return npos;
+        if (slot.hash == h && keys[slot.entry_plus_one - 1] == key) return slot.entry_plus_one - 1;
+    }
+}
+
+void FirstEntryIndex::add_last(std::uint32_t h, const std::vector<std::string>& keys) {
+    if (keys.size() > std::numeric_limits<std::uint32_t>::max() - 1)
+        throw std::length_error("bucket holds too many entries");
+    // Load at most one half: probes stay short and a free slot always ends a search.
+    if ((used_ + 1) * 2 > slots_.size()) grow();
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = h & mask;
+    while (slots_[i].entry_plus_one != 0) i = (i + 1) & mask;
+    slots_[i] = {static_cast<std::uint32_t>(keys.size()), h};
+    ++used_;
+}
+
+void FirstEntryIndex::clear() noexcept {
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+    used_ = 0;
+}
+
+void FirstEntryIndex::grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 8 : old.size() * 2, Slot{});
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.entry_plus_one == 0) continue;
+        std::size_t i = slot.hash & mask;
+        while (slots_[i].entry_plus_one != 0) i = (i + 1) & mask;
+        slots_[i] = slot;
+    }
+}
+
+}  // namespace vd

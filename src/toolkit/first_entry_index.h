@@ -1,0 +1,40 @@
+#pragma once
+// A hash index beside a vector of keys kept in insertion order: it maps each distinct key to the position
+// of its first occurrence, so a look-up answers in constant time what a scan from the first entry would
+// find. It owns no key: the caller passes the vector on every call, and must only append to it (or empty
+// it together with the index).
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vd {
+
+class FirstEntryIndex {
+public:
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+    static std::uint32_t hash(std::string_view key) noexcept;
+
+    // Position of the first key equal to `key`, or npos; `h` is hash(key).
+    std::size_t find(std::string_view key, std::uint32_t h, const std::vector<std::string>& keys) const noexcept;
+
+    // Records keys.back(), just appended with hash `h`, which no earlier key equals.
+    void add_last(std::uint32_t h, const std::vector<std::string>& keys);
+
+    void clear() noexcept;
+
+private:
+    struct Slot {
+        std::uint32_t entry_plus_one = 0;  // 0: free
+        std::uint32_t hash = 0;
+    };
+    void grow();
+
+    std::vector<Slot> slots_;  // open addressing, linear probing; size a power of two or 0
+    std::size_t used_ = 0;
+};
+
+}  // namespace vd

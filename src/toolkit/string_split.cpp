@@ -1,0 +1,26 @@
+#include "toolkit/string_split.h"
+
+namespace vd {
+
+void split_string(std::string_view text, std::string_view separator, bool keep_empty, StringSplit& out) {
+    out.pieces_.clear();
+    if (separator.empty()) {
+        if (keep_empty || !text.empty()) out.pieces_.push_back(text);
+        out.rest_ = text;
+        return;
+    }
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t at = text.find(separator, start);
+        const std::size_t stop = at == std::string_view::npos ? text.size() : at;
+        const std::string_view piece = text.substr(start, stop - start);
+        if (keep_empty || !piece.empty()) out.pieces_.push_back(piece);
+        if (at == std::string_view::npos) {
+            out.rest_ = piece;
+            return;
+        }
+        start = at + separator.size();
+    }
+}
+
+}  // namespace vd

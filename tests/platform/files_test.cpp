@@ -1,0 +1,299 @@
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+using namespace vd;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh folder per test under the build tree's scratch space, with a drive table over it:
+// c = the folder itself, d = its "Corpus" sub-folder.
+class FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root_ = fs::path(VIRDALON_SCRATCH) / "files" / (std::string(info->test_suite_name()) + "." + info->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "Corpus");
+        DriveTable drives;
+        drives.map('c', root_);
+        drives.map('D', root_ / "Corpus");
+        files_ = std::make_unique<FileSystem>(drives);
+    }
+
+    // Creates a file under the root from a UTF-8 relative path, as another program would.
+    void make_file(const fs::path& relative, std::string_view bytes = "x") {
+        fs::create_directories((root_ / relative).parent_path());
+        std::ofstream(root_ / relative, std::ios::binary) << bytes;
+    }
+
+    std::string disk_content(const fs::path& relative) {
+        std::ifstream in(root_ / relative, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    std::vector<std::string> names_on_disk(const fs::path& relative) {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(root_ / relative)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path root_;
+    std::unique_ptr<FileSystem> files_;
+};
+
+TEST_F(FilesTest, ResolverMatchesExistingEntriesWithoutRegardToCase) {
+    make_file("Corpus/Textes/Un.TXT");
+    make_file("Corpus/\xC3\x89T\xC3\x89/x.txt");   // ÉTÉ in UTF-8 on disk
+    make_file("\xC5\x93uvres/a.txt");             // œuvres
+    make_file("Dup/x");
+    make_file("DUP/x");
+    make_file("\xE4\xB8\xAD.txt");                 // a Chinese character, which lists as "?"
+
+    const std::string native_absolute = root_.string() + "/CORPUS/textes";
+    struct Row { std::string_view name; std::string_view path; std::optional<fs::path> want; };
+    const Row rows[] = {
+        {"mixed separators, lower case", "c:/corpus\\textes/un.txt", root_ / "Corpus/Textes/Un.TXT"},
+        {"upper drive letter, upper case", "C:\\CORPUS\\TEXTES\\UN.TXT", root_ / "Corpus/Textes/Un.TXT"},
+        {"second drive", "d:TEXTES\\un.txt", root_ / "Corpus/Textes/Un.TXT"},
+        {"new file keeps the writer's spelling", "d:/textes/Nouveau.Txt", root_ / "Corpus/Textes/Nouveau.Txt"},
+        {"new folders keep the writer's spelling", "c:/Neuf/SOUS/f.txt", root_ / "Neuf/SOUS/f.txt"},
+        {"accented capitals fold", "c:/corpus/été/X.TXT"_w, root_ / "Corpus/\xC3\x89T\xC3\x89/x.txt"},
+        {"oe ligature folds", "c:/ŒUVRES/A.txt"_w, root_ / "\xC5\x93uvres/a.txt"},
+        {"exact spelling preferred", "c:/Dup", root_ / "Dup"},
+        {"exact spelling preferred (2)", "c:/DUP", root_ / "DUP"},
+        {"several matches: first by codes", "c:/dup", root_ / "DUP"},
+        {"dot and dot-dot", "c:/corpus/./x/../textes//un.txt", root_ / "Corpus/Textes/Un.TXT"},
+        {"dot-dot stops at the drive's folder", "d:/../../textes/un.txt", root_ / "Corpus/Textes/Un.TXT"},
+        {"drive alone", "c:", root_},
+        {"a name the character set lacks is not taken for \"?\"", "c:/?.TXT", root_ / "?.TXT"},
+        {"native absolute path", native_absolute, root_ / "Corpus/Textes"},
+        {"unmapped drive", "q:/corpus", std::nullopt},
+        {"drive letter missing", ":/KELMORAN/kelmo_res", std::nullopt},
+        {"empty path", "", std::nullopt},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(files_->resolve(r.path), r.want);
+    }
+    EXPECT_TRUE(files_->file_exists("C:/Corpus/TEXTES/un.txt"));
+    EXPECT_FALSE(files_->folder_exists("C:/Corpus/TEXTES/un.txt"));
+    EXPECT_TRUE(files_->folder_exists("d:\\Textes"));
+    EXPECT_FALSE(files_->file_exists("q:/Corpus/Textes/Un.TXT"));
+}
+
+TEST_F(FilesTest, NewFileInFolderOfOtherCaseTakesWritersSpellingAndListsBack) {
+    make_file("Corpus/Textes/Un.TXT");
+    files_->write_file("D:/TEXTES/Été.txt"_w, "contenu");
+    EXPECT_EQ(names_on_disk("Corpus/Textes"), (std::vector<std::string>{"Un.TXT", "\xC3\x89t\xC3\xA9.txt"}));
+    const auto entries = files_->list("c:/corpus/textes");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].name, "Été.txt"_w);
+    EXPECT_EQ(files_->read_file("d:/textes/ÉTÉ.TXT"_w), "contenu");
+}
+
+TEST_F(FilesTest, InterruptedWholeWriteKeepsOldFileAndLeavesNoTemporary) {
+    files_->write_file("d:/index.txt", "ancien");
+    bool hook_ran = false;
+    files_->set_before_rename([&](const fs::path& temporary) {
+        hook_ran = true;
+        EXPECT_EQ(temporary.parent_path(), root_ / "Corpus");  // beside the target
+        std::ifstream in(temporary, std::ios::binary);
+        std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(content, "nouveau\r\n");  // complete before the rename
+        throw Failure("disque plein", "d:/index.txt");
+    });
+    EXPECT_THROW(files_->write_lines("d:/index.txt", {"nouveau"}), Failure);
+    EXPECT_TRUE(hook_ran);
+    EXPECT_EQ(disk_content("Corpus/index.txt"), "ancien");
+    EXPECT_EQ(names_on_disk("Corpus"), std::vector<std::string>{"index.txt"});
+
+    files_->set_before_rename({});
+    files_->write_lines("d:/INDEX.TXT", {"un", "", "deux"});
+    EXPECT_EQ(disk_content("Corpus/index.txt"), "un\r\n\r\ndeux\r\n");
+    EXPECT_EQ(names_on_disk("Corpus"), std::vector<std::string>{"index.txt"});
+}
+
+TEST_F(FilesTest, FailuresNameWhatFailedAndTheFile) {
+    struct Row { std::string_view name; std::function<void()> action; std::string_view what; std::string_view file; };
+    const Row rows[] = {
+        {"read missing file", [&] { files_->read_file("d:/absent.txt"); }, "fichier absent", "d:/absent.txt"},
+        {"read a folder", [&] { files_->read_lines("c:/corpus"); }, "fichier absent", "c:/corpus"},
+        {"read unmapped drive", [&] { files_->read_file("q:/a.txt"); }, "fichier absent", "q:/a.txt"},
+        {"write into missing folder", [&] { files_->write_file("d:/nulle/part.txt", "x"); }, "dossier absent",
+         "d:/nulle/part.txt"},
+        {"append into missing folder", [&] { files_->append_file("d:/nulle/part.txt", "x"); }, "dossier absent",
+         "d:/nulle/part.txt"},
+        {"list missing folder", [&] { files_->list("d:/nulle"); }, "dossier absent", "d:/nulle"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        try {
+            r.action();
+            ADD_FAILURE() << "no failure";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.what_failed(), r.what);
+            EXPECT_EQ(f.file(), r.file);
+        }
+    }
+    EXPECT_FALSE(fs::exists(root_ / "Corpus/nulle"));  // writers create no folder
+}
+
+TEST_F(FilesTest, ResolverSeesChangesMadeByThisProcessAndByOthers) {
+    make_file("L/Dup");
+    make_file("L/DUP");
+    struct Step { std::string_view name; std::function<void()> change; std::string_view path; std::optional<fs::path> want; };
+    const Step steps[] = {
+        {"missing name", [] {}, "c:/l/abc.txt", root_ / "L/abc.txt"},
+        {"created by another program", [&] { make_file("L/ABC.TXT"); }, "c:/l/abc.txt", root_ / "L/ABC.TXT"},
+        {"written here", [&] { files_->write_file("c:/L/Neu.txt", "x"); }, "c:/l/NEU.TXT", root_ / "L/Neu.txt"},
+        {"removed here", [&] { files_->remove_file("c:/l/abc.txt"); }, "c:/l/Abc.txt", root_ / "L/Abc.txt"},
+        {"appended here", [&] { files_->append_file("c:/L/journal", "x"); }, "c:/l/JOURNAL", root_ / "L/journal"},
+        {"first of two alike", [] {}, "c:/l/dup", root_ / "L/DUP"},
+        {"first of two alike removed here", [&] { files_->remove_file("c:/L/DUP"); }, "c:/l/dup", root_ / "L/Dup"},
+        {"removed by another program", [&] { fs::remove(root_ / "L/Neu.txt"); }, "c:/l/NEU.TXT", root_ / "L/NEU.TXT"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_EQ(files_->resolve(step.path), step.want);
+    }
+}
+
+TEST(SplitLines, CutsAtCrLfLoneCrAndLoneLf) {
+    struct Row { std::string_view name; std::string_view text; std::vector<std::string_view> want; };
+    const Row rows[] = {
+        {"empty file", "", {}},
+        {"CR LF", "un\r\ndeux\r\n", {"un", "deux"}},
+        {"lone CR", "un\rdeux\r", {"un", "deux"}},
+        {"lone LF", "un\ndeux\n", {"un", "deux"}},
+        {"no final end", "un\r\ndeux", {"un", "deux"}},
+        {"empty line between", "un\r\n\r\ndeux", {"un", "", "deux"}},
+        {"empty last line", "un\r\n\r\n", {"un", ""}},
+        {"LF then CR is two ends", "un\n\rdeux", {"un", "", "deux"}},
+        {"line end alone", "\r\n", {""}},
+        {"no line end at all", "un", {"un"}},
+    };
+    std::vector<std::string_view> out{"stale"};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        split_lines(r.text, out);
+        EXPECT_EQ(out, r.want);
+    }
+}
+
+TEST_F(FilesTest, ReadLinesGivesTheLinesOfTheFileWhole) {
+    make_file("Corpus/REPERTOIRE.txt", "texte1\r\ntexte2\rtexte3\n\r\ndernier");
+    EXPECT_EQ(files_->read_lines("D:\\repertoire.TXT"),
+              (std::vector<std::string>{"texte1", "texte2", "texte3", "", "dernier"}));
+}
+
+TEST_F(FilesTest, ListingIsSortedByCharacterCodesAndDoesNotFollowLinks) {
+    make_file("L/z", "1234");
+    make_file("L/A");
+    make_file("L/\xC3\xA9t\xC3\xA9");      // été
+    make_file("L/\xC3\xBF");               // ÿ
+    make_file("L/\xC5\x93uf");             // œuf: after ÿ by code point, before it by byte
+    make_file("L/dossier/dedans");
+    fs::create_directory_symlink(root_ / "L/dossier", root_ / "L/lien");
+
+    const auto entries = files_->list("c:/l");
+    std::vector<std::string> names;
+    for (const auto& e : entries) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "dossier", "lien", "z", std::string("été"_w), std::string("ÿ"_w),
+                                                std::string("œuf"_w)}));
+    ASSERT_EQ(entries.size(), 7u);
+    EXPECT_TRUE(entries[1].is_folder);
+    EXPECT_FALSE(entries[2].is_folder);  // the link itself, not the folder it points to
+    EXPECT_EQ(entries[3].size, 4u);
+
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    EXPECT_EQ(entries[3].modified.year, local.tm_year + 1900);
+    EXPECT_GE(entries[3].modified.month, 1);
+}
+
+TEST_F(FilesTest, FolderAndFileOperations) {
+    files_->create_folder("c:/Nouveau/Sous\\Dernier");
+    EXPECT_TRUE(fs::is_directory(root_ / "Nouveau/Sous/Dernier"));
+    files_->create_folder("C:/NOUVEAU/sous");  // present: no error, no second folder
+    EXPECT_EQ(names_on_disk("Nouveau"), std::vector<std::string>{"Sous"});
+
+    files_->append_file("c:/nouveau/journal.txt", "un\r\n");
+    files_->append_file("c:/NOUVEAU/JOURNAL.TXT", "deux\r\n");
+    EXPECT_EQ(disk_content("Nouveau/journal.txt"), "un\r\ndeux\r\n");
+
+    make_file("Nouveau/copie.txt", "ancienne copie plus longue");
+    files_->copy_file("c:/nouveau/journal.txt", "c:/nouveau/Copie.TXT");
+    EXPECT_EQ(disk_content("Nouveau/copie.txt"), "un\r\ndeux\r\n");
+
+    files_->remove_file("c:/nouveau/COPIE.txt");
+    EXPECT_FALSE(fs::exists(root_ / "Nouveau/copie.txt"));
+    EXPECT_NO_THROW(files_->remove_file("c:/nouveau/copie.txt"));
+
+    // Removing a folder removes links inside it, never what they point to.
+    make_file("Garder/precieux.txt");
+    fs::create_directory_symlink(root_ / "Garder", root_ / "Nouveau/Sous/lien");
+    files_->remove_folder("c:/NOUVEAU");
+    EXPECT_FALSE(fs::exists(root_ / "Nouveau"));
+    EXPECT_TRUE(fs::exists(root_ / "Garder/precieux.txt"));
+    EXPECT_NO_THROW(files_->remove_folder("c:/nouveau"));
+}
+
+TEST(PathParts, FolderAndNameSplitAtLastSeparatorOfEitherKind) {
+    struct Row { std::string_view path, folder, name; };
+    const Row rows[] = {
+        {"D:\\CORPUS\\REPERTOIRE.txt", "D:\\CORPUS", "REPERTOIRE.txt"},
+        {"d:/KELMORAN/kelmo_res\\dico/x.txt", "d:/KELMORAN/kelmo_res\\dico", "x.txt"},
+        {"c:\\a/b", "c:\\a", "b"},
+        {"nom", "", "nom"},
+        {"dossier/", "dossier", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.path);
+        EXPECT_EQ(folder_of(r.path), r.folder);
+        EXPECT_EQ(name_of(r.path), r.name);
+    }
+}
+
+TEST(SameName, FoldsAsciiAndWindows1252Letters) {
+    EXPECT_TRUE(same_name("REPERTOIRE.txt", "repertoire.TXT"));
+    EXPECT_TRUE(same_name("ÉTÉ ŒUVRE ŠŽŸ"_w, "été œuvre šžÿ"_w));
+    EXPECT_FALSE(same_name("×"_w, "÷"_w));  // signs, not letters, at the places of capitals and small letters
+    EXPECT_FALSE(same_name("ab", "abc"));
+    EXPECT_FALSE(same_name("e", "é"_w));
+}
+
+TEST(DriveTableSettings, HomeIsDriveCAndTheSettingsFileMapsOthers) {
+    const fs::path base = fs::path(VIRDALON_SCRATCH) / "drives";
+    fs::remove_all(base);
+    fs::create_directories(base / "config/virdalon");
+
+    const DriveTable bare = DriveTable::from_settings(base / "home", base / "config");
+    EXPECT_EQ(bare.folder('c'), base / "home");
+    EXPECT_EQ(bare.folder('C'), base / "home");
+    EXPECT_EQ(bare.folder('d'), std::nullopt);
+
+    std::ofstream(base / "config/virdalon/drives.txt", std::ios::binary)
+        << "# lecteurs\r\n d = /mnt/donnees \r\nE=/srv/e\nf=relatif\ngh=/x\n=/y\nsans egal\n\nc=/autre\n";
+    const DriveTable table = DriveTable::from_settings(base / "home", base / "config");
+    EXPECT_EQ(table.folder('d'), fs::path("/mnt/donnees"));
+    EXPECT_EQ(table.folder('e'), fs::path("/srv/e"));
+    EXPECT_EQ(table.folder('f'), std::nullopt);
+    EXPECT_EQ(table.folder('g'), std::nullopt);
+    EXPECT_EQ(table.folder('c'), fs::path("/autre"));
+}
+
+}  // namespace

@@ -1,0 +1,307 @@
+#!/usr/bin/python3
+"""Runs the resource converters on a slice of the real data and checks what the workbench will read.
+
+Needs Debian's python3-grammalecte, apertium-fra-cat and lttoolbox-dev.
+Usage: /usr/bin/python3 tests/resources/test_converters.py SCRATCH_FOLDER
+"""
+
+import os
+import re
+import shutil
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+RESOURCES = os.path.join(HERE, "..", "..", "resources")
+sys.path.insert(0, RESOURCES)
+
+import build_folder  # noqa: E402
+import convert_compounds  # noqa: E402
+import convert_lexicon  # noqa: E402
+import cp1252_text as t  # noqa: E402
+
+SCRATCH = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(HERE, "scratch")
+LISTS = os.path.join(RESOURCES, "lists")
+
+LEXICON_LEMMAS = ["manger", "beau", "faire", "aujourd’hui", "porte-monnaie", "grand-mère", "élève", "élever",
+                  "cœur", "œuvre", "le", "l’", "Marie", "Paris", "petit", "être", "pas", "avoir", "souris"]
+COMPOUND_LEMMAS = ["pomme de terre", "parce que", "en fait", "avoir besoin", "d'ailleurs", "à cause de"]
+
+CONTRIBUTION_CODE = re.compile(
+    r"(S[MFW][SPX]|[JR][MFX][SPX]|V[1-6][1-8]|VY[MF][SPX]|VX|VF|A|B|BX|P|CS|CC|D[MFX][SPX]|M|N|U|ABR|DIVERS)")
+SEQUENCE_LINE = re.compile(r"([^ ,]+(?: [^ ,]+){1,7}),([^,.]*)\.([A-Z]+)(?::([a-z0-9]+))?\t([12])")
+
+
+def read_raw(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def crlf_lines(test, path):
+    """The lines of a Windows-1252 file, after checking that every line ends with CR LF."""
+    raw = read_raw(path)
+    if raw:
+        test.assertTrue(raw.endswith(b"\r\n"), path)
+        test.assertNotIn(b"\n", raw.replace(b"\r\n", b""), f"{path}: bare line feed")
+    return raw.decode("cp1252").split("\r\n")[:-1] if raw else []
+
+
+class TextRules(unittest.TestCase):
+    def test_lower_casing_gives_back_the_accent_of_an_initial_e(self):
+        rows = [("Etre", "être"), ("Etreinte", "êtreinte"), ("Elle", "elle"), ("Elles", "élles"), ("Eau", "eau"),
+                ("Eaux", "éaux"), ("Etat", "état"), ("Ecole", "école"), ("Echo", "écho"), ("Eglise", "église"),
+                ("Eole", "éole"), ("Est", "est"), ("Emma", "emma"), ("Exemple", "exemple"), ("Et", "et"),
+                ("E", "e"), ("ETAT", "etat"), ("LÉON", "léon"), ("ŒUVRE", "œuvre"), ("×ß", "÷ÿ"), ("", "")]
+        for word, lowered in rows:
+            with self.subTest(word=word):
+                self.assertEqual(t.minusculiser(word), lowered)
+
+    def test_bucket_keys_follow_the_tagging_window(self):
+        rows = [("Zèbre", (5, 11)), ("été", (3, 5)), ("Été", (3, 5)), ("œuvre", (5, 15)), ("Œuvre", (5, 15)),
+                ("1789", (4, 0)), ("ûr", (2, 0)), ("anticonstitutionnellement", (15, 1)), ("", (0, 0)),
+                ("vin", (3, 11)), ("ça", (2, 3))]
+        for word, key in rows:
+            with self.subTest(word=word):
+                self.assertEqual(t.bucket_key(word), key)
+        self.assertEqual(t.bucket_file_name(15, 1), "15a.txt")
+
+    def test_lemma_codes_rebuild_the_lemma(self):
+        rows = [("chevaux", "cheval", "2l"), ("chat", "chat", ""), ("bleue", "bleu", "1"), ("aimons", "aimer", "3er"),
+                ("Paris", "paris", "5paris"), ("grand", "grandeur", "0eur"), ("abc", "", "3")]
+        for form, lemma, code in rows:
+            with self.subTest(form=form):
+                self.assertEqual(t.lemma_code(form, lemma), code)
+                cut = int(re.match(r"\d*", code).group() or 0)
+                self.assertEqual(form[:len(form) - cut] + code.lstrip("0123456789") if code else form, lemma)
+
+
+class LexiconConverter(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.out = os.path.join(SCRATCH, "lexicon")
+        shutil.rmtree(cls.out, ignore_errors=True)
+        os.makedirs(cls.out)
+        lemmas = os.path.join(cls.out, "lemmas.txt")
+        with open(lemmas, "w", encoding="utf-8") as f:
+            f.write("\n".join(LEXICON_LEMMAS) + "\n")
+        convert_lexicon.main(["--out", cls.out, "--lemmas", lemmas,
+                              "--prefixes", os.path.join(LISTS, "PREFIXES.txt")])
+        cls.lines = crlf_lines(unittest.TestCase(), os.path.join(cls.out, convert_lexicon.CONTRIBUTION_FILE))
+
+    def test_every_line_is_a_contribution_in_the_workbench_codes(self):
+        self.assertGreater(len(self.lines), 250)
+        for line in self.lines:
+            with self.subTest(line=line):
+                form, lemma, code = line.split(",", 2)
+                self.assertRegex(form, r"^[^ \t,]+$")
+                self.assertNotIn(",", code)
+                self.assertTrue(CONTRIBUTION_CODE.fullmatch(code), code)
+                self.assertEqual(t.minusculiser(form), form, "a capitalised form is never looked up")
+                self.assertNotEqual(t.letter_class(form), 0)
+                suffix = t.lemma_code(form, lemma).lstrip("0123456789")
+                self.assertFalse(set(suffix) & set("./"), "the lemma must read back from the analysis")
+
+    def test_expected_entries(self):
+        expected = ["mangeons,manger,V41", "mangeons,manger,V48", "mangeai,manger,V13", "mangeront,manger,V64",
+                    "mangerais,manger,V27", "mangeant,manger,VX", "manger,manger,VF", "mangées,manger,VYFP",
+                    "belles,beau,RFP", "beaux,beau,RMP", "porte-monnaie,porte-monnaie,SMX",
+                    "grand-mère,grand-mère,SFS", "aujourd’hui,aujourd’hui,A", "aujourd'hui,aujourd'hui,A",
+                    "l’,le,DXS", "l',le,DXS", "l',le,P", "élève,élève,SWS", "œuvres,œuvre,SWP",
+                    "oeuvres,oeuvre,SWP", "coeur,coeur,SMS", "marie,marie,N", "paris,paris,N", "pas,pas,A",
+                    "souris,souris,SFX", "est,être,V31", "été,être,VYMX", "anti-,anti-,DIVERS",
+                    "néo-,néo-,DIVERS"]
+        for line in expected:
+            with self.subTest(line=line):
+                self.assertIn(line, self.lines)
+
+    def test_entries_left_out(self):
+        forms = {line.split(",", 1)[0] for line in self.lines}
+        # The noun "a" (the letter) gives way to the verb; the literary "mangé-je" is not a participle.
+        self.assertNotIn("a,a,SMX", self.lines)
+        self.assertNotIn("mangé,manger,V11", self.lines)
+        self.assertIn("mangé,manger,VYMS", self.lines)
+        self.assertNotIn("Paris", forms)
+
+    def test_participles_come_before_the_finite_forms_of_the_same_form(self):
+        # The integration merges a finite code into an earlier one; a participle read first stays a
+        # reading of its own, so "a fait" can still be told from "il fait".
+        self.assertLess(self.lines.index("fait,faire,VYMS"), self.lines.index("fait,faire,V31"))
+        self.assertLess(self.lines.index("mange,manger,V11"), self.lines.index("mange,manger,V28"))
+        self.assertLess(self.lines.index("mange,manger,V28"), self.lines.index("mange,manger,V31"))
+
+    def test_verb_classes(self):
+        lines = crlf_lines(self, os.path.join(self.out, convert_lexicon.VERB_CLASS_FILE))
+        self.assertTrue(lines[0].startswith("VERBE\t"))
+        for line in lines[1:]:
+            fields = line.split("\t")
+            self.assertEqual(len(fields), 4, line)
+            self.assertIn("x", fields[1:])
+            self.assertNotEqual(fields[1:], ["x", "x", "x"])
+            self.assertTrue(all(f in ("", "x") for f in fields[1:]))
+
+
+class CompoundConverter(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.out = os.path.join(SCRATCH, "compounds")
+        shutil.rmtree(cls.out, ignore_errors=True)
+        os.makedirs(cls.out)
+        lexicon = os.path.join(cls.out, "lexicon.txt")
+        t.write_lines(lexicon, ["en,en,BX", "fait,fait,SMS", "pomme,pomme,SFS", "de,de,BX", "terre,terre,SFS",
+                                "que,que,CS", "ai,avoir,V11", "besoin,besoin,SMS", "d',de,BX",
+                                "ailleurs,ailleurs,A", "à,à,BX", "cause,cause,SFS"])
+        lemmas = os.path.join(cls.out, "lemmas.txt")
+        with open(lemmas, "w", encoding="utf-8") as f:
+            f.write("\n".join(COMPOUND_LEMMAS) + "\n")
+        convert_compounds.main(["--lexicon", lexicon, "--lists", LISTS, "--out", cls.out, "--lemmas", lemmas])
+        cls.lines = crlf_lines(unittest.TestCase(), os.path.join(cls.out, convert_compounds.SEQUENCES_FILE))
+
+    def test_every_line_is_a_new_sequence(self):
+        self.assertGreater(len(self.lines), 20)
+        for line in self.lines:
+            with self.subTest(line=line):
+                self.assertTrue(SEQUENCE_LINE.fullmatch(line), line)
+                self.assertEqual(t.minusculiser(line.split(",")[0]), line.split(",")[0])
+
+    def test_expected_sequences(self):
+        expected = ["pomme de terre,pomme de terre.SF:s\t2", "pommes de terre,pomme de terre.SF:p\t2",
+                    "parce que,parce que.CS\t2", "en fait,en fait.A\t1", "ai besoin,avoir besoin.V:1a\t1",
+                    "avions besoin,avoir besoin.V:4b\t2", "d' ailleurs,d'ailleurs.A\t1",
+                    "à cause de,à cause de.BX\t1"]
+        for line in expected:
+            with self.subTest(line=line):
+                self.assertIn(line, self.lines)
+
+
+class PathWalker(unittest.TestCase):
+    # a b -> "a b<adv>"; "ab" has no blank; "x" loops on itself before " y"; "c d" ends with a join.
+    ATT = """0\t1\ta\ta\t0.0
+1\t2\t \t \t0.0
+2\t3\tb\tb\t0.0
+3\t4\tε\t<adv>\t0.0
+0\t5\ta\ta\t0.0
+5\t4\tb\t<n>\t0.0
+0\t6\tx\tx\t0.0
+6\t6\tx\tx\t0.0
+6\t7\t \t \t0.0
+7\t4\ty\t<adv>\t0.0
+0\t8\tc\tc\t0.0
+8\t9\t \t \t0.0
+9\t10\td\td\t0.0
+10\t4\tε\t+le<det>\t0.0
+4\t0.0
+--
+0\t1\tp\tp\t0.0
+1\t2\t'\t'\t0.0
+2\t3\tq\tq<pr>\t0.0
+3\t0.0
+"""
+
+    def test_acyclic_paths_that_cross_a_blank_or_an_apostrophe(self):
+        sections = convert_compounds.read_att(self.ATT.splitlines(True))
+        paths = sorted(p for s in sections for p in convert_compounds.blank_paths(s))
+        self.assertEqual(paths, [("a b", "a b<adv>"), ("c d", "c d+le<det>"), ("p'q", "p'q<pr>")])
+
+    def test_analysis_split_and_categories(self):
+        rows = [("pomme<n><f><pl># de terre", ("pomme de terre", ["n", "f", "pl"]), ("SF", "p")),
+                ("grand<adj><mf><sp>", ("grand", ["adj", "mf", "sp"]), ("J", "xx")),
+                ("avoir besoin<vblex><pri><p1><sg>", ("avoir besoin", ["vblex", "pri", "p1", "sg"]), ("V", "1a")),
+                ("faire face<vblex><pp><f><pl>", ("faire face", ["vblex", "pp", "f", "pl"]), ("V", "yfp")),
+                ("faire face<vblex><imp><p2><pl>", ("faire face", ["vblex", "imp", "p2", "pl"]), ("V", "5i")),
+                ("parce que<cnjadv>", ("parce que", ["cnjadv"]), ("CS", ""))]
+        for analysis, split, cat in rows:
+            with self.subTest(analysis=analysis):
+                self.assertEqual(convert_compounds.split_analysis(analysis), split)
+                self.assertEqual(convert_compounds.category(split[1]), cat)
+        self.assertIsNone(convert_compounds.split_analysis("de<pr>+le<det><def><m><sg>"))
+
+    def test_surfaces_are_cut_as_the_segmentation_cuts_them(self):
+        tokenizer = convert_compounds.Tokenizer(["l", "d", "qu", "jusqu"], ["il", "t", "je"])
+        rows = [("chef d’orchestre", ["chef", "d'", "orchestre"]), ("jusqu'à présent", ["jusqu'", "à", "présent"]),
+                ("aujourd'hui même", ["aujourd'hui", "même"]), ("y a-t-il", ["y", "a", "-t", "-il"]),
+                ("Nations Unies", ["nations", "unies"]), ("rendez-vous galant", ["rendez-vous", "galant"])]
+        for surface, words in rows:
+            with self.subTest(surface=surface):
+                self.assertEqual(tokenizer.words(surface), words)
+
+
+class ResourceFolder(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.staging = os.path.join(SCRATCH, "folder-staging")
+        cls.root = os.path.join(SCRATCH, "kelmo_res")
+        for folder in (cls.staging, cls.root):
+            shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(cls.staging)
+        t.write_lines(os.path.join(cls.staging, convert_lexicon.CONTRIBUTION_FILE), ["the,the,SMS", "chat,chat,SMS"])
+        t.write_lines(os.path.join(cls.staging, convert_lexicon.VERB_CLASS_FILE), ["VERBE\tA\tB\tC", "aimer\tx\t\t"])
+        t.write_lines(os.path.join(cls.staging, convert_lexicon.DIAERESIS_FILE), ["naïf", "Naïf"])
+        build_folder.main(["--lists", LISTS, "--staging", cls.staging, "--out", cls.root])
+
+    def util(self, name):
+        return crlf_lines(self, os.path.join(self.root, "utilitaires", name))
+
+    def test_every_bucket_file_exists(self):
+        buckets = {f"{n}{chr(96 + c)}.txt" for n in range(1, 16) for c in range(1, 21)}
+        compounds = {f"{n}{chr(96 + c)}.txt" for n in range(2, 9) for c in range(1, 21)}
+        foreign = {f"{n}_{k:02d}.txt" for n in range(1, 16) for k in range(1, 12)}
+        rows = [("dico/sorven", buckets | {"TREMAS.txt"}), ("dico/sorven_accents", buckets),
+                ("rescor/rescor", buckets), ("incor/incor", buckets), ("dico/FILTRAGE", buckets),
+                ("dico/comp/namb", compounds), ("dico/comp/amb", compounds), ("utilitaires/ETRANGERS", foreign)]
+        self.assertEqual((len(buckets), len(compounds), len(foreign)), (300, 140, 165))
+        for folder, names in rows:
+            with self.subTest(folder=folder):
+                self.assertEqual(set(os.listdir(os.path.join(self.root, folder))), names)
+        self.assertTrue(os.path.isfile(os.path.join(self.root, "utilitaires", "COMPOSANTS.txt")))
+
+    def test_lists_keep_within_what_their_readers_hold(self):
+        rows = [("elide.txt", 1, 100), ("postclit.txt", 1, 60), ("PREFIXES.txt", 1, 100),
+                ("preverb.txt", 3, None), ("prenom.txt", 2, None), ("prevernom.txt", 4, None),
+                ("POSTCLIT_DESAMB.txt", 2, 200), ("substi_car.txt", 2, 500), ("noms_de_mois.txt", 1, 12)]
+        for name, fields, most in rows:
+            with self.subTest(name=name):
+                lines = self.util(name)
+                self.assertTrue(lines)
+                self.assertNotIn("", lines)
+                if most:
+                    self.assertLessEqual(len(lines), most)
+                for line in lines:
+                    self.assertEqual(len(line.split("\t")), fields, line)
+
+    def test_context_entries_fit_their_tables(self):
+        entries, vocabulary = {}, {}
+        for name in ("preverb.txt", "prenom.txt", "prevernom.txt"):
+            for line in self.util(name):
+                form = line.split("\t")[0]
+                copies = [form, form[:-1] + "'"] if form.endswith("e") else [form]
+                for entry in copies:
+                    entries.setdefault(t.letter_class(entry), []).append(entry)
+                    for word in entry.split(" "):
+                        vocabulary.setdefault(t.letter_class(word), set()).add(word)
+        self.assertLessEqual(max(len(v) for v in entries.values()), 800)
+        self.assertLessEqual(max(len(v) for v in vocabulary.values()), 200)
+        # An elided entry written out comes before the one its full form would make, and wins.
+        prevernom = [line.split("\t")[0] for line in self.util("prevernom.txt")]
+        self.assertLess(prevernom.index("l'"), prevernom.index("le"))
+        self.assertEqual(self.util("preverb.txt")[0].split("\t")[0], "c'")
+
+    def test_short_frequent_forms_and_abbreviations_are_stored_lower_cased(self):
+        for name in ("courts_frequents.txt", "ABREVIATIONS.txt", "elide.txt", "domaines_extensions.txt"):
+            for word in self.util(name):
+                with self.subTest(name=name, word=word):
+                    self.assertEqual(t.minusculiser(word), word)
+                    self.assertNotIn(".", word)
+
+    def test_generated_lists(self):
+        romains = self.util("romains.txt")
+        self.assertEqual(len(romains), 3999)
+        for n, numeral in [(1, "I"), (4, "IV"), (14, "XIV"), (1789, "MDCCLXXXIX"), (3999, "MMMCMXCIX")]:
+            self.assertEqual(romains[n - 1], numeral)
+        english = crlf_lines(self, os.path.join(self.root, "utilitaires", "ETRANGERS", "3_02.txt"))
+        self.assertIn("and", english)
+        self.assertNotIn("the", english, "a French form of the lexicon is no foreign word")
+        self.assertEqual(self.util("CATEGORIES_DE_VERBES_.txt"), ["VERBE\tA\tB\tC", "aimer\tx\t\t"])
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=1)
