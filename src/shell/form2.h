@@ -2,6 +2,8 @@
 // The tagging window.
 
 #include "shell/members/window_members.h"
+#include "tagging/autotag/compound_identification.h"
+#include "tagging/autotag/compound_marking.h"
 
 namespace vd {
 
@@ -21,6 +23,11 @@ public:
     void smn_xpl_Click();  // "Accès exploration"
     void smn_stt_Click();  // "Accès statistiques"
     void smn_cl_Click();   // "_Quitter": the quit question
+    void smn_cmp_Click();   // "Composés": compound marking
+    void smn_mcid_Click();  // "Identification" of the compounds: the identification session
+
+    CompoundMarking compound_marking;
+    CompoundIdentification compound_identification;
 
 private:
     EndVote compound_review_question();
