@@ -62,11 +62,12 @@ void CompoundMarker::mark_line(std::string_view line, std::string& out) {
     lemmes_ligne_.assign(n, std::string_view{});
     for (std::size_t i = 0; i < n; ++i) {
         if (!is_word_tag(split_.tags[i])) continue;
-        simple_[i] = true;
         const ParsedTag parsed = ANALYSER_BALISE(split_.tags[i]);
         lemmes_ligne_[i] = parsed.forme_balise;
         formes_ligne_[i].assign(parsed.forme_balise);
         MINUSCULISER(formes_ligne_[i]);
+        // "#" marks the tokens that are no words; a word written "#" is taken for one of them.
+        simple_[i] = formes_ligne_[i] != "#";
     }
 
     out += split_.gaps[0];
