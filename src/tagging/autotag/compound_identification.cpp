@@ -77,7 +77,6 @@ std::vector<Addition> morphology_additions(MorphologyOption option, const std::v
 bool fits_addition_line(std::string_view text) { return text.find_first_of(",\t\r\n") == std::string_view::npos; }
 
 CompoundIdentification::CompoundIdentification(Form2Members& form) : form_(form) {
-    ensure_panel();
     Window& w = form_.window;
     w.on("ONGLET_COMP_LB", EventKind::click, [this](Event& e) { ONGLET_COMP_LB_Click(e.index); });
     w.on("ONGLET_COMP_OPT", EventKind::click, [this](Event& e) { ONGLET_COMP_OPT_Click(e.index); });
@@ -143,6 +142,7 @@ std::string CompoundIdentification::session_file(std::string_view name) const {
 
 void CompoundIdentification::smn_mcid_Click() {
     if (form_.refuse_during_session()) return;
+    ensure_panel();
     Services& services = form_.services;
     const FileSystem& files = services.files;
     control("Text1").move(8500, 500);

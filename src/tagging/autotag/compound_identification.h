@@ -49,8 +49,9 @@ bool fits_addition_line(std::string_view text);
 
 class CompoundIdentification {
 public:
-    // Creates the session panel's controls that the window's layout does not hold, binds their events and
-    // registers the session's save question with the application's end.
+    // Binds the events of the session panel's controls and registers the session's save question with
+    // the application's end. The controls that the window's layout does not hold are created when the
+    // first session starts, once the window's design is complete.
     explicit CompoundIdentification(Form2Members& form);
     CompoundIdentification(const CompoundIdentification&) = delete;
     CompoundIdentification& operator=(const CompoundIdentification&) = delete;

@@ -351,3 +351,24 @@ TEST_F(IdentificationSession, ALongListIsCutAtFiveThousandCasesWithAMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(IdentificationSession, UsesThePanelControlsTheWindowAlreadyHas) {
+    start();
+    // A layout that holds the panel and Text1, but none of the panel's inner controls.
+    ControlRef panel = window().add(ControlKind::frame, "ONGLET_COMP");
+    panel.move(300, 300, 9000, 8000);
+    panel.hide();
+    window().add(ControlKind::rich_text, "Text1").move(100, 100, 5000, 5000);
+    start_session();
+    EXPECT_EQ(control("ONGLET_COMP").id(), panel.id());
+    EXPECT_EQ(panel.left(), 0);
+    EXPECT_EQ(panel.top(), 0);
+    EXPECT_EQ(control("Text1").left(), 8500);
+    EXPECT_EQ(control("Text1").top(), 500);
+    EXPECT_EQ(control("ONGLET_COMP_AT").parent(), panel.id());
+    EXPECT_EQ(label(), "cas n°1 sur 25"_w);
+}
+
+}  // namespace
