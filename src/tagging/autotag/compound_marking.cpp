@@ -44,6 +44,7 @@ std::string folded(std::string_view name) {
 
 CompoundMarker::Match CompoundMarker::search(std::size_t i) {
     const std::size_t n = split_.count();
+    if (!table_.has_first_word(formes_ligne_[i])) return {};
     sequence_ = formes_ligne_[i];
     for (std::size_t k = i + 1; k < n; ++k) {
         if (!simple_[k] || k - i + 1 > table_.max_words()) break;

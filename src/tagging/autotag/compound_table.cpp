@@ -54,6 +54,7 @@ void CompoundTable::add_line(std::string_view line, std::string_view file, long 
         if (c == ' ') ++words;
     if (words > max_words_) max_words_ = words;
 
+    first_words_.emplace(mots.substr(0, mots.find(' ')));
     // Only the first line of given words can ever be found.
     if (by_words_.find(mots) != by_words_.end()) return;
     by_words_.emplace(entry.mots, entries_.size());
@@ -68,6 +69,7 @@ const CompoundEntry* CompoundTable::find(std::string_view sequence) const {
 void CompoundTable::clear() {
     entries_.clear();
     by_words_.clear();
+    first_words_.clear();
     max_words_ = 0;
 }
 

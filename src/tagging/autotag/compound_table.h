@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace vd {
@@ -40,6 +41,10 @@ public:
     // The entry whose words are exactly `sequence`; nullptr when there is none.
     const CompoundEntry* find(std::string_view sequence) const;
 
+    // Whether some entry begins with the word `mot` (its words before the first blank): without one, no
+    // sequence starting at `mot` can be found.
+    bool has_first_word(std::string_view mot) const { return first_words_.find(mot) != first_words_.end(); }
+
     // The largest number of words of an entry (pieces between blanks, empty pieces counted): no longer
     // sequence can be found.
     std::size_t max_words() const { return max_words_; }
@@ -54,6 +59,7 @@ private:
 
     std::vector<CompoundEntry> entries_;  // load order, first of equal word sequences only
     std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> by_words_;
+    std::unordered_set<std::string, Hash, std::equal_to<>> first_words_;
     std::size_t max_words_ = 0;
 };
 
