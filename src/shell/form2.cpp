@@ -3,6 +3,7 @@
 #include "platform/failure.h"
 #include "platform/text.h"
 #include "shell/application.h"
+#include "shell/form2_layout.h"
 #include "shell/menu_table.h"
 #include "shell/quit_question.h"
 
@@ -124,16 +125,16 @@ Form2::Form2(Application& app, Services& services_in, Dispatcher& dispatcher_in)
     bind_menu("smn_xpl", [this] { smn_xpl_Click(); });
     bind_menu("smn_stt", [this] { smn_stt_Click(); });
     bind_menu("smn_cl", [this] { smn_cl_Click(); });
+    bind_menu("smn_aup", [this] { smn_aup_Click(); });
     bind_menu("smn_cmp", [this] { smn_cmp_Click(); });
     bind_menu("smn_mcid", [this] { smn_mcid_Click(); });
+    build_tagging_window_design(window);
     window.on_close([this](Event&) { Form_Unload(); });
 }
 
 void Form2::Form_Load() {
     start_up_share();
-    window.set_height(11500);
-    window.set_width(15000);
-    window.set_caption("SORVEN : ENVIRONNEMENT DE PREPARATION D'UN CORPUS OU D'UNE BASE");
+    lay_out_tagging_window(*this);
     dispatcher.add_pending_save([this] { return compound_review_question(); });
 }
 

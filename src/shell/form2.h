@@ -2,6 +2,7 @@
 // The tagging window.
 
 #include "shell/members/window_members.h"
+#include "tagging/autotag/automatic_pass_command.h"
 #include "tagging/autotag/compound_identification.h"
 #include "tagging/autotag/compound_marking.h"
 
@@ -13,8 +14,8 @@ class Form2 : public Form2Members {
 public:
     Form2(Application& app, Services& services, Dispatcher& dispatcher);
 
-    // Run by the home window's load: the start-up share, the window's size and caption, and the
-    // registration of its save question with the application's end.
+    // Run by the home window's load: the start-up share, the window's size, caption and panel
+    // layout, and the registration of its save question with the application's end.
     void Form_Load();
     // Closing the tagging window ends the application, after the compound-review save question
     // when a compound review is in progress (which may keep the window open).
@@ -23,9 +24,11 @@ public:
     void smn_xpl_Click();  // "Accès exploration"
     void smn_stt_Click();  // "Accès statistiques"
     void smn_cl_Click();   // "_Quitter": the quit question
+    void smn_aup_Click() { automatic_pass.smn_aup_Click(); }  // "Passe automatique"
     void smn_cmp_Click();   // "Composés": compound marking
     void smn_mcid_Click();  // "Identification" of the compounds: the identification session
 
+    AutomaticPassCommand automatic_pass{*this};
     CompoundMarking compound_marking;
     CompoundIdentification compound_identification;
 

@@ -356,10 +356,9 @@ namespace {
 
 TEST_F(IdentificationSession, UsesThePanelControlsTheWindowAlreadyHas) {
     start();
-    // A layout that holds the panel and Text1, but none of the panel's inner controls.
-    ControlRef panel = window().add(ControlKind::frame, "ONGLET_COMP");
-    panel.move(300, 300, 9000, 8000);
-    panel.hide();
+    // The window's layout holds the panel; a Text1 is added as a layout would, before the session.
+    ControlRef panel = control("ONGLET_COMP");
+    EXPECT_FALSE(panel.visible());
     window().add(ControlKind::rich_text, "Text1").move(100, 100, 5000, 5000);
     start_session();
     EXPECT_EQ(control("ONGLET_COMP").id(), panel.id());
