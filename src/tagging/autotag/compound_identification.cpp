@@ -1,5 +1,7 @@
 #include "tagging/autotag/compound_identification.h"
 
+#include <optional>
+
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/numbers.h"

@@ -1,5 +1,6 @@
 #include "tagging/autotag/compound_marking.h"
 
+#include <optional>
 #include <unordered_set>
 
 #include "platform/failure.h"
