@@ -30,23 +30,6 @@ PLAIN_LISTS = ["elide.txt", "postclit.txt", "PREFIXES.txt", "ABREVIATIONS.txt", 
 INFLECTION_TABLES = ["flexion_adj.txt", "flexion_subst.txt", "flexions_personnelles.txt",
                      "flexions_perso_variables.txt", "flexions_code.txt"]
 
-ROMAN_DIGITS = [(1000, "M"), (900, "CM"), (500, "D"), (400, "CD"), (100, "C"), (90, "XC"), (50, "L"),
-                (40, "XL"), (10, "X"), (9, "IX"), (5, "V"), (4, "IV"), (1, "I")]
-
-
-def roman(n):
-    out = []
-    for value, digits in ROMAN_DIGITS:
-        while n >= value:
-            out.append(digits)
-            n -= value
-    return "".join(out)
-
-
-def roman_numerals(highest=3999):
-    return [roman(n) for n in range(1, highest + 1)]
-
-
 def bucket_names():
     return [t.bucket_file_name(length, letter) for length in range(1, 16) for letter in range(1, 21)]
 
@@ -105,7 +88,7 @@ def install_lists(lists, staging, root):
     util = os.path.join(root, UTILITIES)
     for name in PLAIN_LISTS:
         t.write_lines(os.path.join(util, name), read_source_list(os.path.join(lists, name)))
-    t.write_lines(os.path.join(util, "romains.txt"), roman_numerals())
+    t.write_lines(os.path.join(util, "romains.txt"), convert_lexicon.roman_numerals())
 
     contributions = os.path.join(staging, convert_lexicon.CONTRIBUTION_FILE)
     french_forms = {line.split(",", 1)[0] for line in t.read_lines(contributions)}

@@ -12,10 +12,10 @@ blindly) when every word of it is a simple form of the lexicon and its category 
 prepositional, conjunctive, adjectival and verbal locutions keep the grammar of their words and those words
 commonly stand side by side in their own sense (en fait, bien que, a lieu). A noun compound (pomme de terre,
 chemin de fer), or a locution holding a word that exists only inside locutions (parce que, a priori, au fur
-et à mesure), is not ambiguous.
+et à mesure: a word missing from the lexicon, or one of MOTS_DE_LOCUTION.txt beside it), is not ambiguous.
 
 Usage: /usr/bin/python3 resources/convert_compounds.py --lexicon APPORTS_FORMES_SIMPLES.txt --lists DIR
-       --out DIR [--analyser FILE | --att FILE] [--first N | --lemmas FILE]
+       --out DIR [--locution-words FILE] [--analyser FILE | --att FILE] [--first N | --lemmas FILE]
 """
 
 import argparse
@@ -30,6 +30,9 @@ import cp1252_text as t  # noqa: E402
 
 ANALYSER = "/usr/share/apertium/apertium-fra-cat/fra-cat.automorf.bin"
 SEQUENCES_FILE = "SEQUENCES_NOUVELLES.txt"
+# Written by the lexicon converter beside its contribution file: the simple forms that exist only inside
+# locutions (parce, afin), which leave a locution holding them unambiguous.
+LOCUTION_WORDS_FILE = "MOTS_DE_LOCUTION.txt"
 REPORT_FILE = "rapport_composes.txt"
 EPSILON = "ε"
 APOSTROPHES = "’ʼ´`‘"
@@ -113,17 +116,8 @@ def cyclic_states(arcs):
     return result
 
 
-def blank_paths(section):
-    """Every (surface, analysis) of an acyclic path of the section whose surface holds a blank or an
-    apostrophe, the characters at which the segmentation cuts a form into several tokens."""
-    arcs, finals = section["arcs"], section["finals"]
-    if 0 not in arcs:
-        return
-    loops = cyclic_states(arcs)
-    if 0 in loops:
-        return
-    # Which states can still end a path, and which can still end one that crosses a blank:
-    # a depth-first walk prunes every branch that cannot give a multi-word form.
+def _acyclic_order(arcs, loops):
+    """The states reachable from 0 outside the loops, each after every state it leads to."""
     order, seen, work = [], set(), [(0, False)]
     while work:
         state, done = work.pop()
@@ -135,6 +129,21 @@ def blank_paths(section):
         seen.add(state)
         work.append((state, True))
         work.extend((dst, False) for dst, _, _ in arcs.get(state, []) if dst not in loops and dst not in seen)
+    return order
+
+
+def blank_paths(section):
+    """Every (surface, analysis) of an acyclic path of the section whose surface holds a blank or an
+    apostrophe, the characters at which the segmentation cuts a form into several tokens."""
+    arcs, finals = section["arcs"], section["finals"]
+    if 0 not in arcs:
+        return
+    loops = cyclic_states(arcs)
+    if 0 in loops:
+        return
+    # Which states can still end a path, and which can still end one that crosses a blank:
+    # a depth-first walk prunes every branch that cannot give a multi-word form.
+    order = _acyclic_order(arcs, loops)
     can_end, can_blank = {}, {}
     for state in order:
         edges = [(dst, sym) for dst, sym, _ in arcs.get(state, []) if dst not in loops]
@@ -166,6 +175,57 @@ def blank_paths(section):
             if surface:
                 surface.pop()
                 analysis.pop()
+
+
+def single_token_paths(section, tag):
+    """Every (surface, analysis) of an acyclic path of the section whose analysis holds `tag` (an output
+    symbol such as "<np>") and whose surface holds neither a blank nor an apostrophe."""
+    arcs, finals = section["arcs"], section["finals"]
+    if 0 not in arcs:
+        return
+    loops = cyclic_states(arcs)
+    if 0 in loops:
+        return
+    order = _acyclic_order(arcs, loops)
+    can_end, can_tag = {}, {}
+    for state in order:
+        edges = [(dst, out) for dst, sym, out in arcs.get(state, []) if dst not in loops and sym not in CUTS]
+        can_end[state] = state in finals or any(can_end.get(dst, False) for dst, _ in edges)
+        can_tag[state] = any((out == tag and can_end.get(dst, False)) or can_tag.get(dst, False)
+                             for dst, out in edges)
+    surface, analysis = [], []
+    stack = [[0, 0, False]]
+    while stack:
+        frame = stack[-1]
+        state, tagged = frame[0], frame[2]
+        edges = arcs.get(state, [])
+        advanced = False
+        while frame[1] < len(edges):
+            dst, sym_in, sym_out = edges[frame[1]]
+            frame[1] += 1
+            if dst in loops or sym_in in CUTS:
+                continue
+            now = tagged or sym_out == tag
+            if not (can_tag.get(dst, False) or (now and can_end.get(dst, False))):
+                continue
+            surface.append("" if sym_in == EPSILON else sym_in)
+            analysis.append("" if sym_out == EPSILON else sym_out)
+            stack.append([dst, 0, now])
+            if now and dst in finals:
+                yield "".join(surface), "".join(analysis)
+            advanced = True
+            break
+        if not advanced:
+            stack.pop()
+            if surface:
+                surface.pop()
+                analysis.pop()
+
+
+def straight_apostrophes(text):
+    for ch in APOSTROPHES:
+        text = text.replace(ch, "'")
+    return text
 
 
 def split_analysis(analysis):
@@ -226,8 +286,7 @@ class Tokenizer:
         self.postclitics = set(postclitics)
 
     def words(self, surface):
-        for ch in APOSTROPHES:
-            surface = surface.replace(ch, "'")
+        surface = straight_apostrophes(surface)
         out = []
         for word in surface.split(" "):
             while "'" in word[:-1]:
@@ -265,9 +324,7 @@ class Compounds:
         if cat is None:
             self.skipped[f"catégorie sans emploi ({tags[0]})"] += 1
             return
-        for ch in APOSTROPHES:
-            surface = surface.replace(ch, "'")
-            lemma = lemma.replace(ch, "'")
+        surface, lemma = straight_apostrophes(surface), straight_apostrophes(lemma)
         if not (t.encodable(surface) and t.encodable(lemma)):
             self.skipped["caractère absent de Windows-1252"] += 1
             return
@@ -320,6 +377,9 @@ def att_lines(args):
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--lexicon", required=True, help="contribution file of the simple forms")
+    parser.add_argument("--locution-words",
+                        help=f"the simple forms that exist only inside locutions, one a line (default: "
+                             f"{LOCUTION_WORDS_FILE} beside the contribution file, when there is one)")
     parser.add_argument("--lists", required=True, help="folder of the word lists (elide.txt, postclit.txt)")
     parser.add_argument("--out", required=True)
     parser.add_argument("--analyser", default=ANALYSER)
@@ -331,6 +391,10 @@ def main(argv=None):
 
     started = time.monotonic()
     simple_forms = {line.split(",", 1)[0] for line in t.read_lines(args.lexicon)}
+    locution_words = args.locution_words or os.path.join(os.path.dirname(os.path.abspath(args.lexicon)),
+                                                         LOCUTION_WORDS_FILE)
+    if args.locution_words or os.path.exists(locution_words):
+        simple_forms -= set(t.read_lines(locution_words))
     with open(os.path.join(args.lists, "elide.txt"), encoding="utf-8") as f:
         elided = f.read().split()
     with open(os.path.join(args.lists, "postclit.txt"), encoding="utf-8") as f:

@@ -17,24 +17,41 @@ way; a form with a curly apostrophe is also written with a straight one, and a f
 The prefixes that the segmentation cuts off with their hyphen (anti- before a word it does not know as a
 whole) come from the prefix list and are written as "anti-,anti-,DIVERS".
 
+Words that the lexicon knows only as elements of locutions (parce, afin, auprès, etc) take the category of
+their locution, and so does the rest of a locution that the segmentation cuts after an elided word
+(est-à-dire of c'est-à-dire); they are listed in MOTS_DE_LOCUTION.txt, so that the compound converter still
+treats their locutions as unambiguous. Then come forms the lexicon lacks, each only where no entry of the
+lexicon has the same form: abbreviations as the segmentation delivers them (m. for "M." and mme for "Mme",
+lemma the full word), Roman numerals (U), elided forms of the segmentation's list (ç'), the spellings of
+before 1878 (piége, poëte, avénement, remercîment),
+the spellings that a capital E without its accent takes once lower-cased (érreur for Erreur, étes for Etes),
+and the proper nouns of Apertium's French analyser.
+
 Run with Debian's interpreter:
-  /usr/bin/python3 resources/convert_lexicon.py --out DIR [--prefixes FILE] [--first N | --lemmas FILE]
+  /usr/bin/python3 resources/convert_lexicon.py --out DIR [--prefixes FILE] [--lists DIR] [--analyser FILE]
+      [--first N | --lemmas FILE]
 """
 
 import argparse
 import collections
 import os
 import re
+import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import convert_compounds  # noqa: E402
 import cp1252_text as t  # noqa: E402
 
 CONTRIBUTION_FILE = "APPORTS_FORMES_SIMPLES.txt"
+LOCUTION_WORDS_FILE = convert_compounds.LOCUTION_WORDS_FILE
 VERB_CLASS_FILE = "CATEGORIES_DE_VERBES_.txt"
 REPORT_FILE = "rapport_formes_simples.txt"
 DIAERESIS_FILE = "TREMAS.txt"
+LISTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lists")
+# The workbench loads at most this many forms into one bucket of its dictionary.
+BUCKET_LIMIT = 10000
 
 TENSES = {"Ip": 1, "Iq": 2, "Is": 3, "If": 4, "Sp": 5, "Sq": 6, "K": 7}
 PERSONS = {"1s": 1, "2s": 2, "3s": 3, "1p": 4, "2p": 5, "3p": 6}
@@ -97,6 +114,10 @@ def grammatical_codes(tokens):
     sub = tokens[1:]
     if "F" in sub:
         raise Skip("forme tronquée")
+    return _word_class_codes(sub) or locution_codes(sub)
+
+
+def _word_class_codes(sub):
     codes = []
     if "R" in sub:
         # Prepositions the lexicon marks as taking an infinitive are the standard ones.
@@ -111,9 +132,36 @@ def grammatical_codes(tokens):
         codes.append("CS")
     if any(tok in ("W", "X", "U") for tok in sub):
         codes.append("A")
-    if not codes:
-        raise Skip("élément de locution")
     return codes
+
+
+def is_locution_element(tokens):
+    """An entry that gives the word only as a piece of locutions (parce of parce que)."""
+    head = tokens[0]
+    return head.startswith("É") or (head == "G" and "F" not in tokens and not _word_class_codes(tokens[1:]))
+
+
+# Elements of locutions, by the kind of locution they belong to: adverbial (à l'envi, etc), adjectival
+# (d'antan), interjective (au revoir), prepositional (auprès de, quant à), prepositional before an
+# infinitive (afin de), conjunctive (parce que), proper names (ibn); nominal ones (statu quo) are nouns.
+LOCUTION_CODES = {"ÉW": "A", "ÉA": "JXX", "ÉJ": "M", "ÉR": "B", "ÉRv": "BI", "ÉC": "CS", "ÉCs": "CS",
+                  "ÉM1": "N", "ÉM2": "N"}
+
+
+def locution_mark(tokens):
+    return next((tok for tok in tokens if tok.startswith("É")), None)
+
+
+def locution_codes(tokens):
+    """The one code of a word the lexicon knows only inside locutions, from its first locution mark."""
+    mark = locution_mark(tokens)
+    if mark is None:
+        raise Skip("signe, préfixe ou hors-norme")
+    if mark == "ÉN":
+        return ["S" + _gender_number(tokens, NOUN_GENDER, "W")]
+    if mark not in LOCUTION_CODES:
+        raise Skip("élément de locution verbale")
+    return [LOCUTION_CODES[mark]]
 
 
 def entry_codes(tokens, lemma):
@@ -140,14 +188,14 @@ def entry_codes(tokens, lemma):
     if head == "B":
         return ["U"]
     if head == "Br":
-        raise Skip("chiffre romain (liste romains.txt)")
+        raise Skip("chiffre romain (ajouté avec tous les autres)")
     if head == "T":
         if lemma[:1].isupper():
             return ["ABR"]
         return ["S" + _gender_number(tokens, NOUN_GENDER, "W")]
     if head == "G":
         return grammatical_codes(tokens)
-    raise Skip("signe, préfixe ou hors-norme")
+    return locution_codes(tokens)
 
 
 def is_proper_name(lemma):
@@ -163,8 +211,11 @@ def entry_kind(tokens, lemma, tags, codes):
     a sentence, so a surname that is also a common word (Petit, Roux) would spoil that word; first names,
     place names and countries are kept, their common homonyms being rarer at a sentence start. Symbols
     written with capitals (Pa, Mo, Et) and the names of letters (the noun a) are lower-cased into the forms
-    of common words (pa, mo, et, a) and would make those ambiguous: they give way too.
+    of common words (pa, mo, et, a) and would make those ambiguous: they give way too, and so do the
+    elements of locutions (the conjunctive bien of bien que beside the adverb).
     """
+    if is_locution_element(tokens):
+        return "locution"
     if codes == ["N"]:
         return "surname" if tokens[0] == "M2" else "proper"
     if codes == ["ABR"]:
@@ -174,7 +225,8 @@ def entry_kind(tokens, lemma, tags, codes):
     return "common"
 
 
-YIELDING_KINDS = {"surname": "patronyme homographe d'un mot commun",
+YIELDING_KINDS = {"locution": "élément de locution homographe d'un mot commun",
+                  "surname": "patronyme homographe d'un mot commun",
                   "title": "titre abrégé homographe d'un mot commun",
                   "symbol": "symbole ou nom de lettre homographe d'un mot commun"}
 
@@ -208,8 +260,13 @@ def check_spelling(form, lemma):
         raise Skip("lemme avec virgule")
     if t.letter_class(form) == 0:
         raise Skip("initiale hors des seaux du dictionnaire")
-    suffix = t.lemma_code(form, lemma).lstrip("0123456789")
-    if "." in suffix or "/" in suffix:
+    if " " in lemma:
+        raise Skip("lemme de plusieurs mots")
+    code = t.lemma_code(form, lemma)
+    suffix = code.lstrip("0123456789")
+    # The analysis ends at "." and "/", and reads every leading digit as the count of characters to cut:
+    # a lemma whose suffix begins with a digit (xiv, lemma 14) would not read back.
+    if "." in suffix or "/" in suffix or t.lemma_from_code(form, code) != lemma:
         raise Skip("lemme illisible dans une analyse")
 
 
@@ -242,13 +299,19 @@ def category_of(code):
 
 
 class Converter:
-    def __init__(self):
+    def __init__(self, elided=(), postclitics=(), abbreviation_lemmas=None):
         self.lines = []
         self.skipped = collections.Counter()
         self.deferred = []
         self.diaeresis = set()
         self.common_forms = set()
+        self.locution_words = set()
         self.verb_infos = {}
+        self.elided = set(elided)
+        self.postclitics = set(postclitics)
+        self.abbreviation_lemmas = abbreviation_lemmas or {}
+        self.forms = set()
+        self.supplemented = collections.Counter()
 
     def add_entry(self, form, lemma, tags):
         tokens = parse_tags(tags)
@@ -261,6 +324,8 @@ class Converter:
             self.verb_infos.setdefault(lemma, set()).add(tokens[0][1:])
         kind = entry_kind(tokens, lemma, tags, codes)
         lemma = elided_lemma(form, lemma, codes)
+        if kind == "title" and t.encodable(form):
+            lemma = self.abbreviation_lemmas.get(t.minusculiser(form), lemma)
         for f, l in spellings(form, lemma):
             try:
                 check_spelling(f, l)
@@ -276,15 +341,55 @@ class Converter:
                 self.lines.extend(lines)
             else:
                 self.deferred.append((f, kind, lines))
+            tail = self.elided_tail(f)
+            if tail:
+                self.deferred.append((tail, "locution", [f"{tail},{l},{c}" for c in codes]))
 
-    def finish(self):
+    def elided_tail(self, form):
+        """What the segmentation keeps as one token after the elided word that opens `form`: est-à-dire of
+        c'est-à-dire; None when the form opens otherwise or the rest is cut again (a post-clitic)."""
+        head, apostrophe, tail = form.partition("'")
+        if not apostrophe or head not in self.elided or not tail or t.letter_class(tail) == 0:
+            return None
+        if "'" in tail or any(piece in self.postclitics for piece in tail.split("-")[1:]):
+            return None
+        return tail
+
+    def settle(self):
+        """Adds the entries that give way to a common word of the same form where there is none."""
         for f, kind, lines in self.deferred:
             if kind in YIELDING_KINDS and f in self.common_forms:
                 self.skipped[YIELDING_KINDS[kind]] += 1
                 continue
+            if kind == "locution":
+                self.locution_words.add(f)
             self.lines.extend(lines)
-        unique = sorted(set(self.lines), key=lambda line: (line.split(",", 1)[0], line_order(line), line))
-        self.lines = unique
+        self.deferred = []
+        self.forms = {line.split(",", 1)[0] for line in self.lines}
+
+    def add_supplement(self, source, entries):
+        """Entries (form, lemma, code) from outside the lexicon, after `settle`: they only fill gaps. A form
+        that the lexicon, or an earlier supplement, already has is left out; the lines of one form in one
+        call come in together. `source` names the entries in the report."""
+        reason = f"{source} : forme déjà connue"
+        added = set()
+        for form, lemma, code in entries:
+            try:
+                check_spelling(form, lemma)
+            except Skip as why:
+                self.skipped[str(why)] += 1
+                continue
+            f, l = t.minusculiser(form), t.minusculiser(lemma)
+            if f in self.forms:
+                self.skipped[reason] += 1
+                continue
+            self.lines.append(f"{f},{l},{code}")
+            self.supplemented[source] += 1
+            added.add(f)
+        self.forms |= added
+
+    def finish(self):
+        self.lines = sorted(set(self.lines), key=lambda line: (line.split(",", 1)[0], line_order(line), line))
 
     def add_prefixes(self, prefixes):
         for prefix in prefixes:
@@ -318,6 +423,116 @@ class Converter:
         return out
 
 
+ROMAN_DIGITS = [(1000, "M"), (900, "CM"), (500, "D"), (400, "CD"), (100, "C"), (90, "XC"), (50, "L"),
+                (40, "XL"), (10, "X"), (9, "IX"), (5, "V"), (4, "IV"), (1, "I")]
+
+
+def roman(n):
+    out = []
+    for value, digits in ROMAN_DIGITS:
+        while n >= value:
+            out.append(digits)
+            n -= value
+    return "".join(out)
+
+
+def roman_numerals(highest=3999):
+    return [roman(n) for n in range(1, highest + 1)]
+
+
+def abbreviation_entries(abbreviations, lemmas):
+    """The abbreviations of the segmentation's list (and of the lemma list) as its look-ups meet them: with
+    the full stop that the segmentation joins to them (m. of "M. Dupont", etc. before a small letter), and
+    bare, as they stand before a capital, a number or a sign (Mme, MM, etc at the end of a sentence). One
+    letter bare is a letter, not an abbreviation. The lemma is the full word where the list gives one."""
+    for abbreviation in list(abbreviations) + [a for a in lemmas if a not in abbreviations]:
+        lemma = lemmas.get(abbreviation, abbreviation)
+        yield abbreviation + ".", lemma, "ABR"
+        if len(abbreviation) > 1:
+            yield abbreviation, lemma, "ABR"
+
+
+# The full word of an elided form, where it is not the elided form followed by "e" (l' le, qu' que).
+ELIDED_FULL_WORDS = {"ç": "ça"}
+
+
+def elided_entries(elided, lines):
+    """An elided form of the segmentation's list that the lexicon lacks (ç' of ç'a été) takes the readings
+    of its full word."""
+    readings = collections.defaultdict(list)
+    for line in lines:
+        form, _, code = line.split(",", 2)
+        readings[form].append(code)
+    for word in elided:
+        full = ELIDED_FULL_WORDS.get(word, word + "e")
+        for code in readings.get(full, []):
+            yield word + "'", full, code
+
+
+def roman_entries(wanted=None):
+    for numeral in roman_numerals():
+        if wanted is None or numeral in wanted:
+            yield numeral, numeral, "U"
+
+
+# Spellings current before the Académie's dictionary of 1878, common in the novels of the century:
+# é before a syllable with a mute e (piége, collége, avénement), ë in poëte, î and û in remercîment and
+# dévoûment.
+OLD_SPELLINGS = [("ège", "ége"), ("ènement", "énement"), ("oè", "oë"), ("iement", "îment"), ("uement", "ûment")]
+
+
+def old_spelling_entries(lines):
+    for line in lines:
+        form, lemma, code = line.split(",", 2)
+        old = form
+        for modern, former in OLD_SPELLINGS:
+            old = old.replace(modern, former)
+        if old != form:
+            yield old, lemma, code
+
+
+def capital_e_entries(lines):
+    """The spelling under which a word written with a capital E without its accent (Erreur, Etes at the start
+    of a sentence) is looked up: the workbench's lower-casing gives that E the accent its next letters make
+    likely, which misses erreur (érreur), êtes (étes) and éphémère (ephémère)."""
+    for line in lines:
+        form, lemma, code = line.split(",", 2)
+        if form[:1] in ("e", "é", "è", "ê"):
+            looked_up = t.minusculiser("E" + form[1:])
+            if looked_up != form:
+                yield looked_up, lemma, code
+
+
+def proper_noun_entries(att_lines, tokenizer, wanted=None):
+    """The proper nouns of Apertium's analyser that the segmentation keeps as one token (Saint-Germain, not
+    N'Djamena)."""
+    for section in convert_compounds.read_att(att_lines):
+        for surface, analysis in convert_compounds.single_token_paths(section, "<np>"):
+            lemma = analysis[:analysis.find("<")]
+            if "+" in analysis or (wanted is not None and lemma not in wanted):
+                continue
+            surface = convert_compounds.straight_apostrophes(surface)
+            if t.encodable(surface) and len(tokenizer.words(surface)) == 1:
+                yield surface, convert_compounds.straight_apostrophes(lemma), "N"
+
+
+def read_abbreviation_lemmas(path):
+    """Lines "abbreviation TAB lemma" (UTF-8) of the lemma list."""
+    lemmas = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if line:
+                abbreviation, _, lemma = line.partition("\t")
+                lemmas[abbreviation] = lemma
+    return lemmas
+
+
+def read_words(path):
+    with open(path, encoding="utf-8") as f:
+        return [line.strip() for line in f if line.strip()]
+
+
 def read_lexicon():
     from grammalecte.graphspell.ibdawg import IBDAWG
     return IBDAWG("fr-allvars.json").select()
@@ -346,6 +561,11 @@ def bucket_sizes(lines):
     return sizes
 
 
+def overfull_buckets(lines, limit=BUCKET_LIMIT):
+    """The buckets ((length class, letter class), forms) that would hold more forms than the workbench loads."""
+    return sorted((key, n) for key, n in bucket_sizes(lines).items() if n > limit)
+
+
 def report_lines(conv, seconds):
     per_category = collections.Counter(category_of(line.rsplit(",", 1)[1]) for line in conv.lines)
     forms = {line.split(",", 1)[0] for line in conv.lines}
@@ -353,8 +573,11 @@ def report_lines(conv, seconds):
     (big_key, big) = max(sizes.items(), key=lambda kv: kv[1]) if sizes else ((0, 0), 0)
     out = [f"Lignes d'apports : {len(conv.lines)}", f"Formes distinctes : {len(forms)}", "Par catégorie :"]
     out += [f"  {cat}\t{n}" for cat, n in sorted(per_category.items())]
+    out.append("Lignes ajoutées hors du lexique :")
+    out += [f"  {source}\t{n}" for source, n in sorted(conv.supplemented.items())]
     out.append("Formes écartées, par raison :")
     out += [f"  {why}\t{n}" for why, n in sorted(conv.skipped.items())]
+    out.append(f"Mots de locution : {len(conv.locution_words)}")
     out.append(f"Seau le plus plein : {t.bucket_file_name(*big_key) if big else '-'} ({big} formes)")
     out.append(f"Verbes classés : {len(conv.verb_class_lines()) - 1}")
     out.append(f"Durée : {seconds:.1f} s")
@@ -365,25 +588,51 @@ def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--out", required=True, help="folder that receives the contribution file")
     parser.add_argument("--prefixes", help="UTF-8 list of the prefixes the segmentation cuts off, one a line")
+    parser.add_argument("--lists", default=LISTS,
+                        help="folder of the word lists (elide.txt, postclit.txt, ABREVIATIONS.txt, "
+                             "ABREVIATIONS_LEMMES.txt)")
+    parser.add_argument("--analyser", default=convert_compounds.ANALYSER,
+                        help="Apertium analyser whose proper nouns complete the lexicon")
     group = parser.add_mutually_exclusive_group()
     group.add_argument("--first", type=int, help="keep only the first N lemmas of the lexicon")
     group.add_argument("--lemmas", help="keep only the lemmas listed in this UTF-8 file, one a line")
     args = parser.parse_args(argv)
 
     started = time.monotonic()
-    lemmas = None
-    if args.lemmas:
-        with open(args.lemmas, encoding="utf-8") as f:
-            lemmas = [line.strip() for line in f if line.strip()]
-    conv = Converter()
+    lemmas = read_words(args.lemmas) if args.lemmas else None
+    # In a slice, the numerals and proper nouns are those of the lemmas asked for.
+    wanted = set(lemmas) if lemmas is not None else (set() if args.first is not None else None)
+    elided = read_words(os.path.join(args.lists, "elide.txt"))
+    postclitics = read_words(os.path.join(args.lists, "postclit.txt"))
+    abbreviation_lemmas = read_abbreviation_lemmas(os.path.join(args.lists, "ABREVIATIONS_LEMMES.txt"))
+    conv = Converter(elided, postclitics, abbreviation_lemmas)
     for form, lemma, tags in select_entries(read_lexicon(), args.first, lemmas):
         conv.add_entry(form, lemma, tags)
     if args.prefixes:
-        with open(args.prefixes, encoding="utf-8") as f:
-            conv.add_prefixes(line.strip() for line in f if line.strip())
+        conv.add_prefixes(read_words(args.prefixes))
+    conv.settle()
+    lexicon_lines = list(conv.lines)
+    conv.add_supplement("abréviations",
+                        abbreviation_entries(read_words(os.path.join(args.lists, "ABREVIATIONS.txt")),
+                                             abbreviation_lemmas))
+    conv.add_supplement("chiffres romains", roman_entries(wanted))
+    conv.add_supplement("formes élidées", elided_entries(elided, lexicon_lines))
+    conv.add_supplement("graphies d'avant 1878", old_spelling_entries(lexicon_lines))
+    conv.add_supplement("E capital sans accent", capital_e_entries(lexicon_lines))
+    if wanted is None or wanted:
+        att = subprocess.run(["lt-print", args.analyser], check=True, capture_output=True).stdout
+        tokenizer = convert_compounds.Tokenizer(elided, postclitics)
+        conv.add_supplement("noms propres d'Apertium",
+                            proper_noun_entries(att.decode("utf-8").splitlines(True), tokenizer, wanted))
     conv.finish()
+    full = overfull_buckets(conv.lines)
+    if full:
+        names = ", ".join(f"{t.bucket_file_name(*key)} ({n})" for key, n in full)
+        print(f"Seaux trop pleins pour le dictionnaire (plus de {BUCKET_LIMIT} formes) : {names}", file=sys.stderr)
+        return 1
     os.makedirs(args.out, exist_ok=True)
     t.write_lines(os.path.join(args.out, CONTRIBUTION_FILE), conv.lines)
+    t.write_lines(os.path.join(args.out, LOCUTION_WORDS_FILE), sorted(conv.locution_words))
     t.write_lines(os.path.join(args.out, VERB_CLASS_FILE), conv.verb_class_lines())
     t.write_lines(os.path.join(args.out, DIAERESIS_FILE), conv.diaeresis_lines())
     report = report_lines(conv, time.monotonic() - started)

@@ -31,6 +31,16 @@ def _char(c):
 
 
 def _fold_capital(c):
+    """The case fold of the lower-casing: the signs × (215) and ß (223) are no capitals and stay."""
+    if 65 <= c <= 90 or (192 <= c <= 222 and c != 215):
+        return c + 32
+    if c == 140:
+        return 156
+    return c
+
+
+def _fold_key(c):
+    """The fold of the bucket key, which takes the whole range 192..223 (× joins ÷, ß joins ÿ)."""
     if 65 <= c <= 90 or 192 <= c <= 223:
         return c + 32
     if c == 140:
@@ -41,9 +51,10 @@ def _fold_capital(c):
 def minusculiser(word):
     """Lower-cases a word as the workbench does before every dictionary look-up.
 
-    An initial capital E gets back the accent French spelling makes likely (Etat -> état, Eole -> éole),
-    every other capital loses its case by code: 65..90 and 192..223 gain 32 (so × becomes ÷ and ß becomes ÿ),
-    Œ becomes œ; nothing else changes and the length is kept.
+    An initial capital E gets back the accent French spelling makes likely (Etat -> état, Eole -> éole; the
+    words Etre and Etres take ê, Elle, Elles, Eau and Eaux keep a plain e), every other capital loses its
+    case by code: 65..90 and 192..222 gain 32 but for the sign ×, Œ becomes œ; nothing else changes and the
+    length is kept.
     """
     if not word:
         return word
@@ -58,9 +69,9 @@ def minusculiser(word):
 
 
 def _initial_e(word):
-    if word[:4] == "Etre":
+    if word in ("Etre", "Etres"):
         return "ê"
-    if word == "Elle":
+    if word in ("Elle", "Elles", "Eau", "Eaux"):
         return "e"
     s = word[1] if len(word) > 1 else ""
     t = word[2] if len(word) > 2 else ""
@@ -68,7 +79,7 @@ def _initial_e(word):
         if len(word) > 2 and (t == "l" or t == "r" or (s == "c" and t == "h") or (t and t in VOWELS)):
             return "é"
         return "e"
-    if s == "o" or (s == "a" and word != "Eau"):
+    if s in ("o", "a"):
         return "é"
     return "e"
 
@@ -77,7 +88,7 @@ def letter_class(word):
     """Letter class 0..20 of the tagging window's bucket key; accented initials join their base letter."""
     if not word:
         return 0
-    c = _fold_capital(code(word[0]))
+    c = _fold_key(code(word[0]))
     if 97 <= c <= 116:
         return c - 96
     if 117 <= c <= 122:
@@ -120,6 +131,15 @@ def lemma_code(form, lemma):
         if form[:keep] == lemma[:keep] and len(lemma) >= keep:
             return f"{k}{lemma[keep:]}"
     return f"{n}{lemma}"
+
+
+def lemma_from_code(form, code):
+    """The lemma that a dictionary analysis with this lemma code gives for `form` (the reverse of lemma_code)."""
+    if not code:
+        return form
+    digits = len(code) - len(code.lstrip("0123456789"))
+    cut = int(code[:digits]) if digits else 0
+    return form[:max(len(form) - cut, 0)] + code[digits:]
 
 
 def write_lines(path, lines):

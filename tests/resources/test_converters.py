@@ -24,11 +24,16 @@ SCRATCH = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(HERE, "scratch"
 LISTS = os.path.join(RESOURCES, "lists")
 
 LEXICON_LEMMAS = ["manger", "beau", "faire", "aujourd’hui", "porte-monnaie", "grand-mère", "élève", "élever",
-                  "cœur", "œuvre", "le", "l’", "Marie", "Paris", "petit", "être", "pas", "avoir", "souris"]
+                  "cœur", "œuvre", "le", "l’", "Marie", "Paris", "petit", "être", "pas", "avoir", "souris",
+                  # locutions and their elements
+                  "auprès", "parce", "afin", "quant", "etc", "statu", "antan", "bien", "c’est-à-dire",
+                  # abbreviations, numerals, old spellings, capital E, elisions, proper nouns
+                  "Mme", "MM", "me", "XIV", "MI", "mi", "piège", "poète", "avènement", "remerciement", "erreur",
+                  "ça", "Pons", "Commode", "commode"]
 COMPOUND_LEMMAS = ["pomme de terre", "parce que", "en fait", "avoir besoin", "d'ailleurs", "à cause de"]
 
 CONTRIBUTION_CODE = re.compile(
-    r"(S[MFW][SPX]|[JR][MFX][SPX]|V[1-6][1-8]|VY[MF][SPX]|VX|VF|A|B|BX|P|CS|CC|D[MFX][SPX]|M|N|U|ABR|DIVERS)")
+    r"(S[MFW][SPX]|[JR][MFX][SPX]|V[1-6][1-8]|VY[MF][SPX]|VX|VF|A|B|BX|BI|P|CS|CC|D[MFX][SPX]|M|N|U|ABR|DIVERS)")
 SEQUENCE_LINE = re.compile(r"([^ ,]+(?: [^ ,]+){1,7}),([^,.]*)\.([A-Z]+)(?::([a-z0-9]+))?\t([12])")
 
 
@@ -47,11 +52,16 @@ def crlf_lines(test, path):
 
 
 class TextRules(unittest.TestCase):
-    def test_lower_casing_gives_back_the_accent_of_an_initial_e(self):
-        rows = [("Etre", "être"), ("Etreinte", "êtreinte"), ("Elle", "elle"), ("Elles", "élles"), ("Eau", "eau"),
-                ("Eaux", "éaux"), ("Etat", "état"), ("Ecole", "école"), ("Echo", "écho"), ("Eglise", "église"),
-                ("Eole", "éole"), ("Est", "est"), ("Emma", "emma"), ("Exemple", "exemple"), ("Et", "et"),
-                ("E", "e"), ("ETAT", "etat"), ("LÉON", "léon"), ("ŒUVRE", "œuvre"), ("×ß", "÷ÿ"), ("", "")]
+    def test_lower_casing_is_the_workbench_rule(self):
+        # The rows of the workbench's own case-rule tests: a form written otherwise is never found.
+        rows = [("Etre", "être"), ("Etres", "êtres"), ("Etreinte", "étreinte"), ("Etrennes", "étrennes"),
+                ("Elle", "elle"), ("Elles", "elles"), ("Eau", "eau"), ("Eaux", "eaux"), ("Etat", "état"),
+                ("Ecole", "école"), ("Echo", "écho"), ("Ecrire", "écrire"), ("Eglise", "église"), ("Eté", "été"),
+                ("Ete", "éte"), ("Eole", "éole"), ("Eaque", "éaque"), ("Elève", "élève"), ("Est", "est"),
+                ("Entre", "entre"), ("Emma", "emma"), ("Exemple", "exemple"), ("Eux", "eux"), ("Eh", "eh"),
+                ("E", "e"), ("Et", "et"), ("ETAT", "etat"), ("Étude", "étude"), ("eTAT", "etat"),
+                ("LÉON", "léon"), ("ŒUVRE", "œuvre"), ("ÀÉÎÕÜÝÞ", "àéîõüýþ"), ("3×4", "3×4"), ("STRAßE", "straße"),
+                ("ŠŸŽ", "ŠŸŽ"), ("L'ONU", "l'onu"), ("", "")]
         for word, lowered in rows:
             with self.subTest(word=word):
                 self.assertEqual(t.minusculiser(word), lowered)
@@ -67,12 +77,25 @@ class TextRules(unittest.TestCase):
 
     def test_lemma_codes_rebuild_the_lemma(self):
         rows = [("chevaux", "cheval", "2l"), ("chat", "chat", ""), ("bleue", "bleu", "1"), ("aimons", "aimer", "3er"),
-                ("Paris", "paris", "5paris"), ("grand", "grandeur", "0eur"), ("abc", "", "3")]
+                ("Paris", "paris", "5paris"), ("grand", "grandeur", "0eur"), ("abc", "", "3"),
+                ("m.", "monsieur", "1onsieur")]
         for form, lemma, code in rows:
             with self.subTest(form=form):
                 self.assertEqual(t.lemma_code(form, lemma), code)
-                cut = int(re.match(r"\d*", code).group() or 0)
-                self.assertEqual(form[:len(form) - cut] + code.lstrip("0123456789") if code else form, lemma)
+                self.assertEqual(t.lemma_from_code(form, code), lemma)
+
+    def test_lemmas_that_an_analysis_cannot_carry_are_refused(self):
+        # A suffix beginning with a digit merges into the cut count; "." and "/" end the analysis; a blank
+        # would end the tag's l= value.
+        rows = [("xiv", "14", False), ("a1", "a2", False), ("b12", "b1", True), ("x", "y.z", False), ("x", "y/z", False),
+                ("x", "pomme de terre", False), ("m.", "monsieur", True), ("mme", "madame", True)]
+        for form, lemma, readable in rows:
+            with self.subTest(form=form, lemma=lemma):
+                if readable:
+                    convert_lexicon.check_spelling(form, lemma)
+                else:
+                    with self.assertRaises(convert_lexicon.Skip):
+                        convert_lexicon.check_spelling(form, lemma)
 
 
 class LexiconConverter(unittest.TestCase):
@@ -114,6 +137,33 @@ class LexiconConverter(unittest.TestCase):
             with self.subTest(line=line):
                 self.assertIn(line, self.lines)
 
+    def test_words_of_locutions_take_the_category_of_their_locution(self):
+        expected = ["auprès,auprès,B", "parce,parce,CS", "afin,afin,BI", "quant,quant,B", "etc,etc,A",
+                    "statu,statu,SMX", "antan,antan,JXX", "est-à-dire,c'est-à-dire,CC"]
+        for line in expected:
+            with self.subTest(line=line):
+                self.assertIn(line, self.lines)
+        # The conjunctive bien of bien que gives way to the adverb, noun and adjective.
+        self.assertNotIn("bien,bien,CS", self.lines)
+        self.assertIn("bien,bien,A", self.lines)
+        words = crlf_lines(self, os.path.join(self.out, convert_lexicon.LOCUTION_WORDS_FILE))
+        self.assertEqual(set(words) & {"auprès", "parce", "afin", "quant", "etc", "statu", "est-à-dire", "bien"},
+                         {"auprès", "parce", "afin", "quant", "etc", "statu", "est-à-dire"})
+
+    def test_forms_the_lexicon_lacks_fill_gaps_only(self):
+        present = ["m.,monsieur,ABR", "mm.,messieurs,ABR", "mme,madame,ABR", "mme.,madame,ABR", "me.,maître,ABR",
+                   "p.,page,ABR", "cf,confer,ABR", "cf.,confer,ABR", "etc.,etc,ABR", "xiv,xiv,U", "piége,piège,SMS",
+                   "piéges,piège,SMP", "poëte,poète,SMS", "avénement,avènement,SMS",
+                   "remercîment,remerciement,SMS", "érreur,erreur,SFS", "étes,être,V51", "ç',ça,P", "pons,pons,N"]
+        # me is a pronoun and mi a note, and commode a common word: none gets a further reading.
+        absent = ["me,maître,ABR", "p,page,ABR", "mi,mi,U", "commode,commode,N", "mme,mme,ABR"]
+        for line in present:
+            with self.subTest(line=line):
+                self.assertIn(line, self.lines)
+        for line in absent:
+            with self.subTest(line=line):
+                self.assertNotIn(line, self.lines)
+
     def test_entries_left_out(self):
         forms = {line.split(",", 1)[0] for line in self.lines}
         # The noun "a" (the letter) gives way to the verb; the literary "mangé-je" is not a participle.
@@ -140,6 +190,47 @@ class LexiconConverter(unittest.TestCase):
             self.assertTrue(all(f in ("", "x") for f in fields[1:]))
 
 
+class Supplements(unittest.TestCase):
+    def test_spellings_derived_from_the_lexicon(self):
+        lines = ["collège,collège,SMS", "protège,protéger,V31", "poème,poème,SMS", "avènement,avènement,SMS",
+                 "remerciement,remerciement,SMS", "dévouement,dévouement,SMS", "chat,chat,SMS"]
+        self.assertEqual(list(convert_lexicon.old_spelling_entries(lines)),
+                         [("collége", "collège", "SMS"), ("protége", "protéger", "V31"), ("poëme", "poème", "SMS"),
+                          ("avénement", "avènement", "SMS"), ("remercîment", "remerciement", "SMS"),
+                          ("dévoûment", "dévouement", "SMS")])
+        # What a sentence-initial E without its accent becomes once the workbench lower-cases it; forms that
+        # come back unchanged (état from Etat, elle, être, êtres, entre) need nothing.
+        lines = ["erreur,erreur,SFS", "êtes,être,V51", "éphémère,éphémère,JXS", "enlever,enlever,VF",
+                 "état,état,SMS", "elle,elle,P", "elles,elles,P", "être,être,VF", "êtres,être,SMP", "entre,entre,BX"]
+        self.assertEqual(list(convert_lexicon.capital_e_entries(lines)),
+                         [("érreur", "erreur", "SFS"), ("étes", "être", "V51"), ("ephémère", "éphémère", "JXS"),
+                          ("énlever", "enlever", "VF")])
+
+    def test_abbreviations_as_the_segmentation_delivers_them(self):
+        entries = list(convert_lexicon.abbreviation_entries(["etc", "m", "mme"], {"m": "monsieur", "mme": "madame",
+                                                                                  "mgr": "monseigneur"}))
+        self.assertEqual(entries, [("etc.", "etc", "ABR"), ("etc", "etc", "ABR"), ("m.", "monsieur", "ABR"),
+                                   ("mme.", "madame", "ABR"), ("mme", "madame", "ABR"),
+                                   ("mgr.", "monseigneur", "ABR"), ("mgr", "monseigneur", "ABR")])
+
+    def test_a_supplement_yields_to_the_lexicon_and_to_earlier_supplements(self):
+        conv = convert_lexicon.Converter()
+        conv.lines = ["mi,mi,SMX", "mer,mer,SFS"]
+        conv.settle()
+        conv.add_supplement("nombres", [("MI", "MI", "U"), ("XIV", "XIV", "U"), ("XIV", "XIV", "N")])
+        conv.add_supplement("noms", [("Xiv", "Xiv", "N"), ("Pons", "Pons", "N"), ("1er", "1er", "J")])
+        conv.finish()
+        self.assertEqual(conv.lines, ["mer,mer,SFS", "mi,mi,SMX", "pons,pons,N", "xiv,xiv,N", "xiv,xiv,U"])
+        self.assertEqual(conv.skipped["nombres : forme déjà connue"], 1)
+        self.assertEqual(conv.skipped["noms : forme déjà connue"], 1)
+        self.assertEqual(conv.skipped["initiale hors des seaux du dictionnaire"], 1)
+
+    def test_buckets_past_the_limit_are_named(self):
+        lines = [f"a{n:03d},a,SMS" for n in range(5)] + ["b1,b,SMS"]
+        self.assertEqual(convert_lexicon.overfull_buckets(lines, limit=4), [((4, 1), 5)])
+        self.assertEqual(convert_lexicon.overfull_buckets(lines, limit=5), [])
+
+
 class CompoundConverter(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -149,7 +240,10 @@ class CompoundConverter(unittest.TestCase):
         lexicon = os.path.join(cls.out, "lexicon.txt")
         t.write_lines(lexicon, ["en,en,BX", "fait,fait,SMS", "pomme,pomme,SFS", "de,de,BX", "terre,terre,SFS",
                                 "que,que,CS", "ai,avoir,V11", "besoin,besoin,SMS", "d',de,BX",
-                                "ailleurs,ailleurs,A", "à,à,BX", "cause,cause,SFS"])
+                                "ailleurs,ailleurs,A", "à,à,BX", "cause,cause,SFS", "parce,parce,CS"])
+        # parce is a simple form, but one that exists only inside locutions: the list beside the lexicon
+        # keeps parce que unambiguous.
+        t.write_lines(os.path.join(cls.out, convert_compounds.LOCUTION_WORDS_FILE), ["parce"])
         lemmas = os.path.join(cls.out, "lemmas.txt")
         with open(lemmas, "w", encoding="utf-8") as f:
             f.write("\n".join(COMPOUND_LEMMAS) + "\n")
@@ -162,6 +256,15 @@ class CompoundConverter(unittest.TestCase):
             with self.subTest(line=line):
                 self.assertTrue(SEQUENCE_LINE.fullmatch(line), line)
                 self.assertEqual(t.minusculiser(line.split(",")[0]), line.split(",")[0])
+
+    def test_a_word_that_exists_only_in_locutions_keeps_them_unambiguous(self):
+        tokenizer = convert_compounds.Tokenizer(["d"], ["il"])
+        rows = [({"parce", "que"}, "1"), ({"que"}, "2")]
+        for simple_forms, half in rows:
+            with self.subTest(simple_forms=simple_forms):
+                compounds = convert_compounds.Compounds(simple_forms, tokenizer)
+                compounds.add("parce que", "parce que<cnjadv>")
+                self.assertEqual(compounds.output_lines(), [f"parce que,parce que.CS\t{half}"])
 
     def test_expected_sequences(self):
         expected = ["pomme de terre,pomme de terre.SF:s\t2", "pommes de terre,pomme de terre.SF:p\t2",
@@ -201,6 +304,35 @@ class PathWalker(unittest.TestCase):
         sections = convert_compounds.read_att(self.ATT.splitlines(True))
         paths = sorted(p for s in sections for p in convert_compounds.blank_paths(s))
         self.assertEqual(paths, [("a b", "a b<adv>"), ("c d", "c d+le<det>"), ("p'q", "p'q<pr>")])
+
+    # Proper nouns: "Lu" and "Li-Po" are single tokens; "Ab" is a noun, "C D" and "O'B" are cut by the segmentation.
+    NP_ATT = """0\t1\tL\tL\t0.0
+1\t2\tu\tu\t0.0
+2\t9\tε\t<np>\t0.0
+1\t3\ti\ti\t0.0
+3\t4\t-\t-\t0.0
+4\t5\tP\tP\t0.0
+5\t6\to\to\t0.0
+6\t9\tε\t<np>\t0.0
+0\t7\tA\tA\t0.0
+7\t8\tb\tb\t0.0
+8\t9\tε\t<n>\t0.0
+0\t10\tC\tC\t0.0
+10\t11\t \t \t0.0
+11\t12\tD\tD\t0.0
+12\t9\tε\t<np>\t0.0
+0\t13\tO\tO\t0.0
+13\t14\t'\t'\t0.0
+14\t15\tB\tB\t0.0
+15\t9\tε\t<np>\t0.0
+9\t16\tε\t<ant>\t0.0
+16\t0.0
+"""
+
+    def test_single_token_paths_of_one_tag(self):
+        sections = convert_compounds.read_att(self.NP_ATT.splitlines(True))
+        paths = sorted(p for s in sections for p in convert_compounds.single_token_paths(s, "<np>"))
+        self.assertEqual(paths, [("Li-Po", "Li-Po<np><ant>"), ("Lu", "Lu<np><ant>")])
 
     def test_analysis_split_and_categories(self):
         rows = [("pomme<n><f><pl># de terre", ("pomme de terre", ["n", "f", "pl"]), ("SF", "p")),
