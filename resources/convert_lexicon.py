@@ -181,7 +181,7 @@ def entry_codes(tokens, lemma):
         return ["J" + _gender_number(tokens, ADJ_GENDER, "X")]
     if head in ("M1", "M2", "MP"):
         return ["N"]
-    if head == "W":
+    if head in ("W", "X"):
         return ["A"]
     if head == "J":
         return ["M"]
@@ -513,7 +513,9 @@ def proper_noun_entries(att_lines, tokenizer, wanted=None):
                 continue
             surface = convert_compounds.straight_apostrophes(surface)
             if t.encodable(surface) and len(tokenizer.words(surface)) == 1:
-                yield surface, convert_compounds.straight_apostrophes(lemma), "N"
+                # A lemma of several words (New York of New-York) cannot stand in a tag: the form stands for it.
+                lemma = surface if " " in lemma else convert_compounds.straight_apostrophes(lemma)
+                yield surface, lemma, "N"
 
 
 def read_abbreviation_lemmas(path):

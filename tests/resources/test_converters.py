@@ -29,7 +29,7 @@ LEXICON_LEMMAS = ["manger", "beau", "faire", "aujourd’hui", "porte-monnaie", "
                   "auprès", "parce", "afin", "quant", "etc", "statu", "antan", "bien", "c’est-à-dire",
                   # abbreviations, numerals, old spellings, capital E, elisions, proper nouns
                   "Mme", "MM", "me", "XIV", "MI", "mi", "piège", "poète", "avènement", "remerciement", "erreur",
-                  "ça", "Pons", "Commode", "commode"]
+                  "ça", "Pons", "Commode", "commode", "New York", "macache"]
 COMPOUND_LEMMAS = ["pomme de terre", "parce que", "en fait", "avoir besoin", "d'ailleurs", "à cause de"]
 
 CONTRIBUTION_CODE = re.compile(
@@ -131,7 +131,7 @@ class LexiconConverter(unittest.TestCase):
                     "grand-mère,grand-mère,SFS", "aujourd’hui,aujourd’hui,A", "aujourd'hui,aujourd'hui,A",
                     "l’,le,DXS", "l',le,DXS", "l',le,P", "élève,élève,SWS", "œuvres,œuvre,SWP",
                     "oeuvres,oeuvre,SWP", "coeur,coeur,SMS", "marie,marie,N", "paris,paris,N", "pas,pas,A",
-                    "souris,souris,SFX", "est,être,V31", "été,être,VYMX", "anti-,anti-,DIVERS",
+                    "souris,souris,SFX", "est,être,V31", "été,être,VYMX", "macache,macache,A", "anti-,anti-,DIVERS",
                     "néo-,néo-,DIVERS"]
         for line in expected:
             with self.subTest(line=line):
@@ -154,7 +154,8 @@ class LexiconConverter(unittest.TestCase):
         present = ["m.,monsieur,ABR", "mm.,messieurs,ABR", "mme,madame,ABR", "mme.,madame,ABR", "me.,maître,ABR",
                    "p.,page,ABR", "cf,confer,ABR", "cf.,confer,ABR", "etc.,etc,ABR", "xiv,xiv,U", "piége,piège,SMS",
                    "piéges,piège,SMP", "poëte,poète,SMS", "avénement,avènement,SMS",
-                   "remercîment,remerciement,SMS", "érreur,erreur,SFS", "étes,être,V51", "ç',ça,P", "pons,pons,N"]
+                   "remercîment,remerciement,SMS", "érreur,erreur,SFS", "étes,être,V51", "ç',ça,P", "pons,pons,N",
+                   "new-york,new-york,N"]
         # me is a pronoun and mi a note, and commode a common word: none gets a further reading.
         absent = ["me,maître,ABR", "p,page,ABR", "mi,mi,U", "commode,commode,N", "mme,mme,ABR"]
         for line in present:
