@@ -87,8 +87,8 @@ class TextRules(unittest.TestCase):
     def test_lemmas_that_an_analysis_cannot_carry_are_refused(self):
         # A suffix beginning with a digit merges into the cut count; "." and "/" end the analysis; a blank
         # would end the tag's l= value.
-        rows = [("xiv", "14", False), ("a1", "a2", False), ("b12", "b1", True), ("x", "y.z", False), ("x", "y/z", False),
-                ("x", "pomme de terre", False), ("m.", "monsieur", True), ("mme", "madame", True)]
+        rows = [("xiv", "14", False), ("a1", "a2", False), ("b12", "b1", True), ("x", "y.z", False),
+                ("x", "y/z", False), ("x", "pomme de terre", False), ("m.", "monsieur", True), ("mme", "madame", True)]
         for form, lemma, readable in rows:
             with self.subTest(form=form, lemma=lemma):
                 if readable:

@@ -21,7 +21,8 @@ TEXT = ("<VRDN_ATTR AUTEUR=X >\r\n"
         "<M f=Le l=le_O >Le <M f=chat l=chat_SM x=s >chat <M f=dort l=dormir_V x=3a >dort"
         "<PC f=, l=V > , <M f=dit l=.V:3a/2re.V:3c >dit<M f=-il >-il<PC f=. l=PT >.\r\n"
         "<M f=Cibot >Cibot <M f=et l=et_CC >et <M f=Cibot >Cibot <M f=au l=au_O >au<M f= l=le_DÂ x=ms >"
-        "<MC f=pomme_de_terre l=pomme_de_terre_SF >pomme de terre <M f=* >* <M f=12,5 l=12,5_U >12,5\r\n").encode("cp1252")
+        "<MC f=pomme_de_terre l=pomme_de_terre_SF >pomme de terre <M f=* >* <M f=12,5 l=12,5_U >12,5\r\n"
+        ).encode("cp1252")
 
 
 class CoverageCount(unittest.TestCase):
