@@ -50,7 +50,10 @@ void FrontEnd::run_input(const std::function<void()>& input) {
     if (busy_ || ended_) return;
     busy_ = true;
     try {
-        dispatcher_.run(input);
+        dispatcher_.run([&] {
+            input();
+            if (display_failure_) std::rethrow_exception(std::exchange(display_failure_, nullptr));
+        });
     } catch (const std::exception& e) {
         harness_failure_ = e.what();
     } catch (...) {
@@ -62,7 +65,11 @@ void FrontEnd::run_input(const std::function<void()>& input) {
 
 void FrontEnd::run_display(const std::function<void()>& update) {
     if (busy_) {
-        update();
+        try {
+            update();
+        } catch (...) {
+            if (!display_failure_) display_failure_ = std::current_exception();
+        }
         return;
     }
     busy_ = true;
@@ -81,6 +88,8 @@ Outcome FrontEnd::start(const std::function<Outcome()>& start_up) {
     Outcome outcome = Outcome::failed;
     try {
         outcome = start_up();
+        if (display_failure_)
+            dispatcher_.run([this] { std::rethrow_exception(std::exchange(display_failure_, nullptr)); });
     } catch (const std::exception& e) {
         harness_failure_ = e.what();
     } catch (...) {
@@ -104,6 +113,8 @@ void FrontEnd::sync() {
 void FrontEnd::repaint_now() {
     sync();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Back on the command's own stack: a failed repaint stops the command like its own failure.
+    if (display_failure_) std::rethrow_exception(std::exchange(display_failure_, nullptr));
 }
 
 WindowView* FrontEnd::view(std::string_view window_name) const {

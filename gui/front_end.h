@@ -11,6 +11,7 @@
 #include "gui/window_view.h"
 #include "platform/dispatcher.h"
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,6 +66,9 @@ private:
     std::unique_ptr<Filter> filter_;
     bool busy_ = false;
     bool ended_ = false;
+    // A failure of a repaint inside a command, kept until the command's stack is reached again:
+    // it must not unwind through Qt's event processing.
+    std::exception_ptr display_failure_;
     std::string harness_failure_;
 };
 

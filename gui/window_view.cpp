@@ -208,7 +208,7 @@ void WindowView::apply_menu(MenuId id) {
     // Qt draws what follows a tab as the shortcut column. The keys themselves reach the model,
     // which knows whether the entry and the menus above it can be chosen.
     QString text = to_qstring(entry.caption);
-    if (!entry.shortcut.empty()) text += QLatin1Char('\t') + to_qstring(shortcut_text(entry.shortcut));
+    if (!entry.shortcut.empty()) text += u'\t' + to_qstring(shortcut_text(entry.shortcut));
     action->setText(text);
     action->setEnabled(entry.enabled);
     action->setCheckable(entry.checked);
