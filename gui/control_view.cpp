@@ -288,7 +288,7 @@ void WindowView::apply(ControlId id, const Control& c, std::uint32_t changed) {
     } else if (s.timer) {
         apply_timer(s, c);
     } else if (s.widget) {
-        apply_widget(s, id, c, changed);
+        apply_widget(s, c, changed);
     }
 }
 
@@ -300,7 +300,7 @@ void WindowView::apply_timer(Slot& s, const Control& c) {
     }
 }
 
-void WindowView::apply_widget(Slot& s, ControlId id, const Control& c, std::uint32_t changed) {
+void WindowView::apply_widget(Slot& s, const Control& c, std::uint32_t changed) {
     QWidget* w = s.widget;
     const QPoint origin = s.container->inner_origin();
     w->setGeometry(QRect(origin + QPoint(scale_.px(c.left), scale_.px(c.top)),
@@ -413,7 +413,6 @@ void WindowView::apply_widget(Slot& s, ControlId id, const Control& c, std::uint
             break;
     }
     w->setVisible(c.visible);
-    (void)id;
 }
 
 // --- Mouse on widgets -----------------------------------------------------------------------------

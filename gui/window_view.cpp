@@ -8,7 +8,6 @@
 #include <QFontMetricsF>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QTimer>
 
 #include <algorithm>

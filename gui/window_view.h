@@ -85,7 +85,7 @@ private:
     ContainerWidget* container_for(ControlId parent);
     void place(ControlId id, const Control& c);
     void apply(ControlId id, const Control& c, std::uint32_t changed);
-    void apply_widget(Slot& s, ControlId id, const Control& c, std::uint32_t changed);
+    void apply_widget(Slot& s, const Control& c, std::uint32_t changed);
     void apply_timer(Slot& s, const Control& c);
     void watch(QWidget* widget, ControlId id);
     QWidget* make_widget(ControlId id, const Control& c, QWidget* parent);
