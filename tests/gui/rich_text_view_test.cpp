@@ -87,11 +87,11 @@ TEST_F(RichPane, RunsSelectionAndCaretLandOnTheModelOffsets) {
 TEST_F(RichPane, EditsAndFormattingInAnyOrderKeepThePaneExact) {
     TextPaneView* pane = make_pane();
     std::mt19937 random(20240611);
-    const std::vector<std::string> pieces = {"a", "mot ", std::string("é"_w), "\r\n", std::string("œuf"_w), "\n", "\r"};
+    const std::vector<std::string> fragments = {"a", "mot ", std::string("é"_w), "\r\n", std::string("œuf"_w), "\n", "\r"};
     const std::vector<Color> colours = {colors::black, rgb(255, 0, 0), rgb(0, 0, 255)};
     const auto some_text = [&] {
         std::string t;
-        for (int n = static_cast<int>(random() % 5); n > 0; --n) t += pieces[random() % pieces.size()];
+        for (int n = static_cast<int>(random() % 5); n > 0; --n) t += fragments[random() % fragments.size()];
         return t;
     };
     for (int step = 0; step < 400; ++step) {
