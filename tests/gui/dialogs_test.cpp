@@ -116,7 +116,11 @@ TEST_F(QtDialogsTest, TheOpenFileDialogMatchesTheFilterInAnyCaseAndAnswersInWind
             const QModelIndex item = model->index(i, 0, root);
             if (model->flags(item) & Qt::ItemIsEnabled) shown << model->fileName(item);
         }
-        box->selectFile(QString::fromUtf8("données.TXT"));
+        // The name typed in, as a person would (the dialog does not take a chosen file while its
+        // name field has the focus).
+        auto* name = box->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        name->setText(QString::fromUtf8("données.TXT"));
         QMetaObject::invokeMethod(box, "accept");
     });
     const auto chosen = dialogs_->open_file("Localiser le répertoire"_w, "Text files (*.TXT)|*.TXT", "c:/corpus");

@@ -8,6 +8,8 @@
 #include "platform/scripted_dialogs.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QSet>
@@ -26,7 +28,8 @@ namespace vd::testing {
 
 inline const TwipScale test_scale{15.0};
 
-// Runs `act` on the next modal dialog as soon as it is up (from inside its own event loop).
+// Runs `act` on the next modal dialog as soon as it is up (from inside its own event loop). A
+// dialog that `act` leaves open (a failed assertion in it) is closed, so the test ends.
 inline void when_dialog(std::function<void(QWidget*)> act) {
     auto* timer = new QTimer;
     timer->setInterval(10);
@@ -35,7 +38,10 @@ inline void when_dialog(std::function<void(QWidget*)> act) {
         if (!dialog) return;
         timer->stop();
         timer->deleteLater();
+        const QPointer<QWidget> guard(dialog);
         act(dialog);
+        if (auto* left_open = qobject_cast<QDialog*>(guard.data()); left_open && left_open->isVisible())
+            left_open->reject();
     });
     timer->start();
 }
