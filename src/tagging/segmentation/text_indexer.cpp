@@ -1,0 +1,195 @@
+#include "tagging/segmentation/text_indexer.h"
+
+#include <charconv>
+#include <limits>
+
+#include "platform/failure.h"
+#include "platform/text.h"
+#include "toolkit/case_rules.h"
+#include "toolkit/token_tags.h"
+
+namespace vd {
+
+namespace {
+
+constexpr std::string_view crlf = "\r\n";
+
+enum class TokenKind { word, punctuation, uncounted };
+
+TokenKind kind_of(std::string_view tag) {
+    if (tag.starts_with("<M ") || tag.starts_with("<MC ")) return TokenKind::word;
+    if (tag.starts_with("<PC ")) return TokenKind::punctuation;
+    return TokenKind::uncounted;  // "<MN "
+}
+
+// The value of an attribute as the tag holds it (" l=" ...): up to the next blank, or to the end of
+// the tag when none follows. The parser gives a tag without a form the sign of its code as lemma; a
+// rebuilt tag keeps the code itself.
+std::string_view raw_attribute(std::string_view tag, std::string_view search) {
+    const std::size_t at = tag.find(search);
+    if (at == std::string_view::npos) return {};
+    const std::string_view rest = tag.substr(at + search.size());
+    return rest.substr(0, rest.find(' '));
+}
+
+// The tag's kind with its blank ("<M ", "<PC ").
+std::string_view kind_with_blank(std::string_view tag) { return tag.substr(0, tag.find(' ') + 1); }
+
+// f=, then l= and x= when not empty, then the closing " >".
+void append_attributes(std::string& out, std::string_view forme, std::string_view lemme, std::string_view code_x) {
+    out += "f=";
+    out += forme;
+    if (!lemme.empty()) {
+        out += " l=";
+        out += lemme;
+    }
+    if (!code_x.empty()) {
+        out += " x=";
+        out += code_x;
+    }
+    out += " >";
+}
+
+void append_number(std::string& out, std::int64_t n) {
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
+
+// Whether some "<" of the token line is followed by text that does not end with ">": a tag followed
+// by the token's source text or blanks, or markup left open.
+bool holds_text_after_a_tag(std::string_view token_line) {
+    std::size_t open = token_line.find('<');
+    while (open != std::string_view::npos) {
+        const std::size_t next = token_line.find('<', open + 1);
+        const std::size_t end = next == std::string_view::npos ? token_line.size() : next;
+        if (end == open + 1 || token_line[end - 1] != '>') return true;
+        open = next;
+    }
+    return false;
+}
+
+}  // namespace
+
+void IndexFiles::clear() {
+    for (std::string* f : {&texte_nu, &texte_min, &lexindex, &repere_lignes, &texte_etiq, &nb_partitions, &metadonnees})
+        f->clear();
+}
+
+void TextIndexer::fail(std::string what) const { throw Failure(std::move(what), std::string(path_), line_number_); }
+
+void TextIndexer::index(std::string_view tagged, std::string_view path, IndexFiles& out) {
+    out.clear();
+    for (std::string* f : {&out.texte_nu, &out.texte_min, &out.lexindex, &out.repere_lignes, &out.texte_etiq}) {
+        *f += SEPARATEUR_TEXTES;
+        *f += crlf;
+    }
+    path_ = path;
+    line_number_ = 0;
+    nb_mots_texte_ = 0;
+    k_ = 1;
+    partitions_.reset();
+    lexicon_.clear();
+
+    split_lines(tagged, lines_);
+    bool started = false;
+    for (const std::string_view line : lines_) {
+        ++line_number_;
+        if (line.empty()) continue;
+        if (is_text_header(line)) {
+            out.metadonnees += line;
+            out.metadonnees += crlf;
+            if (started) end_text(out, true);
+            started = true;
+            out.texte_etiq += line;
+            out.texte_etiq += crlf;
+        } else if (!started) {
+            out.texte_etiq += line;
+            out.texte_etiq += crlf;
+        } else {
+            index_line(line, out);
+        }
+    }
+    end_text(out, false);
+}
+
+// The count of the text that ends and its lexicon; with `separator`, the separator that opens the
+// next text's blocks, and the counters back to the start of a text.
+void TextIndexer::end_text(IndexFiles& out, bool separator) {
+    append_number(out.nb_partitions, nb_mots_texte_);
+    if (separator) out.nb_partitions += crlf;
+    lexicon_.write_and_clear(out.lexindex);
+    if (!separator) return;
+    nb_mots_texte_ = 0;
+    k_ = 1;
+    for (std::string* f : {&out.lexindex, &out.texte_nu, &out.texte_min, &out.repere_lignes, &out.texte_etiq}) {
+        *f += SEPARATEUR_TEXTES;
+        *f += crlf;
+    }
+    partitions_.reset();
+}
+
+void TextIndexer::index_line(std::string_view line, IndexFiles& out) {
+    split_tagged_line(line, line_split_tagging, split_);
+    token_line_.assign(split_.gap(0));
+    plain_line_.clear();
+    for (std::size_t i = 0; i < split_.count(); ++i) {
+        std::string_view tag = split_.tags[i];
+        ParsedTag parsed = ANALYSER_BALISE(tag);
+        // A tag that holds an offset already (a token line taken back as input) is entered, and
+        // rebuilt, as the tag it was before its offset was added.
+        if (tag.find(" k=") != std::string_view::npos) {
+            replaced_tag_.assign(kind_with_blank(tag));
+            append_attributes(replaced_tag_, parsed.forme_balise, raw_attribute(tag, " l="), parsed.code_x);
+            tag = replaced_tag_;
+            parsed = ANALYSER_BALISE(tag);
+        }
+        const std::string_view forme = parsed.forme_balise;
+        const std::string_view gap = split_.gap(i + 1);
+
+        if (k_ > std::numeric_limits<std::int32_t>::max()) fail(std::string("décalage k hors limites"_w));
+        token_line_ += kind_with_blank(tag);
+        token_line_ += "k=";
+        append_number(token_line_, k_);
+        token_line_ += ' ';
+        append_attributes(token_line_, forme, raw_attribute(tag, " l="), parsed.code_x);
+        token_line_ += gap;
+
+        k_ += static_cast<std::int64_t>(forme.size());
+        plain_line_ += forme;
+        if (gap.find(' ') != std::string_view::npos) {
+            ++k_;
+            plain_line_ += ' ';
+        }
+        const TokenKind kind = kind_of(tag);
+        const bool counted = kind != TokenKind::uncounted;
+        if (counted) {
+            if (!partitions_.count())
+                fail("plus de " + std::to_string(partitions_.limit()) + std::string(" jetons comptés dans un texte"_w));
+            ++nb_mots_texte_;
+            if (kind == TokenKind::word) lexicon_.enter(tag, forme, partitions_.code());
+        }
+        // A word cut at a line break keeps its hyphen glued to what follows.
+        const bool glued = counted && forme.ends_with('-');
+        if (!glued && (gap.find("<br>") != std::string_view::npos || gap.find("<BR>") != std::string_view::npos)) {
+            ++k_;
+            plain_line_ += ' ';
+        }
+    }
+
+    // A line of markup alone ("<br>") leaves no trace. A line holding tokens is written even when
+    // no text follows its tags, so that the counts, codes and offsets stay in step with its tags.
+    if (split_.count() == 0 && !holds_text_after_a_tag(token_line_)) return;
+    out.texte_etiq += token_line_;
+    out.texte_etiq += crlf;
+    k_ += 2;
+    out.texte_nu += plain_line_;
+    out.texte_nu += crlf;
+    lower_line_.assign(plain_line_);
+    MINUSCULISER(lower_line_);
+    out.texte_min += lower_line_;
+    out.texte_min += crlf;
+    append_number(out.repere_lignes, nb_mots_texte_);
+    out.repere_lignes += crlf;
+}
+
+}  // namespace vd
