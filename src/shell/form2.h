@@ -2,6 +2,7 @@
 // The tagging window.
 
 #include "shell/members/window_members.h"
+#include "tagging/segmentation/segmentation_commands.h"
 
 namespace vd {
 
@@ -21,11 +22,14 @@ public:
     void smn_xpl_Click();  // "Accès exploration"
     void smn_stt_Click();  // "Accès statistiques"
     void smn_cl_Click();   // "_Quitter": the quit question
+    void smn_seg_Click();  // "&Segmentation"
+    void smn_idx_Click();  // "Réindexer"
 
 private:
     EndVote compound_review_question();
 
     Application& app_;
+    SegmentationCommands segmentation_;
 };
 
 }  // namespace vd

@@ -121,6 +121,12 @@ struct Form2Members : WindowMembers, ListMembers {
     // The session folder the save writes into: dossier_session, or for the compound review when it
     // is unset, dossier_liste & "/SORVEN_TT/CONTROLE_COMPOSES"; empty when there is none.
     std::string session_folder() const;
+
+    // Whether a review or identification session is open (`mode_revision` not empty); when it is,
+    // the message "Une session est en cours : terminez-la avant de lancer une autre commande." has
+    // been shown. Every command that would choose another list or rewrite the tagged texts asks
+    // first, and does nothing on true: the session's token table stands for those texts.
+    bool refuse_during_session();
 };
 
 struct Form3Members : WindowMembers {

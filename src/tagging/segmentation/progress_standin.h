@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/controls/window.h"
+
 namespace vd {
 
 class ProgressBoxes {
@@ -46,5 +48,32 @@ inline void draw_file_progress(ProgressBoxes& boxes, std::string_view caption, s
     status += std::to_string(total);
     boxes.print_status(status);
 }
+
+class PictureProgressBoxes final : public ProgressBoxes {
+public:
+    PictureProgressBoxes(ControlRef bar, ControlRef status) : bar_(bar), status_(status) {}
+
+    void show_cleared() override {
+        bar_.show();
+        bar_.clear();
+        status_.show();
+        status_.clear();
+        bar_.window().refresh();
+    }
+    void fill_bar(std::int32_t width, std::int32_t height, std::uint32_t color) override {
+        bar_.clear();
+        bar_.draw_box(0, 0, width, height, Color{color}, true);
+        bar_.window().refresh();
+    }
+    void print_status(std::string_view text) override {
+        status_.clear();
+        status_.print(text);
+        status_.window().refresh();
+    }
+
+private:
+    ControlRef bar_;
+    ControlRef status_;
+};
 
 }  // namespace vd
