@@ -23,14 +23,23 @@ void PerTextLexicon::set_short_forms(std::string_view text) {
 }
 
 void PerTextLexicon::enter(std::string_view balise, std::string_view forme, const PartitionCode& code) {
+    // Lower-casing keeps the length and folds the first letter into the same letter class as the
+    // key does (an initial E becomes e, é or ê, all of e's bucket): the form's key is its
+    // lower-cased form's.
+    const BucketKey key = CLE_ALPHA_LONGUEUR(forme);
+    if (key.classe_longueur == 0 || key.classe_lettre == 0) return;
+    const auto [entry, found] = lexique_.find_or_append(key, balise);
+    LexiconCount& count = lexique_.value(key, entry);
+    ++count.lexique_freq;
+    // Whether a tag's form is a short frequent one is settled when its entry is made: an entry
+    // without codes is one of those.
+    if (found) {
+        if (!count.lexique_infos.empty()) count.lexique_infos += code.view();
+        return;
+    }
     mot_.assign(forme);
     MINUSCULISER(mot_);
-    const BucketKey key = CLE_ALPHA_LONGUEUR(mot_);
-    if (key.classe_longueur == 0 || key.classe_lettre == 0) return;
-    const bool short_form = courts_frequents_.find(key, mot_) != BucketTable<NoValue>::npos;
-    LexiconCount& count = lexique_.value(key, lexique_.find_or_append(key, balise).entry);
-    ++count.lexique_freq;
-    if (!short_form) count.lexique_infos += code.view();
+    if (courts_frequents_.find(key, mot_) == BucketTable<NoValue>::npos) count.lexique_infos = code.view();
 }
 
 void PerTextLexicon::write_and_clear(std::string& out) {

@@ -23,13 +23,18 @@ TokenKind kind_of(std::string_view tag) {
 }
 
 // The value of an attribute as the tag holds it (" l=" ...): up to the next blank, or to the end of
-// the tag when none follows. The parser gives a tag without a form the sign of its code as lemma; a
-// rebuilt tag keeps the code itself.
+// the tag when none follows.
 std::string_view raw_attribute(std::string_view tag, std::string_view search) {
     const std::size_t at = tag.find(search);
     if (at == std::string_view::npos) return {};
     const std::string_view rest = tag.substr(at + search.size());
     return rest.substr(0, rest.find(' '));
+}
+
+// The l= value as the tag holds it. The parser gives a tag without a form the sign of its code as
+// lemma (and an empty one to the hidden article); a rebuilt tag keeps the code itself.
+std::string_view lemma_as_written(std::string_view tag, const ParsedTag& parsed) {
+    return raw_attribute(tag, " f=").empty() ? raw_attribute(tag, " l=") : parsed.lemme_balise;
 }
 
 // The tag's kind with its blank ("<M ", "<PC ").
@@ -130,8 +135,15 @@ void TextIndexer::end_text(IndexFiles& out, bool separator) {
 
 void TextIndexer::index_line(std::string_view line, IndexFiles& out) {
     split_tagged_line(line, line_split_tagging, split_);
-    token_line_.assign(split_.gap(0));
-    plain_line_.clear();
+    // A line without tokens is its gap 0 whole. Markup alone ("<br>") leaves no trace; markup followed
+    // by text is written as an empty plain line.
+    if (split_.count() == 0 && !holds_text_after_a_tag(line)) return;
+
+    // The token line and the plain line are built in place, at the end of their files.
+    std::string& token_line = out.texte_etiq;
+    std::string& plain = out.texte_nu;
+    const std::size_t plain_start = plain.size();
+    token_line += split_.gap(0);
     for (std::size_t i = 0; i < split_.count(); ++i) {
         std::string_view tag = split_.tags[i];
         ParsedTag parsed = ANALYSER_BALISE(tag);
@@ -139,7 +151,7 @@ void TextIndexer::index_line(std::string_view line, IndexFiles& out) {
         // rebuilt, as the tag it was before its offset was added.
         if (tag.find(" k=") != std::string_view::npos) {
             replaced_tag_.assign(kind_with_blank(tag));
-            append_attributes(replaced_tag_, parsed.forme_balise, raw_attribute(tag, " l="), parsed.code_x);
+            append_attributes(replaced_tag_, parsed.forme_balise, lemma_as_written(tag, parsed), parsed.code_x);
             tag = replaced_tag_;
             parsed = ANALYSER_BALISE(tag);
         }
@@ -147,18 +159,18 @@ void TextIndexer::index_line(std::string_view line, IndexFiles& out) {
         const std::string_view gap = split_.gap(i + 1);
 
         if (k_ > std::numeric_limits<std::int32_t>::max()) fail(std::string("décalage k hors limites"_w));
-        token_line_ += kind_with_blank(tag);
-        token_line_ += "k=";
-        append_number(token_line_, k_);
-        token_line_ += ' ';
-        append_attributes(token_line_, forme, raw_attribute(tag, " l="), parsed.code_x);
-        token_line_ += gap;
+        token_line += kind_with_blank(tag);
+        token_line += "k=";
+        append_number(token_line, k_);
+        token_line += ' ';
+        append_attributes(token_line, forme, lemma_as_written(tag, parsed), parsed.code_x);
+        token_line += gap;
 
         k_ += static_cast<std::int64_t>(forme.size());
-        plain_line_ += forme;
+        plain += forme;
         if (gap.find(' ') != std::string_view::npos) {
             ++k_;
-            plain_line_ += ' ';
+            plain += ' ';
         }
         const TokenKind kind = kind_of(tag);
         const bool counted = kind != TokenKind::uncounted;
@@ -172,19 +184,13 @@ void TextIndexer::index_line(std::string_view line, IndexFiles& out) {
         const bool glued = counted && forme.ends_with('-');
         if (!glued && (gap.find("<br>") != std::string_view::npos || gap.find("<BR>") != std::string_view::npos)) {
             ++k_;
-            plain_line_ += ' ';
+            plain += ' ';
         }
     }
-
-    // A line of markup alone ("<br>") leaves no trace. A line holding tokens is written even when
-    // no text follows its tags, so that the counts, codes and offsets stay in step with its tags.
-    if (split_.count() == 0 && !holds_text_after_a_tag(token_line_)) return;
-    out.texte_etiq += token_line_;
-    out.texte_etiq += crlf;
+    token_line += crlf;
     k_ += 2;
-    out.texte_nu += plain_line_;
-    out.texte_nu += crlf;
-    lower_line_.assign(plain_line_);
+    lower_line_.assign(plain, plain_start);
+    plain += crlf;
     MINUSCULISER(lower_line_);
     out.texte_min += lower_line_;
     out.texte_min += crlf;

@@ -69,8 +69,6 @@ private:
     PartitionCounter partitions_;
     std::vector<std::string_view> lines_;
     LineSplit split_;
-    std::string token_line_;
-    std::string plain_line_;
     std::string lower_line_;
     std::string replaced_tag_;
 
