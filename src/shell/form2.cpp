@@ -116,12 +116,13 @@ constexpr MenuRow form2_menus[] = {
 }  // namespace
 
 Form2::Form2(Application& app, Services& services_in, Dispatcher& dispatcher_in)
-    : Form2Members(services_in, dispatcher_in), app_(app), segmentation_(*this) {
+    : Form2Members(services_in, dispatcher_in), app_(app) {
     window.set_caption("ENVIRONNEMENT D'ETIQUETAGE SEMI-AUTOMATIQUE : SORVEN");
     build_menu_bar(window, form2_menus);
     bind_menu("smn_xpl", [this] { smn_xpl_Click(); });
     bind_menu("smn_stt", [this] { smn_stt_Click(); });
     bind_menu("smn_cl", [this] { smn_cl_Click(); });
+    bind_menu("smn_aup", [this] { smn_aup_Click(); });
     bind_menu("smn_seg", [this] { smn_seg_Click(); });
     bind_menu("smn_idx", [this] { smn_idx_Click(); });
     build_tagging_window_design(window);
@@ -159,9 +160,5 @@ void Form2::smn_stt_Click() {
 }
 
 void Form2::smn_cl_Click() { ask_to_quit(services.dialogs); }
-
-void Form2::smn_seg_Click() { segmentation_.smn_seg_Click(); }
-
-void Form2::smn_idx_Click() { segmentation_.smn_idx_Click(); }
 
 }  // namespace vd

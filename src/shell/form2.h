@@ -2,6 +2,7 @@
 // The tagging window.
 
 #include "shell/members/window_members.h"
+#include "tagging/autotag/automatic_pass_command.h"
 #include "tagging/segmentation/segmentation_commands.h"
 
 namespace vd {
@@ -22,14 +23,17 @@ public:
     void smn_xpl_Click();  // "Accès exploration"
     void smn_stt_Click();  // "Accès statistiques"
     void smn_cl_Click();   // "_Quitter": the quit question
-    void smn_seg_Click();  // "&Segmentation"
-    void smn_idx_Click();  // "Réindexer"
+    void smn_aup_Click() { automatic_pass.smn_aup_Click(); }  // "Passe automatique"
+    void smn_seg_Click() { segmentation.smn_seg_Click(); }  // "&Segmentation"
+    void smn_idx_Click() { segmentation.smn_idx_Click(); }  // "Réindexer"
+
+    AutomaticPassCommand automatic_pass{*this};
+    SegmentationCommands segmentation{*this};
 
 private:
     EndVote compound_review_question();
 
     Application& app_;
-    SegmentationCommands segmentation_;
 };
 
 }  // namespace vd

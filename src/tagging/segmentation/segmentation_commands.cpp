@@ -14,8 +14,10 @@ struct BoxDesign {
     std::string_view name;
     double left, top, width, height;
 };
-constexpr BoxDesign status_box{"A_BARRE2", 240, 240, 6735, 285};
-constexpr BoxDesign bar_box{"A_BARRE", 240, 600, 6735, 255};
+// The places the automatic pass gives them, so that the boxes stand where they stand whichever
+// command makes them first.
+constexpr BoxDesign status_box{"A_BARRE2", 240, 240, 6800, 360};
+constexpr BoxDesign bar_box{"A_BARRE", 240, 720, 6800, 300};
 
 ControlRef progress_box(Window& window, const BoxDesign& design) {
     if (const auto id = window.find(design.name)) return window.ref(*id);
