@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "tagging/segmentation/progress_standin.h"
+#include "tagging/segmentation/progress.h"
 
 namespace vd {
 

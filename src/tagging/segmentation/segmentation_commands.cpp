@@ -1,8 +1,8 @@
 #include "tagging/segmentation/segmentation_commands.h"
 
-#include "platform/failure.h"
 #include "platform/text.h"
 #include "tagging/segmentation/per_text_index.h"
+#include "tagging/segmentation/segmenter.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/time_texts.h"
 
@@ -49,16 +49,13 @@ void SegmentationCommands::hide_progress_boxes() {
     progress_box(form_.window, status_box).hide();
 }
 
-void SegmentationCommands::segment(ProgressBoxes&) {
-    throw Failure("segmentation indisponible");
-}
-
 void SegmentationCommands::smn_seg_Click() {
     if (!choose_list()) return;
     const Services& services = form_.services;
     const auto heure_debut = services.clock.monotonic();
     PictureProgressBoxes progress = progress_boxes();
-    segment(progress);
+    SEGMENTER_TEXTES({services.files, services.clock, progress}, form_.lettre_lecteur, form_.dossier_liste,
+                     form_.tab_liste, tables_);
     INDEXER_TEXTES({services.files, progress}, form_.lettre_lecteur, form_.dossier_liste, form_.tab_liste);
     hide_progress_boxes();
     services.dialogs.message(std::string("Segmenté et indexé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));

@@ -4,7 +4,8 @@
 // alone, after a pass has rewritten the tagged texts).
 
 #include "shell/members/window_members.h"
-#include "tagging/segmentation/progress_standin.h"
+#include "tagging/segmentation/picture_progress.h"
+#include "tagging/segmentation/segmentation_tables.h"
 
 namespace vd {
 
@@ -27,10 +28,9 @@ private:
     // by the first command that draws in them when the window has none yet.
     PictureProgressBoxes progress_boxes();
     void hide_progress_boxes();
-    // The segmentation of the list in hand.
-    void segment(ProgressBoxes& progress);
-
     Form2Members& form_;
+    // The segmentation's word lists, kept loaded between runs as the window keeps them.
+    SegmentationTables tables_;
 };
 
 }  // namespace vd
