@@ -1,6 +1,7 @@
 #include "tagging/segmentation/text_indexer.h"
 
 #include <charconv>
+#include <functional>
 #include <limits>
 
 #include "platform/failure.h"
@@ -31,10 +32,14 @@ std::string_view raw_attribute(std::string_view tag, std::string_view search) {
     return rest.substr(0, rest.find(' '));
 }
 
-// The l= value as the tag holds it. The parser gives a tag without a form the sign of its code as
-// lemma (and an empty one to the hidden article); a rebuilt tag keeps the code itself.
+// The l= value as the tag holds it. The parser gives a tag without a form of its own the sign of its
+// code as lemma (and an empty one to the hidden article); a rebuilt tag keeps the code itself. A form
+// the parser read from f= is a view into the tag; the sign of a code is not.
 std::string_view lemma_as_written(std::string_view tag, const ParsedTag& parsed) {
-    return raw_attribute(tag, " f=").empty() ? raw_attribute(tag, " l=") : parsed.lemme_balise;
+    const std::string_view forme = parsed.forme_balise;
+    const std::less<const char*> before;
+    const bool own_form = !forme.empty() && !before(forme.data(), tag.data()) && before(forme.data(), tag.data() + tag.size());
+    return own_form ? parsed.lemme_balise : raw_attribute(tag, " l=");
 }
 
 // The tag's kind with its blank ("<M ", "<PC ").
@@ -182,7 +187,9 @@ void TextIndexer::index_line(std::string_view line, IndexFiles& out) {
         }
         // A word cut at a line break keeps its hyphen glued to what follows.
         const bool glued = counted && forme.ends_with('-');
-        if (!glued && (gap.find("<br>") != std::string_view::npos || gap.find("<BR>") != std::string_view::npos)) {
+        const bool line_break = gap.find('<') != std::string_view::npos &&
+                                (gap.find("<br>") != std::string_view::npos || gap.find("<BR>") != std::string_view::npos);
+        if (line_break && !glued) {
             ++k_;
             plain += ' ';
         }

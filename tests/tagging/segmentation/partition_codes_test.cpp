@@ -39,7 +39,8 @@ TEST(PartitionCounter, CodesOfTokensAcrossPartitionBoundaries) {
         }
         EXPECT_EQ(std::string(counter.code().view()), row.code);
         // Reading the code back gives the token's number in its text.
-        const auto c = counter.code().view();
+        const PartitionCode code = counter.code();
+        const std::string_view c = code.view();
         const std::int64_t p = (static_cast<unsigned char>(c[0]) - 34) * 220 + (static_cast<unsigned char>(c[1]) - 33);
         EXPECT_EQ((p - 1) * 220 + (static_cast<unsigned char>(c[2]) - 33), row.token);
     }
