@@ -5,10 +5,9 @@
 //
 // The corpus folder holds REPERTOIRE.txt and either SORVEN_TT/ (tagged texts) or ARCHIVE_BRUT/ (raw
 // texts). It is copied into <scratch folder>/corpus with a small resource folder in
-// <scratch folder>/drive_c; raw texts without tagged texts are tagged there by a plain stand-in for the
-// segmenter (words cut at blanks and tabs, a final . , ; : ! ? cut off as a punctuation token, each token
-// written as separator, tag and source text). It reports two timings: the indexing of the texts held in
-// memory (the kernel), and the whole INDEXER_TEXTES (reading, indexing and writing every file). With
+// <scratch folder>/drive_c; raw texts without tagged texts are tagged there by the segmenter, with empty
+// word lists. It reports two timings: the indexing of the texts held in memory (the kernel), and the
+// whole INDEXER_TEXTES (reading, indexing and writing every file). With
 // --prepare-only it prepares the scratch folder and writes <scratch folder>/reindexer.vds, a
 // virdalon-script run of the menu command "Réindexer" on it, for timing the command as a user runs
 // it. Without arguments it runs on a synthetic corpus, so that CI can check that it runs.
@@ -24,6 +23,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "tagging/segmentation/per_text_index.h"
+#include "tagging/segmentation/segmenter.h"
 #include "tagging/segmentation/text_indexer.h"
 
 using namespace vd;
@@ -52,52 +52,13 @@ constexpr std::string_view short_forms =
     "par\r\npour\r\nsur\r\navec\r\nce\r\nces\r\nqui\r\nque\r\nqu'\r\nil\r\nelle\r\nse\r\nsa\r\nson\r\nses\r\nne\r\n"
     "pas\r\nest\r\n";
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-// A stand-in for the segmenter, enough to give the indexer tagged texts of a real corpus's shape.
-void tag_line(std::string_view line, std::string& out) {
-    if (is_text_header(line)) {
-        out += line;
-        out += "\r\n";
-        return;
-    }
-    std::size_t i = 0;
-    while (i < line.size()) {
-        const std::size_t start = i;
-        while (i < line.size() && is_blank(line[i])) ++i;
-        const std::string_view separator = line.substr(start, i - start);
-        if (i == line.size()) break;
-        const std::size_t word_start = i;
-        while (i < line.size() && !is_blank(line[i])) ++i;
-        std::string_view word = line.substr(word_start, i - word_start);
-        std::string_view sign;
-        if (word.size() > 1 && std::string_view(".,;:!?").find(word.back()) != std::string_view::npos) {
-            sign = word.substr(word.size() - 1);
-            word.remove_suffix(1);
-        }
-        out += separator;
-        out += "<M f=";
-        out += word;
-        out += " >";
-        out += word;
-        if (!sign.empty()) {
-            out += "<PC f=";
-            out += sign;
-            out += sign == "." ? " l=PT >" : " l=V > ";
-            out += sign;
-        }
-    }
-    out += "\r\n";
-}
-
-void stand_in_segmentation(const fs::path& corpus, const std::vector<std::string>& names) {
-    std::vector<std::string_view> lines;
+// The tagged texts of raw texts, cut by the segmenter with empty word lists (no joins that need them).
+void segment_raw_texts(const fs::path& corpus, const std::vector<std::string>& names) {
+    const SegmentationTables tables;
     for (const std::string& name : names) {
-        const std::string raw = read_bytes(corpus / "ARCHIVE_BRUT" / (name + ".txt"));
-        split_lines(raw, lines);
+        const fs::path raw = corpus / "ARCHIVE_BRUT" / (name + ".txt");
         std::string tagged;
-        tagged.reserve(raw.size() * 3);
-        for (const std::string_view line : lines) tag_line(line, tagged);
+        segment_text(read_bytes(raw), raw.string(), tables, tagged);
         write_bytes(corpus / "SORVEN_TT" / (name + ".txt"), tagged);
     }
 }
@@ -155,8 +116,8 @@ int main(int argc, char** argv) {
     write_bytes(scratch / "drive_c" / "KELMORAN" / "kelmo_res" / "utilitaires" / "courts_frequents.txt", short_forms);
     const std::vector<std::string> names = list_of(corpus);
     if (!fs::is_directory(corpus / "SORVEN_TT")) {
-        std::printf("tagged texts made by the stand-in segmentation\n");
-        stand_in_segmentation(corpus, names);
+        std::printf("tagged texts made by the segmenter, without word lists\n");
+        segment_raw_texts(corpus, names);
     }
     if (prepare_only) {
         write_bytes(scratch / "reindexer.vds",
