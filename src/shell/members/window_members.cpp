@@ -1,6 +1,7 @@
 #include "shell/members/window_members.h"
 
 #include "platform/failure.h"
+#include "platform/text.h"
 
 namespace vd {
 
@@ -38,8 +39,8 @@ Form2Members::Form2Members(Services& services_in, Dispatcher& dispatcher_in)
     : WindowMembers("Form2", services_in, dispatcher_in) {}
 
 bool Form2Members::refuse_during_session() {
-    if (mode_revision.empty()) return false;
-    services.dialogs.message("Une session est en cours : terminez-la avant de lancer une autre commande.");
+    if (!session_open) return false;
+    services.dialogs.message("Une session est en cours : terminez-la avant de lancer une autre commande."_w);
     return true;
 }
 

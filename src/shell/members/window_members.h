@@ -97,6 +97,13 @@ struct Form2Members : WindowMembers, ListMembers {
     // application itself clears it first.
     std::string mode_revision;
 
+    // Whether an interactive session (a review, an identification) is open in the window. While one is,
+    // the commands that would choose another list or rewrite the tagged texts are refused.
+    bool session_open = false;
+    // Shows the refusal "Une session est en cours : ..." and returns true when a session is open; returns
+    // false, showing nothing, otherwise. Such commands call it first.
+    bool refuse_during_session();
+
     // The review token table: the tags of every text of the list in list order, each followed by
     // the text after it (parallel vectors); `premier_jeton_fichier[f]` is the position of the first
     // token of text f, and `tab_textes[f]` the text that stands before its first token.
@@ -121,12 +128,6 @@ struct Form2Members : WindowMembers, ListMembers {
     // The session folder the save writes into: dossier_session, or for the compound review when it
     // is unset, dossier_liste & "/SORVEN_TT/CONTROLE_COMPOSES"; empty when there is none.
     std::string session_folder() const;
-
-    // Whether a review or identification session is open (`mode_revision` not empty); when it is,
-    // the message "Une session est en cours : terminez-la avant de lancer une autre commande." has
-    // been shown. Every command that would choose another list or rewrite the tagged texts asks
-    // first, and does nothing on true: the session's token table stands for those texts.
-    bool refuse_during_session();
 };
 
 struct Form3Members : WindowMembers {

@@ -74,6 +74,8 @@ protected:
 };
 
 TEST_F(EtablissementCommands, ReindexerIndexesTheChosenListAndHidesItsProgress) {
+    // The mode a finished command leaves behind is no session.
+    app_->form2().mode_revision = "automate_composes_1";
     dialogs_.choose_file("d:/CORPUS\\REPERTOIRE.txt");
     choose("smn_idx");
 
@@ -100,7 +102,7 @@ TEST_F(EtablissementCommands, ReindexerIndexesTheChosenListAndHidesItsProgress) 
 // While a review or identification session is open, neither command asks for a list (an unanswered
 // dialog would fail the test) nor writes anything.
 TEST_F(EtablissementCommands, RefusedWhileASessionIsOpen) {
-    app_->form2().mode_revision = "levcon_s1";
+    app_->form2().session_open = true;
     const auto before = tree();
     for (const char* entry : {"smn_idx", "smn_seg"}) {
         SCOPED_TRACE(entry);
