@@ -3,6 +3,7 @@
 #include "platform/failure.h"
 #include "platform/text.h"
 #include "shell/application.h"
+#include "shell/form1_layout.h"
 #include "shell/menu_table.h"
 #include "shell/quit_question.h"
 
@@ -53,6 +54,10 @@ Form1::Form1(Application& app, Services& services_in, Dispatcher& dispatcher_in)
     bind_menu("smn_svn", [this] { smn_svn_Click(); });
     bind_menu("smn_cl", [this] { smn_cl_Click(); });
     bind_menu("mn_hl", [this] { mn_hl_Click(); });
+    bind_menu("smn_dc", [this] { smn_dc_Click(); });
+    bind_menu("sm_nav", [this] { sm_nav_Click(); });
+    build_home_window_design(window);
+    window.on("Timer1", EventKind::timer, [this](Event&) { Timer1_Timer(); });
     window.on_close([this](Event&) { Form_Unload(); });
 }
 
@@ -79,6 +84,7 @@ void Form1::Form_Load() {
     statistics.window.set_width(19000);
 
     window.show();
+    lay_out_home_window(window);
 
     // Until a corpus is loaded there is nothing to explore.
     window.menu("mn_xp").set_enabled(false);

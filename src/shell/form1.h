@@ -23,6 +23,12 @@ public:
     void smn_cl_Click();   // "&Fermer": the quit question
     void mn_hl_Click();    // "&?": the help message
 
+    void smn_dc_Click();   // "&Dictionnaire": brings the dictionary tab forward
+    // "&Navigation" (Ctrl+N): shows the text last shown, or before any, the text of the first
+    // occurrence of the current query (text 1 when there is none).
+    void sm_nav_Click();
+    void Timer1_Timer();   // each tick hides the map's pointer line
+
 private:
     Application& app_;
 };

@@ -3,6 +3,7 @@
 #include "platform/failure.h"
 #include "platform/text.h"
 #include "shell/application.h"
+#include "shell/form2_layout.h"
 #include "shell/menu_table.h"
 #include "shell/quit_question.h"
 
@@ -115,20 +116,30 @@ constexpr MenuRow form2_menus[] = {
 }  // namespace
 
 Form2::Form2(Application& app, Services& services_in, Dispatcher& dispatcher_in)
-    : Form2Members(services_in, dispatcher_in), app_(app) {
+    : Form2Members(services_in, dispatcher_in),
+      dictionaries(*this),
+      compound_marking(*this),
+      compound_identification(*this),
+      app_(app) {
     window.set_caption("ENVIRONNEMENT D'ETIQUETAGE SEMI-AUTOMATIQUE : SORVEN");
     build_menu_bar(window, form2_menus);
     bind_menu("smn_xpl", [this] { smn_xpl_Click(); });
     bind_menu("smn_stt", [this] { smn_stt_Click(); });
     bind_menu("smn_cl", [this] { smn_cl_Click(); });
+    bind_menu("smn_ifs", [this] { smn_ifs_Click(); });
+    bind_menu("smn_icp", [this] { smn_icp_Click(); });
+    bind_menu("smn_aup", [this] { smn_aup_Click(); });
+    bind_menu("smn_cmp", [this] { smn_cmp_Click(); });
+    bind_menu("smn_mcid", [this] { smn_mcid_Click(); });
+    bind_menu("smn_seg", [this] { smn_seg_Click(); });
+    bind_menu("smn_idx", [this] { smn_idx_Click(); });
+    build_tagging_window_design(window);
     window.on_close([this](Event&) { Form_Unload(); });
 }
 
 void Form2::Form_Load() {
     start_up_share();
-    window.set_height(11500);
-    window.set_width(15000);
-    window.set_caption("SORVEN : ENVIRONNEMENT DE PREPARATION D'UN CORPUS OU D'UNE BASE");
+    lay_out_tagging_window(*this);
     dispatcher.add_pending_save([this] { return compound_review_question(); });
 }
 
@@ -157,5 +168,9 @@ void Form2::smn_stt_Click() {
 }
 
 void Form2::smn_cl_Click() { ask_to_quit(services.dialogs); }
+
+void Form2::smn_cmp_Click() { compound_marking.smn_cmp_Click(); }
+
+void Form2::smn_mcid_Click() { compound_identification.smn_mcid_Click(); }
 
 }  // namespace vd

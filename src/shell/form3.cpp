@@ -3,6 +3,7 @@
 #include "platform/failure.h"
 #include "platform/text.h"
 #include "shell/application.h"
+#include "shell/form3_layout.h"
 #include "shell/menu_table.h"
 #include "shell/quit_question.h"
 
@@ -74,14 +75,13 @@ Form3::Form3(Application& app, Services& services_in, Dispatcher& dispatcher_in)
     bind_menu("smn_xpl", [this] { smn_xpl_Click(); });
     bind_menu("smn_svn", [this] { smn_svn_Click(); });
     bind_menu("smn_cl", [this] { smn_cl_Click(); });
+    build_statistics_window_design(window);
     window.on_close([this](Event&) { Form_Unload(); });
 }
 
 void Form3::Form_Load() {
     start_up_share();
-    window.set_height(11500);
-    window.set_width(27000);
-    window.menu("smn_lexm").set_visible(false);
+    lay_out_statistics_window(*this);
 }
 
 void Form3::Form_Unload() { throw ApplicationEnd{}; }

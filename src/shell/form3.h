@@ -11,8 +11,9 @@ class Form3 : public Form3Members {
 public:
     Form3(Application& app, Services& services, Dispatcher& dispatcher);
 
-    // Run by the home window's load: the start-up share, the window's size, and "Lexiques_multiples"
-    // switched off for good.
+    // Run by the home window's load: the start-up share, the window's size and panel layout, the
+    // planisphere graticule and the marks of its detail view, and "Lexiques_multiples" switched off
+    // for good.
     void Form_Load();
     // Closing the statistics window ends the application.
     void Form_Unload();

@@ -8,7 +8,10 @@
 #include "platform/dispatcher.h"
 #include "platform/services.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,8 +58,35 @@ struct ListMembers {
     std::vector<std::string> tab_liste;  // its lines, in order
 };
 
+// A text that the full-text tab was asked to show: its number and the current occurrence then.
+struct FullTextRequest {
+    std::int32_t texte = 0;
+    std::int32_t occurrence = 0;
+
+    bool operator==(const FullTextRequest&) const = default;
+};
+
 struct Form1Members : WindowMembers, ListMembers {
     Form1Members(Services& services, Dispatcher& dispatcher);
+
+    // The open corpus and the current query, as the exploration subsystems fill them. The
+    // per-occurrence vectors are indexed like the occurrences, from 1 (slot 0 unused).
+    std::int32_t nb_textes = 0;                // texts of the open corpus; 0 while none is open
+    std::int32_t nb_occurrences = 0;           // occurrences of the current query
+    std::vector<std::int32_t> ordre_occ;       // ordre_occ[r]: the occurrence shown r-th
+    std::vector<std::int32_t> tab_texte_occ;   // tab_texte_occ[o]: the text of occurrence o
+    std::int32_t occ_courante = 0;             // place of the current occurrence in the shown order
+    std::int32_t texte_affiche = 0;            // the text to show in the full-text tab, from 1
+
+    // The drawing of a text in the full-text pane RTB_TX (its text, highlights, the occurrence
+    // counter and the description), installed by the exploration views; empty until they are.
+    std::function<void()> full_text_display;
+    // The last text that AFFICHER_TEXTE was asked to show, nothing before the first.
+    std::optional<FullTextRequest> full_text_request;
+
+    // Shows text `texte_affiche` in the full-text tab and brings that tab forward. Does nothing
+    // while `texte_affiche` is 0 or less or no corpus is open.
+    void AFFICHER_TEXTE();
 };
 
 struct Form2Members : WindowMembers, ListMembers {
@@ -66,6 +96,13 @@ struct Form2Members : WindowMembers, ListMembers {
     // of the application asks the compound-review save question; a command that saves and ends the
     // application itself clears it first.
     std::string mode_revision;
+
+    // Whether an interactive session (a review, an identification) is open in the window. While one is,
+    // the commands that would choose another list or rewrite the tagged texts are refused.
+    bool session_open = false;
+    // Shows the refusal "Une session est en cours : ..." and returns true when a session is open; returns
+    // false, showing nothing, otherwise. Such commands call it first.
+    bool refuse_during_session();
 
     // The review token table: the tags of every text of the list in list order, each followed by
     // the text after it (parallel vectors); `premier_jeton_fichier[f]` is the position of the first
@@ -78,6 +115,10 @@ struct Form2Members : WindowMembers, ListMembers {
     std::string texte_bilan;              // the session summary
     std::vector<std::string> statuts_cas;  // status of each case ("0" pending, "1" reviewed)
     long cas_courant = 0;                 // the case in hand, from 1
+
+    // The accented letters the one-letter correction search tries: "àâéèêîôç" and "œ"; set by the
+    // window's load.
+    std::string lettres_accentuees;
 
     // Writes the review back: every tagged text of the list rebuilt from the token table, then the
     // summary and the mode's status file in the session folder. Throws Failure, before writing
@@ -95,6 +136,30 @@ struct Form3Members : WindowMembers {
     std::string dossier_corpus;           // folder of the chosen list
     std::string nom_fichier;              // the list's file name without ".txt"
     std::vector<std::string> tab_liste;
+
+    // Planisphere points, numbered from 1 like the labels O3_VISU_LB1 that show them (slot 0 stands
+    // for the design template and holds nothing). The vectors hold entries 0 to nb_points.
+    static constexpr std::int32_t max_points = 5000;
+    std::int32_t nb_points = 0;
+    std::vector<std::array<std::int32_t, 3>> points_coord;  // [n][0] longitude, [n][1] latitude, whole degrees
+    std::vector<float> points_valeur;
+    std::vector<std::string> points_libelles;
+    // Appends point nb_points + 1 and returns its number. Entries above nb_points are dropped
+    // first, so a display that sets nb_points back to the fixed points appends right after them.
+    // Throws Failure past max_points.
+    std::int32_t add_point(std::int32_t longitude, std::int32_t latitude, std::string_view libelle,
+                           float valeur);
+
+    // Label table of the planisphere's detail view, numbered from 1 like the labels O3_ZOOM_LB1
+    // (slot 0 holds nothing). nb_reperes counts the entries whose label is loaded; the vectors
+    // may hold item entries beyond it. reperes_xy keeps the fixed graticule entries only.
+    static constexpr std::int32_t max_reperes = 15000;
+    static constexpr std::int32_t max_reperes_xy = 10000;
+    std::int32_t nb_reperes = 0;
+    std::vector<std::array<double, 13>> reperes_coord;  // [n][1] longitude, [n][2] latitude, degrees
+    std::vector<std::array<double, 3>> reperes_xy;      // [n][1] longitude, [n][2] latitude, degrees
+    std::vector<std::array<std::int32_t, 3>> reperes_ecran;  // [n][1] Left, [n][2] Top in twips; 0: not placed
+    std::vector<std::string> reperes_libelles;
 };
 
 }  // namespace vd

@@ -1,0 +1,83 @@
+#include "shell/form2_layout.h"
+
+#include "platform/text.h"
+#include "shell/design_table.h"
+
+namespace vd {
+
+namespace {
+
+using enum ControlKind;
+
+constexpr DesignRow tagging_design[] = {
+    {frame, "ONGLET_A", -1, "", 120, 120, 17000, 10000, "LEVEE D'AMBIGUÏTES"_w, true},
+    {frame, "ONGLET_B", -1, "", 120, 120, 17000, 10000, "CONVIVIALITE", false},
+    {frame, "ONGLET_3", -1, "", 0, 120, 17500, 10500, "IDENTIFICATION DES FORMES ICONNUES", false},
+    {frame, "C_FR1", -1, "ONGLET_3", 100, 1200, 3000, 3800, "Que faire de cette forme inconnue ?", true},
+    // Two lines of the design font fit in each answer label.
+    {label, "CFR1_LOP", 4, "C_FR1", 120, 2160, 2700, 450, "Rien : ", true},
+    {frame, "C_FR2", -1, "ONGLET_3", 3300, 600, 12100, 6000,
+     "ENREGISTREMENT D'UNE NOUVELLE ENTREE DICTIONNAIRE", false},
+    {frame, "C_FR21X", -1, "C_FR2", 120, 240, 3000, 4000, "Cochez le bouton correspondant ", false},
+    {frame, "C_FR3", -1, "C_FR2", 3240, 240, 8000, 5000, "Codes Flexionnels pour les substantifs", false},
+    {frame, "C_FR4", -1, "C_FR2", 3240, 240, 8000, 5000, "Codes Flexionnels pour les adjectifs", false},
+    {frame, "C_FR5", -1, "C_FR2", 3240, 240, 8000, 5000, "Codes flexionnels pour les verbes", false},
+    {frame, "C_FR2B", -1, "ONGLET_3", 3300, 600, 6000, 1200, "LANGUE", false},
+    {frame, "C_FR2C", -1, "ONGLET_3", 3300, 600, 12000, 2400, "CORRECTION", false},
+    {label, "C_FR2C_LB", 0, "C_FR2C", 120, 240, 6000, 255, "MOT POUR MOT", true},
+    {frame, "C_FR7", -1, "ONGLET_3", 13500, 1200, 2775, 3000, "Choix du cas à réviser"_w, false},
+    {option_button, "C_FR7_Opt", 0, "C_FR7", 240, 360, 2295, 255, "Option1", false},
+    {frame, "ONGLET_COMP", -1, "", 120, 120, 17000, 10000, "FLEXION COMPOSES", false},
+    {frame, "ONGLISTE", -1, "", 120, 120, 8000, 9000, "REPERTOIRE", false},
+    {frame, "ONGLET_SYSTEME", -1, "", 120, 120, 12000, 9000, "SYSTEME. TECHNIQUES", false},
+};
+
+void strip(ControlRef panel) {
+    panel.set_caption("");
+    panel.set_border_style(0);
+}
+
+}  // namespace
+
+void build_tagging_window_design(Window& window) { build_design(window, tagging_design); }
+
+void lay_out_tagging_window(Form2Members& form) {
+    Window& window = form.window;
+    form.lettres_accentuees = "àâéèêîôçœ"_w;
+    window.set_height(11500);
+    window.set_width(15000);
+
+    for (const char* name : {"ONGLET_A", "ONGLET_B"}) {
+        ControlRef panel = window.control(name);
+        panel.move(0, 0, 20000, 15000);
+        strip(panel);
+    }
+    ControlRef unknown_forms = window.control("ONGLET_3");
+    strip(unknown_forms);
+    unknown_forms.set_top(0);
+
+    // The three inflection-code frames lie at one place, right of the category choice; the
+    // session shows one at a time.
+    for (const char* name : {"C_FR3", "C_FR4", "C_FR5"}) window.control(name).move(3300, 600, 8600, 6000);
+    window.control("C_FR21X").set_height(5100);
+    window.control("C_FR7").set_height(3600);
+
+    window.set_caption("SORVEN : ENVIRONNEMENT DE PREPARATION D'UN CORPUS OU D'UNE BASE");
+
+    window.control("C_FR2").set_height(6700);
+    ControlRef language = window.control("C_FR2B");
+    language.set_top(500);
+    language.set_height(1500);
+    language.set_width(6200);
+    ControlRef correction = window.control("C_FR2C");
+    correction.set_top(500);
+    correction.set_height(2800);
+    correction.set_width(12800);
+    window.control("C_FR2C_LB", 0).set_caption("MOT POUR MOT : CORRIGEZ DANS LE CHAMP :");
+
+    for (int i = 1; i < review_choice_options; ++i) window.load("C_FR7_Opt", i).set_top(360 + 250 * i);
+
+    window.control("CFR1_LOP", 4).set_caption("Rien. Passer" + form.fin_ligne + "au suivant");
+}
+
+}  // namespace vd

@@ -1,0 +1,63 @@
+#pragma once
+// The automatic pass over the tagged texts of a list, as functions of explicit inputs: the dictionary
+// application (each text copied to the backup folder, then rewritten), then the context pass (each text
+// rewritten again, then the four reports of the ambiguous words), and the summary lines of the pass.
+// Texts are read whole and written whole through a temporary file, so a failure leaves every text either
+// as it was or completely rewritten.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tagging/autotag/context_pass.h"
+#include "tagging/autotag/context_resources.h"
+#include "tagging/autotag/dictionary_application.h"
+#include "tagging/autotag/dictionary_table.h"
+
+namespace vd {
+
+class FileSystem;
+
+// What the pass shows while it runs; the tagging window draws it in its progress boxes.
+class PassDisplay {
+public:
+    virtual ~PassDisplay() = default;
+    virtual void dictionary_loading() {}
+    virtual void recognition_started() {}
+    // Text `number` (from 1) of `total` is about to be treated by the dictionary application.
+    virtual void text_started(std::size_t number, std::size_t total) { (void)number, (void)total; }
+    virtual void context_pass_started() {}
+};
+
+// Copies each text <name>.txt of `dossier_source` to `dossier_sortie` (a text met a second time in the
+// list keeps the copy made the first time), then rewrites it with the dictionary's analyses.
+DictionaryCounts APPLIQUER_DICTIONNAIRE(const FileSystem& files, const DictionaryTable& table,
+                                        std::string_view dossier_source, std::string_view dossier_sortie,
+                                        const std::vector<std::string>& tab_liste, PassDisplay& display);
+
+// Rewrites each text <name>.txt of `dossier_source` by the context pass, in list order, positions counted
+// across the list, then writes the four reports into `dossier_source`.
+ContextCounts LEVER_AMBIGUITES_CONTEXTE(const FileSystem& files, const ContextResources& resources,
+                                        std::string_view dossier_source, const std::vector<std::string>& tab_liste,
+                                        PassDisplay& display);
+
+struct AutomaticPassResult {
+    DictionaryCounts dictionary;
+    ContextCounts context;
+};
+
+// The pass once the list is chosen: `dossier_liste` & "/SORVEN_TT" holds the tagged texts, the backups go
+// to its folder AVANT_AUTOMATE_SIMPLES (created when missing). Nothing when SORVEN_TT is missing (nothing
+// is written then). The dictionary and the context lists are read from the resource folder on drive
+// `lettre_lecteur` before any text is touched. Throws vd::Failure, before anything is written, for a list
+// name that is not a plain file name.
+std::optional<AutomaticPassResult> run_automatic_pass(const FileSystem& files, std::string_view lettre_lecteur,
+                                                      std::string_view dossier_liste,
+                                                      const std::vector<std::string>& tab_liste, PassDisplay& display);
+
+// The six lines printed at the end of the pass (the last holds a line break of its own).
+std::vector<std::string> pass_summary(const AutomaticPassResult& result, std::string_view texte_duree);
+
+}  // namespace vd

@@ -1,0 +1,115 @@
+#include "tagging/autotag/automatic_pass_command.h"
+
+#include <chrono>
+
+#include "platform/controls/color.h"
+#include "platform/failure.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "tagging/autotag/automatic_pass.h"
+#include "toolkit/list_choice.h"
+#include "toolkit/time_texts.h"
+
+namespace vd {
+
+namespace {
+
+// The progress boxes of the disambiguation panel. The window's layout may not provide them yet: they
+// are then made, hidden, at their place in the panel.
+ControlRef panel_control(Window& window, ControlKind kind, std::string_view name, ControlId parent,
+                         double left, double top, double width, double height) {
+    if (const std::optional<ControlId> id = window.find(name)) return window.ref(*id);
+    ControlRef control = window.add(kind, name, parent);
+    control.move(left, top, width, height);
+    control.hide();
+    return control;
+}
+
+// Empties the status box and writes `text` in it, whether the layout made it a picture box or a text box.
+void write_status(ControlRef box, std::string_view text) {
+    if (box.kind() != ControlKind::picture_box) {
+        box.set_text(text);
+        return;
+    }
+    box.clear();
+    box.print(text);
+}
+
+class Form2PassDisplay final : public PassDisplay {
+public:
+    explicit Form2PassDisplay(Window& window)
+        : window_(window),
+          panel_(panel_control(window, ControlKind::frame, "ONGLET_A", no_control, 0, 0, 20000, 15000)),
+          bar_(panel_control(window, ControlKind::picture_box, "A_BARRE", panel_.id(), 240, 720, 6800, 300)),
+          status_(panel_control(window, ControlKind::picture_box, "A_BARRE2", panel_.id(), 240, 240, 6800, 360)),
+          summary_(panel_control(window, ControlKind::picture_box, "Picture4", panel_.id(), 240, 1200, 9000, 2400)) {}
+
+    void dictionary_loading() override {
+        status_.show();
+        write_status(status_, "Application du dictionnaire. Chargement des dictionnaires");
+        window_.refresh();
+    }
+    void recognition_started() override {
+        status_.hide();
+        write_status(status_, "Reconnaissance");
+        bar_.show();
+        window_.refresh();
+    }
+    void text_started(std::size_t number, std::size_t total) override {
+        const double width = round_half_even(static_cast<double>(number) * 6732.0 / static_cast<double>(total));
+        bar_.clear();
+        bar_.draw_box(0, 0, width, 250, rgb(0, 0, 200), true);
+        window_.refresh();
+    }
+    void context_pass_started() override {
+        status_.show();
+        write_status(status_, "Levée d'ambiguïtés par le contexte."_w);
+        bar_.clear();
+        bar_.show();
+        window_.refresh();
+    }
+    void summary(const std::vector<std::string>& lines) {
+        for (const std::string& line : lines) summary_.print(line);
+        panel_.show();
+        summary_.show();
+        bar_.hide();
+        status_.hide();
+        window_.refresh();
+    }
+
+private:
+    Window& window_;
+    ControlRef panel_;
+    ControlRef bar_;
+    ControlRef status_;
+    ControlRef summary_;
+};
+
+}  // namespace
+
+void AutomaticPassCommand::smn_aup_Click() {
+    Services& services = form_.services;
+    if (form_.refuse_during_session()) return;
+    std::optional<ChosenList> list = CHARGER_LISTE(services.dialogs, services.files);
+    if (!list) return;
+    form_.chemin_fichier = std::move(list->chemin_fichier);
+    form_.dossier_liste = std::move(list->dossier_liste);
+    form_.tab_liste = std::move(list->tab_liste);
+    const auto heure_debut = services.clock.monotonic();
+
+    if (!services.files.folder_exists(form_.dossier_liste + "/SORVEN_TT")) {
+        services.dialogs.message("Ressources non constituées. Vérifiez"_w);
+        throw ApplicationEnd{};
+    }
+    Form2PassDisplay display(form_.window);
+    const std::optional<AutomaticPassResult> result =
+        run_automatic_pass(services.files, form_.lettre_lecteur, form_.dossier_liste, form_.tab_liste, display);
+    if (!result) throw Failure("dossier absent", form_.dossier_liste + "/SORVEN_TT");
+    nb_etiquetages_univoques = result->dictionary.nb_etiquetages_univoques;
+    nb_etiquetages_pluriels = result->dictionary.nb_etiquetages_pluriels;
+    nb_identifications = result->context.nb_identifications;
+    display.summary(pass_summary(*result, DUREE_ECOULEE(services.clock, heure_debut)));
+    services.dialogs.message("Terminé !"_w);
+}
+
+}  // namespace vd

@@ -1,0 +1,167 @@
+#include "tagging/autotag/dictionary_application.h"
+
+#include "platform/files.h"
+#include "platform/text.h"
+#include "tagging/autotag/analysis_decoding.h"
+#include "tagging/autotag/tag_attributes.h"
+#include "toolkit/case_rules.h"
+#include "toolkit/token_tags.h"
+
+namespace vd {
+
+namespace {
+
+constexpr std::string_view removed_token = "<M >";
+
+// Digits and the signs of decimals, times, fractions, operators and percentages.
+bool is_number_form(std::string_view mot) {
+    for (const char c : mot)
+        if (std::string_view("0123456789:/,+-%").find(c) == std::string_view::npos) return false;
+    return true;
+}
+
+bool holds_stop_form(std::string_view tag) {
+    return tag.find("f=.") != std::string_view::npos || tag.find("f=?") != std::string_view::npos ||
+           tag.find("f=!") != std::string_view::npos;
+}
+
+bool append_decoded(std::string& out, std::string_view form, std::string_view analysis) {
+    const std::size_t mark = out.size();
+    out.append(" l=");
+    std::string_view inflection;
+    if (!append_lemme_categorie(out, form, analysis, EmptyCodeLemma::form_lower_cased, inflection)) {
+        out.resize(mark);
+        return false;
+    }
+    if (!inflection.empty()) {
+        out.append(" x=");
+        out.append(inflection);
+    }
+    out.append(" >");
+    return true;
+}
+
+}  // namespace
+
+void DictionaryApplication::rewrite_text(std::string_view text, std::string& out) {
+    split_lines(text, lines_);
+    for (const std::string_view line : lines_) {
+        if (line.empty()) continue;
+        rewrite_line(line, out);
+        out.append("\r\n");
+    }
+}
+
+void DictionaryApplication::rewrite_line(std::string_view line, std::string& out) {
+    split_tagged_line(line, line_split_tagging, split_);
+    out.append(split_.gaps[0]);
+    bool has_previous = false;
+    bool previous_ends_sentence = false;
+    bool previous_holds_stop = false;
+    const std::size_t n = split_.count();
+    for (std::size_t t = 0; t < n; ++t) {
+        const std::string_view tag = split_.tags[t];
+        if (tag == removed_token) continue;
+        const std::size_t start = out.size();
+        const ParsedTag parsed = is_word_tag(tag) ? ANALYSER_BALISE(tag) : ParsedTag{};
+        if (!is_word_tag(tag)) {
+            out.append(tag);
+        } else if (!parsed.lemme_balise.empty() || parsed.forme_balise.empty()) {
+            out.append(tag);
+            if (attribute_value(tag, " l=").empty()) ++counts_.nb_formes_non_identifiees;
+        } else {
+            const std::string_view form = parsed.forme_balise;
+            mot_.assign(form);
+            MINUSCULISER(mot_);
+            // A sentence-initial "A" is nearly always the preposition written without its accent.
+            if (form == "A" && (!has_previous || previous_ends_sentence) &&
+                (t + 1 >= n || split_.tags[t + 1] != "<M f=¤t >"_w))
+                mot_.assign("à"_w);
+            if (const DictionaryEntry* entry = table_.find(mot_)) {
+                out.append("<M f=");
+                out.append(form);
+                append_ending(out, form, *entry, previous_holds_stop);
+                ++(entry->holds_slash ? counts_.nb_etiquetages_pluriels : counts_.nb_etiquetages_univoques);
+            } else if (is_number_form(mot_)) {
+                out.append("<M f=");
+                out.append(mot_);
+                out.append(" l=");
+                out.append(mot_);
+                out.append("_U >");
+            } else {
+                out.append(tag);
+                ++counts_.nb_formes_non_identifiees;
+            }
+        }
+        const std::string_view written = std::string_view(out).substr(start);
+        has_previous = true;
+        previous_ends_sentence = ends_sentence(written);
+        previous_holds_stop = holds_stop_form(written);
+        out.append(split_.gaps[t + 1]);
+    }
+}
+
+void DictionaryApplication::append_ending(std::string& out, std::string_view form, const DictionaryEntry& entry,
+                                          bool after_stop) {
+    if (!entry.category.empty()) {
+        out.append(" l=");
+        out.append(entry.lemma_field);
+        out.push_back('_');
+        out.append(entry.category);
+        if (!entry.inflection.empty()) {
+            out.append(" x=");
+            out.append(entry.inflection);
+        }
+        out.append(" >");
+        return;
+    }
+    const auto keep_field = [&] {
+        out.append(" l=");
+        out.append(entry.lemma_field);
+        out.append(" >");
+    };
+    if (!entry.holds_proper || !entry.holds_slash || after_stop) return keep_field();
+    if (is_initial_capital(form.front())) {
+        out.append(" l=");
+        out.append(mot_);
+        out.append("_N >");
+        return;
+    }
+    // A word without a capital inside a sentence: its proper-noun readings are dropped, unless it has
+    // no other, in which case it stays ambiguous for the review.
+    const std::string_view field = entry.lemma_field;
+    std::size_t nb_pieces = 0;
+    std::size_t nb_proper = 0;
+    for_each_analysis(field, [&](std::string_view piece) {
+        ++nb_pieces;
+        if (piece.find(".N") != std::string_view::npos) ++nb_proper;
+        return true;
+    });
+    if (nb_proper == nb_pieces) return keep_field();
+    if (nb_pieces == 2) {
+        const std::size_t mark = out.size();
+        bool decoded = true;
+        for_each_analysis(field, [&](std::string_view piece) {
+            if (piece.find(".N") == std::string_view::npos) decoded = append_decoded(out, form, piece);
+            return decoded;
+        });
+        if (!decoded) {
+            out.resize(mark);
+            keep_field();
+        }
+        return;
+    }
+    out.append(" l=");
+    bool first = true;
+    for_each_analysis(field, [&](std::string_view piece) {
+        if (piece != ".N") {
+            if (!first) out.push_back('/');
+            out.append(piece);
+            first = false;
+        }
+        return true;
+    });
+    out.append(" >");
+}
+
+}  // namespace vd

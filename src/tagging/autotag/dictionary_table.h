@@ -1,0 +1,70 @@
+#pragma once
+// The simple-form dictionary as the automatic pass applies it: for every form of the 300 bucket files of
+// dico/sorven, what its tag receives.
+//
+// An entry with one analysis keeps its decoded lemma, its category and its inflection code. An entry with
+// several keeps, in its lemma field, either the analyses as written ("0.SF:s/1r.V:3a"), or a one-reading
+// code when none of its analyses is a noun, adjective, verb or sentence word: the form and "_O" ("_O*" for
+// tu, la, lui and plus). Each line of a bucket file takes the next entry of the file's bucket, an empty
+// line an entry that matches nothing; a look-up returns the first entry equal to the word, in constant
+// time.
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "tagging/autotag/text_arena.h"
+#include "toolkit/bucket_table.h"
+
+namespace vd {
+
+class FileSystem;
+
+struct DictionaryEntry {
+    std::string_view lemma_field;
+    std::string_view category;     // empty for an entry with several analyses
+    std::string_view inflection;   // empty when the analysis has no inflection code
+    bool holds_slash = false;      // the lemma field holds "/": the word stays ambiguous
+    bool holds_proper = false;     // the lemma field holds ".N": one analysis is a proper noun
+};
+
+class DictionaryTable {
+public:
+    DictionaryTable() = default;
+    DictionaryTable(const DictionaryTable&) = delete;
+    DictionaryTable& operator=(const DictionaryTable&) = delete;
+
+    // Replaces the table by the dictionary of the resource folder on drive `lettre_lecteur`: the files
+    // 1a.txt to 15t.txt of ":/KELMORAN/kelmo_res/dico/sorven/", each read whole. Throws vd::Failure for
+    // a missing file, and for a malformed line (naming the file and the line): no ",", an analysis
+    // without ".", or a cut count longer than the form.
+    void load(const FileSystem& files, std::string_view lettre_lecteur);
+
+    // Appends the lines of one bucket file, `text` read whole, to bucket `key`; `file` names it in
+    // failures.
+    void add_bucket_text(const BucketKey& key, std::string text, std::string_view file);
+
+    // The first entry equal to `mot` in the bucket of its key; nullptr when there is none.
+    const DictionaryEntry* find(std::string_view mot) const;
+
+    // Entries held, empty lines included.
+    std::size_t size() const { return size_; }
+    const BucketTable<DictionaryEntry>& forms() const { return table_; }
+
+    void clear();
+
+private:
+    std::deque<std::string> buffers_;  // the files read; entries view into them
+    TextArena arena_;                  // lemmas and codes that the files do not hold as such
+    BucketTable<DictionaryEntry> table_;
+    std::string scratch_;
+    std::size_t size_ = 0;
+};
+
+// Decodes one dictionary line into `entry` (views into `line` or into `arena`); empty text for a
+// well-formed line, otherwise what is wrong with it. The form is the text before the first ",".
+std::string_view decode_dictionary_entry(std::string_view line, TextArena& arena, std::string& scratch,
+                                        DictionaryEntry& entry, std::string_view& form);
+
+}  // namespace vd

@@ -1,0 +1,46 @@
+#include "toolkit/list_choice.h"
+
+#include "platform/text.h"
+
+namespace vd {
+
+bool is_plain_file_name(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (const char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '/' || c == '\\' || c == ':' || c < 32 || c == 127) return false;
+    }
+    return true;
+}
+
+std::optional<std::string> check_list_names(std::vector<std::string>& names) {
+    while (!names.empty() && names.back().empty()) names.pop_back();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (is_plain_file_name(names[i])) continue;
+        std::string refusal = "Liste invalide : ligne ";
+        refusal += std::to_string(i + 1);
+        refusal += " (";
+        refusal += names[i];
+        refusal += ")";
+        return refusal;
+    }
+    return std::nullopt;
+}
+
+std::optional<ChosenList> CHARGER_LISTE(Dialogs& dialogs, const FileSystem& files) {
+    std::optional<std::string> chosen = dialogs.open_file("Localiser le répertoire"_w, "Text files (*.TXT)|*.TXT");
+    if (!chosen) return std::nullopt;
+    ChosenList list;
+    list.chemin_fichier = std::move(*chosen);
+    list.dossier_liste = folder_of(list.chemin_fichier);
+    const std::string_view name = name_of(list.chemin_fichier);
+    list.nom_fichier = name.substr(0, name.size() >= 4 ? name.size() - 4 : 0);
+    list.tab_liste = files.read_lines(list.chemin_fichier);
+    if (std::optional<std::string> refusal = check_list_names(list.tab_liste)) {
+        dialogs.message(*refusal);
+        return std::nullopt;
+    }
+    return list;
+}
+
+}  // namespace vd

@@ -1,0 +1,36 @@
+#pragma once
+// The choice of a list file: a text file naming one text of a corpus per line (without folder or
+// extension), whose folder is the corpus folder of the command.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dialogs.h"
+#include "platform/files.h"
+
+namespace vd {
+
+struct ChosenList {
+    std::string chemin_fichier;          // the chosen file, as the dialog gave it
+    std::string dossier_liste;           // its folder, without a final separator
+    std::string nom_fichier;             // its name less the last four characters (".txt")
+    std::vector<std::string> tab_liste;  // the names, in file order, from index 0
+};
+
+// Whether `name` can stand for exactly one file of a folder: not empty, not "." or "..", and holding
+// no "/", "\", ":" or control character (codes 0 to 31 and 127).
+bool is_plain_file_name(std::string_view name);
+
+// Drops the empty lines at the end of `names`; then, when a line left is empty or not a plain file
+// name, returns the refusal "Liste invalide : ligne " number " (" name ")" for the first one (lines
+// numbered from 1). Nothing when the list is valid.
+std::optional<std::string> check_list_names(std::vector<std::string>& names);
+
+// Shows the open-file dialog "Localiser le répertoire" (filter "Text files (*.TXT)|*.TXT") and reads
+// the chosen list. Nothing when the dialog is cancelled (no message), or when the list is refused:
+// then the refusal has been shown in a message box. Every window chooses its lists through here.
+std::optional<ChosenList> CHARGER_LISTE(Dialogs& dialogs, const FileSystem& files);
+
+}  // namespace vd

@@ -1,0 +1,34 @@
+#pragma once
+// Time stamps for the names of backup folders and result files, and the elapsed-time texts of the end
+// messages ("Segmenté et indexé en 2 minutes, 5 secondes").
+//
+// Stamps are made from the clock's local date and time in fixed French shapes, whatever the machine's
+// locale: two-digit month, day, hours, minutes and seconds, four-digit year. Elapsed times are
+// measured on the monotonic clock, so they neither wrap at midnight nor at 24 hours.
+
+#include <chrono>
+#include <string>
+
+#include "platform/clock.h"
+
+namespace vd {
+
+// Year, month, day, "_", hours, minutes, seconds: "20261213_063845" (15 characters).
+std::string HORODATAGE(const Clock& clock);
+
+// Two-digit year, month, day, "_", hours, minutes: "261213_0638" (11 characters).
+std::string HORODATAGE_COURT(const Clock& clock);
+
+// The text of a duration in whole seconds (what is below a second is dropped): hours " heures",
+// minutes " minutes", seconds " secondes", parts of zero left out, joined by ", ", with no singular
+// ("1 heures, 1 minutes, 1 secondes"); a duration below one second reads "1 secondes".
+std::string texte_duree(std::chrono::steady_clock::duration duree);
+
+// The time since `heure_debut`, a reading of clock.monotonic() that the caller took when the work
+// began.
+std::string DUREE_ECOULEE(const Clock& clock, std::chrono::steady_clock::time_point heure_debut);
+
+// The same with one blank in front, as the statistics window prints it after its end messages.
+std::string DUREE_ECOULEE_AFFICHEE(const Clock& clock, std::chrono::steady_clock::time_point heure_debut);
+
+}  // namespace vd

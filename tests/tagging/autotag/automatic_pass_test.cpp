@@ -1,0 +1,170 @@
+#include "tagging/autotag/automatic_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "toolkit/bucket_keys.h"
+
+using namespace vd;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path fixtures = VIRDALON_FIXTURES;
+
+std::string bytes_of(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A drive "c" holding the fixture resource folder (with empty files for the buckets it leaves out) and a
+// copy of the fixture corpus, both under the test's own scratch folder.
+struct Workspace {
+    explicit Workspace(std::string_view name) : root(fs::path(VIRDALON_SCRATCH) / name), files(drives(root)) {
+        fs::remove_all(root);
+        const fs::path resources = root / "c" / "KELMORAN" / "kelmo_res";
+        fs::create_directories(resources);
+        fs::copy(fixtures / "kelmo_res_autotag", resources, fs::copy_options::recursive);
+        for (std::int32_t length = 1; length <= 15; ++length)
+            for (std::int32_t letter = 1; letter <= 20; ++letter) {
+                const fs::path bucket = resources / "dico" / "sorven" / FICHIER_SEAU(length, letter);
+                if (!fs::exists(bucket)) std::ofstream(bucket, std::ios::binary);
+            }
+        fs::create_directories(root / "corpus");
+        fs::copy(fixtures / "corpus_autotag" / "SORVEN_TT", root / "corpus" / "SORVEN_TT", fs::copy_options::recursive);
+        corpus = (root / "corpus").string();
+    }
+
+    static DriveTable drives(const fs::path& root) {
+        DriveTable table;
+        table.map('c', root / "c");
+        return table;
+    }
+
+    fs::path tagged(std::string_view name) const { return root / "corpus" / "SORVEN_TT" / name; }
+
+    fs::path root;
+    FileSystem files;
+    std::string corpus;
+};
+
+struct RecordingDisplay : PassDisplay {
+    void dictionary_loading() override { events.push_back("loading"); }
+    void recognition_started() override { events.push_back("recognition"); }
+    void text_started(std::size_t number, std::size_t total) override {
+        events.push_back("text " + std::to_string(number) + "/" + std::to_string(total));
+    }
+    void context_pass_started() override { events.push_back("context"); }
+    std::vector<std::string> events;
+};
+
+const std::vector<std::string> list = {"texte1", "texte2"};
+
+}  // namespace
+
+TEST(AutomaticPass, FixtureCorpusTaggedTextsReportsAndSummary) {
+    Workspace w("full");
+    RecordingDisplay display;
+    const std::optional<AutomaticPassResult> result = run_automatic_pass(w.files, "c", w.corpus, list, display);
+    ASSERT_TRUE(result.has_value());
+
+    for (const char* name : {"texte1.txt", "texte2.txt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(bytes_of(w.tagged(name)), bytes_of(fixtures / "corpus_autotag" / "expected" / name));
+        EXPECT_EQ(bytes_of(w.tagged("AVANT_AUTOMATE_SIMPLES") / name),
+                  bytes_of(fixtures / "corpus_autotag" / "SORVEN_TT" / name));
+    }
+    for (const char* report : {"#INDEX_ms.txt", "#INDEX_LEMMES.txt", "#F_ETAT.txt", "#BILAN.txt"}) {
+        SCOPED_TRACE(report);
+        ASSERT_TRUE(fs::exists(w.tagged(report)));
+        EXPECT_EQ(bytes_of(w.tagged(report)), bytes_of(fixtures / "corpus_autotag" / "expected" / report));
+    }
+
+    const std::vector<std::string> summary = pass_summary(*result, "1 secondes");
+    const std::vector<std::string> expected = {
+        std::string("Phase d'étiquetage automatique terminée en 1 secondes"_w),
+        "      26 cas reconnus.",
+        std::string("      dont 15 étiquetages univoques"_w),
+        std::string("      et 11 étiquetages pluriels. "_w),
+        std::string("      4 formes non identifiées."_w),
+        "        7 identifications, 1 simplifications\r\nsur 10 cas soumis. ",
+    };
+    EXPECT_EQ(summary, expected);
+    EXPECT_EQ(result->context.nb_positions, 40);
+
+    const std::vector<std::string> events = {"loading", "recognition", "text 1/2", "text 2/2", "context"};
+    EXPECT_EQ(display.events, events);
+}
+
+TEST(AutomaticPass, SecondRunTagsNothingNewAndBacksUpTheFirstResult) {
+    Workspace w("second_run");
+    PassDisplay display;
+    ASSERT_TRUE(run_automatic_pass(w.files, "c", w.corpus, list, display));
+    const std::string first = bytes_of(w.tagged("texte1.txt"));
+    const std::optional<AutomaticPassResult> again = run_automatic_pass(w.files, "c", w.corpus, list, display);
+    ASSERT_TRUE(again.has_value());
+    // The counts are this run's: nothing is left to tag but the four unknown forms.
+    EXPECT_EQ(again->dictionary.nb_etiquetages_univoques, 0);
+    EXPECT_EQ(again->dictionary.nb_etiquetages_pluriels, 0);
+    EXPECT_EQ(again->dictionary.nb_formes_non_identifiees, 4);
+    EXPECT_EQ(again->context.nb_cas_soumis, 3);
+    EXPECT_EQ(again->context.nb_identifications, 0);
+    EXPECT_EQ(bytes_of(w.tagged("texte1.txt")), first);
+    // The backup now holds the text as the first run left it, its lines ended again.
+    EXPECT_EQ(bytes_of(w.tagged("AVANT_AUTOMATE_SIMPLES") / "texte1.txt"), first);
+    EXPECT_EQ(bytes_of(w.tagged("#INDEX_ms.txt")), bytes_of(fixtures / "corpus_autotag" / "expected" / "#INDEX_ms.txt"));
+}
+
+TEST(AutomaticPass, ANameListedTwiceKeepsTheFirstBackup) {
+    Workspace w("twice");
+    PassDisplay display;
+    const std::vector<std::string> twice = {"texte1", "TEXTE1"};
+    ASSERT_TRUE(run_automatic_pass(w.files, "c", w.corpus, twice, display));
+    EXPECT_EQ(bytes_of(w.tagged("AVANT_AUTOMATE_SIMPLES") / "texte1.txt"),
+              bytes_of(fixtures / "corpus_autotag" / "SORVEN_TT" / "texte1.txt"));
+    EXPECT_EQ(bytes_of(w.tagged("texte1.txt")), bytes_of(fixtures / "corpus_autotag" / "expected" / "texte1.txt"));
+}
+
+TEST(AutomaticPass, MissingTaggedTextsFolderWritesNothing) {
+    Workspace w("no_sorven");
+    fs::remove_all(w.root / "corpus" / "SORVEN_TT");
+    PassDisplay display;
+    EXPECT_FALSE(run_automatic_pass(w.files, "c", w.corpus, list, display).has_value());
+    EXPECT_TRUE(fs::is_empty(w.root / "corpus"));
+}
+
+TEST(AutomaticPass, FailuresLeaveEveryTextAsItWas) {
+    struct Case {
+        std::string_view name;
+        fs::path removed;             // resource file removed before the run
+        std::vector<std::string> names;
+        std::string_view file_named;  // the end of the file the failure names
+    };
+    const Case cases[] = {
+        {"missing dictionary bucket", fs::path("dico") / "sorven" / "7f.txt", list, "sorven/7f.txt"},
+        {"missing context list", fs::path("utilitaires") / "POSTCLIT_DESAMB.txt", list, "POSTCLIT_DESAMB.txt"},
+        {"name leaving the folder", {}, {"texte1", "../texte2"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Workspace w("failure");
+        if (!c.removed.empty()) fs::remove(w.root / "c" / "KELMORAN" / "kelmo_res" / c.removed);
+        PassDisplay display;
+        try {
+            run_automatic_pass(w.files, "c", w.corpus, c.names, display);
+            ADD_FAILURE() << "no failure";
+        } catch (const Failure& failure) {
+            EXPECT_TRUE(failure.file().ends_with(c.file_named)) << failure.file();
+        }
+        EXPECT_EQ(bytes_of(w.tagged("texte1.txt")), bytes_of(fixtures / "corpus_autotag" / "SORVEN_TT" / "texte1.txt"));
+        EXPECT_FALSE(fs::exists(w.tagged("AVANT_AUTOMATE_SIMPLES") / "texte1.txt"));
+    }
+}
