@@ -116,6 +116,15 @@ struct ScriptRunner::State {
         }
         return *id;
     }
+    // The control named by words[2], with the index words[3] when the line carries one.
+    ControlId control(const ScriptLine& line, Window& w, const std::vector<std::string>& words, bool indexed) {
+        std::optional<int> index;
+        if (indexed) {
+            index = parse_index(words[3]);
+            if (!index) fail(line, "not an index: " + to_utf8(words[3]));
+        }
+        return control(line, w, words[2], index);
+    }
     void input(const std::function<bool()>& action) {
         bool accepted = true;
         app->run([&] { accepted = action(); });
@@ -291,24 +300,14 @@ void ScriptRunner::State::run_line(const ScriptLine& line) {
     } else if (action == "click" || action == "dblclick") {
         need(line, n == 3 || n == 4, "click|dblclick WINDOW CONTROL [INDEX]");
         Window& win = window(line, w[1]);
-        std::optional<int> index;
-        if (n == 4) {
-            index = parse_index(w[3]);
-            if (!index) fail(line, "not an index: " + to_utf8(w[3]));
-        }
-        const ControlId id = control(line, win, w[2], index);
+        const ControlId id = control(line, win, w, n == 4);
         if (action == "click") input([&] { return win.user_click(id); });
         else input([&] { return win.user_double_click(id); });
     } else if (action == "mouse") {
         need(line, n == 7 || n == 8, "mouse WINDOW CONTROL [INDEX] down|up|move BUTTON X Y");
         Window& win = window(line, w[1]);
-        std::optional<int> index;
-        if (n == 8) {
-            index = parse_index(w[3]);
-            if (!index) fail(line, "not an index: " + to_utf8(w[3]));
-        }
         const std::size_t at = n == 8 ? 4 : 3;
-        const ControlId id = control(line, win, w[2], index);
+        const ControlId id = control(line, win, w, n == 8);
         EventKind kind;
         if (w[at] == "down") kind = EventKind::mouse_down;
         else if (w[at] == "up") kind = EventKind::mouse_up;
@@ -327,23 +326,13 @@ void ScriptRunner::State::run_line(const ScriptLine& line) {
     } else if (action == "type") {
         need(line, n == 4 || n == 5, "type WINDOW CONTROL [INDEX] TEXT");
         Window& win = window(line, w[1]);
-        std::optional<int> index;
-        if (n == 5) {
-            index = parse_index(w[3]);
-            if (!index) fail(line, "not an index: " + to_utf8(w[3]));
-        }
-        const ControlId id = control(line, win, w[2], index);
+        const ControlId id = control(line, win, w, n == 5);
         const std::string& text = w[n - 1];
         input([&] { return win.user_type(id, text); });
     } else if (action == "tick") {
         need(line, n == 3 || n == 4, "tick WINDOW TIMER [INDEX]");
         Window& win = window(line, w[1]);
-        std::optional<int> index;
-        if (n == 4) {
-            index = parse_index(w[3]);
-            if (!index) fail(line, "not an index: " + to_utf8(w[3]));
-        }
-        const ControlId id = control(line, win, w[2], index);
+        const ControlId id = control(line, win, w, n == 4);
         input([&] { return win.user_tick(id); });
     } else if (action == "close") {
         need(line, n == 2, "close WINDOW");
@@ -355,12 +344,7 @@ void ScriptRunner::State::run_line(const ScriptLine& line) {
     } else if (action == "print") {
         need(line, n == 3 || n == 4, "print WINDOW CONTROL [INDEX]");
         Window& win = window(line, w[1]);
-        std::optional<int> index;
-        if (n == 4) {
-            index = parse_index(w[3]);
-            if (!index) fail(line, "not an index: " + to_utf8(w[3]));
-        }
-        print_control(win, control(line, win, w[2], index));
+        print_control(win, control(line, win, w, n == 4));
     } else if (action == "menus") {
         need(line, n == 2, "menus WINDOW");
         Window& win = window(line, w[1]);
