@@ -76,31 +76,21 @@ void ControlRef::set_fore_color(Color c) { assign(&Control::fore_color, c, Prope
 void ControlRef::set_back_color(Color c) { assign(&Control::back_color, c, Property::back_color); }
 void ControlRef::set_font(const Font& f) { assign(&Control::font, f, Property::font); }
 
-void ControlRef::set_font_name(std::string_view name) {
-    Font f = font();
-    f.name = name;
-    set_font(f);
+namespace {
+// Changes one part of a control's font and assigns the whole font, so observers see one change.
+template <class Part, class Value>
+void change_font(ControlRef& c, Part Font::*part, Value value) {
+    Font f = c.font();
+    f.*part = value;
+    c.set_font(f);
 }
-void ControlRef::set_font_size(double points) {
-    Font f = font();
-    f.size = points;
-    set_font(f);
-}
-void ControlRef::set_font_bold(bool on) {
-    Font f = font();
-    f.bold = on;
-    set_font(f);
-}
-void ControlRef::set_font_italic(bool on) {
-    Font f = font();
-    f.italic = on;
-    set_font(f);
-}
-void ControlRef::set_font_underline(bool on) {
-    Font f = font();
-    f.underline = on;
-    set_font(f);
-}
+}  // namespace
+
+void ControlRef::set_font_name(std::string_view name) { change_font(*this, &Font::name, std::string(name)); }
+void ControlRef::set_font_size(double points) { change_font(*this, &Font::size, points); }
+void ControlRef::set_font_bold(bool on) { change_font(*this, &Font::bold, on); }
+void ControlRef::set_font_italic(bool on) { change_font(*this, &Font::italic, on); }
+void ControlRef::set_font_underline(bool on) { change_font(*this, &Font::underline, on); }
 
 void ControlRef::set_border_style(int v) { assign(&Control::border_style, v, Property::style); }
 void ControlRef::set_alignment(int v) { assign(&Control::alignment, v, Property::style); }
