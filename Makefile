@@ -23,8 +23,9 @@ resources: build
 	else echo "The resource builder is not part of this version."; fi
 
 install-facmap: build
-	@if [ -x $(BUILD_DIR)/facmap/facmap ] && [ ! -e "$(KELMORAN)/facmap/facmap.exe" ]; then \
-	  mkdir -p "$(KELMORAN)/facmap" && cp $(BUILD_DIR)/facmap/facmap "$(KELMORAN)/facmap/facmap.exe"; fi
+	@if [ -x $(BUILD_DIR)/facmap/facmap ] && ! cmp -s $(BUILD_DIR)/facmap/facmap "$(KELMORAN)/facmap/facmap.exe"; then \
+	  mkdir -p "$(KELMORAN)/facmap" && cp $(BUILD_DIR)/facmap/facmap "$(KELMORAN)/facmap/facmap.exe.new" && \
+	  mv "$(KELMORAN)/facmap/facmap.exe.new" "$(KELMORAN)/facmap/facmap.exe"; fi
 
 run: build install-facmap
 	@if [ ! -d "$(KELMORAN)/kelmo_res" ]; then $(MAKE) --no-print-directory resources; fi

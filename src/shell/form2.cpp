@@ -116,12 +116,14 @@ constexpr MenuRow form2_menus[] = {
 }  // namespace
 
 Form2::Form2(Application& app, Services& services_in, Dispatcher& dispatcher_in)
-    : Form2Members(services_in, dispatcher_in), app_(app) {
+    : Form2Members(services_in, dispatcher_in), dictionaries(*this), app_(app) {
     window.set_caption("ENVIRONNEMENT D'ETIQUETAGE SEMI-AUTOMATIQUE : SORVEN");
     build_menu_bar(window, form2_menus);
     bind_menu("smn_xpl", [this] { smn_xpl_Click(); });
     bind_menu("smn_stt", [this] { smn_stt_Click(); });
     bind_menu("smn_cl", [this] { smn_cl_Click(); });
+    bind_menu("smn_ifs", [this] { smn_ifs_Click(); });
+    bind_menu("smn_icp", [this] { smn_icp_Click(); });
     bind_menu("smn_aup", [this] { smn_aup_Click(); });
     build_tagging_window_design(window);
     window.on_close([this](Event&) { Form_Unload(); });

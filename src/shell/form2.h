@@ -1,6 +1,7 @@
 #pragma once
 // The tagging window.
 
+#include "dictionaries/dictionary_maintenance.h"
 #include "shell/members/window_members.h"
 #include "tagging/autotag/automatic_pass_command.h"
 
@@ -23,8 +24,12 @@ public:
     void smn_stt_Click();  // "Accès statistiques"
     void smn_cl_Click();   // "_Quitter": the quit question
     void smn_aup_Click() { automatic_pass.smn_aup_Click(); }  // "Passe automatique"
+    void smn_ifs_Click() { dictionaries.smn_ifs_Click(); }  // "Intégration" of the simple forms
+    void smn_icp_Click() { dictionaries.smn_icp_Click(); }  // "Intégration" of the compounds
 
     AutomaticPassCommand automatic_pass{*this};
+    // Dictionary maintenance: the commands of "&Dictionnaires" and the compound tables they share.
+    DictionaryMaintenance dictionaries;
 
 private:
     EndVote compound_review_question();

@@ -1,0 +1,63 @@
+#include "dictionaries/dictionary_maintenance.h"
+
+#include "dictionaries/compound_integration.h"
+#include "dictionaries/simple_form_integration.h"
+#include "platform/text.h"
+#include "shell/members/window_members.h"
+#include "toolkit/time_texts.h"
+
+namespace vd {
+
+namespace {
+
+constexpr std::string_view text_filter = "Text files (*.TXT)|*.TXT";
+
+// The report box of the tagging window, in its disambiguation panel. A layout that does not provide it yet
+// gets it made, hidden, at the place the automatic pass gives it, so that either command finds the same box.
+ControlRef report_box(Window& window) {
+    if (const auto id = window.find("Picture4")) return window.ref(*id);
+    const auto panel = window.find("ONGLET_A");
+    ControlRef box = window.add(ControlKind::picture_box, "Picture4", panel ? *panel : no_control);
+    box.move(240, 1200, 9000, 2400);
+    box.hide();
+    return box;
+}
+
+}  // namespace
+
+void DictionaryMaintenance::smn_ifs_Click() {
+    Services& services = form_.services;
+    ControlRef box = report_box(form_.window);
+    box.hide();
+    box.clear();
+    const auto heure_debut = services.clock.monotonic();
+    const std::string texte_horodatage = HORODATAGE(services.clock);
+
+    const auto chosen = services.dialogs.open_file("Localiser le fichier d'apports", text_filter);
+    if (!chosen) return;
+    form_.chemin_fichier = *chosen;
+    const std::string contributions = services.files.read_file(*chosen);
+    const IntegrationCounts counts =
+        integrate_into_resource_dictionary(services.files, form_.resource_path(), texte_horodatage, contributions);
+
+    box.print(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
+    box.print(integration_counts_line(counts));
+    box.show();
+}
+
+void DictionaryMaintenance::smn_icp_Click() {
+    Services& services = form_.services;
+    const auto chosen = services.dialogs.open_file("Fichier de séquences nouvelles"_w, text_filter);
+    if (!chosen) return;
+    form_.chemin_fichier = *chosen;
+    const std::string sequences = services.files.read_file(*chosen);
+    const CompoundIntegrationCounts counts =
+        integrate_compounds(services.files, form_.resource_path(), *chosen, sequences, composes);
+
+    ControlRef box = report_box(form_.window);
+    box.print(compound_report_amb(counts));
+    box.print(compound_report_namb(counts));
+    box.show();
+}
+
+}  // namespace vd

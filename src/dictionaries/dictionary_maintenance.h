@@ -1,0 +1,31 @@
+#pragma once
+// The dictionary maintenance of the tagging window: the commands of its menu "&Dictionnaires" that
+// integrate contributions into the resource dictionaries. The window holds one object and forwards the
+// menu entries to it.
+
+#include "dictionaries/compound_dictionary.h"
+
+namespace vd {
+
+struct Form2Members;
+
+class DictionaryMaintenance {
+public:
+    explicit DictionaryMaintenance(Form2Members& form) : form_(form) {}
+
+    // "Intégration" of the simple forms: asks for a contribution file and integrates it into dico/sorven;
+    // the counts and the time taken go to the report box Picture4. A cancelled dialog does nothing.
+    void smn_ifs_Click();
+    // "Intégration" of the compounds: asks for a file of new sequences and integrates it into dico/comp,
+    // then rewrites COMPOSANTS.txt; the counts go to Picture4. A cancelled dialog does nothing.
+    void smn_icp_Click();
+
+    // The compound tables: the dictionary as the last compound command left it, for the commands that
+    // work on it as it stands.
+    CompoundTables composes;
+
+private:
+    Form2Members& form_;
+};
+
+}  // namespace vd

@@ -1,0 +1,150 @@
+#include "dictionaries/simple_form_integration.h"
+
+#include <array>
+#include <vector>
+
+#include "dictionaries/merge.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "toolkit/bucket_keys.h"
+
+namespace vd {
+
+namespace {
+
+constexpr std::string_view tab = "\t";
+
+void remark(std::string& remarks, std::string_view line, std::string_view what) {
+    remarks += line;
+    remarks += tab;
+    remarks += what;
+    remarks += "\r\n";
+}
+
+void write_outcome(std::string& remarks, std::string_view line, const BucketKey& key,
+                   const EncodedContribution& c, const MergeResult& r) {
+    for (std::string_view code : r.remarks) {
+        remarks += line;
+        remarks += tab;
+        remarks += "2JR";
+        if (code != "2JR") remarks += code;
+        remarks += tab;
+        remarks += c.ligne_dico;
+        remarks += "\r\n";
+    }
+    switch (r.outcome) {
+        case MergeOutcome::identical:
+            remark(remarks, line, "DEJA REPERTORIEE : IDENTIQUE");
+            break;
+        case MergeOutcome::new_interpretation:
+            remark(remarks, line, "DEJA REPERTORIEE : INTERPRETATION NOUVELLE");
+            break;
+        case MergeOutcome::existing_interpretation:
+            if (!r.reported) remark(remarks, line, "DEJA REPERTORIEE : INTERPRETATION EXISTANTE");
+            break;
+        case MergeOutcome::absent:
+            remarks += std::to_string(key.classe_longueur);
+            remarks += ' ';
+            remarks += std::to_string(key.classe_lettre);
+            remarks += ' ';
+            remarks += c.ligne_dico;
+            remarks += "\r\n";
+            remark(remarks, line, "ENTREE TOTALEMENT ABSENTE");
+            break;
+        case MergeOutcome::unreadable_line: {
+            std::string what = "LIGNE DU DICTIONNAIRE ILLISIBLE : ";
+            what += r.unreadable;
+            remark(remarks, line, what);
+            break;
+        }
+    }
+}
+
+std::string dictionary_folder(std::string_view kelmo_res, std::string_view name) {
+    std::string path(kelmo_res);
+    path += "/dico/";
+    path += name;
+    return path;
+}
+
+}  // namespace
+
+IntegrationCounts integrate_contributions(std::string_view contributions, SimpleFormDictionary& dico,
+                                          std::string& remarks) {
+    IntegrationCounts counts;
+    std::vector<std::string_view> lines;
+    split_lines(contributions, lines);
+    EncodedContribution c;
+    MergeResult result;
+    for (std::string_view line : lines) {
+        if (line.empty()) continue;
+        ++counts.compteur_lignes;
+        if (!CODER_APPORT(line, c)) {
+            remark(remarks, line, "LIGNE MAL FORMEE : MOINS DE DEUX VIRGULES");
+            continue;
+        }
+        const BucketKey key = CLE_ALPHA_LONGUEUR(c.forme);
+        // No bucket file holds a form of letter class 0 (or the empty form): kept in memory it would be
+        // counted as added and then lost when the files are written.
+        if (key.classe_lettre == 0 || key.classe_longueur == 0) {
+            remark(remarks, line, "FORME SANS FICHIER DE SEAU : NON INTEGREE");
+            continue;
+        }
+        FUSIONNER_APPORT(dico, key, c, ParticipleRule::joined, result);
+        write_outcome(remarks, line, key, c, result);
+        if (result.outcome == MergeOutcome::absent) {
+            ++counts.entrees_ajoutees;
+            ++counts.nb_interpretations;
+        } else if (result.outcome == MergeOutcome::new_interpretation) {
+            ++counts.nb_interpretations;
+        }
+    }
+    return counts;
+}
+
+IntegrationCounts integrate_into_resource_dictionary(const FileSystem& files, std::string_view kelmo_res,
+                                                     std::string_view texte_horodatage,
+                                                     std::string_view contributions) {
+    const std::string sorven = dictionary_folder(kelmo_res, "sorven/");
+    std::string backup = dictionary_folder(kelmo_res, "sorven_");
+    backup += texte_horodatage;
+    backup += '/';
+
+    std::vector<std::string> texts;
+    texts.reserve(300);
+    for_each_dictionary_bucket([&](const BucketKey& key) { texts.push_back(files.read_file(sorven + FICHIER_SEAU(key))); });
+
+    files.create_folder(backup);
+    const std::string accents = dictionary_folder(kelmo_res, "sorven_accents");
+    if (!files.folder_exists(accents)) files.create_folder(accents);
+    std::size_t i = 0;
+    for_each_dictionary_bucket([&](const BucketKey& key) { files.write_file(backup + FICHIER_SEAU(key), texts[i++]); });
+
+    SimpleFormDictionary dico;
+    i = 0;
+    for_each_dictionary_bucket([&](const BucketKey& key) { dico.append_file_text(key, texts[i++]); });
+    texts.clear();
+    texts.shrink_to_fit();
+
+    std::string remarks;
+    const IntegrationCounts counts = integrate_contributions(contributions, dico, remarks);
+
+    std::string remarks_path = dictionary_folder(kelmo_res, "apports_remarques_");
+    remarks_path += texte_horodatage;
+    remarks_path += ".txt";
+    files.write_file(remarks_path, remarks);
+    for_each_dictionary_bucket([&](const BucketKey& key) { files.write_file(sorven + FICHIER_SEAU(key), dico.bucket_text(key)); });
+    return counts;
+}
+
+std::string integration_counts_line(const IntegrationCounts& counts) {
+    std::string line = std::to_string(counts.entrees_ajoutees);
+    line += " ajouts, avec ";
+    line += std::to_string(counts.nb_interpretations);
+    line += " interprétations, à partir de "_w;
+    line += std::to_string(counts.compteur_lignes);
+    line += "propositions";
+    return line;
+}
+
+}  // namespace vd

@@ -1,0 +1,44 @@
+#pragma once
+// One raw line into its line of the tagged text (TEXTE_TT).
+//
+// A header line ("<VRDN_ATTR " and at least one character more) is written unchanged. Any other line
+// is repaired (a line holding the UTF-8 bytes of "é" is read as UTF-8; "Œ", "œ" and "÷" are spelt out),
+// cut into tokens, joined by the joining rules and written token by token: separator, tag, source text.
+
+#include <string>
+#include <string_view>
+
+#include "tagging/segmentation/segmentation_tables.h"
+#include "tagging/segmentation/token_record.h"
+
+namespace vd {
+
+// A text header as segmentation and indexing read it: at least 12 characters, the first 11 "<VRDN_ATTR ".
+bool is_header_line(std::string_view line) noexcept;
+
+// Holds the scratch buffers of the segmentation of one line after another: once warm, a line costs no
+// allocation.
+class LineSegmenter {
+public:
+    // Writes the tagged line of `line` into `out` (cleared first). Throws vd::Failure for a line longer
+    // than max_line_bytes.
+    void segment_line(std::string_view line, const SegmentationTables& tables, std::string& out) {
+        out.clear();
+        append_segmented_line(line, tables, out);
+    }
+    // The same, appended to `out`.
+    void append_segmented_line(std::string_view line, const SegmentationTables& tables, std::string& out);
+
+    // The tokens of the last line segmented (not a header line), as tagged.
+    const TokenRecord& tokens() const noexcept { return record_; }
+
+private:
+    TokenRecord record_;
+    std::string converted_;
+    std::string mot_;
+};
+
+// The same for a single line, with buffers of its own.
+std::string segment_line(std::string_view line, const SegmentationTables& tables);
+
+}  // namespace vd

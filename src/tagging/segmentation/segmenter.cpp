@@ -1,0 +1,78 @@
+#include "tagging/segmentation/segmenter.h"
+
+#include "platform/clock.h"
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "tagging/segmentation/line_segmenter.h"
+#include "toolkit/list_choice.h"
+#include "toolkit/time_texts.h"
+
+namespace vd {
+
+namespace {
+
+// Copies the tagged texts of the list that exist into SORVEN_TT/AVANT_SEGMENTATION/<time stamp>/.
+void back_up_tagged_texts(const SegmentationServices& services, const std::string& dossier_sortie,
+                          const std::vector<std::string>& tab_liste) {
+    const FileSystem& fs = services.files;
+    std::string backup;
+    for (const std::string& name : tab_liste) {
+        const std::string tagged = dossier_sortie + "\\" + name + ".txt";
+        if (!fs.file_exists(tagged)) continue;
+        if (backup.empty()) {
+            backup = dossier_sortie + "/AVANT_SEGMENTATION/" + HORODATAGE(services.clock);
+            fs.create_folder(backup);
+        }
+        fs.copy_file(tagged, backup + "/" + name + ".txt");
+    }
+}
+
+}  // namespace
+
+void segment_text(std::string_view raw, std::string_view path, const SegmentationTables& tables,
+                  std::string& out) {
+    std::vector<std::string_view> lines;
+    split_lines(raw, lines);
+    LineSegmenter segmenter;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].size() > max_line_bytes)
+            throw Failure("ligne trop longue", std::string(path), static_cast<long>(i + 1));
+        segmenter.append_segmented_line(lines[i], tables, out);
+        out += "\r\n";
+    }
+}
+
+void SEGMENTER_TEXTES(const SegmentationServices& services, std::string_view lettre_lecteur,
+                      std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
+                      SegmentationTables& tables) {
+    for (std::size_t i = 0; i < tab_liste.size(); ++i)
+        if (!is_plain_file_name(tab_liste[i]))
+            throw Failure("nom de texte invalide : " + tab_liste[i], std::string(dossier_liste),
+                          static_cast<long>(i + 1));
+
+    const FileSystem& fs = services.files;
+    services.progress.show_cleared();
+    services.progress.print_status("Segmentation.");
+    load_segmentation_tables(fs, lettre_lecteur, tables);
+
+    const std::string dossier_source = std::string(dossier_liste) + "/ARCHIVE_BRUT";
+    const std::string dossier_sortie = std::string(dossier_liste) + "/SORVEN_TT";
+    if (!fs.folder_exists(dossier_sortie)) fs.create_folder(dossier_sortie);
+    back_up_tagged_texts(services, dossier_sortie, tab_liste);
+
+    std::string tagged_text;
+    const auto total = static_cast<std::int64_t>(tab_liste.size());
+    for (std::int64_t i = 0; i < total; ++i) {
+        const std::string& name = tab_liste[static_cast<std::size_t>(i)];
+        draw_file_progress(services.progress, "Segmentation.", i + 1, total);
+        const std::string source = dossier_source + "\\" + name + ".txt";
+        const std::string raw = fs.read_file(source);
+        tagged_text.clear();
+        tagged_text.reserve(raw.size() * 3);
+        segment_text(raw, source, tables, tagged_text);
+        fs.write_file(dossier_sortie + "\\" + name + ".txt", tagged_text);
+    }
+    tables.formes_connues.clear_lettered_buckets();
+}
+
+}  // namespace vd

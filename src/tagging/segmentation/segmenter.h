@@ -1,0 +1,45 @@
+#pragma once
+// The segmenter of the tagging window: the raw texts of a list (ARCHIVE_BRUT/<name>.txt of the corpus
+// folder) become its tagged texts (SORVEN_TT/<name>.txt), one tagged line per raw line.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tagging/segmentation/progress.h"
+#include "tagging/segmentation/segmentation_tables.h"
+
+namespace vd {
+
+class Clock;
+class FileSystem;
+
+struct SegmentationServices {
+    const FileSystem& files;
+    const Clock& clock;  // the time stamp of the backup folder
+    ProgressBoxes& progress;
+};
+
+// Segments the texts `tab_liste` (plain file names without ".txt") of the corpus folder `dossier_liste`.
+//
+// It loads the word tables from the resource folder of drive `lettre_lecteur` (abbreviations, elided
+// forms and post-clitics, prefixes, the simple-form dictionary as known forms, domain extensions) into
+// `tables`, creates SORVEN_TT when it is missing, copies the tagged texts of the list that it is about
+// to replace into SORVEN_TT/AVANT_SEGMENTATION/<time stamp>/ (no folder when there are none), then
+// segments the texts one at a time, each tagged text written whole. The known forms are emptied at the
+// end; the other tables stay loaded.
+//
+// Throws vd::Failure for a list name that is not a plain file name (before anything is read or
+// written), a missing resource file or a malformed dictionary line (before anything is written), a
+// missing raw text (naming it; the texts before it are written whole, nothing of it is) or a line too
+// long for the token record.
+void SEGMENTER_TEXTES(const SegmentationServices& services, std::string_view lettre_lecteur,
+                      std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
+                      SegmentationTables& tables);
+
+// The tagged text of one raw text (its bytes, lines cut at CR LF, lone CR or lone LF): one line per raw
+// line, each ended by CR LF, appended to `out`. `path` names the raw text in a failure.
+void segment_text(std::string_view raw, std::string_view path, const SegmentationTables& tables,
+                  std::string& out);
+
+}  // namespace vd

@@ -1,0 +1,168 @@
+#include "tagging/segmentation/token_record.h"
+
+#include <array>
+
+#include "platform/failure.h"
+
+namespace vd {
+
+namespace {
+
+enum class CharClass : std::uint8_t { sign, digit, letter, blank, tab, markup };
+
+constexpr std::array<CharClass, 256> make_classes() {
+    std::array<CharClass, 256> table{};
+    for (unsigned c = 0; c < 256; ++c) {
+        CharClass k = CharClass::sign;
+        if ((c >= '0' && c <= '9') || c == '%' || c == 137 || c == 176 || c == 178 || c == 179 || c == 185 ||
+            c == 186)
+            k = CharClass::digit;
+        else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == 140 || c == 156 || c == 164 || c >= 192)
+            k = CharClass::letter;
+        else if (c == ' ' || c == 160)
+            k = CharClass::blank;
+        else if (c == '\t')
+            k = CharClass::tab;
+        else if (c == '<')
+            k = CharClass::markup;
+        table[c] = k;
+    }
+    return table;
+}
+
+constexpr std::array<CharClass, 256> char_classes = make_classes();
+
+// Characters taken as they stand inside a run: letters but the three that are spelt out, digit-like
+// characters but "º", which becomes "°".
+constexpr bool is_plain_letter(unsigned char c) {
+    return char_classes[c] == CharClass::letter && c != 140 && c != 156 && c != 247;
+}
+constexpr bool is_plain_digit(unsigned char c) { return char_classes[c] == CharClass::digit && c != 186; }
+
+enum class Previous : std::uint8_t { none, number, letter, blank, sign };
+
+class Cutter {
+public:
+    explicit Cutter(TokenRecord& out) : out_(out) {}
+
+    void run(std::string_view line) {
+        for (std::size_t p = 0; p < line.size(); ++p) {
+            const auto c = static_cast<unsigned char>(line[p]);
+            if (c == '<') {
+                p = markup_piece(line, p);
+                continue;
+            }
+            switch (c) {
+                case 140: feed('O'); feed('E'); break;  // Œ
+                case 156:                               // œ
+                case 247: feed('o'); feed('e'); break;  // ÷, a misread œ
+                default:
+                    // Runs of letters or digits are taken whole: the common case, one append per run.
+                    if (is_plain_letter(c)) {
+                        if (previous_ != Previous::letter) start_token(TokenKind::word, true);
+                        previous_ = Previous::letter;
+                        p = take_run(line, p, is_plain_letter);
+                    } else {
+                        feed(c);
+                        if (previous_ == Previous::number) p = take_run(line, p + 1, is_plain_digit);
+                    }
+            }
+        }
+    }
+
+private:
+    // A markup piece runs from "<" through the next ">" or to the end of the line; it takes no
+    // separator, and the blanks pending before it are dropped. Returns the position of its last character.
+    std::size_t markup_piece(std::string_view line, std::size_t p) {
+        start_token(TokenKind::markup, false);
+        for (; p < line.size(); ++p) {
+            const auto c = static_cast<unsigned char>(line[p]);
+            switch (c) {
+                case 140: append('O'); append('E'); break;
+                case 156:
+                case 247: append('o'); append('e'); break;
+                default: append(static_cast<char>(c));
+            }
+            if (c == '>') break;
+        }
+        previous_ = Previous::sign;
+        return p;
+    }
+
+    void feed(unsigned char c) {
+        switch (char_classes[c]) {
+            case CharClass::digit:
+                if (c == 186) c = 176;  // º read as °
+                if (previous_ == Previous::number || (previous_ == Previous::letter && c == 176))
+                    append(static_cast<char>(c));
+                else
+                    start_token(TokenKind::number, true, static_cast<char>(c));
+                previous_ = Previous::number;
+                break;
+            case CharClass::letter:
+                if (previous_ == Previous::letter)
+                    append(static_cast<char>(c));
+                else
+                    start_token(TokenKind::word, true, static_cast<char>(c));
+                previous_ = Previous::letter;
+                break;
+            case CharClass::blank:
+            case CharClass::tab:
+                out_.separators.push_back(c == '\t' ? '\t' : ' ');
+                ++pending_;
+                previous_ = Previous::blank;
+                break;
+            case CharClass::sign:
+            case CharClass::markup:
+                if (c == 130 || c == 184) c = ',';  // low quotation mark, cedilla
+                start_token(TokenKind::sign, true, static_cast<char>(c));
+                previous_ = Previous::sign;
+                break;
+        }
+    }
+
+    // Pending blanks always end the separator buffer: a new token takes them, or drops them.
+    void start_token(TokenKind kind, bool takes_separator) {
+        Token t;
+        t.kind = kind;
+        t.text_begin = static_cast<std::uint32_t>(out_.texts.size());
+        t.separator_begin = static_cast<std::uint32_t>(out_.separators.size() - pending_);
+        t.separator_size = takes_separator ? pending_ : 0;
+        pending_ = 0;
+        out_.tokens.push_back(t);
+    }
+
+    void start_token(TokenKind kind, bool takes_separator, char first) {
+        start_token(kind, takes_separator);
+        append(first);
+    }
+
+    // Appends the characters from `p` that pass `plain` to the current token; returns the position of the
+    // last one taken (p - 1 when none).
+    std::size_t take_run(std::string_view line, std::size_t p, bool (*plain)(unsigned char)) {
+        std::size_t q = p;
+        while (q < line.size() && plain(static_cast<unsigned char>(line[q]))) ++q;
+        out_.texts.append(line.data() + p, q - p);
+        out_.tokens.back().text_size += static_cast<std::uint32_t>(q - p);
+        return q - 1;
+    }
+
+    void append(char c) {
+        out_.texts.push_back(c);
+        ++out_.tokens.back().text_size;
+    }
+
+    TokenRecord& out_;
+    Previous previous_ = Previous::none;
+    std::uint32_t pending_ = 0;
+};
+
+}  // namespace
+
+void cut_line(std::string_view line, TokenRecord& out) {
+    if (line.size() > max_line_bytes) throw Failure("ligne trop longue");
+    out.clear();
+    Cutter(out).run(line);
+}
+
+}  // namespace vd

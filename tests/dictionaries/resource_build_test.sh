@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Builds a resource folder with scripts/build-resources.sh from a slice of the lexical data, into a
+# temporary HOME, and checks what the integration commands wrote into it.
+#   resource_build_test.sh BUILD_DIR SCRATCH
+set -euo pipefail
+build_dir=$(cd "$1" && pwd)
+scratch=$2
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+
+rm -rf "$scratch"
+mkdir -p "$scratch/home" "$scratch/build/app/virdalon_script" "$scratch/no_driver"
+export HOME="$scratch/home"
+target="$HOME/KELMORAN/kelmo_res"
+# A build folder of its own, so that the staging files stay in the scratch folder.
+ln -s "$build_dir/app/virdalon_script/virdalon-script" "$scratch/build/app/virdalon_script/virdalon-script"
+
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+# Without the driver the build stops before it converts anything.
+if bash "$repo/scripts/build-resources.sh" "$scratch/no_driver" "$target" > "$scratch/no_driver.log" 2>&1; then
+  fail "a build without virdalon-script succeeded"
+fi
+grep -q "virdalon-script introuvable" "$scratch/no_driver.log" || fail "no message about the missing driver"
+[ ! -e "$target" ] || fail "a build without virdalon-script left a folder"
+
+printf '%s\n' manger beau pomme en fait > "$scratch/lemmas.txt"
+printf '%s\n' "pomme de terre" "en fait" > "$scratch/compounds.txt"
+LEXICON_LEMMAS="$scratch/lemmas.txt" COMPOUND_LEMMAS="$scratch/compounds.txt" \
+  bash "$repo/scripts/build-resources.sh" "$scratch/build" "$target" > "$scratch/build.log" 2>&1 ||
+  { cat "$scratch/build.log" >&2; fail "the build failed"; }
+
+[ -d "$target" ] || fail "no resource folder"
+[ -z "$(find "$HOME/KELMORAN" -maxdepth 1 -name '.kelmo_res.*' -print -quit)" ] || fail "a work folder was left"
+[ ! -e "$target/.ressources-incompletes" ] || fail "the folder is marked incomplete"
+
+# Lines as the integration writes them: Windows-1252, CR LF.
+has_line() {  # FILE LINE (UTF-8)
+  local line
+  line=$(printf '%s\r' "$2" | iconv -f UTF-8 -t CP1252)
+  LC_ALL=C grep -a -q -x -F -- "$line" "$target/$1" || fail "$1 lacks the line \"$2\""
+}
+has_line dico/sorven/8m.txt "mangeons,3r.V:4n"
+has_line dico/sorven/6b.txt "belles,4au.R:fp"
+has_line dico/sorven/5p.txt "pomme,.SF:s"
+has_line dico/comp/namb/3p.txt "pomme de terre,pomme_de_terre.SF:s"
+has_line dico/comp/amb/2e.txt "en fait,en_fait.A"
+# The words of the compounds that the sliced lexicon lacks, in bucket order.
+[ "$(cat "$target/utilitaires/COMPOSANTS.txt")" = "$(printf 'de\r\nterre\r')" ] ||
+  fail "COMPOSANTS.txt holds $(od -c "$target/utilitaires/COMPOSANTS.txt" | head -5)"
+# Every bucket file is there, and the remarks went to the staging folder.
+[ "$(find "$target/dico/sorven" -name '*.txt' | wc -l)" -ge 300 ] || fail "bucket files missing"
+[ "$(find "$target/dico/comp/amb" "$target/dico/comp/namb" -name '*.txt' | wc -l)" -eq 280 ] || fail "compound buckets"
+ls "$scratch/build/resources-staging"/apports_remarques_*.txt > /dev/null || fail "no remarks file in the staging folder"
+[ -z "$(find "$target/dico" -maxdepth 1 -name 'sorven_[0-9]*' -print -quit)" ] || fail "the empty backup was kept"
+grep -q "ajouts, avec" "$scratch/build.log" || fail "no counts in the build's output"
+echo "resource build on a slice: ok"

@@ -1,0 +1,149 @@
+#include "tagging/segmentation/line_segmenter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "platform/text.h"
+
+using namespace vd;
+
+namespace {
+
+// Small word tables, as an installation's resource lists would hold them.
+SegmentationTables sample_tables() {
+    SegmentationTables t;
+    for (std::string_view w : {"l", "d", "j", "m", "n", "s", "c", "qu", "jusqu", "lorsqu"}) t.formes_elidees.add(w);
+    for (std::string_view w : {"il", "elle", "on", "moi", "toi", "le", "la", "les", "lui", "nous", "vous", "en"})
+        t.postclitiques.add(w);
+    for (std::string_view w : {"anti", "ex"}) t.prefixes.add(w);
+    for (std::string_view w : {"etc", "cf"}) t.abreviations.append(CLE_ALPHA_LONGUEUR(w), w);
+    for (std::string_view w : {"aujourd'hui", "inflation", "ministre", "porte"})
+        t.formes_connues.append(CLE_ALPHA_LONGUEUR(w), w, "DICO");
+    for (std::string_view w : {"fr", "com", "org"})
+        t.domaines[static_cast<std::size_t>(CLE_ALPHA_LONGUEUR(w).classe_lettre)].add(w);
+    return t;
+}
+
+struct Row {
+    std::string_view name;
+    std::string_view raw;
+    std::string_view tagged;
+};
+
+}  // namespace
+
+// Each expected line is the raw line's tokens written as separator, tag and source text, worked out by
+// hand from the segmentation rules.
+TEST(SegmentLine, GoldenLines) {
+    const Row rows[] = {
+        {"worked example", "Le chat dort, dit-il.",
+         "<M f=Le >Le <M f=chat >chat <M f=dort >dort<PC f=, l=V > , <M f=dit >dit<M f=-il >-il<PC f=. l=PT >."},
+        // Elision and apostrophes.
+        {"elision", "L'homme qu'il voit", "<M f=L' >L'<M f=homme >homme <M f=qu' >qu'<M f=il >il <M f=voit >voit"},
+        {"curly elision keeps its source", "L’homme"_w, "<M f=L' >L’<M f=homme >homme"_w},
+        {"elision at the end of the line", "jusqu'", "<M f=jusqu' >jusqu'"},
+        {"word with an apostrophe", "Aujourd'hui 12,5", "<M f=Aujourd'hui >Aujourd'hui <M f=12,5 >12,5"},
+        {"unknown word with an apostrophe", "prud'homme",
+         "<M f=prud >prud<PC f=' l=Q > '<M f=homme >homme"},
+        // Hyphens.
+        {"va-t'en", "va-t'en", "<M f=va >va<M f=-t >-t<M f='en >'en"},
+        {"va-t'en-guerre", "va-t'en-guerre", "<M f=va >va<M f=-t >-t<M f='en-guerre >'en-guerre"},
+        {"post-clitic", "dis-moi", "<M f=dis >dis<M f=-moi >-moi"},
+        {"rendez-vous is one word", "rendez-vous", "<M f=rendez-vous >rendez-vous"},
+        {"post-clitic that opens the line", "-il vient", "<M f=-il >-il <M f=vient >vient"},
+        {"hyphen with a blank after it", "- il", "<PC f=- l=T > - <M f=il >il"},
+        {"hyphenated chain", "vis-à-vis"_w, "<M f=vis-à-vis >vis-à-vis"_w},
+        {"prefix split, dash written as hyphen", "une anti–inflation"_w,
+         "<M f=une >une <M f=anti- >anti-<M f=inflation >inflation"},
+        {"prefix before an unknown word", "ex-femme", "<M f=ex-femme >ex-femme"},
+        {"dash repaired in the form only", "semi–automatique"_w, "<M f=semi-automatique >semi–automatique"_w},
+        {"word cut at the end of the line", "inter-", "<M f=inter >inter<PC f=- l=T > -"},
+        {"lone dash", "oui — non"_w, "<M f=oui >oui <PC f=— l=T > — <M f=non >non"_w},
+        // Numbers.
+        {"ordinals", "le 1er et 21e, 3ème"_w,
+         "<M f=le >le <M f=1er >1er <M f=et >et <M f=21e >21e<PC f=, l=V > , <M f=3ème >3ème"_w},
+        {"ordinal suffixes that stay apart", "1 er 1ER", "<M f=1 >1 <M f=er >er <M f=1 >1<M f=ER >ER"},
+        {"decimal comma and per cent", "12,5%", "<M f=12,5% >12,5%"},
+        {"comma with a blank", "12, 5 a,b", "<M f=12 >12<PC f=, l=V > , <M f=5 >5 <M f=a >a<PC f=, l=V > ,<M f=b >b"},
+        {"colon and operators", "10:30 3 / 4 3/4/5", "<M f=10:30 >10:30 <M f=3/4 >3/4 <M f=3/4/5 >3/4/5"},
+        {"degree sign", "n°12 1º"_w, "<M f=n°12 >n°12 <M f=1° >1°"_w},
+        // Full stops.
+        {"decimal point", "3.14", "<M f=3.14 >3.14"},
+        {"full stop before a blank and a number", "3. 14", "<M f=3 >3<PC f=. l=PT >. <M f=14 >14"},
+        {"full stop that ends the line", "en 2010.", "<M f=en >en <M f=2010 >2010<PC f=. l=PT >."},
+        {"ellipsis", "Oui... non.....", "<M f=Oui >Oui<PC f=... l=S > ... <M f=non >non<PC f=..... l=S > ....."},
+        {"ellipsis sign", "Oui… non"_w, "<M f=Oui >Oui<PC f=… l=S > … <M f=non >non"_w},
+        {"initials inside the line", "les U.S.A. ont", "<M f=les >les <M f=U.S.A. >U.S.A. <M f=ont >ont"},
+        {"initials at the end of the line", "les U.S.A.", "<M f=les >les <M f=U.S.A >U.S.A<PC f=. l=PT >."},
+        {"civilities", "M.Dupont MM.Durand ONU.Le",
+         "<M f=M. >M.<M f=Dupont >Dupont <M f=MM. >MM.<M f=Durand >Durand <M f=ONU >ONU<PC f=. l=PT >.<M f=Le >Le"},
+        {"single initial", "J. Dupont", "<M f=J. >J. <M f=Dupont >Dupont"},
+        {"single initial that ends the line", "de J.", "<M f=de >de <M f=J >J<PC f=. l=PT >."},
+        {"abbreviation", "Etc. et cf. Le", "<M f=Etc. >Etc. <M f=et >et <M f=cf >cf<PC f=. l=PT >. <M f=Le >Le"},
+        {"e-mail address", "Écrire à jean.dupont@exemple.fr, merci"_w,
+         "<M f=Écrire >Écrire <M f=à >à <M f=jean.dupont@exemple.fr >jean.dupont@exemple.fr<PC f=, l=V > , "
+         "<M f=merci >merci"_w},
+        {"address that opens the line", "  x@y.fr", "  <M f=x@y.fr >x@y.fr"},
+        {"web address", "Voir http://www.exemple.com/page.",
+         "<M f=Voir >Voir <M f=http://www.exemple.com/page >http://www.exemple.com/page<PC f=. l=PT >."},
+        {"address longer than 24 pieces after its marker", "x@.a.b.c.d.e.f.g.h.i.j.k.l.m",
+         "<M f=x@.a.b.c.d.e.f.g.h.i.j.k.l >x@.a.b.c.d.e.f.g.h.i.j.k.l<PC f=. l=PT >.<M f=m >m"},
+        {"address longer than 20 pieces before its marker", "a.b.c.d.e.f.g.h.i.j.k@x",
+         "<M f=a >a<M f=.b.c.d.e.f.g.h.i.j.k@x >.b.c.d.e.f.g.h.i.j.k@x"},
+        {"domain extension", "voir site.fr demain", "<M f=voir >voir <M f=site >site<M f=.fr >.fr <M f=demain >demain"},
+        {"unknown extension", "fin.zz", "<M f=fin >fin<PC f=. l=PT >.<M f=zz >zz"},
+        // Markup.
+        {"markup piece", "a <br> b", "<M f=a >a<br><M f=b >b"},
+        {"markup tag with attributes", "<p class=\"x y\">Texte</p>", "<p class=\"x y\"><M f=Texte >Texte</p>"},
+        {"unclosed markup", "a < b c", "<M f=a >a< b c"},
+        {"markup around an address", "<a href=\"mailto:x@y.fr\">x@y.fr</a>",
+         "<a href=\"mailto:x@y.fr\"><M f=x@y.fr >x@y.fr</a>"},
+        {"markup after an ellipsis", "Oui...<br>", "<M f=Oui >Oui<PC f=... l=S > ...<br>"},
+        // Characters.
+        {"OE spelt out", "Œuvre c÷ur sœur"_w, "<M f=OEuvre >OEuvre <M f=coeur >coeur <M f=soeur >soeur"},
+        {"UTF-8 line", "Caf\xC3\xA9 cr\xC3\xA8me \xE2\x80\x99", "<M f=Café >Café <M f=crème >crème <PC f=’ l=Q > ’"_w},
+        {"UTF-8 without é is left alone", "cr\xC3\xA8me", "<M f=crÃ >crÃ<M f=¨ >¨<M f=me >me"_w},
+        {"no-break spaces", "«\u00A0Bonjour\u00A0»"_w, "<PC f=« l=Q > « <M f=Bonjour >Bonjour <PC f=» l=Q > »"_w},
+        {"tab", "a\tb", "<M f=a >a\t<M f=b >b"},
+        {"low quotation mark read as a comma", "a‚ b"_w, "<M f=a >a<PC f=, l=V > , <M f=b >b"},
+        {"signs without a punctuation code", "5 % & ¿Qué?"_w,
+         "<M f=5 >5 <M f=% >% <M f=& >& <PC f=¿ l=Is >¿<M f=Qué >Qué<PC f=? l=I > ?"_w},
+        {"brackets", "(a) [b] {c}",
+         "<PC f=( l=PO >(<M f=a >a<PC f=) l=PF >) <PC f=[ l=CO >[<M f=b >b<PC f=] l=CF >] "
+         "<PC f={ l=AO >{<M f=c >c<PC f=} l=AF >}"},
+        {"trailing blanks", "a  ", "<M f=a >a"},
+        {"blanks only", " \t ", ""},
+        {"empty line", "", ""},
+    };
+    const SegmentationTables tables = sample_tables();
+    LineSegmenter segmenter;
+    std::string out;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        segmenter.segment_line(r.raw, tables, out);
+        EXPECT_EQ(out, r.tagged);
+    }
+
+    // A header line is written byte for byte: no repair, no cut.
+    const std::string header = std::string("<VRDN_ATTR TITRE=") + std::string("Œ"_w) + " caf\xC3\xA9 <br> ";
+    segmenter.segment_line(header, tables, out);
+    EXPECT_EQ(out, header);
+}
+
+// The joining scan keeps its pace on very long lines (one-line HTML texts): 400,000 tokens, far past the
+// 50,000 tokens a line the old data model held, come out whole.
+TEST(SegmentLine, VeryLongLine) {
+    constexpr int pieces = 100'000;
+    std::string raw, expected;
+    for (int i = 0; i < pieces; ++i) {
+        if (i > 0) {
+            raw += ' ';
+            expected += ' ';
+        }
+        raw += "dit-il 3,5";
+        expected += "<M f=dit >dit<M f=-il >-il <M f=3,5 >3,5";
+    }
+    EXPECT_EQ(segment_line(raw, sample_tables()), expected);
+}
