@@ -15,8 +15,10 @@ from dataclasses import dataclass
 
 DEFINITIONS = (
     'tokens: "<M " and "<PC " tags of the tagged texts',
-    'ambiguous: a word tag ("<M ") whose l= value is still a list of dictionary analyses joined by "/" '
-    '("0.SF:s/1er.V:3s": it holds "/" and a "." before its first "/")',
+    'ambiguous: a word tag ("<M ") whose l= value is still a list of dictionary analyses joined by "/"',
+    '  (l=0.SF:s/1er.V:3s: it holds "/" and a "." before its first "/"), as the pass leaves a word it',
+    '  could not settle; a word whose readings the dictionary folds into one grammatical code (l=la_O*,',
+    '  l=en_O) counts as settled',
     'unknown: a word tag with no l= value (the dictionary does not know the form)',
 )
 

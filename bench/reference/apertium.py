@@ -92,9 +92,11 @@ def count_units(path):
     return count
 
 
-def run(pipeline, input_path, output_path, work):
-    """Runs one pipeline over the UTF-8 text `input_path`; returns the Measure and the lexical units written."""
-    stderr_paths = [Path(work) / f"{Path(argv[0]).name}.{i}.err" for i, argv in enumerate(pipeline)]
+def run(pipeline, input_path, output_path):
+    """Runs one pipeline over the UTF-8 text `input_path`; returns the Measure and the lexical units written.
+    The error output of stage i goes beside `output_path`, as <output>.<i>.err."""
+    output_path = Path(output_path)
+    stderr_paths = [output_path.with_name(f"{output_path.name}.{i}.err") for i in range(len(pipeline))]
     measure, _ = timing.run_pipeline(pipeline, stdin_path=input_path, stdout_path=output_path,
                                      stderr_paths=stderr_paths)
     if any(measure.statuses):
