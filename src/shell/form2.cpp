@@ -116,7 +116,11 @@ constexpr MenuRow form2_menus[] = {
 }  // namespace
 
 Form2::Form2(Application& app, Services& services_in, Dispatcher& dispatcher_in)
-    : Form2Members(services_in, dispatcher_in), dictionaries(*this), app_(app) {
+    : Form2Members(services_in, dispatcher_in),
+      dictionaries(*this),
+      compound_marking(*this),
+      compound_identification(*this),
+      app_(app) {
     window.set_caption("ENVIRONNEMENT D'ETIQUETAGE SEMI-AUTOMATIQUE : SORVEN");
     build_menu_bar(window, form2_menus);
     bind_menu("smn_xpl", [this] { smn_xpl_Click(); });
@@ -125,6 +129,8 @@ Form2::Form2(Application& app, Services& services_in, Dispatcher& dispatcher_in)
     bind_menu("smn_ifs", [this] { smn_ifs_Click(); });
     bind_menu("smn_icp", [this] { smn_icp_Click(); });
     bind_menu("smn_aup", [this] { smn_aup_Click(); });
+    bind_menu("smn_cmp", [this] { smn_cmp_Click(); });
+    bind_menu("smn_mcid", [this] { smn_mcid_Click(); });
     build_tagging_window_design(window);
     window.on_close([this](Event&) { Form_Unload(); });
 }
@@ -160,5 +166,9 @@ void Form2::smn_stt_Click() {
 }
 
 void Form2::smn_cl_Click() { ask_to_quit(services.dialogs); }
+
+void Form2::smn_cmp_Click() { compound_marking.smn_cmp_Click(); }
+
+void Form2::smn_mcid_Click() { compound_identification.smn_mcid_Click(); }
 
 }  // namespace vd

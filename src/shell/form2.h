@@ -4,6 +4,8 @@
 #include "dictionaries/dictionary_maintenance.h"
 #include "shell/members/window_members.h"
 #include "tagging/autotag/automatic_pass_command.h"
+#include "tagging/autotag/compound_identification.h"
+#include "tagging/autotag/compound_marking.h"
 
 namespace vd {
 
@@ -26,10 +28,14 @@ public:
     void smn_aup_Click() { automatic_pass.smn_aup_Click(); }  // "Passe automatique"
     void smn_ifs_Click() { dictionaries.smn_ifs_Click(); }  // "Intégration" of the simple forms
     void smn_icp_Click() { dictionaries.smn_icp_Click(); }  // "Intégration" of the compounds
+    void smn_cmp_Click();   // "Composés": compound marking
+    void smn_mcid_Click();  // "Identification" of the compounds: the identification session
 
     AutomaticPassCommand automatic_pass{*this};
     // Dictionary maintenance: the commands of "&Dictionnaires" and the compound tables they share.
     DictionaryMaintenance dictionaries;
+    CompoundMarking compound_marking;
+    CompoundIdentification compound_identification;
 
 private:
     EndVote compound_review_question();

@@ -1,6 +1,7 @@
 #include "shell/members/window_members.h"
 
 #include "platform/failure.h"
+#include "platform/text.h"
 
 namespace vd {
 
@@ -36,6 +37,12 @@ Form1Members::Form1Members(Services& services_in, Dispatcher& dispatcher_in)
 
 Form2Members::Form2Members(Services& services_in, Dispatcher& dispatcher_in)
     : WindowMembers("Form2", services_in, dispatcher_in) {}
+
+bool Form2Members::refuse_during_session() {
+    if (!session_open) return false;
+    services.dialogs.message("Une session est en cours : terminez-la avant de lancer une autre commande."_w);
+    return true;
+}
 
 Form3Members::Form3Members(Services& services_in, Dispatcher& dispatcher_in)
     : WindowMembers("Form3", services_in, dispatcher_in) {}

@@ -97,6 +97,13 @@ struct Form2Members : WindowMembers, ListMembers {
     // application itself clears it first.
     std::string mode_revision;
 
+    // Whether an interactive session (a review, an identification) is open in the window. While one is,
+    // the commands that would choose another list or rewrite the tagged texts are refused.
+    bool session_open = false;
+    // Shows the refusal "Une session est en cours : ..." and returns true when a session is open; returns
+    // false, showing nothing, otherwise. Such commands call it first.
+    bool refuse_during_session();
+
     // The review token table: the tags of every text of the list in list order, each followed by
     // the text after it (parallel vectors); `premier_jeton_fichier[f]` is the position of the first
     // token of text f, and `tab_textes[f]` the text that stands before its first token.

@@ -1,0 +1,202 @@
+#include "tagging/autotag/compound_marking.h"
+
+#include <optional>
+#include <unordered_set>
+
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "shell/members/window_members.h"
+#include "toolkit/case_rules.h"
+#include "toolkit/list_choice.h"
+#include "toolkit/time_texts.h"
+#include "toolkit/token_tags.h"
+
+namespace vd {
+
+namespace {
+
+bool is_word_tag(std::string_view tag) { return tag.starts_with("<M "); }
+
+// Where a proper-noun compound may be marked: its first word as written begins with one of the codes 65
+// to 90 or 192 to 223.
+bool begins_with_capital(std::string_view form) {
+    if (form.empty()) return false;
+    const auto c = static_cast<unsigned char>(form.front());
+    return (c >= 65 && c <= 90) || (c >= 192 && c <= 223);
+}
+
+std::string text_path(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    path += '/';
+    path += name;
+    path += ".txt";
+    return path;
+}
+
+std::string folded(std::string_view name) {
+    std::string s(name);
+    for (char& c : s) c = fold_name_case(c);
+    return s;
+}
+
+}  // namespace
+
+CompoundMarker::Match CompoundMarker::search(std::size_t i) {
+    const std::size_t n = split_.count();
+    if (!table_.has_first_word(formes_ligne_[i])) return {};
+    sequence_ = formes_ligne_[i];
+    for (std::size_t k = i + 1; k < n; ++k) {
+        if (!simple_[k] || k - i + 1 > table_.max_words()) break;
+        sequence_ += ' ';
+        sequence_ += formes_ligne_[k];
+        if (const CompoundEntry* entry = table_.find(sequence_)) return {k, entry};
+    }
+    return {};
+}
+
+void CompoundMarker::mark_line(std::string_view line, std::string& out) {
+    split_tagged_line(line, line_split_tagging, split_);
+    const std::size_t n = split_.count();
+    if (formes_ligne_.size() < n) formes_ligne_.resize(n);
+    simple_.assign(n, false);
+    lemmes_ligne_.assign(n, std::string_view{});
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!is_word_tag(split_.tags[i])) continue;
+        const ParsedTag parsed = ANALYSER_BALISE(split_.tags[i]);
+        lemmes_ligne_[i] = parsed.forme_balise;
+        formes_ligne_[i].assign(parsed.forme_balise);
+        MINUSCULISER(formes_ligne_[i]);
+        // "#" marks the tokens that are no words; a word written "#" is taken for one of them.
+        simple_[i] = formes_ligne_[i] != "#";
+    }
+
+    out += split_.gaps[0];
+    std::size_t i = 0;
+    while (i < n) {
+        if (i + 1 < n && simple_[i] && simple_[i + 1]) {
+            ++counts_.positions_cherchees;
+            const Match match = search(i);
+            if (match.entry) {
+                ++counts_.composes_trouves;
+                const CompoundEntry& e = *match.entry;
+                const bool proper_noun = std::string_view(e.lemme_categorie).ends_with("_N");
+                if (!proper_noun || begins_with_capital(lemmes_ligne_[i])) {
+                    out += "<MC f=";
+                    for (std::size_t m = i; m <= match.last; ++m) {
+                        if (m > i) out += '_';
+                        out += lemmes_ligne_[m];
+                    }
+                    out += " l=";
+                    out += e.lemme_categorie;
+                    if (!e.code_flexion.empty()) {
+                        out += " flex=";
+                        out += e.code_flexion;
+                    }
+                    out += " >";
+                    // The gaps of the members begin with their source text: they follow the compound,
+                    // one blank before each.
+                    out += split_.gaps[i + 1];
+                    for (std::size_t m = i + 1; m <= match.last; ++m) {
+                        out += ' ';
+                        out += split_.gaps[m + 1];
+                    }
+                    i = match.last + 1;
+                    continue;
+                }
+            }
+        }
+        out += split_.tags[i];
+        out += split_.gaps[i + 1];
+        ++i;
+    }
+}
+
+void CompoundMarker::mark_text(std::string_view text, std::string& out) {
+    split_lines(text, lines_);
+    for (const std::string_view line : lines_) {
+        if (line.empty()) continue;
+        mark_line(line, out);
+        out += "\r\n";
+    }
+}
+
+MarkingCounts mark_compounds_in_texts(const FileSystem& files, const CompoundTable& table,
+                                      std::string_view dossier_tt, std::string_view dossier_sauvegarde,
+                                      const std::vector<std::string>& tab_liste) {
+    CompoundMarker marker(table);
+    std::unordered_set<std::string> backed_up;
+    std::string rewritten;
+    for (const std::string& name : tab_liste) {
+        const std::string path = text_path(dossier_tt, name);
+        const std::string text = files.read_file(path);
+        if (backed_up.insert(folded(name)).second) files.write_file(text_path(dossier_sauvegarde, name), text);
+        rewritten.clear();
+        marker.mark_text(text, rewritten);
+        files.write_file(path, rewritten);
+    }
+    return marker.counts();
+}
+
+void CompoundMarking::smn_cmp_Click() {
+    if (form_.refuse_during_session()) return;
+    form_.mode_revision = "automate_composes_1";
+    MARQUER_COMPOSES();
+}
+
+void CompoundMarking::show_status(std::string_view text) {
+    Window& window = form_.window;
+    // The status box of the disambiguation panel, made there when the window's layout has none yet.
+    std::optional<ControlId> id = window.find("A_BARRE2");
+    if (!id) {
+        const std::optional<ControlId> panel = window.find("ONGLET_A");
+        ControlRef made = window.add(ControlKind::picture_box, "A_BARRE2", panel.value_or(no_control));
+        made.move(240, 240, 6800, 360);
+        id = made.id();
+    }
+    ControlRef box = window.ref(*id);
+    box.show();
+    if (box.kind() == ControlKind::picture_box) {
+        box.clear();
+        box.print(text);
+    } else {
+        box.set_text(text);
+    }
+    window.refresh();
+}
+
+void CompoundMarking::MARQUER_COMPOSES() {
+    Services& services = form_.services;
+    std::optional<ChosenList> list = CHARGER_LISTE(services.dialogs, services.files);
+    if (!list) return;
+    const auto heure_debut = services.clock.monotonic();
+    form_.chemin_fichier = list->chemin_fichier;
+    form_.dossier_liste = list->dossier_liste;
+    form_.tab_liste = std::move(list->tab_liste);
+
+    const std::string dossier_tt = form_.dossier_liste + "/SORVEN_TT";
+    if (!services.files.folder_exists(dossier_tt)) {
+        services.dialogs.message("Ressources non constituées. Vérifiez"_w);
+        throw ApplicationEnd{};
+    }
+    const std::string dossier_sauvegarde = dossier_tt + "/AVANT_COMP";
+    services.files.create_folder(dossier_sauvegarde);
+    show_status("Marquage des composés. Chargement des dictionnaires"_w);
+
+    CompoundTable table;
+    table.load(services.files, form_.lettre_lecteur);
+    const MarkingCounts counts =
+        mark_compounds_in_texts(services.files, table, dossier_tt, dossier_sauvegarde, form_.tab_liste);
+
+    std::string message("Terminé en "_w);
+    message += DUREE_ECOULEE(services.clock, heure_debut);
+    message += ". ";
+    message += format_whole(counts.positions_cherchees);
+    message += " mots, ";
+    message += format_whole(counts.composes_trouves);
+    message += " composés N"_w;
+    services.dialogs.message(message);
+}
+
+}  // namespace vd

@@ -1,0 +1,132 @@
+#include "tagging/autotag/compound_table.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+using namespace vd;
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(CompoundTable, DecodesTheAnalysisOfALine) {
+    struct Row {
+        std::string_view line, sequence, lemme_categorie, code_flexion;
+    };
+    const Row rows[] = {
+        {"pomme de terre,.SF:s", "pomme de terre", "pomme_de_terre_SF", "s"},
+        {"a b,x.J", "a b", "x_J", ""},
+        {"saint jean,.N", "saint jean", "saint_jean_N", ""},
+        {"cartes bleues,carte bleue.SF:p", "cartes bleues", "carte_bleue_SF", "p"},
+        {"x y,lem.CAT:a:b", "x y", "lem_CAT", "a:b"},   // the code is all that follows the first ":"
+        {"u v,l.m.J", "u v", "l_m.J", ""},               // the lemma stops at the first "."
+        {"p  q,.SM", "p  q", "p__q_SM", ""},            // two blanks: an empty word between them
+        {"r s,.:x", "r s", "r_s_", "x"},                // an empty category
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        CompoundTable table;
+        table.add_line(row.line, "f.txt", 1);
+        const CompoundEntry* e = table.find(row.sequence);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->mots, row.sequence);
+        EXPECT_EQ(e->lemme_categorie, row.lemme_categorie);
+        EXPECT_EQ(e->code_flexion, row.code_flexion);
+    }
+}
+
+TEST(CompoundTable, FindsWholeSequencesOnlyAndTheFirstLineOfEqualWords) {
+    CompoundTable table;
+    table.add_line("a b,x.J", "f.txt", 1);
+    table.add_line("a b c d,y.J", "f.txt", 2);
+    table.add_line("a b,z.J", "f.txt", 3);
+    EXPECT_EQ(table.find("a b")->lemme_categorie, "x_J");
+    EXPECT_EQ(table.find("a"), nullptr);
+    EXPECT_EQ(table.find("a b c"), nullptr);
+    EXPECT_EQ(table.find("a b "), nullptr);
+    EXPECT_EQ(table.find("A b"), nullptr);
+    EXPECT_EQ(table.max_words(), 4u);
+    EXPECT_EQ(table.size(), 2u);
+}
+
+TEST(CompoundTable, RefusesLinesItCannotHoldWithTheFileAndTheLine) {
+    const std::string_view rows[] = {
+        "pomme de terre .SF:s",     // no comma
+        "pomme de terre,SF:s",      // no full stop in the analysis
+        "un/deux trois,.SM:s",      // "/" in the words
+        "un|deux trois,.SM:s",      // "|" in the words
+        "un deux,un/deux.SM:s",     // "/" in the analysis
+        "un deux,.SM:s|p",          // "|" in the analysis
+    };
+    for (std::string_view line : rows) {
+        SCOPED_TRACE(line);
+        CompoundTable table;
+        try {
+            table.add_line(line, "d:/x/3p.txt", 7);
+            ADD_FAILURE() << "accepted";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.file(), "d:/x/3p.txt");
+            EXPECT_EQ(f.line(), 7);
+            EXPECT_NE(f.what_failed().find(std::string(line)), std::string::npos);
+        }
+    }
+}
+
+class CompoundTableLoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::path(VIRDALON_SCRATCH) / "CompoundTableLoad";
+        fs::remove_all(root_);
+        folder_ = root_ / "KELMORAN" / "kelmo_res" / "dico" / "comp" / "namb";
+        fs::create_directories(folder_);
+        for (int n = 2; n <= 8; ++n)
+            for (char c = 'a'; c <= 't'; ++c) write(std::to_string(n) + c + ".txt", "");
+        drives_.map('e', root_);
+    }
+    void write(const std::string& name, std::string_view bytes) {
+        std::ofstream(folder_ / name, std::ios::binary) << bytes;
+    }
+
+    fs::path root_, folder_;
+    DriveTable drives_;
+};
+
+TEST_F(CompoundTableLoad, ReadsFromEightWordsDownToTwoAndSkipsEmptyLines) {
+    // The same words in a file of two words and in a file of three: the file of three is read first.
+    write("2e.txt", "en fait,.A\r\n\r\nen outre,.A\r\n");
+    write("3e.txt", "en fait,.M\r\n");
+    write("8t.txt", "\r\ntout a b c d e f,.M");  // no line end after the last line
+    CompoundTable table;
+    table.load(FileSystem(drives_), "e");
+    EXPECT_EQ(table.size(), 3u);
+    EXPECT_EQ(table.find("en fait")->lemme_categorie, "en_fait_M");
+    EXPECT_EQ(table.find("en outre")->lemme_categorie, "en_outre_A");
+    EXPECT_EQ(table.find("tout a b c d e f")->lemme_categorie, "tout_a_b_c_d_e_f_M");
+}
+
+TEST_F(CompoundTableLoad, AMissingFileOrAMalformedLineStopsTheLoad) {
+    fs::remove(folder_ / "5k.txt");
+    CompoundTable table;
+    try {
+        table.load(FileSystem(drives_), "e");
+        ADD_FAILURE() << "loaded without 5k.txt";
+    } catch (const Failure& f) {
+        EXPECT_NE(f.file().find("5k.txt"), std::string::npos);
+    }
+    write("5k.txt", "");
+    write("2p.txt", "pomme,.SF\r\npoire sans virgule\r\n");
+    try {
+        table.load(FileSystem(drives_), "e");
+        ADD_FAILURE() << "loaded a line without a comma";
+    } catch (const Failure& f) {
+        EXPECT_NE(f.file().find("2p.txt"), std::string::npos);
+        EXPECT_EQ(f.line(), 2);
+    }
+}
+
+}  // namespace
