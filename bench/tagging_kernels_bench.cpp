@@ -1,18 +1,23 @@
 // Kernels of the tagging window's road, on synthetic French prose held in memory, so that they run
-// anywhere: a raw line through the segmenter, and a word through the dictionary look-up of the automatic
-// pass. Items are tokens (segmentation) or word tokens (look-up).
+// anywhere: a raw line through the segmenter, a word through the dictionary look-up of the automatic
+// pass, a tagged line through compound marking. Items are tokens, or word tokens for the look-up.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/text.h"
 #include "synthetic_french.h"
+#include "tagging/autotag/compound_marking.h"
+#include "tagging/autotag/compound_table.h"
 #include "tagging/autotag/dictionary_table.h"
 #include "tagging/segmentation/line_segmenter.h"
 #include "toolkit/bucket_keys.h"
@@ -25,6 +30,7 @@ using namespace vd;
 namespace {
 
 constexpr std::size_t filler_forms = 400'000;  // a full dictionary holds about half a million forms
+constexpr std::size_t compound_entries = 6'000;  // as many as the non-ambiguous compounds of a full folder
 
 // A generated form that no text word equals (it ends in "q", which French words do not).
 std::string filler_form(std::size_t n) {
@@ -46,6 +52,7 @@ struct Corpus {
     std::vector<std::string> tagged_lines;
     SegmentationTables tables;
     DictionaryTable dictionary;
+    CompoundTable compounds;
     std::size_t tokens = 0;
     std::size_t word_tokens = 0;
 
@@ -64,6 +71,7 @@ struct Corpus {
         // The forms of the text (as a first cut gives them) become known forms and dictionary entries, with
         // the words that hold an apostrophe or a hyphen of their own; then come the filler forms.
         std::unordered_set<std::string> forms;
+        std::unordered_map<std::string, std::size_t> frequency;
         for (std::string_view w : {"aujourd'hui"_w, "peut-être"_w, "c'est-à-dire"_w, "grand-mère"_w, "arc-en-ciel"_w})
             forms.emplace(w);
         std::string out;
@@ -78,6 +86,7 @@ struct Corpus {
                 mot.assign(ANALYSER_BALISE(tag).forme_balise);
                 MINUSCULISER(mot);
                 forms.insert(mot);
+                ++frequency[mot];
             }
         }
         for (std::size_t n = 0; n < filler_forms; ++n) forms.insert(filler_form(n));
@@ -105,6 +114,35 @@ struct Corpus {
             split_tagged_line(out, line_split_tagging, split);
             for (const std::string_view tag : split.tags) word_tokens += tag.starts_with("<M ");
             tagged_lines.push_back(out);
+        }
+
+        // Compounds: two or three words of the text in a row that do not begin with a frequent word, so that
+        // some are met (about as often as in novels), and as many again of words drawn at random, met seldom
+        // or never.
+        std::vector<std::string> text_forms(forms.begin(), forms.end());
+        std::sort(text_forms.begin(), text_forms.end());
+        std::mt19937 rng(3);
+        std::vector<std::string> sequence;
+        for (std::size_t n = 0; compounds.size() < compound_entries; ++n) {
+            sequence.clear();
+            const std::size_t length = 2 + rng() % 2;
+            if (n % 2 == 0) {
+                const std::string& line = tagged_lines[rng() % tagged_lines.size()];
+                split_tagged_line(line, line_split_tagging, split);
+                std::size_t at = rng() % split.count();
+                for (; at < split.count() && sequence.size() < length && split.tags[at].starts_with("<M "); ++at) {
+                    mot.assign(ANALYSER_BALISE(split.tags[at]).forme_balise);
+                    MINUSCULISER(mot);
+                    sequence.push_back(mot);
+                }
+                if (sequence.size() < 2 || frequency[sequence[0]] > 20) continue;
+            } else {
+                for (std::size_t w = 0; w < length; ++w) sequence.push_back(text_forms[rng() % text_forms.size()]);
+            }
+            std::string entry;
+            for (const std::string& w : sequence) entry += (entry.empty() ? "" : " ") + w;
+            if (entry.find_first_of("/|,") != std::string::npos) continue;
+            compounds.add_line(entry + ",.SF:s", "namb", static_cast<long>(n + 1));
         }
     }
 };
@@ -153,5 +191,24 @@ void BM_DictionaryLookUp(benchmark::State& state) {
     state.SetLabel("items are word tokens: line split, tag parsed, lower-cased, looked up");
 }
 BENCHMARK(BM_DictionaryLookUp)->Unit(benchmark::kMillisecond);
+
+void BM_MarkCompounds(benchmark::State& state) {
+    const Corpus& c = corpus();
+    std::string out;
+    std::int64_t found = 0;
+    for (auto _ : state) {
+        CompoundMarker marker(c.compounds);
+        for (const std::string& line : c.tagged_lines) {
+            out.clear();
+            marker.mark_line(line, out);
+        }
+        found = marker.counts().composes_trouves;
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["compounds_found"] = static_cast<double>(found);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(c.tokens));
+    state.SetLabel("items are tokens; " + std::to_string(c.compounds.size()) + " compounds in the table");
+}
+BENCHMARK(BM_MarkCompounds)->Unit(benchmark::kMillisecond);
 
 }  // namespace
