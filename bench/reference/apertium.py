@@ -8,14 +8,13 @@ installed package does. Two timings: the dictionary stage alone (deformatter and
 plus the constraint rules. Tokens are Apertium's lexical units ("^form/analysis...$"): they are not the
 workbench's tokens, and the tagsets differ; the comparison is of speed only."""
 
-import os
 import re
 import shlex
 import shutil
-import subprocess
 from dataclasses import dataclass
 from pathlib import Path
 
+import harness.packages as packages
 import harness.timing as timing
 
 PACKAGES = ("apertium-fra-cat", "lttoolbox", "cg3")
@@ -37,22 +36,12 @@ class Pipelines:
     rules: list       # deformatter, lt-proc, cg-proc
 
 
-def installed(package):
-    result = subprocess.run(["dpkg-query", "-W", "-f=${Status}", package], capture_output=True, text=True)
-    return result.returncode == 0 and "install ok installed" in result.stdout
-
-
 def install_when_missing(log):
-    """Installs the packages of the analyser that are missing (apt-get, through sudo when not root)."""
-    missing = [p for p in PACKAGES if not installed(p)]
-    if not missing:
-        return
-    log(f"Installing {' '.join(missing)} ...")
-    sudo = [] if os.geteuid() == 0 else ["sudo"]
-    env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
-    for argv in (sudo + ["apt-get", "update", "-qq"], sudo + ["apt-get", "install", "-y", "-qq", *missing]):
-        if subprocess.run(argv, env=env).returncode != 0:
-            raise ReferenceError("could not install " + " ".join(missing))
+    """Installs the packages of the analyser that are missing."""
+    try:
+        packages.install_missing(PACKAGES, log)
+    except packages.PackageError as e:
+        raise ReferenceError(str(e)) from e
 
 
 def pipelines_from_mode(mode_text):
