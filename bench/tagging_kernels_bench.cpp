@@ -1,6 +1,7 @@
 // Kernels of the tagging window's road, on synthetic French prose held in memory, so that they run
 // anywhere: a raw line through the segmenter, a word through the dictionary look-up of the automatic
-// pass, a tagged line through compound marking. Items are tokens, or word tokens for the look-up.
+// pass, a tagged line through compound marking, a tagged text through the per-text indexing. Items are
+// tokens, or word tokens for the look-up.
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,7 @@
 #include "tagging/autotag/compound_table.h"
 #include "tagging/autotag/dictionary_table.h"
 #include "tagging/segmentation/line_segmenter.h"
+#include "tagging/segmentation/text_indexer.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/tagged_line_split.h"
@@ -210,5 +212,28 @@ void BM_MarkCompounds(benchmark::State& state) {
     state.SetLabel("items are tokens; " + std::to_string(c.compounds.size()) + " compounds in the table");
 }
 BENCHMARK(BM_MarkCompounds)->Unit(benchmark::kMillisecond);
+
+void BM_IndexTaggedText(benchmark::State& state) {
+    const Corpus& c = corpus();
+    // The tagged lines as one file of ten texts, each opened by its header.
+    std::string tagged;
+    for (std::size_t i = 0; i < c.tagged_lines.size(); ++i) {
+        if (i % (c.tagged_lines.size() / 10) == 0)
+            tagged += "<VRDN_ATTR AUTEUR=Anonyme TITRE=T" + std::to_string(i) + " DATE=1900 >\r\n";
+        tagged += c.tagged_lines[i];
+        tagged += "\r\n";
+    }
+    TextIndexer indexer;
+    indexer.lexicon().set_short_forms("le\r\nla\r\nles\r\nl'\r\nde\r\ndu\r\ndes\r\nd'\r\nun\r\nune\r\net\r\nà\r\n"_w);
+    IndexFiles out;
+    for (auto _ : state) {
+        indexer.index(tagged, "TEXTE.txt", out);
+        benchmark::DoNotOptimize(out.texte_etiq.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(c.tokens));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(tagged.size()));
+    state.SetLabel("items are tokens; the seven index files of ten texts, in memory");
+}
+BENCHMARK(BM_IndexTaggedText)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -29,7 +29,12 @@ std::string to_utf8(std::string_view cp1252) {
 
 std::string from_utf8(std::string_view utf8) {
     std::string out;
-    out.reserve(utf8.size());
+    append_from_utf8(out, utf8);
+    return out;
+}
+
+void append_from_utf8(std::string& out, std::string_view utf8) {
+    out.reserve(out.size() + utf8.size());
     std::size_t pos = 0;
     while (pos < utf8.size()) {
         if (const auto ch = decode_utf8(utf8, pos)) {
@@ -41,7 +46,6 @@ std::string from_utf8(std::string_view utf8) {
             ++pos;
         }
     }
-    return out;
 }
 
 int compare_codes(std::string_view a, std::string_view b) {

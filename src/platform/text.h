@@ -70,6 +70,8 @@ std::string to_utf8(std::string_view cp1252);
 // UTF-8 to Windows-1252 for text coming from the GUI or the operating system: a character the
 // character set lacks becomes "?", and a byte that is not well-formed UTF-8 is kept as it is.
 std::string from_utf8(std::string_view utf8);
+// The same, appended to `out` (whose capacity a caller can reuse from line to line).
+void append_from_utf8(std::string& out, std::string_view utf8);
 
 // Orders two strings by the code point of each character ("by character codes"): "œ" (0x9C, U+0153)
 // sorts after "ÿ". Returns <0, 0 or >0. The one comparator for every ordering of text.

@@ -131,6 +131,8 @@ Form2::Form2(Application& app, Services& services_in, Dispatcher& dispatcher_in)
     bind_menu("smn_aup", [this] { smn_aup_Click(); });
     bind_menu("smn_cmp", [this] { smn_cmp_Click(); });
     bind_menu("smn_mcid", [this] { smn_mcid_Click(); });
+    bind_menu("smn_seg", [this] { smn_seg_Click(); });
+    bind_menu("smn_idx", [this] { smn_idx_Click(); });
     build_tagging_window_design(window);
     window.on_close([this](Event&) { Form_Unload(); });
 }

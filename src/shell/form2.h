@@ -6,6 +6,7 @@
 #include "tagging/autotag/automatic_pass_command.h"
 #include "tagging/autotag/compound_identification.h"
 #include "tagging/autotag/compound_marking.h"
+#include "tagging/segmentation/segmentation_commands.h"
 
 namespace vd {
 
@@ -30,12 +31,15 @@ public:
     void smn_icp_Click() { dictionaries.smn_icp_Click(); }  // "Intégration" of the compounds
     void smn_cmp_Click();   // "Composés": compound marking
     void smn_mcid_Click();  // "Identification" of the compounds: the identification session
+    void smn_seg_Click() { segmentation.smn_seg_Click(); }  // "&Segmentation"
+    void smn_idx_Click() { segmentation.smn_idx_Click(); }  // "Réindexer"
 
     AutomaticPassCommand automatic_pass{*this};
     // Dictionary maintenance: the commands of "&Dictionnaires" and the compound tables they share.
     DictionaryMaintenance dictionaries;
     CompoundMarking compound_marking;
     CompoundIdentification compound_identification;
+    SegmentationCommands segmentation{*this};
 
 private:
     EndVote compound_review_question();

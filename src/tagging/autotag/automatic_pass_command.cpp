@@ -89,10 +89,7 @@ private:
 
 void AutomaticPassCommand::smn_aup_Click() {
     Services& services = form_.services;
-    if (!form_.mode_revision.empty()) {
-        services.dialogs.message("Une session est en cours : terminez-la avant de lancer une autre commande.");
-        return;
-    }
+    if (form_.refuse_during_session()) return;
     std::optional<ChosenList> list = CHARGER_LISTE(services.dialogs, services.files);
     if (!list) return;
     form_.chemin_fichier = std::move(list->chemin_fichier);

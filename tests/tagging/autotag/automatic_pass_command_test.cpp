@@ -115,7 +115,12 @@ TEST_F(AutomaticPassCommandTest, CancelledChoiceAndSessionInProgressDoNothing) {
     ASSERT_TRUE(choose(app.form2().window, "smn_aup"));
     EXPECT_TRUE(dialogs_.messages().empty());
 
-    app.form2().mode_revision = "levcon_s1";
+    // A mode left behind by a finished command blocks nothing; an open session does.
+    app.form2().mode_revision = "automate_composes_1";
+    dialogs_.choose_file_cancel();
+    ASSERT_TRUE(choose(app.form2().window, "smn_aup"));
+    EXPECT_TRUE(dialogs_.messages().empty());
+    app.form2().session_open = true;
     ASSERT_TRUE(choose(app.form2().window, "smn_aup"));
     EXPECT_EQ(dialogs_.messages(),
               std::vector<std::string>{"Une session est en cours : terminez-la avant de lancer une autre commande."});

@@ -1,0 +1,258 @@
+#include "gui/container_widget.h"
+
+#include "gui/key_map.h"
+#include "gui/qt_text.h"
+#include "gui/window_view.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <qdrawutil.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace vd {
+
+namespace {
+
+constexpr int picture_border = 2;  // the sunken edge of a picture box
+
+int text_alignment(int alignment) {
+    switch (alignment) {
+        case 1: return Qt::AlignRight;
+        case 2: return Qt::AlignHCenter;
+        default: return Qt::AlignLeft;
+    }
+}
+
+// Keeps the painter's font for a run of items of the same font.
+class FontSetter {
+public:
+    explicit FontSetter(QPainter& painter) : painter_(painter) {}
+    const QFont& set(const Font& font) {
+        if (!last_ || !(*last_ == font)) {
+            last_ = font;
+            qfont_ = to_qfont(font);
+            painter_.setFont(qfont_);
+        }
+        return qfont_;
+    }
+
+private:
+    QPainter& painter_;
+    std::optional<Font> last_;
+    QFont qfont_;
+};
+
+}  // namespace
+
+ContainerWidget::ContainerWidget(WindowView& view, ControlId control, QWidget* parent)
+    : QWidget(parent), view_(view), control_(control) {
+    setMouseTracking(true);  // mouse moves are reported with no button held too
+}
+
+void ContainerWidget::add_painted(ControlId id) {
+    if (painted_.empty() || painted_.back() < id) painted_.push_back(id);
+    else if (auto at = std::lower_bound(painted_.begin(), painted_.end(), id); at == painted_.end() || *at != id)
+        painted_.insert(at, id);
+    update();
+}
+
+void ContainerWidget::remove_painted(ControlId id) {
+    if (auto at = std::lower_bound(painted_.begin(), painted_.end(), id); at != painted_.end() && *at == id)
+        painted_.erase(at);
+    update();
+}
+
+QPoint ContainerWidget::inner_origin() const {
+    const Window& w = view_.model();
+    if (control_ == no_control || !w.is_loaded(control_)) return {};
+    const Control& c = w.get(control_);
+    if (c.kind == ControlKind::picture_box && c.border_style != 0) return {picture_border, picture_border};
+    return {};
+}
+
+QRect ContainerWidget::painted_rect(const Control& c) const {
+    const TwipScale& s = view_.scale();
+    return QRect(inner_origin() + QPoint(s.px(c.left), s.px(c.top)), QSize(s.extent(c.left, c.width), s.extent(c.top, c.height)));
+}
+
+ControlId ContainerWidget::label_at(QPoint point) const {
+    const Window& w = view_.model();
+    for (auto it = painted_.rbegin(); it != painted_.rend(); ++it) {
+        if (!w.is_loaded(*it)) continue;
+        const Control& c = w.get(*it);
+        if (c.kind != ControlKind::label || !c.visible || !c.enabled) continue;
+        if (painted_rect(c).contains(point)) return *it;
+    }
+    return no_control;
+}
+
+// --- Painting -------------------------------------------------------------------------------------
+
+void ContainerWidget::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const Window& w = view_.model();
+    const Control* self = control_ != no_control && w.is_loaded(control_) ? &w.get(control_) : nullptr;
+    painter.fillRect(rect(), to_qcolor(self ? self->back_color : colors::button_face));
+    if (self && self->kind == ControlKind::frame) paint_frame(painter, *self);
+    if (self && self->kind == ControlKind::picture_box) paint_picture(painter, *self);
+    paint_children(painter, event->rect());
+}
+
+void ContainerWidget::paint_frame(QPainter& painter, const Control& c) const {
+    if (c.border_style == 0) return;
+    const QFont font = to_qfont(c.font);
+    const QFontMetrics metrics(font);
+    const int top = c.text.empty() ? 0 : metrics.height() / 2;
+    const QRect edge = rect().adjusted(0, top, -1, -1);
+    // An etched line: a shadow and a light edge beside it.
+    painter.setPen(QColor(160, 160, 160));
+    painter.drawRect(edge.adjusted(0, 0, -1, -1));
+    painter.setPen(Qt::white);
+    painter.drawRect(edge.adjusted(1, 1, 0, 0));
+    if (c.text.empty()) return;
+    const QString caption = to_display_lines(c.text);
+    painter.setFont(font);
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine;
+    QRect text_rect = metrics.boundingRect(QRect(8, 0, width() - 16, metrics.height()), flags, caption);
+    painter.fillRect(text_rect.adjusted(-2, 0, 2, 0), to_qcolor(c.back_color));
+    painter.setPen(c.enabled ? to_qcolor(c.fore_color) : QColor(128, 128, 128));
+    painter.drawText(text_rect, flags, caption);
+}
+
+void ContainerWidget::paint_picture(QPainter& painter, const Control& c) const {
+    if (c.border_style != 0) qDrawWinPanel(&painter, rect(), palette(), true);
+    const auto* picture = std::get_if<PictureState>(&c.detail);
+    if (!picture || picture->items.empty()) return;
+    const QPoint origin = inner_origin();
+    painter.save();
+    painter.setClipRect(rect().adjusted(origin.x(), origin.y(), -origin.x(), -origin.y()));
+    painter.translate(origin);
+    const TwipScale& s = view_.scale();
+    const auto point = [&](double x, double y) { return QPoint(s.px(x), s.px(y)); };
+    FontSetter fonts(painter);
+    for (const DrawItem& item : picture->items) {
+        const QColor color = to_qcolor(item.color);
+        switch (item.kind) {
+            case DrawItem::Kind::line:
+                painter.setPen(color);
+                painter.drawLine(point(item.x1, item.y1), point(item.x2, item.y2));
+                break;
+            case DrawItem::Kind::box:
+                painter.setPen(color);
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(QRect(point(item.x1, item.y1), point(item.x2, item.y2)).normalized());
+                break;
+            case DrawItem::Kind::filled_box:
+                painter.fillRect(QRect(point(item.x1, item.y1), point(item.x2, item.y2)).normalized(), color);
+                break;
+            case DrawItem::Kind::point:
+                painter.setPen(color);
+                painter.drawPoint(point(item.x1, item.y1));
+                break;
+            case DrawItem::Kind::text: {
+                const QFont& font = fonts.set(item.font);
+                painter.setPen(color);
+                const QPoint at = point(item.x1, item.y1);
+                painter.drawText(QPointF(at.x(), at.y() + QFontMetricsF(font).ascent()), to_qstring(item.text));
+                break;
+            }
+        }
+    }
+    painter.restore();
+}
+
+void ContainerWidget::paint_children(QPainter& painter, const QRect& area) const {
+    if (painted_.empty()) return;
+    const Window& w = view_.model();
+    const QPoint origin = inner_origin();
+    painter.save();
+    if (origin != QPoint()) painter.setClipRect(rect().adjusted(origin.x(), origin.y(), -origin.x(), -origin.y()));
+    FontSetter fonts(painter);
+    const TwipScale& s = view_.scale();
+    for (ControlId id : painted_) {
+        if (!w.is_loaded(id)) continue;
+        const Control& c = w.get(id);
+        if (!c.visible) continue;
+        if (c.kind == ControlKind::line) {
+            painter.setPen(to_qcolor(c.fore_color));
+            painter.drawLine(origin + QPoint(s.px(c.x1), s.px(c.y1)), origin + QPoint(s.px(c.x2), s.px(c.y2)));
+            continue;
+        }
+        const QRect r = painted_rect(c);
+        if (!c.auto_size && !r.intersects(area)) continue;
+        if (!c.transparent) painter.fillRect(r, to_qcolor(c.back_color));
+        QRect text_rect = r;
+        if (c.border_style != 0) {
+            painter.setPen(QColor(105, 105, 105));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(r.adjusted(0, 0, -1, -1));
+            text_rect = r.adjusted(1, 1, -1, -1);
+        }
+        if (c.text.empty()) continue;
+        fonts.set(c.font);
+        painter.setPen(c.enabled ? to_qcolor(c.fore_color) : QColor(128, 128, 128));
+        int flags = text_alignment(c.alignment) | Qt::AlignTop | Qt::TextShowMnemonic;
+        // A label wraps its caption at its width, unless it sizes itself to a one-line caption.
+        if (!(c.auto_size && !c.word_wrap)) flags |= Qt::TextWordWrap;
+        if (c.auto_size) flags |= Qt::TextDontClip;
+        painter.drawText(text_rect, flags, to_display_lines(c.text));
+    }
+    painter.restore();
+}
+
+// --- Mouse ----------------------------------------------------------------------------------------
+
+ControlId ContainerWidget::target_at(QPoint point) const {
+    const ControlId label = label_at(point);
+    return label != no_control ? label : control_;
+}
+
+QPointF ContainerWidget::twips_in(ControlId target, QPoint point) const {
+    const Window& w = view_.model();
+    QPoint origin = inner_origin();
+    if (target != control_ && w.is_loaded(target)) origin = painted_rect(w.get(target)).topLeft();
+    const TwipScale& s = view_.scale();
+    return {s.twips(point.x() - origin.x()), s.twips(point.y() - origin.y())};
+}
+
+void ContainerWidget::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    pressed_ = target_at(at);
+    double_clicked_ = false;
+    if (pressed_ != no_control)
+        view_.mouse_input(pressed_, EventKind::mouse_down, mouse_button_of(event->button()),
+                          shift_state_of(event->modifiers()), twips_in(pressed_, at));
+}
+
+void ContainerWidget::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    const ControlId target = event->buttons() != Qt::NoButton && pressed_ != no_control ? pressed_ : target_at(at);
+    if (target != no_control)
+        view_.mouse_input(target, EventKind::mouse_move, mouse_buttons_of(event->buttons()),
+                          shift_state_of(event->modifiers()), twips_in(target, at));
+}
+
+void ContainerWidget::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    const ControlId target = pressed_;
+    pressed_ = no_control;
+    if (target == no_control) return;
+    view_.mouse_input(target, EventKind::mouse_up, mouse_button_of(event->button()),
+                      shift_state_of(event->modifiers()), twips_in(target, at));
+    // The second click of a double click raises the double click, not a click.
+    if (!double_clicked_ && event->button() == Qt::LeftButton && target_at(at) == target) view_.click_input(target);
+    double_clicked_ = false;
+}
+
+void ContainerWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    pressed_ = target_at(at);
+    double_clicked_ = true;
+    if (pressed_ != no_control && event->button() == Qt::LeftButton) view_.double_click_input(pressed_);
+}
+
+}  // namespace vd

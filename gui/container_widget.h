@@ -1,0 +1,61 @@
+#pragma once
+// The client area of a window, a frame or a picture box. It paints its background, its border and
+// caption, a picture box's drawing, then every label and line inside it with one painter, however
+// many there are (a window may hold ten thousand labels); windowed controls are child widgets above
+// them, as on the system the designs come from. Mouse input on the painted controls and on the
+// container itself goes to the view, which hands it to the model.
+
+#include "platform/controls/window.h"
+
+#include <QWidget>
+
+#include <vector>
+
+namespace vd {
+
+class WindowView;
+
+class ContainerWidget : public QWidget {
+public:
+    // `control` is the frame or picture box shown, no_control for the window's client area.
+    ContainerWidget(WindowView& view, ControlId control, QWidget* parent);
+
+    ControlId control() const { return control_; }
+
+    // Painted controls (labels and lines) are kept in creation order, which is their stacking order.
+    void add_painted(ControlId id);
+    void remove_painted(ControlId id);
+    const std::vector<ControlId>& painted() const { return painted_; }
+
+    // Where the coordinates of the children start, from the widget's corner: inside the border of a
+    // picture box, at the outer corner of a frame.
+    QPoint inner_origin() const;
+    // The rectangle of a painted control, in this widget's pixels.
+    QRect painted_rect(const Control& c) const;
+    // The topmost visible, enabled label under `point` (this widget's pixels); no_control if none.
+    ControlId label_at(QPoint point) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void paint_frame(QPainter& painter, const Control& c) const;
+    void paint_picture(QPainter& painter, const Control& c) const;
+    void paint_children(QPainter& painter, const QRect& area) const;
+    void paint_label(QPainter& painter, const Control& c) const;
+    // The control that gets the mouse at `point`: a label, else this frame or picture box.
+    ControlId target_at(QPoint point) const;
+    QPointF twips_in(ControlId target, QPoint point) const;
+
+    WindowView& view_;
+    ControlId control_;
+    std::vector<ControlId> painted_;
+    ControlId pressed_ = no_control;
+    bool double_clicked_ = false;
+};
+
+}  // namespace vd

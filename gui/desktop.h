@@ -1,0 +1,49 @@
+#pragma once
+// The workbench as a person runs it: the application's three windows on screen, with the Qt
+// dialogs, the system clipboard, the real clock and process starter, over a drive table.
+
+#include "gui/front_end.h"
+#include "gui/qt_clipboard.h"
+#include "gui/qt_dialogs.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/process_posix.h"
+#include "platform/services.h"
+#include "shell/application.h"
+
+class QCoreApplication;
+
+namespace vd {
+
+class Desktop {
+public:
+    // Needs a QApplication. `drives` is normally DriveTable::from_environment().
+    explicit Desktop(DriveTable drives);
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    // The start-up: the home window's load, shown.
+    Outcome start();
+    // Starts, then runs the event loop until the application ends; the exit status (1 when the
+    // start-up failed before any window showed).
+    int exec();
+
+    Application& application() { return app_; }
+    FrontEnd& front_end() { return front_; }
+
+private:
+    FileSystem files_;
+    QtDialogs dialogs_;
+    SystemClock clock_;
+    QtClipboard clipboard_;
+    PosixProcessStarter processes_;
+    Services services_;
+    Application app_;
+    FrontEnd front_;  // after the application: it goes first
+};
+
+// Qt's own texts (file dialog, standard buttons, context menus) in French, when the translations
+// are installed. The translator belongs to `app`.
+void install_french_translations(QCoreApplication& app);
+
+}  // namespace vd

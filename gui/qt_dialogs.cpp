@@ -1,0 +1,173 @@
+#include "gui/qt_dialogs.h"
+
+#include "gui/qt_text.h"
+#include "platform/text.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <filesystem>
+#include <vector>
+
+namespace vd {
+
+namespace {
+
+std::string_view title_or_default(std::string_view title) {
+    return title.empty() ? default_message_title : title;
+}
+
+std::vector<std::string_view> split_on(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t at = text.find(separator, from);
+        parts.push_back(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+        if (at == std::string_view::npos) break;
+        from = at + 1;
+    }
+    return parts;
+}
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+char other_case(char ch) {
+    if (ch >= 'a' && ch <= 'z') return static_cast<char>(ch - 'a' + 'A');
+    if (ch >= 'A' && ch <= 'Z') return static_cast<char>(ch - 'A' + 'a');
+    return ch;
+}
+
+// Qt matches name filters with the letter case of the file system, which on Linux is exact: every
+// ASCII letter becomes a class of its two cases, and a class of the pattern gets the other case of
+// its letters ("[a-c]" becomes "[a-cA-C]").
+std::string either_case(std::string_view pattern) {
+    std::string out;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char ch = pattern[i];
+        if (ch == '[') {
+            const std::size_t close = pattern.find(']', i + 1);
+            if (close == std::string_view::npos) {
+                out.append(pattern.substr(i));
+                break;
+            }
+            std::string_view body = pattern.substr(i + 1, close - i - 1);
+            out += '[';
+            if (!body.empty() && (body.front() == '!' || body.front() == '^')) {
+                out += body.front();
+                body.remove_prefix(1);
+            }
+            out.append(body);
+            for (char c : body) out += other_case(c);
+            out += ']';
+            i = close;
+        } else if (other_case(ch) != ch) {
+            out += '[';
+            out += ch;
+            out += other_case(ch);
+            out += ']';
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+QStringList qt_name_filters(std::string_view filter) {
+    const std::vector<std::string_view> parts = split_on(filter, '|');
+    QStringList filters;
+    for (std::size_t i = 0; i < parts.size(); i += 2) {
+        const std::string_view patterns_text = i + 1 < parts.size() ? parts[i + 1] : parts[i];
+        const std::string_view description = trimmed(parts[i]);
+        std::string patterns;
+        for (std::string_view p : split_on(patterns_text, ';')) {
+            p = trimmed(p);
+            if (p.empty()) continue;
+            if (!patterns.empty()) patterns += ' ';
+            patterns += either_case(p);
+        }
+        if (patterns.empty()) continue;
+        filters << to_qstring(std::string(description) + " (" + patterns + ")");
+    }
+    if (filters.isEmpty()) filters << QStringLiteral("Tous les fichiers (*)");
+    return filters;
+}
+
+QtDialogs::QtDialogs(const FileSystem& files) : files_(files) {}
+
+QWidget* QtDialogs::parent() const {
+    if (parent_) return parent_();
+    return QApplication::activeWindow();
+}
+
+void QtDialogs::message(std::string_view text, std::string_view title) {
+    QMessageBox box(parent());
+    box.setWindowTitle(to_qstring(title_or_default(title)));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(to_display_lines(text));
+    box.setIcon(QMessageBox::NoIcon);
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+}
+
+std::optional<std::string> QtDialogs::input(std::string_view prompt, std::string_view title,
+                                            std::string_view default_answer) {
+    QInputDialog box(parent());
+    box.setWindowTitle(to_qstring(title_or_default(title)));
+    box.setInputMode(QInputDialog::TextInput);
+    box.setLabelText(to_display_lines(prompt));
+    box.setTextValue(to_qstring(default_answer));
+    box.setOkButtonText(QStringLiteral("OK"));
+    box.setCancelButtonText(QStringLiteral("Annuler"));
+    if (box.exec() != QDialog::Accepted) return std::nullopt;
+    return from_qstring(box.textValue());
+}
+
+std::optional<std::string> QtDialogs::open_file(std::string_view title, std::string_view filter,
+                                                std::string_view start_folder) {
+    QFileDialog box(parent(), to_qstring(title));
+    // Qt's own dialog, so that the letter case of the filter is ours to decide on every desktop.
+    box.setOption(QFileDialog::DontUseNativeDialog);
+    box.setOption(QFileDialog::HideNameFilterDetails);
+    box.setFileMode(QFileDialog::ExistingFile);
+    box.setAcceptMode(QFileDialog::AcceptOpen);
+    box.setNameFilters(qt_name_filters(filter));
+    box.setLabelText(QFileDialog::LookIn, QStringLiteral("Regarder dans :"));
+    box.setLabelText(QFileDialog::FileName, QStringLiteral("Nom du fichier :"));
+    box.setLabelText(QFileDialog::FileType, QStringLiteral("Type de fichier :"));
+    box.setLabelText(QFileDialog::Accept, QStringLiteral("Ouvrir"));
+    box.setLabelText(QFileDialog::Reject, QStringLiteral("Annuler"));
+
+    QString folder = QDir::homePath();
+    if (!start_folder.empty()) {
+        std::error_code ec;
+        if (const auto native = files_.resolve(start_folder); native && std::filesystem::is_directory(*native, ec))
+            folder = QString::fromStdString(native->string());
+    }
+    box.setDirectory(folder);
+
+    if (box.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList chosen = box.selectedFiles();
+    if (chosen.isEmpty()) return std::nullopt;
+    const QByteArray utf8 = chosen.front().toUtf8();
+    const std::string_view native(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    std::string path = from_utf8(native);
+    if (to_utf8(path) != native) {
+        message(std::string("Ce nom de fichier contient des caractères que l'application ne sait pas lire : "_w) + path);
+        return std::nullopt;
+    }
+    return path;
+}
+
+}  // namespace vd

@@ -1,0 +1,39 @@
+#include "gui/qt_text.h"
+
+#include "gui/pane_offsets.h"
+#include "platform/text.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+namespace vd {
+
+QString to_qstring(std::string_view cp1252) {
+    const std::string utf8 = to_utf8(cp1252);
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::string from_qstring(const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    return from_utf8(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
+
+QString to_display_lines(std::string_view cp1252) { return to_qstring(pane_text(cp1252)); }
+
+QColor to_qcolor(Color color) {
+    return QColor(static_cast<int>(red_of(color)), static_cast<int>(green_of(color)),
+                  static_cast<int>(blue_of(color)));
+}
+
+QFont to_qfont(const Font& font) {
+    QFont q;
+    q.setFamilies(QStringList{to_qstring(font.name), QStringLiteral("DejaVu Sans")});
+    q.setStyleHint(QFont::SansSerif);
+    q.setPointSizeF(font.size > 0 ? font.size : 8.25);
+    q.setBold(font.bold);
+    q.setItalic(font.italic);
+    q.setUnderline(font.underline);
+    return q;
+}
+
+}  // namespace vd

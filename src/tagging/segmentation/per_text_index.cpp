@@ -1,0 +1,45 @@
+#include "tagging/segmentation/per_text_index.h"
+
+#include "platform/failure.h"
+#include "tagging/segmentation/text_indexer.h"
+#include "toolkit/list_choice.h"
+#include "toolkit/resource_loaders.h"
+
+namespace vd {
+
+void INDEXER_TEXTES(const IndexingServices& services, std::string_view lettre_lecteur,
+                    std::string_view dossier_liste, const std::vector<std::string>& tab_liste) {
+    for (std::size_t i = 0; i < tab_liste.size(); ++i)
+        if (!is_plain_file_name(tab_liste[i]))
+            throw Failure("nom de texte invalide : " + tab_liste[i], std::string(dossier_liste),
+                          static_cast<long>(i + 1));
+
+    const FileSystem& fs = services.files;
+    TextIndexer indexer;
+    indexer.lexicon().load_short_forms(fs, resource_prefix(lettre_lecteur));
+
+    services.progress.show_cleared();
+    services.progress.print_status("Indexation.");
+
+    const std::string dossier_sortie = std::string(dossier_liste) + "/SORVEN_TT";
+    for (const std::string_view folder : index_folders) {
+        const std::string path = dossier_sortie + "/" + std::string(folder);
+        if (!fs.folder_exists(path)) fs.create_folder(path);
+    }
+
+    IndexFiles files;
+    const auto total = static_cast<std::int64_t>(tab_liste.size());
+    for (std::int64_t i = 0; i < total; ++i) {
+        const std::string& name = tab_liste[static_cast<std::size_t>(i)];
+        // The indexer names its progress as the segmentation does.
+        draw_file_progress(services.progress, "Segmentation.", i + 1, total);
+        const std::string source = dossier_sortie + "\\" + name + ".txt";
+        indexer.index(fs.read_file(source), source, files);
+        const std::string* contents[] = {&files.texte_nu,   &files.texte_min,     &files.lexindex,   &files.repere_lignes,
+                                         &files.texte_etiq, &files.nb_partitions, &files.metadonnees};
+        for (std::size_t f = 0; f < std::size(index_folders); ++f)
+            fs.write_file(dossier_sortie + "/" + std::string(index_folders[f]) + "\\" + name + ".txt", *contents[f]);
+    }
+}
+
+}  // namespace vd

@@ -1,0 +1,32 @@
+#pragma once
+// The per-text index folders of a corpus: for every text of a list, the seven files that
+// TextIndexer makes from its tagged text, under SORVEN_TT of the corpus folder.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+#include "tagging/segmentation/progress.h"
+
+namespace vd {
+
+struct IndexingServices {
+    const FileSystem& files;
+    ProgressBoxes& progress;
+};
+
+// Indexes the tagged texts SORVEN_TT/<name>.txt of the corpus folder `dossier_liste` for every name of
+// `tab_liste` (plain file names without ".txt"), in list order, into SORVEN_TT/<folder>/<name>.txt for
+// the seven index folders, which are created when missing (even for an empty list). The short frequent
+// forms come from the resource folder of drive `lettre_lecteur`.
+//
+// Each file is written whole once its text is indexed, so a run that stops leaves the files of earlier
+// names complete and those of the name in hand as they were. Throws vd::Failure for a name that is not
+// a plain file name (before anything is read or written), a missing "courts_frequents.txt" (before
+// anything is written), a missing tagged text (naming it), or a text whose counts pass the limits of the
+// index format (naming it and the line).
+void INDEXER_TEXTES(const IndexingServices& services, std::string_view lettre_lecteur,
+                    std::string_view dossier_liste, const std::vector<std::string>& tab_liste);
+
+}  // namespace vd

@@ -1,0 +1,36 @@
+#pragma once
+// The commands of the tagging window's "&Etablissement" menu that make the tagged texts and their
+// per-text index folders: "&Segmentation" (segmentation, then indexing) and "Réindexer" (indexing
+// alone, after a pass has rewritten the tagged texts).
+
+#include "shell/members/window_members.h"
+#include "tagging/segmentation/picture_progress.h"
+#include "tagging/segmentation/segmentation_tables.h"
+
+namespace vd {
+
+class SegmentationCommands {
+public:
+    explicit SegmentationCommands(Form2Members& form) : form_(form) {}
+
+    // "&Segmentation": the list chosen, its raw texts segmented and indexed; the message "Segmenté et
+    // indexé en " and the time the two steps took.
+    void smn_seg_Click();
+    // "Réindexer": the list chosen and its tagged texts indexed; the message "Réindexé en " and the
+    // time taken.
+    void smn_idx_Click();
+
+private:
+    // Refuses while a session is open; otherwise the list of the open-file dialog, kept in the
+    // window's list members. False when the command stops (refused, cancelled or an invalid list).
+    bool choose_list();
+    // The progress boxes A_BARRE (bar) and A_BARRE2 (status), created in the disambiguation panel
+    // by the first command that draws in them when the window has none yet.
+    PictureProgressBoxes progress_boxes();
+    void hide_progress_boxes();
+    Form2Members& form_;
+    // The segmentation's word lists, kept loaded between runs as the window keeps them.
+    SegmentationTables tables_;
+};
+
+}  // namespace vd

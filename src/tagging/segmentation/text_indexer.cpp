@@ -1,0 +1,208 @@
+#include "tagging/segmentation/text_indexer.h"
+
+#include <charconv>
+#include <functional>
+#include <limits>
+
+#include "platform/failure.h"
+#include "platform/text.h"
+#include "toolkit/case_rules.h"
+#include "toolkit/token_tags.h"
+
+namespace vd {
+
+namespace {
+
+constexpr std::string_view crlf = "\r\n";
+
+enum class TokenKind { word, punctuation, uncounted };
+
+TokenKind kind_of(std::string_view tag) {
+    if (tag.starts_with("<M ") || tag.starts_with("<MC ")) return TokenKind::word;
+    if (tag.starts_with("<PC ")) return TokenKind::punctuation;
+    return TokenKind::uncounted;  // "<MN "
+}
+
+// The value of an attribute as the tag holds it (" l=" ...): up to the next blank, or to the end of
+// the tag when none follows.
+std::string_view raw_attribute(std::string_view tag, std::string_view search) {
+    const std::size_t at = tag.find(search);
+    if (at == std::string_view::npos) return {};
+    const std::string_view rest = tag.substr(at + search.size());
+    return rest.substr(0, rest.find(' '));
+}
+
+// The l= value as the tag holds it. The parser gives a tag without a form of its own the sign of its
+// code as lemma (and an empty one to the hidden article); a rebuilt tag keeps the code itself. A form
+// the parser read from f= is a view into the tag; the sign of a code is not.
+std::string_view lemma_as_written(std::string_view tag, const ParsedTag& parsed) {
+    const std::string_view forme = parsed.forme_balise;
+    const std::less<const char*> before;
+    const bool own_form = !forme.empty() && !before(forme.data(), tag.data()) && before(forme.data(), tag.data() + tag.size());
+    return own_form ? parsed.lemme_balise : raw_attribute(tag, " l=");
+}
+
+// The tag's kind with its blank ("<M ", "<PC ").
+std::string_view kind_with_blank(std::string_view tag) { return tag.substr(0, tag.find(' ') + 1); }
+
+// f=, then l= and x= when not empty, then the closing " >".
+void append_attributes(std::string& out, std::string_view forme, std::string_view lemme, std::string_view code_x) {
+    out += "f=";
+    out += forme;
+    if (!lemme.empty()) {
+        out += " l=";
+        out += lemme;
+    }
+    if (!code_x.empty()) {
+        out += " x=";
+        out += code_x;
+    }
+    out += " >";
+}
+
+void append_number(std::string& out, std::int64_t n) {
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
+
+// Whether some "<" of the token line is followed by text that does not end with ">": a tag followed
+// by the token's source text or blanks, or markup left open.
+bool holds_text_after_a_tag(std::string_view token_line) {
+    std::size_t open = token_line.find('<');
+    while (open != std::string_view::npos) {
+        const std::size_t next = token_line.find('<', open + 1);
+        const std::size_t end = next == std::string_view::npos ? token_line.size() : next;
+        if (end == open + 1 || token_line[end - 1] != '>') return true;
+        open = next;
+    }
+    return false;
+}
+
+}  // namespace
+
+void IndexFiles::clear() {
+    for (std::string* f : {&texte_nu, &texte_min, &lexindex, &repere_lignes, &texte_etiq, &nb_partitions, &metadonnees})
+        f->clear();
+}
+
+void TextIndexer::fail(std::string what) const { throw Failure(std::move(what), std::string(path_), line_number_); }
+
+void TextIndexer::index(std::string_view tagged, std::string_view path, IndexFiles& out) {
+    out.clear();
+    for (std::string* f : {&out.texte_nu, &out.texte_min, &out.lexindex, &out.repere_lignes, &out.texte_etiq}) {
+        *f += SEPARATEUR_TEXTES;
+        *f += crlf;
+    }
+    path_ = path;
+    line_number_ = 0;
+    nb_mots_texte_ = 0;
+    k_ = 1;
+    partitions_.reset();
+    lexicon_.clear();
+
+    split_lines(tagged, lines_);
+    bool started = false;
+    for (const std::string_view line : lines_) {
+        ++line_number_;
+        if (line.empty()) continue;
+        if (is_text_header(line)) {
+            out.metadonnees += line;
+            out.metadonnees += crlf;
+            if (started) end_text(out, true);
+            started = true;
+            out.texte_etiq += line;
+            out.texte_etiq += crlf;
+        } else if (!started) {
+            out.texte_etiq += line;
+            out.texte_etiq += crlf;
+        } else {
+            index_line(line, out);
+        }
+    }
+    end_text(out, false);
+}
+
+// The count of the text that ends and its lexicon; with `separator`, the separator that opens the
+// next text's blocks, and the counters back to the start of a text.
+void TextIndexer::end_text(IndexFiles& out, bool separator) {
+    append_number(out.nb_partitions, nb_mots_texte_);
+    if (separator) out.nb_partitions += crlf;
+    lexicon_.write_and_clear(out.lexindex);
+    if (!separator) return;
+    nb_mots_texte_ = 0;
+    k_ = 1;
+    for (std::string* f : {&out.lexindex, &out.texte_nu, &out.texte_min, &out.repere_lignes, &out.texte_etiq}) {
+        *f += SEPARATEUR_TEXTES;
+        *f += crlf;
+    }
+    partitions_.reset();
+}
+
+void TextIndexer::index_line(std::string_view line, IndexFiles& out) {
+    split_tagged_line(line, line_split_tagging, split_);
+    // A line without tokens is its gap 0 whole. Markup alone ("<br>") leaves no trace; markup followed
+    // by text is written as an empty plain line.
+    if (split_.count() == 0 && !holds_text_after_a_tag(line)) return;
+
+    // The token line and the plain line are built in place, at the end of their files.
+    std::string& token_line = out.texte_etiq;
+    std::string& plain = out.texte_nu;
+    const std::size_t plain_start = plain.size();
+    token_line += split_.gap(0);
+    for (std::size_t i = 0; i < split_.count(); ++i) {
+        std::string_view tag = split_.tags[i];
+        ParsedTag parsed = ANALYSER_BALISE(tag);
+        // A tag that holds an offset already (a token line taken back as input) is entered, and
+        // rebuilt, as the tag it was before its offset was added.
+        if (tag.find(" k=") != std::string_view::npos) {
+            replaced_tag_.assign(kind_with_blank(tag));
+            append_attributes(replaced_tag_, parsed.forme_balise, lemma_as_written(tag, parsed), parsed.code_x);
+            tag = replaced_tag_;
+            parsed = ANALYSER_BALISE(tag);
+        }
+        const std::string_view forme = parsed.forme_balise;
+        const std::string_view gap = split_.gap(i + 1);
+
+        if (k_ > std::numeric_limits<std::int32_t>::max()) fail(std::string("décalage k hors limites"_w));
+        token_line += kind_with_blank(tag);
+        token_line += "k=";
+        append_number(token_line, k_);
+        token_line += ' ';
+        append_attributes(token_line, forme, lemma_as_written(tag, parsed), parsed.code_x);
+        token_line += gap;
+
+        k_ += static_cast<std::int64_t>(forme.size());
+        plain += forme;
+        if (gap.find(' ') != std::string_view::npos) {
+            ++k_;
+            plain += ' ';
+        }
+        const TokenKind kind = kind_of(tag);
+        const bool counted = kind != TokenKind::uncounted;
+        if (counted) {
+            if (!partitions_.count())
+                fail("plus de " + std::to_string(partitions_.limit()) + std::string(" jetons comptés dans un texte"_w));
+            ++nb_mots_texte_;
+            if (kind == TokenKind::word) lexicon_.enter(tag, forme, partitions_.code());
+        }
+        // A word cut at a line break keeps its hyphen glued to what follows.
+        const bool glued = counted && forme.ends_with('-');
+        const bool line_break = gap.find('<') != std::string_view::npos &&
+                                (gap.find("<br>") != std::string_view::npos || gap.find("<BR>") != std::string_view::npos);
+        if (line_break && !glued) {
+            ++k_;
+            plain += ' ';
+        }
+    }
+    token_line += crlf;
+    k_ += 2;
+    lower_line_.assign(plain, plain_start);
+    plain += crlf;
+    MINUSCULISER(lower_line_);
+    out.texte_min += lower_line_;
+    out.texte_min += crlf;
+    append_number(out.repere_lignes, nb_mots_texte_);
+    out.repere_lignes += crlf;
+}
+
+}  // namespace vd

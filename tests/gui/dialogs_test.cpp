@@ -1,0 +1,168 @@
+#include "gui/qt_dialogs.h"
+#include "gui_fixture.h"
+#include "platform/text.h"
+
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRegularExpression>
+
+#include <fstream>
+#include <string>
+
+using namespace vd;
+using vd::testing::when_dialog;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class QtDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = vd::testing::scratch_folder();
+        DriveTable drives;
+        drives.map('c', root_);
+        files_ = std::make_unique<FileSystem>(drives);
+        dialogs_ = std::make_unique<QtDialogs>(*files_);
+    }
+    fs::path root_;
+    std::unique_ptr<FileSystem> files_;
+    std::unique_ptr<QtDialogs> dialogs_;
+};
+
+TEST_F(QtDialogsTest, AMessageBoxHasOneOkButtonAndTheDefaultTitle) {
+    struct Row {
+        const char* name;
+        std::string title;
+        const char* shown_title;
+    };
+    const Row rows[] = {{"no title of its own", "", "VIRDALON"}, {"its own title", std::string("Résultat"_w), "Résultat"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        QString title, text;
+        QStringList buttons;
+        when_dialog([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            text = box->text();
+            for (QAbstractButton* b : box->buttons()) buttons << b->text();
+            box->buttons().front()->click();
+        });
+        dialogs_->message("Lexique établi en 3 secondes\r\nFin."_w, r.title);
+        EXPECT_EQ(title, QString::fromUtf8(r.shown_title));
+        EXPECT_EQ(text, QString::fromUtf8("Lexique établi en 3 secondes\nFin."));
+        EXPECT_EQ(buttons, QStringList{"OK"});
+    }
+}
+
+TEST_F(QtDialogsTest, AnInputBoxTellsACancelFromAnEmptyAnswer) {
+    struct Row {
+        const char* name;
+        const char* typed;  // nullptr: keep the default
+        bool accept;
+        std::optional<std::string> answer;
+    };
+    const Row rows[] = {
+        {"the default accepted", nullptr, true, "O"},
+        {"a typed answer, in Windows-1252", "Marsolé", true, std::string("Marsolé"_w)},
+        {"an empty answer", "", true, ""},
+        {"a cancel", "N", false, std::nullopt},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        QString prompt, title, shown_default;
+        QStringList buttons;
+        when_dialog([&](QWidget* w) {
+            auto* box = qobject_cast<QInputDialog*>(w);
+            ASSERT_NE(box, nullptr);
+            prompt = box->labelText();
+            title = box->windowTitle();
+            shown_default = box->textValue();
+            for (QAbstractButton* b : box->findChild<QDialogButtonBox*>()->buttons()) buttons << b->text();
+            if (r.typed) box->setTextValue(QString::fromUtf8(r.typed));
+            if (r.accept) box->accept();
+            else box->reject();
+        });
+        const auto answer = dialogs_->input("Voulez-vous interrompre la session (O/N) ?", "INTERROMPRE ?", "O");
+        EXPECT_EQ(answer, r.answer);
+        EXPECT_EQ(prompt, "Voulez-vous interrompre la session (O/N) ?");
+        EXPECT_EQ(title, "INTERROMPRE ?");
+        EXPECT_EQ(shown_default, "O");
+        EXPECT_TRUE(buttons.contains("OK") && buttons.contains("Annuler"));
+    }
+}
+
+TEST_F(QtDialogsTest, TheOpenFileDialogMatchesTheFilterInAnyCaseAndAnswersInWindows1252) {
+    fs::create_directories(root_ / "Corpus");
+    for (const char* name : {"texte.txt", "données.TXT", "notes.doc"}) std::ofstream(root_ / "Corpus" / name) << "x";
+    QString title, folder;
+    QStringList shown;
+    when_dialog([&](QWidget* w) {
+        auto* box = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        folder = box->directory().absolutePath();
+        auto* model = box->findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        const QModelIndex root = model->index(folder);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(root) >= 2; }, 5000));
+        for (int i = 0; i < model->rowCount(root); ++i) {
+            const QModelIndex item = model->index(i, 0, root);
+            if (model->flags(item) & Qt::ItemIsEnabled) shown << model->fileName(item);
+        }
+        // The name typed in, as a person would (the dialog does not take a chosen file while its
+        // name field has the focus).
+        auto* name = box->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        name->setText(QString::fromUtf8("données.TXT"));
+        QMetaObject::invokeMethod(box, "accept");
+    });
+    const auto chosen = dialogs_->open_file("Localiser le répertoire"_w, "Text files (*.TXT)|*.TXT", "c:/corpus");
+    EXPECT_EQ(title, QString::fromUtf8("Localiser le répertoire"));
+    EXPECT_EQ(folder, QString::fromStdString((root_ / "Corpus").string()));  // found whatever its case
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{QString::fromUtf8("données.TXT"), "texte.txt"}));
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(*chosen, (root_ / "Corpus").string() + "/" + std::string("données.TXT"_w));
+
+    when_dialog([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    EXPECT_EQ(dialogs_->open_file("Localiser le répertoire"_w, "Text files (*.TXT)|*.TXT"), std::nullopt);
+}
+
+TEST(QtNameFilters, PatternsMatchWithoutRegardToCase) {
+    struct Row {
+        const char* filter;
+        const char* name;
+        bool shown;
+    };
+    const Row rows[] = {
+        {"Text files (*.TXT)|*.TXT", "texte.txt", true},
+        {"Text files (*.TXT)|*.TXT", "TEXTE.TXT", true},
+        {"Text files (*.TXT)|*.TXT", "texte.txt.bak", false},
+        {"Listes|liste_*.txt;*.lst", "LISTE_2.TXT", true},
+        {"Listes|liste_*.txt;*.lst", "corpus.LST", true},
+        {"Listes|liste_*.txt;*.lst", "corpus.doc", false},
+        {"Classes|[a-c]*.txt", "B1.TXT", true},
+        {"Classes|[!a-c]*.txt", "B1.TXT", false},
+        {"Classes|[!a-c]*.txt", "D1.txt", true},
+        {"", "anything.at.all", true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.filter) + " / " + r.name);
+        bool shown = false;
+        for (const QString& f : qt_name_filters(r.filter)) {
+            const QString patterns = f.section(QLatin1Char('('), -1).chopped(1);
+            for (const QString& p : patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                shown = shown || QRegularExpression::fromWildcard(p, Qt::CaseSensitive).match(r.name).hasMatch();
+        }
+        EXPECT_EQ(shown, r.shown);
+    }
+}
+
+}  // namespace
