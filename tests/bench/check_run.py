@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""Runs bench/run on a tiny corpus and checks that every command printed its row with numbers.
+
+    check_run.py REPO BUILD_DIR CORPUS RESOURCES SCRATCH
+"""
+
+import re
+import shutil
+import subprocess
+import sys
+from pathlib import Path
+
+COMMANDS = ("Segmentation", "Passe automatique", "Composés", "Réindexer")
+NUMBER = r"\d+(?:\.\d+)?"
+SHARE = r"\d+\.\d{2}%"
+# command, tokens, seconds, cpu s, tokens/s, MB/s, peak MB, ambiguous, unknown
+ROW = re.compile(rf"^(?P<command>.+?)\s+(?P<tokens>\d+)\s+(?P<seconds>{NUMBER})\s+(?P<cpu>{NUMBER})\s+"
+                 rf"(?P<rate>{NUMBER})\s+(?P<mb>{NUMBER})\s+(?P<peak>{NUMBER})\s+"
+                 rf"(?P<ambiguous>{SHARE}|-)\s+(?P<unknown>{SHARE}|-)$")
+
+
+def fail(message, output):
+    print(f"FAILED: {message}\n--- output of bench/run\n{output}")
+    sys.exit(1)
+
+
+def main(repo, build, corpus, resources, scratch):
+    scratch = Path(scratch)
+    shutil.rmtree(scratch, ignore_errors=True)
+    run = subprocess.run([sys.executable, str(Path(repo) / "bench" / "run"), corpus, "--resources", resources,
+                          "--build", build, "--scratch", str(scratch), "--no-reference"],
+                         capture_output=True, text=True, encoding="utf-8")
+    output = run.stdout + run.stderr
+    if run.returncode != 0:
+        fail(f"exit status {run.returncode}", output)
+
+    rows = {}
+    for line in run.stdout.splitlines():
+        match = ROW.match(line)
+        if match:
+            rows[match.group("command")] = match
+    for command in COMMANDS:
+        if command not in rows:
+            fail(f"no row with numbers for {command}", output)
+        row = rows[command]
+        for field in ("tokens", "seconds", "rate", "peak"):
+            if float(row.group(field)) <= 0:
+                fail(f"{command}: {field} is not positive", output)
+    if any(name.startswith("Apertium") for name in rows):
+        fail("reference rows printed although it was skipped", output)
+
+    # What the commands do to the tokens: the automatic pass neither adds nor removes any; compound marking
+    # joins the fixture's dictionary compounds into compound tags, which are not counted; reindexing reads.
+    tokens = {c: int(rows[c].group("tokens")) for c in COMMANDS}
+    if tokens["Passe automatique"] != tokens["Segmentation"]:
+        fail("the automatic pass changed the number of tokens", output)
+    if not tokens["Composés"] < tokens["Passe automatique"]:
+        fail("no compound was marked", output)
+    if tokens["Réindexer"] != tokens["Composés"]:
+        fail("reindexing changed the number of tokens", output)
+
+    # Only the automatic pass has shares; the fixture holds both ambiguous and unknown words.
+    for command in COMMANDS:
+        has_shares = rows[command].group("ambiguous") != "-"
+        if has_shares != (command == "Passe automatique"):
+            fail(f"{command}: shares {'printed' if has_shares else 'missing'}", output)
+    for field in ("ambiguous", "unknown"):
+        share = float(rows["Passe automatique"].group(field).rstrip("%"))
+        if not 0 < share < 100:
+            fail(f"share of {field} words out of range: {share}", output)
+    if scratch.exists():
+        fail("the scratch folder was left behind", output)
+    print("bench/run: every row printed with numbers")
+
+
+if __name__ == "__main__":
+    main(*sys.argv[1:])

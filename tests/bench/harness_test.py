@@ -1,0 +1,118 @@
+#!/usr/bin/env python3
+"""Tests of the benchmark harness's own reading of its inputs: tagged texts, list files, GNU time reports,
+Apertium's mode file and stream.
+
+    harness_test.py REPO
+"""
+
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(sys.argv.pop(1)) / "bench"))
+
+from harness import tagged_counts, timing  # noqa: E402
+from harness.corpus import CorpusError, read_list, split_lines  # noqa: E402
+from reference import apertium  # noqa: E402
+
+
+class TaggedCountsTest(unittest.TestCase):
+    def test_word_states(self):
+        rows = [
+            ("no l=", b"<M f=table >", "unknown"),
+            ("empty l=", b"<M f=table l= >", "unknown"),
+            ("settled with a code", b"<M f=chat l=chat_SM x=s >", "settled"),
+            ("grammatical word folded into one code", b"<M f=la l=la_O* >", "settled"),
+            ("number holding a slash", b"<M f=1/2 l=1/2_U >", "settled"),
+            ("lemma holding a dot", b"<M f=M. l=m._N >", "settled"),
+            ("two analyses", b"<M f=vit l=2oir.V:3c/1vre.V:3a >", "ambiguous"),
+            ("analysis without cut count", b"<M f=fait l=.SM:s/1re.V:3a >", "ambiguous"),
+            ("list before another attribute", b"<M k=12 f=la l=1e.D:fs/.SM:x fz=1 >", "ambiguous"),
+            ("l= at the end of the tag", b"<M f=ferme l=0.SF:s/0.J:fs>", "ambiguous"),
+        ]
+        for name, tag, state in rows:
+            with self.subTest(name):
+                self.assertEqual(tagged_counts.word_state(tag), state)
+
+    def test_counts_of_a_tagged_text(self):
+        text = ("<VRDN_ATTR TITRE=Essai >\r\n"
+                "<M f=Le l=le_D x=ms >Le <M f=chat l=chat_SM x=s >chat <M f=vit l=2oir.V:3c/1vre.V:3a >vit"
+                "<PC f=, l=V > , <M f=table >table<PC f=. l=PT >.\r\n"
+                "<MC f=pomme_de_terre l=pomme_de_terre_SF flex=s >pomme  de  terre <M f=la l=1e.D:fs/.SM:x >la\r\n")
+        counts = tagged_counts.count_tags(text.encode("cp1252"))
+        self.assertEqual((counts.words, counts.punctuation, counts.compounds, counts.ambiguous, counts.unknown),
+                         (5, 2, 1, 2, 1))
+        self.assertEqual(counts.tokens, 7)
+
+
+class CorpusTest(unittest.TestCase):
+    def test_lines_cut_at_every_line_end(self):
+        self.assertEqual(split_lines(b"a\r\nb\rc\nd\r\n"), [b"a", b"b", b"c", b"d"])
+        self.assertEqual(split_lines(b"a\r\n\r\nb"), [b"a", b"", b"b"])
+
+    def test_list_names(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = Path(folder) / "REPERTOIRE.txt"
+            path.write_bytes("TEXTE_A\r\nRécit\r\n\r\n\r\n".encode("cp1252"))
+            self.assertEqual(read_list(path), ["TEXTE_A", "Récit"])
+            for name, content in [("parent folder", b"A\r\n..\r\n"), ("path", b"A\r\nsous/B\r\n"),
+                                  ("backslash", b"A\\B\r\n"), ("drive", b"c:B\r\n"),
+                                  ("empty line between names", b"A\r\n\r\nB\r\n")]:
+                with self.subTest(name):
+                    path.write_bytes(content)
+                    with self.assertRaises(CorpusError):
+                        read_list(path)
+
+
+class TimeReportTest(unittest.TestCase):
+    def test_cpu_and_peak(self):
+        report = ('\tCommand being timed: "virdalon-script x.vds"\n'
+                  "\tUser time (seconds): 1.25\n"
+                  "\tSystem time (seconds): 0.50\n"
+                  "\tElapsed (wall clock) time (h:mm:ss or m:ss): 0:02.00\n"
+                  "\tMaximum resident set size (kbytes): 204800\n")
+        self.assertEqual(timing.parse_time_report(report), (1.75, 204800))
+
+    def test_pipeline_measured_and_output_kept(self):
+        with tempfile.TemporaryDirectory() as folder:
+            source = Path(folder) / "in.txt"
+            source.write_text("b\na\nb\n")
+            measure, output = timing.run_pipeline([["sort"], ["uniq", "-c"]], stdin_path=source)
+            self.assertEqual(measure.statuses, [0, 0])
+            self.assertEqual(output.split(), [b"1", b"a", b"2", b"b"])
+            self.assertGreater(measure.peak_kb, 0)
+            self.assertGreater(measure.seconds, 0)
+
+
+class ApertiumTest(unittest.TestCase):
+    MODE = ("lt-proc -w '/usr/share/apertium/apertium-fra-cat/fra-cat.automorf.bin' | "
+            "cg-proc -w '/usr/share/apertium/apertium-fra-cat/fra-cat.rlx.bin' | "
+            "apertium-tagger -g $2 '/usr/share/apertium/apertium-fra-cat/fra-cat.prob' | apertium-pretransfer\n")
+
+    def test_pipelines_from_the_mode(self):
+        pipelines = apertium.pipelines_from_mode(self.MODE)
+        analyser = ["lt-proc", "-w", "/usr/share/apertium/apertium-fra-cat/fra-cat.automorf.bin"]
+        rules = ["cg-proc", "-w", "/usr/share/apertium/apertium-fra-cat/fra-cat.rlx.bin"]
+        self.assertEqual(pipelines.dictionary, [["apertium-destxt"], analyser])
+        self.assertEqual(pipelines.rules, [["apertium-destxt"], analyser, rules])
+
+    def test_unexpected_modes_refused(self):
+        for name, mode in [("one stage", "lt-proc -w 'x.automorf.bin'\n"),
+                           ("rules first", "cg-proc -w 'x.rlx.bin' | lt-proc -w 'x.automorf.bin'\n"),
+                           ("generator instead of analyser", "lt-proc -g 'x.autogen.bin' | cg-proc -w 'x.rlx.bin'\n")]:
+            with self.subTest(name):
+                with self.assertRaises(apertium.ReferenceError):
+                    apertium.pipelines_from_mode(mode)
+
+    def test_lexical_units_counted_past_escapes(self):
+        stream = (b"^Depuis/depuis<adv>$ ^un/un<det>$[\n"
+                  b"]^a\\^b/a\\^b<n>$ ^\\\\/\\\\<sym>$^./.<sent>$\n")
+        with tempfile.TemporaryDirectory() as folder:
+            path = Path(folder) / "out.txt"
+            path.write_bytes(stream)
+            self.assertEqual(apertium.count_units(path), 5)
+
+
+if __name__ == "__main__":
+    unittest.main()
