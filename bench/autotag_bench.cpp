@@ -156,7 +156,7 @@ struct Bench {
 
     Bench() {
         const char* from_env = std::getenv("VIRDALON_BENCH_CORPUS");
-        const fs::path corpus = from_env ? fs::path(from_env) : fs::path("/work/shared/bench-data/eltec-fra");
+        const fs::path corpus = from_env ? fs::path(from_env) : fs::path(VIRDALON_SOURCE_DIR "/../shared/bench-data/eltec-fra");
         if (!fs::is_directory(corpus / "ARCHIVE_BRUT"))
             throw std::runtime_error("no corpus folder " + (corpus / "ARCHIVE_BRUT").string());
         root = fs::temp_directory_path() / ("virdalon-autotag-bench-" + std::to_string(::getpid()));
