@@ -132,6 +132,39 @@ def _acyclic_order(arcs, loops):
     return order
 
 
+def _marked_paths(arcs, finals, loops, can_end, can_mark, mark):
+    """Depth-first walk of the paths from state 0 outside the loops that end marked. `mark(marked, sym_in,
+    sym_out)` says whether the path is marked after an arc (None: the arc is not taken); a branch that can
+    no longer end marked (`can_end`, `can_mark` of its states) is pruned."""
+    surface, analysis = [], []
+    stack = [[0, 0, False]]
+    while stack:
+        frame = stack[-1]
+        state, marked = frame[0], frame[2]
+        edges = arcs.get(state, [])
+        advanced = False
+        while frame[1] < len(edges):
+            dst, sym_in, sym_out = edges[frame[1]]
+            frame[1] += 1
+            if dst in loops:
+                continue
+            now = mark(marked, sym_in, sym_out)
+            if now is None or not (can_mark.get(dst, False) or (now and can_end.get(dst, False))):
+                continue
+            surface.append("" if sym_in == EPSILON else sym_in)
+            analysis.append("" if sym_out == EPSILON else sym_out)
+            stack.append([dst, 0, now])
+            if now and dst in finals:
+                yield "".join(surface), "".join(analysis)
+            advanced = True
+            break
+        if not advanced:
+            stack.pop()
+            if surface:
+                surface.pop()
+                analysis.pop()
+
+
 def blank_paths(section):
     """Every (surface, analysis) of an acyclic path of the section whose surface holds a blank or an
     apostrophe, the characters at which the segmentation cuts a form into several tokens."""
@@ -150,31 +183,8 @@ def blank_paths(section):
         can_end[state] = state in finals or any(can_end.get(dst, False) for dst, _ in edges)
         can_blank[state] = any((sym in CUTS and can_end.get(dst, False)) or can_blank.get(dst, False)
                                for dst, sym in edges)
-    surface, analysis = [], []
-    stack = [[0, 0, False]]
-    while stack:
-        frame = stack[-1]
-        state, blank = frame[0], frame[2]
-        edges = arcs.get(state, [])
-        advanced = False
-        while frame[1] < len(edges):
-            dst, sym_in, sym_out = edges[frame[1]]
-            frame[1] += 1
-            crosses = blank or sym_in in CUTS
-            if dst in loops or not (can_blank.get(dst, False) or (crosses and can_end.get(dst, False))):
-                continue
-            surface.append("" if sym_in == EPSILON else sym_in)
-            analysis.append("" if sym_out == EPSILON else sym_out)
-            stack.append([dst, 0, crosses])
-            if crosses and dst in finals:
-                yield "".join(surface), "".join(analysis)
-            advanced = True
-            break
-        if not advanced:
-            stack.pop()
-            if surface:
-                surface.pop()
-                analysis.pop()
+    yield from _marked_paths(arcs, finals, loops, can_end, can_blank,
+                             lambda marked, sym_in, _: marked or sym_in in CUTS)
 
 
 def single_token_paths(section, tag):
@@ -193,33 +203,8 @@ def single_token_paths(section, tag):
         can_end[state] = state in finals or any(can_end.get(dst, False) for dst, _ in edges)
         can_tag[state] = any((out == tag and can_end.get(dst, False)) or can_tag.get(dst, False)
                              for dst, out in edges)
-    surface, analysis = [], []
-    stack = [[0, 0, False]]
-    while stack:
-        frame = stack[-1]
-        state, tagged = frame[0], frame[2]
-        edges = arcs.get(state, [])
-        advanced = False
-        while frame[1] < len(edges):
-            dst, sym_in, sym_out = edges[frame[1]]
-            frame[1] += 1
-            if dst in loops or sym_in in CUTS:
-                continue
-            now = tagged or sym_out == tag
-            if not (can_tag.get(dst, False) or (now and can_end.get(dst, False))):
-                continue
-            surface.append("" if sym_in == EPSILON else sym_in)
-            analysis.append("" if sym_out == EPSILON else sym_out)
-            stack.append([dst, 0, now])
-            if now and dst in finals:
-                yield "".join(surface), "".join(analysis)
-            advanced = True
-            break
-        if not advanced:
-            stack.pop()
-            if surface:
-                surface.pop()
-                analysis.pop()
+    yield from _marked_paths(arcs, finals, loops, can_end, can_tag,
+                             lambda marked, sym_in, sym_out: None if sym_in in CUTS else marked or sym_out == tag)
 
 
 def straight_apostrophes(text):
