@@ -3,7 +3,7 @@
 #include "dictionaries/compound_integration.h"
 #include "dictionaries/simple_form_integration.h"
 #include "platform/text.h"
-#include "shell/members/window_members.h"
+#include "members/form2_members.h"
 #include "toolkit/time_texts.h"
 
 namespace vd {
@@ -24,6 +24,11 @@ ControlRef report_box(Window& window) {
 }
 
 }  // namespace
+
+DictionaryMaintenance::DictionaryMaintenance(Form2Members& form) : form_(form) {
+    form.bind_menu("smn_ifs", [this] { smn_ifs_Click(); });
+    form.bind_menu("smn_icp", [this] { smn_icp_Click(); });
+}
 
 void DictionaryMaintenance::smn_ifs_Click() {
     Services& services = form_.services;

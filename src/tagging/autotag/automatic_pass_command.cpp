@@ -87,6 +87,10 @@ private:
 
 }  // namespace
 
+AutomaticPassCommand::AutomaticPassCommand(Form2Members& form) : form_(form) {
+    form.bind_menu("smn_aup", [this] { smn_aup_Click(); });
+}
+
 void AutomaticPassCommand::smn_aup_Click() {
     Services& services = form_.services;
     if (form_.refuse_during_session()) return;

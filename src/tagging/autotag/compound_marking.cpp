@@ -7,7 +7,7 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
-#include "shell/members/window_members.h"
+#include "members/form2_members.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/time_texts.h"
@@ -137,6 +137,10 @@ MarkingCounts mark_compounds_in_texts(const FileSystem& files, const CompoundTab
         files.write_file(path, rewritten);
     }
     return marker.counts();
+}
+
+CompoundMarking::CompoundMarking(Form2Members& form) : form_(form) {
+    form.bind_menu("smn_cmp", [this] { smn_cmp_Click(); });
 }
 
 void CompoundMarking::smn_cmp_Click() {

@@ -30,6 +30,11 @@ ControlRef progress_box(Window& window, const BoxDesign& design) {
 
 }  // namespace
 
+SegmentationCommands::SegmentationCommands(Form2Members& form) : form_(form) {
+    form.bind_menu("smn_seg", [this] { smn_seg_Click(); });
+    form.bind_menu("smn_idx", [this] { smn_idx_Click(); });
+}
+
 bool SegmentationCommands::choose_list() {
     if (form_.refuse_during_session()) return false;
     std::optional<ChosenList> list = CHARGER_LISTE(form_.services.dialogs, form_.services.files);
