@@ -27,8 +27,7 @@ private:
     // Refuses while a session is open; otherwise the list of the open-file dialog, kept in the
     // window's list members. False when the command stops (refused, cancelled or an invalid list).
     bool choose_list();
-    // The progress boxes A_BARRE (bar) and A_BARRE2 (status), created in the disambiguation panel
-    // by the first command that draws in them when the window has none yet.
+    // The progress boxes A_BARRE (bar) and A_BARRE2 (status) of the disambiguation panel.
     PictureProgressBoxes progress_boxes();
     void hide_progress_boxes();
     Form2Members& form_;
