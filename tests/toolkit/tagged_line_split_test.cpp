@@ -100,9 +100,9 @@ TEST(TaggedLineSplit, EverySplitterFindsItsOwnTokensAndLosesOnlyTheTail) {
             ASSERT_EQ(std::vector<std::string>(split.tags.begin(), split.tags.end()), g.expected_tags[s]);
             ASSERT_EQ(split.gaps.size(), split.tags.size() + 1);
             // A consuming splitter leaves out exactly the trailing text, unless it begins with an
-            // unclosed "<", which joins the last gap in every splitter.
+            // unclosed piece, which joins the last gap in every splitter.
             std::string rebuilt = joined(split);
-            if (!splitters[s].rule.tail_in_last_gap && !split.trailing.starts_with("<")) rebuilt += split.trailing;
+            if (!splitters[s].rule.tail_in_last_gap && !opens_markup(split.trailing, 0)) rebuilt += split.trailing;
             ASSERT_EQ(rebuilt, g.text);
             ASSERT_TRUE(g.text.ends_with(split.trailing));
         }
