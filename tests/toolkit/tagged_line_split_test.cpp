@@ -203,3 +203,14 @@ TEST(TaggedLineSplit, WindowEntryPointsUseTheirRules) {
     EXPECT_EQ(split.gaps.back(), "<MK f=y >");
     EXPECT_EQ(split.trailing, "tail");
 }
+
+TEST(TaggedLineSplit, ALessThanOfTheTextOpensNoPiece) {
+    // Segmentation leaves a "<" that opens no markup in the gap before the next token.
+    LineSplit split;
+    DECOUPER_LIGNE_BALISEE("<<<M f=Bonjour >Bonjour>> <M f=x >x < <M f=y >y <br>", split, line_split_tagging);
+    ASSERT_EQ(split.tags.size(), 3u);
+    EXPECT_EQ(split.tags[0], "<M f=Bonjour >");
+    EXPECT_EQ(split.tags[2], "<M f=y >");
+    EXPECT_EQ(split.gaps[0], "<<");
+    EXPECT_EQ(split.gaps[2], "x < ");
+}
