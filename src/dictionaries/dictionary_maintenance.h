@@ -13,6 +13,9 @@ class DictionaryMaintenance {
 public:
     explicit DictionaryMaintenance(Form2Members& form) : form_(form) {}
 
+    // "Fléchisseur": reads the inflection tables, asks for a list of lemmas and writes its "_FLEX.txt" and
+    // "_FLEXMA.txt" files beside it; "TERMINE" goes to Picture4. A cancelled dialog does nothing more.
+    void smn_flx_Click();
     // "Intégration" of the simple forms: asks for a contribution file and integrates it into dico/sorven;
     // the counts and the time taken go to the report box Picture4. A cancelled dialog does nothing.
     void smn_ifs_Click();

@@ -126,6 +126,7 @@ Form2::Form2(Application& app, Services& services_in, Dispatcher& dispatcher_in)
     bind_menu("smn_xpl", [this] { smn_xpl_Click(); });
     bind_menu("smn_stt", [this] { smn_stt_Click(); });
     bind_menu("smn_cl", [this] { smn_cl_Click(); });
+    bind_menu("smn_flx", [this] { smn_flx_Click(); });
     bind_menu("smn_ifs", [this] { smn_ifs_Click(); });
     bind_menu("smn_icp", [this] { smn_icp_Click(); });
     bind_menu("smn_aup", [this] { smn_aup_Click(); });

@@ -27,6 +27,7 @@ public:
     void smn_stt_Click();  // "Accès statistiques"
     void smn_cl_Click();   // "_Quitter": the quit question
     void smn_aup_Click() { automatic_pass.smn_aup_Click(); }  // "Passe automatique"
+    void smn_flx_Click() { dictionaries.smn_flx_Click(); }  // "Fléchisseur"
     void smn_ifs_Click() { dictionaries.smn_ifs_Click(); }  // "Intégration" of the simple forms
     void smn_icp_Click() { dictionaries.smn_icp_Click(); }  // "Intégration" of the compounds
     void smn_cmp_Click();   // "Composés": compound marking
