@@ -151,10 +151,11 @@ VerbRow verb_row(std::string_view line, std::int32_t row_number, const At& at) {
     row.finale_futur = std::string(cells[8].substr(1));
     for (std::size_t t = 0; t < 5; ++t) {
         row.personnes_temps[t] = std::string(cells[9 + t]);
-        for (const char c : row.personnes_temps[t]) {
-            const std::int32_t g = radical_number(c, row, at, "temps " + std::to_string(t + 1));
-            // The second present of the model of -ayer verbs takes the radical after the first.
-            if (row_number == 11 && t == 0) radical_number(static_cast<char>('0' + g + 1), row, at, "temps 1");
+        for (std::size_t p = 0; p < row.personnes_temps[t].size(); ++p) {
+            const std::int32_t g = radical_number(row.personnes_temps[t][p], row, at, "temps " + std::to_string(t + 1));
+            // The second present of the model of -ayer verbs (persons 1, 2, 3 and 6) takes the next radical.
+            if (row_number == 11 && t == 0 && p != 3 && p != 4)
+                radical_number(static_cast<char>('0' + g + 1), row, at, "temps 1");
         }
     }
     std::int32_t code = 0;
