@@ -143,6 +143,9 @@ VerbRow verb_row(std::string_view line, std::int32_t row_number, const At& at) {
             else if (cell.ends_with('=')) marque = 3, cell.remove_suffix(1);
         }
         row.radicaux[i] = rule_of(cell, at);
+        // The marker copies letters from the second one cut away on: the cut must reach them.
+        if (i == 0 && marque != 0 && row.radicaux[i]->coupe < (marque == 3 ? 3 : 2))
+            at.fail(std::string("marqueur du radical 1 sans assez de lettres coupées"_w));
         if (i == 0) row.marque_radical = marque;
         ++row.nb_radicaux;
     }

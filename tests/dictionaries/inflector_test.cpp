@@ -267,6 +267,8 @@ TEST(Inflector, FaultyTablesNameTheFileAndLine) {
         {"verb line of 16 cells", fixture_adj, sixteen_cells, fixture_personnelles, "flexions_code.txt", "17", 2},
         {"person digit naming no radical", fixture_adj, no_radical, fixture_personnelles, "flexions_code.txt", "radical 2", 2},
         {"radical naming an empty cell", fixture_adj, empty_cell, fixture_personnelles, "flexions_code.txt", "radical 3", 2},
+        {"marker without letters cut", fixture_adj, "mod\xE8le\r\naimer\t1e+\t\t\t\t\t\t\t1er\t1\t\t\t\t\t1\t\t\r\n",
+         fixture_personnelles, "flexions_code.txt", "marqueur", 2},
         {"future on a missing radical", fixture_adj, bad_future, fixture_personnelles, "flexions_code.txt", "futur", 2},
         {"cut count not a digit", "0e\t0s\r\ne\t0s\r\n", fixture_code, fixture_personnelles, "flexion_adj.txt", "couper", 2},
         {"missing endings line", fixture_adj, fixture_code, "e\tes\te\tons\tez\tent\r\n", "flexions_personnelles.txt", "absente", 2},
