@@ -123,7 +123,7 @@ TEST_F(IdentificationSession, TwentyFiveCandidatesWithABatchRefusedAnInterruptio
     EXPECT_EQ(file("AJOUTS_ETAT.txt"), "12");
     EXPECT_EQ(label(), "cas n°13 sur 25"_w);
     EXPECT_EQ(candidate(), "sans doute");
-    EXPECT_TRUE(form2().compound_identification.texte_sortie.empty());
+    EXPECT_TRUE(form2().compound_identification.session.texte_sortie.empty());
 
     answer(ADVERBE);
     dialogs_.scripted.answer("CS");
@@ -206,7 +206,7 @@ TEST_F(IdentificationSession, RefusedAnswersLeaveTheCaseOnScreen) {
             EXPECT_EQ(dialogs_.scripted.messages().back(), row.message);
         }
         EXPECT_EQ(label(), "cas n°1 sur 25"_w);
-        EXPECT_TRUE(form2().compound_identification.texte_sortie.empty());
+        EXPECT_TRUE(form2().compound_identification.session.texte_sortie.empty());
     }
     // Forms typed with a comma, and no option chosen, are refused the same way.
     morphology(MorphologyOption::sm, "a, b");
@@ -218,7 +218,7 @@ TEST_F(IdentificationSession, RefusedAnswersLeaveTheCaseOnScreen) {
     // "PASSER" takes any candidate: the rejected list has no fields.
     control("ONGLET_COMP_AT").set_text("pomme, terre");
     answer(PASSER);
-    EXPECT_EQ(form2().compound_identification.rejets_en_attente, "pomme, terre\r\n");
+    EXPECT_EQ(form2().compound_identification.session.rejets_en_attente, "pomme, terre\r\n");
     EXPECT_EQ(label(), "cas n°2 sur 25"_w);
 }
 
@@ -234,7 +234,7 @@ TEST_F(IdentificationSession, TheOptionsPutTheCandidateInTheFormsPane) {
     // "VALIDER" empties the pane and clears the options for the next case.
     control("ONGLET_COMP_RTB").set_text("pomme de terre");
     click("ONGLET_COMP_VAL", 0);
-    EXPECT_EQ(form2().compound_identification.texte_sortie, "pomme de terre,.J:x\t2\r\n");
+    EXPECT_EQ(form2().compound_identification.session.texte_sortie, "pomme de terre,.J:x\t2\r\n");
     EXPECT_EQ(control("ONGLET_COMP_RTB").text(), "");
     for (int i = 0; i < 4; ++i) EXPECT_EQ(control("ONGLET_COMP_OPT", i).value(), 0);
 }
@@ -344,7 +344,7 @@ TEST_F(IdentificationSession, ALongListIsCutAtFiveThousandCasesWithAMessage) {
     write("d/corpus/LONGUE.txt", list);
     start();
     start_session("d:/corpus/LONGUE.txt");
-    EXPECT_EQ(form2().compound_identification.nb_cas_session(), 5000);
+    EXPECT_EQ(form2().compound_identification.session.nb_cas_session(), 5000);
     EXPECT_EQ(dialogs_.scripted.messages().back(),
               "La liste compte plus de 5000 lignes : seuls les 5000 premiers candidats sont présentés."_w);
     EXPECT_EQ(label(), "cas n°1 sur 5000"_w);
@@ -354,14 +354,15 @@ TEST_F(IdentificationSession, ALongListIsCutAtFiveThousandCasesWithAMessage) {
 
 namespace {
 
-TEST_F(IdentificationSession, UsesThePanelControlsTheWindowAlreadyHas) {
+TEST_F(IdentificationSession, ThePanelIsBuiltWithTheWindowAndPlacedWhenASessionStarts) {
     start();
-    // The window's layout holds the panel; a Text1 is added as a layout would, before the session.
+    // The panel and the confirmation box are there, hidden, before any session.
     ControlRef panel = control("ONGLET_COMP");
     EXPECT_FALSE(panel.visible());
-    window().add(ControlKind::rich_text, "Text1").move(100, 100, 5000, 5000);
+    EXPECT_FALSE(control("Text1").visible());
+    EXPECT_EQ(control("ONGLET_COMP_LB", 8).caption(), "PASSER");
     start_session();
-    EXPECT_EQ(control("ONGLET_COMP").id(), panel.id());
+    EXPECT_TRUE(panel.visible());
     EXPECT_EQ(panel.left(), 0);
     EXPECT_EQ(panel.top(), 0);
     EXPECT_EQ(control("Text1").left(), 8500);
