@@ -42,16 +42,22 @@ InflectionRule rule_of(std::string_view cell, const At& at) {
     return {cell.front() - '0', std::string(cell.substr(1))};
 }
 
-// A row number of a table file, checked against its limit.
+// The next row of a table file, checked against its limit.
 template <class Row>
 std::optional<Row>& row_slot(std::vector<std::optional<Row>>& rows, std::size_t limit, const At& at) {
     if (rows.size() >= limit) at.fail("plus de " + std::to_string(limit) + " lignes");
     return rows.emplace_back();
 }
 
+// Empty lines at the end of a file fill no row.
+void drop_trailing_empty(std::vector<std::string_view>& lines) {
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+}
+
 void read_adjectives(const InflectionTableFiles& in, InflectionTables& t) {
     std::vector<std::string_view> lines, cells;
     split_lines(in.flexion_adj, lines);
+    drop_trailing_empty(lines);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const At at{in.nom_adj, static_cast<long>(i + 1)};
         auto& slot = row_slot(t.adjectifs, InflectionTables::max_adjective_rows, at);
@@ -72,6 +78,7 @@ void read_adjectives(const InflectionTableFiles& in, InflectionTables& t) {
 void read_nouns(const InflectionTableFiles& in, InflectionTables& t) {
     std::vector<std::string_view> lines, cells;
     split_lines(in.flexion_subst, lines);
+    drop_trailing_empty(lines);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const At at{in.nom_subst, static_cast<long>(i + 1)};
         auto& slot = row_slot(t.substantifs, InflectionTables::max_noun_rows, at);
@@ -186,6 +193,7 @@ VerbRow verb_row(std::string_view line, std::int32_t row_number, const At& at) {
 void read_verbs(const InflectionTableFiles& in, InflectionTables& t) {
     std::vector<std::string_view> lines;
     split_lines(in.flexions_code, lines);
+    drop_trailing_empty(lines);
     for (std::size_t i = 1; i < lines.size(); ++i) {  // the first line names the columns
         const At at{in.nom_code, static_cast<long>(i + 1)};
         auto& slot = row_slot(t.verbes, InflectionTables::max_verb_rows, at);
