@@ -1,6 +1,7 @@
 #pragma once
 // The tagging window.
 
+#include "corpus_tools/import_commands.h"
 #include "dictionaries/dictionary_maintenance.h"
 #include "shell/members/window_members.h"
 #include "tagging/autotag/automatic_pass_command.h"
@@ -40,6 +41,7 @@ public:
     CompoundMarking compound_marking;
     CompoundIdentification compound_identification;
     SegmentationCommands segmentation{*this};
+    ImportCommands imports{*this};  // the importers of "&Gestion base"
 
 private:
     EndVote compound_review_question();
