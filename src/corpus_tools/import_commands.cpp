@@ -43,12 +43,10 @@ void ImportCommands::smn_acr_Click() {
     if (form_.refuse_during_session()) return;
     Services& services = form_.services;
     std::string prompt("Si vous souhaitez partitionner votre corpus, vous devez avoir placé des codes-séparateurs "_w);
-    prompt += "univoques entre les sous-corpus. Ces codes doivent constituer à eux seuls une ligne du fichier, à "
-              "l'exclusion "_w;
-    prompt += "de tout autre caractère ou espace. Si c'est le cas, saisissez ce séparateur. Sinon, saisissez 'STOP', "
-              "qui "_w;
-    prompt += "mettra fin à l'application."_w;
-    const std::optional<std::string> separator = services.dialogs.input(prompt, "SEPARATEURS ?", "STOP");
+    prompt += "univoques entre les sous-corpus. Ces codes doivent constituer à eux seuls une ligne du fichier, "_w;
+    prompt += "à l'exclusion de tout autre caractère ou espace. Si c'est le cas, saisissez ce séparateur. "_w;
+    prompt += "Sinon, saisissez 'STOP', qui mettra fin à l'application."_w;
+    const std::optional<std::string> separator = services.dialogs.input_at(1000, 1000, prompt, "SEPARATEURS ?", "STOP");
     // An empty separator would begin every line and turn the whole file into headers.
     if (!separator || separator->empty()) return;
     if (*separator == "STOP") throw ApplicationEnd{};
