@@ -42,31 +42,42 @@ class JournalDayFiles {
 public:
     JournalDayFiles(const FileSystem& files, std::string_view corpus, std::string_view stamp)
         : files_(files), folder_(std::string(corpus) + "/ARCHIVE_BRUT/"),
-          backup_folder_(folder_ + "AVANT_EUROPRESSE/" + std::string(stamp) + "/") {}
+          backup_folder_(folder_ + "AVANT_EUROPRESSE/" + std::string(stamp) + "/") {
+        // Names compare without regard to case, as the disk finds them.
+        for (const FolderEntry& entry : files_.list(folder_))
+            if (!entry.is_folder) earlier_.insert(folded(entry.name));
+    }
 
     // `name`: the file name; `text`: the header line, CR LF and the body.
     void add(const std::string& name, std::string_view text) {
         const std::string path = folder_ + name;
-        std::string key = name;
-        for (char& c : key) c = fold_name_case(c);
-        if (started_.insert(std::move(key)).second) {
-            if (files_.file_exists(path)) {
-                files_.create_folder(backup_folder_);
-                files_.copy_file(path, backup_folder_ + name);
-            }
-            files_.write_file(path, text);
-        } else {
+        std::string key = folded(name);
+        if (!started_.insert(key).second) {
             append_.assign(crlf);
             append_.append(text);
             files_.append_file(path, append_);
+        } else if (earlier_.contains(key)) {
+            files_.create_folder(backup_folder_);
+            files_.copy_file(path, backup_folder_ + name);
+            files_.write_file(path, text);
+        } else {
+            // A new file: nothing of an earlier run to keep whole, and the next articles are appended.
+            files_.append_file(path, text);
         }
     }
 
 private:
+    static std::string folded(std::string_view name) {
+        std::string key(name);
+        for (char& c : key) c = fold_name_case(c);
+        return key;
+    }
+
     const FileSystem& files_;
     std::string folder_;
     std::string backup_folder_;
-    std::unordered_set<std::string> started_;  // names folded to lower case: the disk ignores case
+    std::unordered_set<std::string> earlier_;  // the files ARCHIVE_BRUT held before the run
+    std::unordered_set<std::string> started_;  // those this run has started
     std::string append_;
 };
 
