@@ -16,6 +16,12 @@ constexpr std::string_view list_filter = "Text files (*.TXT)|*.TXT";
 
 }  // namespace
 
+ImportCommands::ImportCommands(Form2Members& form) : form_(form) {
+    form.bind_menu("smn_eur", [this] { smn_eur_Click(); });
+    form.bind_menu("smn_acr", [this] { smn_acr_Click(); });
+    form.bind_menu("smn_pc", [this] { smn_pc_Click(); });
+}
+
 bool ImportCommands::choose_list() {
     if (form_.refuse_during_session()) return false;
     std::optional<ChosenList> list = CHARGER_LISTE(form_.services.dialogs, form_.services.files);

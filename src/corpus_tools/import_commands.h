@@ -5,13 +5,17 @@
 
 #include <string>
 
-#include "shell/members/window_members.h"
+#include "members/form2_members.h"
 
 namespace vd {
 
 class ImportCommands {
 public:
-    explicit ImportCommands(Form2Members& form) : form_(form) {}
+    // Binds "Europresse", "Type : fichier unique à séparateurs" and "Type : petit comtois (métas
+    // déportées)".
+    explicit ImportCommands(Form2Members& form);
+    ImportCommands(const ImportCommands&) = delete;
+    ImportCommands& operator=(const ImportCommands&) = delete;
 
     // "Europresse": the list chosen (its folder is the corpus), the exports imported; the message
     // CORPUS "  Terminé".

@@ -42,6 +42,7 @@ std::string article_header(const std::vector<std::string_view>& fields) {
 }
 
 void IMPORTER_METAS_DEPORTEES(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& names) {
+    require_list_names(names, corpus);
     const std::string corpus_folder(corpus);
     const std::string raw_folder = corpus_folder + "/ARCHIVE_BRUT/";
     const std::string head_folder = corpus_folder + "/HEADERS/";
