@@ -1,5 +1,6 @@
 #include "corpus_tools/europresse_import.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "platform/numbers.h"

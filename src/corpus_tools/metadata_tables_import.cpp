@@ -1,5 +1,8 @@
 #include "corpus_tools/metadata_tables_import.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "corpus_tools/html_page.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
