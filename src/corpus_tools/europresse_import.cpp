@@ -59,7 +59,8 @@ public:
             files_.append_file(path, append_);
         } else if (earlier_.contains(key)) {
             files_.create_folder(backup_folder_);
-            files_.copy_file(path, backup_folder_ + name);
+            // A backup made by a run of the same second is older still: it stays.
+            if (!files_.file_exists(backup_folder_ + name)) files_.copy_file(path, backup_folder_ + name);
             files_.write_file(path, text);
         } else {
             // A new file: nothing of an earlier run to keep whole, and the next articles are appended.

@@ -7,6 +7,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/list_run.h"
 #include "toolkit/string_split.h"
 #include "toolkit/text_header.h"
 
@@ -47,6 +48,7 @@ std::string article_header(const std::vector<std::string_view>& fields) {
 void IMPORTER_METAS_DEPORTEES(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& names) {
     require_list_names(names, corpus);
     const std::string corpus_folder(corpus);
+    require_listed_texts(files, corpus_folder + "/METAS", names);
     const std::string raw_folder = corpus_folder + "/ARCHIVE_BRUT/";
     const std::string head_folder = corpus_folder + "/HEADERS/";
     files.create_folder(head_folder);
@@ -62,7 +64,8 @@ void IMPORTER_METAS_DEPORTEES(const FileSystem& files, std::string_view corpus, 
     std::string article, head_file, row_name;
     std::vector<std::string> rules;
 
-    for (const std::string& name : names) {
+    for_each_listed_text(names, [&](std::size_t n) {
+        const std::string& name = names[n];
         const std::string table_path = corpus_folder + "/METAS/" + name + ".txt";
         const std::string original = files.read_file(table_path);
         const std::string table = with_crlf_line_ends(original);
@@ -109,7 +112,7 @@ void IMPORTER_METAS_DEPORTEES(const FileSystem& files, std::string_view corpus, 
             head_file += "</style>\r\n</head>\r\n";
             files.write_file(head_folder + row_name + ".txt", head_file);
         }
-    }
+    });
     files.write_file(corpus_folder + "/REPERTOIRE_NEW.txt", list);
     files.write_file(corpus_folder + "/FICHIERS_ABSENTS.txt", missing);
 }
