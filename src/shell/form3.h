@@ -2,6 +2,9 @@
 // The statistics window.
 
 #include "shell/members/window_members.h"
+#include "statistics/collections/releve_commands.h"
+
+#include <optional>
 
 namespace vd {
 
@@ -24,6 +27,7 @@ public:
 
 private:
     Application& app_;
+    std::optional<ReleveCommands> releves_;  // made once the design holds its panel
 };
 
 }  // namespace vd
