@@ -25,6 +25,8 @@ public:
     void smn_svn_Click();  // "Accès SorVen"
     void smn_cl_Click();   // "Quitter": the quit question
 
+    ReleveCommands& releves() { return *releves_; }
+
 private:
     Application& app_;
     std::optional<ReleveCommands> releves_;  // made once the design holds its panel
