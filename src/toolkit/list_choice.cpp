@@ -13,6 +13,16 @@ bool is_plain_file_name(std::string_view name) {
     return true;
 }
 
+std::optional<std::string> typed_name_component(std::string_view name) {
+    if (name == "." || name == "..") return std::nullopt;
+    std::string out(name);
+    for (char& ch : out) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '/' || c == '\\' || c == ':' || c < 32 || c == 127) ch = '_';
+    }
+    return out;
+}
+
 std::optional<std::string> check_list_names(std::vector<std::string>& names) {
     while (!names.empty() && names.back().empty()) names.pop_back();
     for (std::size_t i = 0; i < names.size(); ++i) {

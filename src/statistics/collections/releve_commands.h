@@ -3,8 +3,10 @@
 // ("Lexique", "Grand lexique", "Lexiques_multiples", "Macro-distribution", "Micro-distribution"),
 // the panel's own handlers, and "longueur de partitions".
 
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "shell/members/window_members.h"
 #include "statistics/collections/lexicon_keys.h"
@@ -47,6 +49,12 @@ private:
     void run_lexicon();
     void run_large_lexicon();
     void run_multiple_lexicons();
+    void MACRO_DISTRIBUTION();
+    void MICRO_DISTRIBUTION();
+    // The items of an item file: the text before the first TAB of each line.
+    std::vector<std::string> read_items(const std::string& path);
+    // The duration since `heure_debut` in BO1_P4, and the message "Terminé en " with it.
+    void show_end(std::chrono::steady_clock::time_point heure_debut, bool releve_termine);
 
     Form3Members& form_;
     std::string mode_releve_;
