@@ -1,6 +1,8 @@
 #include "statistics/collections/macro_distribution.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <functional>
 #include <unordered_map>
 
@@ -164,6 +166,23 @@ std::optional<std::string> macro_refusal(const MacroCounts& counts) {
     return std::nullopt;
 }
 
+MacroCell macro_cell(std::int64_t m, std::int64_t row_total, std::int64_t column_total, std::int64_t n, double c) {
+    const double p = static_cast<double>(column_total) / static_cast<double>(n);
+    const double e = static_cast<double>(row_total) * p;
+    MacroCell cell{0, m};
+    if (e <= 0) return cell;
+    const double sigma = std::sqrt(static_cast<double>(row_total) * p * (1 - p));
+    cell.z = round_half_even((static_cast<double>(m) - e) / sigma, 2);
+    if (cell.z > c) cell.clipped = round_to_whole(e + c * sigma).value_or(0);
+    else if (cell.z < -c) cell.clipped = std::max(0LL, round_to_whole(e - c * std::sqrt(e)).value_or(0));
+    return cell;
+}
+
+int specificity_class(double z, float s) {
+    const auto zs = static_cast<float>(z);
+    return zs > 2 * s ? 2 : zs > s ? 1 : 0;
+}
+
 void write_macro_distribution(const FileSystem& files, std::string_view dossier, const MacroInput& input,
                               const MacroCounts& counts) {
     const std::vector<std::string>& lignes = input.items_lignes;
@@ -195,36 +214,21 @@ void write_macro_distribution(const FileSystem& files, std::string_view dossier,
     std::vector<std::vector<double>> z(lignes.size(), std::vector<double>(colonnes.size(), 0));
     std::vector<std::vector<long long>> clipped(lignes.size(), std::vector<long long>(colonnes.size(), 0));
     std::vector<float> row_variance(lignes.size(), 0), column_variance(colonnes.size(), 0);
-    const double c = input.seuil_ecretage;
     for (std::size_t r = 0; r < lignes.size(); ++r)
         for (std::size_t q = 0; q < colonnes.size(); ++q) {
-            const double p = static_cast<double>(column_totals[q]) / static_cast<double>(n);
-            const double e = static_cast<double>(row_totals[r]) * p;
-            const std::int32_t cell = m[r][q];
-            double zr = 0;
-            double sigma = 0;
-            if (e > 0) {
-                sigma = std::sqrt(static_cast<double>(row_totals[r]) * p * (1 - p));
-                zr = round_half_even((cell - e) / sigma, 2);
-            }
-            z[r][q] = zr;
-            row_variance[r] = static_cast<float>(row_variance[r] + zr * zr);
-            column_variance[q] = static_cast<float>(column_variance[q] + zr * zr);
-            long long value = cell;
-            if (zr > c) {
-                value = round_to_whole(e + c * sigma).value_or(0);
-            } else if (zr < -c) {
-                value = std::max(0LL, round_to_whole(e - c * std::sqrt(e)).value_or(0));
-            }
-            clipped[r][q] = value;
+            const MacroCell cell = macro_cell(m[r][q], row_totals[r], column_totals[q], n, input.seuil_ecretage);
+            z[r][q] = cell.z;
+            clipped[r][q] = cell.clipped;
+            // The variances add the squares of the rounded deviations in single precision.
+            row_variance[r] = static_cast<float>(row_variance[r] + cell.z * cell.z);
+            column_variance[q] = static_cast<float>(column_variance[q] + cell.z * cell.z);
         }
 
     std::string ecarts, classes;
     write_matrix(ecarts, lignes, colonnes, [&](std::string& out, std::size_t r, std::size_t q) { append_decimals(out, z[r][q], 2); });
     const float s = input.seuil_specificite;
     write_matrix(classes, lignes, colonnes, [&](std::string& out, std::size_t r, std::size_t q) {
-        const auto zs = static_cast<float>(z[r][q]);
-        out.push_back(zs > 2 * s ? '2' : zs > s ? '1' : '0');
+        out.push_back(static_cast<char>('0' + specificity_class(z[r][q], s)));
     });
     files.write_file(d + "/ECART_REDUIT.txt", ecarts);
     files.write_file(d + "/SPECIF_RED.txt", classes);

@@ -53,6 +53,18 @@ MacroCounts count_macro_distribution(const FileSystem& files, const MacroInput& 
 // Why no deviation can be computed from `counts`, or nothing when they can.
 std::optional<std::string> macro_refusal(const MacroCounts& counts);
 
+// One cell of the deviations: z = (m - E) / sigma rounded to 2 decimals, with E = R x C / N and the
+// binomial sigma; 0 when E is 0. The clipped count: above c, E + c x sigma; below -c, E - c x root
+// of E (0 at least); otherwise m; rounded halves to even.
+struct MacroCell {
+    double z = 0;
+    long long clipped = 0;
+};
+MacroCell macro_cell(std::int64_t m, std::int64_t row_total, std::int64_t column_total, std::int64_t n, double c);
+
+// The specificity class of a deviation, compared in single precision: 2 above 2s, 1 above s, else 0.
+int specificity_class(double z, float s);
+
 // Writes the seven result files into `dossier` from counts that macro_refusal accepts.
 void write_macro_distribution(const FileSystem& files, std::string_view dossier, const MacroInput& input,
                               const MacroCounts& counts);

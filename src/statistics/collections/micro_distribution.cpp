@@ -1,5 +1,6 @@
 #include "statistics/collections/micro_distribution.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/failure.h"
@@ -105,6 +106,19 @@ MicroCounts count_micro_distribution(const FileSystem& files, const MicroInput& 
     return counts;
 }
 
+MicroCell micro_cell(std::int64_t m, double e, double c) {
+    MicroCell cell{0, m, m};
+    if (e <= 0) return cell;
+    const double root = std::sqrt(e);
+    const double count = static_cast<double>(m);
+    cell.z = round_half_even((count - e) / root, 2);
+    if (cell.z > c) cell.clipped = round_to_whole(e + c * root).value_or(0);
+    // A cell clipped from below keeps at least one co-occurrence.
+    else if (cell.z < -c) cell.clipped = std::max(1LL, round_to_whole(e - c * root).value_or(0));
+    cell.damped = round_to_whole(((count - e) / 2 + e) * 10).value_or(0);
+    return cell;
+}
+
 void write_micro_distribution(const FileSystem& files, std::string_view dossier, const MicroInput& input,
                               MicroCounts& counts) {
     if (counts.total_general > scaling_threshold) {
@@ -116,30 +130,13 @@ void write_micro_distribution(const FileSystem& files, std::string_view dossier,
     const std::vector<std::string>& lignes = input.items_lignes;
     const std::vector<std::string>& colonnes = input.items_colonnes;
     const double n = static_cast<double>(counts.total_general);
-    const double c = input.seuil_ecretage;
-    struct Cell {
-        long long clipped, damped;
-        double z;
-    };
-    std::vector<std::vector<Cell>> cells(lignes.size(), std::vector<Cell>(colonnes.size()));
+    std::vector<std::vector<MicroCell>> cells(lignes.size(), std::vector<MicroCell>(colonnes.size()));
     std::string forts;
     for (std::size_t r = 0; r < lignes.size(); ++r)
         for (std::size_t q = 0; q < colonnes.size(); ++q) {
-            const std::int64_t m = counts.matrice_comptes[r][q];
+            // In double precision: a product of two totals may pass 32 bits.
             const double e = static_cast<double>(counts.totaux_colonnes[q]) * static_cast<double>(counts.totaux_lignes[r]) / n;
-            Cell& cell = cells[r][q];
-            cell = {m, m, 0};
-            if (e > 0) {
-                const double root = std::sqrt(e);
-                cell.z = round_half_even((static_cast<double>(m) - e) / root, 2);
-                if (cell.z > c) {
-                    cell.clipped = round_to_whole(e + c * root).value_or(0);
-                } else if (cell.z < -c) {
-                    // A cell clipped from below keeps at least one co-occurrence.
-                    cell.clipped = std::max(1LL, round_to_whole(e - c * root).value_or(0));
-                }
-                cell.damped = round_to_whole(((static_cast<double>(m) - e) / 2 + e) * 10).value_or(0);
-            }
+            const MicroCell& cell = cells[r][q] = micro_cell(counts.matrice_comptes[r][q], e, input.seuil_ecretage);
             if (cell.z > static_cast<double>(input.seuil)) {
                 forts += lignes[r] + "\t" + colonnes[q] + "\t";
                 append_decimals(forts, cell.z, 2);

@@ -65,6 +65,16 @@ private:
 // Reads the tagged text of every entry and counts the co-occurrences of the selected texts.
 MicroCounts count_micro_distribution(const FileSystem& files, const MicroInput& input);
 
+// One cell: with E > 0, z = (m - E) / root of E rounded to 2 decimals; clipped above c to
+// E + c x root of E, below -c to E - c x root of E but 1 at least; damped to ten times the point
+// halfway between m and E. With E of 0 or less: z 0, and m for both.
+struct MicroCell {
+    double z = 0;
+    long long clipped = 0;
+    long long damped = 0;
+};
+MicroCell micro_cell(std::int64_t m, double e, double c);
+
 // Writes the five result files into `dossier`: the totals scaled when the co-occurrences pass
 // 1,000,000 (`counts` is changed so), then MICRO_BRUT, MICRO_ECRETEE, MICRO_ECARTS, MICRO_AMORTIE
 // and FORTS_ECARTS. The caller makes sure total_general is not 0.

@@ -242,7 +242,7 @@ void ReleveCommands::show_end(std::chrono::steady_clock::time_point heure_debut,
         box.print("Relevé terminé en"_w);
     }
     box.print(texte_duree);
-    services.dialogs.message("Terminé en " + texte_duree);
+    services.dialogs.message(std::string("Terminé en "_w) + texte_duree);
 }
 
 void ReleveCommands::MACRO_DISTRIBUTION() {
