@@ -1,10 +1,9 @@
 #pragma once
 // The statistics window.
 
-#include "shell/members/window_members.h"
+#include "members/form3_members.h"
 #include "statistics/collections/releve_commands.h"
-
-#include <optional>
+#include "statistics/maps/map_commands.h"
 
 namespace vd {
 
@@ -25,11 +24,12 @@ public:
     void smn_svn_Click();  // "Accès SorVen"
     void smn_cl_Click();   // "Quitter": the quit question
 
-    ReleveCommands& releves() { return *releves_; }
+    // The command objects of the window's subsystems; each binds its own entries and controls.
+    MapCommands maps{*this};
+    ReleveCommands releves{*this};
 
 private:
     Application& app_;
-    std::optional<ReleveCommands> releves_;  // made once the design holds its panel
 };
 
 }  // namespace vd

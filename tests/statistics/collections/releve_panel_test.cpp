@@ -38,7 +38,7 @@ protected:
     }
 
     Window& window() { return app_->form3().window; }
-    ReleveCommands& releves() { return app_->form3().releves(); }
+    ReleveCommands& releves() { return app_->form3().releves; }
     void choose(std::string_view entry) {
         app_->run([&] { ASSERT_TRUE(window().user_choose(*window().find_menu(entry))); });
     }
