@@ -331,11 +331,11 @@ void ReleveCommands::MICRO_DISTRIBUTION() {
 
     const std::vector<std::string> items_lignes = read_items(*pivot_file);
     const std::vector<std::string> items_colonnes = read_items(*column_file);
-    std::optional<std::string> nom_matrice =
+    const std::string nom_matrice =
         typed->empty() ? micro_matrix_name(limite_phrase_ == 1, limite_empan_ == 1, empan_, items_lignes.size(), stamp)
-                       : typed_name_component(*typed);
-    if (!nom_matrice) throw Failure(std::string("nom de matrice refusé"_w), *typed);
-    const std::string dossier = corpus + "/AFC_MICRO/" + *nom_matrice;
+                       : as_file_name(*typed);
+    if (nom_matrice == "." || nom_matrice == "..") throw Failure(std::string("nom de matrice refusé"_w), *typed);
+    const std::string dossier = corpus + "/AFC_MICRO/" + nom_matrice;
     services.files.create_folder(dossier);
 
     const auto heure_debut = services.clock.monotonic();
