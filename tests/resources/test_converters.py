@@ -390,7 +390,8 @@ class ResourceFolder(unittest.TestCase):
     def test_lists_keep_within_what_their_readers_hold(self):
         rows = [("elide.txt", 1, 100), ("postclit.txt", 1, 60), ("PREFIXES.txt", 1, 100),
                 ("preverb.txt", 3, None), ("prenom.txt", 2, None), ("prevernom.txt", 4, None),
-                ("POSTCLIT_DESAMB.txt", 2, 200), ("substi_car.txt", 2, 500), ("noms_de_mois.txt", 1, 12)]
+                ("POSTCLIT_DESAMB.txt", 2, 200), ("substi_car.txt", 2, 500), ("noms_de_mois.txt", 1, 12),
+                ("postclit2.txt", 1, 100)]
         for name, fields, most in rows:
             with self.subTest(name=name):
                 lines = self.util(name)
