@@ -133,6 +133,7 @@ Form2::Form2(Application& app, Services& services_in, Dispatcher& dispatcher_in)
     bind_menu("smn_mcid", [this] { smn_mcid_Click(); });
     bind_menu("smn_seg", [this] { smn_seg_Click(); });
     bind_menu("smn_idx", [this] { smn_idx_Click(); });
+    bind_menu("smn_rcf", [this] { unknown_detection.smn_rcf_Click(); });
     build_tagging_window_design(window);
     window.on_close([this](Event&) { Form_Unload(); });
 }

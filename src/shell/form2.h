@@ -7,6 +7,7 @@
 #include "tagging/autotag/compound_identification.h"
 #include "tagging/autotag/compound_marking.h"
 #include "tagging/segmentation/segmentation_commands.h"
+#include "tagging/unknowns/detection_command.h"
 
 namespace vd {
 
@@ -40,6 +41,7 @@ public:
     CompoundMarking compound_marking;
     CompoundIdentification compound_identification;
     SegmentationCommands segmentation{*this};
+    DetectionCommand unknown_detection{*this};
 
 private:
     EndVote compound_review_question();
