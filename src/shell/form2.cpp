@@ -134,7 +134,9 @@ Form2::Form2(Application& app, Services& services_in, Dispatcher& dispatcher_in)
     bind_menu("smn_seg", [this] { smn_seg_Click(); });
     bind_menu("smn_idx", [this] { smn_idx_Click(); });
     bind_menu("smn_rcf", [this] { unknown_detection.smn_rcf_Click(); });
+    bind_menu("smn_iic", [this] { identification.smn_iic_Click(); });
     build_tagging_window_design(window);
+    identification.build_panel();
     window.on_close([this](Event&) { Form_Unload(); });
 }
 

@@ -8,6 +8,7 @@
 #include "tagging/autotag/compound_marking.h"
 #include "tagging/segmentation/segmentation_commands.h"
 #include "tagging/unknowns/detection_command.h"
+#include "tagging/unknowns/identification_commands.h"
 
 namespace vd {
 
@@ -42,6 +43,7 @@ public:
     CompoundIdentification compound_identification;
     SegmentationCommands segmentation{*this};
     DetectionCommand unknown_detection{*this};
+    IdentificationCommands identification{*this};
 
 private:
     EndVote compound_review_question();

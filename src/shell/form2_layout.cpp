@@ -1,7 +1,7 @@
 #include "shell/form2_layout.h"
 
 #include "platform/text.h"
-#include "shell/design_table.h"
+#include "platform/controls/design_table.h"
 
 namespace vd {
 
@@ -12,21 +12,6 @@ using enum ControlKind;
 constexpr DesignRow tagging_design[] = {
     {frame, "ONGLET_A", -1, "", 120, 120, 17000, 10000, "LEVEE D'AMBIGUÏTES"_w, true},
     {frame, "ONGLET_B", -1, "", 120, 120, 17000, 10000, "CONVIVIALITE", false},
-    {frame, "ONGLET_3", -1, "", 0, 120, 17500, 10500, "IDENTIFICATION DES FORMES ICONNUES", false},
-    {frame, "C_FR1", -1, "ONGLET_3", 100, 1200, 3000, 3800, "Que faire de cette forme inconnue ?", true},
-    // Two lines of the design font fit in each answer label.
-    {label, "CFR1_LOP", 4, "C_FR1", 120, 2160, 2700, 450, "Rien : ", true},
-    {frame, "C_FR2", -1, "ONGLET_3", 3300, 600, 12100, 6000,
-     "ENREGISTREMENT D'UNE NOUVELLE ENTREE DICTIONNAIRE", false},
-    {frame, "C_FR21X", -1, "C_FR2", 120, 240, 3000, 4000, "Cochez le bouton correspondant ", false},
-    {frame, "C_FR3", -1, "C_FR2", 3240, 240, 8000, 5000, "Codes Flexionnels pour les substantifs", false},
-    {frame, "C_FR4", -1, "C_FR2", 3240, 240, 8000, 5000, "Codes Flexionnels pour les adjectifs", false},
-    {frame, "C_FR5", -1, "C_FR2", 3240, 240, 8000, 5000, "Codes flexionnels pour les verbes", false},
-    {frame, "C_FR2B", -1, "ONGLET_3", 3300, 600, 6000, 1200, "LANGUE", false},
-    {frame, "C_FR2C", -1, "ONGLET_3", 3300, 600, 12000, 2400, "CORRECTION", false},
-    {label, "C_FR2C_LB", 0, "C_FR2C", 120, 240, 6000, 255, "MOT POUR MOT", true},
-    {frame, "C_FR7", -1, "ONGLET_3", 13500, 1200, 2775, 3000, "Choix du cas à réviser"_w, false},
-    {option_button, "C_FR7_Opt", 0, "C_FR7", 240, 360, 2295, 255, "Option1", false},
     {frame, "ONGLET_COMP", -1, "", 120, 120, 17000, 10000, "FLEXION COMPOSES", false},
     {frame, "ONGLISTE", -1, "", 120, 120, 8000, 9000, "REPERTOIRE", false},
     {frame, "ONGLET_SYSTEME", -1, "", 120, 120, 12000, 9000, "SYSTEME. TECHNIQUES", false},

@@ -2,7 +2,7 @@
 
 #include "platform/numbers.h"
 #include "platform/text.h"
-#include "shell/design_table.h"
+#include "platform/controls/design_table.h"
 #include "shell/graticule.h"
 
 #include <string>
