@@ -12,14 +12,13 @@ using enum ControlKind;
 // The design's captions, spellings included.
 constexpr DesignRow panel_rows[] = {
     {frame, "ONGLET_3", -1, "", 0, 120, 17500, 10500, "IDENTIFICATION DES FORMES ICONNUES", false},
-    {frame, "C_FR0", -1, "ONGLET_3", 100, 100, 6000, 700, "Forme iconnue :", true},
-    {label, "C_LAB1", -1, "C_FR0", 120, 280, 5700, 375, "", true},
-    {label, "C_LAB2", -1, "ONGLET_3", 6300, 350, 3000, 300, "", true},
-    {picture_box, "Picture5", -1, "ONGLET_3", 9500, 150, 5300, 500, "", true},
-    {label, "C_LAB3", -1, "ONGLET_3", 15000, 150, 2700, 255, "METTRE FIN A LA SESSION", true},
-    {label, "C_LAB4", -1, "ONGLET_3", 15000, 550, 2700, 255, "REVISER LE CAS PRECEDENT", true},
+    // The band above the frames that open right of the decision list (their tops are 500 and more).
+    {frame, "C_FR0", -1, "ONGLET_3", 100, 100, 3150, 1000, "Forme iconnue :", true},
+    {label, "C_LAB1", -1, "C_FR0", 120, 360, 2900, 375, "", true},
+    {label, "C_LAB2", -1, "ONGLET_3", 3400, 150, 2800, 300, "", true},
+    {picture_box, "Picture5", -1, "ONGLET_3", 6400, 50, 5300, 420, "", true},
 
-    {frame, "C_FR1", -1, "ONGLET_3", 100, 1200, 3000, 5600, "Que faire de cette forme inconnue ?", true},
+    {frame, "C_FR1", -1, "ONGLET_3", 100, 1200, 3150, 5600, "Que faire de cette forme inconnue ?", true},
     // Two lines of the design font fit in each answer label.
     {label, "CFR1_LOP", 0, "C_FR1", 120, 240, 2700, 450, "Enregistrer (dict.général)"_w, true},
     {label, "CFR1_LOP", 1, "C_FR1", 120, 720, 2700, 450, "Corriger", true},
@@ -28,9 +27,13 @@ constexpr DesignRow panel_rows[] = {
     {label, "CFR1_LOP", 4, "C_FR1", 120, 2160, 2700, 450, "Rien : ", true},
     {label, "CFR1_LOP", 5, "C_FR1", 120, 2640, 2700, 450, "NP gén."_w, true},
     {label, "CFR1_LOP", 6, "C_FR1", 120, 3120, 2700, 450, "NP partic.", true},
-    {frame, "C_FR11Z", -1, "C_FR1", 120, 3700, 2760, 1700, "Copier-Coller à partir de la concordance"_w, true},
+    {frame, "C_FR11Z", -1, "C_FR1", 60, 3700, 3030, 1700, "Copier-Coller à partir de la concordance"_w, true},
     {label, "C_CP", -1, "C_FR11Z", 120, 500, 2500, 375, "mot composé"_w, true},
     {label, "C_NP", -1, "C_FR11Z", 120, 1000, 2500, 375, "nom propre composé"_w, true},
+
+    // Between the decision list and the concordance, clear of the frames that open beside the list.
+    {label, "C_LAB3", -1, "ONGLET_3", 100, 6900, 3000, 255, "METTRE FIN A LA SESSION", true},
+    {label, "C_LAB4", -1, "ONGLET_3", 100, 7200, 3000, 255, "REVISER LE CAS PRECEDENT", true},
 
     {frame, "C_FR2", -1, "ONGLET_3", 3300, 600, 12100, 6000, "ENREGISTREMENT D'UNE NOUVELLE ENTREE DICTIONNAIRE",
      false},
@@ -75,7 +78,7 @@ constexpr DesignRow panel_rows[] = {
     {option_button, "Option5", 0, "C_FR4", 100, 600, 2200, 225, "1  > grand", true},
     {frame, "C_FR5", -1, "C_FR2", 3240, 240, 8000, 5000, "Codes flexionnels pour les verbes", false},
     {option_button, "Option6", 0, "C_FR5", 100, 600, 2200, 225, "1  > aimer", true},
-    {check_box, "Check1", -1, "C_FR5", 7000, 4300, 1500, 255, "infinitif+participe", true},
+    {check_box, "Check1", -1, "C_FR5", 4700, 5200, 2500, 255, "infinitif+participe", true},
 
     {frame, "C_FR2B", -1, "ONGLET_3", 3300, 600, 6000, 1200, "LANGUE", false},
     {label, "C_FR2B_LB", 0, "C_FR2B", 120, 300, 1150, 255, "ANGLAIS", true},
@@ -118,6 +121,7 @@ void build_identification_panel(Window& window) {
     window.control("C_FR2C_Text", 0).set_multi_line(true);
     for (int i = 0; i < 2; ++i) window.control("C_Text1", i).set_multi_line(true);
     window.control("C_LAB1").set_font_bold(true);
+    window.control("C_FR11Z").set_font_size(7);
 }
 
 }  // namespace vd
