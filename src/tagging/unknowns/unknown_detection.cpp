@@ -1,8 +1,6 @@
 #include "tagging/unknowns/unknown_detection.h"
 
 #include <algorithm>
-#include <set>
-#include <unordered_map>
 
 #include "platform/failure.h"
 #include "platform/numbers.h"
@@ -75,13 +73,20 @@ std::vector<ListedForm> list_unknown_forms(const FileSystem& files, std::string_
 class ConcordanceGatherer {
 public:
     ConcordanceGatherer(const FileSystem& files, std::vector<ListedForm>& forms) : files_(files), forms_(forms) {
-        by_form_.reserve(forms.size());
-        std::set<std::size_t> lengths;
+        std::size_t capacity = 16;
+        while (capacity < 2 * forms.size()) capacity *= 2;
+        slots_.assign(capacity, 0);
+        hashes_.reserve(forms.size());
         for (std::size_t i = 0; i < forms.size(); ++i) {
-            by_form_.emplace(forms[i].forme, i);
-            lengths.insert(forms[i].forme.size());
+            const std::string& f = forms[i].forme;
+            hashes_.push_back(hash(f));
+            std::size_t at = hashes_[i] & (capacity - 1);
+            while (slots_[at] != 0) at = (at + 1) & (capacity - 1);
+            slots_[at] = static_cast<std::uint32_t>(i + 1);
+            if (f.size() >= has_length_.size()) has_length_.resize(f.size() + 1, false);
+            has_length_[f.size()] = true;
+            any_blank_ = any_blank_ || f.find(' ') != std::string::npos;
         }
-        lengths_.assign(lengths.begin(), lengths.end());
         noted_block_.assign(forms.size(), npos);
         note_stamp_.assign(forms.size(), npos);
         line_seen_.assign(forms.size(), npos);
@@ -107,12 +112,27 @@ public:
 private:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
-    const ListedForm* find(std::string_view forme, std::size_t& at) const {
-        const auto it = by_form_.find(forme);
-        if (it == by_form_.end()) return nullptr;
-        at = it->second;
-        return &forms_[at];
+    static constexpr std::uint64_t fnv_offset = 14695981039346656037ull;
+    static constexpr std::uint64_t fnv_prime = 1099511628211ull;
+    static std::uint64_t hash(std::string_view text) {
+        std::uint64_t h = fnv_offset;
+        for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * fnv_prime;
+        return h;
     }
+
+    // The listed form equal to `forme`, whose hash is `h`.
+    const ListedForm* find(std::string_view forme, std::uint64_t h, std::size_t& at) const {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t s = h & mask; slots_[s] != 0; s = (s + 1) & mask) {
+            const std::size_t i = slots_[s] - 1;
+            if (hashes_[i] == h && forms_[i].forme == forme) {
+                at = i;
+                return &forms_[i];
+            }
+        }
+        return nullptr;
+    }
+    const ListedForm* find(std::string_view forme, std::size_t& at) const { return find(forme, hash(forme), at); }
 
     void text(const std::string& index_path, const std::string& etiq_path) {
         const std::string index = files_.read_file(index_path);
@@ -139,20 +159,31 @@ private:
         }
     }
 
+    // Notes block j for every listed form that some "f=" of the block is followed by. The prefixes of
+    // the text after "f=" are hashed as they grow, so each "f=" costs one walk over its value.
     void note_block(std::size_t j, std::string_view block) {
         ++block_id_;
         for (std::size_t p = block.find("f="); p != std::string_view::npos; p = block.find("f=", p + 1)) {
             const std::string_view after = block.substr(p + 2);
-            for (const std::size_t length : lengths_) {
-                if (length > after.size()) break;
-                std::size_t f = 0;
-                const ListedForm* form = find(after.substr(0, length), f);
-                if (!form || form->nb_occurrences_cas >= concordance_lines) continue;
-                if (note_stamp_[f] == block_id_) continue;
-                note_stamp_[f] = block_id_;
-                notes_.push_back({j, f});
+            const std::size_t longest = std::min(after.size(), has_length_.size() - 1);
+            std::uint64_t h = fnv_offset;
+            for (std::size_t length = 0;; ++length) {
+                if (has_length_[length]) note(j, after.substr(0, length), h);
+                if (length == longest) break;
+                const char c = after[length];
+                // A form without blank cannot run past the blank that ends the value.
+                if (c == ' ' && !any_blank_) break;
+                h = (h ^ static_cast<unsigned char>(c)) * fnv_prime;
             }
         }
+    }
+
+    void note(std::size_t j, std::string_view prefix, std::uint64_t h) {
+        std::size_t f = 0;
+        const ListedForm* form = find(prefix, h, f);
+        if (!form || form->nb_occurrences_cas >= concordance_lines || note_stamp_[f] == block_id_) return;
+        note_stamp_[f] = block_id_;
+        notes_.push_back({j, f});
     }
 
     void block_lines(std::size_t j, std::string_view block) {
@@ -185,8 +216,10 @@ private:
 
     const FileSystem& files_;
     std::vector<ListedForm>& forms_;
-    std::unordered_map<std::string_view, std::size_t> by_form_;
-    std::vector<std::size_t> lengths_;  // the lengths of the listed forms, ascending
+    std::vector<std::uint32_t> slots_;  // open addressing: form index + 1, 0 for a free slot
+    std::vector<std::uint64_t> hashes_;
+    std::vector<bool> has_length_;      // has_length_[n]: some listed form has n characters
+    bool any_blank_ = false;
     std::vector<std::size_t> noted_block_;
     std::vector<std::size_t> note_stamp_;  // the last block (block_id_) that noted each form
     std::size_t block_id_ = 0;
