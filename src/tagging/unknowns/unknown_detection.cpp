@@ -148,13 +148,16 @@ private:
             const std::size_t j = notes_[from].block;
             std::size_t to = from;
             bool any = false;
+            // Blocks are numbered anew in each file: the serial tells this block from those of
+            // earlier texts.
+            ++block_serial_;
             for (; to < notes_.size() && notes_[to].block == j; ++to) {
                 const std::size_t f = notes_[to].form;
                 const bool open = forms_[f].nb_occurrences_cas < concordance_lines;
-                noted_block_[f] = open ? j : npos;
+                if (open) noted_block_[f] = block_serial_;
                 any = any || open;
             }
-            if (any) block_lines(j, etiq_blocks_[j]);
+            if (any) block_lines(etiq_blocks_[j]);
             from = to;
         }
     }
@@ -186,7 +189,7 @@ private:
         notes_.push_back({j, f});
     }
 
-    void block_lines(std::size_t j, std::string_view block) {
+    void block_lines(std::string_view block) {
         DECOUPER_SANS_VIDES(block, "\r\n", lines_);
         for (const std::string_view line : lines_) {
             ++line_id_;
@@ -195,7 +198,7 @@ private:
             for (const std::string_view tag : split_.tags) tokens_.push_back(ANALYSER_BALISE(tag).forme_balise);
             for (std::size_t t = 0; t < tokens_.size(); ++t) {
                 std::size_t f = 0;
-                if (!find(tokens_[t], f) || noted_block_[f] != j) continue;
+                if (!find(tokens_[t], f) || noted_block_[f] != block_serial_) continue;
                 ListedForm& form = forms_[f];
                 // Every occurrence of the line is written once the line is taken, even past the tenth.
                 if (line_seen_[f] != line_id_) {
@@ -221,6 +224,7 @@ private:
     std::vector<bool> has_length_;      // has_length_[n]: some listed form has n characters
     bool any_blank_ = false;
     std::vector<std::size_t> noted_block_;
+    std::size_t block_serial_ = 0;
     std::vector<std::size_t> note_stamp_;  // the last block (block_id_) that noted each form
     std::size_t block_id_ = 0;
     std::vector<std::size_t> line_seen_;
