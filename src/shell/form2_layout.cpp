@@ -11,8 +11,11 @@ using enum ControlKind;
 
 constexpr DesignRow tagging_design[] = {
     {frame, "ONGLET_A", -1, "", 120, 120, 17000, 10000, "LEVEE D'AMBIGUÏTES"_w, true},
+    // The progress boxes and the report box that the commands of the window draw in.
+    {picture_box, "A_BARRE2", -1, "ONGLET_A", 240, 240, 6800, 360, "", false},
+    {picture_box, "A_BARRE", -1, "ONGLET_A", 240, 720, 6800, 300, "", false},
+    {picture_box, "Picture4", -1, "ONGLET_A", 240, 1200, 9000, 2400, "", false},
     {frame, "ONGLET_B", -1, "", 120, 120, 17000, 10000, "CONVIVIALITE", false},
-    {frame, "ONGLET_COMP", -1, "", 120, 120, 17000, 10000, "FLEXION COMPOSES", false},
     {frame, "ONGLISTE", -1, "", 120, 120, 8000, 9000, "REPERTOIRE", false},
     {frame, "ONGLET_SYSTEME", -1, "", 120, 120, 12000, 9000, "SYSTEME. TECHNIQUES", false},
 };

@@ -23,16 +23,8 @@ Int whole_answer(std::string_view answer, std::string_view what) {
 
 }  // namespace
 
-void DetectionCommand::show_bar() {
-    // The bar stands where the other commands of the window draw theirs; nothing is drawn in it.
-    Window& window = form_.window;
-    if (const auto id = window.find("A_BARRE")) {
-        window.ref(*id).show();
-        return;
-    }
-    const auto panel = window.find("ONGLET_A");
-    ControlRef box = window.add(ControlKind::picture_box, "A_BARRE", panel ? *panel : no_control);
-    box.move(240, 720, 6800, 300);
+DetectionCommand::DetectionCommand(Form2Members& form) : form_(form) {
+    form_.bind_menu("smn_rcf", [this] { smn_rcf_Click(); });
 }
 
 void DetectionCommand::smn_rcf_Click() {
@@ -78,7 +70,8 @@ void DetectionCommand::smn_rcf_Click() {
     const std::vector<ListedForm> forms = REPERER_INCONNUS(files, form_.resource_path(), form_.dossier_liste,
                                                            form_.tab_liste, *lexicon, options);
     write_detection(files, dossier_cible, forms, options.concordances);
-    show_bar();
+    // The bar is shown, and nothing is drawn in it.
+    form_.window.control("A_BARRE").show();
     dialogs.message("Terminé"_w);
 }
 

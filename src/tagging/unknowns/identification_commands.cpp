@@ -44,6 +44,8 @@ std::string option_caption(std::size_t code, std::string_view label) {
 
 IdentificationCommands::IdentificationCommands(Form2Members& form) : form_(form) {
     Window& w = form_.window;
+    build_identification_panel(w);
+    form_.bind_menu("smn_iic", [this] { smn_iic_Click(); });
     const auto on_click = [&](std::string_view name, auto handler) {
         w.on(name, EventKind::click, [this, handler](Event& e) { (this->*handler)(e.index); });
     };
@@ -66,8 +68,6 @@ IdentificationCommands::IdentificationCommands(Form2Members& form) : form_(form)
     w.on("C_FR2C_Text", EventKind::change, [this](Event& e) { C_FR2C_Text_Change(e.index); });
     form_.dispatcher.add_pending_save([this] { return end_question(); });
 }
-
-void IdentificationCommands::build_panel() { build_identification_panel(form_.window); }
 
 ControlRef IdentificationCommands::control(std::string_view name) { return form_.window.control(name); }
 ControlRef IdentificationCommands::control(std::string_view name, int index) {

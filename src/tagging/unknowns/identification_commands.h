@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/members/window_members.h"
+#include "members/form2_members.h"
 #include "tagging/unknowns/decision_records.h"
 #include "tagging/unknowns/identification_session.h"
 
@@ -15,13 +15,11 @@ namespace vd {
 
 class IdentificationCommands {
 public:
-    // Binds the panel's events and registers the session's question with the application's end.
+    // Adds the panel ONGLET_3 to the window, binds "Identification inconnus" and the panel's events,
+    // and registers the session's question with the application's end.
     explicit IdentificationCommands(Form2Members& form);
     IdentificationCommands(const IdentificationCommands&) = delete;
     IdentificationCommands& operator=(const IdentificationCommands&) = delete;
-
-    // Adds the panel ONGLET_3 to the window, after the window's own design so that it stands in front.
-    void build_panel();
 
     // Opens the session; refused while a session is open (a second opening included).
     void smn_iic_Click();

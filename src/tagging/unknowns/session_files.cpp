@@ -4,6 +4,7 @@
 
 #include "platform/failure.h"
 #include "platform/numbers.h"
+#include "platform/text.h"
 #include "toolkit/bucket_keys.h"
 
 namespace vd {
@@ -133,7 +134,7 @@ void create_trace_files(const FileSystem& files, std::string_view dossier_cible)
 
 std::vector<std::string> read_inflection_labels(const FileSystem& files, const std::string& path, std::size_t count) {
     std::vector<std::string> lines = files.read_lines(path);
-    if (lines.size() < count + 1) throw Failure("libellés de flexion manquants", path);
+    if (lines.size() < count + 1) throw Failure(std::string("libellés de flexion manquants"_w), path);
     return {lines.begin() + 1, lines.begin() + 1 + static_cast<std::ptrdiff_t>(count)};
 }
 
