@@ -102,15 +102,15 @@ void IdentificationCommands::smn_iic_Click() {
         dialogs.message("Tous les cas de cette liste ont été examinés."_w);
         return;
     }
+    // Every file is read before anything is created.
+    std::vector<std::string> adjectives, verbs;
     if (!options_made_) {
         const std::string codes = form_.resource_path() + "/utilitaires/codes_flexionnels/";
-        const auto adjectives = read_inflection_labels(files, codes + "trad_adj.txt", adjective_labels);
-        const auto verbs = read_inflection_labels(files, codes + "trad_vrb.txt", verb_labels);
-        create_trace_files(files, dossier_cible_);
-        make_inflection_options(adjectives, verbs);
-    } else {
-        create_trace_files(files, dossier_cible_);
+        adjectives = read_inflection_labels(files, codes + "trad_adj.txt", adjective_labels);
+        verbs = read_inflection_labels(files, codes + "trad_vrb.txt", verb_labels);
     }
+    create_trace_files(files, dossier_cible_);
+    if (!options_made_) make_inflection_options(adjectives, verbs);
 
     session_.emplace("_" + list_name, std::move(opening.cases), opening.etat, std::move(opening.records));
     suggestions_ = std::move(opening.suggestions);
