@@ -99,6 +99,8 @@ TEST(IdentificationSessionState, AdvanceSavesEveryTenthCaseAndEndsOnTheLast) {
     EXPECT_EQ(s.cas_session(), 10);
     EXPECT_EQ(step.save, 9);
     EXPECT_EQ(s.end_count(), 9);
+    for (int n = 10; n < 19; ++n) EXPECT_FALSE(s.advance().save);
+    EXPECT_EQ(s.advance().save, 19);  // case 19 decided
 
     IdentificationSession last("_NP", cases(3), 2, {"3\ta", "3\tb"});
     EXPECT_EQ(last.cas_session(), 3);
