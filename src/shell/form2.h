@@ -9,6 +9,8 @@
 #include "tagging/autotag/compound_marking.h"
 #include "tagging/review/review_commands.h"
 #include "tagging/segmentation/segmentation_commands.h"
+#include "tagging/unknowns/detection_command.h"
+#include "tagging/unknowns/identification_commands.h"
 
 namespace vd {
 
@@ -38,6 +40,8 @@ public:
     DictionaryMaintenance dictionaries{*this};
     ReviewCommands review{*this};
     ImportCommands imports{*this};  // the importers of "&Gestion base"
+    DetectionCommand unknown_detection{*this};
+    IdentificationCommands identification{*this};
 
 private:
     Application& app_;
