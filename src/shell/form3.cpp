@@ -77,6 +77,7 @@ Form3::Form3(Application& app, Services& services_in, Dispatcher& dispatcher_in)
     bind_menu("smn_cl", [this] { smn_cl_Click(); });
     build_statistics_window_design(window);
     releves_.emplace(*this);
+    analyses_.emplace(*this);
     window.on_close([this](Event&) { Form_Unload(); });
 }
 

@@ -2,6 +2,7 @@
 // The statistics window.
 
 #include "shell/members/window_members.h"
+#include "statistics/analyses/analysis_commands.h"
 #include "statistics/collections/releve_commands.h"
 
 #include <optional>
@@ -26,10 +27,12 @@ public:
     void smn_cl_Click();   // "Quitter": the quit question
 
     ReleveCommands& releves() { return *releves_; }
+    AnalysisCommands& analyses() { return *analyses_; }
 
 private:
     Application& app_;
     std::optional<ReleveCommands> releves_;  // made once the design holds its panel
+    std::optional<AnalysisCommands> analyses_;
 };
 
 }  // namespace vd
