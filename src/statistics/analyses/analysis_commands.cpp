@@ -135,7 +135,7 @@ void AnalysisCommands::run_binomial() {
     if (!empan) return;
     const auto n = parse_whole(*empan);
     if (!n || *n < 0 || *n > max_empan_binomial)
-        throw Failure("empan hors de 0 à 999 : " + *empan);
+        throw Failure(std::string("empan hors de 0 à 999 : "_w) + *empan);
     const auto probabilite = dialogs.input("Probabilité ?"_w);
     if (!probabilite) return;
     const auto p = parse_number(*probabilite);
@@ -152,7 +152,7 @@ void AnalysisCommands::smn_zipf_Click() {
     const auto answer = services.dialogs.input("Seuil supérieur ? - limite 10000"_w);
     if (!answer) return;
     const auto seuil = parse_whole(*answer);
-    if (!seuil || *seuil < 1 || *seuil > max_seuil_zipf) throw Failure("seuil hors de 1 à 10000 : " + *answer);
+    if (!seuil || *seuil < 1 || *seuil > max_seuil_zipf) throw Failure(std::string("seuil hors de 1 à 10000 : "_w) + *answer);
     const auto path = choose_file("lexique à traiter"_w);
     if (!path) return;
     const std::string texte = ZIPF(services.files.read_file(*path), *path, static_cast<std::int32_t>(*seuil));
