@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -156,6 +158,15 @@ std::optional<std::string> QtDialogs::open_file(std::string_view title, std::str
             folder = QString::fromStdString(native->string());
     }
     box.setDirectory(folder);
+    // Wide enough for the four columns, the name taking what the size, type and date leave.
+    box.resize(960, 540);
+    if (auto* view = box.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = view->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
 
     if (box.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList chosen = box.selectedFiles();

@@ -1,11 +1,10 @@
 #pragma once
 // The statistics window.
 
-#include "shell/members/window_members.h"
+#include "members/form3_members.h"
 #include "statistics/analyses/analysis_commands.h"
 #include "statistics/collections/releve_commands.h"
-
-#include <optional>
+#include "statistics/maps/map_commands.h"
 
 namespace vd {
 
@@ -26,13 +25,13 @@ public:
     void smn_svn_Click();  // "Accès SorVen"
     void smn_cl_Click();   // "Quitter": the quit question
 
-    ReleveCommands& releves() { return *releves_; }
-    AnalysisCommands& analyses() { return *analyses_; }
+    // The command objects of the window's subsystems; each binds its own entries and controls.
+    MapCommands maps{*this};
+    ReleveCommands releves{*this};
+    AnalysisCommands analyses{*this};
 
 private:
     Application& app_;
-    std::optional<ReleveCommands> releves_;  // made once the design holds its panel
-    std::optional<AnalysisCommands> analyses_;
 };
 
 }  // namespace vd

@@ -3,7 +3,12 @@
 // "Comparer 2 matrices de cooc", "Spearman", "Binomiale-essai", "Binomiale étendue", "Zipf" and
 // "Variété par 1000".
 
-#include "shell/members/window_members.h"
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "members/form3_members.h"
 #include "statistics/analyses/binomial.h"
 
 namespace vd {

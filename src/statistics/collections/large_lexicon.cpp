@@ -12,6 +12,7 @@
 #include "platform/text.h"
 #include "statistics/collections/index_lines.h"
 #include "statistics/collections/sorted_lexicon.h"
+#include "toolkit/list_choice.h"
 
 namespace vd {
 
@@ -205,6 +206,7 @@ std::vector<GrandLexiqueFile> grand_lexique_files(const FileSystem& files, const
 }
 
 bool RELEVE_GRAND_LEXIQUE(const FileSystem& files, const GrandLexiqueInput& input, ReleveProgress& progress) {
+    require_list_names(input.tab_liste, input.dossier_corpus);
     const std::string folder = grand_lexique_folder(input.dossier_corpus, input.texte_horodatage);
     if (files.folder_exists(folder)) throw Failure(std::string("dossier de relevé déjà présent"_w), folder);
     files.create_folder(folder);

@@ -3,6 +3,7 @@
 #include "platform/numbers.h"
 #include "statistics/collections/index_lines.h"
 #include "statistics/collections/sorted_lexicon.h"
+#include "toolkit/list_choice.h"
 
 namespace vd {
 
@@ -36,6 +37,7 @@ LexiconCounts CUMULER_LEXIQUE_TEXTE(std::string_view nom_fichier, std::string_vi
 
 ReleveLexiqueResult RELEVE_LEXIQUE(const FileSystem& files, const ReleveLexiqueInput& input,
                                    ReleveProgress& progress) {
+    require_list_names(input.tab_liste, input.dossier_corpus);
     const std::string corpus(input.dossier_corpus);
     const std::string dossier_resultats = corpus + "/LEXIQUES";
     const std::string dossier_travail = corpus + "/SORVEN_TT/LEXINDEX/";

@@ -14,6 +14,7 @@
 #include "toolkit/case_rules.h"
 #include "toolkit/string_split.h"
 #include "toolkit/token_tags.h"
+#include "toolkit/list_choice.h"
 
 namespace vd {
 
@@ -87,6 +88,7 @@ DateRangeAnswer check_date_range(std::string_view answer) {
 }
 
 MacroCounts count_macro_distribution(const FileSystem& files, const MacroInput& input) {
+    require_list_names(input.tab_liste, input.dossier_corpus);
     MacroCounts counts;
     const FirstIndex rows = first_index(input.items_lignes);
     FirstIndex columns;

@@ -9,6 +9,7 @@
 #include "toolkit/case_rules.h"
 #include "toolkit/tagged_line_split.h"
 #include "toolkit/token_tags.h"
+#include "toolkit/list_choice.h"
 
 namespace vd {
 
@@ -84,6 +85,7 @@ void MicroScanner::scan_line(std::string_view line, MicroCounts& counts) {
 }
 
 MicroCounts count_micro_distribution(const FileSystem& files, const MicroInput& input) {
+    require_list_names(input.tab_liste, input.dossier_corpus);
     MicroCounts counts;
     counts.matrice_comptes.assign(input.items_lignes.size(), std::vector<std::int64_t>(input.items_colonnes.size(), 0));
     counts.totaux_lignes.assign(input.items_lignes.size(), 0);

@@ -4,6 +4,7 @@
 #include "platform/numbers.h"
 #include "statistics/collections/index_lines.h"
 #include "statistics/collections/sorted_lexicon.h"
+#include "toolkit/list_choice.h"
 
 namespace vd {
 
@@ -32,6 +33,7 @@ std::string_view multiple_lexicon_suffix(NiveauReleve niveau) {
 bool RELEVE_LEXIQUES_MULTIPLES(const FileSystem& files, std::string_view dossier_corpus,
                                const std::vector<std::string>& tab_liste, NiveauReleve niveau,
                                ReleveProgress& progress) {
+    require_list_names(tab_liste, dossier_corpus);
     const std::string corpus(dossier_corpus);
     const std::string dossier_resultats = corpus + "/LEXIQUES_MULTIPLES";
     const std::string dossier_travail = corpus + "/SORVEN_TT/LEXINDEX/";

@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "statistics/collections/index_lines.h"
 #include "toolkit/string_split.h"
+#include "toolkit/list_choice.h"
 
 namespace vd {
 
@@ -25,6 +26,7 @@ long long entry_year(std::string_view entry) {
 
 void LONGUEUR_PARTITIONS(const FileSystem& files, std::string_view dossier_corpus,
                          const std::vector<std::string>& tab_liste) {
+    require_list_names(tab_liste, dossier_corpus);
     std::vector<long long> years;
     years.reserve(tab_liste.size());
     for (const std::string& entry : tab_liste) years.push_back(entry_year(entry));

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/members/window_members.h"
+#include "members/form3_members.h"
 #include "statistics/collections/lexicon_keys.h"
 
 namespace vd {

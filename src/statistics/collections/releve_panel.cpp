@@ -1,5 +1,6 @@
 #include "statistics/collections/releve_panel.h"
 
+#include "platform/controls/design_table.h"
 #include "platform/text.h"
 
 namespace vd {
@@ -8,7 +9,7 @@ namespace {
 
 using enum ControlKind;
 
-constexpr PanelRow releve_panel_rows[] = {
+constexpr DesignRow releve_panel_rows[] = {
     {picture_box, "BO1_P1", -1, "AO1", 0, 5400, largeur_progression, 300, "", false},
     {label, "CO1_O1_L1", -1, "BO1_O1", 1485, 0, 1365, 255, "VALIDATION"},
     {frame, "CO1_O1_O1", -1, "BO1_O1", 120, 360, 2760, 1335, "niveau lexical à traiter"_w},
@@ -29,14 +30,7 @@ constexpr PanelRow releve_panel_rows[] = {
 }  // namespace
 
 void build_releve_panel(Window& window) {
-    for (const PanelRow& row : releve_panel_rows) {
-        const ControlId parent = window.control(row.parent).id();
-        ControlRef c = row.index < 0 ? window.add(row.kind, row.name, parent)
-                                     : window.add_element(row.kind, row.name, row.index, parent);
-        c.move(row.left, row.top, row.width, row.height);
-        if (!row.caption.empty()) c.set_caption(row.caption);
-        c.set_visible(row.visible);
-    }
+    build_design(window, releve_panel_rows);
     window.control("DO1_O1_O1_X1", 0).set_value(1);
     window.control("DO1_O1_O1_X2", 0).set_value(1);
     window.control("DO1_O1_O1_X3", 0).set_value(1);

@@ -4,22 +4,11 @@
 // result box BO1_P4. The window's design holds the frame BO1_O1 and BO1_P4; this adds what they hold.
 
 #include <cstdint>
-#include <span>
 #include <string_view>
 
 #include "platform/controls/window.h"
 
 namespace vd {
-
-struct PanelRow {
-    ControlKind kind;
-    std::string_view name;
-    int index;                // element of a control array, -1 for a control that is no array
-    std::string_view parent;  // the container's name
-    double left, top, width, height;
-    std::string_view caption;
-    bool visible = true;
-};
 
 // Adds the panel's controls to `window` (which must hold AO1 and BO1_O1) with the design's
 // selections: the first level, "oui" for the sentence and for the span, a span of 15.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -37,7 +38,7 @@ protected:
     }
 
     Window& window() { return app_->form3().window; }
-    ReleveCommands& releves() { return app_->form3().releves(); }
+    ReleveCommands& releves() { return app_->form3().releves; }
     void choose(std::string_view entry) {
         app_->run([&] { ASSERT_TRUE(window().user_choose(*window().find_menu(entry))); });
     }
@@ -51,7 +52,7 @@ protected:
     ControlRef panel() { return window().control("BO1_O1"); }
     // "VALIDATION" for a relevé whose first question is cancelled: the choices are recorded, and
     // nothing is read or written.
-    void validate_lexicon() {
+    void validate_cancelled() {
         dialogs_.answer_cancel();
         click("CO1_O1_L1");
         EXPECT_EQ(dialogs_.pending_answers(), 0u);
@@ -99,7 +100,7 @@ TEST_F(RelevePanel, DesignDefaultsGiveLevelZeroSentenceAndASpanOf15) {
     EXPECT_EQ(window().control("DO1_O1_O1_X1", 0).caption(), "formes, sans respect typogr.");
     EXPECT_EQ(window().control("DO1_O1_O1_X1", 1).caption(), "formes, avecrespect typogr.");
     choose("smn_lx");
-    validate_lexicon();
+    validate_cancelled();
     EXPECT_EQ(releves().niveau_releve(), NiveauReleve::formes_min);
     EXPECT_EQ(releves().limite_phrase(), 1);
     EXPECT_EQ(releves().limite_empan(), 1);
@@ -114,7 +115,7 @@ TEST_F(RelevePanel, SpanChoicesAndTheSpanField) {
     EXPECT_EQ(panel().height(), 4800);
     click("DO1_O1_O1_X2", 1);
     click("DO1_O1_O1_X1", 3);
-    validate_lexicon();
+    validate_cancelled();
     EXPECT_EQ(releves().niveau_releve(), NiveauReleve::noms_propres);
     EXPECT_EQ(releves().limite_phrase(), 0);
     EXPECT_EQ(releves().limite_empan(), 0);
@@ -126,7 +127,7 @@ TEST_F(RelevePanel, SpanChoicesAndTheSpanField) {
     EXPECT_EQ(window().focused(), field().id());
     click("DO1_O1_O1_X2", 0);
     click("DO1_O1_O1_X1", 1);
-    click("CO1_O1_L1");
+    validate_cancelled();
     EXPECT_FALSE(panel().visible());
     EXPECT_EQ(releves().niveau_releve(), NiveauReleve::formes_typ);
     EXPECT_EQ(releves().limite_phrase(), 0);
@@ -147,7 +148,7 @@ TEST_F(RelevePanel, SpanChoicesAndTheSpanField) {
         choose("smn_lx");
         clear_field();
         for (char c : r.typed) type(std::string_view(&c, 1));
-        validate_lexicon();
+        validate_cancelled();
         EXPECT_EQ(releves().empan(), r.empan);
     }
 }
@@ -162,8 +163,23 @@ TEST_F(RelevePanel, AnEmptySpanFieldStartsNoRelevéAndKeepsThePanelForTheLength)
     EXPECT_TRUE(dialogs_.records().size() == 1);  // no list chosen, no question asked
     type("12");
     choose("smn_lx");
-    validate_lexicon();
+    validate_cancelled();
     EXPECT_EQ(releves().empan(), 12);
+}
+
+TEST_F(RelevePanel, TheMultipleLexiconsRunFromTheirHandlerOverPartitionFolders) {
+    const fs::path corpus = root_ / "corpus";
+    fs::create_directories(corpus / "SORVEN_TT" / "LEXINDEX" / "A");
+    auto write = [](const fs::path& p, std::string_view bytes) { std::ofstream(p, std::ios::binary) << bytes; };
+    write(corpus / "REPERTOIRE.txt", "A\r\n");
+    write(corpus / "SORVEN_TT" / "LEXINDEX" / "A" / "NOMBRE_PARTITIONS.txt", "1\r\n");
+    write(corpus / "SORVEN_TT" / "LEXINDEX" / "A" / "1.txt", "<M f=Chat >\t2\t!\r\n<M f=chat >\t1\t!\r\n");
+    app_->run([&] { releves().smn_lexm_Click(); });
+    dialogs_.choose_file("c:/corpus/REPERTOIRE.txt");
+    click("CO1_O1_L1");
+    EXPECT_EQ(dialogs_.messages(), std::vector<std::string>{std::string("Lexique établi en\r\n 1 secondes"_w)});
+    EXPECT_EQ(files_->read_file("c:/corpus/LEXIQUES_MULTIPLES/A_FORMIN.txt"), "chat\t3\r\n");
+    EXPECT_FALSE(panel().visible());
 }
 
 }  // namespace
