@@ -7,7 +7,7 @@
 
 #include "platform/failure.h"
 #include "statistics/analyses/variety.h"
-#include "tests/statistics/collections/scratch_corpus.h"
+#include "statistics/collections/scratch_corpus.h"
 
 using namespace vd;
 
