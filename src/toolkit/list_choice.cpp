@@ -16,8 +16,7 @@ bool is_plain_file_name(std::string_view name) {
     return true;
 }
 
-std::optional<std::string> typed_name_component(std::string_view name) {
-    if (name == "." || name == "..") return std::nullopt;
+std::string as_file_name(std::string_view name) {
     std::string out(name);
     for (char& ch : out) {
         const auto c = static_cast<unsigned char>(ch);
