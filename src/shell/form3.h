@@ -2,6 +2,7 @@
 // The statistics window.
 
 #include "members/form3_members.h"
+#include "statistics/analyses/analysis_commands.h"
 #include "statistics/collections/releve_commands.h"
 #include "statistics/maps/map_commands.h"
 
@@ -27,6 +28,7 @@ public:
     // The command objects of the window's subsystems; each binds its own entries and controls.
     MapCommands maps{*this};
     ReleveCommands releves{*this};
+    AnalysisCommands analyses{*this};
 
 private:
     Application& app_;
