@@ -49,6 +49,7 @@ LOCUTION_WORDS_FILE = convert_compounds.LOCUTION_WORDS_FILE
 VERB_CLASS_FILE = "CATEGORIES_DE_VERBES_.txt"
 REPORT_FILE = "rapport_formes_simples.txt"
 DIAERESIS_FILE = "TREMAS.txt"
+RARE_HOMOGRAPHS_FILE = "homographes_rares.txt"
 LISTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lists")
 # The workbench loads at most this many forms into one bucket of its dictionary.
 BUCKET_LIMIT = 10000
@@ -388,6 +389,13 @@ class Converter:
             added.add(f)
         self.forms |= added
 
+    def drop(self, lines, reason):
+        """Removes the given lines (after `settle`), counted in the report under `reason`."""
+        kept = [line for line in self.lines if line not in lines]
+        self.skipped[reason] += len(self.lines) - len(kept)
+        self.lines = kept
+        self.forms = {line.split(",", 1)[0] for line in self.lines}
+
     def finish(self):
         self.lines = sorted(set(self.lines), key=lambda line: (line.split(",", 1)[0], line_order(line), line))
 
@@ -421,6 +429,73 @@ class Converter:
                 continue
             out.append("\t".join([v] + ["x" if m else "" for m in marks]))
         return out
+
+
+# Readings that a grammatical word's rare homographs would add: a noun (dans, plural of dan), an adjective
+# (sur) or a verb form. The categories of Apertium's analyser that attest each of the workbench's codes.
+GRAMMATICAL_CODES = ("B", "BX", "BI", "P", "CC", "CS")
+ATTESTING_TAGS = {"S": ("n",), "J": ("adj",), "R": ("n", "adj"), "V": ("vblex", "vbser", "vbhaver", "vbmod")}
+
+
+def is_grammatical(code):
+    return code in GRAMMATICAL_CODES or code.startswith("D")
+
+
+def rare_homograph_lines(lines, analyse, listed=()):
+    """The lines of rare readings of frequent grammatical words, which would leave those words ambiguous
+    wherever they stand.
+
+    A form with a grammatical reading (preposition, determiner, pronoun, conjunction) loses the noun,
+    adjective and verb readings that Apertium's analyser, whose dictionary is kept for a working tagger, does
+    not give it (dans as the plural of dan, un as a noun, sur as an adjective). `listed` names, as triples
+    (form, code prefix, lemmas or None for any lemma), readings that the analyser has but that a reader of
+    French does not take out of context (mais as the plural of mai, cela as a form of celer, suis of
+    suivre). A form never loses all its readings. `analyse(forms)` gives for each form the set of the
+    analyser's tags, or None for a form it lacks."""
+    codes = collections.defaultdict(list)
+    for line in lines:
+        form, _, code = line.split(",", 2)
+        codes[form].append((code, line))
+    candidates = sorted(f for f, readings in codes.items()
+                        if any(is_grammatical(c) for c, _ in readings)
+                        and any(c[:1] in ATTESTING_TAGS for c, _ in readings))
+    tags = analyse(candidates)
+    by_form = collections.defaultdict(list)
+    for form, prefix, lemmas in listed:
+        by_form[form].append((prefix, lemmas))
+    rare = set()
+    for form in sorted(set(candidates) | set(by_form)):
+        found = tags.get(form)
+        dropped = set()
+        for code, line in codes.get(form, ()):
+            if any(code.startswith(prefix) and (lemmas is None or lemma_of(line) in lemmas)
+                   for prefix, lemmas in by_form.get(form, ())):
+                dropped.add(line)
+            elif found and code[:1] in ATTESTING_TAGS and not found & set(ATTESTING_TAGS[code[:1]]):
+                dropped.add(line)
+        if len(dropped) < len(codes.get(form, ())):
+            rare |= dropped
+    return rare
+
+
+def lemma_of(line):
+    return line.split(",", 2)[1]
+
+
+def apertium_tags(analyser):
+    """A function that gives the tags of Apertium's analyses of each form (None for a form it lacks)."""
+    def analyse(forms):
+        if not forms:
+            return {}
+        text = "".join(f + "\n" for f in forms)
+        out = subprocess.run(["lt-proc", analyser], input=text, check=True, capture_output=True,
+                             encoding="utf-8").stdout
+        tags = {}
+        for surface, analyses in re.findall(r"\^([^/$]*)/([^$]*)\$", out):
+            if not analyses.startswith("*"):
+                tags.setdefault(t.minusculiser(surface), set()).update(re.findall(r"<([a-z0-9_]+)>", analyses))
+        return tags
+    return analyse
 
 
 ROMAN_DIGITS = [(1000, "M"), (900, "CM"), (500, "D"), (400, "CD"), (100, "C"), (90, "XC"), (50, "L"),
@@ -530,6 +605,22 @@ def read_abbreviation_lemmas(path):
     return lemmas
 
 
+def read_pairs(path):
+    """Lines "form TAB code prefix [TAB lemma]" (UTF-8) of the list of rare homographs, as triples (form,
+    prefix, set of lemmas or None for any lemma); lines beginning with "#" are comments."""
+    triples = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if not line or line.startswith("#"):
+                continue
+            fields = line.split("\t")
+            if len(fields) not in (2, 3) or not all(fields):
+                raise ValueError(f"{path}: line not of the form form TAB code [TAB lemma]: {line!r}")
+            triples.append((fields[0], fields[1], {fields[2]} if len(fields) == 3 else None))
+    return triples
+
+
 def read_words(path):
     with open(path, encoding="utf-8") as f:
         return [line.strip() for line in f if line.strip()]
@@ -613,6 +704,10 @@ def main(argv=None):
     if args.prefixes:
         conv.add_prefixes(read_words(args.prefixes))
     conv.settle()
+    if wanted is None or wanted:
+        listed = read_pairs(os.path.join(args.lists, RARE_HOMOGRAPHS_FILE))
+        conv.drop(rare_homograph_lines(conv.lines, apertium_tags(args.analyser), listed),
+                  "homographe rare d'un mot grammatical")
     lexicon_lines = list(conv.lines)
     conv.add_supplement("abréviations",
                         abbreviation_entries(read_words(os.path.join(args.lists, "ABREVIATIONS.txt")),

@@ -1,0 +1,347 @@
+"""Scoring the automatic pass against a gold standard in CoNLL-U (lemmas and universal parts of speech).
+
+Alignment. The raw corpus holds one gold sentence a line, so the n-th text line of the tagged text is the
+n-th gold sentence. Inside a sentence the word tags of the workbench and the gold tokens (a contraction such
+as "du" = de + le counts as the one surface token it is) are laid end to end without blanks; a workbench
+word aligns with a gold token when both cover the same characters. Characters are compared lower-cased,
+with "œ" read as "oe" and curly apostrophes as straight ones, and any character Windows-1252 lacks as "?"
+(as the raw corpus writes it).
+
+States of an aligned word, from its l= value (the pass's own reading of its tags):
+  unknown      no l= value;
+  ambiguous    several dictionary analyses joined by "/";
+  grammatical  the undecided grammatical-word codes "_O" and "_O*" that the dictionary application gives;
+  settled      one lemma and category.
+
+Accuracy is measured on the settled words: the lemma, and the lemma with a compatible category. The gold
+and the workbench follow different conventions in places; every mapping is in the tables below and applies
+to all tokens alike.
+"""
+
+import unicodedata
+from dataclasses import dataclass, field
+from difflib import SequenceMatcher
+
+# Universal part of speech -> the category codes of the workbench that stand for it (a code matches when
+# the category begins with one of them). "ABR" is the category of abbreviations (M. for monsieur).
+CATEGORIES = {
+    "NOUN": ("S", "R", "ABR"),
+    "PROPN": ("N", "ABR"),
+    "ADJ": ("J", "R"),
+    "VERB": ("V",),
+    "AUX": ("V",),
+    "ADV": ("A",),
+    "DET": ("D",),
+    "PRON": ("P",),
+    "ADP": ("B",),
+    "CCONJ": ("CC",),
+    "SCONJ": ("CS",),
+    "NUM": ("U",),
+    "INTJ": ("M",),
+    "PART": ("A",),
+}
+# X and SYM (foreign words, symbols) accept any category.
+ANY_CATEGORY = ("X", "SYM")
+
+# Gold lemmas of grammatical words -> the workbench lemmas that stand for them. UD gives personal pronouns
+# their strong form (il -> lui, se -> soi, je -> moi), possessives the lemma "son", articles "le" and "un"
+# ("des" and partitive "de" included) and demonstratives "ce"; the workbench keeps the word's own lemma
+# (la, les, leur, ses, cette). Applied to gold DET and PRON tokens only.
+GRAMMATICAL_LEMMAS = {
+    "le": {"la", "les", "l'"},
+    "un": {"une", "des", "de", "d'"},
+    "son": {"mon", "ma", "mes", "ton", "ta", "tes", "sa", "ses", "notre", "nos", "votre", "vos", "leur",
+            "leurs"},
+    "ce": {"cet", "cette", "ces", "c'"},
+    "lui": {"il", "elle", "le", "la", "l'"},
+    "eux": {"ils", "elles", "les", "leur"},
+    "soi": {"se", "s'"},
+    "moi": {"je", "j'", "me", "m'"},
+    "toi": {"tu", "te", "t'"},
+    "celui": {"celle", "ceux", "celles"},
+    "celui-ci": {"celle-ci", "ceux-ci", "celles-ci"},
+    "celui-là": {"celle-là", "ceux-là", "celles-là"},
+    "lequel": {"laquelle", "lesquels", "lesquelles"},
+}
+
+# Gold tokens that carry the past-participle feature (VerbForm=Part): UD calls an adjectival participle ADJ
+# with the adjective as lemma and a verbal one VERB with the verb as lemma; the workbench has one participle
+# reading (category V, inflection code beginning with "y") and, for many, an adjective reading. Either
+# counts as the right category and lemma for such a token, whichever UD chose.
+PARTICIPLE_UPOS = ("ADJ", "VERB", "AUX")
+
+CONTENT_UPOS = ("NOUN", "VERB", "ADJ", "ADV", "PROPN")
+
+PUNCTUATION = ("PUNCT",)
+
+
+@dataclass
+class GoldToken:
+    form: str
+    lemmas: tuple          # one lemma, or the lemmas of the parts of a contraction
+    upos: tuple            # likewise
+    participle: bool = False
+
+    @property
+    def is_content(self):
+        return len(self.upos) == 1 and self.upos[0] in CONTENT_UPOS
+
+
+@dataclass
+class WordTag:
+    form: str
+    l_value: object        # str, or None when the tag has no l=
+    x_value: str = ""
+
+    @property
+    def state(self):
+        value = self.l_value
+        if not value:
+            return "unknown"
+        slash, dot = value.find("/"), value.find(".")
+        if slash >= 0 and 0 <= dot < slash:
+            return "ambiguous"
+        if value.endswith("_O") or value.endswith("_O*"):
+            return "grammatical"
+        return "settled"
+
+    def lemma_category(self):
+        lemma, _, category = self.l_value.rpartition("_")
+        return lemma, category
+
+
+def read_conllu(text):
+    """The sentences of a CoNLL-U text: lists of GoldToken, contractions as one token."""
+    sentences, tokens, pending = [], [], None
+    for line in text.splitlines():
+        if not line:
+            if tokens:
+                sentences.append(tokens)
+            tokens, pending = [], None
+            continue
+        if line.startswith("#"):
+            continue
+        cols = line.split("\t")
+        ident = cols[0]
+        if "." in ident:
+            continue  # empty nodes carry no surface
+        if "-" in ident:
+            first, last = (int(n) for n in ident.split("-"))
+            pending = {"form": cols[1], "last": last, "lemmas": [], "upos": []}
+            continue
+        participle = "VerbForm=Part" in cols[5]
+        if pending is not None and int(ident) <= pending["last"]:
+            pending["lemmas"].append(cols[2])
+            pending["upos"].append(cols[3])
+            if int(ident) == pending["last"]:
+                tokens.append(GoldToken(pending["form"], tuple(pending["lemmas"]), tuple(pending["upos"])))
+                pending = None
+            continue
+        tokens.append(GoldToken(cols[1], (cols[2],), (cols[3],), participle))
+    if tokens:
+        sentences.append(tokens)
+    return sentences
+
+
+def _fold(text):
+    out = []
+    for ch in text.lower():
+        if ch in "’‘":
+            ch = "'"
+        elif ch == "œ":
+            ch = "oe"
+        elif ch == "æ":
+            ch = "ae"
+        else:
+            try:
+                ch.encode("cp1252")
+            except UnicodeEncodeError:
+                ch = "?"
+        out.append(ch)
+    return "".join(out)
+
+
+def _spans(pieces):
+    spans, at = [], 0
+    for piece in pieces:
+        spans.append((at, at + len(piece)))
+        at += len(piece)
+    return spans, at
+
+
+def align(words, gold):
+    """Pairs (word index, gold index) of the workbench words and gold tokens that cover the same characters.
+    `words` are forms (punctuation tags included, so that positions stay right), `gold` gold forms."""
+    w_text = [_fold("".join(w.split())) for w in words]
+    g_text = [_fold("".join(g.split())) for g in gold]
+    w_spans, _ = _spans(w_text)
+    g_spans, _ = _spans(g_text)
+    a, b = "".join(w_text), "".join(g_text)
+    if a == b:
+        w_to_g = list(range(len(a) + 1))
+    else:
+        # Map every workbench character offset to a gold one through the matching blocks; offsets outside a
+        # block map to nothing, so the words around a difference do not align.
+        w_to_g = [None] * (len(a) + 1)
+        for block in SequenceMatcher(None, a, b, autojunk=False).get_matching_blocks():
+            for k in range(block.size + 1):
+                w_to_g[block.a + k] = block.b + k
+    by_span = {span: j for j, span in enumerate(g_spans)}
+    pairs = []
+    for i, (start, end) in enumerate(w_spans):
+        s, e = w_to_g[start], w_to_g[end]
+        if s is None or e is None:
+            continue
+        j = by_span.get((s, e))
+        if j is not None:
+            pairs.append((i, j))
+    return pairs
+
+
+def _norm_lemma(lemma):
+    lemma = _fold(lemma)
+    # Elided words: the workbench writes the full word (jusque for jusqu'), UD mostly too.
+    if lemma.endswith("'") and len(lemma) > 1:
+        lemma = lemma[:-1] + "e"
+    return lemma
+
+
+def category_matches(upos, category, x_value, participle):
+    if upos in ANY_CATEGORY:
+        return True
+    if participle and upos in PARTICIPLE_UPOS and category[:1] in ("V", "J", "R"):
+        return True
+    return any(category.startswith(code) for code in CATEGORIES.get(upos, ()))
+
+
+def lemma_matches(gold_lemma, upos, lemma, participle, category):
+    g, w = _norm_lemma(gold_lemma), _norm_lemma(lemma)
+    if g == w:
+        return True
+    if upos in ("DET", "PRON") and w in {_norm_lemma(x) for x in GRAMMATICAL_LEMMAS.get(g, ())}:
+        return True
+    if participle and upos in PARTICIPLE_UPOS and category[:1] in ("V", "J", "R"):
+        return True
+    return False
+
+
+def judge(word, token):
+    """(lemma right, lemma and category right) for a settled word against its gold token. A contraction is
+    right when any of its parts is (the workbench gives du its own lemma du, or de, as a determiner or a
+    preposition); its surface form also counts as a lemma."""
+    lemma, category = word.lemma_category()
+    lemma_ok = both_ok = False
+    for gold_lemma, upos in zip(token.lemmas, token.upos):
+        lem = lemma_matches(gold_lemma, upos, lemma, token.participle, category)
+        cat = category_matches(upos, category, word.x_value, token.participle)
+        lemma_ok = lemma_ok or lem
+        both_ok = both_ok or (lem and cat)
+    if len(token.lemmas) > 1 and _norm_lemma(lemma) == _fold(token.form):
+        lemma_ok = True
+        both_ok = both_ok or any(category_matches(u, category, word.x_value, False) for u in token.upos)
+    return lemma_ok, both_ok
+
+
+@dataclass
+class Scores:
+    words: int = 0
+    states: dict = field(default_factory=lambda: {"settled": 0, "grammatical": 0, "ambiguous": 0,
+                                                   "unknown": 0})
+    unknown_not_propn: int = 0
+    settled_lemma_ok: int = 0
+    settled_both_ok: int = 0
+    content_settled: int = 0
+    content_lemma_ok: int = 0
+    content_both_ok: int = 0
+    unaligned_words: int = 0
+    sentences_misaligned: int = 0
+    errors: list = field(default_factory=list)
+    undecided: list = field(default_factory=list)
+    unknown_forms: list = field(default_factory=list)
+
+    def share(self, n):
+        return n / self.words if self.words else 0.0
+
+
+def score(sentences, tagged_lines):
+    """Scores the word tags of the tagged lines (lists of WordTag or None for punctuation, one list a gold
+    sentence) against the gold sentences."""
+    s = Scores()
+    if len(sentences) != len(tagged_lines):
+        raise ValueError(f"{len(tagged_lines)} tagged lines for {len(sentences)} gold sentences")
+    for gold, tokens in zip(sentences, tagged_lines):
+        forms = [t.form for t in tokens]
+        pairs = align(forms, [g.form for g in gold])
+        aligned = {i for i, _ in pairs}
+        n_words = sum(1 for t in tokens if isinstance(t, WordTag))
+        s.unaligned_words += sum(1 for i, t in enumerate(tokens) if isinstance(t, WordTag) and i not in aligned)
+        if len(aligned) < len(tokens):
+            s.sentences_misaligned += 1
+        del n_words
+        for i, j in pairs:
+            word, token = tokens[i], gold[j]
+            if not isinstance(word, WordTag):
+                continue
+            s.words += 1
+            state = word.state
+            s.states[state] += 1
+            if state == "unknown":
+                if "PROPN" not in token.upos:
+                    s.unknown_not_propn += 1
+                    s.unknown_forms.append(word.form)
+            elif state in ("ambiguous", "grammatical"):
+                s.undecided.append((word.form, word.l_value))
+            else:
+                lemma_ok, both_ok = judge(word, token)
+                s.settled_lemma_ok += lemma_ok
+                s.settled_both_ok += both_ok
+                if token.is_content:
+                    s.content_settled += 1
+                    s.content_lemma_ok += lemma_ok
+                    s.content_both_ok += both_ok
+                if not both_ok:
+                    s.errors.append((word.form, word.l_value, "/".join(token.lemmas), "/".join(token.upos)))
+    return s
+
+
+def parse_tagged_line(line):
+    """The tokens of one tagged line (str): WordTag for a "<M " tag, PunctTag for "<PC ", in order; other
+    tags ("<MC ", "<MN ") count as words without an analysis of their own kind and are kept as PunctTag
+    so that positions stay right."""
+    tokens = []
+    at = 0
+    while True:
+        start = line.find("<", at)
+        if start < 0:
+            break
+        end = line.find(">", start)
+        if end < 0:
+            break
+        tag = line[start:end + 1]
+        at = end + 1
+        kind = tag[1:tag.find(" ")] if " " in tag else ""
+        attrs = _attributes(tag)
+        if kind == "M":
+            tokens.append(WordTag(attrs.get("f", ""), attrs.get("l"), attrs.get("x", "")))
+        elif kind in ("PC", "MC", "MN", "MK"):
+            form = attrs.get("f", "").replace("_", "")
+            tokens.append(PunctTag(form))
+    return tokens
+
+
+@dataclass
+class PunctTag:
+    form: str
+
+
+def _attributes(tag):
+    attrs = {}
+    for piece in tag[1:-1].split(" "):
+        name, eq, value = piece.partition("=")
+        if eq and name not in attrs:
+            attrs[name] = value
+    return attrs
+
+
+def normalize_nfc(text):
+    return unicodedata.normalize("NFC", text)
