@@ -232,6 +232,20 @@ YIELDING_KINDS = {"locution": "élément de locution homographe d'un mot commun"
                   "symbol": "symbole ou nom de lettre homographe d'un mot commun"}
 
 
+# Inflected forms of grammatical words that the lexicon gives as their own lemma, with the lemma that the
+# dictionaries of French give them (toutes and tous under tout, une under un).
+GRAMMATICAL_WORD_LEMMAS = {"tous": "tout", "toute": "tout", "toutes": "tout", "une": "un", "aucune": "aucun",
+                           "chacune": "chacun", "nulle": "nul", "certaine": "certain", "certaines": "certain",
+                           "certains": "certain", "quelques": "quelque", "quelqu'une": "quelqu'un",
+                           "quelques-unes": "quelqu'un", "quelques-uns": "quelqu'un"}
+
+
+def grammatical_word_lemma(form, lemma, codes):
+    if lemma == form and form in GRAMMATICAL_WORD_LEMMAS and all(c[:1] in "ADP" for c in codes):
+        return GRAMMATICAL_WORD_LEMMAS[form]
+    return lemma
+
+
 def elided_lemma(form, lemma, codes):
     """Elided grammatical words (l’, qu’, jusqu’) take their full word as lemma."""
     if form.endswith("’") and lemma == form:
@@ -313,6 +327,7 @@ class Converter:
         self.abbreviation_lemmas = abbreviation_lemmas or {}
         self.forms = set()
         self.supplemented = collections.Counter()
+        self.reformed = set()
 
     def add_entry(self, form, lemma, tags):
         tokens = parse_tags(tags)
@@ -324,7 +339,10 @@ class Converter:
         if re.match(r"V\d", tokens[0]):
             self.verb_infos.setdefault(lemma, set()).add(tokens[0][1:])
         kind = entry_kind(tokens, lemma, tags, codes)
-        lemma = elided_lemma(form, lemma, codes)
+        # Entries of the 1990 reform only (paraitre beside paraître): where a form has the same reading under
+        # the traditional lemma, the reformed lemma would only split it in two.
+        reformed = tags.rsplit("/", 1)[-1] == "R"
+        lemma = grammatical_word_lemma(form, elided_lemma(form, lemma, codes), codes)
         if kind == "title" and t.encodable(form):
             lemma = self.abbreviation_lemmas.get(t.minusculiser(form), lemma)
         for f, l in spellings(form, lemma):
@@ -340,6 +358,8 @@ class Converter:
             if kind == "common":
                 self.common_forms.add(f)
                 self.lines.extend(lines)
+                if reformed:
+                    self.reformed.update(lines)
             else:
                 self.deferred.append((f, kind, lines))
             tail = self.elided_tail(f)
@@ -366,6 +386,17 @@ class Converter:
                 self.locution_words.add(f)
             self.lines.extend(lines)
         self.deferred = []
+        # A reading under a reformed lemma gives way to the same reading under another lemma.
+        readings = collections.defaultdict(set)
+        for line in self.lines:
+            form, lemma, code = line.split(",", 2)
+            if line not in self.reformed:
+                readings[(form, code)].add(lemma)
+        kept = [line for line in self.lines
+                if line not in self.reformed or not readings.get((line.split(",", 2)[0], line.split(",", 2)[2]))]
+        self.skipped["variante réformée d'une lecture déjà présente"] += len(self.lines) - len(kept)
+        self.lines = kept
+        self.reformed = set()
         self.forms = {line.split(",", 1)[0] for line in self.lines}
 
     def add_supplement(self, source, entries):
