@@ -64,11 +64,25 @@ GRAMMATICAL_LEMMAS = {
     "lequel": {"laquelle", "lesquels", "lesquelles"},
 }
 
-# Gold tokens that carry the past-participle feature (VerbForm=Part): UD calls an adjectival participle ADJ
-# with the adjective as lemma and a verbal one VERB with the verb as lemma; the workbench has one participle
-# reading (category V, inflection code beginning with "y") and, for many, an adjective reading. Either
-# counts as the right category and lemma for such a token, whichever UD chose.
+# Past participles: UD calls an adjectival participle ADJ with the adjective as lemma (uni, issu) and a
+# verbal one VERB with the verb as lemma; the workbench has the participle reading of the verb (category V,
+# inflection code beginning with "y": unir, issir) and, for many, an adjective reading. For a gold token
+# that carries VerbForm=Part, or a gold ADJ that the workbench settles on a participle reading, either
+# reading counts as the right category and lemma, whichever UD chose.
 PARTICIPLE_UPOS = ("ADJ", "VERB", "AUX")
+
+# Words whose part of speech French grammar and UD name differently: the workbench follows the grammars
+# (donc a coordinating conjunction, tout before an article a determiner, voire an adverb).
+WORD_CATEGORIES = {
+    ("donc", "ADV"): ("CC",),
+    ("tout", "ADJ"): ("D",),
+    ("voire", "CCONJ"): ("A",),
+}
+
+# Fixed locutions (afin de, parce que, quant à, auprès de): UD gives the first word a part of speech of its
+# own (ADV) and links the others to it; the workbench gives that word the locution's category (preposition,
+# conjunction, adverb). For a gold token that heads a "fixed" relation, those categories count as right.
+LOCUTION_CATEGORIES = ("B", "CS", "CC", "A")
 
 CONTENT_UPOS = ("NOUN", "VERB", "ADJ", "ADV", "PROPN")
 
@@ -81,6 +95,7 @@ class GoldToken:
     lemmas: tuple          # one lemma, or the lemmas of the parts of a contraction
     upos: tuple            # likewise
     participle: bool = False
+    heads_fixed: bool = False
 
     @property
     def is_content(self):
@@ -112,12 +127,23 @@ class WordTag:
 
 def read_conllu(text):
     """The sentences of a CoNLL-U text: lists of GoldToken, contractions as one token."""
-    sentences, tokens, pending = [], [], None
-    for line in text.splitlines():
+    sentences = []
+    for block in text.split("\n\n"):
+        tokens = _read_sentence(block.splitlines())
+        if tokens:
+            sentences.append(tokens)
+    return sentences
+
+
+def _read_sentence(lines):
+    fixed_heads = set()
+    for line in lines:
+        cols = line.split("\t")
+        if len(cols) >= 8 and cols[7] == "fixed":
+            fixed_heads.add(cols[6])
+    tokens, pending = [], None
+    for line in lines:
         if not line:
-            if tokens:
-                sentences.append(tokens)
-            tokens, pending = [], None
             continue
         if line.startswith("#"):
             continue
@@ -130,6 +156,7 @@ def read_conllu(text):
             pending = {"form": cols[1], "last": last, "lemmas": [], "upos": []}
             continue
         participle = "VerbForm=Part" in cols[5]
+        heads_fixed = ident in fixed_heads
         if pending is not None and int(ident) <= pending["last"]:
             pending["lemmas"].append(cols[2])
             pending["upos"].append(cols[3])
@@ -137,10 +164,8 @@ def read_conllu(text):
                 tokens.append(GoldToken(pending["form"], tuple(pending["lemmas"]), tuple(pending["upos"])))
                 pending = None
             continue
-        tokens.append(GoldToken(cols[1], (cols[2],), (cols[3],), participle))
-    if tokens:
-        sentences.append(tokens)
-    return sentences
+        tokens.append(GoldToken(cols[1], (cols[2],), (cols[3],), participle, heads_fixed))
+    return tokens
 
 
 def _fold(text):
@@ -206,23 +231,28 @@ def _norm_lemma(lemma):
     return lemma
 
 
-def category_matches(upos, category, x_value, participle):
-    if upos in ANY_CATEGORY:
+def participle_convention(token, upos, category, x_value):
+    if token.participle and upos in PARTICIPLE_UPOS and category[:1] in ("V", "J", "R"):
         return True
-    if participle and upos in PARTICIPLE_UPOS and category[:1] in ("V", "J", "R"):
-        return True
-    return any(category.startswith(code) for code in CATEGORIES.get(upos, ()))
+    return upos == "ADJ" and category == "V" and x_value.startswith("y")
 
 
-def lemma_matches(gold_lemma, upos, lemma, participle, category):
+def category_matches(token, gold_lemma, upos, category, x_value):
+    if upos in ANY_CATEGORY or participle_convention(token, upos, category, x_value):
+        return True
+    if token.heads_fixed and any(category.startswith(code) for code in LOCUTION_CATEGORIES):
+        return True
+    codes = CATEGORIES.get(upos, ()) + WORD_CATEGORIES.get((_fold(gold_lemma), upos), ())
+    return any(category.startswith(code) for code in codes)
+
+
+def lemma_matches(token, gold_lemma, upos, lemma, category, x_value):
     g, w = _norm_lemma(gold_lemma), _norm_lemma(lemma)
     if g == w:
         return True
     if upos in ("DET", "PRON") and w in {_norm_lemma(x) for x in GRAMMATICAL_LEMMAS.get(g, ())}:
         return True
-    if participle and upos in PARTICIPLE_UPOS and category[:1] in ("V", "J", "R"):
-        return True
-    return False
+    return participle_convention(token, upos, category, x_value)
 
 
 def judge(word, token):
@@ -232,13 +262,14 @@ def judge(word, token):
     lemma, category = word.lemma_category()
     lemma_ok = both_ok = False
     for gold_lemma, upos in zip(token.lemmas, token.upos):
-        lem = lemma_matches(gold_lemma, upos, lemma, token.participle, category)
-        cat = category_matches(upos, category, word.x_value, token.participle)
+        lem = lemma_matches(token, gold_lemma, upos, lemma, category, word.x_value)
+        cat = category_matches(token, gold_lemma, upos, category, word.x_value)
         lemma_ok = lemma_ok or lem
         both_ok = both_ok or (lem and cat)
     if len(token.lemmas) > 1 and _norm_lemma(lemma) == _fold(token.form):
         lemma_ok = True
-        both_ok = both_ok or any(category_matches(u, category, word.x_value, False) for u in token.upos)
+        both_ok = both_ok or any(category_matches(token, g, u, category, word.x_value)
+                                 for g, u in zip(token.lemmas, token.upos))
     return lemma_ok, both_ok
 
 
