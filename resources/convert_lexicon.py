@@ -509,6 +509,73 @@ def rare_homograph_lines(lines, analyse, listed=()):
     return rare
 
 
+def own_singulars(form, code):
+    """The spellings a noun form may have as its own lemma: itself, and for a plural without its final s or x."""
+    if code.endswith("P") and form[-1:] in ("s", "x"):
+        return {form, form[:-1]}
+    return {form}
+
+
+def noun_lemma_lines(lines, analyse):
+    """Nouns that the lexicon files under another word (carrière under carrier, croisée under croisé, the noun
+    commune under the adjective commun), where Apertium's analyser gives the noun its own lemma: the form's
+    own singular. Returns (lines to drop, lines to add). A noun line takes that lemma; a noun-adjective line
+    (R) becomes a noun under that lemma and, when the analyser also has the adjective under the lexicon's
+    lemma, an adjective (J) under it."""
+    nouns = collections.defaultdict(list)
+    for line in lines:
+        form, lemma, code = line.split(",", 2)
+        if code[:1] in ("S", "R") and lemma != form:
+            nouns[form].append((lemma, code, line))
+    analyses = analyse(sorted(nouns))
+    drop, add = set(), []
+    for form, readings in nouns.items():
+        noun_lemmas, adjective_lemmas = analyses.get(form, (set(), set()))
+        if len(noun_lemmas) != 1:
+            continue
+        own = next(iter(noun_lemmas))
+        for lemma, code, line in readings:
+            if own == lemma or own not in own_singulars(form, code):
+                continue
+            drop.add(line)
+            if code[0] == "S":
+                add.append(f"{form},{own},{code}")
+                continue
+            gender = {"M": "M", "F": "F"}.get(code[1], "W")
+            add.append(f"{form},{own},S{gender}{code[2]}")
+            if lemma in adjective_lemmas:
+                add.append(f"{form},{lemma},J{code[1:]}")
+    return drop, add
+
+
+def apertium_noun_lemmas(analyser):
+    """A function that gives the noun and adjective lemmas of Apertium's analyses of each form."""
+    def analyse(forms):
+        lemmas = {}
+        for surface, analyses in run_analyser(analyser, forms):
+            nouns, adjectives = set(), set()
+            for reading in analyses.split("/"):
+                lemma = t.minusculiser(reading[:reading.find("<")])
+                if "<n>" in reading:
+                    nouns.add(lemma)
+                if "<adj>" in reading:
+                    adjectives.add(lemma)
+            lemmas[t.minusculiser(surface)] = (nouns, adjectives)
+        return lemmas
+    return analyse
+
+
+def run_analyser(analyser, forms):
+    """Pairs (surface, analyses) of Apertium's analyser for the forms, one a line; unknown forms left out."""
+    if not forms:
+        return []
+    text = "".join(f + "\n" for f in forms)
+    out = subprocess.run(["lt-proc", analyser], input=text, check=True, capture_output=True,
+                         encoding="utf-8").stdout
+    return [(surface, analyses) for surface, analyses in re.findall(r"\^([^/$]*)/([^$]*)\$", out)
+            if not analyses.startswith("*")]
+
+
 def lemma_of(line):
     return line.split(",", 2)[1]
 
@@ -516,15 +583,9 @@ def lemma_of(line):
 def apertium_tags(analyser):
     """A function that gives the tags of Apertium's analyses of each form (None for a form it lacks)."""
     def analyse(forms):
-        if not forms:
-            return {}
-        text = "".join(f + "\n" for f in forms)
-        out = subprocess.run(["lt-proc", analyser], input=text, check=True, capture_output=True,
-                             encoding="utf-8").stdout
         tags = {}
-        for surface, analyses in re.findall(r"\^([^/$]*)/([^$]*)\$", out):
-            if not analyses.startswith("*"):
-                tags.setdefault(t.minusculiser(surface), set()).update(re.findall(r"<([a-z0-9_]+)>", analyses))
+        for surface, analyses in run_analyser(analyser, forms):
+            tags.setdefault(t.minusculiser(surface), set()).update(re.findall(r"<([a-z0-9_]+)>", analyses))
         return tags
     return analyse
 
@@ -739,6 +800,9 @@ def main(argv=None):
         listed = read_pairs(os.path.join(args.lists, RARE_HOMOGRAPHS_FILE))
         conv.drop(rare_homograph_lines(conv.lines, apertium_tags(args.analyser), listed),
                   "homographe rare d'un mot grammatical")
+        drop, add = noun_lemma_lines(conv.lines, apertium_noun_lemmas(args.analyser))
+        conv.drop(drop, "nom rangé sous un autre mot (remplacé par le nom sous son propre lemme)")
+        conv.lines.extend(add)
     lexicon_lines = list(conv.lines)
     conv.add_supplement("abréviations",
                         abbreviation_entries(read_words(os.path.join(args.lists, "ABREVIATIONS.txt")),
