@@ -427,6 +427,11 @@ class Converter:
         self.lines = kept
         self.forms = {line.split(",", 1)[0] for line in self.lines}
 
+    def add_lines(self, lines):
+        """Adds lines (after `settle`) whose forms count as known to the supplements."""
+        self.lines.extend(lines)
+        self.forms.update(line.split(",", 1)[0] for line in lines)
+
     def finish(self):
         self.lines = sorted(set(self.lines), key=lambda line: (line.split(",", 1)[0], line_order(line), line))
 
@@ -517,11 +522,11 @@ def own_singulars(form, code):
 
 
 def noun_lemma_lines(lines, analyse):
-    """Nouns that the lexicon files under another word (carrière under carrier, croisée under croisé, the noun
-    commune under the adjective commun), where Apertium's analyser gives the noun its own lemma: the form's
-    own singular. Returns (lines to drop, lines to add). A noun line takes that lemma; a noun-adjective line
-    (R) becomes a noun under that lemma and, when the analyser also has the adjective under the lexicon's
-    lemma, an adjective (J) under it."""
+    """Nouns that the lexicon files under another word (carrière under carrier, croisée under croisé, plaine
+    under plain), where Apertium's analyser gives the noun its own lemma: the form's
+    own singular. Returns (lines to drop, lines to add). A noun line takes that lemma; so does a
+    noun-adjective line (R), which becomes a noun, unless the analyser also has the adjective under the
+    lexicon's lemma."""
     nouns = collections.defaultdict(list)
     for line in lines:
         form, lemma, code = line.split(",", 2)
@@ -541,10 +546,13 @@ def noun_lemma_lines(lines, analyse):
             if code[0] == "S":
                 add.append(f"{form},{own},{code}")
                 continue
+            if lemma in adjective_lemmas:
+                # Both words are current (nouvelle, droite): the integration would file the two under the
+                # noun's lemma; the noun-adjective keeps the adjective's.
+                drop.discard(line)
+                continue
             gender = {"M": "M", "F": "F"}.get(code[1], "W")
             add.append(f"{form},{own},S{gender}{code[2]}")
-            if lemma in adjective_lemmas:
-                add.append(f"{form},{lemma},J{code[1:]}")
     return drop, add
 
 
@@ -802,7 +810,7 @@ def main(argv=None):
                   "homographe rare d'un mot grammatical")
         drop, add = noun_lemma_lines(conv.lines, apertium_noun_lemmas(args.analyser))
         conv.drop(drop, "nom rangé sous un autre mot (remplacé par le nom sous son propre lemme)")
-        conv.lines.extend(add)
+        conv.add_lines(add)
     lexicon_lines = list(conv.lines)
     conv.add_supplement("abréviations",
                         abbreviation_entries(read_words(os.path.join(args.lists, "ABREVIATIONS.txt")),
