@@ -226,6 +226,8 @@ def entry_kind(tokens, lemma, tags, codes):
     return "common"
 
 
+ROMAN_LETTERS = {"i", "v", "x"}
+
 YIELDING_KINDS = {"locution": "élément de locution homographe d'un mot commun",
                   "surname": "patronyme homographe d'un mot commun",
                   "title": "titre abrégé homographe d'un mot commun",
@@ -339,6 +341,9 @@ class Converter:
         if re.match(r"V\d", tokens[0]):
             self.verb_infos.setdefault(lemma, set()).add(tokens[0][1:])
         kind = entry_kind(tokens, lemma, tags, codes)
+        if kind == "symbol" and ";S" in tags:
+            # A unit symbol is its own word: km is not filed under m, nor klm under lm.
+            lemma = form
         # Entries of the 1990 reform only (paraitre beside paraître): where a form has the same reading under
         # the traditional lemma, the reformed lemma would only split it in two.
         reformed = tags.rsplit("/", 1)[-1] == "R"
@@ -379,6 +384,10 @@ class Converter:
     def settle(self):
         """Adds the entries that give way to a common word of the same form where there is none."""
         for f, kind, lines in self.deferred:
+            if kind == "symbol" and f in ROMAN_LETTERS:
+                # I, V and X stand far more often for numbers (chapter I, Louis V) than for letters.
+                self.skipped["nom de lettre qui est aussi un chiffre romain"] += 1
+                continue
             if kind in YIELDING_KINDS and f in self.common_forms:
                 self.skipped[YIELDING_KINDS[kind]] += 1
                 continue
@@ -525,13 +534,16 @@ def noun_lemma_lines(lines, analyse):
     """Nouns that the lexicon files under another word (carrière under carrier, croisée under croisé, plaine
     under plain), where Apertium's analyser gives the noun its own lemma: the form's
     own singular. Returns (lines to drop, lines to add). A noun line takes that lemma; so does a
-    noun-adjective line (R), which becomes a noun, unless the analyser also has the adjective under the
-    lexicon's lemma."""
+    noun-adjective line (R), which becomes a noun, unless the analyser or the lexicon also has the adjective
+    under the lexicon's lemma."""
     nouns = collections.defaultdict(list)
+    adjectives = collections.defaultdict(set)
     for line in lines:
         form, lemma, code = line.split(",", 2)
         if code[:1] in ("S", "R") and lemma != form:
             nouns[form].append((lemma, code, line))
+        if code[:1] == "J":
+            adjectives[form].add(lemma)
     analyses = analyse(sorted(nouns))
     drop, add = set(), []
     for form, readings in nouns.items():
@@ -546,7 +558,7 @@ def noun_lemma_lines(lines, analyse):
             if code[0] == "S":
                 add.append(f"{form},{own},{code}")
                 continue
-            if lemma in adjective_lemmas:
+            if lemma in adjective_lemmas or lemma in adjectives[form]:
                 # Both words are current (nouvelle, droite): the integration would file the two under the
                 # noun's lemma; the noun-adjective keeps the adjective's.
                 drop.discard(line)

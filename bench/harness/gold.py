@@ -72,11 +72,21 @@ GRAMMATICAL_LEMMAS = {
 PARTICIPLE_UPOS = ("ADJ", "VERB", "AUX")
 
 # Words whose part of speech French grammar and UD name differently: the workbench follows the grammars
-# (donc a coordinating conjunction, tout before an article a determiner, voire an adverb).
+# (donc a coordinating conjunction, tout before an article a determiner, voire and peu adverbs, la plupart
+# a pronoun).
+# Words that stand only in locutions (afin de, auprès de, parce que, quant à, vis-à-vis de) take the
+# locution's category in the workbench (preposition, conjunction) and ADV in UD.
 WORD_CATEGORIES = {
     ("donc", "ADV"): ("CC",),
     ("tout", "ADJ"): ("D",),
     ("voire", "CCONJ"): ("A",),
+    ("peu", "NOUN"): ("A",),
+    ("plupart", "NOUN"): ("P",),
+    ("afin", "ADV"): ("B",),
+    ("auprès", "ADV"): ("B",),
+    ("parce", "ADV"): ("CS",),
+    ("quant", "ADV"): ("B",),
+    ("vis-à-vis", "ADV"): ("B",),
 }
 
 # Fixed locutions (afin de, parce que, quant à, auprès de): UD gives the first word a part of speech of its
@@ -252,6 +262,8 @@ def lemma_matches(token, gold_lemma, upos, lemma, category, x_value):
         return True
     if upos in ("DET", "PRON") and w in {_norm_lemma(x) for x in GRAMMATICAL_LEMMAS.get(g, ())}:
         return True
+    if category == "ABR" and g == _fold(token.form):
+        return True  # UD keeps an abbreviation as its lemma (M.), the workbench writes the word (monsieur)
     return participle_convention(token, upos, category, x_value)
 
 
