@@ -436,6 +436,27 @@ class Converter:
         self.lines = kept
         self.forms = {line.split(",", 1)[0] for line in self.lines}
 
+    def add_proper_homographs(self, entries):
+        """Proper nouns of outside sources that are also nouns or adjectives of the lexicon (Hall, Black,
+        Fontaine) get their proper-noun reading beside the common ones: the tagging takes such a word for
+        the proper noun only where it is written with a capital."""
+        codes = collections.defaultdict(set)
+        for line in self.lines:
+            form, _, code = line.split(",", 2)
+            codes[form].add(code[:1])
+        added = set()
+        for form, lemma, code in entries:
+            f = t.minusculiser(form)
+            if f in added or not codes.get(f) or not codes[f] <= {"S", "J", "R"}:
+                continue
+            try:
+                check_spelling(form, lemma)
+            except Skip:
+                continue
+            self.lines.append(f"{f},{t.minusculiser(lemma)},{code}")
+            self.supplemented["noms propres homographes de noms communs"] += 1
+            added.add(f)
+
     def add_lines(self, lines):
         """Adds lines (after `settle`) whose forms count as known to the supplements."""
         self.lines.extend(lines)
@@ -834,8 +855,9 @@ def main(argv=None):
     if wanted is None or wanted:
         att = subprocess.run(["lt-print", args.analyser], check=True, capture_output=True).stdout
         tokenizer = convert_compounds.Tokenizer(elided, postclitics)
-        conv.add_supplement("noms propres d'Apertium",
-                            proper_noun_entries(att.decode("utf-8").splitlines(True), tokenizer, wanted))
+        proper = list(proper_noun_entries(att.decode("utf-8").splitlines(True), tokenizer, wanted))
+        conv.add_proper_homographs(proper)
+        conv.add_supplement("noms propres d'Apertium", proper)
     conv.finish()
     full = overfull_buckets(conv.lines)
     if full:
