@@ -554,9 +554,9 @@ def own_singulars(form, code):
 def noun_lemma_lines(lines, analyse):
     """Nouns that the lexicon files under another word (carrière under carrier, croisée under croisé, plaine
     under plain), where Apertium's analyser gives the noun its own lemma: the form's
-    own singular. Returns (lines to drop, lines to add). A noun line takes that lemma; so does a
-    noun-adjective line (R), which becomes a noun, unless the analyser or the lexicon also has the adjective
-    under the lexicon's lemma."""
+    own singular. Returns (lines to drop, lines to add). A noun line takes that lemma, and a noun-adjective
+    line (R) becomes a noun under it, unless the analyser or the lexicon also has the form as an
+    adjective."""
     nouns = collections.defaultdict(list)
     adjectives = collections.defaultdict(set)
     for line in lines:
@@ -575,16 +575,12 @@ def noun_lemma_lines(lines, analyse):
         for lemma, code, line in readings:
             if own == lemma or own not in own_singulars(form, code):
                 continue
+            if adjective_lemmas or adjectives[form]:
+                # The form is also an adjective (nouvelle, droite, nette): the integration would file the
+                # adjective under the noun's lemma, the commoner reading under the rarer one.
+                continue
             drop.add(line)
-            if code[0] == "S":
-                add.append(f"{form},{own},{code}")
-                continue
-            if lemma in adjective_lemmas or lemma in adjectives[form]:
-                # Both words are current (nouvelle, droite): the integration would file the two under the
-                # noun's lemma; the noun-adjective keeps the adjective's.
-                drop.discard(line)
-                continue
-            gender = {"M": "M", "F": "F"}.get(code[1], "W")
+            gender = code[1] if code[0] == "S" else {"M": "M", "F": "F"}.get(code[1], "W")
             add.append(f"{form},{own},S{gender}{code[2]}")
     return drop, add
 
