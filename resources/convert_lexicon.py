@@ -178,6 +178,9 @@ def entry_codes(tokens, lemma):
         if "A" in tokens:
             return ["R" + _gender_number(tokens, ADJ_GENDER, "X")]
         return ["S" + _gender_number(tokens, NOUN_GENDER, "W")]
+    if head == "A" and is_proper_name(lemma) and not ROMAN_ORDINAL.match(lemma):
+        # Capitalised adjectives are elements of names (San, Los, Costa, Sri): proper nouns.
+        return ["N"]
     if head == "A":
         return ["J" + _gender_number(tokens, ADJ_GENDER, "X")]
     if head in ("M1", "M2", "MP"):
@@ -197,6 +200,10 @@ def entry_codes(tokens, lemma):
     if head == "G":
         return grammatical_codes(tokens)
     return locution_codes(tokens)
+
+
+# Ordinals written with a Roman numeral (XIXe, Ier, IIde), which stay adjectives.
+ROMAN_ORDINAL = re.compile(r"[IVXLCDM]+[^IVXLCDM]*$")
 
 
 def is_proper_name(lemma):
@@ -437,9 +444,10 @@ class Converter:
         self.forms = {line.split(",", 1)[0] for line in self.lines}
 
     def add_proper_homographs(self, entries):
-        """Proper nouns of outside sources that are also nouns or adjectives of the lexicon (Hall, Black,
-        Fontaine) get their proper-noun reading beside the common ones: the tagging takes such a word for
-        the proper noun only where it is written with a capital."""
+        """Proper nouns of outside sources that are also nouns of the lexicon (Hall, Berger, Fontaine) get
+        their proper-noun reading beside the common ones: the tagging takes such a word for the proper noun
+        only where it is written with a capital. Adjectives (Petit, Grand) stay out: they open names and
+        titles far more often than they are names."""
         codes = collections.defaultdict(set)
         for line in self.lines:
             form, _, code = line.split(",", 2)
@@ -447,7 +455,7 @@ class Converter:
         added = set()
         for form, lemma, code in entries:
             f = t.minusculiser(form)
-            if f in added or not codes.get(f) or not codes[f] <= {"S", "J", "R"}:
+            if f in added or not codes.get(f) or not codes[f] <= {"S", "R"}:
                 continue
             try:
                 check_spelling(form, lemma)

@@ -94,6 +94,13 @@ WORD_CATEGORIES = {
 # conjunction, adverb). For a gold token that heads a "fixed" relation, those categories count as right.
 LOCUTION_CATEGORIES = ("B", "CS", "CC", "A")
 
+# Feminine nouns: UD lemmatizes a feminine noun as its own singular (joueuse, actrice, épouse); the
+# workbench, as the dictionaries of French do ("acteur, trice"), files it under the masculine. A gold
+# feminine NOUN settled as a feminine noun (category SF) counts as right when its lemma is the masculine
+# that French makes the gold lemma's feminine from: endings (feminine, masculine) below, tried in order.
+FEMININE_ENDINGS = (("trice", "teur"), ("euse", "eur"), ("eresse", "eur"), ("ère", "er"), ("ienne", "ien"),
+                    ("onne", "on"), ("ette", "et"), ("esse", "e"), ("ve", "f"), ("se", "x"), ("e", ""))
+
 CONTENT_UPOS = ("NOUN", "VERB", "ADJ", "ADV", "PROPN")
 
 PUNCTUATION = ("PUNCT",)
@@ -256,11 +263,18 @@ def category_matches(token, gold_lemma, upos, category, x_value):
     return any(category.startswith(code) for code in codes)
 
 
+def masculine_of(feminine):
+    """The masculines a feminine noun may be made from (actrice: acteur; amie: ami)."""
+    return {feminine[:-len(f)] + m for f, m in FEMININE_ENDINGS if feminine.endswith(f) and len(feminine) > len(f) + 1}
+
+
 def lemma_matches(token, gold_lemma, upos, lemma, category, x_value):
     g, w = _norm_lemma(gold_lemma), _norm_lemma(lemma)
     if g == w:
         return True
     if upos in ("DET", "PRON") and w in {_norm_lemma(x) for x in GRAMMATICAL_LEMMAS.get(g, ())}:
+        return True
+    if upos == "NOUN" and category == "SF" and masculine_of(g) and w in masculine_of(g):
         return True
     if category == "ABR" and g == _fold(token.form):
         return True  # UD keeps an abbreviation as its lemma (M.), the workbench writes the word (monsieur)
