@@ -203,7 +203,7 @@ def entry_codes(tokens, lemma):
 
 
 # Ordinals written with a Roman numeral (XIXe, Ier, IIde), which stay adjectives.
-ROMAN_ORDINAL = re.compile(r"[IVXLCDM]+[^IVXLCDM]*$")
+ROMAN_ORDINAL = re.compile(r"[IVXLCDM]+[erndsᵉʳⁿᵈˢ]{1,4}$")
 
 
 def is_proper_name(lemma):

@@ -18,7 +18,6 @@ and the workbench follow different conventions in places; every mapping is in th
 to all tokens alike.
 """
 
-import unicodedata
 from dataclasses import dataclass, field
 from difflib import SequenceMatcher
 
@@ -321,8 +320,8 @@ class Scores:
 
 
 def score(sentences, tagged_lines):
-    """Scores the word tags of the tagged lines (lists of WordTag or None for punctuation, one list a gold
-    sentence) against the gold sentences."""
+    """Scores the word tags of the tagged lines (lists of WordTag and PunctTag, one list a gold sentence)
+    against the gold sentences."""
     s = Scores()
     if len(sentences) != len(tagged_lines):
         raise ValueError(f"{len(tagged_lines)} tagged lines for {len(sentences)} gold sentences")
@@ -330,11 +329,9 @@ def score(sentences, tagged_lines):
         forms = [t.form for t in tokens]
         pairs = align(forms, [g.form for g in gold])
         aligned = {i for i, _ in pairs}
-        n_words = sum(1 for t in tokens if isinstance(t, WordTag))
-        s.unaligned_words += sum(1 for i, t in enumerate(tokens) if isinstance(t, WordTag) and i not in aligned)
-        if len(aligned) < len(tokens):
-            s.sentences_misaligned += 1
-        del n_words
+        unaligned = sum(1 for i, t in enumerate(tokens) if isinstance(t, WordTag) and i not in aligned)
+        s.unaligned_words += unaligned
+        s.sentences_misaligned += unaligned > 0
         for i, j in pairs:
             word, token = tokens[i], gold[j]
             if not isinstance(word, WordTag):
@@ -362,9 +359,9 @@ def score(sentences, tagged_lines):
 
 
 def parse_tagged_line(line):
-    """The tokens of one tagged line (str): WordTag for a "<M " tag, PunctTag for "<PC ", in order; other
-    tags ("<MC ", "<MN ") count as words without an analysis of their own kind and are kept as PunctTag
-    so that positions stay right."""
+    """The tokens of one tagged line (str), in order: WordTag for a "<M " tag; PunctTag for a punctuation
+    tag "<PC " and for the other token tags ("<MC ", "<MN ", "<MK "), which are not scored but keep the
+    characters they cover in the alignment."""
     tokens = []
     at = 0
     while True:
@@ -399,6 +396,3 @@ def _attributes(tag):
             attrs[name] = value
     return attrs
 
-
-def normalize_nfc(text):
-    return unicodedata.normalize("NFC", text)
