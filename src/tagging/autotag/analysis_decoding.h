@@ -8,8 +8,8 @@
 namespace vd {
 
 // Appends the lemma of `analysis` for `form` (built from the form lower-cased by MINUSCULISER), "_" and the
-// category, and gives the inflection code (empty without one). Returns false, appending nothing, for an analysis without "." or whose cut count passes
-// the form's length.
+// category, and gives the inflection code (empty without one). Returns false, appending nothing, for an
+// analysis without "." or whose cut count passes the form's length.
 bool append_lemme_categorie(std::string& out, std::string_view form, std::string_view analysis,
                             std::string_view& inflection);
 
