@@ -1,0 +1,52 @@
+#include "members/window_members.h"
+
+#include "members/form2_members.h"
+#include "platform/failure.h"
+#include "platform/text.h"
+
+namespace vd {
+
+std::string find_resource_drive(const FileSystem& files) {
+    std::string path = "c";
+    path += resource_folder_suffix;
+    for (char letter = 'c'; letter <= 'z'; ++letter) {
+        path[0] = letter;
+        if (files.folder_exists(path)) return std::string(1, letter);
+    }
+    return {};
+}
+
+WindowMembers::WindowMembers(const WindowDesign& design, Services& services_in, Dispatcher& dispatcher_in)
+    : services(services_in), dispatcher(dispatcher_in), window(std::string(design.name)) {
+    window.set_caption(design.caption);
+    build_menu_bar(window, design.menus);
+    if (design.build_panels) design.build_panels(window);
+}
+
+std::string WindowMembers::resource_path() const {
+    return lettre_lecteur + std::string(resource_folder_suffix);
+}
+
+void WindowMembers::bind_menu(std::string_view name, std::function<void()> handler) {
+    window.menu(name).bind(std::move(handler));
+}
+
+void WindowMembers::on_load(std::function<void()> step) { load_steps_.push_back(std::move(step)); }
+
+void WindowMembers::start_up_share() {
+    loaded = true;
+    fin_ligne = crlf;
+    lettre_lecteur = find_resource_drive(services.files);
+}
+
+void WindowMembers::run_load_steps() {
+    for (const auto& step : load_steps_) step();
+}
+
+bool Form2Members::refuse_during_session() {
+    if (!session_open) return false;
+    services.dialogs.message("Une session est en cours : terminez-la avant de lancer une autre commande."_w);
+    return true;
+}
+
+}  // namespace vd

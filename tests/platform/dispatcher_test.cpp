@@ -1,0 +1,160 @@
+#include "platform/dispatcher.h"
+#include "platform/failure.h"
+#include "platform/scripted_dialogs.h"
+#include "platform/text.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace vd;
+
+namespace {
+
+TEST(Dispatcher, FailuresBecomeAMessageAndTheApplicationGoesOn) {
+    ScriptedDialogs dialogs;
+    Dispatcher dispatcher(dialogs);
+    struct Row {
+        const char* name;
+        std::function<void()> handler;
+        Outcome outcome;
+        std::string_view message;  // empty: none
+    };
+    const Row rows[] = {
+        {"returns", [] {}, Outcome::completed, {}},
+        {"failure with file and line",
+         [] { throw Failure(std::string("ligne mal formée"_w), "d:/C/LISTE.txt", 3); }, Outcome::failed,
+         "Erreur : ligne mal formée (fichier d:/C/LISTE.txt, ligne 3)"_w},
+        {"standard exception", [] { throw std::out_of_range("indice"); }, Outcome::failed, "Erreur : indice"},
+        {"anything else", [] { throw 42; }, Outcome::failed, "Erreur : exception inattendue"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::size_t before = dialogs.messages().size();
+        EXPECT_EQ(dispatcher.run(r.handler), r.outcome);
+        const auto messages = dialogs.messages();
+        if (!r.message.empty()) {
+            ASSERT_EQ(messages.size(), before + 1);
+            EXPECT_EQ(messages.back(), r.message);
+            EXPECT_EQ(dialogs.records().back().title, "VIRDALON");
+        } else {
+            EXPECT_EQ(messages.size(), before);
+        }
+        EXPECT_FALSE(dispatcher.ended());
+    }
+}
+
+TEST(Dispatcher, TheEndAsksEverySaveQuestionInTurnAndAnyMayCancelIt) {
+    struct Row {
+        const char* name;
+        std::vector<EndVote> votes;
+        Outcome outcome;
+        std::size_t asked;
+    };
+    const Row rows[] = {
+        {"no window holds work", {}, Outcome::application_ended, 0},
+        {"all proceed", {EndVote::proceed, EndVote::proceed}, Outcome::application_ended, 2},
+        {"first cancels", {EndVote::cancel, EndVote::proceed}, Outcome::end_cancelled, 1},
+        {"second cancels", {EndVote::proceed, EndVote::cancel}, Outcome::end_cancelled, 2},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ScriptedDialogs dialogs;
+        Dispatcher dispatcher(dialogs);
+        std::size_t asked = 0;
+        int ends = 0;
+        dispatcher.set_end_listener([&] { ++ends; });
+        for (EndVote vote : r.votes)
+            dispatcher.add_pending_save([&asked, vote] {
+                ++asked;
+                return vote;
+            });
+        EXPECT_EQ(dispatcher.run([] { throw ApplicationEnd{}; }), r.outcome);
+        EXPECT_EQ(asked, r.asked);
+        const bool ended = r.outcome == Outcome::application_ended;
+        EXPECT_EQ(dispatcher.ended(), ended);
+        EXPECT_EQ(ends, ended ? 1 : 0);
+    }
+}
+
+TEST(Dispatcher, AFailedSaveKeepsTheApplicationOpen) {
+    ScriptedDialogs dialogs;
+    Dispatcher dispatcher(dialogs);
+    dispatcher.add_pending_save([]() -> EndVote { throw Failure("dossier absent", "d:/C/SORVEN_TT"); });
+    EXPECT_EQ(dispatcher.run([] { throw ApplicationEnd{}; }), Outcome::end_cancelled);
+    EXPECT_FALSE(dispatcher.ended());
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0], "Erreur : dossier absent (dossier d:/C/SORVEN_TT)");
+}
+
+TEST(Dispatcher, NothingRunsAfterTheEndAndHarnessAbortsGoThrough) {
+    ScriptedDialogs dialogs;
+    Dispatcher dispatcher(dialogs);
+    EXPECT_THROW(dispatcher.run([] { throw HarnessAbort("stop"); }), HarnessAbort);
+    EXPECT_FALSE(dispatcher.ended());
+
+    // A nested run does not catch: the outer command stops as a whole.
+    bool after_inner = false;
+    EXPECT_EQ(dispatcher.run([&] {
+        dispatcher.run([] { throw Failure("interne"); });
+        after_inner = true;
+    }),
+              Outcome::failed);
+    EXPECT_FALSE(after_inner);
+    EXPECT_EQ(dialogs.messages().size(), 1u);
+
+    EXPECT_EQ(dispatcher.run([] { throw ApplicationEnd{}; }), Outcome::application_ended);
+    bool ran = false;
+    EXPECT_EQ(dispatcher.run([&] { ran = true; }), Outcome::application_ended);
+    EXPECT_FALSE(ran);
+}
+
+TEST(ScriptedDialogs, AnswersComeFromTheQueuesInOrder) {
+    ScriptedDialogs dialogs;
+    dialogs.answer("O");
+    dialogs.answer("");
+    dialogs.answer_cancel();
+    dialogs.choose_file("d:/CORPUS/REPERTOIRE.txt");
+    dialogs.choose_file_cancel();
+
+    EXPECT_EQ(dialogs.input("Seuil ?", {}, "1"), "O");
+    EXPECT_EQ(dialogs.input("Seuil ?"), "");  // an empty answer is not a cancel
+    EXPECT_EQ(dialogs.input("Seuil ?"), std::nullopt);
+    EXPECT_EQ(dialogs.open_file("Localiser le répertoire"_w, "Text files (*.TXT)|*.TXT"), "d:/CORPUS/REPERTOIRE.txt");
+    EXPECT_EQ(dialogs.open_file("Localiser le répertoire"_w, "Text files (*.TXT)|*.TXT"), std::nullopt);
+    dialogs.message("Fin", "FIN");
+
+    const auto& r = dialogs.records();
+    ASSERT_EQ(r.size(), 6u);
+    EXPECT_EQ(r[0].kind, DialogRecord::Kind::input);
+    EXPECT_EQ(r[0].default_answer, "1");
+    EXPECT_EQ(r[3].kind, DialogRecord::Kind::open_file);
+    EXPECT_EQ(r[3].filter, "Text files (*.TXT)|*.TXT");
+    EXPECT_EQ(r[5].title, "FIN");
+    EXPECT_EQ(dialogs.prompts().size(), 3u);
+}
+
+TEST(ScriptedDialogs, AnUnansweredDialogStopsTheRunNamingItsPrompt) {
+    ScriptedDialogs dialogs;
+    std::vector<std::string> seen;
+    dialogs.set_sink([&](const DialogRecord& r) { seen.push_back(r.text); });
+    try {
+        dialogs.input("Catégorie ?"_w);
+        FAIL() << "no exception";
+    } catch (const UnansweredDialog& e) {
+        EXPECT_EQ(e.prompt(), "Catégorie ?"_w);
+        // The developer reading a failed run sees it in UTF-8.
+        EXPECT_NE(std::string(e.what()).find(to_utf8("Catégorie ?"_w)), std::string::npos);
+    }
+    EXPECT_THROW(dialogs.open_file("Localiser le fichier liste", "*.txt"), UnansweredDialog);
+
+    // Through the dispatcher too: it is not an "Erreur" message.
+    Dispatcher dispatcher(dialogs);
+    EXPECT_THROW(dispatcher.run([&] { dialogs.input("Seuil ?"); }), UnansweredDialog);
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_TRUE(seen.empty());
+}
+
+}  // namespace
