@@ -80,7 +80,9 @@ TEST(CompoundTable, RefusesLinesItCannotHoldWithTheFileAndTheLine) {
 class CompoundTableLoad : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::path(VIRDALON_SCRATCH) / "CompoundTableLoad";
+        // A folder per test: CTest runs the tests of one fixture at the same time.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root_ = fs::path(VIRDALON_SCRATCH) / (std::string("CompoundTableLoad.") + info->name());
         fs::remove_all(root_);
         folder_ = root_ / "KELMORAN" / "kelmo_res" / "dico" / "comp" / "namb";
         fs::create_directories(folder_);
