@@ -135,7 +135,7 @@ TEST_F(IndexerTexts, RefusalsBeforeAnythingIsWritten) {
     }
 }
 
-TEST_F(IndexerTexts, AMissingTaggedTextStopsTheRunAfterTheTextsBeforeIt) {
+TEST_F(IndexerTexts, AMissingTaggedTextStopsTheRunBeforeAnyIndexIsWritten) {
     try {
         run({"SANS_ENTETE", "ABSENT", "RECUEIL"});
         ADD_FAILURE() << "no failure";
@@ -144,12 +144,7 @@ TEST_F(IndexerTexts, AMissingTaggedTextStopsTheRunAfterTheTextsBeforeIt) {
         EXPECT_NE(f.file().find("ABSENT.txt"), std::string::npos) << f.file();
     }
     const fs::path sorven = root_ / "corpus" / "SORVEN_TT";
-    EXPECT_EQ(read_bytes(sorven / "NB_PARTITIONS" / "SANS_ENTETE.txt"), "0");
-    EXPECT_EQ(read_bytes(sorven / "TEXTE_ETIQ" / "SANS_ENTETE.txt"), "<---------->\r\n<M f=Rien >Rien\r\n<br>\r\n");
-    for (const std::string_view folder : index_folders) {
-        EXPECT_FALSE(fs::exists(sorven / folder / "ABSENT.txt")) << folder;
-        EXPECT_FALSE(fs::exists(sorven / folder / "RECUEIL.txt")) << folder;
-    }
+    for (const std::string_view folder : index_folders) EXPECT_FALSE(fs::exists(sorven / folder)) << folder;
 }
 
 }  // namespace
