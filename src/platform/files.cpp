@@ -570,6 +570,16 @@ void FileSystem::remove_folder(std::string_view path) const {
     if (ec) throw Failure("suppression impossible", string_of(path));
 }
 
+void FileSystem::rename_folder(std::string_view from, std::string_view to) const {
+    const auto source = resolve(from);
+    if (!source || !entry_exists(*source)) throw Failure("dossier absent", string_of(from));
+    const fs::path target = resolve_for_write(to, "lecteur absent");
+    // A folder renamed moves the modification time of both parents: the resolver's indexes of them
+    // are read again when next used.
+    if (entry_exists(target) || ::rename(source->c_str(), target.c_str()) != 0)
+        throw Failure("renommage impossible", string_of(to));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Listing
 

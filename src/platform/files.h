@@ -81,6 +81,8 @@ public:
     void remove_file(std::string_view path) const;                     // no error when absent
     void create_folder(std::string_view path) const;                   // with its parents; no error when present
     void remove_folder(std::string_view path) const;                   // with its contents; no error when absent
+    // Renames the folder `from` to `to`, which must not exist (the new name keeps the writer's spelling).
+    void rename_folder(std::string_view from, std::string_view to) const;
 
     // Entries of a folder sorted by name (character codes); links are not followed.
     std::vector<FolderEntry> list(std::string_view folder) const;

@@ -56,6 +56,7 @@ Form1::Form1(Application& app, Services& services_in, Dispatcher& dispatcher_in)
     bind_menu("mn_hl", [this] { mn_hl_Click(); });
     bind_menu("smn_dc", [this] { smn_dc_Click(); });
     bind_menu("sm_nav", [this] { sm_nav_Click(); });
+    bind_menu("smn_idx", [this] { index_.smn_idx_Click(); });
     build_home_window_design(window);
     window.on("Timer1", EventKind::timer, [this](Event&) { Timer1_Timer(); });
     window.on_close([this](Event&) { Form_Unload(); });

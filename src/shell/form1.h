@@ -1,6 +1,7 @@
 #pragma once
 // The home and exploration window.
 
+#include "exploration/index/index_commands.h"
 #include "shell/members/window_members.h"
 
 namespace vd {
@@ -31,6 +32,7 @@ public:
 
 private:
     Application& app_;
+    IndexCommands index_{*this};
 };
 
 }  // namespace vd
