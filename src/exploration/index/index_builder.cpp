@@ -171,9 +171,11 @@ void CorpusPass::corpus_file(std::string_view dossier_liste, std::string_view na
 }
 
 void CorpusPass::token_pass(const TextFile& etiq, const std::vector<std::int64_t>& counts) {
+    std::int64_t offset = offset_;
     for (std::size_t j = 0; j < counts.size(); ++j) {
         ++nb_textes_;
-        if (offset_ + counts[j] > max_corpus_position)
+        offset += counts[j];
+        if (offset > max_corpus_position)
             throw Failure("le corpus passe " + std::to_string(max_corpus_position) + " jetons au " +
                               text_label(static_cast<std::int32_t>(j + 1)),
                           etiq.path);
