@@ -220,7 +220,7 @@ void CorpusPass::lexicon_line(std::string_view line, const TextFile& lexindex, s
     const std::size_t tab1 = line.find('\t');
     const std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
     const auto count = tab2 == std::string_view::npos ? std::nullopt : parse_whole(line.substr(tab1 + 1, tab2 - tab1 - 1));
-    if (!count) throw Failure("ligne de lexique mal formée", lexindex.path, line_of(lexindex.bytes, line));
+    if (!count) throw Failure(std::string("ligne de lexique mal formée"_w), lexindex.path, line_of(lexindex.bytes, line));
     const std::string_view tag = line.substr(0, tab1);
     const std::string_view codes = line.substr(tab2 + 1);
 

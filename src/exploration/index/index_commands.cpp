@@ -24,7 +24,7 @@ void IndexCommands::smn_idx_Click() {
     const std::string dossier_index = index_folder_of(form_.chemin_fichier);
     if (services.files.folder_exists(dossier_index)) {
         const auto answer = services.dialogs.input(
-            "Il existe déjà un dossier d'indexation au nom de ce corpus. Si vous souhaitez créer un nouvel index, "
+            "Il existe déjà un dossier d'indexation au nom de ce corpus. Si vous souhaitez créer un nouvel index, "_w
             "l'existant sera détruit."_w,
             "INDEXATION EXISTANTE !", "N");
         if (!answer) return;
