@@ -3,7 +3,7 @@
 #include "dictionaries/compound_integration.h"
 #include "dictionaries/simple_form_integration.h"
 #include "platform/text.h"
-#include "shell/members/window_members.h"
+#include "members/form2_members.h"
 #include "toolkit/time_texts.h"
 
 namespace vd {
@@ -12,18 +12,15 @@ namespace {
 
 constexpr std::string_view text_filter = "Text files (*.TXT)|*.TXT";
 
-// The report box of the tagging window, in its disambiguation panel. A layout that does not provide it yet
-// gets it made, hidden, at the place the automatic pass gives it, so that either command finds the same box.
-ControlRef report_box(Window& window) {
-    if (const auto id = window.find("Picture4")) return window.ref(*id);
-    const auto panel = window.find("ONGLET_A");
-    ControlRef box = window.add(ControlKind::picture_box, "Picture4", panel ? *panel : no_control);
-    box.move(240, 1200, 9000, 2400);
-    box.hide();
-    return box;
-}
+// The report box of the tagging window, in its disambiguation panel.
+ControlRef report_box(Window& window) { return window.control("Picture4"); }
 
 }  // namespace
+
+DictionaryMaintenance::DictionaryMaintenance(Form2Members& form) : form_(form) {
+    form.bind_menu("smn_ifs", [this] { smn_ifs_Click(); });
+    form.bind_menu("smn_icp", [this] { smn_icp_Click(); });
+}
 
 void DictionaryMaintenance::smn_ifs_Click() {
     Services& services = form_.services;

@@ -1,7 +1,6 @@
 #pragma once
 // The dictionary maintenance of the tagging window: the commands of its menu "&Dictionnaires" that
-// integrate contributions into the resource dictionaries. The window holds one object and forwards the
-// menu entries to it.
+// integrate contributions into the resource dictionaries.
 
 #include "dictionaries/compound_dictionary.h"
 
@@ -11,7 +10,10 @@ struct Form2Members;
 
 class DictionaryMaintenance {
 public:
-    explicit DictionaryMaintenance(Form2Members& form) : form_(form) {}
+    // Binds the two "Intégration" entries.
+    explicit DictionaryMaintenance(Form2Members& form);
+    DictionaryMaintenance(const DictionaryMaintenance&) = delete;
+    DictionaryMaintenance& operator=(const DictionaryMaintenance&) = delete;
 
     // "Intégration" of the simple forms: asks for a contribution file and integrates it into dico/sorven;
     // the counts and the time taken go to the report box Picture4. A cancelled dialog does nothing.

@@ -4,7 +4,6 @@
 #include "platform/text.h"
 #include "shell/application.h"
 #include "shell/form1_layout.h"
-#include "shell/menu_table.h"
 #include "shell/quit_question.h"
 
 namespace vd {
@@ -44,21 +43,17 @@ constexpr MenuRow form1_menus[] = {
     {0, "&?", "mn_hl", "", on},
 };
 
+constexpr WindowDesign form1_design{"Form1", "VIRDALON_ACCUEIL ET EXPLORATION", form1_menus,
+                                   build_home_window_design};
+
 }  // namespace
 
 Form1::Form1(Application& app, Services& services_in, Dispatcher& dispatcher_in)
-    : Form1Members(services_in, dispatcher_in), app_(app) {
-    window.set_caption("VIRDALON_ACCUEIL ET EXPLORATION");
-    build_menu_bar(window, form1_menus);
+    : Form1Members(form1_design, services_in, dispatcher_in), app_(app) {
     bind_menu("smn_stt", [this] { smn_stt_Click(); });
     bind_menu("smn_svn", [this] { smn_svn_Click(); });
     bind_menu("smn_cl", [this] { smn_cl_Click(); });
     bind_menu("mn_hl", [this] { mn_hl_Click(); });
-    bind_menu("smn_dc", [this] { smn_dc_Click(); });
-    bind_menu("sm_nav", [this] { sm_nav_Click(); });
-    bind_menu("smn_idx", [this] { index_.smn_idx_Click(); });
-    build_home_window_design(window);
-    window.on("Timer1", EventKind::timer, [this](Event&) { Timer1_Timer(); });
     window.on_close([this](Event&) { Form_Unload(); });
 }
 
@@ -91,6 +86,7 @@ void Form1::Form_Load() {
     window.menu("mn_xp").set_enabled(false);
     window.menu("mn_afc").set_enabled(false);
     window.menu("mn_ls").set_enabled(false);
+    run_load_steps();
 }
 
 void Form1::Form_Unload() { throw ApplicationEnd{}; }

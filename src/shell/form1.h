@@ -2,7 +2,8 @@
 // The home and exploration window.
 
 #include "exploration/index/index_commands.h"
-#include "shell/members/window_members.h"
+#include "exploration/views/navigation_commands.h"
+#include "members/form1_members.h"
 
 namespace vd {
 
@@ -24,15 +25,12 @@ public:
     void smn_cl_Click();   // "&Fermer": the quit question
     void mn_hl_Click();    // "&?": the help message
 
-    void smn_dc_Click();   // "&Dictionnaire": brings the dictionary tab forward
-    // "&Navigation" (Ctrl+N): shows the text last shown, or before any, the text of the first
-    // occurrence of the current query (text 1 when there is none).
-    void sm_nav_Click();
-    void Timer1_Timer();   // each tick hides the map's pointer line
+    // The command objects of the window's subsystems; each binds its own entries and controls.
+    NavigationCommands navigation{*this};
+    IndexCommands index{*this};
 
 private:
     Application& app_;
-    IndexCommands index_{*this};
 };
 
 }  // namespace vd

@@ -1,7 +1,7 @@
 #include "shell/form1_layout.h"
 
 #include "platform/text.h"
-#include "shell/design_table.h"
+#include "platform/controls/design_table.h"
 
 #include <string>
 

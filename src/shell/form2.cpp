@@ -4,7 +4,6 @@
 #include "platform/text.h"
 #include "shell/application.h"
 #include "shell/form2_layout.h"
-#include "shell/menu_table.h"
 #include "shell/quit_question.h"
 
 namespace vd {
@@ -113,44 +112,23 @@ constexpr MenuRow form2_menus[] = {
     {1, "Vérif longueurs fichiers"_w, "smn_vlf", "", on},  // no command
 };
 
+constexpr WindowDesign form2_design{"Form2", "ENVIRONNEMENT D'ETIQUETAGE SEMI-AUTOMATIQUE : SORVEN", form2_menus,
+                                   build_tagging_window_design};
+
 }  // namespace
 
 Form2::Form2(Application& app, Services& services_in, Dispatcher& dispatcher_in)
-    : Form2Members(services_in, dispatcher_in),
-      dictionaries(*this),
-      compound_marking(*this),
-      compound_identification(*this),
-      app_(app) {
-    window.set_caption("ENVIRONNEMENT D'ETIQUETAGE SEMI-AUTOMATIQUE : SORVEN");
-    build_menu_bar(window, form2_menus);
+    : Form2Members(form2_design, services_in, dispatcher_in), app_(app) {
     bind_menu("smn_xpl", [this] { smn_xpl_Click(); });
     bind_menu("smn_stt", [this] { smn_stt_Click(); });
     bind_menu("smn_cl", [this] { smn_cl_Click(); });
-    bind_menu("smn_ifs", [this] { smn_ifs_Click(); });
-    bind_menu("smn_icp", [this] { smn_icp_Click(); });
-    bind_menu("smn_aup", [this] { smn_aup_Click(); });
-    bind_menu("smn_cmp", [this] { smn_cmp_Click(); });
-    bind_menu("smn_mcid", [this] { smn_mcid_Click(); });
-    bind_menu("smn_seg", [this] { smn_seg_Click(); });
-    bind_menu("smn_idx", [this] { smn_idx_Click(); });
-    build_tagging_window_design(window);
     window.on_close([this](Event&) { Form_Unload(); });
 }
 
 void Form2::Form_Load() {
     start_up_share();
     lay_out_tagging_window(*this);
-    dispatcher.add_pending_save([this] { return compound_review_question(); });
-}
-
-EndVote Form2::compound_review_question() {
-    if (mode_revision != "levcon_comp") return EndVote::proceed;
-    const auto answer = services.dialogs.input(
-        "Voulez-vous vraiment (O/N) interrompre cette session après avoir sauvegardé vos données ?"_w,
-        "INTERROMPRE ?", "O");
-    if (!answer || *answer != "O") return EndVote::cancel;
-    ENREGISTRER_CORPUS_REVISE();
-    return EndVote::proceed;
+    run_load_steps();
 }
 
 void Form2::Form_Unload() { throw ApplicationEnd{}; }
@@ -168,9 +146,5 @@ void Form2::smn_stt_Click() {
 }
 
 void Form2::smn_cl_Click() { ask_to_quit(services.dialogs); }
-
-void Form2::smn_cmp_Click() { compound_marking.smn_cmp_Click(); }
-
-void Form2::smn_mcid_Click() { compound_identification.smn_mcid_Click(); }
 
 }  // namespace vd

@@ -1,7 +1,7 @@
 #include "shell/form2_layout.h"
 
 #include "platform/text.h"
-#include "shell/design_table.h"
+#include "platform/controls/design_table.h"
 
 namespace vd {
 
@@ -11,6 +11,10 @@ using enum ControlKind;
 
 constexpr DesignRow tagging_design[] = {
     {frame, "ONGLET_A", -1, "", 120, 120, 17000, 10000, "LEVEE D'AMBIGUÏTES"_w, true},
+    // The progress boxes and the report box that the commands of the window draw in.
+    {picture_box, "A_BARRE2", -1, "ONGLET_A", 240, 240, 6800, 360, "", false},
+    {picture_box, "A_BARRE", -1, "ONGLET_A", 240, 720, 6800, 300, "", false},
+    {picture_box, "Picture4", -1, "ONGLET_A", 240, 1200, 9000, 2400, "", false},
     {frame, "ONGLET_B", -1, "", 120, 120, 17000, 10000, "CONVIVIALITE", false},
     {frame, "ONGLET_3", -1, "", 0, 120, 17500, 10500, "IDENTIFICATION DES FORMES ICONNUES", false},
     {frame, "C_FR1", -1, "ONGLET_3", 100, 1200, 3000, 3800, "Que faire de cette forme inconnue ?", true},

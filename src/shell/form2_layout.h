@@ -3,7 +3,7 @@
 // the window lives (the accented letters, the window's size and caption, the places, sizes and
 // captions of the disambiguation, review and unknown-forms panels).
 
-#include "shell/members/window_members.h"
+#include "members/form2_members.h"
 
 namespace vd {
 

@@ -4,7 +4,6 @@
 #include "platform/text.h"
 #include "shell/application.h"
 #include "shell/form3_layout.h"
-#include "shell/menu_table.h"
 #include "shell/quit_question.h"
 
 namespace vd {
@@ -66,22 +65,23 @@ constexpr MenuRow form3_menus[] = {
     {1, "Retour écran principal statistiques"_w, "smn_retour", "", hidden},  // no command
 };
 
+constexpr WindowDesign form3_design{"Form3", "OUTILS DE COLLECTE ET DE PROJECTION POUR L'AFC", form3_menus,
+                                   build_statistics_window_design};
+
 }  // namespace
 
 Form3::Form3(Application& app, Services& services_in, Dispatcher& dispatcher_in)
-    : Form3Members(services_in, dispatcher_in), app_(app) {
-    window.set_caption("OUTILS DE COLLECTE ET DE PROJECTION POUR L'AFC");
-    build_menu_bar(window, form3_menus);
+    : Form3Members(form3_design, services_in, dispatcher_in), app_(app) {
     bind_menu("smn_xpl", [this] { smn_xpl_Click(); });
     bind_menu("smn_svn", [this] { smn_svn_Click(); });
     bind_menu("smn_cl", [this] { smn_cl_Click(); });
-    build_statistics_window_design(window);
     window.on_close([this](Event&) { Form_Unload(); });
 }
 
 void Form3::Form_Load() {
     start_up_share();
     lay_out_statistics_window(*this);
+    run_load_steps();
 }
 
 void Form3::Form_Unload() { throw ApplicationEnd{}; }

@@ -1,7 +1,8 @@
 #pragma once
 // The statistics window.
 
-#include "shell/members/window_members.h"
+#include "members/form3_members.h"
+#include "statistics/maps/map_commands.h"
 
 namespace vd {
 
@@ -21,6 +22,9 @@ public:
     void smn_xpl_Click();  // "Accès exploration"
     void smn_svn_Click();  // "Accès SorVen"
     void smn_cl_Click();   // "Quitter": the quit question
+
+    // The command objects of the window's subsystems; each binds its own entries and controls.
+    MapCommands maps{*this};
 
 private:
     Application& app_;

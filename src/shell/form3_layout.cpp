@@ -1,9 +1,8 @@
 #include "shell/form3_layout.h"
 
-#include "platform/numbers.h"
 #include "platform/text.h"
-#include "shell/design_table.h"
-#include "shell/graticule.h"
+#include "platform/controls/design_table.h"
+#include "statistics/maps/graticule.h"
 
 #include <string>
 
@@ -55,10 +54,6 @@ void set_up_map_label_template(ControlRef label) {
     label.set_font(map_label_font);
     label.set_transparent(true);
     label.set_back_color(colors::white);
-}
-
-void print_mark_count(Form3Members& form) {
-    form.window.control("O3_ZOOM_PIC").print("CHARZOOM = " + format_whole(form.nb_reperes));
 }
 
 }  // namespace
@@ -124,14 +119,6 @@ void lay_out_statistics_window(Form3Members& form) {
     item_template.set_border_style(0);
     parameters.set_left(500);
     window.control("O3_TABORD").set_top(9500);
-
-    print_mark_count(form);
-    ControlRef surface = window.control("O3_F_VISUECRAN");
-    surface.set_height(11000);
-    surface.set_width(18500);
-    build_planisphere_graticule(form);
-    build_detail_marks(form);
-    print_mark_count(form);
 
     // Multiple lexicons are not offered.
     window.menu("smn_lexm").set_visible(false);

@@ -1,9 +1,8 @@
 #pragma once
 // The statistics window's panels: their design, and what the window's load prepares once for as
-// long as the window lives (panel places and sizes, the planisphere graticule, the marks of its
-// detail view, "Lexiques_multiples" switched off).
+// long as the window lives (panel places and sizes, "Lexiques_multiples" switched off).
 
-#include "shell/members/window_members.h"
+#include "members/form3_members.h"
 
 namespace vd {
 

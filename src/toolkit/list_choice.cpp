@@ -1,6 +1,9 @@
 #include "toolkit/list_choice.h"
 
+#include "platform/failure.h"
 #include "platform/text.h"
+
+#include <utility>
 
 namespace vd {
 
@@ -13,8 +16,10 @@ bool is_plain_file_name(std::string_view name) {
     return true;
 }
 
-std::optional<std::string> check_list_names(std::vector<std::string>& names) {
-    while (!names.empty() && names.back().empty()) names.pop_back();
+namespace {
+
+// The first name that is not a plain file name, as its refusal and its line from 1.
+std::optional<std::pair<std::string, long>> first_refused(const std::vector<std::string>& names) {
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (is_plain_file_name(names[i])) continue;
         std::string refusal = "Liste invalide : ligne ";
@@ -22,9 +27,22 @@ std::optional<std::string> check_list_names(std::vector<std::string>& names) {
         refusal += " (";
         refusal += names[i];
         refusal += ")";
-        return refusal;
+        return std::pair{std::move(refusal), static_cast<long>(i + 1)};
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> check_list_names(std::vector<std::string>& names) {
+    while (!names.empty() && names.back().empty()) names.pop_back();
+    if (auto refused = first_refused(names)) return std::move(refused->first);
+    return std::nullopt;
+}
+
+void require_list_names(const std::vector<std::string>& tab_liste, std::string_view dossier_liste) {
+    if (auto refused = first_refused(tab_liste))
+        throw Failure(std::move(refused->first), std::string(dossier_liste), refused->second);
 }
 
 std::optional<ChosenList> CHARGER_LISTE(Dialogs& dialogs, const FileSystem& files) {

@@ -28,6 +28,10 @@ bool is_plain_file_name(std::string_view name);
 // numbered from 1). Nothing when the list is valid.
 std::optional<std::string> check_list_names(std::vector<std::string>& names);
 
+// The same check for a procedure handed a list: throws Failure with that refusal, the list's folder
+// and the line, when a name is not a plain file name. A procedure calls it before its first write.
+void require_list_names(const std::vector<std::string>& tab_liste, std::string_view dossier_liste);
+
 // Shows the open-file dialog "Localiser le répertoire" (filter "Text files (*.TXT)|*.TXT") and reads
 // the chosen list. Nothing when the dialog is cancelled (no message), or when the list is refused:
 // then the refusal has been shown in a message box. Every window chooses its lists through here.

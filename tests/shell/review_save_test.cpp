@@ -1,4 +1,5 @@
 #include "platform/failure.h"
+#include "tagging/review/review_table.h"
 #include "shell_fixture.h"
 
 using namespace vd;
@@ -18,8 +19,8 @@ protected:
         Application& app = start();
         review_ = &app.form2();
         review_->dossier_liste = "d:/C";
-        review_->dossier_session = "d:/C/SORVEN_TT/SESSION";
-        review_->texte_bilan = "cas 1 : a\r\ncas 2 : b\r\n";
+        review_->review.table.dossier_session = "d:/C/SORVEN_TT/SESSION";
+        review_->review.table.texte_bilan = "cas 1 : a\r\ncas 2 : b\r\n";
     }
 
     std::string file(const fs::path& relative) { return disk_content(corpus_ / relative); }
@@ -30,14 +31,15 @@ protected:
 
 TEST_F(ReviewSave, RebuildsEveryTextFromTheTokenTable) {
     Form2& r = *review_;
+    ReviewTable& t = r.review.table;
     r.mode_revision = "levcon_comp";
     r.tab_liste = {"A", "VIDE", "B"};
-    r.tab_textes = {"<VRDN_ATTR N=A >\r\n", "<VRDN_ATTR N=VIDE >\r\n", "<VRDN_ATTR N=B >\r\n\r\n"};
-    r.balises_table = {"<M f=Le l=le_D >", "<M f=chat l=chat_N >", "<PC f=. l=PT >", "<M f=Oui l=oui_I >"};
-    r.intervalles_table = {" ", "", "\r\n", "\r\n"};
-    r.premier_jeton_fichier = {0, 3, 3};  // the second text has no token
-    r.cas_courant = 11;
-    r.ENREGISTRER_CORPUS_REVISE();
+    t.tab_textes = {"<VRDN_ATTR N=A >\r\n", "<VRDN_ATTR N=VIDE >\r\n", "<VRDN_ATTR N=B >\r\n\r\n"};
+    t.balises_table = {"<M f=Le l=le_D >", "<M f=chat l=chat_N >", "<PC f=. l=PT >", "<M f=Oui l=oui_I >"};
+    t.intervalles_table = {" ", "", "\r\n", "\r\n"};
+    t.premier_jeton_fichier = {0, 3, 3};  // the second text has no token
+    t.cas_courant = 11;
+    ENREGISTRER_CORPUS_REVISE(r, t);
 
     EXPECT_EQ(file("SORVEN_TT/A.txt"), "<VRDN_ATTR N=A >\r\n<M f=Le l=le_D > <M f=chat l=chat_N ><PC f=. l=PT >\r\n");
     EXPECT_EQ(file("SORVEN_TT/VIDE.txt"), "<VRDN_ATTR N=VIDE >\r\n");
@@ -59,10 +61,11 @@ TEST_F(ReviewSave, TheModeChoosesTheStatusFile) {
         fs::remove_all(corpus_ / "SORVEN_TT" / "SESSION");
         fs::create_directories(corpus_ / "SORVEN_TT" / "SESSION");
         Form2& r = *review_;
+    ReviewTable& t = r.review.table;
         r.mode_revision = row.mode;
-        r.statuts_cas = {"1", "1", "0"};
-        r.cas_courant = 3;
-        r.ENREGISTRER_CORPUS_REVISE();  // an empty list: only the session files
+        t.statuts_cas = {"1", "1", "0"};
+        t.cas_courant = 3;
+        ENREGISTRER_CORPUS_REVISE(r, t);  // an empty list: only the session files
         EXPECT_EQ(file("SORVEN_TT/SESSION/#BILAN.txt"), "cas 1 : a\r\ncas 2 : b\r\n");
         EXPECT_EQ(fs::exists(corpus_ / "SORVEN_TT" / "SESSION" / "#ETAT.txt"), row.etat);
         EXPECT_EQ(fs::exists(corpus_ / "SORVEN_TT" / "SESSION" / "#F_ETAT.txt"), row.f_etat);
@@ -78,10 +81,11 @@ TEST_F(ReviewSave, TheModeChoosesTheStatusFile) {
 TEST_F(ReviewSave, TheCompoundReviewFolderIsTheDefaultSessionFolder) {
     fs::create_directories(corpus_ / "SORVEN_TT" / "CONTROLE_COMPOSES");
     Form2& r = *review_;
-    r.dossier_session.clear();
+    ReviewTable& t = r.review.table;
+    t.dossier_session.clear();
     r.mode_revision = "levcon_comp";
-    r.cas_courant = 1;
-    r.ENREGISTRER_CORPUS_REVISE();
+    t.cas_courant = 1;
+    ENREGISTRER_CORPUS_REVISE(r, t);
     EXPECT_EQ(file("SORVEN_TT/CONTROLE_COMPOSES/#ETAT.txt"), "0");
     EXPECT_EQ(file("SORVEN_TT/CONTROLE_COMPOSES/#BILAN.txt"), "cas 1 : a\r\ncas 2 : b\r\n");
 }
@@ -106,14 +110,15 @@ TEST_F(ReviewSave, ATableThatDoesNotFitTheListWritesNothing) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Form2& r = *review_;
+    ReviewTable& t = r.review.table;
         r.mode_revision = "levcon_comp";
         r.tab_liste = row.list;
-        r.tab_textes = row.headers;
-        r.premier_jeton_fichier = row.firsts;
-        r.balises_table = {"<M f=a >"};
-        r.intervalles_table = row.gaps;
+        t.tab_textes = row.headers;
+        t.premier_jeton_fichier = row.firsts;
+        t.balises_table = {"<M f=a >"};
+        t.intervalles_table = row.gaps;
         const auto before = tree();
-        EXPECT_THROW(r.ENREGISTRER_CORPUS_REVISE(), Failure);
+        EXPECT_THROW(ENREGISTRER_CORPUS_REVISE(r, t), Failure);
         EXPECT_EQ(tree(), before);
     }
 }

@@ -297,12 +297,12 @@ protected:
         Form2& f = app.form2();
         f.dossier_liste = "d:/CORPUS";
         f.tab_liste = {"T1"};
-        f.tab_textes = {"<VRDN_ATTR NOM=T1 >\r\n"};
-        f.balises_table = {"<M f=pomme l=pomme_N >", "<MC f=pomme_de_terre l=pomme_de_terre_N >"};
-        f.intervalles_table = {" ", "\r\n"};
-        f.premier_jeton_fichier = {0};
-        f.texte_bilan = "bilan";
-        f.cas_courant = 3;
+        f.review.table.tab_textes = {"<VRDN_ATTR NOM=T1 >\r\n"};
+        f.review.table.balises_table = {"<M f=pomme l=pomme_N >", "<MC f=pomme_de_terre l=pomme_de_terre_N >"};
+        f.review.table.intervalles_table = {" ", "\r\n"};
+        f.review.table.premier_jeton_fichier = {0};
+        f.review.table.texte_bilan = "bilan";
+        f.review.table.cas_courant = 3;
         f.mode_revision = "levcon_comp";
         f.window.show();
         app.form1().window.hide();

@@ -1,6 +1,6 @@
 #include "platform/failure.h"
 #include "platform/text.h"
-#include "shell/graticule.h"
+#include "statistics/maps/graticule.h"
 #include "shell_fixture.h"
 #include "statistics/maps/planisphere_projection.h"
 
@@ -76,10 +76,10 @@ protected:
 TEST_F(StatisticsWindow, GraticulePointsAndTheirLabels) {
     Form3& form = start_statistics();
     Window& w = form.window;
-    ASSERT_EQ(form.nb_points, 915);
-    ASSERT_EQ(form.points_coord.size(), 916u);
-    ASSERT_EQ(form.points_valeur.size(), 916u);
-    ASSERT_EQ(form.points_libelles.size(), 916u);
+    ASSERT_EQ(form.maps.planisphere.nb_points, 915);
+    ASSERT_EQ(form.maps.planisphere.points_coord.size(), 916u);
+    ASSERT_EQ(form.maps.planisphere.points_valeur.size(), 916u);
+    ASSERT_EQ(form.maps.planisphere.points_libelles.size(), 916u);
     ASSERT_EQ(w.upper_bound("O3_VISU_LB1"), 915);
 
     // Point 1 + 181a + b lies on meridian 90a at latitude b - 90.
@@ -102,8 +102,8 @@ TEST_F(StatisticsWindow, GraticulePointsAndTheirLabels) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         const auto n = static_cast<std::size_t>(r.n);
-        EXPECT_EQ(form.points_coord[n][0], r.longitude);
-        EXPECT_EQ(form.points_coord[n][1], r.latitude);
+        EXPECT_EQ(form.maps.planisphere.points_coord[n][0], r.longitude);
+        EXPECT_EQ(form.maps.planisphere.points_coord[n][1], r.latitude);
         const ControlRef label = w.control("O3_VISU_LB1", r.n);
         EXPECT_EQ(label.left(), r.left);
         EXPECT_EQ(label.top(), r.top);
@@ -111,13 +111,13 @@ TEST_F(StatisticsWindow, GraticulePointsAndTheirLabels) {
     for (int n = 1; n <= graticule_points; ++n) {
         SCOPED_TRACE(n);
         const ControlRef label = w.control("O3_VISU_LB1", n);
-        ASSERT_EQ(form.points_libelles[static_cast<std::size_t>(n)], ".");
-        ASSERT_EQ(form.points_valeur[static_cast<std::size_t>(n)], 1.0f);
+        ASSERT_EQ(form.maps.planisphere.points_libelles[static_cast<std::size_t>(n)], ".");
+        ASSERT_EQ(form.maps.planisphere.points_valeur[static_cast<std::size_t>(n)], 1.0f);
         ASSERT_EQ(label.caption(), ".");
         ASSERT_TRUE(label.visible());
         ASSERT_EQ(label.parent(), w.control("O3_F_VISUECRAN").id());
         // The central meridian is straight.
-        if (form.points_coord[static_cast<std::size_t>(n)][0] == 180) { ASSERT_EQ(label.left(), 9250); }
+        if (form.maps.planisphere.points_coord[static_cast<std::size_t>(n)][0] == 180) { ASSERT_EQ(label.left(), 9250); }
     }
 }
 
@@ -142,10 +142,10 @@ TEST_F(StatisticsWindow, AxisEndLabels) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.n);
         const auto n = static_cast<std::size_t>(r.n);
-        EXPECT_EQ(form.points_coord[n][0], r.longitude);
-        EXPECT_EQ(form.points_coord[n][1], r.latitude);
-        EXPECT_EQ(form.points_libelles[n], r.caption);
-        EXPECT_EQ(form.points_valeur[n], 0.22f);
+        EXPECT_EQ(form.maps.planisphere.points_coord[n][0], r.longitude);
+        EXPECT_EQ(form.maps.planisphere.points_coord[n][1], r.latitude);
+        EXPECT_EQ(form.maps.planisphere.points_libelles[n], r.caption);
+        EXPECT_EQ(form.maps.planisphere.points_valeur[n], 0.22f);
         const ControlRef label = w.control("O3_VISU_LB1", r.n);
         EXPECT_EQ(label.caption(), r.caption);
         EXPECT_DOUBLE_EQ(label.left(), r.left);
@@ -158,11 +158,11 @@ TEST_F(StatisticsWindow, AxisEndLabels) {
 TEST_F(StatisticsWindow, DetailMarks) {
     Form3& form = start_statistics();
     Window& w = form.window;
-    ASSERT_EQ(form.nb_reperes, 9218);
-    ASSERT_EQ(form.reperes_libelles.size(), 9219u);
-    ASSERT_EQ(form.reperes_coord.size(), 9219u);
-    ASSERT_EQ(form.reperes_xy.size(), 9219u);
-    ASSERT_EQ(form.reperes_ecran.size(), 9219u);
+    ASSERT_EQ(form.maps.planisphere.nb_reperes, 9218);
+    ASSERT_EQ(form.maps.planisphere.reperes_libelles.size(), 9219u);
+    ASSERT_EQ(form.maps.planisphere.reperes_coord.size(), 9219u);
+    ASSERT_EQ(form.maps.planisphere.reperes_xy.size(), 9219u);
+    ASSERT_EQ(form.maps.planisphere.reperes_ecran.size(), 9219u);
     ASSERT_EQ(w.upper_bound("O3_ZOOM_LB1"), 9218);
 
     struct Row {
@@ -180,18 +180,18 @@ TEST_F(StatisticsWindow, DetailMarks) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.n);
         const auto n = static_cast<std::size_t>(r.n);
-        EXPECT_EQ(form.reperes_libelles[n], r.caption);
-        EXPECT_EQ(form.reperes_coord[n][1], r.longitude);
-        EXPECT_EQ(form.reperes_coord[n][2], r.latitude);
-        EXPECT_EQ(form.reperes_xy[n][1], r.longitude);
-        EXPECT_EQ(form.reperes_xy[n][2], r.latitude);
+        EXPECT_EQ(form.maps.planisphere.reperes_libelles[n], r.caption);
+        EXPECT_EQ(form.maps.planisphere.reperes_coord[n][1], r.longitude);
+        EXPECT_EQ(form.maps.planisphere.reperes_coord[n][2], r.latitude);
+        EXPECT_EQ(form.maps.planisphere.reperes_xy[n][1], r.longitude);
+        EXPECT_EQ(form.maps.planisphere.reperes_xy[n][2], r.latitude);
     }
 
     // One degree label per meridian, 24 per parallel; "+" everywhere else.
     auto degree_labels = [&](int first, int count) {
         int labels = 0, crosses = 0;
         for (int n = first; n < first + count; ++n) {
-            const std::string& text = form.reperes_libelles[static_cast<std::size_t>(n)];
+            const std::string& text = form.maps.planisphere.reperes_libelles[static_cast<std::size_t>(n)];
             if (text == "+") ++crosses;
             else if (!text.empty() && static_cast<unsigned char>(text.back()) == 0xB0) ++labels;
         }
@@ -205,9 +205,9 @@ TEST_F(StatisticsWindow, DetailMarks) {
     for (int n = 1; n <= detail_fixed_marks; ++n) {
         SCOPED_TRACE(n);
         const auto at = static_cast<std::size_t>(n);
-        ASSERT_EQ(form.reperes_ecran[at], (std::array<std::int32_t, 3>{0, 0, 0}));
+        ASSERT_EQ(form.maps.planisphere.reperes_ecran[at], (std::array<std::int32_t, 3>{0, 0, 0}));
         const ControlRef label = w.control("O3_ZOOM_LB1", n);
-        ASSERT_EQ(label.caption(), form.reperes_libelles[at]);
+        ASSERT_EQ(label.caption(), form.maps.planisphere.reperes_libelles[at]);
         ASSERT_FALSE(label.visible());
         ASSERT_EQ(label.left(), 0);
         ASSERT_EQ(label.top(), 0);
@@ -294,20 +294,20 @@ TEST_F(StatisticsWindow, MultipleLexiconsCannotBeChosen) {
 TEST_F(StatisticsWindow, ItemsAreAppendedAfterTheFixedPoints) {
     Form3& form = start_statistics();
     // A display sets the count back to the fixed points, then appends its items after them.
-    form.add_point(12, 34, "premier", 0.5f);
-    form.nb_points = planisphere_fixed_points;
-    EXPECT_EQ(form.add_point(40, -20, "colonne", 0.75f), 916);
-    EXPECT_EQ(form.points_libelles.size(), 917u);
-    EXPECT_EQ(form.points_libelles[916], "colonne");
-    EXPECT_EQ(form.points_coord[916], (std::array<std::int32_t, 3>{40, -20, 0}));
-    EXPECT_EQ(form.points_libelles[915], "AXE 1");
+    form.maps.planisphere.add_point(12, 34, "premier", 0.5f);
+    form.maps.planisphere.nb_points = planisphere_fixed_points;
+    EXPECT_EQ(form.maps.planisphere.add_point(40, -20, "colonne", 0.75f), 916);
+    EXPECT_EQ(form.maps.planisphere.points_libelles.size(), 917u);
+    EXPECT_EQ(form.maps.planisphere.points_libelles[916], "colonne");
+    EXPECT_EQ(form.maps.planisphere.points_coord[916], (std::array<std::int32_t, 3>{40, -20, 0}));
+    EXPECT_EQ(form.maps.planisphere.points_libelles[915], "AXE 1");
 
     // The table holds at most 5,000 points.
-    while (form.nb_points < Form3Members::max_points) form.add_point(0, 0, "x", 1.0f);
-    EXPECT_EQ(form.nb_points, 5000);
-    EXPECT_THROW(form.add_point(0, 0, "de trop", 1.0f), Failure);
-    EXPECT_EQ(form.nb_points, 5000);
-    EXPECT_EQ(form.points_libelles.size(), 5001u);
+    while (form.maps.planisphere.nb_points < PlanisphereTables::max_points) form.maps.planisphere.add_point(0, 0, "x", 1.0f);
+    EXPECT_EQ(form.maps.planisphere.nb_points, 5000);
+    EXPECT_THROW(form.maps.planisphere.add_point(0, 0, "de trop", 1.0f), Failure);
+    EXPECT_EQ(form.maps.planisphere.nb_points, 5000);
+    EXPECT_EQ(form.maps.planisphere.points_libelles.size(), 5001u);
 }
 
 }  // namespace

@@ -8,6 +8,10 @@
 
 namespace vd {
 
+IndexCommands::IndexCommands(Form1Members& form) : form_(form) {
+    form_.bind_menu("smn_idx", [this] { smn_idx_Click(); });
+}
+
 void IndexCommands::smn_idx_Click() {
     const Services& services = form_.services;
     const auto casse = services.dialogs.input("Discriminer les majuscules (O/N) ? Exemple API, Phnong, etc ?", {}, "N");

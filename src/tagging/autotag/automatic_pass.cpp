@@ -20,15 +20,6 @@ std::string text_path(std::string_view folder, std::string_view name) {
     return path;
 }
 
-// A name of the list must designate one file of the folder, never a path elsewhere.
-void check_names(const std::vector<std::string>& tab_liste) {
-    for (std::size_t i = 0; i < tab_liste.size(); ++i) {
-        const std::string& name = tab_liste[i];
-        if (!is_plain_file_name(name))
-            throw Failure("Liste invalide : ligne " + std::to_string(i + 1) + " (" + name + ")");
-    }
-}
-
 std::string folded_name(std::string_view name) {
     std::string folded(name);
     for (char& c : folded) c = fold_name_case(c);
@@ -80,7 +71,7 @@ std::optional<AutomaticPassResult> run_automatic_pass(const FileSystem& files, s
                                                       const std::vector<std::string>& tab_liste, PassDisplay& display) {
     const std::string dossier_source = std::string(dossier_liste) + "/SORVEN_TT";
     if (!files.folder_exists(dossier_source)) return std::nullopt;
-    check_names(tab_liste);
+    require_list_names(tab_liste, dossier_liste);
 
     display.dictionary_loading();
     DictionaryTable table;

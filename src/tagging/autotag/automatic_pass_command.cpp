@@ -14,23 +14,8 @@ namespace vd {
 
 namespace {
 
-// The progress boxes of the disambiguation panel. The window's layout may not provide them yet: they
-// are then made, hidden, at their place in the panel.
-ControlRef panel_control(Window& window, ControlKind kind, std::string_view name, ControlId parent,
-                         double left, double top, double width, double height) {
-    if (const std::optional<ControlId> id = window.find(name)) return window.ref(*id);
-    ControlRef control = window.add(kind, name, parent);
-    control.move(left, top, width, height);
-    control.hide();
-    return control;
-}
-
-// Empties the status box and writes `text` in it, whether the layout made it a picture box or a text box.
+// Empties the status box and writes `text` in it.
 void write_status(ControlRef box, std::string_view text) {
-    if (box.kind() != ControlKind::picture_box) {
-        box.set_text(text);
-        return;
-    }
     box.clear();
     box.print(text);
 }
@@ -39,10 +24,10 @@ class Form2PassDisplay final : public PassDisplay {
 public:
     explicit Form2PassDisplay(Window& window)
         : window_(window),
-          panel_(panel_control(window, ControlKind::frame, "ONGLET_A", no_control, 0, 0, 20000, 15000)),
-          bar_(panel_control(window, ControlKind::picture_box, "A_BARRE", panel_.id(), 240, 720, 6800, 300)),
-          status_(panel_control(window, ControlKind::picture_box, "A_BARRE2", panel_.id(), 240, 240, 6800, 360)),
-          summary_(panel_control(window, ControlKind::picture_box, "Picture4", panel_.id(), 240, 1200, 9000, 2400)) {}
+          panel_(window.control("ONGLET_A")),
+          bar_(window.control("A_BARRE")),
+          status_(window.control("A_BARRE2")),
+          summary_(window.control("Picture4")) {}
 
     void dictionary_loading() override {
         status_.show();
@@ -86,6 +71,10 @@ private:
 };
 
 }  // namespace
+
+AutomaticPassCommand::AutomaticPassCommand(Form2Members& form) : form_(form) {
+    form.bind_menu("smn_aup", [this] { smn_aup_Click(); });
+}
 
 void AutomaticPassCommand::smn_aup_Click() {
     Services& services = form_.services;

@@ -5,13 +5,16 @@
 
 #include <cstdint>
 
-#include "shell/members/window_members.h"
+#include "members/form2_members.h"
 
 namespace vd {
 
 class AutomaticPassCommand {
 public:
-    explicit AutomaticPassCommand(Form2Members& form) : form_(form) {}
+    // Binds "Passe automatique".
+    explicit AutomaticPassCommand(Form2Members& form);
+    AutomaticPassCommand(const AutomaticPassCommand&) = delete;
+    AutomaticPassCommand& operator=(const AutomaticPassCommand&) = delete;
 
     // "Passe automatique" (smn_aup).
     void smn_aup_Click();

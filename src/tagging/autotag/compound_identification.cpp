@@ -6,7 +6,7 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
-#include "shell/members/window_members.h"
+#include "members/form2_members.h"
 #include "toolkit/string_split.h"
 
 namespace vd {
@@ -80,6 +80,7 @@ bool fits_addition_line(std::string_view text) { return text.find_first_of(",\t\
 
 CompoundIdentification::CompoundIdentification(Form2Members& form) : form_(form) {
     Window& w = form_.window;
+    form.bind_menu("smn_mcid", [this] { smn_mcid_Click(); });
     w.on("ONGLET_COMP_LB", EventKind::click, [this](Event& e) { ONGLET_COMP_LB_Click(e.index); });
     w.on("ONGLET_COMP_OPT", EventKind::click, [this](Event& e) { ONGLET_COMP_OPT_Click(e.index); });
     w.on("ONGLET_COMP_VAL", EventKind::click, [this](Event& e) { ONGLET_COMP_VAL_Click(e.index); });

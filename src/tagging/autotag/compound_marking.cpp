@@ -7,7 +7,7 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
-#include "shell/members/window_members.h"
+#include "members/form2_members.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/time_texts.h"
@@ -139,6 +139,10 @@ MarkingCounts mark_compounds_in_texts(const FileSystem& files, const CompoundTab
     return marker.counts();
 }
 
+CompoundMarking::CompoundMarking(Form2Members& form) : form_(form) {
+    form.bind_menu("smn_cmp", [this] { smn_cmp_Click(); });
+}
+
 void CompoundMarking::smn_cmp_Click() {
     if (form_.refuse_during_session()) return;
     form_.mode_revision = "automate_composes_1";
@@ -147,22 +151,11 @@ void CompoundMarking::smn_cmp_Click() {
 
 void CompoundMarking::show_status(std::string_view text) {
     Window& window = form_.window;
-    // The status box of the disambiguation panel, made there when the window's layout has none yet.
-    std::optional<ControlId> id = window.find("A_BARRE2");
-    if (!id) {
-        const std::optional<ControlId> panel = window.find("ONGLET_A");
-        ControlRef made = window.add(ControlKind::picture_box, "A_BARRE2", panel.value_or(no_control));
-        made.move(240, 240, 6800, 360);
-        id = made.id();
-    }
-    ControlRef box = window.ref(*id);
+    // The status box of the disambiguation panel.
+    ControlRef box = window.control("A_BARRE2");
     box.show();
-    if (box.kind() == ControlKind::picture_box) {
-        box.clear();
-        box.print(text);
-    } else {
-        box.set_text(text);
-    }
+    box.clear();
+    box.print(text);
     window.refresh();
 }
 

@@ -67,7 +67,10 @@ MarkingCounts mark_compounds_in_texts(const FileSystem& files, const CompoundTab
 // The "Composés" command of the tagging window.
 class CompoundMarking {
 public:
-    explicit CompoundMarking(Form2Members& form) : form_(form) {}
+    // Binds "Composés".
+    explicit CompoundMarking(Form2Members& form);
+    CompoundMarking(const CompoundMarking&) = delete;
+    CompoundMarking& operator=(const CompoundMarking&) = delete;
 
     // Refused while a session is open; otherwise sets mode_revision to "automate_composes_1" and marks.
     void smn_cmp_Click();

@@ -9,10 +9,7 @@ namespace vd {
 
 void INDEXER_TEXTES(const IndexingServices& services, std::string_view lettre_lecteur,
                     std::string_view dossier_liste, const std::vector<std::string>& tab_liste) {
-    for (std::size_t i = 0; i < tab_liste.size(); ++i)
-        if (!is_plain_file_name(tab_liste[i]))
-            throw Failure("nom de texte invalide : " + tab_liste[i], std::string(dossier_liste),
-                          static_cast<long>(i + 1));
+    require_list_names(tab_liste, dossier_liste);
 
     const FileSystem& fs = services.files;
     TextIndexer indexer;

@@ -8,27 +8,10 @@
 
 namespace vd {
 
-namespace {
-
-struct BoxDesign {
-    std::string_view name;
-    double left, top, width, height;
-};
-// The places the automatic pass gives them, so that the boxes stand where they stand whichever
-// command makes them first.
-constexpr BoxDesign status_box{"A_BARRE2", 240, 240, 6800, 360};
-constexpr BoxDesign bar_box{"A_BARRE", 240, 720, 6800, 300};
-
-ControlRef progress_box(Window& window, const BoxDesign& design) {
-    if (const auto id = window.find(design.name)) return window.ref(*id);
-    const auto panel = window.find("ONGLET_A");
-    ControlRef box = window.add(ControlKind::picture_box, design.name, panel ? *panel : no_control);
-    box.move(design.left, design.top, design.width, design.height);
-    box.hide();
-    return box;
+SegmentationCommands::SegmentationCommands(Form2Members& form) : form_(form) {
+    form.bind_menu("smn_seg", [this] { smn_seg_Click(); });
+    form.bind_menu("smn_idx", [this] { smn_idx_Click(); });
 }
-
-}  // namespace
 
 bool SegmentationCommands::choose_list() {
     if (form_.refuse_during_session()) return false;
@@ -41,12 +24,12 @@ bool SegmentationCommands::choose_list() {
 }
 
 PictureProgressBoxes SegmentationCommands::progress_boxes() {
-    return {progress_box(form_.window, bar_box), progress_box(form_.window, status_box)};
+    return {form_.window.control("A_BARRE"), form_.window.control("A_BARRE2")};
 }
 
 void SegmentationCommands::hide_progress_boxes() {
-    progress_box(form_.window, bar_box).hide();
-    progress_box(form_.window, status_box).hide();
+    form_.window.control("A_BARRE").hide();
+    form_.window.control("A_BARRE2").hide();
 }
 
 void SegmentationCommands::smn_seg_Click() {

@@ -3,7 +3,7 @@
 // per-text index folders: "&Segmentation" (segmentation, then indexing) and "Réindexer" (indexing
 // alone, after a pass has rewritten the tagged texts).
 
-#include "shell/members/window_members.h"
+#include "members/form2_members.h"
 #include "tagging/segmentation/picture_progress.h"
 #include "tagging/segmentation/segmentation_tables.h"
 
@@ -11,7 +11,10 @@ namespace vd {
 
 class SegmentationCommands {
 public:
-    explicit SegmentationCommands(Form2Members& form) : form_(form) {}
+    // Binds "&Segmentation" and "Réindexer".
+    explicit SegmentationCommands(Form2Members& form);
+    SegmentationCommands(const SegmentationCommands&) = delete;
+    SegmentationCommands& operator=(const SegmentationCommands&) = delete;
 
     // "&Segmentation": the list chosen, its raw texts segmented and indexed; the message "Segmenté et
     // indexé en " and the time the two steps took.
@@ -24,8 +27,7 @@ private:
     // Refuses while a session is open; otherwise the list of the open-file dialog, kept in the
     // window's list members. False when the command stops (refused, cancelled or an invalid list).
     bool choose_list();
-    // The progress boxes A_BARRE (bar) and A_BARRE2 (status), created in the disambiguation panel
-    // by the first command that draws in them when the window has none yet.
+    // The progress boxes A_BARRE (bar) and A_BARRE2 (status) of the disambiguation panel.
     PictureProgressBoxes progress_boxes();
     void hide_progress_boxes();
     Form2Members& form_;

@@ -117,8 +117,8 @@ TEST_F(IndexerTexts, RefusalsBeforeAnythingIsWritten) {
         std::string message;
     };
     const Row rows[] = {
-        {"a name that is not one file name", {"RECUEIL", "../RECUEIL"}, false, "nom de texte invalide : ../RECUEIL"},
-        {"an empty name", {""}, false, "nom de texte invalide : "},
+        {"a name that is not one file name", {"RECUEIL", "../RECUEIL"}, false, "Liste invalide : ligne 2 (../RECUEIL)"},
+        {"an empty name", {""}, false, "Liste invalide : ligne 1 ()"},
         {"no short frequent forms", {"RECUEIL"}, true, "fichier absent"},
     };
     for (const Row& r : rows) {

@@ -149,8 +149,8 @@ TEST_F(SegmenterTest, RefusesBeforeWritingAnything) {
         std::string what_failed;
     };
     const Case cases[] = {
-        {"a name that climbs out of the corpus", {"TEXTE_A", "../TEXTE_B"}, "nom de texte invalide : ../TEXTE_B"},
-        {"a name with a drive", {"c:TEXTE_A"}, "nom de texte invalide : c:TEXTE_A"},
+        {"a name that climbs out of the corpus", {"TEXTE_A", "../TEXTE_B"}, "Liste invalide : ligne 2 (../TEXTE_B)"},
+        {"a name with a drive", {"c:TEXTE_A"}, "Liste invalide : ligne 1 (c:TEXTE_A)"},
         {"a missing resource list", {"TEXTE_A"}, "fichier absent"},
     };
     fs::remove(root_ / "home" / "KELMORAN" / "kelmo_res" / "utilitaires" / "postclit.txt");

@@ -1,5 +1,6 @@
-#include "shell/members/window_members.h"
+#include "members/window_members.h"
 
+#include "members/form2_members.h"
 #include "platform/failure.h"
 #include "platform/text.h"
 
@@ -15,8 +16,12 @@ std::string find_resource_drive(const FileSystem& files) {
     return {};
 }
 
-WindowMembers::WindowMembers(std::string window_name, Services& services_in, Dispatcher& dispatcher_in)
-    : services(services_in), dispatcher(dispatcher_in), window(std::move(window_name)) {}
+WindowMembers::WindowMembers(const WindowDesign& design, Services& services_in, Dispatcher& dispatcher_in)
+    : services(services_in), dispatcher(dispatcher_in), window(std::string(design.name)) {
+    window.set_caption(design.caption);
+    build_menu_bar(window, design.menus);
+    if (design.build_panels) design.build_panels(window);
+}
 
 std::string WindowMembers::resource_path() const {
     return lettre_lecteur + std::string(resource_folder_suffix);
@@ -26,25 +31,22 @@ void WindowMembers::bind_menu(std::string_view name, std::function<void()> handl
     window.menu(name).bind(std::move(handler));
 }
 
+void WindowMembers::on_load(std::function<void()> step) { load_steps_.push_back(std::move(step)); }
+
 void WindowMembers::start_up_share() {
     loaded = true;
     fin_ligne = crlf;
     lettre_lecteur = find_resource_drive(services.files);
 }
 
-Form1Members::Form1Members(Services& services_in, Dispatcher& dispatcher_in)
-    : WindowMembers("Form1", services_in, dispatcher_in) {}
-
-Form2Members::Form2Members(Services& services_in, Dispatcher& dispatcher_in)
-    : WindowMembers("Form2", services_in, dispatcher_in) {}
+void WindowMembers::run_load_steps() {
+    for (const auto& step : load_steps_) step();
+}
 
 bool Form2Members::refuse_during_session() {
     if (!session_open) return false;
     services.dialogs.message("Une session est en cours : terminez-la avant de lancer une autre commande."_w);
     return true;
 }
-
-Form3Members::Form3Members(Services& services_in, Dispatcher& dispatcher_in)
-    : WindowMembers("Form3", services_in, dispatcher_in) {}
 
 }  // namespace vd

@@ -1,28 +1,22 @@
 #include "platform/failure.h"
-#include "platform/text.h"
 #include "platform/numbers.h"
-#include "shell/members/window_members.h"
+#include "platform/text.h"
+#include "tagging/review/review_table.h"
+#include "toolkit/list_choice.h"
 
 namespace vd {
 
-namespace {
-
-bool plain_file_name(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    for (char c : name)
-        if (c == '/' || c == '\\' || c == ':') return false;
-    return true;
-}
-
-}  // namespace
-
-std::string Form2Members::session_folder() const {
-    if (!dossier_session.empty()) return dossier_session;
-    if (mode_revision == "levcon_comp") return dossier_liste + "/SORVEN_TT/CONTROLE_COMPOSES";
+std::string session_folder(const Form2Members& form, const ReviewTable& table) {
+    if (!table.dossier_session.empty()) return table.dossier_session;
+    if (form.mode_revision == "levcon_comp") return form.dossier_liste + "/SORVEN_TT/CONTROLE_COMPOSES";
     return {};
 }
 
-void Form2Members::ENREGISTRER_CORPUS_REVISE() {
+void ENREGISTRER_CORPUS_REVISE(Form2Members& form, const ReviewTable& table) {
+    const std::vector<std::string>& tab_liste = form.tab_liste;
+    const std::string& dossier_liste = form.dossier_liste;
+    const auto& [balises_table, intervalles_table, premier_jeton_fichier, tab_textes, dossier_session,
+                 texte_bilan, statuts_cas, cas_courant] = table;
     // Checked before the first write: a table that does not cover the list (a grid not loaded)
     // would otherwise empty the tagged texts it misses.
     const std::size_t files = tab_liste.size();
@@ -35,11 +29,9 @@ void Form2Members::ENREGISTRER_CORPUS_REVISE() {
         if (first > tokens || (f > 0 && first < premier_jeton_fichier[f - 1]))
             throw Failure(std::string("table de révision incohérente avec la liste"_w), dossier_liste);
     }
-    for (std::size_t f = 0; f < files; ++f)
-        if (!plain_file_name(tab_liste[f]))
-            throw Failure("nom de texte invalide : " + tab_liste[f], dossier_liste, static_cast<long>(f + 1));
+    require_list_names(tab_liste, dossier_liste);
 
-    FileSystem& fs = services.files;
+    FileSystem& fs = form.services.files;
     std::string content;
     for (std::size_t f = 0; f < files; ++f) {
         content = tab_textes[f];
@@ -52,12 +44,12 @@ void Form2Members::ENREGISTRER_CORPUS_REVISE() {
         fs.write_file(dossier_liste + "/SORVEN_TT/" + tab_liste[f] + ".txt", content);
     }
 
-    const std::string folder = session_folder();
+    const std::string folder = session_folder(form, table);
     if (folder.empty()) return;
     fs.write_file(folder + "/#BILAN.txt", texte_bilan);
-    if (mode_revision == "levcon_comp") {
+    if (form.mode_revision == "levcon_comp") {
         fs.write_file(folder + "/#ETAT.txt", format_whole(cas_courant - 1));
-    } else if (mode_revision == "levcon_s1" || mode_revision == "levcon_s2") {
+    } else if (form.mode_revision == "levcon_s1" || form.mode_revision == "levcon_s2") {
         content.clear();
         for (const std::string& status : statuts_cas) {
             content += status;

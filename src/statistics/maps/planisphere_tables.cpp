@@ -1,10 +1,11 @@
+#include "statistics/maps/planisphere_tables.h"
+
 #include "platform/failure.h"
 #include "platform/text.h"
-#include "shell/members/window_members.h"
 
 namespace vd {
 
-std::int32_t Form3Members::add_point(std::int32_t longitude, std::int32_t latitude,
+std::int32_t PlanisphereTables::add_point(std::int32_t longitude, std::int32_t latitude,
                                      std::string_view libelle, float valeur) {
     if (nb_points >= max_points)
         throw Failure(std::string("table des points du planisphère pleine ("_w) + std::to_string(max_points) +

@@ -5,7 +5,8 @@
 // (25 meridians and 13 parallels, entries 1 to 9218, each with a hidden label O3_ZOOM_LB1). The
 // factor-map display appends its items after them.
 
-#include "shell/members/window_members.h"
+#include "platform/controls/window.h"
+#include "statistics/maps/planisphere_tables.h"
 
 namespace vd {
 
@@ -20,10 +21,10 @@ inline constexpr std::int32_t detail_fixed_marks = 9218;   // 25 x 181 + 13 x 36
 
 // Appends the graticule dots and the axis-end labels to the point table, creating and showing
 // their labels in O3_F_VISUECRAN. Throws Failure when the table would pass its limit.
-void build_planisphere_graticule(Form3Members& form);
+void build_planisphere_graticule(Window& window, PlanisphereTables& tables);
 
 // Appends the meridian and parallel marks to the detail view's label table, creating their labels
 // hidden, at Left 0 and Top 0, in grey 8-point type. Throws Failure past the table's limits.
-void build_detail_marks(Form3Members& form);
+void build_detail_marks(Window& window, PlanisphereTables& tables);
 
 }  // namespace vd

@@ -1,4 +1,4 @@
-#include "shell/graticule.h"
+#include "statistics/maps/graticule.h"
 
 #include "platform/failure.h"
 #include "platform/numbers.h"
@@ -15,55 +15,54 @@ constexpr Color mark_color = rgb(128, 128, 128);
 constexpr double mark_font_size = 8;
 
 // Appends a fixed entry nb_reperes + 1 of the detail view's label table and returns its number.
-std::int32_t append_mark(Form3Members& form, double longitude, double latitude, std::string libelle) {
-    const std::int32_t n = form.nb_reperes + 1;
+std::int32_t append_mark(PlanisphereTables& tables, double longitude, double latitude, std::string libelle) {
+    const std::int32_t n = tables.nb_reperes + 1;
     // The fixed entries also keep their place in reperes_xy, the shorter of the table's arrays.
-    if (n > Form3Members::max_reperes || n > Form3Members::max_reperes_xy)
+    if (n > PlanisphereTables::max_reperes || n > PlanisphereTables::max_reperes_xy)
         throw Failure(std::string("table des repères du planisphère pleine ("_w) +
-                      std::to_string(Form3Members::max_reperes_xy) + std::string(" repères fixes)"_w));
-    const auto size = static_cast<std::size_t>(form.nb_reperes) + 1;
-    form.reperes_coord.resize(size);
-    form.reperes_xy.resize(size);
-    form.reperes_ecran.resize(size);
-    form.reperes_libelles.resize(size);
+                      std::to_string(PlanisphereTables::max_reperes_xy) + std::string(" repères fixes)"_w));
+    const auto size = static_cast<std::size_t>(tables.nb_reperes) + 1;
+    tables.reperes_coord.resize(size);
+    tables.reperes_xy.resize(size);
+    tables.reperes_ecran.resize(size);
+    tables.reperes_libelles.resize(size);
     std::array<double, 13> coord{};
     coord[1] = longitude;
     coord[2] = latitude;
-    form.reperes_coord.push_back(coord);
-    form.reperes_xy.push_back({0, longitude, latitude});
-    form.reperes_ecran.push_back({0, 0, 0});
-    form.reperes_libelles.push_back(std::move(libelle));
-    form.nb_reperes = n;
+    tables.reperes_coord.push_back(coord);
+    tables.reperes_xy.push_back({0, longitude, latitude});
+    tables.reperes_ecran.push_back({0, 0, 0});
+    tables.reperes_libelles.push_back(std::move(libelle));
+    tables.nb_reperes = n;
     return n;
 }
 
 std::string degrees(int value) { return format_whole(value) + std::string("°"_w); }
 
 // Creates the label of entry n, set as the detail view expects it before its first placing.
-void load_mark_label(Form3Members& form, std::int32_t n) {
-    ControlRef label = form.window.load("O3_ZOOM_LB1", n);
+void load_mark_label(Window& window, const PlanisphereTables& tables, std::int32_t n) {
+    ControlRef label = window.load("O3_ZOOM_LB1", n);
     label.set_font_size(mark_font_size);
     label.set_font_bold(false);
     label.set_fore_color(mark_color);
     const auto at = static_cast<std::size_t>(n);
-    label.set_caption(form.reperes_libelles[at]);
-    label.set_left(form.reperes_ecran[at][1]);
-    label.set_top(form.reperes_ecran[at][2]);
+    label.set_caption(tables.reperes_libelles[at]);
+    label.set_left(tables.reperes_ecran[at][1]);
+    label.set_top(tables.reperes_ecran[at][2]);
 }
 
 }  // namespace
 
-void build_planisphere_graticule(Form3Members& form) {
-    Window& window = form.window;
+void build_planisphere_graticule(Window& window, PlanisphereTables& tables) {
     for (int meridian = 0; meridian <= 4; ++meridian) {
         const int longitude = 90 * meridian;
         for (int latitude = -90; latitude <= 90; ++latitude) {
-            const std::int32_t n = form.add_point(longitude, latitude, ".", 1.0f);
+            const std::int32_t n = tables.add_point(longitude, latitude, ".", 1.0f);
             const PlanispherePosition at = PROJECTION_PLANISPHERE(longitude, latitude);
             ControlRef label = window.load("O3_VISU_LB1", n);
             label.set_left(at.x);
             label.set_top(at.y);
-            label.set_caption(form.points_libelles[static_cast<std::size_t>(n)]);
+            label.set_caption(tables.points_libelles[static_cast<std::size_t>(n)]);
             label.show();
         }
     }
@@ -77,25 +76,25 @@ void build_planisphere_graticule(Form3Members& form) {
     constexpr AxisEnd ends[] = {{0, "AXE 2"}, {180, "AXE 2"}, {360, "AXE 2"}, {90, "AXE 1"}, {270, "AXE 1"}};
     for (const AxisEnd& end : ends) {
         for (int latitude : {-91, 93}) {
-            const std::int32_t n = form.add_point(end.longitude, latitude, end.text, 0.22f);
+            const std::int32_t n = tables.add_point(end.longitude, latitude, end.text, 0.22f);
             const PlanispherePosition at = PROJECTION_PLANISPHERE(end.longitude, latitude);
             ControlRef label = window.load("O3_VISU_LB1", n);
             label.set_left(planisphere_label_left(at.x, label.width()));
             label.set_top(at.y);
-            label.set_caption(form.points_libelles[static_cast<std::size_t>(n)]);
+            label.set_caption(tables.points_libelles[static_cast<std::size_t>(n)]);
             label.show();
         }
     }
 }
 
-void build_detail_marks(Form3Members& form) {
+void build_detail_marks(Window& window, PlanisphereTables& tables) {
     // Meridians every 15 degrees, a mark every degree of latitude; the 8th mark (latitude -83)
     // carries the meridian's longitude.
     for (int meridian = 0; meridian <= 24; ++meridian) {
         const int longitude = 15 * meridian;
         for (int j = 0; j <= 180; ++j) {
-            const std::int32_t n = append_mark(form, longitude, j - 90, j == 7 ? degrees(longitude) : "+");
-            load_mark_label(form, n);
+            const std::int32_t n = append_mark(tables, longitude, j - 90, j == 7 ? degrees(longitude) : "+");
+            load_mark_label(window, tables, n);
         }
     }
     // Parallels every 15 degrees, a mark every degree of longitude; every 15th mark from the 8th
@@ -104,8 +103,8 @@ void build_detail_marks(Form3Members& form) {
         const int latitude = 15 * (parallel - 6);
         for (int longitude = 0; longitude <= 360; ++longitude) {
             const std::int32_t n =
-                append_mark(form, longitude, latitude, longitude % 15 == 7 ? degrees(latitude) : "+");
-            load_mark_label(form, n);
+                append_mark(tables, longitude, latitude, longitude % 15 == 7 ? degrees(latitude) : "+");
+            load_mark_label(window, tables, n);
         }
     }
 }

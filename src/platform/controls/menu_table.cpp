@@ -1,4 +1,4 @@
-#include "shell/menu_table.h"
+#include "platform/controls/menu_table.h"
 
 #include "platform/failure.h"
 #include "platform/text.h"

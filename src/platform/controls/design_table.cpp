@@ -1,4 +1,4 @@
-#include "shell/design_table.h"
+#include "platform/controls/design_table.h"
 
 namespace vd {
 

@@ -1,0 +1,50 @@
+#include "exploration/views/navigation_commands.h"
+
+#include "exploration/views/full_text.h"
+#include "platform/failure.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+
+namespace vd {
+
+NavigationCommands::NavigationCommands(Form1Members& form) : form_(form) {
+    form.bind_menu("smn_dc", [this] { smn_dc_Click(); });
+    form.bind_menu("sm_nav", [this] { sm_nav_Click(); });
+    form.window.on("Timer1", EventKind::timer, [this](Event&) { Timer1_Timer(); });
+}
+
+void NavigationCommands::smn_dc_Click() {
+    Window& window = form_.window;
+    window.control("ONGLET_STAT").hide();
+    window.control("ONGLET_AFC").hide();
+    window.control("ONGLET_CONC").hide();
+    window.control("ONGLET_DICO").show();
+    window.control("ONGLET_PLEINTEXTE").hide();
+}
+
+void NavigationCommands::sm_nav_Click() {
+    Window& window = form_.window;
+    // An empty pane means that no text has been shown yet; otherwise the text shown last is shown
+    // again, whatever the query found since.
+    if (window.control("RTB_TX").text().empty()) {
+        form_.texte_affiche = 1;
+        if (form_.nb_textes > 1) {
+            window.control("AVANCE", 0).set_enabled(true);
+            window.control("AVANCE", 1).set_enabled(true);
+        }
+        if (form_.nb_occurrences > 0) {
+            const std::int32_t first = form_.ordre_occ.size() > 1 ? form_.ordre_occ[1] : 0;
+            if (first <= 0 || static_cast<std::size_t>(first) >= form_.tab_texte_occ.size())
+                throw Failure(std::string("résultats de la requête incomplets : occurrence "_w) +
+                              format_whole(first));
+            form_.occ_courante = 1;
+            form_.texte_affiche = form_.tab_texte_occ[static_cast<std::size_t>(first)];
+            window.control("OPT_T1").set_text("occurrence n° 1"_w);
+        }
+    }
+    AFFICHER_TEXTE(form_);
+}
+
+void NavigationCommands::Timer1_Timer() { form_.window.control("Line3").hide(); }
+
+}  // namespace vd

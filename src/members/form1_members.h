@@ -1,0 +1,41 @@
+#pragma once
+// The members that the subsystems of the home and exploration window share: the open corpus and
+// the current query, filled by the index and query engine and read by the views.
+
+#include "members/window_members.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace vd {
+
+// A text that the full-text tab was asked to show: its number and the current occurrence then.
+struct FullTextRequest {
+    std::int32_t texte = 0;
+    std::int32_t occurrence = 0;
+
+    bool operator==(const FullTextRequest&) const = default;
+};
+
+struct Form1Members : WindowMembers, ListMembers {
+    Form1Members(const WindowDesign& design, Services& services, Dispatcher& dispatcher)
+        : WindowMembers(design, services, dispatcher) {}
+
+    // The per-occurrence vectors are indexed like the occurrences, from 1 (slot 0 unused).
+    std::int32_t nb_textes = 0;                // texts of the open corpus; 0 while none is open
+    std::int32_t nb_occurrences = 0;           // occurrences of the current query
+    std::vector<std::int32_t> ordre_occ;       // ordre_occ[r]: the occurrence shown r-th
+    std::vector<std::int32_t> tab_texte_occ;   // tab_texte_occ[o]: the text of occurrence o
+    std::int32_t occ_courante = 0;             // place of the current occurrence in the shown order
+    std::int32_t texte_affiche = 0;            // the text to show in the full-text tab, from 1
+
+    // The drawing of a text in the full-text pane RTB_TX (its text, highlights, the occurrence
+    // counter and the description), installed by the exploration views; empty until they are.
+    std::function<void()> full_text_display;
+    // The last text that the full-text tab was asked to show, nothing before the first.
+    std::optional<FullTextRequest> full_text_request;
+};
+
+}  // namespace vd
