@@ -1,6 +1,7 @@
 # Runs virdalon-script on one script in a fresh work folder and checks its exit status, its output
 # (against an expected file, byte for byte) and, when given, a pattern its error output must match.
 # -DPROGRAM -DSCRIPT -DWORK [-DFOLDERS=a;b] [-DEXPECTED=file] [-DSTATUS=0] [-DERROR_PATTERN=regex]
+# [-DSETUP=script]: a script run first in the same work folder, whose output is not compared.
 # [-DCOPIES=from=to;...]: files or folders (absolute `from`) copied to `to` under the work folder first.
 # [-DCOMPARE=expected=folder;...]: every file under the `expected` folder must equal, byte for byte, the
 # file of the same relative path under `folder` of the work folder once the script has run.
@@ -19,6 +20,15 @@ foreach(copy IN LISTS COPIES)
     file(COPY "${CMAKE_MATCH_1}" DESTINATION "${WORK}/${CMAKE_MATCH_2}")
   endif()
 endforeach()
+if(DEFINED SETUP)
+  get_filename_component(setup_name "${SETUP}" NAME)
+  file(COPY "${SETUP}" DESTINATION "${WORK}")
+  execute_process(COMMAND "${PROGRAM}" "${WORK}/${setup_name}" WORKING_DIRECTORY "${WORK}"
+                  OUTPUT_VARIABLE setup_output ERROR_VARIABLE setup_errors RESULT_VARIABLE setup_status)
+  if(NOT setup_status EQUAL 0)
+    message(FATAL_ERROR "setup script: exit status ${setup_status}\n${setup_output}${setup_errors}")
+  endif()
+endif()
 get_filename_component(script_name "${SCRIPT}" NAME)
 file(COPY "${SCRIPT}" DESTINATION "${WORK}")
 execute_process(COMMAND "${PROGRAM}" "${WORK}/${script_name}"
