@@ -58,6 +58,10 @@ std::string path_in(std::string_view folder, std::string_view relative) {
 
 IndexCommands::IndexCommands(Form1Members& form) : form_(form) {
     build_design(form_.window, metadata_panel);
+    // A label that acts as the panel's button: framed and centred so that it reads as one.
+    ControlRef validation = form_.window.control("NIVEAU_VAL_NEW");
+    validation.set_border_style(1);
+    validation.set_alignment(2);
     form_.bind_menu("smn_idx", [this] { smn_idx_Click(); });
     form_.bind_menu("smn_op", [this] { smn_op_Click(); });
     form_.window.on("NIVEAU_VAL_NEW", EventKind::click, [this](Event&) { NIVEAU_VAL_NEW_Click(); });
