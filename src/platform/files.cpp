@@ -428,19 +428,22 @@ std::string FileSystem::read_file(std::string_view path) const {
     struct stat st;
     if (::fstat(fd.get(), &st) != 0) throw Failure("lecture impossible", string_of(path));
     if (S_ISDIR(st.st_mode)) throw Failure("fichier absent", string_of(path));
+    // Read straight into the string, sized from the file and grown when the file grew meanwhile.
     std::string bytes;
-    if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[65536];
+    std::size_t used = 0;
+    bytes.resize(S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 65536);
     for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+        const ssize_t n = ::read(fd.get(), bytes.data() + used, bytes.size() - used);
         if (n > 0) {
-            bytes.append(buffer, static_cast<std::size_t>(n));
+            used += static_cast<std::size_t>(n);
         } else if (n == 0) {
             break;
         } else if (errno != EINTR) {
             throw Failure("lecture impossible", string_of(path));
         }
     }
+    bytes.resize(used);
     return bytes;
 }
 
@@ -568,6 +571,20 @@ void FileSystem::remove_folder(std::string_view path) const {
     std::error_code ec;
     fs::remove_all(*p, ec);  // removes links, never what they point to
     if (ec) throw Failure("suppression impossible", string_of(path));
+}
+
+FolderWriter FileSystem::folder_writer(std::string_view folder) const {
+    const auto p = resolve(folder);
+    struct stat st;
+    if (!p || ::stat(p->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) throw Failure("dossier absent", string_of(folder));
+    return FolderWriter(*p, string_of(folder));
+}
+
+void FolderWriter::write(std::string_view name, std::string_view bytes) const {
+    const fs::path target = folder_ / to_utf8(name);
+    FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    const bool written = fd.get() >= 0 && write_all(fd.get(), bytes);
+    if (!fd.close() || !written) throw Failure(std::string("écriture impossible"_w), path_ + "/" + string_of(name));
 }
 
 void FileSystem::rename_folder(std::string_view from, std::string_view to) const {

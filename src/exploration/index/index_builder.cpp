@@ -68,8 +68,20 @@ struct CategoryLink {
 
 class CorpusPass {
 public:
+    // The index folder and its sub-folders must exist: their files are written straight into them.
     CorpusPass(const FileSystem& files, std::string_view dossier_index, bool sans_casse, ExplorationTables& tables)
-        : files_(files), dossier_index_(dossier_index), sans_casse_(sans_casse), tables_(tables) {}
+        : files_(files),
+          sans_casse_(sans_casse),
+          tables_(tables),
+          index_(files.folder_writer(dossier_index)),
+          pages_(files.folder_writer(path_in(dossier_index, "TEXTE_ETIQUETE"))),
+          display_(files.folder_writer(path_in(dossier_index, "TEXTE_AFFICHE"))),
+          metadata_(files.folder_writer(path_in(dossier_index, "METADONNEES_VRDN"))),
+          full_tags_(files.folder_writer(path_in(dossier_index, "LEXINDEX"))),
+          forms_(files.folder_writer(path_in(dossier_index, "LEXINDEX_F"))),
+          lemmas_(files.folder_writer(path_in(dossier_index, "LEXINDEX_L"))),
+          categories_(files.folder_writer(path_in(dossier_index, "LEXINDEX_C"))),
+          dictionaries_(files.folder_writer(path_in(dossier_index, "DICTIONNAIRES"))) {}
 
     void corpus_file(std::string_view dossier_liste, std::string_view name);
     void write_out();
@@ -87,18 +99,17 @@ private:
     TagLinks link_new_tag(const ParsedTag& parsed, const BucketKey& form_bucket, std::string_view mot,
                           std::uint32_t rang);
     void flush_page();
-    std::string index_path(std::string_view relative) const { return path_in(dossier_index_, relative); }
 
     const FileSystem& files_;
-    std::string dossier_index_;
     bool sans_casse_;
     ExplorationTables& tables_;
+    FolderWriter index_, pages_, display_, metadata_, full_tags_, forms_, lemmas_, categories_, dictionaries_;
 
     std::vector<BucketKey> tag_buckets_;   // by rang: the bucket of the tag's full-tag entry
     std::vector<std::uint32_t> tag_entries_;  // by rang: its entry there
     std::vector<TagLinks> links_;             // by rang
     std::vector<CategoryLink> category_links_;
-    MetadataTable metadata_;
+    MetadataTable names_;
 
     std::string page_;
     std::int32_t page_number_ = 1;
@@ -115,6 +126,7 @@ private:
     LineSplit split_;
     std::string mot_;
     std::vector<std::string> keys_;
+    std::string file_name_;
 };
 
 void CorpusPass::read_sections(std::string_view dossier_liste, std::string_view folder, std::string_view name,
@@ -160,10 +172,10 @@ void CorpusPass::corpus_file(std::string_view dossier_liste, std::string_view na
         split_lines(lexindex_.sections[j], lines_);
         for (const std::string_view line : lines_)
             if (!line.empty()) lexicon_line(line, lexindex_, counts[j]);
-        std::string display = index_path("TEXTE_AFFICHE/");
-        append_whole(display, nb_textes_);
-        display += ".txt";
-        files_.write_file(display, texte_nu_.sections[j]);
+        file_name_.clear();
+        append_whole(file_name_, nb_textes_);
+        file_name_ += ".txt";
+        display_.write(file_name_, texte_nu_.sections[j]);
         offset_ += counts[j];
         append_whole(lonparts_, offset_);
         lonparts_ += "\r\n";
@@ -204,15 +216,15 @@ void CorpusPass::token_pass(const TextFile& etiq, const std::vector<std::int64_t
             throw Failure(std::to_string(nb_balises) + " balises au lieu des " + std::to_string(counts[j]) +
                               " de NB_PARTITIONS au " + text_label(static_cast<std::int32_t>(j + 1)),
                           etiq.path);
-        if (!header.empty()) metadata_.add_header(nb_textes_, header);
+        if (!header.empty()) names_.add_header(nb_textes_, header);
     }
 }
 
 void CorpusPass::flush_page() {
-    std::string path = index_path("TEXTE_ETIQUETE/");
-    append_whole(path, page_number_);
-    path += ".txt";
-    files_.write_file(path, page_);
+    file_name_.clear();
+    append_whole(file_name_, page_number_);
+    file_name_ += ".txt";
+    pages_.write(file_name_, page_);
     page_.clear();
 }
 
@@ -303,10 +315,10 @@ void append_index_line(std::string& out, std::string_view key, std::int64_t freq
 
 void CorpusPass::write_out() {
     if (page_open_) flush_page();
-    files_.write_file(index_path("LONPARTS_M.txt"), lonparts_);
+    index_.write("LONPARTS_M.txt", lonparts_);
 
     // Metadata.
-    const std::vector<std::string>& names = metadata_.names();
+    const std::vector<std::string>& names = names_.names();
     std::string controle, index;
     for (std::size_t i = 0; i < names.size(); ++i) {
         append_whole(controle, static_cast<long long>(i + 1));
@@ -316,16 +328,16 @@ void CorpusPass::write_out() {
         index += names[i];
         index += "\r\n";
     }
-    files_.write_file(index_path("controle.txt"), controle);
-    files_.write_file(index_path("METADONNEES_VRDN/index.txt"), index);
+    index_.write("controle.txt", controle);
+    metadata_.write("index.txt", index);
     std::string column;
     for (std::size_t i = 0; i < names.size(); ++i) {
         column.clear();
         for (std::int32_t d = 1; d <= nb_textes_; ++d) {
-            column += metadata_.value(i, d);
+            column += names_.value(i, d);
             column += "\r\n";
         }
-        files_.write_file(index_path("METADONNEES_VRDN/" + metadata_file_name(names[i])), column);
+        metadata_.write(metadata_file_name(names[i]), column);
     }
 
     // The tags fields, concatenated once.
@@ -347,9 +359,9 @@ void CorpusPass::write_out() {
             const auto tag_entries = tables_.lexindex.values(bucket);
             for (std::size_t i = 0; i < tag_keys.size(); ++i)
                 append_index_line(text, tag_keys[i], tag_entries[i].frequence, tag_entries[i].positions);
-            files_.write_file(index_path("LEXINDEX/" + file), text);
+            full_tags_.write(file, text);
 
-            for (auto [table, folder] : {std::pair{&tables_.formes, "LEXINDEX_F/"}, std::pair{&tables_.lemmes, "LEXINDEX_L/"}}) {
+            for (auto [table, folder] : {std::pair{&tables_.formes, &forms_}, std::pair{&tables_.lemmes, &lemmas_}}) {
                 text.clear();
                 const auto keys = table->keys(bucket);
                 const auto entries = table->values(bucket);
@@ -357,7 +369,7 @@ void CorpusPass::write_out() {
                     tags_field(entries[i]);
                     append_index_line(text, keys[i], entries[i].frequence, entries[i].balises);
                 }
-                files_.write_file(index_path(folder + file), text);
+                folder->write(file, text);
             }
         }
     }
@@ -368,14 +380,13 @@ void CorpusPass::write_out() {
         tags_field(entry);
         append_index_line(text, tables_.categories.key(i), entry.frequence, entry.balises);
     }
-    files_.write_file(index_path("LEXINDEX_C/CATEG.txt"), text);
+    categories_.write("CATEG.txt", text);
 
     for (auto [table, kind] : {std::pair{&tables_.formes, "_FORMES.txt"}, std::pair{&tables_.lemmes, "_LEMMES.txt"}}) {
         const DictionaryFiles dictionary = build_dictionary(*table);
         for (std::size_t i = 0; i < dictionary.lettres.size(); ++i)
-            files_.write_file(index_path("DICTIONNAIRES/" + std::string(1, dictionary_letter(i)) + kind),
-                              dictionary.lettres[i]);
-        files_.write_file(index_path(std::string("DICTIONNAIRES/FREQUENTIEL") + kind), dictionary.frequentiel);
+            dictionaries_.write(std::string(1, dictionary_letter(i)) + kind, dictionary.lettres[i]);
+        dictionaries_.write(std::string("FREQUENTIEL") + kind, dictionary.frequentiel);
     }
 }
 
