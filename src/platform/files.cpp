@@ -428,22 +428,19 @@ std::string FileSystem::read_file(std::string_view path) const {
     struct stat st;
     if (::fstat(fd.get(), &st) != 0) throw Failure("lecture impossible", string_of(path));
     if (S_ISDIR(st.st_mode)) throw Failure("fichier absent", string_of(path));
-    // Read straight into the string, sized from the file and grown when the file grew meanwhile.
     std::string bytes;
-    std::size_t used = 0;
-    bytes.resize(S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 65536);
+    if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[65536];
     for (;;) {
-        if (used == bytes.size()) bytes.resize(bytes.size() * 2);
-        const ssize_t n = ::read(fd.get(), bytes.data() + used, bytes.size() - used);
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
         if (n > 0) {
-            used += static_cast<std::size_t>(n);
+            bytes.append(buffer, static_cast<std::size_t>(n));
         } else if (n == 0) {
             break;
         } else if (errno != EINTR) {
             throw Failure("lecture impossible", string_of(path));
         }
     }
-    bytes.resize(used);
     return bytes;
 }
 
