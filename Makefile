@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 HOME_DRIVE ?= $(HOME)
 KELMORAN ?= $(HOME_DRIVE)/KELMORAN
 
-.PHONY: run test build deps resources install-facmap clean
+.PHONY: run test build programs deps resources install-facmap clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -15,19 +15,23 @@ $(BUILD_DIR)/build.ninja: | deps
 build: deps $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# What `make run` needs: the workbench, the headless driver that builds the resource folder, facmap.
+programs: deps $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target virdalon virdalon-script facmap
+
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-resources: build
+resources: programs
 	@if [ -x scripts/build-resources.sh ]; then bash scripts/build-resources.sh "$(BUILD_DIR)" "$(KELMORAN)/kelmo_res"; \
 	else echo "The resource builder is not part of this version."; fi
 
-install-facmap: build
+install-facmap: programs
 	@if [ -x $(BUILD_DIR)/facmap/facmap ] && ! cmp -s $(BUILD_DIR)/facmap/facmap "$(KELMORAN)/facmap/facmap.exe"; then \
 	  mkdir -p "$(KELMORAN)/facmap" && cp $(BUILD_DIR)/facmap/facmap "$(KELMORAN)/facmap/facmap.exe.new" && \
 	  mv "$(KELMORAN)/facmap/facmap.exe.new" "$(KELMORAN)/facmap/facmap.exe"; fi
 
-run: build install-facmap
+run: programs install-facmap
 	@if [ ! -d "$(KELMORAN)/kelmo_res" ]; then $(MAKE) --no-print-directory resources; fi
 	$(BUILD_DIR)/app/virdalon/virdalon
 

@@ -16,6 +16,8 @@ function(vd_add_test name)
   find_package(GTest REQUIRED)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main vd_warnings)
+  # Shared test support (the headless-application fixture) is included as "support/...".
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     VIRDALON_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     VIRDALON_SCRATCH="${PROJECT_BINARY_DIR}/test-scratch/${name}")

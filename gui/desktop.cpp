@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace vd {
@@ -30,6 +31,9 @@ int Desktop::exec() {
 }
 
 void install_french_translations(QCoreApplication& app) {
+    // Sizes, dates and file types in Qt's own dialogs follow the default locale; the core never
+    // reads a locale.
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     auto* translator = new QTranslator(&app);
     if (translator->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(translator);

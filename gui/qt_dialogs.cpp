@@ -1,11 +1,14 @@
 #include "gui/qt_dialogs.h"
 
 #include "gui/qt_text.h"
+#include "gui/twips.h"
 #include "platform/text.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -123,6 +126,17 @@ void QtDialogs::message(std::string_view text, std::string_view title) {
 
 std::optional<std::string> QtDialogs::input(std::string_view prompt, std::string_view title,
                                             std::string_view default_answer) {
+    return ask(std::nullopt, prompt, title, default_answer);
+}
+
+std::optional<std::string> QtDialogs::input_at(int left, int top, std::string_view prompt, std::string_view title,
+                                               std::string_view default_answer) {
+    const TwipScale scale = TwipScale::of_screen();
+    return ask(QPoint(scale.px(left), scale.px(top)), prompt, title, default_answer);
+}
+
+std::optional<std::string> QtDialogs::ask(std::optional<QPoint> at, std::string_view prompt, std::string_view title,
+                                          std::string_view default_answer) {
     QInputDialog box(parent());
     box.setWindowTitle(to_qstring(title_or_default(title)));
     box.setInputMode(QInputDialog::TextInput);
@@ -130,6 +144,7 @@ std::optional<std::string> QtDialogs::input(std::string_view prompt, std::string
     box.setTextValue(to_qstring(default_answer));
     box.setOkButtonText(QStringLiteral("OK"));
     box.setCancelButtonText(QStringLiteral("Annuler"));
+    if (at) box.move(*at);
     if (box.exec() != QDialog::Accepted) return std::nullopt;
     return from_qstring(box.textValue());
 }
@@ -156,6 +171,15 @@ std::optional<std::string> QtDialogs::open_file(std::string_view title, std::str
             folder = QString::fromStdString(native->string());
     }
     box.setDirectory(folder);
+    // Wide enough for the four columns, the name taking what the size, type and date leave.
+    box.resize(960, 540);
+    if (auto* view = box.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = view->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
 
     if (box.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList chosen = box.selectedFiles();

@@ -1,8 +1,7 @@
 #include "script_runner.h"
 
-#include "platform/clipboard.h"
-#include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/headless_services.h"
 #include "platform/numbers.h"
 #include "platform/process_recording.h"
 #include "platform/scripted_dialogs.h"
@@ -77,13 +76,9 @@ struct ScriptRunner::State {
 
     std::ostream& out;
     std::filesystem::path folder;
-    DriveTable drives;
-    ScriptedDialogs dialogs;
-    FixedClock clock;
-    MemoryClipboard clipboard;
-    RecordingProcessStarter processes;
-    std::unique_ptr<FileSystem> files;
-    std::unique_ptr<Services> services;
+    HeadlessServices headless;
+    DriveTable& drives = headless.drives;
+    ScriptedDialogs& dialogs = headless.dialogs;
     std::unique_ptr<Application> app;
     bool ended = false;
     std::size_t checked_messages = 0;  // records before these positions have been looked at
@@ -139,9 +134,7 @@ struct ScriptRunner::State {
 
 void ScriptRunner::State::start(const ScriptLine& line) {
     if (app) fail(line, "the application is started already");
-    files = std::make_unique<FileSystem>(drives);
-    services = std::make_unique<Services>(Services{*files, dialogs, clock, clipboard, processes});
-    app = std::make_unique<Application>(*services);
+    app = std::make_unique<Application>(headless.make());
     for (Window* w : app->windows()) {
         w->add_observer([this, w](const Change& change) {
             if (change.target == Change::Target::window && change.property == Property::visible)

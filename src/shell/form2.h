@@ -1,6 +1,7 @@
 #pragma once
 // The tagging window.
 
+#include "corpus_tools/import_commands.h"
 #include "dictionaries/dictionary_maintenance.h"
 #include "members/form2_members.h"
 #include "tagging/autotag/automatic_pass_command.h"
@@ -36,6 +37,7 @@ public:
     // Dictionary maintenance: the commands of "&Dictionnaires" and the compound tables they share.
     DictionaryMaintenance dictionaries{*this};
     ReviewCommands review{*this};
+    ImportCommands imports{*this};  // the importers of "&Gestion base"
 
 private:
     Application& app_;

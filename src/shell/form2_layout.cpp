@@ -31,7 +31,6 @@ constexpr DesignRow tagging_design[] = {
     {label, "C_FR2C_LB", 0, "C_FR2C", 120, 240, 6000, 255, "MOT POUR MOT", true},
     {frame, "C_FR7", -1, "ONGLET_3", 13500, 1200, 2775, 3000, "Choix du cas à réviser"_w, false},
     {option_button, "C_FR7_Opt", 0, "C_FR7", 240, 360, 2295, 255, "Option1", false},
-    {frame, "ONGLET_COMP", -1, "", 120, 120, 17000, 10000, "FLEXION COMPOSES", false},
     {frame, "ONGLISTE", -1, "", 120, 120, 8000, 9000, "REPERTOIRE", false},
     {frame, "ONGLET_SYSTEME", -1, "", 120, 120, 12000, 9000, "SYSTEME. TECHNIQUES", false},
 };

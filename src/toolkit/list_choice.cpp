@@ -16,6 +16,15 @@ bool is_plain_file_name(std::string_view name) {
     return true;
 }
 
+std::string as_file_name(std::string_view name) {
+    std::string out(name);
+    for (char& ch : out) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '/' || c == '\\' || c == ':' || c < 32 || c == 127) ch = '_';
+    }
+    return out;
+}
+
 namespace {
 
 // The first name that is not a plain file name, as its refusal and its line from 1.

@@ -23,6 +23,10 @@ struct ChosenList {
 // no "/", "\", ":" or control character (codes 0 to 31 and 127).
 bool is_plain_file_name(std::string_view name);
 
+// A name taken from a corpus or typed, made one path component: each "/", "\", ":" and control
+// character becomes "_". The caller refuses a result of "." or "..".
+std::string as_file_name(std::string_view name);
+
 // Drops the empty lines at the end of `names`; then, when a line left is empty or not a plain file
 // name, returns the refusal "Liste invalide : ligne " number " (" name ")" for the first one (lines
 // numbered from 1). Nothing when the list is valid.

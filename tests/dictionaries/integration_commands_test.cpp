@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../shell/shell_fixture.h"
+#include "support/headless_app.h"
 #include "platform/text.h"
 #include "resource_folder_support.h"
 
@@ -18,7 +18,7 @@ using ::testing::HasSubstr;
 
 constexpr std::string_view stamp = "20240102_030405";  // the fixed clock's time stamp
 
-class DictionaryCommands : public ShellFixture {
+class DictionaryCommands : public HeadlessApp {
 protected:
     // The resource folder on drive c, laid out from fixture folder `name`.
     void prepare(std::string_view name) {

@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QFileSystemModel>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -118,6 +120,19 @@ TEST_F(QtDialogsTest, TheOpenFileDialogMatchesTheFilterInAnyCaseAndAnswersInWind
         }
         // The name typed in, as a person would (the dialog does not take a chosen file while its
         // name field has the focus).
+        // Qt's own captions in French, and every column as wide as what it shows.
+        EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nom"));
+        auto* view = box->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        box->show();
+        QTest::qWait(50);
+        const QModelIndex first = model->index(0, 0, root);
+        for (int column = 1; column < view->header()->count(); ++column) {
+            SCOPED_TRACE(column);
+            const QString shown_text = model->data(first.siblingAtColumn(column)).toString();
+            EXPECT_GE(view->header()->sectionSize(column), view->fontMetrics().horizontalAdvance(shown_text));
+        }
+        box->grab().save(QString::fromStdString((root_ / "file-dialog.png").string()));
         auto* name = box->findChild<QLineEdit*>("fileNameEdit");
         ASSERT_NE(name, nullptr);
         name->setText(QString::fromUtf8("données.TXT"));

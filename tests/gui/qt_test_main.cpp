@@ -1,6 +1,8 @@
 // The tests of the front end need a QApplication: offscreen, unless the caller chose a platform
 // (xvfb-run, to look at the real thing).
 
+#include "gui/desktop.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -21,5 +23,7 @@ int main(int argc, char** argv) {
     args.push_back(nullptr);
     QApplication app(qt_argc, args.data());
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's own dialogs speak French, as in the workbench.
+    vd::install_french_translations(app);
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,5 @@
 #include "platform/text.h"
-#include "shell_fixture.h"
+#include "support/headless_app.h"
 
 #include <optional>
 #include <string>
@@ -13,7 +13,7 @@ namespace {
 constexpr const char* tab_panels[] = {"ONGLET_PLEINTEXTE", "ONGLET_DICO", "ONGLET_AFC", "ONGLET_STAT",
                                       "ONGLET_CONC"};
 
-class HomeWindow : public vd::testing::ShellFixture {
+class HomeWindow : public vd::testing::HeadlessApp {
 protected:
     Form1& start_home() {
         drive('d', true);

@@ -1,11 +1,11 @@
 #include "platform/failure.h"
 #include "platform/text.h"
-#include "shell_fixture.h"
+#include "support/headless_app.h"
 
 #include <string_view>
 
 using namespace vd;
-using vd::testing::ShellFixture;
+using vd::testing::HeadlessApp;
 namespace fs = std::filesystem;
 
 namespace {
@@ -14,7 +14,7 @@ constexpr std::string_view missing_folder_message =
     "Le dossier 'kelmo_res' est absent. Copiez-le sur un lecteur interne, svp. Puis relancez l'application.";
 constexpr std::string_view quit_prompt = "Voulez-vous interrompre la session (O/N) ?";
 
-using StartUp = ShellFixture;
+using StartUp = HeadlessApp;
 
 TEST_F(StartUp, TheResourceFolderIsLookedForFromCToZ) {
     struct Row {
@@ -101,7 +101,7 @@ TEST_F(StartUp, TheThreeWindowsTakeTheirCaptionsAndSizes) {
         EXPECT_EQ(m->fin_ligne, "\r\n");
 }
 
-using Menus = ShellFixture;
+using Menus = HeadlessApp;
 
 TEST_F(Menus, StateRightAfterStartUp) {
     drive('d', true);
@@ -174,7 +174,7 @@ TEST_F(Menus, HelpAndEntriesWithoutCommand) {
     EXPECT_EQ(visible_windows(), std::vector<std::string>{"Form2"});
 }
 
-using Switching = ShellFixture;
+using Switching = HeadlessApp;
 
 TEST_F(Switching, HomeWindowKeysAndOnlyThere) {
     drive('d', true);
@@ -224,7 +224,7 @@ TEST_F(Switching, EachItemLeavesExactlyOneWindowVisible) {
     EXPECT_TRUE(dialogs_.records().empty());
 }
 
-using Quitting = ShellFixture;
+using Quitting = HeadlessApp;
 
 TEST_F(Quitting, OnlyACapitalOEndsTheApplication) {
     struct Row {
@@ -269,7 +269,7 @@ TEST_F(Quitting, OnlyACapitalOEndsTheApplication) {
     }
 }
 
-using Closing = ShellFixture;
+using Closing = HeadlessApp;
 
 TEST_F(Closing, ClosingAnyWindowEndsTheApplicationWithoutAQuestion) {
     for (const char* name : {"Form1", "Form2", "Form3"}) {
@@ -288,7 +288,7 @@ TEST_F(Closing, ClosingAnyWindowEndsTheApplicationWithoutAQuestion) {
 }
 
 // A compound review in progress over a corpus of one text of two tokens.
-class CompoundReview : public ShellFixture {
+class CompoundReview : public HeadlessApp {
 protected:
     Application& start_review() {
         const fs::path d = drive('d', true);
@@ -383,7 +383,7 @@ TEST_F(CompoundReview, ASaveThatFailsKeepsTheApplicationOpen) {
     EXPECT_FALSE(app.ended());
 }
 
-using Commands = ShellFixture;
+using Commands = HeadlessApp;
 
 TEST_F(Commands, AFailureInACommandIsShownAndTheApplicationGoesOn) {
     drive('d', true);

@@ -1,7 +1,7 @@
 #include "platform/failure.h"
 #include "platform/text.h"
 #include "statistics/maps/graticule.h"
-#include "shell_fixture.h"
+#include "support/headless_app.h"
 #include "statistics/maps/planisphere_projection.h"
 
 #include <optional>
@@ -65,7 +65,7 @@ TEST(PlanisphereProjection, LabelsHangFromTheirEdgesAtTheSides) {
     }
 }
 
-class StatisticsWindow : public vd::testing::ShellFixture {
+class StatisticsWindow : public vd::testing::HeadlessApp {
 protected:
     Form3& start_statistics() {
         drive('d', true);

@@ -1,5 +1,5 @@
 #include "platform/text.h"
-#include "shell_fixture.h"
+#include "support/headless_app.h"
 
 #include <optional>
 #include <string>
@@ -10,7 +10,7 @@ using namespace vd;
 
 namespace {
 
-using TaggingWindow = vd::testing::ShellFixture;
+using TaggingWindow = vd::testing::HeadlessApp;
 
 TEST_F(TaggingWindow, AccentedLettersEndWithTheOeLigature) {
     drive('d', true);

@@ -128,6 +128,11 @@ TEST(ListChoice, CancelStopsSilentlyAndAnInvalidListIsRefusedWithItsLine) {
         EXPECT_TRUE(is_plain_file_name(name)) << name;
 }
 
+TEST(ListChoice, NamesFromACorpusMadeOneComponent) {
+    EXPECT_EQ(as_file_name("Ouest/Est:\\x\ty_2012.txt"), "Ouest_Est__x_y_2012.txt");
+    EXPECT_EQ(as_file_name("Le_Monde \xE9t\xE9"), "Le_Monde \xE9t\xE9");
+}
+
 TEST(FolderListing, ListsTheFolderThenEachLevelGroupedByParent) {
     const fs::path root = test::fresh_scratch("lists");
     // A holds B and C, B holds D; C holds b2, B1 and a (sorted by character codes: B1, a, b2).

@@ -6,13 +6,9 @@
 
 namespace vd {
 
-bool is_header_line(std::string_view line) noexcept {
-    return line.size() >= 12 && line.starts_with("<VRDN_ATTR ");
-}
-
 void LineSegmenter::append_segmented_line(std::string_view line, const SegmentationTables& tables,
                                           std::string& out) {
-    if (is_header_line(line)) {
+    if (is_text_header(line)) {
         out += line;
         return;
     }

@@ -1,6 +1,6 @@
 #include "tagging/autotag/automatic_pass_command.h"
 
-#include "../../shell/shell_fixture.h"
+#include "support/headless_app.h"
 #include "platform/text.h"
 #include "toolkit/bucket_keys.h"
 
@@ -11,11 +11,11 @@ namespace {
 
 const fs::path fixtures = VIRDALON_FIXTURES;
 
-class AutomaticPassCommandTest : public ShellFixture {
+class AutomaticPassCommandTest : public HeadlessApp {
 protected:
     // Drive c with the fixture resource folder, and a corpus folder holding the fixture's tagged texts.
     void SetUp() override {
-        ShellFixture::SetUp();
+        HeadlessApp::SetUp();
         const fs::path resources = drive('c', true) / "KELMORAN" / "kelmo_res";
         fs::copy(fixtures / "kelmo_res_autotag", resources, fs::copy_options::recursive);
         for (std::int32_t length = 1; length <= 15; ++length)

@@ -48,7 +48,7 @@ protected:
     static constexpr std::string_view folder = "d/KELMORAN/kelmo_res/dico/comp/";
 
     void start_session(std::string_view list = "d:/corpus/CANDIDATS.txt") {
-        dialogs_.scripted.choose_file(std::string(list));
+        dialogs_.choose_file(std::string(list));
         ASSERT_EQ(choose("smn_mcid"), Outcome::completed);
     }
     std::string file(std::string_view name) const { return disk(std::string(folder) + std::string(name)); }
@@ -90,25 +90,25 @@ TEST_F(IdentificationSession, TwentyFiveCandidatesWithABatchRefusedAnInterruptio
     answer(SMS);
     EXPECT_EQ(label(), "cas n°9 sur 25"_w);
     std::string shown_in_text1;
-    dialogs_.before_input = [&](std::string_view) { shown_in_text1 = control("Text1").text(); };
-    dialogs_.scripted.answer("OUI");
+    hooked_dialogs_.before_input = [&](std::string_view) { shown_in_text1 = control("Text1").text(); };
+    dialogs_.answer("OUI");
     answer(SFS);  // case 9 closes the first batch
     EXPECT_EQ(shown_in_text1,
               "pomme de terre,.SF:s\t2\r\ncarte bleue,.SF:s\t2\r\ncartes bleues,carte bleue.SF:p\t2\r\n"
               "porte monnaie,.SM:s\t2\r\ntout \xE0 fait,.A\t2\r\nJean Moulin,.N\t2\r\nchemin de fer,.SM:s\t2\r\n"
               "mise en sc\xE8ne,.SF:s\t2\r\n");
-    EXPECT_EQ(dialogs_.scripted.records().back().title, "CONFIRMER");
-    EXPECT_EQ(dialogs_.scripted.records().back().default_answer, "OUI");
+    EXPECT_EQ(dialogs_.records().back().title, "CONFIRMER");
+    EXPECT_EQ(dialogs_.records().back().default_answer, "OUI");
     EXPECT_FALSE(control("Text1").visible());
     EXPECT_EQ(file("AJOUTS_ETAT.txt"), "9");
     EXPECT_EQ(file("ANTIDICO.txt"), "\r\nil y a\r\nde la\r\n");
     EXPECT_EQ(label(), "cas n°10 sur 25"_w);
 
-    dialogs_.scripted.answer("B");
+    dialogs_.answer("B");
     answer(DIVERS);
     answer(SMS);
     // "INTERROMPRE" saves at once, the answer of the case included, and shows the next case.
-    dialogs_.scripted.answer("OUI");
+    dialogs_.answer("OUI");
     morphology(MorphologyOption::sm, "arc en ciel\r\narcs en ciel", 1);
     EXPECT_EQ(file("AJOUTS_ETAT.txt"), "12");
     EXPECT_EQ(label(), "cas n°13 sur 25"_w);
@@ -117,23 +117,23 @@ TEST_F(IdentificationSession, TwentyFiveCandidatesWithABatchRefusedAnInterruptio
     // A batch refused: nothing is written and the batch is presented again from its first case.
     const std::string before_refusal = file("AJOUTS.txt");
     for (int a : {ADVERBE, PASSER, N_PROPRE, SFS, SMS, ADVERBE}) answer(a);
-    dialogs_.scripted.answer("NON");
+    dialogs_.answer("NON");
     answer(EXPRESS);
     EXPECT_EQ(file("AJOUTS.txt"), before_refusal);
     EXPECT_EQ(file("AJOUTS_ETAT.txt"), "12");
     EXPECT_EQ(label(), "cas n°13 sur 25"_w);
     EXPECT_EQ(candidate(), "sans doute");
-    EXPECT_TRUE(form2().compound_identification.texte_sortie.empty());
+    EXPECT_TRUE(form2().compound_identification.session.texte_sortie.empty());
 
     answer(ADVERBE);
-    dialogs_.scripted.answer("CS");
+    dialogs_.answer("CS");
     answer(DIVERS);
     answer(N_PROPRE);
     morphology(MorphologyOption::r, "garde robe\r\ngardes robes\r\ngarde robe\r\ngardes robes");
     answer(SMS);
     answer(PASSER);
     // The user corrects the batch in Text1 before confirming: the text as it then stands is saved.
-    dialogs_.before_input = [&](std::string_view prompt) {
+    hooked_dialogs_.before_input = [&](std::string_view prompt) {
         if (prompt.starts_with("Corrigez")) {
             ControlRef text1 = control("Text1");
             std::string corrected = text1.text();
@@ -141,30 +141,30 @@ TEST_F(IdentificationSession, TwentyFiveCandidatesWithABatchRefusedAnInterruptio
             text1.set_text(corrected);
         }
     };
-    dialogs_.scripted.answer("OUI");
+    dialogs_.answer("OUI");
     answer(EXPRESS);
-    dialogs_.before_input = nullptr;
+    hooked_dialogs_.before_input = nullptr;
     EXPECT_EQ(file("AJOUTS_ETAT.txt"), "19");
     EXPECT_EQ(label(), "cas n°20 sur 25"_w);
 
     // Nothing is pending: the tagging window closes without a question.
-    const std::size_t prompts = dialogs_.scripted.prompts().size();
+    const std::size_t prompts = dialogs_.prompts().size();
     app_->run([&] { window().user_close(); });
     EXPECT_TRUE(app_->ended());
-    EXPECT_EQ(dialogs_.scripted.prompts().size(), prompts);
+    EXPECT_EQ(dialogs_.prompts().size(), prompts);
 
     // The next run resumes after the state's case.
     start();
-    dialogs_.scripted.answer("O");
+    dialogs_.answer("O");
     start_session();
-    EXPECT_EQ(dialogs_.scripted.prompts().back(),
+    EXPECT_EQ(dialogs_.prompts().back(),
               "Vous avez déjà un fichier d'ajouts. Voulez-vous reprendre ce fichier (O/N) ?"_w);
     EXPECT_EQ(label(), "cas n°20 sur 25"_w);
     EXPECT_EQ(candidate(), "fer \xE0 cheval");
     for (int a : {SMS, ADVERBE, SMS, N_PROPRE, EXPRESS}) answer(a);
-    dialogs_.scripted.answer("OUI");
+    dialogs_.answer("OUI");
     EXPECT_EQ(answer(PASSER), Outcome::application_ended);
-    EXPECT_EQ(dialogs_.scripted.messages().back(), "Session terminée"_w);
+    EXPECT_EQ(dialogs_.messages().back(), "Session terminée"_w);
 
     EXPECT_EQ(file("AJOUTS.txt"), fixture("corpus_compounds/expected_session/AJOUTS.txt"));
     EXPECT_EQ(file("AJOUTS_ETAT.txt"), fixture("corpus_compounds/expected_session/AJOUTS_ETAT.txt"));
@@ -193,32 +193,32 @@ TEST_F(IdentificationSession, RefusedAnswersLeaveTheCaseOnScreen) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         control("ONGLET_COMP_AT").set_text(row.candidate);
-        const std::size_t messages = dialogs_.scripted.messages().size();
+        const std::size_t messages = dialogs_.messages().size();
         if (row.label_index == DIVERS) {
-            if (row.category) dialogs_.scripted.answer(*row.category);
-            else dialogs_.scripted.answer_cancel();
+            if (row.category) dialogs_.answer(*row.category);
+            else dialogs_.answer_cancel();
         }
         answer(row.label_index);
         if (row.message.empty()) {
-            EXPECT_EQ(dialogs_.scripted.messages().size(), messages);
+            EXPECT_EQ(dialogs_.messages().size(), messages);
         } else {
-            ASSERT_EQ(dialogs_.scripted.messages().size(), messages + 1);
-            EXPECT_EQ(dialogs_.scripted.messages().back(), row.message);
+            ASSERT_EQ(dialogs_.messages().size(), messages + 1);
+            EXPECT_EQ(dialogs_.messages().back(), row.message);
         }
         EXPECT_EQ(label(), "cas n°1 sur 25"_w);
-        EXPECT_TRUE(form2().compound_identification.texte_sortie.empty());
+        EXPECT_TRUE(form2().compound_identification.session.texte_sortie.empty());
     }
     // Forms typed with a comma, and no option chosen, are refused the same way.
     morphology(MorphologyOption::sm, "a, b");
-    EXPECT_EQ(dialogs_.scripted.messages().back(), "Le candidat ne doit contenir ni virgule ni tabulation."_w);
+    EXPECT_EQ(dialogs_.messages().back(), "Le candidat ne doit contenir ni virgule ni tabulation."_w);
     control("ONGLET_COMP_OPT", static_cast<int>(MorphologyOption::sm)).set_value(0);
     click("ONGLET_COMP_VAL", 1);
-    EXPECT_EQ(dialogs_.scripted.messages().back(), "Vous devez valider une option");
+    EXPECT_EQ(dialogs_.messages().back(), "Vous devez valider une option");
     EXPECT_EQ(label(), "cas n°1 sur 25"_w);
     // "PASSER" takes any candidate: the rejected list has no fields.
     control("ONGLET_COMP_AT").set_text("pomme, terre");
     answer(PASSER);
-    EXPECT_EQ(form2().compound_identification.rejets_en_attente, "pomme, terre\r\n");
+    EXPECT_EQ(form2().compound_identification.session.rejets_en_attente, "pomme, terre\r\n");
     EXPECT_EQ(label(), "cas n°2 sur 25"_w);
 }
 
@@ -234,7 +234,7 @@ TEST_F(IdentificationSession, TheOptionsPutTheCandidateInTheFormsPane) {
     // "VALIDER" empties the pane and clears the options for the next case.
     control("ONGLET_COMP_RTB").set_text("pomme de terre");
     click("ONGLET_COMP_VAL", 0);
-    EXPECT_EQ(form2().compound_identification.texte_sortie, "pomme de terre,.J:x\t2\r\n");
+    EXPECT_EQ(form2().compound_identification.session.texte_sortie, "pomme de terre,.J:x\t2\r\n");
     EXPECT_EQ(control("ONGLET_COMP_RTB").text(), "");
     for (int i = 0; i < 4; ++i) EXPECT_EQ(control("ONGLET_COMP_OPT", i).value(), 0);
 }
@@ -245,15 +245,15 @@ TEST_F(IdentificationSession, TheEndOfTheApplicationAsksToSaveTheAnswersPending)
     answer(SMS);
     answer(PASSER);
     // Refused: the application stays, and so does the session.
-    dialogs_.scripted.answer("NON");
+    dialogs_.answer("NON");
     app_->run([&] { window().user_close(); });
     EXPECT_FALSE(app_->ended());
-    EXPECT_EQ(dialogs_.scripted.prompts().back(), "Corrigez éventuellement la saisie de 10 cas et confirmez par 'OUI'."_w);
+    EXPECT_EQ(dialogs_.prompts().back(), "Corrigez éventuellement la saisie de 10 cas et confirmez par 'OUI'."_w);
     EXPECT_EQ(label(), "cas n°3 sur 25"_w);
     EXPECT_EQ(file("AJOUTS_ETAT.txt"), "0\r\n");
     // The quit item goes through the same question; "OUI" saves the two cases answered.
-    dialogs_.scripted.answer("O");
-    dialogs_.scripted.answer("OUI");
+    dialogs_.answer("O");
+    dialogs_.answer("OUI");
     EXPECT_EQ(choose("smn_cl"), Outcome::application_ended);
     EXPECT_EQ(file("AJOUTS.txt"), "\r\n\r\npomme de terre,.SM:s\t2\r\n");
     EXPECT_EQ(file("AJOUTS_ETAT.txt"), "2");
@@ -266,9 +266,9 @@ TEST_F(IdentificationSession, WhileASessionIsOpenListCommandsAreRefused) {
     for (std::string_view menu : {"smn_mcid", "smn_cmp"}) {
         SCOPED_TRACE(menu);
         EXPECT_EQ(choose(menu), Outcome::completed);
-        EXPECT_EQ(dialogs_.scripted.messages().back(),
+        EXPECT_EQ(dialogs_.messages().back(),
                   "Une session est en cours : terminez-la avant de lancer une autre commande."_w);
-        EXPECT_EQ(dialogs_.scripted.pending_files(), 0u);
+        EXPECT_EQ(dialogs_.pending_files(), 0u);
     }
     EXPECT_EQ(form2().mode_revision, "idcomp");
     EXPECT_EQ(label(), "cas n°1 sur 25"_w);
@@ -283,7 +283,7 @@ TEST_F(IdentificationSession, AFewCasesAndARefusedFirstBatch) {
     answer(SMS);
     // An empty line is an empty case.
     EXPECT_EQ(candidate(), "");
-    dialogs_.scripted.answer(" OUI");
+    dialogs_.answer(" OUI");
     answer(PASSER);
     // Refused after the last case: back to case 1, the session goes on.
     EXPECT_FALSE(app_->ended());
@@ -291,7 +291,7 @@ TEST_F(IdentificationSession, AFewCasesAndARefusedFirstBatch) {
     EXPECT_EQ(file("AJOUTS_ETAT.txt"), "0\r\n");
     answer(SMS);
     answer(ADVERBE);
-    dialogs_.scripted.answer("OUI");
+    dialogs_.answer("OUI");
     EXPECT_EQ(answer(PASSER), Outcome::application_ended);
     EXPECT_EQ(file("AJOUTS.txt"), "\r\n\r\nun deux,.SM:s\t2\r\ntrois quatre,.A\t2\r\n");
     EXPECT_EQ(file("AJOUTS_ETAT.txt"), "3");
@@ -320,8 +320,8 @@ TEST_F(IdentificationSession, StartingOver) {
         fs::remove(root_ / folder / "AJOUTS_ETAT.txt");
         if (row.etat != "-") write(std::string(folder) + "AJOUTS_ETAT.txt", row.etat);
         start();
-        dialogs_.scripted.answer(std::string(row.answer));
-        dialogs_.scripted.choose_file("d:/corpus/CANDIDATS.txt");
+        dialogs_.answer(std::string(row.answer));
+        dialogs_.choose_file("d:/corpus/CANDIDATS.txt");
         choose("smn_mcid");
         EXPECT_EQ(form2().session_open, !row.label.empty());
         EXPECT_EQ(control("ONGLET_COMP").visible(), !row.label.empty());
@@ -329,9 +329,9 @@ TEST_F(IdentificationSession, StartingOver) {
             EXPECT_EQ(label(), row.label);
         }
         if (!row.message.empty()) {
-            ASSERT_FALSE(dialogs_.scripted.messages().empty());
-            EXPECT_EQ(dialogs_.scripted.messages().back().rfind(row.message, 0), 0u)
-                << dialogs_.scripted.messages().back();
+            ASSERT_FALSE(dialogs_.messages().empty());
+            EXPECT_EQ(dialogs_.messages().back().rfind(row.message, 0), 0u)
+                << dialogs_.messages().back();
         }
         // Nothing is written when the session starts over.
         EXPECT_EQ(file("AJOUTS.txt"), "\r\n");
@@ -344,8 +344,8 @@ TEST_F(IdentificationSession, ALongListIsCutAtFiveThousandCasesWithAMessage) {
     write("d/corpus/LONGUE.txt", list);
     start();
     start_session("d:/corpus/LONGUE.txt");
-    EXPECT_EQ(form2().compound_identification.nb_cas_session(), 5000);
-    EXPECT_EQ(dialogs_.scripted.messages().back(),
+    EXPECT_EQ(form2().compound_identification.session.nb_cas_session(), 5000);
+    EXPECT_EQ(dialogs_.messages().back(),
               "La liste compte plus de 5000 lignes : seuls les 5000 premiers candidats sont présentés."_w);
     EXPECT_EQ(label(), "cas n°1 sur 5000"_w);
 }
@@ -354,14 +354,15 @@ TEST_F(IdentificationSession, ALongListIsCutAtFiveThousandCasesWithAMessage) {
 
 namespace {
 
-TEST_F(IdentificationSession, UsesThePanelControlsTheWindowAlreadyHas) {
+TEST_F(IdentificationSession, ThePanelIsBuiltWithTheWindowAndPlacedWhenASessionStarts) {
     start();
-    // The window's layout holds the panel; a Text1 is added as a layout would, before the session.
+    // The panel and the confirmation box are there, hidden, before any session.
     ControlRef panel = control("ONGLET_COMP");
     EXPECT_FALSE(panel.visible());
-    window().add(ControlKind::rich_text, "Text1").move(100, 100, 5000, 5000);
+    EXPECT_FALSE(control("Text1").visible());
+    EXPECT_EQ(control("ONGLET_COMP_LB", 8).caption(), "PASSER");
     start_session();
-    EXPECT_EQ(control("ONGLET_COMP").id(), panel.id());
+    EXPECT_TRUE(panel.visible());
     EXPECT_EQ(panel.left(), 0);
     EXPECT_EQ(panel.top(), 0);
     EXPECT_EQ(control("Text1").left(), 8500);

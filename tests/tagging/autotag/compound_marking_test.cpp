@@ -237,7 +237,7 @@ class MarkingCommand : public CompoundFixture {};
 
 TEST_F(MarkingCommand, RewritesEveryTextAfterItsBackupAndReportsBothTotals) {
     start();
-    dialogs_.scripted.choose_file("d:/corpus/REPERTOIRE.txt");
+    dialogs_.choose_file("d:/corpus/REPERTOIRE.txt");
     EXPECT_EQ(choose("smn_cmp"), Outcome::completed);
     for (const char* name : {"texte1.txt", "texte2.txt"}) {
         SCOPED_TRACE(name);
@@ -246,46 +246,48 @@ TEST_F(MarkingCommand, RewritesEveryTextAfterItsBackupAndReportsBothTotals) {
         EXPECT_EQ(disk(fs::path("d/corpus/SORVEN_TT/AVANT_COMP") / name),
                   fixture(fs::path("corpus_compounds/SORVEN_TT") / name));
     }
-    ASSERT_EQ(dialogs_.scripted.messages().size(), 1u);
-    EXPECT_EQ(dialogs_.scripted.messages()[0], "Terminé en 1 secondes. 10 mots, 7 composés N"_w);
+    ASSERT_EQ(dialogs_.messages().size(), 1u);
+    EXPECT_EQ(dialogs_.messages()[0], "Terminé en 1 secondes. 10 mots, 7 composés N"_w);
     EXPECT_EQ(form2().mode_revision, "automate_composes_1");
     EXPECT_EQ(form2().dossier_liste, "d:/corpus");
 
-    // A second run finds the compounds marked: nothing new, the backup now holds the marked texts.
-    dialogs_.scripted.choose_file("d:/corpus/REPERTOIRE.txt");
+    // A second run finds the compounds marked: nothing new. The first backup stays as it was; the
+    // marked texts go to a folder of the run's own.
+    dialogs_.choose_file("d:/corpus/REPERTOIRE.txt");
     EXPECT_EQ(choose("smn_cmp"), Outcome::completed);
     EXPECT_EQ(disk("d/corpus/SORVEN_TT/texte1.txt"), fixture("corpus_compounds/expected/SORVEN_TT/texte1.txt"));
-    EXPECT_EQ(disk("d/corpus/SORVEN_TT/AVANT_COMP/texte1.txt"),
+    EXPECT_EQ(disk("d/corpus/SORVEN_TT/AVANT_COMP/texte1.txt"), fixture("corpus_compounds/SORVEN_TT/texte1.txt"));
+    EXPECT_EQ(disk("d/corpus/SORVEN_TT/AVANT_COMP/20240102_030405/texte1.txt"),
               fixture("corpus_compounds/expected/SORVEN_TT/texte1.txt"));
-    EXPECT_EQ(dialogs_.scripted.messages().back(), "Terminé en 1 secondes. 3 mots, 1 composés N"_w);
+    EXPECT_EQ(dialogs_.messages().back(), "Terminé en 1 secondes. 3 mots, 1 composés N"_w);
 }
 
 TEST_F(MarkingCommand, ANameListedTwiceKeepsTheBackupOfTheTextAsItWas) {
     write("d/corpus/DOUBLE.txt", "texte2\r\nTEXTE2\r\n");
     start();
-    dialogs_.scripted.choose_file("d:/corpus/DOUBLE.txt");
+    dialogs_.choose_file("d:/corpus/DOUBLE.txt");
     EXPECT_EQ(choose("smn_cmp"), Outcome::completed);
     EXPECT_EQ(disk("d/corpus/SORVEN_TT/texte2.txt"), fixture("corpus_compounds/expected/SORVEN_TT/texte2.txt"));
     EXPECT_EQ(disk("d/corpus/SORVEN_TT/AVANT_COMP/texte2.txt"), fixture("corpus_compounds/SORVEN_TT/texte2.txt"));
-    EXPECT_EQ(dialogs_.scripted.messages().back(), "Terminé en 1 secondes. 2 mots, 1 composés N"_w);
+    EXPECT_EQ(dialogs_.messages().back(), "Terminé en 1 secondes. 2 mots, 1 composés N"_w);
 }
 
 TEST_F(MarkingCommand, WithoutTaggedTextsTheApplicationEnds) {
     fs::remove_all(root_ / "d/corpus/SORVEN_TT");
     start();
-    dialogs_.scripted.choose_file("d:/corpus/REPERTOIRE.txt");
+    dialogs_.choose_file("d:/corpus/REPERTOIRE.txt");
     EXPECT_EQ(choose("smn_cmp"), Outcome::application_ended);
-    EXPECT_EQ(dialogs_.scripted.messages(), std::vector<std::string>{std::string("Ressources non constituées. Vérifiez"_w)});
+    EXPECT_EQ(dialogs_.messages(), std::vector<std::string>{std::string("Ressources non constituées. Vérifiez"_w)});
     EXPECT_FALSE(fs::exists(root_ / "d/corpus/SORVEN_TT"));
 }
 
 TEST_F(MarkingCommand, AMalformedDictionaryLineStopsTheCommandBeforeAnyTextIsTouched) {
     write("d/KELMORAN/kelmo_res/dico/comp/namb/2k.txt", "kilo gramme,.SM:s\r\nkilo/watt heure,.SM:s\r\n");
     start();
-    dialogs_.scripted.choose_file("d:/corpus/REPERTOIRE.txt");
+    dialogs_.choose_file("d:/corpus/REPERTOIRE.txt");
     EXPECT_EQ(choose("smn_cmp"), Outcome::failed);
-    ASSERT_EQ(dialogs_.scripted.messages().size(), 1u);
-    const std::string shown = dialogs_.scripted.messages()[0];
+    ASSERT_EQ(dialogs_.messages().size(), 1u);
+    const std::string shown = dialogs_.messages()[0];
     EXPECT_EQ(shown.rfind("Erreur : ", 0), 0u) << shown;
     EXPECT_NE(shown.find("2k.txt"), std::string::npos) << shown;
     EXPECT_EQ(disk("d/corpus/SORVEN_TT/texte1.txt"), fixture("corpus_compounds/SORVEN_TT/texte1.txt"));
@@ -294,9 +296,9 @@ TEST_F(MarkingCommand, AMalformedDictionaryLineStopsTheCommandBeforeAnyTextIsTou
 
 TEST_F(MarkingCommand, ACancelledListChoiceDoesNothing) {
     start();
-    dialogs_.scripted.choose_file_cancel();
+    dialogs_.choose_file_cancel();
     EXPECT_EQ(choose("smn_cmp"), Outcome::completed);
-    EXPECT_TRUE(dialogs_.scripted.messages().empty());
+    EXPECT_TRUE(dialogs_.messages().empty());
     EXPECT_FALSE(fs::exists(root_ / "d/corpus/SORVEN_TT/AVANT_COMP"));
 }
 

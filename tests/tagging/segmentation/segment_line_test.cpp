@@ -97,7 +97,14 @@ TEST(SegmentLine, GoldenLines) {
         // Markup.
         {"markup piece", "a <br> b", "<M f=a >a<br><M f=b >b"},
         {"markup tag with attributes", "<p class=\"x y\">Texte</p>", "<p class=\"x y\"><M f=Texte >Texte</p>"},
-        {"unclosed markup", "a < b c", "<M f=a >a< b c"},
+        // A "<" opens markup only before a letter, "/", "!" or "?" and when a ">" closes it; other
+        // "<" and ">" stay in the gap before the next token and make no token (issue 47).
+        {"unclosed markup", "a < b c", "<M f=a >a < <M f=b >b <M f=c >c"},
+        {"a lone greater-than", "Il a 5 > 3 ans", "<M f=Il >Il <M f=a >a <M f=5 >5 > <M f=3 >3 <M f=ans >ans"},
+        {"a less-than before a blank", "Si x < y alors", "<M f=Si >Si <M f=x >x < <M f=y >y <M f=alors >alors"},
+        {"doubled quotation signs", "<<Bonjour>>", "<<<M f=Bonjour >Bonjour>>"},
+        {"a sign at the end of the line", "a >", "<M f=a >a >"},
+        {"a gap sign before markup", "a > <br>b", "<M f=a >a > <br><M f=b >b"},
         {"markup around an address", "<a href=\"mailto:x@y.fr\">x@y.fr</a>",
          "<a href=\"mailto:x@y.fr\"><M f=x@y.fr >x@y.fr</a>"},
         {"markup after an ellipsis", "Oui...<br>", "<M f=Oui >Oui<PC f=... l=S > ...<br>"},

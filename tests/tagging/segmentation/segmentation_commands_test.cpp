@@ -8,15 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/clipboard.h"
-#include "platform/clock.h"
-#include "platform/files.h"
-#include "platform/process_recording.h"
-#include "platform/scripted_dialogs.h"
 #include "platform/text.h"
-#include "shell/application.h"
+#include "support/headless_app.h"
 
 using namespace vd;
+using vd::testing::HeadlessApp;
 namespace fs = std::filesystem;
 
 namespace {
@@ -30,47 +26,21 @@ std::string read_bytes(const fs::path& p) {
 
 // The application started over a resource folder on drive c and the fixture corpus of tagged texts on
 // drive d; the tagging window's "&Etablissement" commands chosen as the user chooses them.
-class EtablissementCommands : public ::testing::Test {
+class EtablissementCommands : public HeadlessApp {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::path(VIRDALON_SCRATCH) / (std::string(info->test_suite_name()) + "." + info->name());
-        fs::remove_all(root_);
-        const fs::path fixture = fs::path(VIRDALON_FIXTURES) / "corpus_index";
+        HeadlessApp::SetUp();
+        copy_fixture("corpus_index/drive", "c");
         fs::create_directories(root_ / "d" / "CORPUS");
-        fs::copy(fixture / "drive", root_ / "c", fs::copy_options::recursive);
-        fs::copy(fixture / "SORVEN_TT", root_ / "d" / "CORPUS" / "SORVEN_TT");
-        fs::copy(fixture / "REPERTOIRE.txt", root_ / "d" / "CORPUS" / "REPERTOIRE.txt");
+        copy_fixture("corpus_index/SORVEN_TT", "d/CORPUS/SORVEN_TT");
+        copy_fixture("corpus_index/REPERTOIRE.txt", "d/CORPUS/REPERTOIRE.txt");
         drives_.map('c', root_ / "c");
         drives_.map('d', root_ / "d");
-        files_ = std::make_unique<FileSystem>(drives_);
-        services_ = std::make_unique<Services>(Services{*files_, dialogs_, clock_, clipboard_, processes_});
-        app_ = std::make_unique<Application>(*services_);
-        app_->start();
-        Window& home = app_->form1().window;
-        app_->run([&] { ASSERT_EQ(home.user_key(*parse_shortcut("F2")), Window::KeyOutcome::menu_chosen); });
+        start();
+        ASSERT_EQ(press(app_->form1().window, "F2"), Window::KeyOutcome::menu_chosen);
     }
 
-    void choose(std::string_view entry) {
-        Window& w = app_->form2().window;
-        app_->run([&] { ASSERT_TRUE(w.user_choose(*w.find_menu(entry))); });
-    }
-
-    std::set<std::string> tree() const {
-        std::set<std::string> out;
-        for (const auto& e : fs::recursive_directory_iterator(root_)) out.insert(e.path().string());
-        return out;
-    }
-
-    fs::path root_;
-    DriveTable drives_;
-    ScriptedDialogs dialogs_;
-    FixedClock clock_;
-    MemoryClipboard clipboard_;
-    RecordingProcessStarter processes_;
-    std::unique_ptr<FileSystem> files_;
-    std::unique_ptr<Services> services_;
-    std::unique_ptr<Application> app_;
+    void choose(std::string_view entry) { ASSERT_TRUE(HeadlessApp::choose(app_->form2().window, entry)); }
 };
 
 TEST_F(EtablissementCommands, ReindexerIndexesTheChosenListAndHidesItsProgress) {

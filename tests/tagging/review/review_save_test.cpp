@@ -1,18 +1,18 @@
 #include "platform/failure.h"
 #include "tagging/review/review_table.h"
-#include "shell_fixture.h"
+#include "support/headless_app.h"
 
 using namespace vd;
-using vd::testing::ShellFixture;
+using vd::testing::HeadlessApp;
 namespace fs = std::filesystem;
 
 namespace {
 
 // The save of a review, run on the tagging window's members over a corpus on drive d.
-class ReviewSave : public ShellFixture {
+class ReviewSave : public HeadlessApp {
 protected:
     void SetUp() override {
-        ShellFixture::SetUp();
+        HeadlessApp::SetUp();
         const fs::path d = drive('d', true);
         corpus_ = d / "C";
         fs::create_directories(corpus_ / "SORVEN_TT" / "SESSION");

@@ -1,0 +1,40 @@
+#pragma once
+// The services of a run without a screen: a drive table of the run's own, the file system over it,
+// dialogs answered from a script, a frozen clock, a clipboard in memory and a recording process
+// starter. The script driver and the tests build the application over one.
+
+#include "platform/clipboard.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/process_recording.h"
+#include "platform/scripted_dialogs.h"
+#include "platform/services.h"
+
+#include <memory>
+
+namespace vd {
+
+struct HeadlessServices {
+    DriveTable drives;
+    ScriptedDialogs dialogs;
+    FixedClock clock;
+    MemoryClipboard clipboard;
+    RecordingProcessStarter processes;
+
+    // The services over the drives mapped so far, with `answering` in place of the scripted dialogs
+    // when given (a test that acts on the window before a box answers). A new call makes new
+    // services: the earlier ones must be out of use.
+    Services& make(Dialogs* answering = nullptr) {
+        services_.reset();
+        files_ = std::make_unique<FileSystem>(drives);
+        services_ = std::make_unique<Services>(
+            Services{*files_, answering ? *answering : static_cast<Dialogs&>(dialogs), clock, clipboard, processes});
+        return *services_;
+    }
+
+private:
+    std::unique_ptr<FileSystem> files_;
+    std::unique_ptr<Services> services_;
+};
+
+}  // namespace vd

@@ -1,0 +1,85 @@
+#include "tagging/autotag/compound_session_files.h"
+
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "platform/numbers.h"
+
+#include <optional>
+
+namespace vd {
+
+namespace {
+
+// The whole number of a state file's first line: decimal digits only.
+std::optional<std::int32_t> parse_state(std::string_view text) {
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    std::int32_t n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+std::string session_file(std::string_view resource_path, std::string_view name) {
+    std::string path(resource_path);
+    path += "\\dico\\comp/";
+    path += name;
+    return path;
+}
+
+}  // namespace
+
+CandidateList read_candidates(const FileSystem& files, const std::string& path, std::size_t limit) {
+    const std::vector<std::string> lines = files.read_lines(path);
+    CandidateList list;
+    list.cut = lines.size() > limit;
+    list.candidates.reserve(list.cut ? limit : lines.size());
+    for (const std::string& line : lines) {
+        if (list.candidates.size() == limit) break;
+        list.candidates.emplace_back(std::string_view(line).substr(0, line.find('\t')));
+    }
+    return list;
+}
+
+CompoundSessionFiles::CompoundSessionFiles(std::string_view resource_path)
+    : ajouts_(session_file(resource_path, "AJOUTS.txt")),
+      etat_(session_file(resource_path, "AJOUTS_ETAT.txt")),
+      antidico_(session_file(resource_path, "ANTIDICO.txt")) {}
+
+bool CompoundSessionFiles::exists(const FileSystem& files) const { return files.file_exists(ajouts_); }
+
+void CompoundSessionFiles::require_all(const FileSystem& files) const {
+    for (const std::string* path : {&etat_, &antidico_})
+        if (!files.file_exists(*path)) throw Failure("fichier absent", *path);
+}
+
+std::int32_t CompoundSessionFiles::saved_case(const FileSystem& files) const {
+    const std::vector<std::string> state = files.read_lines(etat_);
+    const auto number = parse_state(state.empty() ? std::string_view{} : std::string_view(state.front()));
+    if (!number) throw Failure("nombre de cas illisible", etat_, 1);
+    return *number;
+}
+
+void CompoundSessionFiles::create(const FileSystem& files) const {
+    files.create_folder(folder_of(ajouts_));
+    files.write_file(ajouts_, "\r\n");
+    files.write_file(etat_, "0\r\n");
+    files.write_file(antidico_, "");
+}
+
+void CompoundSessionFiles::append_batch(const FileSystem& files, std::string_view additions,
+                                        std::string_view rejections, std::int32_t last_case) const {
+    std::string ajouts_text = files.read_file(ajouts_);
+    if (!files.file_exists(etat_)) throw Failure("fichier absent", etat_);
+    std::string antidico_text = files.read_file(antidico_);
+    ajouts_text += "\r\n";
+    ajouts_text += additions;
+    antidico_text += "\r\n";
+    antidico_text += rejections;
+    files.write_file(ajouts_, ajouts_text);
+    files.write_file(etat_, format_whole(last_case));
+    files.write_file(antidico_, antidico_text);
+}
+
+}  // namespace vd

@@ -1,0 +1,52 @@
+#pragma once
+// The files of the compound identification session, in the folder dico/comp of the resource folder:
+// AJOUTS.txt (the additions), AJOUTS_ETAT.txt (the number of the last case saved) and ANTIDICO.txt
+// (the rejected candidates); and the candidate list the session starts from.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vd {
+
+class FileSystem;
+
+// The candidates of a list file: the text before the first TAB of each line, at most `limit`;
+// `cut` when the file held more lines.
+struct CandidateList {
+    std::vector<std::string> candidates;
+    bool cut = false;
+};
+CandidateList read_candidates(const FileSystem& files, const std::string& path, std::size_t limit);
+
+class CompoundSessionFiles {
+public:
+    // `resource_path` is the resource folder, as the window's members give it.
+    explicit CompoundSessionFiles(std::string_view resource_path);
+
+    // Whether an additions file is there to resume.
+    bool exists(const FileSystem& files) const;
+    // Throws Failure naming the first of the state and rejection files that is missing: every save
+    // appends to the three, so a session that could save nothing does not start.
+    void require_all(const FileSystem& files) const;
+    // The number of the last case saved, from the state file's first line. Throws Failure when it
+    // is not a whole number.
+    std::int32_t saved_case(const FileSystem& files) const;
+    // Makes the folder and the three files of a new session.
+    void create(const FileSystem& files) const;
+    // Appends a batch: the additions and the rejections after a line end each, and `last_case` as
+    // the state. Everything is read before the first write, so a missing file leaves the three as
+    // they were.
+    void append_batch(const FileSystem& files, std::string_view additions, std::string_view rejections,
+                      std::int32_t last_case) const;
+
+    const std::string& ajouts() const { return ajouts_; }
+
+private:
+    std::string ajouts_;
+    std::string etat_;
+    std::string antidico_;
+};
+
+}  // namespace vd

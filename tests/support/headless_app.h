@@ -1,0 +1,149 @@
+#pragma once
+// The one fixture of the tests that drive the windows: a fresh scratch folder per test, drive
+// letters mapped to folders in it, scripted dialogs (with a hook that may act on the window before
+// an input box answers, as a user correcting a text before confirming) and the application over them.
+
+#include "platform/headless_services.h"
+#include "shell/application.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vd::testing {
+
+namespace fs = std::filesystem;
+
+// Scripted dialogs that run `before_input` before an input box takes its queued answer.
+class HookedDialogs final : public Dialogs {
+public:
+    explicit HookedDialogs(ScriptedDialogs& scripted) : scripted_(scripted) {}
+    std::function<void(std::string_view prompt)> before_input;
+
+    void message(std::string_view text, std::string_view title = {}) override { scripted_.message(text, title); }
+    std::optional<std::string> input(std::string_view prompt, std::string_view title = {},
+                                     std::string_view default_answer = {}) override {
+        if (before_input) before_input(prompt);
+        return scripted_.input(prompt, title, default_answer);
+    }
+    std::optional<std::string> open_file(std::string_view title, std::string_view filter,
+                                         std::string_view start_folder = {}) override {
+        return scripted_.open_file(title, filter, start_folder);
+    }
+
+private:
+    ScriptedDialogs& scripted_;
+};
+
+class HeadlessApp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root_ = fs::path(VIRDALON_SCRATCH) / (std::string(info->test_suite_name()) + "." + info->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+    }
+
+    // Maps `letter` to a folder of its own; with `resources`, that folder holds KELMORAN/kelmo_res.
+    fs::path drive(char letter, bool resources) {
+        const fs::path folder = root_ / (std::string("drive_") + letter);
+        fs::create_directories(resources ? folder / "KELMORAN" / "kelmo_res" : folder);
+        drives_.map(letter, folder);
+        return folder;
+    }
+
+    // Copies a fixture file or folder of tests/fixtures to `relative` under the scratch folder.
+    void copy_fixture(const fs::path& fixture_name, const fs::path& relative) const {
+        fs::create_directories((root_ / relative).parent_path());
+        fs::copy(fs::path(VIRDALON_FIXTURES) / fixture_name, root_ / relative, fs::copy_options::recursive);
+    }
+
+    // Builds the services and the application over the drives mapped so far (a restart when one
+    // was running); logs window switches.
+    Application& make_application() {
+        app_.reset();
+        app_ = std::make_unique<Application>(headless_.make(&hooked_dialogs_));
+        for (Window* w : app_->windows())
+            w->add_observer([this, w](const Change& c) {
+                if (c.target == Change::Target::window && c.property == Property::visible)
+                    switches_.push_back((w->visible() ? "SHOW " : "HIDE ") + w->name());
+            });
+        return *app_;
+    }
+
+    Application& start() {
+        Application& app = make_application();
+        app.start();
+        return app;
+    }
+
+    // Every path under the scratch folder, to show that nothing was written.
+    std::set<std::string> tree() const {
+        std::set<std::string> paths;
+        for (const auto& e : fs::recursive_directory_iterator(root_)) paths.insert(e.path().string());
+        return paths;
+    }
+
+    static std::string disk_content(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // The bytes of a file under the scratch folder, of a fixture.
+    std::string disk(const fs::path& relative) const { return disk_content(root_ / relative); }
+    static std::string fixture(const fs::path& relative) {
+        return disk_content(fs::path(VIRDALON_FIXTURES) / relative);
+    }
+    void write(const fs::path& relative, std::string_view bytes) const {
+        fs::create_directories((root_ / relative).parent_path());
+        std::ofstream(root_ / relative, std::ios::binary) << bytes;
+    }
+
+    std::vector<std::string> visible_windows() {
+        std::vector<std::string> names;
+        for (Window* w : app_->windows())
+            if (w->visible()) names.push_back(w->name());
+        return names;
+    }
+
+    // Chooses a menu entry by name through the dispatcher, as the user would; false when refused.
+    // (A command that throws was chosen all the same.)
+    bool choose(Window& w, std::string_view name) {
+        bool accepted = true;
+        app_->run([&] { accepted = w.user_choose(*w.find_menu(name)); });
+        return accepted;
+    }
+    // Clicks a control through the dispatcher; false when the click was refused.
+    bool click(Window& w, std::string_view control, int index = -1) {
+        bool accepted = true;
+        app_->run([&] { accepted = w.user_click(*w.find(control, index)); });
+        return accepted;
+    }
+
+    Window::KeyOutcome press(Window& w, std::string_view key) {
+        Window::KeyOutcome outcome = Window::KeyOutcome::ignored;
+        app_->run([&] { outcome = w.user_key(*parse_shortcut(key)); });
+        return outcome;
+    }
+
+    fs::path root_;
+    HeadlessServices headless_;
+    DriveTable& drives_ = headless_.drives;
+    ScriptedDialogs& dialogs_ = headless_.dialogs;
+    FixedClock& clock_ = headless_.clock;
+    MemoryClipboard& clipboard_ = headless_.clipboard;
+    RecordingProcessStarter& processes_ = headless_.processes;
+    HookedDialogs hooked_dialogs_{headless_.dialogs};
+    std::unique_ptr<Application> app_;
+    std::vector<std::string> switches_;
+};
+
+}  // namespace vd::testing
