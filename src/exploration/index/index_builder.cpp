@@ -399,16 +399,19 @@ std::string index_folder_of(std::string_view chemin_fichier) {
 }
 
 void build_index_folder(const FileSystem& files, const CorpusList& list, std::string_view dossier_index,
-                        bool sans_casse, ExplorationTables& tables) {
+                        bool sans_casse, ExplorationTables& tables, const IndexProgress& progress) {
     files.create_folder(dossier_index);
     for (const std::string_view sub : index_sub_folders) files.create_folder(path_in(dossier_index, sub));
     CorpusPass pass(files, dossier_index, sans_casse, tables);
-    for (const std::string& name : list.tab_liste) pass.corpus_file(list.dossier_liste, name);
+    for (std::size_t i = 0; i < list.tab_liste.size(); ++i) {
+        if (progress) progress(i + 1, list.tab_liste.size());
+        pass.corpus_file(list.dossier_liste, list.tab_liste[i]);
+    }
     pass.write_out();
 }
 
 void build_exploration_index(const FileSystem& files, const CorpusList& list, std::string_view dossier_index,
-                             bool sans_casse) {
+                             bool sans_casse, const IndexProgress& progress) {
     std::string temporary(folder_of(dossier_index));
     temporary += "/.";
     temporary += name_of(dossier_index);
@@ -416,7 +419,7 @@ void build_exploration_index(const FileSystem& files, const CorpusList& list, st
     files.remove_folder(temporary);
     try {
         ExplorationTables tables;
-        build_index_folder(files, list, temporary, sans_casse, tables);
+        build_index_folder(files, list, temporary, sans_casse, tables, progress);
     } catch (...) {
         try {
             files.remove_folder(temporary);

@@ -40,6 +40,14 @@ constexpr auto metadata_panel = [] {
     return rows;
 }();
 
+// The progress of "Indexer": a bar that grows with the corpus files done and the file in hand.
+constexpr DesignRow progress_design[] = {
+    {label, "TACHE_LAB", -1, "", 500, 600, 6800, 300, "", false},
+    {picture_box, "BARRE_TEMPS", -1, "", 500, 1000, 6800, 300, "", false},
+};
+constexpr double progress_width = 6732;
+constexpr double progress_height = 250;
+
 // The folders whose absence makes an index unusable.
 constexpr std::string_view checked_folders[] = {"LEXINDEX",       "LEXINDEX_F",       "LEXINDEX_L",
                                                 "TEXTE_AFFICHE",  "DICTIONNAIRES",    "LEXINDEX_C",
@@ -58,6 +66,7 @@ std::string path_in(std::string_view folder, std::string_view relative) {
 
 IndexCommands::IndexCommands(Form1Members& form) : form_(form) {
     build_design(form_.window, metadata_panel);
+    build_design(form_.window, progress_design);
     // A label that acts as the panel's button: framed and centred so that it reads as one.
     ControlRef validation = form_.window.control("NIVEAU_VAL_NEW");
     validation.set_border_style(1);
@@ -90,7 +99,29 @@ void IndexCommands::smn_idx_Click() {
         if (*answer != "O") throw ApplicationEnd{};
     }
 
-    build_exploration_index(services.files, {form_.dossier_liste, form_.tab_liste}, dossier_index, sans_casse);
+    Window& window = form_.window;
+    ControlRef bar = window.control("BARRE_TEMPS");
+    ControlRef task = window.control("TACHE_LAB");
+    bar.clear();
+    bar.show();
+    task.show();
+    const auto progress = [&](std::size_t indice, std::size_t total) {
+        bar.clear();
+        bar.draw_box(0, 0, progress_width * static_cast<double>(indice) / static_cast<double>(total), progress_height,
+                     rgb(0, 0, 200), true);
+        task.set_caption("Indexation. Fichier " + std::to_string(indice) + " de " + std::to_string(total));
+        window.refresh();
+    };
+    try {
+        build_exploration_index(services.files, {form_.dossier_liste, form_.tab_liste}, dossier_index, sans_casse,
+                                progress);
+    } catch (...) {
+        bar.hide();
+        task.hide();
+        throw;
+    }
+    bar.hide();
+    task.hide();
     services.dialogs.message(std::string("Indexation terminée en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
     throw ApplicationEnd{};
 }
