@@ -27,8 +27,12 @@ QColor to_qcolor(Color color) {
 
 QFont to_qfont(const Font& font) {
     QFont q;
-    q.setFamilies(QStringList{to_qstring(font.name), QStringLiteral("DejaVu Sans")});
-    q.setStyleHint(QFont::SansSerif);
+    // The fixed-pitch fonts of the designs (the concordance-like panes) fall back on a fixed-pitch
+    // font, so that their columns stay aligned where Courier is not installed.
+    const bool fixed_pitch = font.name.starts_with("Courier");
+    q.setFamilies(QStringList{to_qstring(font.name),
+                              fixed_pitch ? QStringLiteral("DejaVu Sans Mono") : QStringLiteral("DejaVu Sans")});
+    q.setStyleHint(fixed_pitch ? QFont::Monospace : QFont::SansSerif);
     q.setPointSizeF(font.size > 0 ? font.size : 8.25);
     q.setBold(font.bold);
     q.setItalic(font.italic);
