@@ -12,7 +12,6 @@ namespace vd {
 
 namespace {
 
-constexpr Color highlight = rgb(255, 0, 0);
 // clang-format off
 constexpr std::string_view missing_index_ms = "Un fichier créé lors de la passe automatique manque (INDEX_ms.txt). Vérifiez et recommencez éventuellement la fonction."_w;
 constexpr std::string_view missing_index_lemmes = "Un fichier créé lors de la passe automatique manque (ETK2/INDEX_LEMMES.txt). Vérifiez et recommencez éventuellement la fonction."_w;
@@ -29,11 +28,24 @@ ReviewCommands::ReviewCommands(Form2Members& form) : form_(form) {
         control("B_Label1", static_cast<int>(k)).set_back_color(column_colors[k]);
         for (std::size_t s = 0; s < rows_shown; ++s) w.load(box_columns[k], static_cast<int>(s + 1)).set_top(box_row_top(s));
     }
+    for (std::size_t s = 0; s < rows_shown; ++s) w.load("BCheck6", static_cast<int>(s + 1)).set_top(box_row_top(s));
     w.control("BCheck6", 0).set_back_color(lemma_box_color);
     ControlRef pane = control("B_RTB");
     pane.set_font({"Courier New", 8.25});
     pane.set_locked(true);
     form.bind_menu("smn_lev", [this] { smn_lev_Click(); });
+    w.on("AF3VAL", EventKind::click, [this](Event&) { AF3VAL_Click(); });
+    w.on("B_CX", EventKind::click, [this](Event&) { B_CX_Click(); });
+    w.on("B_CONC", EventKind::click, [this](Event&) { B_CONC_Click(); });
+    w.on("B_CORR", EventKind::click, [this](Event&) { B_CORR_Click(); });
+    w.on("B_TRB", EventKind::click, [this](Event&) { B_TRB_Click(); });
+    for (std::size_t k = 0; k < box_columns.size(); ++k) {
+        w.on(box_columns[k], EventKind::click, [this, k](Event& e) { BCheck_Click(k, e.index); });
+        w.on(box_columns[k], EventKind::mouse_up, [this, k](Event& e) { BCheck_MouseUp(k, e.index, e.button); });
+    }
+    w.on("BCheck6", EventKind::click, [this](Event& e) { BCheck6_Click(e.index); });
+    w.on("B_Label1", EventKind::click, [this](Event& e) { B_Label1_Click(e.index); });
+    w.on("B_VSC3", EventKind::change, [this](Event&) { B_VSC3_Change(); });
     form.on_load([this] { form_.dispatcher.add_pending_save([this] { return compound_review_question(); }); });
 }
 
@@ -82,72 +94,18 @@ void ReviewCommands::smn_lev_Click() {
     control("AF3").show();
 }
 
-void ReviewCommands::show_case() {
-    ControlRef pane = control("B_RTB");
-    pane.set_text("");
-    for (int k = 0; k < static_cast<int>(reading_columns); ++k) control("B_Label1", k).hide();
-    const std::size_t n = session.nb_occurrences_cas();
-    if (n == 0) {
-        show_rows(0);
-        control("B_CX").show();
-        return;
-    }
-    for (std::size_t k = 0; k < session.columns_in_use(); ++k) {
-        ControlRef head = control("B_Label1", static_cast<int>(k));
-        head.set_caption(session.lectures[k]);
-        head.show();
-    }
-    show_rows(0);
-    ControlRef sort = control("B_TRB");
-    sort.set_caption("TRI DROIT");
-    sort.set_left(12000);
-    control("B_VAL1").hide();
-    ControlRef scroll = control("B_VSC3");
-    if (n <= rows_shown) {
-        scroll.hide();
-    } else {
-        scroll.set_max(static_cast<int>(n - rows_shown));
-        scroll.set_value(0);
-        scroll.show();
-    }
-    sort.show();
-    control("B_CX").show();
-}
-
-void ReviewCommands::show_rows(std::size_t first_place) {
-    ControlRef pane = control("B_RTB");
-    const std::string text = session.pane_text(first_place);
-    pane.set_text(text);
-    const std::size_t shown = text.size() / pane_row_length;
-    for (std::size_t r = 0; r < shown; ++r) {
-        pane.select(r * pane_row_length + left_part_length, session.forme_cas.size());
-        pane.set_sel_color(highlight);
-        pane.set_sel_bold(true);
-    }
-    pane.select(0, 0);
-    const std::size_t columns = std::max<std::size_t>(session.columns_in_use(), 1);
-    for (std::size_t s = 0; s < rows_shown; ++s) {
-        const std::size_t place = first_place + s;
-        for (std::size_t k = 0; k < box_columns.size(); ++k) {
-            ControlRef box = control(box_columns[k], static_cast<int>(s + 1));
-            if (s >= shown || k >= columns) {
-                box.hide();
-                continue;
-            }
-            box.set_value(session.coches[session.occurrence_at(place)][k]);
-            box.show();
-        }
-    }
-}
-
 EndVote ReviewCommands::compound_review_question() {
-    if (form_.mode_revision != "levcon_comp") return EndVote::proceed;
-    const auto answer = form_.services.dialogs.input(
-        "Voulez-vous vraiment (O/N) interrompre cette session après avoir sauvegardé vos données ?"_w,
-        "INTERROMPRE ?", "O");
-    if (!answer || *answer != "O") return EndVote::cancel;
-    ENREGISTRER_CORPUS_REVISE(form_, table);
-    return EndVote::proceed;
+    const std::string& mode = form_.mode_revision;
+    const bool simple_unsaved = simple_review_mode(mode) && session.modifie_depuis_sauvegarde;
+    if (mode != "levcon_comp" && !simple_unsaved) return EndVote::proceed;
+    const auto answer = form_.services.dialogs.input(interrupt_question, "INTERROMPRE ?", "O");
+    if (!answer) return EndVote::cancel;
+    if (*answer == "O") {
+        save();
+        return EndVote::proceed;
+    }
+    // A compound review goes on unless saved; a review of simple words may end without its last cases.
+    return mode == "levcon_comp" ? EndVote::cancel : EndVote::proceed;
 }
 
 }  // namespace vd

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace vd {
 
@@ -93,11 +94,10 @@ void ReviewSession::clear_presentation() {
 void ReviewSession::APPLIQUER_ET_PRESENTER_CAS(ReviewTable& table, std::string_view mode) {
     bool applied = false;
     std::string decision;
+    // A revision is served by this run even when no row is shown, so that it is never served twice.
+    const bool revision = std::exchange(revision_demandee, false);
     if (nb_occurrences_cas() > 0) {
-        if (revision_demandee)
-            revision_demandee = false;
-        else
-            applied = apply_shown_case(table, mode, decision);
+        if (!revision) applied = apply_shown_case(table, mode, decision);
         dernier_cas_applique = cas_affiche;
     }
     if (applied) {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,8 @@ inline constexpr std::size_t left_part_length = 65;
 inline constexpr std::size_t right_part_length = 75;
 // Characters of one row of the pane, its CR LF included.
 inline constexpr std::size_t pane_row_length = left_part_length + right_part_length + 2;
+inline constexpr std::size_t lemma_row_width = 25;  // lemma rows of the priority choice, right-aligned
+inline constexpr int cases_between_saves = 10;
 
 // A cell the engine changed, as it stood before.
 struct ChangeLogEntry {
@@ -61,6 +64,32 @@ public:
     // The first ticked column (0 to 4) of occurrence i, or -1.
     int ticked_column(std::size_t i) const;
 
+    // --- The flow of the session (the next-case command, the revision, the priority choice) ---
+    // Chooses the case that the next-case command presents in `mode` ("levcon_s1", "levcon_s2",
+    // "levcon_comp") into `table.cas_courant`: after a revision the case revised, else the next
+    // pending case in index order (s2), the next queue entry (s1) or the next case (comp). In s1 the
+    // press that presents a revised case steps the queue back one entry, so that the case that was
+    // on screen comes next.
+    void choose_next_case(ReviewTable& table, std::string_view mode);
+    // Builds the priority queue from the ticked lemma rows: for each, its case keys in order, the
+    // first case of each key that is not yet reviewed, duplicates kept.
+    void build_priority_queue(const ReviewTable& table);
+    // "REVISER": puts back the tag and the gap of every cell the last application changed, marks the
+    // case applied last as pending, and asks the next run to present without applying.
+    void revise(ReviewTable& table);
+    // Counts a presented case; true every tenth, when the session saves.
+    bool count_presented_case();
+
+    // --- The check boxes of the case on screen (occurrences and places from 0, columns 0 to 4) ---
+    // A left click has set box `column` of occurrence i to `ticked`; in the "levcon_" modes the other
+    // boxes of that occurrence are cleared.
+    void left_click(std::size_t i, std::size_t column, bool ticked, bool single_reading);
+    // A right click on the occurrence at `place`: starts a range, or ends it ticking `column` of the
+    // occurrences at the places from the start down to it (nothing when it lies above the start).
+    void right_click(std::size_t place, std::size_t column);
+    // Ticks column `column` of every occurrence, or clears it when occurrence 0 has it ticked.
+    void toggle_column(std::size_t column);
+
     long cas_affiche = 0;            // the case whose rows are shown
     long dernier_cas_applique = 0;   // the case applied last
     bool revision_demandee = false;  // the next run presents without applying
@@ -78,6 +107,15 @@ public:
     std::vector<std::string> lectures;            // column heads "l=lemma_CAT x=code", one per reading
     std::vector<std::array<std::uint8_t, reading_columns>> coches;  // ticks of each occurrence
     bool tri_droit_actif = false;
+
+    std::vector<long> file_prioritaire;       // the priority queue: case numbers
+    std::size_t indice_file_prioritaire = 0;  // queue entries taken
+    int compteur_sauvegarde = 0;              // cases presented since the last automatic save
+    std::vector<std::uint8_t> coches_lemmes;  // ticks of the lemma rows of the priority choice
+    std::optional<std::size_t> debut_plage;   // place of the right click that started a range
+    // Whether a case was applied or revised since the last save (the end of the application then
+    // asks to save).
+    bool modifie_depuis_sauvegarde = false;
 
 private:
     // Applies the ticks of the case on screen; false when nothing was applied. Appends the decision
@@ -97,6 +135,13 @@ void TRIER_OCCURRENCES_DROITE(ReviewSession& session);
 
 // The column head of one dictionary analysis of `forme` ("1er.V:3s" of donne: "l=donner_V x=3s").
 std::string reading_caption(std::string_view forme, std::string_view analyse);
+
+// The case keys of a lemma line: its text cut at every "-" that stands between ">" and "<", so that a
+// key holding a hyphen ("<M f=peut-être ...>") stays whole. Clears and fills `keys`.
+void split_case_keys(std::string_view cles, std::vector<std::string_view>& keys);
+
+// A lemma row of the priority choice: blanks in front up to 25 characters; a longer lemma as it is.
+std::string lemma_row(std::string_view lemme);
 
 // The member count written after "z=" in a compound tag: its two characters read as a leading number
 // (blanks skipped); -1 without "z=" or without a digit.

@@ -20,3 +20,11 @@ vd_add_script_test(script_review_start
   SCRIPT review/start.vds EXPECTED review/start.out
   FOLDERS d/KELMORAN/kelmo_res COPIES ${texts} ${review}/rapports=d/C/SORVEN_TT ${automate}
   COMPARE ${review}/textes=d/C/SORVEN_TT/AVANT_LEVCON/20240102_030405 ${review}/textes=d/C/SORVEN_TT)
+
+set(cases ${PROJECT_SOURCE_DIR}/tests/fixtures/corpus_review_cases)
+vd_add_script_test(script_review_session
+  SCRIPT review/session.vds EXPECTED review/session.out
+  FOLDERS d/KELMORAN/kelmo_res
+  COPIES ${cases}/textes=d/C/SORVEN_TT ${cases}/REPERTOIRE.txt=d/C ${cases}/rapports=d/C/SORVEN_TT
+         ${cases}/AVANT_AUTOMATE_SIMPLES=d/C/SORVEN_TT/AVANT_AUTOMATE_SIMPLES
+  COMPARE ${cases}/expected_session=d/C/SORVEN_TT)
