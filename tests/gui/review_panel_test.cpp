@@ -61,28 +61,49 @@ TEST_F(ReviewPanelView, TheChoiceFrameThenACaseWithItsColumns) {
     ASSERT_TRUE(view.widget_of(*form.window.find("AF3"))->isVisible());
     screenshot(view, "Form2-review-choice");
 
-    // The case "la" as the next-case command presents it, 41 occurrences to show the scroll bar.
+    // The case "la" as "PROCHAIN CAS" presents it, given five readings and 41 occurrences to show
+    // every column and the scroll bar.
     front.run_input([&] {
         ReviewTable& t = form.review.table;
-        std::string positions = t.positions_cas[0];
-        for (int i = 0; i < 23; ++i) positions += "-4";
-        t.positions_cas[0] = positions;
-        t.cas_courant = 1;
-        form.mode_revision = "levcon_s2";
-        form.review.session.APPLIQUER_ET_PRESENTER_CAS(t, form.mode_revision);
-        form.review.session.coches[0][1] = 1;
-        form.review.show_case();
+        t.cles_cas[0] = "<M f=la l=1e.P:fs/0.SM/0.A/0.B/1e.D:fs >";
+        for (int i = 0; i < 23; ++i) t.positions_cas[0] += "-4";
+        form.window.user_click(*form.window.find("AF3O1", 1));
+        form.window.user_click(*form.window.find("AF3VAL"));
+        form.window.user_click(*form.window.find("B_CX"));
+        form.window.user_click(*form.window.find("BCheck2", 2));
         form.window.control("ONGLET_A").hide();
-        form.window.control("ONGLET_B").show();
     });
     ASSERT_EQ(form.review.session.nb_occurrences_cas(), 41u);
     const QImage image = screenshot(view, "Form2-review-case");
     EXPECT_TRUE(view.widget_of(*form.window.find("B_VSC3"))->isVisible());
     EXPECT_TRUE(view.widget_of(*form.window.find("BCheck2", 40))->isVisible());
-    EXPECT_FALSE(view.widget_of(*form.window.find("BCheck3", 1))->isVisible());
-    EXPECT_GT(pixels_of(image, qRgb(255, 0, 0)), 1000);     // the pivots and the first column
-    EXPECT_GT(pixels_of(image, qRgb(0, 192, 192)), 1000);   // the second column
-    EXPECT_EQ(pixels_of(image, qRgb(255, 255, 0)), 0);      // no third reading
+    EXPECT_TRUE(view.widget_of(*form.window.find("BCheck5", 40))->isVisible());
+    for (const QRgb column : {qRgb(255, 0, 0), qRgb(0, 192, 192), qRgb(255, 255, 0), qRgb(255, 0, 255), qRgb(0, 192, 0)})
+        EXPECT_GT(pixels_of(image, column), 1000);
+    EXPECT_EQ(front.harness_failure(), "");
+}
+
+TEST_F(ReviewPanelView, TheLemmaRowsOfThePriorityChoice) {
+    Application app(headless_.make());
+    ASSERT_EQ(app.start(), Outcome::completed);
+    const auto windows = app.windows();
+    FrontEnd front(app.dispatcher(), {windows.begin(), windows.end()}, vd::testing::test_scale);
+    Form2& form = app.form2();
+    front.run_input([&] { form.window.show(); });
+    headless_.dialogs.choose_file("d:/C/REPERTOIRE.txt");
+    front.run_input([&] {
+        form.window.user_choose(*form.window.find_menu("smn_lev"));
+        form.window.user_click(*form.window.find("AF3O1", 0));
+        form.window.user_click(*form.window.find("AF3VAL"));
+        form.window.user_click(*form.window.find("BCheck6", 2));
+        form.window.control("ONGLET_A").hide();
+    });
+    ASSERT_EQ(form.mode_revision, "levcon_s1x");
+    WindowView& view = *front.view("Form2");
+    const QImage image = screenshot(view, "Form2-review-lemmas");
+    EXPECT_TRUE(view.widget_of(*form.window.find("BCheck6", 6))->isVisible());
+    EXPECT_FALSE(view.widget_of(*form.window.find("BCheck6", 7))->isVisible());
+    EXPECT_GT(pixels_of(image, qRgb(255, 128, 0)), 300);
     EXPECT_EQ(front.harness_failure(), "");
 }
 

@@ -28,8 +28,8 @@ ReviewCommands::ReviewCommands(Form2Members& form) : form_(form) {
         control("B_Label1", static_cast<int>(k)).set_back_color(column_colors[k]);
         for (std::size_t s = 0; s < rows_shown; ++s) w.load(box_columns[k], static_cast<int>(s + 1)).set_top(box_row_top(s));
     }
-    for (std::size_t s = 0; s < rows_shown; ++s) w.load("BCheck6", static_cast<int>(s + 1)).set_top(box_row_top(s));
     w.control("BCheck6", 0).set_back_color(lemma_box_color);
+    for (std::size_t s = 0; s < rows_shown; ++s) w.load("BCheck6", static_cast<int>(s + 1)).set_top(box_row_top(s));
     ControlRef pane = control("B_RTB");
     pane.set_font({"Courier New", 8.25});
     pane.set_locked(true);
