@@ -284,3 +284,22 @@ TEST_F(ReviewPanel, FortyOccurrencesNeedNoScrollBarAndTheCompoundModeHidesBoxOne
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReviewPanel, TheSortToggleOnTwelveOccurrencesShowsThemAllWithoutScrollBar) {
+    open_session(1);
+    ReviewTable& t = form_->review.table;
+    for (int i = 0; i < 10; ++i) t.positions_cas[0] += "-" + std::to_string(5 * i + 12);
+    ASSERT_EQ(next(), Outcome::completed);
+    ASSERT_EQ(form_->review.session.nb_occurrences_cas(), 12u);
+    ASSERT_TRUE(click(w(), "B_TRB"));
+    EXPECT_EQ(c("B_RTB").text().size(), 12u * 142u);
+    EXPECT_FALSE(c("B_VSC3").visible());
+    EXPECT_TRUE(c("BCheck3", 12).visible());
+    EXPECT_FALSE(c("BCheck1", 13).visible());
+    const ReviewSession& s = form_->review.session;
+    EXPECT_EQ(c("B_RTB").text().substr(142, 140), s.lignes_occurrences[s.ordre_tri_droit[1]]);
+}
+
+}  // namespace
