@@ -71,7 +71,6 @@ TEST_F(ReviewPanelView, TheChoiceFrameThenACaseWithItsColumns) {
         form.window.user_click(*form.window.find("AF3VAL"));
         form.window.user_click(*form.window.find("B_CX"));
         form.window.user_click(*form.window.find("BCheck2", 2));
-        form.window.control("ONGLET_A").hide();
     });
     ASSERT_EQ(form.review.session.nb_occurrences_cas(), 41u);
     const QImage image = screenshot(view, "Form2-review-case");
@@ -96,7 +95,6 @@ TEST_F(ReviewPanelView, TheLemmaRowsOfThePriorityChoice) {
         form.window.user_click(*form.window.find("AF3O1", 0));
         form.window.user_click(*form.window.find("AF3VAL"));
         form.window.user_click(*form.window.find("BCheck6", 2));
-        form.window.control("ONGLET_A").hide();
     });
     ASSERT_EQ(form.mode_revision, "levcon_s1x");
     WindowView& view = *front.view("Form2");

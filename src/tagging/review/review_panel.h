@@ -7,6 +7,7 @@
 #include "platform/controls/design_table.h"
 
 #include <array>
+#include <cstddef>
 #include <span>
 #include <string_view>
 

@@ -8,6 +8,7 @@
 
 #include "tagging/review/review_table.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
