@@ -5,6 +5,9 @@
 #include "toolkit/list_choice.h"
 #include "toolkit/tagged_line_split.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace vd {
 
 void read_report_lines(std::string_view text, std::vector<std::string>& keys, std::vector<std::string>& values) {
@@ -37,6 +40,16 @@ void load_review_grid(const FileSystem& files, std::string_view dossier_liste,
     table.premier_jeton_ligne.clear();
 
     const std::string folder = std::string(dossier_liste) + "/SORVEN_TT/";
+    // Room for the tokens of the whole list at once: moving a million tags while the vectors grow
+    // costs more than the reading. A token takes some 60 bytes of a tagged text; a short estimate
+    // only lets the vectors grow as they would have.
+    std::uintmax_t bytes = 0;
+    for (const std::string& name : tab_liste) {
+        std::error_code error;
+        if (const auto native = files.resolve(folder + name + ".txt")) bytes += std::filesystem::file_size(*native, error);
+    }
+    table.balises_table.reserve(static_cast<std::size_t>(bytes / 40));
+    table.intervalles_table.reserve(static_cast<std::size_t>(bytes / 40));
     std::vector<std::string_view> lines;
     LineSplit split;
     const std::size_t total = tab_liste.size();
