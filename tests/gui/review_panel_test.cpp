@@ -6,6 +6,9 @@
 #include "platform/headless_services.h"
 #include "shell/application.h"
 
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QWidget>
 
 using namespace vd;
@@ -77,6 +80,10 @@ TEST_F(ReviewPanelView, TheChoiceFrameThenACaseWithItsColumns) {
     EXPECT_TRUE(view.widget_of(*form.window.find("B_VSC3"))->isVisible());
     EXPECT_TRUE(view.widget_of(*form.window.find("BCheck2", 40))->isVisible());
     EXPECT_TRUE(view.widget_of(*form.window.find("BCheck5", 40))->isVisible());
+    // The rows of the pane stand 211 twips apart, as the rows of boxes beside them.
+    auto* pane = qobject_cast<QTextEdit*>(view.widget_of(*form.window.find("B_RTB")));
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->document()->lastBlock().previous().blockFormat().lineHeight(), 14.0);
     for (const QRgb column : {qRgb(255, 0, 0), qRgb(0, 192, 192), qRgb(255, 255, 0), qRgb(255, 0, 255), qRgb(0, 192, 0)})
         EXPECT_GT(pixels_of(image, column), 1000);
     EXPECT_EQ(front.harness_failure(), "");
