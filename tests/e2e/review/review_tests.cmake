@@ -28,3 +28,9 @@ vd_add_script_test(script_review_session
   COPIES ${cases}/textes=d/C/SORVEN_TT ${cases}/REPERTOIRE.txt=d/C ${cases}/rapports=d/C/SORVEN_TT
          ${cases}/AVANT_AUTOMATE_SIMPLES=d/C/SORVEN_TT/AVANT_AUTOMATE_SIMPLES
   COMPARE ${cases}/expected_session=d/C/SORVEN_TT)
+vd_add_script_test(script_review_priority_close
+  SCRIPT review/priority_close.vds EXPECTED review/priority_close.out
+  FOLDERS d/KELMORAN/kelmo_res
+  COPIES ${cases}/textes=d/C/SORVEN_TT ${cases}/REPERTOIRE.txt=d/C ${cases}/rapports=d/C/SORVEN_TT
+         ${cases}/AVANT_AUTOMATE_SIMPLES=d/C/SORVEN_TT/AVANT_AUTOMATE_SIMPLES
+  COMPARE ${cases}/expected_priority=d/C/SORVEN_TT)
