@@ -21,6 +21,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "tagging/autotag/automatic_pass.h"
@@ -153,6 +154,7 @@ struct Bench {
     std::size_t tokens = 0;
     std::size_t forms = 0;
     std::unique_ptr<FileSystem> files;
+    FixedClock clock;
 
     Bench() {
         const char* from_env = std::getenv("VIRDALON_BENCH_CORPUS");
@@ -364,7 +366,7 @@ void BM_WholePass(benchmark::State& state) {
         std::ofstream("/proc/self/clear_refs") << "5";
         const double before = status_kb("VmRSS:");
         state.ResumeTiming();
-        benchmark::DoNotOptimize(run_automatic_pass(*b.files, "c", corpus, b.names, display));
+        benchmark::DoNotOptimize(run_automatic_pass(*b.files, b.clock, "c", corpus, b.names, display));
         state.PauseTiming();
         pass_peak_kb = std::max(pass_peak_kb, status_kb("VmHWM:") - before);
         state.ResumeTiming();

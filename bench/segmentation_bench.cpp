@@ -98,7 +98,7 @@ KernelRun run_kernel(const FileSystem& files, const fs::path& corpus, const std:
         split_lines(text, raw_lines);
         for (std::string_view line : raw_lines) {
             segmenter.segment_line(line, tables, out);
-            if (!is_header_line(line)) run.tokens += segmenter.tokens().tokens.size();
+            if (!is_text_header(line)) run.tokens += segmenter.tokens().tokens.size();
             run.out_bytes += out.size() + 2;
             ++run.lines;
         }

@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 
+#include <QPoint>
 #include <QStringList>
 
 #include <functional>
@@ -29,6 +30,8 @@ public:
     void message(std::string_view text, std::string_view title = {}) override;
     std::optional<std::string> input(std::string_view prompt, std::string_view title = {},
                                      std::string_view default_answer = {}) override;
+    std::optional<std::string> input_at(int left, int top, std::string_view prompt, std::string_view title = {},
+                                        std::string_view default_answer = {}) override;
     // The chosen file as an absolute path in Windows-1252. A name that Windows-1252 cannot spell
     // is refused with a message, as a cancel: the system could not open it under another name.
     std::optional<std::string> open_file(std::string_view title, std::string_view filter,
@@ -36,6 +39,9 @@ public:
 
 private:
     QWidget* parent() const;
+    // The input box, at a screen place in pixels when one is given.
+    std::optional<std::string> ask(std::optional<QPoint> at, std::string_view prompt, std::string_view title,
+                                   std::string_view default_answer);
 
     const FileSystem& files_;
     std::function<QWidget*()> parent_;

@@ -1,6 +1,7 @@
 #include "gui/qt_text.h"
 
 #include "gui/pane_offsets.h"
+#include "platform/files.h"
 #include "platform/text.h"
 
 #include <QByteArray>
@@ -25,14 +26,21 @@ QColor to_qcolor(Color color) {
                   static_cast<int>(blue_of(color)));
 }
 
+namespace {
+// Design fonts whose every character has one width: panes that line words up in columns use them,
+// so their stand-in must keep that.
+bool fixed_pitch(std::string_view name) {
+    for (const std::string_view fixed : {"Courier New", "Courier", "Lucida Console", "Consolas"})
+        if (same_name(name, fixed)) return true;
+    return false;
+}
+}  // namespace
+
 QFont to_qfont(const Font& font) {
     QFont q;
-    // The fixed-pitch fonts of the designs (the concordance-like panes) fall back on a fixed-pitch
-    // font, so that their columns stay aligned where Courier is not installed.
-    const bool fixed_pitch = font.name.starts_with("Courier");
-    q.setFamilies(QStringList{to_qstring(font.name),
-                              fixed_pitch ? QStringLiteral("DejaVu Sans Mono") : QStringLiteral("DejaVu Sans")});
-    q.setStyleHint(fixed_pitch ? QFont::Monospace : QFont::SansSerif);
+    const bool fixed = fixed_pitch(font.name);
+    q.setFamilies(QStringList{to_qstring(font.name), fixed ? QStringLiteral("DejaVu Sans Mono") : QStringLiteral("DejaVu Sans")});
+    q.setStyleHint(fixed ? QFont::Monospace : QFont::SansSerif);
     q.setPointSizeF(font.size > 0 ? font.size : 8.25);
     q.setBold(font.bold);
     q.setItalic(font.italic);

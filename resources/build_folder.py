@@ -26,9 +26,9 @@ UTILITIES = "utilitaires"
 # Lists copied as they are into utilitaires/.
 PLAIN_LISTS = ["elide.txt", "postclit.txt", "PREFIXES.txt", "ABREVIATIONS.txt", "domaines_extensions.txt",
                "courts_frequents.txt", "preverb.txt", "prenom.txt", "prevernom.txt", "POSTCLIT_DESAMB.txt",
-               "substi_car.txt", "noms_de_mois.txt"]
+               "substi_car.txt", "noms_de_mois.txt", "postclit2.txt"]
 INFLECTION_TABLES = ["flexion_adj.txt", "flexion_subst.txt", "flexions_personnelles.txt",
-                     "flexions_perso_variables.txt", "flexions_code.txt"]
+                     "flexions_perso_variables.txt", "flexions_code.txt", "trad_adj.txt", "trad_vrb.txt"]
 
 def bucket_names():
     return [t.bucket_file_name(length, letter) for length in range(1, 16) for letter in range(1, 21)]
@@ -103,9 +103,7 @@ def install_lists(lists, staging, root):
 
     tables = os.path.join(lists, "codes_flexionnels")
     for name in INFLECTION_TABLES:
-        source = os.path.join(tables, name)
-        if os.path.exists(source):
-            t.write_lines(os.path.join(util, "codes_flexionnels", name), read_source_list(source))
+        t.write_lines(os.path.join(util, "codes_flexionnels", name), read_source_list(os.path.join(tables, name)))
 
 
 def main(argv=None):

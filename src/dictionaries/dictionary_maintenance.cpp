@@ -1,6 +1,7 @@
 #include "dictionaries/dictionary_maintenance.h"
 
 #include "dictionaries/compound_integration.h"
+#include "dictionaries/inflector.h"
 #include "dictionaries/simple_form_integration.h"
 #include "platform/text.h"
 #include "members/form2_members.h"
@@ -18,8 +19,26 @@ ControlRef report_box(Window& window) { return window.control("Picture4"); }
 }  // namespace
 
 DictionaryMaintenance::DictionaryMaintenance(Form2Members& form) : form_(form) {
+    form.bind_menu("smn_flx", [this] { smn_flx_Click(); });
     form.bind_menu("smn_ifs", [this] { smn_ifs_Click(); });
     form.bind_menu("smn_icp", [this] { smn_icp_Click(); });
+}
+
+void DictionaryMaintenance::smn_flx_Click() {
+    Services& services = form_.services;
+    ControlRef box = report_box(form_.window);
+    box.hide();
+    box.clear();
+    const InflectionTables tables =
+        load_inflection_tables(services.files, form_.resource_path() + "/utilitaires/codes_flexionnels/");
+    const auto chosen = services.dialogs.open_file("Localiser la liste", text_filter);
+    if (!chosen) return;
+    form_.chemin_fichier = *chosen;
+    const InflectorOutput out = inflect_list(tables, services.files.read_file(*chosen), *chosen);
+    services.files.write_file(flex_path(*chosen), out.flex);
+    services.files.write_file(flexma_path(*chosen), out.flexma);
+    box.print("TERMINE");
+    box.show();
 }
 
 void DictionaryMaintenance::smn_ifs_Click() {

@@ -1,6 +1,6 @@
 #pragma once
 // The dictionary maintenance of the tagging window: the commands of its menu "&Dictionnaires" that
-// integrate contributions into the resource dictionaries.
+// inflect lists of lemmas and integrate contributions into the resource dictionaries.
 
 #include "dictionaries/compound_dictionary.h"
 
@@ -10,11 +10,14 @@ struct Form2Members;
 
 class DictionaryMaintenance {
 public:
-    // Binds the two "Intégration" entries.
+    // Binds "Fléchisseur" and the two "Intégration" entries.
     explicit DictionaryMaintenance(Form2Members& form);
     DictionaryMaintenance(const DictionaryMaintenance&) = delete;
     DictionaryMaintenance& operator=(const DictionaryMaintenance&) = delete;
 
+    // "Fléchisseur": reads the inflection tables, asks for a list of lemmas and writes its "_FLEX.txt" and
+    // "_FLEXMA.txt" files beside it; "TERMINE" goes to Picture4. A cancelled dialog does nothing more.
+    void smn_flx_Click();
     // "Intégration" of the simple forms: asks for a contribution file and integrates it into dico/sorven;
     // the counts and the time taken go to the report box Picture4. A cancelled dialog does nothing.
     void smn_ifs_Click();

@@ -19,6 +19,14 @@ public:
     // An input box; nothing when cancelled (distinct from an empty answer).
     virtual std::optional<std::string> input(std::string_view prompt, std::string_view title = {},
                                              std::string_view default_answer = {}) = 0;
+    // The same input box placed at `left`, `top` twips from the top-left corner of the screen. A
+    // front end that places no window shows it as input() does.
+    virtual std::optional<std::string> input_at(int left, int top, std::string_view prompt, std::string_view title = {},
+                                                std::string_view default_answer = {}) {
+        (void)left;
+        (void)top;
+        return input(prompt, title, default_answer);
+    }
     // The open-file dialog: the chosen file's path, or nothing when cancelled. `filter` is of the form
     // "Text files (*.TXT)|*.TXT", matched without regard to case.
     virtual std::optional<std::string> open_file(std::string_view title, std::string_view filter,

@@ -1,6 +1,7 @@
 #pragma once
 // The tagging window.
 
+#include "corpus_tools/import_commands.h"
 #include "dictionaries/dictionary_maintenance.h"
 #include "members/form2_members.h"
 #include "tagging/autotag/automatic_pass_command.h"
@@ -8,6 +9,8 @@
 #include "tagging/autotag/compound_marking.h"
 #include "tagging/review/review_commands.h"
 #include "tagging/segmentation/segmentation_commands.h"
+#include "tagging/unknowns/detection_command.h"
+#include "tagging/unknowns/identification_commands.h"
 
 namespace vd {
 
@@ -36,6 +39,9 @@ public:
     // Dictionary maintenance: the commands of "&Dictionnaires" and the compound tables they share.
     DictionaryMaintenance dictionaries{*this};
     ReviewCommands review{*this};
+    ImportCommands imports{*this};  // the importers of "&Gestion base"
+    DetectionCommand unknown_detection{*this};
+    IdentificationCommands identification{*this};
 
 private:
     Application& app_;

@@ -15,13 +15,21 @@ bool is_token(std::string_view piece, std::uint8_t kinds) {
 
 // One pass over the line. A gap is always one contiguous stretch of the line, so it is kept as the
 // position where it starts; it ends where the next token starts (or where the cut stops).
+bool opens_markup(std::string_view line, std::size_t p) noexcept {
+    if (p + 1 >= line.size() || line[p] != '<') return false;
+    const char next = line[p + 1];
+    return (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') || next == '/' || next == '!' || next == '?';
+}
+
 void split_tagged_line(std::string_view line, const LineSplitRule& rule, LineSplit& out) {
     out.tags.clear();
     out.gaps.clear();
     std::size_t gap_start = 0;
     std::size_t pos = 0;
     for (;;) {
-        const std::size_t open = line.find('<', pos);
+        std::size_t open = line.find('<', pos);
+        // A "<" of the text, kept in a gap, opens nothing.
+        while (open != std::string_view::npos && !opens_markup(line, open)) open = line.find('<', open + 1);
         if (open == std::string_view::npos) {
             out.trailing = line.substr(pos);
             const std::size_t gap_end = rule.tail_in_last_gap ? line.size() : pos;

@@ -1,7 +1,8 @@
 #pragma once
 // Cutting a tagged line into its token tags and the gaps between them.
 //
-// A piece runs from a "<" to the next ">". It is a token when it begins with one of the kinds its rule
+// A piece runs from a "<" to the next ">", the "<" followed by a letter, "/", "!" or "?" as in HTML: any
+// other "<" is text of a gap. It is a token when it begins with one of the kinds its rule
 // counts ("<M ", "<MN ", "<MC ", "<PC ", "<MK ", blank included, case-sensitive); every other piece
 // ("<br>", a text header, "<cw fx=... >") and all text outside pieces goes to the gaps.
 //
@@ -27,6 +28,9 @@ enum TagKind : std::uint8_t {
     tag_pc = 1 << 3,  // "<PC " punctuation
     tag_mk = 1 << 4,  // "<MK "
 };
+
+// Whether the "<" at `p` can open markup: it is followed by an ASCII letter, "/", "!" or "?".
+bool opens_markup(std::string_view line, std::size_t p) noexcept;
 
 struct LineSplitRule {
     std::uint8_t token_kinds;

@@ -100,9 +100,9 @@ TEST(TaggedLineSplit, EverySplitterFindsItsOwnTokensAndLosesOnlyTheTail) {
             ASSERT_EQ(std::vector<std::string>(split.tags.begin(), split.tags.end()), g.expected_tags[s]);
             ASSERT_EQ(split.gaps.size(), split.tags.size() + 1);
             // A consuming splitter leaves out exactly the trailing text, unless it begins with an
-            // unclosed "<", which joins the last gap in every splitter.
+            // unclosed piece, which joins the last gap in every splitter.
             std::string rebuilt = joined(split);
-            if (!splitters[s].rule.tail_in_last_gap && !split.trailing.starts_with("<")) rebuilt += split.trailing;
+            if (!splitters[s].rule.tail_in_last_gap && !opens_markup(split.trailing, 0)) rebuilt += split.trailing;
             ASSERT_EQ(rebuilt, g.text);
             ASSERT_TRUE(g.text.ends_with(split.trailing));
         }
@@ -202,4 +202,15 @@ TEST(TaggedLineSplit, WindowEntryPointsUseTheirRules) {
     EXPECT_EQ(split.tag(0), "<MN f=x >");
     EXPECT_EQ(split.gaps.back(), "<MK f=y >");
     EXPECT_EQ(split.trailing, "tail");
+}
+
+TEST(TaggedLineSplit, ALessThanOfTheTextOpensNoPiece) {
+    // Segmentation leaves a "<" that opens no markup in the gap before the next token.
+    LineSplit split;
+    DECOUPER_LIGNE_BALISEE("<<<M f=Bonjour >Bonjour>> <M f=x >x < <M f=y >y <br>", split, line_split_tagging);
+    ASSERT_EQ(split.tags.size(), 3u);
+    EXPECT_EQ(split.tags[0], "<M f=Bonjour >");
+    EXPECT_EQ(split.tags[2], "<M f=y >");
+    EXPECT_EQ(split.gaps[0], "<<");
+    EXPECT_EQ(split.gaps[2], "x < ");
 }

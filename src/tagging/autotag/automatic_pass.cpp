@@ -6,7 +6,9 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/backup_folder.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/list_run.h"
 
 namespace vd {
 
@@ -34,7 +36,7 @@ DictionaryCounts APPLIQUER_DICTIONNAIRE(const FileSystem& files, const Dictionar
     DictionaryApplication application(table);
     std::unordered_set<std::string> backed_up;
     std::string rewritten;
-    for (std::size_t i = 0; i < tab_liste.size(); ++i) {
+    for_each_listed_text(tab_liste, [&](std::size_t i) {
         display.text_started(i + 1, tab_liste.size());
         const std::string path = text_path(dossier_source, tab_liste[i]);
         const std::string text = files.read_file(path);
@@ -44,7 +46,7 @@ DictionaryCounts APPLIQUER_DICTIONNAIRE(const FileSystem& files, const Dictionar
         rewritten.clear();
         application.rewrite_text(text, rewritten);
         files.write_file(path, rewritten);
-    }
+    });
     return application.counts();
 }
 
@@ -55,23 +57,25 @@ ContextCounts LEVER_AMBIGUITES_CONTEXTE(const FileSystem& files, const ContextRe
     AmbiguityIndex index;
     ContextPass pass(resources, index);
     std::string rewritten;
-    for (const std::string& name : tab_liste) {
-        const std::string path = text_path(dossier_source, name);
+    for_each_listed_text(tab_liste, [&](std::size_t i) {
+        const std::string path = text_path(dossier_source, tab_liste[i]);
         const std::string text = files.read_file(path);
         rewritten.clear();
         pass.rewrite_text(text, rewritten);
         files.write_file(path, rewritten);
-    }
+    });
     index.write_reports(files, dossier_source);
     return pass.counts();
 }
 
-std::optional<AutomaticPassResult> run_automatic_pass(const FileSystem& files, std::string_view lettre_lecteur,
+std::optional<AutomaticPassResult> run_automatic_pass(const FileSystem& files, const Clock& clock,
+                                                      std::string_view lettre_lecteur,
                                                       std::string_view dossier_liste,
                                                       const std::vector<std::string>& tab_liste, PassDisplay& display) {
     const std::string dossier_source = std::string(dossier_liste) + "/SORVEN_TT";
     if (!files.folder_exists(dossier_source)) return std::nullopt;
     require_list_names(tab_liste, dossier_liste);
+    require_listed_texts(files, dossier_source, tab_liste);
 
     display.dictionary_loading();
     DictionaryTable table;
@@ -82,8 +86,8 @@ std::optional<AutomaticPassResult> run_automatic_pass(const FileSystem& files, s
     resources.load(files, lettre_lecteur);
     display.recognition_started();
 
-    const std::string dossier_sortie = dossier_source + "/AVANT_AUTOMATE_SIMPLES";
-    files.create_folder(dossier_sortie);
+    const std::string dossier_sortie =
+        prepare_backup_folder(files, dossier_source + "/AVANT_AUTOMATE_SIMPLES", tab_liste, clock);
     AutomaticPassResult result;
     result.dictionary = APPLIQUER_DICTIONNAIRE(files, table, dossier_source, dossier_sortie, tab_liste, display);
     result.context = LEVER_AMBIGUITES_CONTEXTE(files, resources, dossier_source, tab_liste, display);

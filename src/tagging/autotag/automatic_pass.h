@@ -18,6 +18,7 @@
 
 namespace vd {
 
+class Clock;
 class FileSystem;
 
 // What the pass shows while it runs; the tagging window draws it in its progress boxes.
@@ -53,7 +54,8 @@ struct AutomaticPassResult {
 // is written then). The dictionary and the context lists are read from the resource folder on drive
 // `lettre_lecteur` before any text is touched. Throws vd::Failure, before anything is written, for a list
 // name that is not a plain file name.
-std::optional<AutomaticPassResult> run_automatic_pass(const FileSystem& files, std::string_view lettre_lecteur,
+std::optional<AutomaticPassResult> run_automatic_pass(const FileSystem& files, const Clock& clock,
+                                                      std::string_view lettre_lecteur,
                                                       std::string_view dossier_liste,
                                                       const std::vector<std::string>& tab_liste, PassDisplay& display);
 

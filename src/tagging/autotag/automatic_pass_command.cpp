@@ -92,7 +92,7 @@ void AutomaticPassCommand::smn_aup_Click() {
     }
     Form2PassDisplay display(form_.window);
     const std::optional<AutomaticPassResult> result =
-        run_automatic_pass(services.files, form_.lettre_lecteur, form_.dossier_liste, form_.tab_liste, display);
+        run_automatic_pass(services.files, services.clock, form_.lettre_lecteur, form_.dossier_liste, form_.tab_liste, display);
     if (!result) throw Failure("dossier absent", form_.dossier_liste + "/SORVEN_TT");
     nb_etiquetages_univoques = result->dictionary.nb_etiquetages_univoques;
     nb_etiquetages_pluriels = result->dictionary.nb_etiquetages_pluriels;

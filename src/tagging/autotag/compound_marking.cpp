@@ -9,7 +9,9 @@
 #include "platform/text.h"
 #include "members/form2_members.h"
 #include "toolkit/case_rules.h"
+#include "toolkit/backup_folder.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/list_run.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/token_tags.h"
 
@@ -128,14 +130,16 @@ MarkingCounts mark_compounds_in_texts(const FileSystem& files, const CompoundTab
     CompoundMarker marker(table);
     std::unordered_set<std::string> backed_up;
     std::string rewritten;
-    for (const std::string& name : tab_liste) {
+    require_listed_texts(files, dossier_tt, tab_liste);
+    for_each_listed_text(tab_liste, [&](std::size_t i) {
+        const std::string& name = tab_liste[i];
         const std::string path = text_path(dossier_tt, name);
         const std::string text = files.read_file(path);
         if (backed_up.insert(folded(name)).second) files.write_file(text_path(dossier_sauvegarde, name), text);
         rewritten.clear();
         marker.mark_text(text, rewritten);
         files.write_file(path, rewritten);
-    }
+    });
     return marker.counts();
 }
 
@@ -173,12 +177,14 @@ void CompoundMarking::MARQUER_COMPOSES() {
         services.dialogs.message("Ressources non constituées. Vérifiez"_w);
         throw ApplicationEnd{};
     }
-    const std::string dossier_sauvegarde = dossier_tt + "/AVANT_COMP";
-    services.files.create_folder(dossier_sauvegarde);
+    require_list_names(form_.tab_liste, form_.dossier_liste);
+    require_listed_texts(services.files, dossier_tt, form_.tab_liste);
     show_status("Marquage des composés. Chargement des dictionnaires"_w);
 
     CompoundTable table;
     table.load(services.files, form_.lettre_lecteur);
+    const std::string dossier_sauvegarde =
+        prepare_backup_folder(services.files, dossier_tt + "/AVANT_COMP", form_.tab_liste, services.clock);
     const MarkingCounts counts =
         mark_compounds_in_texts(services.files, table, dossier_tt, dossier_sauvegarde, form_.tab_liste);
 

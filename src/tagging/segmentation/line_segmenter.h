@@ -10,11 +10,9 @@
 
 #include "tagging/segmentation/segmentation_tables.h"
 #include "tagging/segmentation/token_record.h"
+#include "toolkit/text_header.h"
 
 namespace vd {
-
-// A text header as segmentation and indexing read it: at least 12 characters, the first 11 "<VRDN_ATTR ".
-bool is_header_line(std::string_view line) noexcept;
 
 // Holds the scratch buffers of the segmentation of one line after another: once warm, a line costs no
 // allocation.

@@ -18,6 +18,7 @@
 #include "tagging/segmentation/partition_codes.h"
 #include "tagging/segmentation/per_text_lexicon.h"
 #include "toolkit/tagged_line_split.h"
+#include "toolkit/text_header.h"
 
 namespace vd {
 
@@ -40,11 +41,6 @@ struct IndexFiles {
 // The index folders below SORVEN_TT, in the order in which a run creates them.
 inline constexpr std::string_view index_folders[] = {"TEXTE_NU",   "TEXTE_MIN",     "LEXINDEX",   "REPERE_LIGNES",
                                                      "TEXTE_ETIQ", "NB_PARTITIONS", "METADONNEES"};
-
-// Whether a line opens a text.
-inline bool is_text_header(std::string_view line) {
-    return line.size() >= 12 && line.substr(0, 11) == "<VRDN_ATTR ";
-}
 
 class TextIndexer {
 public:

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/failure.h"
+#include "toolkit/tagged_line_split.h"
 
 namespace vd {
 
@@ -48,8 +49,17 @@ public:
     void run(std::string_view line) {
         for (std::size_t p = 0; p < line.size(); ++p) {
             const auto c = static_cast<unsigned char>(line[p]);
-            if (c == '<') {
+            if (c == '<' && opens_raw_markup(line, p)) {
                 p = markup_piece(line, p);
+                continue;
+            }
+            if (c == '<' || c == '>') {
+                // Neither opens nor closes markup: it stays in the text, in the gap before the next
+                // token, so that no tag value ever holds one.
+                out_.separators.push_back(static_cast<char>(c));
+                ++pending_;
+                gap_signs_ = true;
+                previous_ = Previous::blank;
                 continue;
             }
             switch (c) {
@@ -68,13 +78,23 @@ public:
                     }
             }
         }
+        out_.trailing_begin = static_cast<std::uint32_t>(out_.separators.size() - pending_);
+        out_.trailing_kept = gap_signs_ && pending_ > 0;
     }
 
 private:
-    // A markup piece runs from "<" through the next ">" or to the end of the line; it takes no
-    // separator, and the blanks pending before it are dropped. Returns the position of its last character.
+    // As in HTML, "<" opens markup only before a letter, "/", "!" or "?", and only when a ">" closes it
+    // on the line; the second "<" of "<<" is a quotation sign.
+    static bool opens_raw_markup(std::string_view line, std::size_t p) {
+        if (!opens_markup(line, p) || (p > 0 && line[p - 1] == '<')) return false;
+        return line.find('>', p + 2) != std::string_view::npos;
+    }
+
+    // A markup piece runs from "<" through the next ">"; it takes no separator, and the blanks pending
+    // before it are dropped, unless they hold a "<" or ">" of the text. Returns the position of its last
+    // character.
     std::size_t markup_piece(std::string_view line, std::size_t p) {
-        start_token(TokenKind::markup, false);
+        start_token(TokenKind::markup, gap_signs_ && pending_ > 0);
         for (; p < line.size(); ++p) {
             const auto c = static_cast<unsigned char>(line[p]);
             switch (c) {
@@ -129,6 +149,7 @@ private:
         t.separator_begin = static_cast<std::uint32_t>(out_.separators.size() - pending_);
         t.separator_size = takes_separator ? pending_ : 0;
         pending_ = 0;
+        gap_signs_ = false;
         out_.tokens.push_back(t);
     }
 
@@ -155,6 +176,7 @@ private:
     TokenRecord& out_;
     Previous previous_ = Previous::none;
     std::uint32_t pending_ = 0;
+    bool gap_signs_ = false;  // the pending separator holds a "<" or ">" of the text
 };
 
 }  // namespace

@@ -30,11 +30,20 @@ struct TokenRecord {
     std::string texts;       // the texts of the tokens, end to end
     std::string separators;  // the blanks and tabs that stood before each token (no-break spaces as blanks)
     std::vector<Token> tokens;
+    // What stood after the last token: dropped when blanks alone, kept when it holds a "<" or ">" of the
+    // text.
+    std::uint32_t trailing_begin = 0;
+    bool trailing_kept = false;
 
     void clear() noexcept {
         texts.clear();
         separators.clear();
         tokens.clear();
+        trailing_begin = 0;
+        trailing_kept = false;
+    }
+    std::string_view trailing() const noexcept {
+        return trailing_kept ? std::string_view(separators).substr(trailing_begin) : std::string_view{};
     }
     std::string_view text(const Token& t) const noexcept { return {texts.data() + t.text_begin, t.text_size}; }
     std::string_view separator(const Token& t) const noexcept {
@@ -48,7 +57,8 @@ inline constexpr std::size_t max_line_bytes = std::size_t{1} << 30;
 
 // Cuts a raw line (not a header line) into tokens, clearing `out` first: runs of letters, runs of
 // digit-like characters ("%", "°" and the superscripts with the digits), single signs, and markup
-// pieces from "<" to the next ">" (or to the end of the line). "Œ", "œ" and "÷" are spelt "OE", "oe" and
+// pieces from "<" to the next ">" (a "<" that opens no markup, and a ">" that closes none, stay in the gap
+// before the next token, as blanks do, and make no token). "Œ", "œ" and "÷" are spelt "OE", "oe" and
 // "oe"; "º" becomes "°", the low quotation mark and the cedilla become ",", a no-break space a blank.
 // Blanks and tabs become the separator of the token that follows; those before a markup piece and at
 // the end of the line are dropped. Throws vd::Failure for a line longer than max_line_bytes.

@@ -108,16 +108,20 @@ void append_tagged_line(const TokenRecord& record, std::string& out) {
     bool after_markup = false;
     for (const Token& t : record.tokens) {
         const std::string_view text = record.text(t);
+        // A separator is dropped after markup unless it holds a "<" or ">" of the text, which
+        // only a gap can carry.
+        const std::string_view separator = record.separator(t);
+        if (!after_markup || separator.find_first_of("<>") != std::string_view::npos) out += separator;
         if (text.front() == '<') {
             out += text;
             after_markup = true;
             continue;
         }
-        if (!after_markup) out += record.separator(t);
         after_markup = false;
         append_tag(text, out);
         out += text;
     }
+    out += record.trailing();
 }
 
 }  // namespace vd

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/failure.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "toolkit/bucket_keys.h"
@@ -53,6 +54,7 @@ struct Workspace {
 
     fs::path root;
     FileSystem files;
+    FixedClock clock;
     std::string corpus;
 };
 
@@ -73,7 +75,7 @@ const std::vector<std::string> list = {"texte1", "texte2"};
 TEST(AutomaticPass, FixtureCorpusTaggedTextsReportsAndSummary) {
     Workspace w("full");
     RecordingDisplay display;
-    const std::optional<AutomaticPassResult> result = run_automatic_pass(w.files, "c", w.corpus, list, display);
+    const std::optional<AutomaticPassResult> result = run_automatic_pass(w.files, w.clock, "c", w.corpus, list, display);
     ASSERT_TRUE(result.has_value());
 
     for (const char* name : {"texte1.txt", "texte2.txt"}) {
@@ -107,9 +109,9 @@ TEST(AutomaticPass, FixtureCorpusTaggedTextsReportsAndSummary) {
 TEST(AutomaticPass, SecondRunTagsNothingNewAndBacksUpTheFirstResult) {
     Workspace w("second_run");
     PassDisplay display;
-    ASSERT_TRUE(run_automatic_pass(w.files, "c", w.corpus, list, display));
+    ASSERT_TRUE(run_automatic_pass(w.files, w.clock, "c", w.corpus, list, display));
     const std::string first = bytes_of(w.tagged("texte1.txt"));
-    const std::optional<AutomaticPassResult> again = run_automatic_pass(w.files, "c", w.corpus, list, display);
+    const std::optional<AutomaticPassResult> again = run_automatic_pass(w.files, w.clock, "c", w.corpus, list, display);
     ASSERT_TRUE(again.has_value());
     // The counts are this run's: nothing is left to tag but the four unknown forms.
     EXPECT_EQ(again->dictionary.nb_etiquetages_univoques, 0);
@@ -118,8 +120,11 @@ TEST(AutomaticPass, SecondRunTagsNothingNewAndBacksUpTheFirstResult) {
     EXPECT_EQ(again->context.nb_cas_soumis, 3);
     EXPECT_EQ(again->context.nb_identifications, 0);
     EXPECT_EQ(bytes_of(w.tagged("texte1.txt")), first);
-    // The backup now holds the text as the first run left it, its lines ended again.
-    EXPECT_EQ(bytes_of(w.tagged("AVANT_AUTOMATE_SIMPLES") / "texte1.txt"), first);
+    // The first backup keeps the text as segmentation left it; the second run's goes to a folder of
+    // its own, holding the text as the first run left it.
+    EXPECT_EQ(bytes_of(w.tagged("AVANT_AUTOMATE_SIMPLES") / "texte1.txt"),
+              bytes_of(fixtures / "corpus_autotag" / "SORVEN_TT" / "texte1.txt"));
+    EXPECT_EQ(bytes_of(w.tagged("AVANT_AUTOMATE_SIMPLES") / "20240102_030405" / "texte1.txt"), first);
     EXPECT_EQ(bytes_of(w.tagged("#INDEX_ms.txt")), bytes_of(fixtures / "corpus_autotag" / "expected" / "#INDEX_ms.txt"));
 }
 
@@ -127,7 +132,7 @@ TEST(AutomaticPass, ANameListedTwiceKeepsTheFirstBackup) {
     Workspace w("twice");
     PassDisplay display;
     const std::vector<std::string> twice = {"texte1", "TEXTE1"};
-    ASSERT_TRUE(run_automatic_pass(w.files, "c", w.corpus, twice, display));
+    ASSERT_TRUE(run_automatic_pass(w.files, w.clock, "c", w.corpus, twice, display));
     EXPECT_EQ(bytes_of(w.tagged("AVANT_AUTOMATE_SIMPLES") / "texte1.txt"),
               bytes_of(fixtures / "corpus_autotag" / "SORVEN_TT" / "texte1.txt"));
     EXPECT_EQ(bytes_of(w.tagged("texte1.txt")), bytes_of(fixtures / "corpus_autotag" / "expected" / "texte1.txt"));
@@ -137,7 +142,7 @@ TEST(AutomaticPass, MissingTaggedTextsFolderWritesNothing) {
     Workspace w("no_sorven");
     fs::remove_all(w.root / "corpus" / "SORVEN_TT");
     PassDisplay display;
-    EXPECT_FALSE(run_automatic_pass(w.files, "c", w.corpus, list, display).has_value());
+    EXPECT_FALSE(run_automatic_pass(w.files, w.clock, "c", w.corpus, list, display).has_value());
     EXPECT_TRUE(fs::is_empty(w.root / "corpus"));
 }
 
@@ -159,7 +164,7 @@ TEST(AutomaticPass, FailuresLeaveEveryTextAsItWas) {
         if (!c.removed.empty()) fs::remove(w.root / "c" / "KELMORAN" / "kelmo_res" / c.removed);
         PassDisplay display;
         try {
-            run_automatic_pass(w.files, "c", w.corpus, c.names, display);
+            run_automatic_pass(w.files, w.clock, "c", w.corpus, c.names, display);
             ADD_FAILURE() << "no failure";
         } catch (const Failure& failure) {
             EXPECT_TRUE(failure.file().ends_with(c.file_named)) << failure.file();

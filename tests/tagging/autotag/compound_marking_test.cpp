@@ -251,11 +251,13 @@ TEST_F(MarkingCommand, RewritesEveryTextAfterItsBackupAndReportsBothTotals) {
     EXPECT_EQ(form2().mode_revision, "automate_composes_1");
     EXPECT_EQ(form2().dossier_liste, "d:/corpus");
 
-    // A second run finds the compounds marked: nothing new, the backup now holds the marked texts.
+    // A second run finds the compounds marked: nothing new. The first backup stays as it was; the
+    // marked texts go to a folder of the run's own.
     dialogs_.choose_file("d:/corpus/REPERTOIRE.txt");
     EXPECT_EQ(choose("smn_cmp"), Outcome::completed);
     EXPECT_EQ(disk("d/corpus/SORVEN_TT/texte1.txt"), fixture("corpus_compounds/expected/SORVEN_TT/texte1.txt"));
-    EXPECT_EQ(disk("d/corpus/SORVEN_TT/AVANT_COMP/texte1.txt"),
+    EXPECT_EQ(disk("d/corpus/SORVEN_TT/AVANT_COMP/texte1.txt"), fixture("corpus_compounds/SORVEN_TT/texte1.txt"));
+    EXPECT_EQ(disk("d/corpus/SORVEN_TT/AVANT_COMP/20240102_030405/texte1.txt"),
               fixture("corpus_compounds/expected/SORVEN_TT/texte1.txt"));
     EXPECT_EQ(dialogs_.messages().back(), "Terminé en 1 secondes. 3 mots, 1 composés N"_w);
 }

@@ -97,14 +97,25 @@ TEST(SegmentLine, GoldenLines) {
         // Markup.
         {"markup piece", "a <br> b", "<M f=a >a<br><M f=b >b"},
         {"markup tag with attributes", "<p class=\"x y\">Texte</p>", "<p class=\"x y\"><M f=Texte >Texte</p>"},
-        {"unclosed markup", "a < b c", "<M f=a >a< b c"},
+        // A "<" opens markup only before a letter, "/", "!" or "?" and when a ">" closes it; other
+        // "<" and ">" stay in the gap before the next token and make no token (issue 47).
+        {"unclosed markup", "a < b c", "<M f=a >a < <M f=b >b <M f=c >c"},
+        {"a lone greater-than", "Il a 5 > 3 ans", "<M f=Il >Il <M f=a >a <M f=5 >5 > <M f=3 >3 <M f=ans >ans"},
+        {"a less-than before a blank", "Si x < y alors", "<M f=Si >Si <M f=x >x < <M f=y >y <M f=alors >alors"},
+        {"doubled quotation signs", "<<Bonjour>>", "<<<M f=Bonjour >Bonjour>>"},
+        {"a sign at the end of the line", "a >", "<M f=a >a >"},
+        {"a gap sign before markup", "a > <br>b", "<M f=a >a > <br><M f=b >b"},
         {"markup around an address", "<a href=\"mailto:x@y.fr\">x@y.fr</a>",
          "<a href=\"mailto:x@y.fr\"><M f=x@y.fr >x@y.fr</a>"},
         {"markup after an ellipsis", "Oui...<br>", "<M f=Oui >Oui<PC f=... l=S > ...<br>"},
         // Characters.
         {"OE spelt out", "Œuvre c÷ur sœur"_w, "<M f=OEuvre >OEuvre <M f=coeur >coeur <M f=soeur >soeur"},
         {"UTF-8 line", "Caf\xC3\xA9 cr\xC3\xA8me \xE2\x80\x99", "<M f=Café >Café <M f=crème >crème <PC f=’ l=Q > ’"_w},
-        {"UTF-8 without é is left alone", "cr\xC3\xA8me", "<M f=crÃ >crÃ<M f=¨ >¨<M f=me >me"_w},
+        // A well-formed UTF-8 line with a multi-byte sequence is read as UTF-8 (issue 47); a line that
+        // is not well-formed UTF-8 is Windows-1252.
+        {"UTF-8 without é", "cr\xC3\xA8me", "<M f=crème >crème"_w},
+        {"UTF-8 apostrophe", "l\xE2\x80\x99" "ami \xC3\xA0 Paris", "<M f=l' >l’<M f=ami >ami <M f=à >à <M f=Paris >Paris"_w},
+        {"Windows-1252 bytes that form no UTF-8", "cr\xE8" "me \xC3", "<M f=crème >crème <M f=Ã >Ã"_w},
         {"no-break spaces", "«\u00A0Bonjour\u00A0»"_w, "<PC f=« l=Q > « <M f=Bonjour >Bonjour <PC f=» l=Q > »"_w},
         {"tab", "a\tb", "<M f=a >a\t<M f=b >b"},
         {"low quotation mark read as a comma", "a‚ b"_w, "<M f=a >a<PC f=, l=V > , <M f=b >b"},

@@ -1,0 +1,201 @@
+#include "corpus_tools/europresse_import.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/numbers.h"
+#include "toolkit/list_choice.h"
+#include "toolkit/string_split.h"
+#include "toolkit/text_header.h"
+#include "toolkit/utf8_conversion.h"
+
+namespace vd {
+
+namespace {
+
+constexpr std::string_view crlf = "\r\n";
+constexpr int export_folders = 7;
+constexpr int export_files = 100;
+
+// The text of an article piece that its article file keeps: every piece but the first loses what
+// stands up to the end of the notice "conventions." and three characters more (its first 14 characters
+// when it holds no notice); then of the non-empty lines the first is dropped, and so is every line
+// made of one line feed, one carriage return or one TAB.
+void write_article_text(std::string_view piece, bool first_of_file, StringSplit& lines, std::string& out) {
+    out.clear();
+    if (!first_of_file) {
+        const std::size_t notice = piece.find("conventions.");
+        const std::size_t drop = (notice == std::string_view::npos ? 0 : notice + 1) + 14;
+        piece = drop < piece.size() ? piece.substr(drop) : std::string_view{};
+    }
+    DECOUPER_SANS_VIDES(piece, crlf, lines);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        if (line == "\n" || line == "\r" || line == "\t") continue;
+        out.append(line);
+        out.append(crlf);
+    }
+}
+
+// The journal-day files of ARCHIVE_BRUT: the first article a run writes into one starts it anew (after
+// a copy of what an earlier run left there); the next ones are appended.
+class JournalDayFiles {
+public:
+    JournalDayFiles(const FileSystem& files, std::string_view corpus, std::string_view stamp)
+        : files_(files), folder_(std::string(corpus) + "/ARCHIVE_BRUT/"),
+          backup_folder_(folder_ + "AVANT_EUROPRESSE/" + std::string(stamp) + "/") {
+        // Names compare without regard to case, as the disk finds them.
+        for (const FolderEntry& entry : files_.list(folder_))
+            if (!entry.is_folder) earlier_.insert(folded(entry.name));
+    }
+
+    // `name`: the file name; `text`: the header line, CR LF and the body.
+    void add(const std::string& name, std::string_view text) {
+        const std::string path = folder_ + name;
+        std::string key = folded(name);
+        if (!started_.insert(key).second) {
+            append_.assign(crlf);
+            append_.append(text);
+            files_.append_file(path, append_);
+        } else if (earlier_.contains(key)) {
+            files_.create_folder(backup_folder_);
+            // A backup made by a run of the same second is older still: it stays.
+            if (!files_.file_exists(backup_folder_ + name)) files_.copy_file(path, backup_folder_ + name);
+            files_.write_file(path, text);
+        } else {
+            // A new file: nothing of an earlier run to keep whole, and the next articles are appended.
+            files_.append_file(path, text);
+        }
+    }
+
+private:
+    static std::string folded(std::string_view name) {
+        std::string key(name);
+        for (char& c : key) c = fold_name_case(c);
+        return key;
+    }
+
+    const FileSystem& files_;
+    std::string folder_;
+    std::string backup_folder_;
+    std::unordered_set<std::string> earlier_;  // the files ARCHIVE_BRUT held before the run
+    std::unordered_set<std::string> started_;  // those this run has started
+    std::string append_;
+};
+
+}  // namespace
+
+ArticleHeading read_article_heading(std::string_view journal_line, std::string_view date_line,
+                                    std::string_view previous_journal,
+                                    const std::vector<std::string>& month_names) {
+    ArticleHeading heading;
+    const std::string_view journal = journal_line.substr(0, journal_line.find(','));
+    if (journal.empty()) {
+        heading.journal_problem = true;
+        heading.journal = previous_journal;
+    } else {
+        heading.journal = journal;
+        for (char& c : heading.journal)
+            if (c == ' ') c = '_';
+    }
+
+    StringSplit pieces;
+    DECOUPER_CHAINE(date_line, ",", pieces);
+    StringSplit words;
+    DECOUPER_SANS_VIDES(pieces[1], " ", words);
+    heading.date_problem = pieces.size() < 2 || words.size() < 4;
+    heading.date = words[3];
+    if (words.size() >= 3) {
+        const std::size_t months = std::min<std::size_t>(month_names.size(), 12);
+        std::size_t month = 0;
+        for (std::size_t m = 1; m <= months && month == 0; ++m)
+            if (month_names[m - 1] == words[2]) month = m;
+        if (month == 0) {
+            heading.date_problem = true;
+        } else {
+            heading.date += month < 10 ? "_0" : "_";
+            append_whole(heading.date, static_cast<long long>(month));
+        }
+    }
+    if (words.size() >= 2) {
+        heading.date += words[1].size() == 2 ? "_" : "_0";
+        heading.date += words[1];
+    }
+    return heading;
+}
+
+EuropresseCounts IMPORTER_EUROPRESSE(const FileSystem& files, std::string_view corpus,
+                                     const std::vector<std::string>& month_names,
+                                     std::string_view texte_horodatage) {
+    const std::string corpus_folder(corpus);
+    const std::string articles_folder = corpus_folder + "/ARTICLES/";
+    const std::string log_path = corpus_folder + "/CONTROLE_PREMIERE_LIGNE.txt";
+    files.create_folder(articles_folder);
+    files.create_folder(corpus_folder + "/ARCHIVE_BRUT");
+    files.write_file(log_path, "");
+
+    EuropresseCounts counts;
+    JournalDayFiles raw_texts(files, corpus, texte_horodatage);
+    std::string log;
+    std::string journal;  // carried from one article to the next
+    std::string exported, converted, article, raw_text, path;
+    StringSplit pieces, lines;
+    std::vector<std::string_view> article_lines;
+
+    for (int folder = 1; folder <= export_folders; ++folder) {
+        for (int file = 1; file <= export_files; ++file) {
+            path = corpus_folder + "/ARCHIVE/";
+            append_whole(path, folder);
+            path += '/';
+            append_whole(path, file);
+            path += ".txt";
+            if (!files.file_exists(path)) continue;
+            exported = files.read_file(path);
+            counts.export_bytes += exported.size();
+            CONVERTIR_UTF8_ANSI(exported, converted);
+
+            // Each article ends at a line that begins with "*/"; what follows the last one is no article.
+            DECOUPER_CHAINE(converted, "\r\n*/", pieces);
+            const std::vector<std::string_view> articles(pieces.begin(), pieces.end() - 1);
+            for (std::size_t j = 0; j < articles.size(); ++j) {
+                write_article_text(articles[j], j == 0, lines, article);
+                const std::int64_t number = ++counts.articles;
+                path = articles_folder;
+                append_whole(path, number);
+                path += ".txt";
+                files.write_file(path, article);
+
+                // The article as its file reads back, line by line.
+                split_lines(article, article_lines);
+                const auto line = [&](std::size_t i) {
+                    return i < article_lines.size() ? article_lines[i] : std::string_view{};
+                };
+                const ArticleHeading heading = read_article_heading(line(0), line(1), journal, month_names);
+                journal = heading.journal;
+                if (heading.journal_problem) {
+                    append_whole(log, number);
+                    log += "\tpb_ligne\r\n";
+                }
+                if (heading.date_problem) {
+                    append_whole(log, number);
+                    log += "\tpb_date\r\n";
+                }
+                raw_text.clear();
+                begin_text_header(raw_text);
+                add_header_attribute(raw_text, "JOURNAL", heading.journal);
+                add_header_attribute(raw_text, "DATE", heading.date);
+                end_text_header(raw_text);
+                raw_text += crlf;
+                for (std::size_t i = 2; i < article_lines.size(); ++i) {
+                    raw_text += article_lines[i];
+                    raw_text += crlf;
+                }
+                raw_texts.add(as_file_name(heading.journal + "_" + heading.date + ".txt"), raw_text);
+            }
+        }
+    }
+    files.write_file(log_path, log);
+    return counts;
+}
+
+}  // namespace vd

@@ -1,0 +1,45 @@
+#pragma once
+// The import of press-database exports ("Europresse"). The exports lie in CORPUS/ARCHIVE/1 to 7, files
+// 1.txt to 100.txt, UTF-8; articles follow one another, each ended by a line that begins with "*/".
+// Every article is written to CORPUS/ARTICLES/<number>.txt (numbered from 1 over the whole run), then,
+// opened by its header <VRDN_ATTR JOURNAL=... DATE=yyyy_mm_dd >, to the raw-text file of its journal
+// and day in CORPUS/ARCHIVE_BRUT. Problems with a journal or date line are logged in
+// CORPUS/CONTROLE_PREMIERE_LIGNE.txt and the article is imported all the same.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace vd {
+
+struct EuropresseCounts {
+    std::uint64_t export_bytes = 0;  // bytes of the export files read
+    std::int64_t articles = 0;
+};
+
+// The journal value and date value of an article, from its first two lines, as the header and the
+// raw-text file name carry them.
+struct ArticleHeading {
+    std::string journal;  // blanks replaced by "_"; the previous article's when the line gives none
+    std::string date;     // year, "_" two-digit month, "_" two-digit day, of the words present
+    bool journal_problem = false;  // no journal before the first ","
+    bool date_problem = false;     // no ",", fewer than four words after it, or an unknown month
+};
+
+// `journal_line` and `date_line`: lines 1 and 2 of the article; `previous_journal`: the journal value of
+// the article before (empty for the first); `month_names`: month m on line m, compared exactly.
+ArticleHeading read_article_heading(std::string_view journal_line, std::string_view date_line,
+                                    std::string_view previous_journal,
+                                    const std::vector<std::string>& month_names);
+
+// Runs the whole import of the corpus folder `corpus`. `texte_horodatage` names the folder
+// ARCHIVE_BRUT/AVANT_EUROPRESSE/<texte_horodatage> into which a journal-day file left by an earlier run
+// is copied before this run starts it anew. Creates ARTICLES and ARCHIVE_BRUT when missing.
+EuropresseCounts IMPORTER_EUROPRESSE(const FileSystem& files, std::string_view corpus,
+                                     const std::vector<std::string>& month_names,
+                                     std::string_view texte_horodatage);
+
+}  // namespace vd

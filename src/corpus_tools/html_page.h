@@ -1,0 +1,30 @@
+#pragma once
+// One HTML page of a digitised newspaper into paragraph text. The pages come from an optical reading
+// tool: the text stands in a table, each paragraph opens with a division "<div class=paragraph", lines
+// end with "<br>", a word cut at a line end ends with "-", and the character styles are ".font" rules
+// in the page head.
+//
+// The page is worked on as bytes, not parsed: character references stay as written, text between
+// tags stays where it is, and a "<" that opens no tag is kept as text. Positions count bytes from 1.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vd {
+
+struct HtmlPage {
+    // The page up to its first ".font" (empty for a page without "</head>").
+    std::string head;
+    // The text of each ".font" rule line of the head after its first blank, in page order.
+    std::vector<std::string> rules;
+    // One paragraph a line, each as "<p>" ... "</p>" and preceded by CR LF (no final line end). A word
+    // cut at a line end is rebuilt on the first line and marked "<tiret v=n>", n the number of
+    // characters moved from the next line (-1 when the whole next line was moved). Of the tags only
+    // u, i, b (opening and closing), br and the join marks are kept.
+    std::string text;
+};
+
+HtmlPage convert_html_page(std::string_view page);
+
+}  // namespace vd

@@ -1,0 +1,120 @@
+#include "corpus_tools/metadata_tables_import.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "corpus_tools/html_page.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "toolkit/list_choice.h"
+#include "toolkit/list_run.h"
+#include "toolkit/string_split.h"
+#include "toolkit/text_header.h"
+
+namespace vd {
+
+namespace {
+
+constexpr std::string_view crlf = "\r\n";
+
+constexpr std::string_view field_names[] = {"DATE", "PAGE", "N°IMAGE"_w, "TAILLE_P", "POSITION", "RUBRIQUE", "SIGNATURE"};
+
+}  // namespace
+
+std::string with_crlf_line_ends(std::string_view table) {
+    StringSplit pieces;
+    DECOUPER_CHAINE(table, "\n", pieces);
+    std::string out;
+    out.reserve(table.size() + pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        std::string_view piece = pieces[i];
+        if (piece.ends_with('\r')) piece.remove_suffix(1);
+        if (i > 0) out += crlf;
+        out += piece;
+    }
+    return out;
+}
+
+std::string article_header(const std::vector<std::string_view>& fields) {
+    std::string header;
+    begin_text_header(header);
+    const std::size_t labelled = std::min(fields.size(), std::size(field_names));
+    for (std::size_t c = 0; c < labelled; ++c)
+        add_header_attribute(header, field_names[c], fields[c]);
+    end_text_header(header);
+    return header;
+}
+
+void IMPORTER_METAS_DEPORTEES(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& names) {
+    require_list_names(names, corpus);
+    const std::string corpus_folder(corpus);
+    require_listed_texts(files, corpus_folder + "/METAS", names);
+    const std::string raw_folder = corpus_folder + "/ARCHIVE_BRUT/";
+    const std::string head_folder = corpus_folder + "/HEADERS/";
+    files.create_folder(head_folder);
+    files.create_folder(raw_folder);
+
+    std::string list;     // REPERTOIRE_NEW.txt
+    std::string missing;  // FICHIERS_ABSENTS.txt
+    // The head of the last page converted in the run: a row none of whose pages is found keeps it.
+    std::string head;
+    std::vector<std::string_view> lines;
+    std::vector<std::string_view> fields;
+    StringSplit cells, images;
+    std::string article, head_file, row_name;
+    std::vector<std::string> rules;
+
+    for_each_listed_text(names, [&](std::size_t n) {
+        const std::string& name = names[n];
+        const std::string table_path = corpus_folder + "/METAS/" + name + ".txt";
+        const std::string original = files.read_file(table_path);
+        const std::string table = with_crlf_line_ends(original);
+        if (table != original) files.write_file(table_path, table);
+        const std::string page_folder = corpus_folder + "/ARCHIVE/" + name.substr(0, 4) + "/";
+
+        split_lines(table, lines);
+        for (std::size_t k = 1; k <= lines.size(); ++k) {
+            DECOUPER_CHAINE(lines[k - 1], ";", cells);
+            fields.assign(cells.begin(), cells.end());
+            for (std::string_view& field : fields)
+                if (field == "NON") field = "NR";
+            row_name = name;
+            row_name += '_';
+            append_whole(row_name, static_cast<long long>(k));
+            list += row_name;
+            list += crlf;
+
+            article.clear();
+            rules.clear();
+            DECOUPER_SANS_VIDES(fields.size() > 2 ? fields[2] : std::string_view{}, "/", images);
+            for (const std::string_view image : images) {
+                const std::string page_path = page_folder + as_file_name(name + "_" + std::string(image) + ".htm");
+                if (!files.file_exists(page_path)) {
+                    missing += page_path;
+                    missing += crlf;
+                    continue;
+                }
+                HtmlPage page = convert_html_page(files.read_file(page_path));
+                article += page.text;
+                for (std::string& rule : page.rules) rules.push_back(std::move(rule));
+                head = std::move(page.head);
+            }
+
+            files.write_file(raw_folder + row_name + ".txt", article_header(fields) + std::string(crlf) + article);
+            head_file = head;
+            for (std::size_t f = 0; f < rules.size(); ++f) {
+                head_file += ".font";
+                append_whole(head_file, static_cast<long long>(f));
+                head_file += ' ';
+                head_file += rules[f];
+                head_file += crlf;
+            }
+            head_file += "</style>\r\n</head>\r\n";
+            files.write_file(head_folder + row_name + ".txt", head_file);
+        }
+    });
+    files.write_file(corpus_folder + "/REPERTOIRE_NEW.txt", list);
+    files.write_file(corpus_folder + "/FICHIERS_ABSENTS.txt", missing);
+}
+
+}  // namespace vd

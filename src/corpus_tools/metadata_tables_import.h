@@ -1,0 +1,32 @@
+#pragma once
+// The import of a digitised newspaper whose articles are spread over HTML pages (one page per scanned
+// image) while their metadata stand apart in tables. Each name N of the list names the table
+// CORPUS/METAS/N.txt: one article a line, fields separated by ";" (date, page, image numbers joined by
+// "/", size, position, section, signature). For row k the import writes ARCHIVE_BRUT/N_k.txt (header
+// and the paragraph text of the article's pages CORPUS/ARCHIVE/<first four of N>/N_<image>.htm),
+// HEADERS/N_k.txt (the pages' head and style rules) and the line N_k of REPERTOIRE_NEW.txt; the pages
+// not found are listed in FICHIERS_ABSENTS.txt.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace vd {
+
+// The table text with CR LF line ends: cut at every line feed, one carriage return removed at the end
+// of each piece, the pieces joined by CR LF (the last without a line end).
+std::string with_crlf_line_ends(std::string_view table);
+
+// The header of an article from the fields of its row: " DATE=", " PAGE=", " N°IMAGE=", " TAILLE_P=",
+// " POSITION=", " RUBRIQUE=", " SIGNATURE=" each followed by its field, as many as the row has (at most
+// seven), then " >".
+std::string article_header(const std::vector<std::string_view>& fields);
+
+// Runs the import over the tables `names` of the corpus folder `corpus`; a field "NON" of a table is
+// read as "NR". Throws Failure before writing anything when a name is not a plain file name or a table
+// is missing; a failure part way names the tables done and those left.
+void IMPORTER_METAS_DEPORTEES(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& names);
+
+}  // namespace vd

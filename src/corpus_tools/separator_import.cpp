@@ -1,0 +1,78 @@
+#include "corpus_tools/separator_import.h"
+
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "toolkit/string_split.h"
+#include "toolkit/text_header.h"
+
+namespace vd {
+
+namespace {
+
+std::string_view cell(const std::vector<std::string>& row, std::size_t column) {
+    return column < row.size() ? std::string_view(row[column]) : std::string_view{};
+}
+
+}  // namespace
+
+PartTable read_part_table(std::string_view text) {
+    PartTable table;
+    std::vector<std::string_view> lines;
+    split_lines(text, lines);
+    StringSplit cells;
+    for (const std::string_view line : lines) {
+        DECOUPER_CHAINE(line, "\t", cells);
+        table.rows.emplace_back(cells.begin(), cells.end());
+        table.columns = cells.size();
+    }
+    return table;
+}
+
+std::string cut_into_parts(std::string_view source, std::string_view separator, const PartTable* table) {
+    static const std::vector<std::string> no_row;
+    std::vector<std::string_view> lines;
+    split_lines(source, lines);
+    std::string out;
+    out.reserve(source.size() + source.size() / 8);
+    long long part = 0;
+    std::string number;
+    for (const std::string_view line : lines) {
+        if (line.starts_with(separator)) {
+            ++part;
+            number.clear();
+            append_whole(number, part);
+            begin_text_header(out);
+            add_header_attribute(out, "N°"_w, number);
+            if (table) {
+                const auto row_of = [&](std::size_t r) -> const std::vector<std::string>& {
+                    return r < table->rows.size() ? table->rows[r] : no_row;
+                };
+                const std::vector<std::string>& names = row_of(0);
+                const std::vector<std::string>& values = row_of(static_cast<std::size_t>(part));
+                for (std::size_t c = 0; c < table->columns; ++c)
+                    add_header_attribute(out, cell(names, c), cell(values, c));
+            }
+            end_text_header(out);
+        } else {
+            out += line;
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+void IMPORTER_FICHIER_SEPARATEURS(const FileSystem& files, std::string_view source_path,
+                                  std::string_view separator, const std::function<void()>& on_copy_start) {
+    const std::string corpus(folder_of(source_path));
+    files.write_file(corpus + "/REPERTOIRE.txt", "1");
+    files.create_folder(corpus + "/ARCHIVE_BRUT");
+    const std::string raw_text = corpus + "/ARCHIVE_BRUT/1.txt";
+    const std::string table_path = corpus + "/TABLEAU.txt";
+    PartTable table;
+    const bool has_table = files.file_exists(table_path);
+    if (has_table) table = read_part_table(files.read_file(table_path));
+    on_copy_start();
+    files.write_file(raw_text, cut_into_parts(files.read_file(source_path), separator, has_table ? &table : nullptr));
+}
+
+}  // namespace vd

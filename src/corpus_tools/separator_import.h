@@ -1,0 +1,35 @@
+#pragma once
+// The import of one source file whose parts the user opened with separator lines: the file is copied
+// into CORPUS/ARCHIVE_BRUT/1.txt (CORPUS the source file's folder), each line that begins with the
+// separator replaced by the header of its part, <VRDN_ATTR N°=n ... >, which carries that part's row
+// of CORPUS/TABLEAU.txt when the table is there. CORPUS/REPERTOIRE.txt names the one raw text, "1".
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace vd {
+
+// TABLEAU.txt as read: line 1 the attribute names, line k + 1 the values of part k, cut at TAB with
+// empty pieces kept. `columns` is the number of pieces of the last line; every header carries that
+// many attributes, a missing name or value reading as empty.
+struct PartTable {
+    std::vector<std::vector<std::string>> rows;
+    std::size_t columns = 0;
+};
+
+PartTable read_part_table(std::string_view text);
+
+// The copy of `source` (its bytes) with its separator lines turned into headers; every line ends with
+// CR LF. Lines before the first separator line are copied too. `table` is null when there is none.
+std::string cut_into_parts(std::string_view source, std::string_view separator, const PartTable* table);
+
+// Writes REPERTOIRE.txt, then ARCHIVE_BRUT/1.txt (creating the folder), in the folder of `source_path`.
+// `on_copy_start` runs once the table is read, just before the copy.
+void IMPORTER_FICHIER_SEPARATEURS(const FileSystem& files, std::string_view source_path,
+                                  std::string_view separator, const std::function<void()>& on_copy_start);
+
+}  // namespace vd

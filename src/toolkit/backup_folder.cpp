@@ -1,0 +1,29 @@
+#include "toolkit/backup_folder.h"
+
+#include "platform/files.h"
+#include "toolkit/time_texts.h"
+
+namespace vd {
+
+std::string prepare_backup_folder(const FileSystem& files, std::string_view folder,
+                                  const std::vector<std::string>& tab_liste, const Clock& clock) {
+    std::string chosen(folder);
+    bool taken = false;
+    if (files.folder_exists(chosen)) {
+        for (const std::string& name : tab_liste)
+            if (files.file_exists(chosen + "/" + name + ".txt")) {
+                taken = true;
+                break;
+            }
+    }
+    if (taken) {
+        const std::string stamped = chosen + "/" + HORODATAGE(clock);
+        chosen = stamped;
+        // Two runs within one second keep apart too.
+        for (int n = 2; files.folder_exists(chosen); ++n) chosen = stamped + "_" + std::to_string(n);
+    }
+    files.create_folder(chosen);
+    return chosen;
+}
+
+}  // namespace vd

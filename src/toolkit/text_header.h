@@ -1,0 +1,43 @@
+#pragma once
+// The header line that opens every text of a raw-text file: "<VRDN_ATTR", then for each attribute a
+// blank, its name, "=" and its value, then a blank and ">" (<VRDN_ATTR JOURNAL=Le_Monde DATE=2012_05_16 >).
+// Every value is followed by exactly one blank, so a reader takes a value up to the next blank; an
+// empty value is the name and "=" directly followed by that blank.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vd {
+
+inline constexpr std::string_view text_header_opening = "<VRDN_ATTR";
+
+// Whether a line opens a text, as segmentation and the indexes read it: "<VRDN_ATTR " and at least one
+// character more.
+inline bool is_text_header(std::string_view line) noexcept {
+    return line.size() >= 12 && line.starts_with("<VRDN_ATTR ");
+}
+
+// Builds a header line into a caller-owned buffer: begin_text_header, then one add per attribute in
+// order, then end_text_header. Values are copied as they stand; the importer whose source can hold
+// blanks replaces them beforehand.
+inline void begin_text_header(std::string& out) { out += text_header_opening; }
+inline void add_header_attribute(std::string& out, std::string_view name, std::string_view value) {
+    out += ' ';
+    out += name;
+    out += '=';
+    out += value;
+}
+inline void end_text_header(std::string& out) { out += " >"; }
+
+struct HeaderAttribute {
+    std::string_view name;
+    std::string_view value;
+};
+
+// The attributes of a header line, in order: each blank-separated word after "<VRDN_ATTR" up to the
+// closing ">" is a name, "=" and a value (a word without "=" is a name with an empty value). Views into
+// `line`; `out` is cleared first. Nothing for a line that does not open with "<VRDN_ATTR".
+void read_header_attributes(std::string_view line, std::vector<HeaderAttribute>& out);
+
+}  // namespace vd

@@ -1,0 +1,62 @@
+#include "toolkit/text_header.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+
+using namespace vd;
+
+namespace {
+
+std::string header_of(const std::vector<std::pair<std::string_view, std::string_view>>& attributes) {
+    std::string out;
+    begin_text_header(out);
+    for (const auto& [name, value] : attributes) add_header_attribute(out, name, value);
+    end_text_header(out);
+    return out;
+}
+
+std::vector<std::pair<std::string_view, std::string_view>> read(std::string_view line) {
+    std::vector<HeaderAttribute> attributes;
+    read_header_attributes(line, attributes);
+    std::vector<std::pair<std::string_view, std::string_view>> out;
+    for (const HeaderAttribute& a : attributes) out.emplace_back(a.name, a.value);
+    return out;
+}
+
+}  // namespace
+
+TEST(TextHeader, WrittenAndReadBack) {
+    struct Row {
+        std::string_view line;
+        std::vector<std::pair<std::string_view, std::string_view>> attributes;
+    };
+    const Row rows[] = {
+        {"<VRDN_ATTR JOURNAL=Le_Courrier_de_Valnor DATE=2012_05_16 >",
+         {{"JOURNAL", "Le_Courrier_de_Valnor"}, {"DATE", "2012_05_16"}}},
+        {"<VRDN_ATTR N\xB0=2 AUTEUR= DATE=1850 >", {{"N\xB0", "2"}, {"AUTEUR", ""}, {"DATE", "1850"}}},
+        {"<VRDN_ATTR >", {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        EXPECT_EQ(header_of(row.attributes), row.line);
+        EXPECT_EQ(read(row.line), row.attributes);
+        EXPECT_TRUE(is_text_header(row.line));
+    }
+}
+
+TEST(TextHeader, ValueWithABlankEndsThere) {
+    const std::vector<std::pair<std::string_view, std::string_view>> expected = {{"LIEU", "Paris"}, {"Nord", ""}};
+    EXPECT_EQ(read("<VRDN_ATTR LIEU=Paris Nord >"), expected);
+    EXPECT_TRUE(read("texte <VRDN_ATTR A=b >").empty());
+}
+
+TEST(TextHeader, LinesThatOpenAText) {
+    EXPECT_TRUE(is_text_header("<VRDN_ATTR x"));
+    EXPECT_FALSE(is_text_header("<VRDN_ATTR "));   // nothing after the opening
+    EXPECT_FALSE(is_text_header("<VRDN_ATTRIB >"));
+    EXPECT_FALSE(is_text_header(" <VRDN_ATTR A=b >"));
+}
