@@ -84,7 +84,7 @@ std::string orphan_lemmas(std::string_view frequencies, std::string_view frequen
         if (lines[i].empty()) continue;
         const std::size_t tab = lines[i].find('\t');
         const auto value = tab == std::string_view::npos ? std::nullopt : parse_whole(lines[i].substr(tab + 1));
-        if (!value) throw Failure("ligne mal formée", std::string(frequencies_name), static_cast<long>(i + 1));
+        if (!value) throw Failure(std::string("ligne mal formée"_w), std::string(frequencies_name), static_cast<long>(i + 1));
         frequency.emplace(lines[i].substr(0, tab), *value);
     }
 

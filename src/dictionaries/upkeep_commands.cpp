@@ -210,9 +210,8 @@ void DictionaryUpkeep::smn_lmsocc_Click() {
     const auto heure_debut = services.clock.monotonic();
     const std::optional<std::string> filtrage = read_setting("fichier_filtrage");
     if (!filtrage || filtrage->empty()) {
-        services.dialogs.message(
-            "Indiquez le fichier de fréquences FILTRAGE.txt par la clé fichier_filtrage du fichier "
-            "~/.config/virdalon/settings.txt."_w);
+        constexpr std::string_view which = "Indiquez le fichier de fréquences FILTRAGE.txt par la clé fichier_filtrage"_w;
+        services.dialogs.message(std::string(which) + " du fichier ~/.config/virdalon/settings.txt.");
         return;
     }
     const std::string frequencies = files.read_file(*filtrage);
