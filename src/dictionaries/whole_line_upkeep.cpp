@@ -1,6 +1,7 @@
 #include "dictionaries/whole_line_upkeep.h"
 
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -80,6 +81,34 @@ ReadyLinesResult integrate_ready_lines(const DictionaryTexts& dico, std::string_
     return result;
 }
 
+namespace {
+
+// The lines of the dictionary by bucket, as views into the bucket texts and into the second
+// dictionary's texts (both outlive the merge), with the lines of each form chained from the first.
+struct FormChains {
+    struct Bucket {
+        std::vector<std::string_view> lines;
+        std::vector<std::uint32_t> next;  // next line of the same form, or none
+        std::unordered_map<std::string_view, std::pair<std::uint32_t, std::uint32_t>> first_last;
+    };
+    static constexpr std::uint32_t none = UINT32_MAX;
+    std::vector<Bucket> buckets = std::vector<Bucket>(nb_dictionary_buckets);
+
+    void append(Bucket& b, std::string_view line) {
+        const auto entry = static_cast<std::uint32_t>(b.lines.size());
+        b.lines.push_back(line);
+        b.next.push_back(none);
+        const std::size_t comma = line.find(',');
+        if (comma == std::string_view::npos) return;
+        const auto [it, fresh] = b.first_last.try_emplace(line.substr(0, comma), entry, entry);
+        if (fresh) return;
+        b.next[it->second.second] = entry;
+        it->second.second = entry;
+    }
+};
+
+}  // namespace
+
 SecondDictionaryResult merge_second_dictionary(const DictionaryTexts& dico, const DictionaryTexts& second,
                                                std::string_view second_folder) {
     std::vector<std::string_view> lines;
@@ -90,8 +119,16 @@ SecondDictionaryResult merge_second_dictionary(const DictionaryTexts& dico, cons
                 throw Failure("ligne sans virgule", bucket_path(second_folder, key), static_cast<long>(i + 1));
     });
 
-    SimpleFormDictionary table;
-    load_all_lines(dico, table);
+    FormChains table;
+    for_each_dictionary_bucket([&](const BucketKey& key) {
+        FormChains::Bucket& b = table.buckets[bucket_index(key)];
+        split_lines(dico.at(bucket_index(key)), lines);
+        b.lines.reserve(lines.size());
+        b.next.reserve(lines.size());
+        b.first_last.reserve(lines.size());
+        for (std::string_view line : lines) table.append(b, line);
+    });
+
     SecondDictionaryResult result;
     for_each_dictionary_bucket([&](const BucketKey& file_key) {
         split_lines(second.at(bucket_index(file_key)), lines);
@@ -103,17 +140,29 @@ SecondDictionaryResult merge_second_dictionary(const DictionaryTexts& dico, cons
                 log_line(result.complement_pbs, line);
                 continue;
             }
-            std::size_t at = table.find_form(key, forme);
-            if (at == SimpleFormDictionary::npos) {
+            FormChains::Bucket& b = table.buckets[bucket_index(key)];
+            const auto it = b.first_last.find(forme);
+            if (it == b.first_last.end()) {
                 ++result.ajouts;
-                table.append(key, line);
+                table.append(b, line);
                 continue;
             }
-            for (; at != SimpleFormDictionary::npos; at = table.next_of_form(key, at))
-                if (table.lines(key)[at] != line) log_line(result.complement_pbs, line);
+            for (std::uint32_t at = it->second.first; at != FormChains::none; at = b.next[at])
+                if (b.lines[at] != line) log_line(result.complement_pbs, line);
         }
     });
-    result.buckets = texts_of(table);
+    result.buckets.reserve(nb_dictionary_buckets);
+    for (const FormChains::Bucket& b : table.buckets) {
+        std::size_t total = 0;
+        for (std::string_view line : b.lines) total += line.size() + 2;
+        std::string text;
+        text.reserve(total);
+        for (std::string_view line : b.lines) {
+            text += line;
+            text += "\r\n";
+        }
+        result.buckets.push_back(std::move(text));
+    }
     return result;
 }
 
