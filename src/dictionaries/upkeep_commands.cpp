@@ -32,12 +32,11 @@ std::string comp_folder(const Form2Members& form) { return form.resource_path() 
 // The start and end times glued together, as the upkeep commands print them first.
 std::string glued_times(const std::string& heure_debut, const Clock& clock) { return heure_debut + time_of_day(clock); }
 
-// Makes dico/comp/svg with its two halves when svg is missing.
+// Makes dico/comp/svg and its two halves, those that are missing (a half folder removed by hand
+// would otherwise stop the backup half way).
 void make_compound_backup_folders(const FileSystem& files, const std::string& comp) {
-    if (files.folder_exists(comp + "/svg")) return;
-    files.create_folder(comp + "/svg");
-    files.create_folder(comp + "/svg/namb/");
-    files.create_folder(comp + "/svg/amb/");
+    files.create_folder(comp + "/svg/namb");
+    files.create_folder(comp + "/svg/amb");
 }
 
 }  // namespace
