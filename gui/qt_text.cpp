@@ -1,6 +1,7 @@
 #include "gui/qt_text.h"
 
 #include "gui/pane_offsets.h"
+#include "platform/files.h"
 #include "platform/text.h"
 
 #include <QByteArray>
@@ -25,10 +26,21 @@ QColor to_qcolor(Color color) {
                   static_cast<int>(blue_of(color)));
 }
 
+namespace {
+// Design fonts whose every character has one width: panes that line words up in columns use them,
+// so their stand-in must keep that.
+bool fixed_pitch(std::string_view name) {
+    for (const std::string_view fixed : {"Courier New", "Courier", "Lucida Console", "Consolas"})
+        if (same_name(name, fixed)) return true;
+    return false;
+}
+}  // namespace
+
 QFont to_qfont(const Font& font) {
     QFont q;
-    q.setFamilies(QStringList{to_qstring(font.name), QStringLiteral("DejaVu Sans")});
-    q.setStyleHint(QFont::SansSerif);
+    const bool fixed = fixed_pitch(font.name);
+    q.setFamilies(QStringList{to_qstring(font.name), fixed ? QStringLiteral("DejaVu Sans Mono") : QStringLiteral("DejaVu Sans")});
+    q.setStyleHint(fixed ? QFont::Monospace : QFont::SansSerif);
     q.setPointSizeF(font.size > 0 ? font.size : 8.25);
     q.setBold(font.bold);
     q.setItalic(font.italic);

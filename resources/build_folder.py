@@ -26,7 +26,7 @@ UTILITIES = "utilitaires"
 # Lists copied as they are into utilitaires/.
 PLAIN_LISTS = ["elide.txt", "postclit.txt", "PREFIXES.txt", "ABREVIATIONS.txt", "domaines_extensions.txt",
                "courts_frequents.txt", "preverb.txt", "prenom.txt", "prevernom.txt", "POSTCLIT_DESAMB.txt",
-               "substi_car.txt", "noms_de_mois.txt"]
+               "substi_car.txt", "noms_de_mois.txt", "postclit2.txt"]
 INFLECTION_TABLES = ["flexion_adj.txt", "flexion_subst.txt", "flexions_personnelles.txt",
                      "flexions_perso_variables.txt", "flexions_code.txt", "trad_adj.txt", "trad_vrb.txt"]
 

@@ -49,6 +49,7 @@ LOCUTION_WORDS_FILE = convert_compounds.LOCUTION_WORDS_FILE
 VERB_CLASS_FILE = "CATEGORIES_DE_VERBES_.txt"
 REPORT_FILE = "rapport_formes_simples.txt"
 DIAERESIS_FILE = "TREMAS.txt"
+RARE_HOMOGRAPHS_FILE = "homographes_rares.txt"
 LISTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lists")
 # The workbench loads at most this many forms into one bucket of its dictionary.
 BUCKET_LIMIT = 10000
@@ -177,6 +178,9 @@ def entry_codes(tokens, lemma):
         if "A" in tokens:
             return ["R" + _gender_number(tokens, ADJ_GENDER, "X")]
         return ["S" + _gender_number(tokens, NOUN_GENDER, "W")]
+    if head == "A" and is_proper_name(lemma) and not ROMAN_ORDINAL.match(lemma):
+        # Capitalised adjectives are elements of names (San, Los, Costa, Sri): proper nouns.
+        return ["N"]
     if head == "A":
         return ["J" + _gender_number(tokens, ADJ_GENDER, "X")]
     if head in ("M1", "M2", "MP"):
@@ -196,6 +200,10 @@ def entry_codes(tokens, lemma):
     if head == "G":
         return grammatical_codes(tokens)
     return locution_codes(tokens)
+
+
+# Ordinals written with a Roman numeral (XIXe, Ier, IIde), which stay adjectives.
+ROMAN_ORDINAL = re.compile(r"[IVXLCDM]+[erndsᵉʳⁿᵈˢ]{1,4}$")
 
 
 def is_proper_name(lemma):
@@ -225,10 +233,26 @@ def entry_kind(tokens, lemma, tags, codes):
     return "common"
 
 
+ROMAN_LETTERS = {"i", "v", "x"}
+
 YIELDING_KINDS = {"locution": "élément de locution homographe d'un mot commun",
                   "surname": "patronyme homographe d'un mot commun",
                   "title": "titre abrégé homographe d'un mot commun",
                   "symbol": "symbole ou nom de lettre homographe d'un mot commun"}
+
+
+# Inflected forms of grammatical words that the lexicon gives as their own lemma, with the lemma that the
+# dictionaries of French give them (toutes and tous under tout, une under un).
+GRAMMATICAL_WORD_LEMMAS = {"tous": "tout", "toute": "tout", "toutes": "tout", "une": "un", "aucune": "aucun",
+                           "chacune": "chacun", "nulle": "nul", "certaine": "certain", "certaines": "certain",
+                           "certains": "certain", "quelques": "quelque", "quelqu'une": "quelqu'un",
+                           "quelques-unes": "quelqu'un", "quelques-uns": "quelqu'un"}
+
+
+def grammatical_word_lemma(form, lemma, codes):
+    if lemma == form and form in GRAMMATICAL_WORD_LEMMAS and all(c[:1] in "ADP" for c in codes):
+        return GRAMMATICAL_WORD_LEMMAS[form]
+    return lemma
 
 
 def elided_lemma(form, lemma, codes):
@@ -312,6 +336,7 @@ class Converter:
         self.abbreviation_lemmas = abbreviation_lemmas or {}
         self.forms = set()
         self.supplemented = collections.Counter()
+        self.reformed = set()
 
     def add_entry(self, form, lemma, tags):
         tokens = parse_tags(tags)
@@ -323,7 +348,13 @@ class Converter:
         if re.match(r"V\d", tokens[0]):
             self.verb_infos.setdefault(lemma, set()).add(tokens[0][1:])
         kind = entry_kind(tokens, lemma, tags, codes)
-        lemma = elided_lemma(form, lemma, codes)
+        if kind == "symbol" and ";S" in tags:
+            # A unit symbol is its own word: km is not filed under m, nor klm under lm.
+            lemma = form
+        # Entries of the 1990 reform only (paraitre beside paraître): where a form has the same reading under
+        # the traditional lemma, the reformed lemma would only split it in two.
+        reformed = tags.rsplit("/", 1)[-1] == "R"
+        lemma = grammatical_word_lemma(form, elided_lemma(form, lemma, codes), codes)
         if kind == "title" and t.encodable(form):
             lemma = self.abbreviation_lemmas.get(t.minusculiser(form), lemma)
         for f, l in spellings(form, lemma):
@@ -339,6 +370,8 @@ class Converter:
             if kind == "common":
                 self.common_forms.add(f)
                 self.lines.extend(lines)
+                if reformed:
+                    self.reformed.update(lines)
             else:
                 self.deferred.append((f, kind, lines))
             tail = self.elided_tail(f)
@@ -358,6 +391,10 @@ class Converter:
     def settle(self):
         """Adds the entries that give way to a common word of the same form where there is none."""
         for f, kind, lines in self.deferred:
+            if kind == "symbol" and f in ROMAN_LETTERS:
+                # I, V and X stand far more often for numbers (chapter I, Louis V) than for letters.
+                self.skipped["nom de lettre qui est aussi un chiffre romain"] += 1
+                continue
             if kind in YIELDING_KINDS and f in self.common_forms:
                 self.skipped[YIELDING_KINDS[kind]] += 1
                 continue
@@ -365,6 +402,17 @@ class Converter:
                 self.locution_words.add(f)
             self.lines.extend(lines)
         self.deferred = []
+        # A reading under a reformed lemma gives way to the same reading under another lemma.
+        readings = collections.defaultdict(set)
+        for line in self.lines:
+            form, lemma, code = line.split(",", 2)
+            if line not in self.reformed:
+                readings[(form, code)].add(lemma)
+        kept = [line for line in self.lines
+                if line not in self.reformed or not readings.get((line.split(",", 2)[0], line.split(",", 2)[2]))]
+        self.skipped["variante réformée d'une lecture déjà présente"] += len(self.lines) - len(kept)
+        self.lines = kept
+        self.reformed = set()
         self.forms = {line.split(",", 1)[0] for line in self.lines}
 
     def add_supplement(self, source, entries):
@@ -387,6 +435,40 @@ class Converter:
             self.supplemented[source] += 1
             added.add(f)
         self.forms |= added
+
+    def drop(self, lines, reason):
+        """Removes the given lines (after `settle`), counted in the report under `reason`."""
+        kept = [line for line in self.lines if line not in lines]
+        self.skipped[reason] += len(self.lines) - len(kept)
+        self.lines = kept
+        self.forms = {line.split(",", 1)[0] for line in self.lines}
+
+    def add_proper_homographs(self, entries):
+        """Proper nouns of outside sources that are also nouns of the lexicon (Hall, Berger, Fontaine) get
+        their proper-noun reading beside the common ones: the tagging takes such a word for the proper noun
+        only where it is written with a capital. Adjectives (Petit, Grand) stay out: they open names and
+        titles far more often than they are names."""
+        codes = collections.defaultdict(set)
+        for line in self.lines:
+            form, _, code = line.split(",", 2)
+            codes[form].add(code[:1])
+        added = set()
+        for form, lemma, code in entries:
+            f = t.minusculiser(form)
+            if f in added or not codes.get(f) or not codes[f] <= {"S", "R"}:
+                continue
+            try:
+                check_spelling(form, lemma)
+            except Skip:
+                continue
+            self.lines.append(f"{f},{t.minusculiser(lemma)},{code}")
+            self.supplemented["noms propres homographes de noms communs"] += 1
+            added.add(f)
+
+    def add_lines(self, lines):
+        """Adds lines (after `settle`) whose forms count as known to the supplements."""
+        self.lines.extend(lines)
+        self.forms.update(line.split(",", 1)[0] for line in lines)
 
     def finish(self):
         self.lines = sorted(set(self.lines), key=lambda line: (line.split(",", 1)[0], line_order(line), line))
@@ -421,6 +503,136 @@ class Converter:
                 continue
             out.append("\t".join([v] + ["x" if m else "" for m in marks]))
         return out
+
+
+# Readings that a grammatical word's rare homographs would add: a noun (dans, plural of dan), an adjective
+# (sur) or a verb form. The categories of Apertium's analyser that attest each of the workbench's codes.
+GRAMMATICAL_CODES = ("B", "BX", "BI", "P", "CC", "CS")
+ATTESTING_TAGS = {"S": ("n",), "J": ("adj",), "R": ("n", "adj"), "V": ("vblex", "vbser", "vbhaver", "vbmod")}
+
+
+def is_grammatical(code):
+    return code in GRAMMATICAL_CODES or code.startswith("D")
+
+
+def rare_homograph_lines(lines, analyse, listed=()):
+    """The lines of rare readings of frequent grammatical words, which would leave those words ambiguous
+    wherever they stand.
+
+    A form with a grammatical reading (preposition, determiner, pronoun, conjunction) loses the noun,
+    adjective and verb readings that Apertium's analyser, whose dictionary is kept for a working tagger, does
+    not give it (dans as the plural of dan, un as a noun, sur as an adjective). `listed` names, as triples
+    (form, code prefix, lemmas or None for any lemma), readings that the analyser has but that a reader of
+    French does not take out of context (mais as the plural of mai, cela as a form of celer, suis of
+    suivre). A form never loses all its readings. `analyse(forms)` gives for each form the set of the
+    analyser's tags, or None for a form it lacks."""
+    codes = collections.defaultdict(list)
+    for line in lines:
+        form, _, code = line.split(",", 2)
+        codes[form].append((code, line))
+    candidates = sorted(f for f, readings in codes.items()
+                        if any(is_grammatical(c) for c, _ in readings)
+                        and any(c[:1] in ATTESTING_TAGS for c, _ in readings))
+    tags = analyse(candidates)
+    by_form = collections.defaultdict(list)
+    for form, prefix, lemmas in listed:
+        by_form[form].append((prefix, lemmas))
+    rare = set()
+    for form in sorted(set(candidates) | set(by_form)):
+        found = tags.get(form)
+        dropped = set()
+        for code, line in codes.get(form, ()):
+            if any(code.startswith(prefix) and (lemmas is None or lemma_of(line) in lemmas)
+                   for prefix, lemmas in by_form.get(form, ())):
+                dropped.add(line)
+            elif found and code[:1] in ATTESTING_TAGS and not found & set(ATTESTING_TAGS[code[:1]]):
+                dropped.add(line)
+        if len(dropped) < len(codes.get(form, ())):
+            rare |= dropped
+    return rare
+
+
+def own_singulars(form, code):
+    """The spellings a noun form may have as its own lemma: itself, and for a plural without its final s or x."""
+    if code.endswith("P") and form[-1:] in ("s", "x"):
+        return {form, form[:-1]}
+    return {form}
+
+
+def noun_lemma_lines(lines, analyse):
+    """Nouns that the lexicon files under another word (carrière under carrier, croisée under croisé, plaine
+    under plain), where Apertium's analyser gives the noun its own lemma: the form's
+    own singular. Returns (lines to drop, lines to add). A noun line takes that lemma, and a noun-adjective
+    line (R) becomes a noun under it, unless the analyser or the lexicon also has the form as an
+    adjective."""
+    nouns = collections.defaultdict(list)
+    adjectives = collections.defaultdict(set)
+    for line in lines:
+        form, lemma, code = line.split(",", 2)
+        if code[:1] in ("S", "R") and lemma != form:
+            nouns[form].append((lemma, code, line))
+        if code[:1] == "J":
+            adjectives[form].add(lemma)
+    analyses = analyse(sorted(nouns))
+    drop, add = set(), []
+    for form, readings in nouns.items():
+        noun_lemmas, adjective_lemmas = analyses.get(form, (set(), set()))
+        if len(noun_lemmas) != 1:
+            continue
+        own = next(iter(noun_lemmas))
+        for lemma, code, line in readings:
+            if own == lemma or own not in own_singulars(form, code):
+                continue
+            if adjective_lemmas or adjectives[form]:
+                # The form is also an adjective (nouvelle, droite, nette): the integration would file the
+                # adjective under the noun's lemma, the commoner reading under the rarer one.
+                continue
+            drop.add(line)
+            gender = code[1] if code[0] == "S" else {"M": "M", "F": "F"}.get(code[1], "W")
+            add.append(f"{form},{own},S{gender}{code[2]}")
+    return drop, add
+
+
+def apertium_noun_lemmas(analyser):
+    """A function that gives the noun and adjective lemmas of Apertium's analyses of each form."""
+    def analyse(forms):
+        lemmas = {}
+        for surface, analyses in run_analyser(analyser, forms):
+            nouns, adjectives = set(), set()
+            for reading in analyses.split("/"):
+                lemma = t.minusculiser(reading[:reading.find("<")])
+                if "<n>" in reading:
+                    nouns.add(lemma)
+                if "<adj>" in reading:
+                    adjectives.add(lemma)
+            lemmas[t.minusculiser(surface)] = (nouns, adjectives)
+        return lemmas
+    return analyse
+
+
+def run_analyser(analyser, forms):
+    """Pairs (surface, analyses) of Apertium's analyser for the forms, one a line; unknown forms left out."""
+    if not forms:
+        return []
+    text = "".join(f + "\n" for f in forms)
+    out = subprocess.run(["lt-proc", analyser], input=text, check=True, capture_output=True,
+                         encoding="utf-8").stdout
+    return [(surface, analyses) for surface, analyses in re.findall(r"\^([^/$]*)/([^$]*)\$", out)
+            if not analyses.startswith("*")]
+
+
+def lemma_of(line):
+    return line.split(",", 2)[1]
+
+
+def apertium_tags(analyser):
+    """A function that gives the tags of Apertium's analyses of each form (None for a form it lacks)."""
+    def analyse(forms):
+        tags = {}
+        for surface, analyses in run_analyser(analyser, forms):
+            tags.setdefault(t.minusculiser(surface), set()).update(re.findall(r"<([a-z0-9_]+)>", analyses))
+        return tags
+    return analyse
 
 
 ROMAN_DIGITS = [(1000, "M"), (900, "CM"), (500, "D"), (400, "CD"), (100, "C"), (90, "XC"), (50, "L"),
@@ -530,6 +742,22 @@ def read_abbreviation_lemmas(path):
     return lemmas
 
 
+def read_pairs(path):
+    """Lines "form TAB code prefix [TAB lemma]" (UTF-8) of the list of rare homographs, as triples (form,
+    prefix, set of lemmas or None for any lemma); lines beginning with "#" are comments."""
+    triples = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if not line or line.startswith("#"):
+                continue
+            fields = line.split("\t")
+            if len(fields) not in (2, 3) or not all(fields):
+                raise ValueError(f"{path}: line not of the form form TAB code [TAB lemma]: {line!r}")
+            triples.append((fields[0], fields[1], {fields[2]} if len(fields) == 3 else None))
+    return triples
+
+
 def read_words(path):
     with open(path, encoding="utf-8") as f:
         return [line.strip() for line in f if line.strip()]
@@ -613,6 +841,13 @@ def main(argv=None):
     if args.prefixes:
         conv.add_prefixes(read_words(args.prefixes))
     conv.settle()
+    if wanted is None or wanted:
+        listed = read_pairs(os.path.join(args.lists, RARE_HOMOGRAPHS_FILE))
+        conv.drop(rare_homograph_lines(conv.lines, apertium_tags(args.analyser), listed),
+                  "homographe rare d'un mot grammatical")
+        drop, add = noun_lemma_lines(conv.lines, apertium_noun_lemmas(args.analyser))
+        conv.drop(drop, "nom rangé sous un autre mot (remplacé par le nom sous son propre lemme)")
+        conv.add_lines(add)
     lexicon_lines = list(conv.lines)
     conv.add_supplement("abréviations",
                         abbreviation_entries(read_words(os.path.join(args.lists, "ABREVIATIONS.txt")),
@@ -624,8 +859,9 @@ def main(argv=None):
     if wanted is None or wanted:
         att = subprocess.run(["lt-print", args.analyser], check=True, capture_output=True).stdout
         tokenizer = convert_compounds.Tokenizer(elided, postclitics)
-        conv.add_supplement("noms propres d'Apertium",
-                            proper_noun_entries(att.decode("utf-8").splitlines(True), tokenizer, wanted))
+        proper = list(proper_noun_entries(att.decode("utf-8").splitlines(True), tokenizer, wanted))
+        conv.add_proper_homographs(proper)
+        conv.add_supplement("noms propres d'Apertium", proper)
     conv.finish()
     full = overfull_buckets(conv.lines)
     if full:

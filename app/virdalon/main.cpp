@@ -4,7 +4,11 @@
 
 #include <QApplication>
 
+#include <csignal>
+
 int main(int argc, char** argv) {
+    // A file-size limit makes the write fail with its message, instead of killing the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication qt(argc, argv);
     QApplication::setApplicationName(QStringLiteral("virdalon"));
     // The application ends only through its own end path, never because a window was hidden.

@@ -6,12 +6,15 @@
 #include "script_lines.h"
 #include "script_runner.h"
 
+#include <csignal>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
 
 int main(int argc, char** argv) {
+    // A file-size limit makes the write fail with its message, instead of killing the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc != 2) {
         std::cerr << "usage: virdalon-script SCRIPT\n";
         return 2;

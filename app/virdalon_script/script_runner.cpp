@@ -322,6 +322,17 @@ void ScriptRunner::State::run_line(const ScriptLine& line) {
         const ControlId id = control(line, win, w, n == 5);
         const std::string& text = w[n - 1];
         input([&] { return win.user_type(id, text); });
+    } else if (action == "select") {
+        need(line, n == 5 || n == 6, "select WINDOW CONTROL [INDEX] START LENGTH");
+        Window& win = window(line, w[1]);
+        const ControlId id = control(line, win, w, n == 6);
+        const auto start = parse_index(w[n - 2]);
+        const auto length = parse_index(w[n - 1]);
+        if (!start || !length) fail(line, "not a selection: " + to_utf8(w[n - 2] + " " + w[n - 1]));
+        input([&] {
+            ControlRef(win, id).select(static_cast<std::size_t>(*start), static_cast<std::size_t>(*length));
+            return true;
+        });
     } else if (action == "tick") {
         need(line, n == 3 || n == 4, "tick WINDOW TIMER [INDEX]");
         Window& win = window(line, w[1]);

@@ -4,7 +4,12 @@ namespace vd {
 namespace {
 std::string compose(const std::string& what_failed, const std::string& file, long line) {
     std::string text = "Erreur : " + what_failed;
-    if (!file.empty()) text += " (fichier " + file;
+    // Paths show "/" throughout, and a folder is called a folder.
+    std::string shown = file;
+    for (char& c : shown)
+        if (c == '\\') c = '/';
+    const bool folder = what_failed.find("dossier") != std::string::npos;
+    if (!file.empty()) text += (folder ? " (dossier " : " (fichier ") + shown;
     if (!file.empty() && line > 0) text += ", ligne " + std::to_string(line);
     if (!file.empty()) text += ")";
     else if (line > 0) text += " (ligne " + std::to_string(line) + ")";

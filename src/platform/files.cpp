@@ -17,7 +17,9 @@
 #include <mutex>
 #include <random>
 #include <system_error>
+#include <csignal>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace vd {
 
@@ -232,6 +234,8 @@ struct FileSystem::FolderCache {
 
     std::mutex mutex;
     std::unordered_map<std::string, Index> folders;
+    // Folders already cleared of the temporary files that killed runs left behind.
+    std::unordered_set<std::string> swept;
 
     static void add(Index& index, std::string_view native) {
         std::string name = from_utf8(native);
@@ -415,6 +419,58 @@ bool write_all(int fd, std::string_view bytes) {
 
 std::string string_of(std::string_view s) { return std::string(s); }
 
+// "écriture impossible", with why when the system says it in terms a user can act on.
+std::string write_failure(int error) {
+    std::string what("écriture impossible"_w);
+    switch (error) {
+        case ENOSPC: what += " (disque plein)"; break;
+        case EDQUOT: what += std::string(" (quota dépassé)"_w); break;
+        case EFBIG: what += " (fichier trop grand)"; break;
+        case EACCES:
+        case EPERM: what += std::string(" (permission refusée)"_w); break;
+        case EROFS: what += " (disque en lecture seule)"; break;
+        case EIO: what += std::string(" (erreur d'entrée-sortie)"_w); break;
+        default: break;
+    }
+    return what;
+}
+
+// The process that wrote a temporary file ".virdalon-<pid>-<n>.tmp", when the name is of that shape.
+std::optional<pid_t> temporary_owner(std::string_view name) {
+    constexpr std::string_view prefix = ".virdalon-";
+    if (!name.starts_with(prefix) || !name.ends_with(".tmp")) return std::nullopt;
+    name.remove_prefix(prefix.size());
+    name.remove_suffix(4);
+    const std::size_t dash = name.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash + 1 == name.size()) return std::nullopt;
+    long pid = 0;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (i == dash) continue;
+        if (c < '0' || c > '9') return std::nullopt;
+        if (i < dash) {
+            pid = pid * 10 + (c - '0');
+            if (pid > 4194304) return std::nullopt;
+        }
+    }
+    return static_cast<pid_t>(pid);
+}
+
+// Removes the temporary files of our naming whose process is gone: a run killed between writing
+// and renaming leaves one behind, which nothing else would ever remove.
+void remove_stale_temporaries(const fs::path& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const pid_t self = ::getpid();
+    while (const dirent* e = ::readdir(dir)) {
+        const auto owner = temporary_owner(e->d_name);
+        if (!owner || *owner == self) continue;
+        if (::kill(*owner, 0) == 0 || errno != ESRCH) continue;
+        ::unlinkat(::dirfd(dir), e->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
 }  // namespace
 
 std::string FileSystem::read_file(std::string_view path) const {
@@ -456,15 +512,22 @@ std::vector<std::string> FileSystem::read_lines(std::string_view path) const {
 
 fs::path FileSystem::resolve_for_write(std::string_view path, std::string_view what) const {
     auto p = resolve(path);
-    if (!p) throw Failure(std::string(what), string_of(path));
+    // A missing folder is named, not the file that was to go in it.
+    if (!p) throw Failure(std::string(what), string_of(what == "dossier absent" ? folder_of(path) : path));
     return std::move(*p);
 }
 
 void FileSystem::write_whole(std::string_view path, const fs::path& target, std::string_view bytes) const {
     const fs::path folder = target.parent_path();
     const auto before = stamp_of(folder);
-    if (!before) throw Failure("dossier absent", string_of(path));
+    if (!before) throw Failure("dossier absent", string_of(folder_of(path)));
     const bool existed = entry_exists(target);
+    bool first_write_here = false;
+    {
+        std::lock_guard lock(cache_->mutex);
+        first_write_here = cache_->swept.insert(folder.native()).second;
+    }
+    if (first_write_here) remove_stale_temporaries(folder);
 
     // The temporary file sits beside the target, so the rename stays on one file system and is atomic.
     std::random_device random;
@@ -482,7 +545,7 @@ void FileSystem::write_whole(std::string_view path, const fs::path& target, std:
         raw_fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (raw_fd < 0 && errno != EEXIST) break;
     }
-    if (raw_fd < 0) throw Failure(std::string("écriture impossible"_w), string_of(path));
+    if (raw_fd < 0) throw Failure(write_failure(errno), string_of(path));
     FileDescriptor fd(raw_fd);
 
     // A file written over keeps its permissions.
@@ -490,10 +553,12 @@ void FileSystem::write_whole(std::string_view path, const fs::path& target, std:
     if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd.get(), old.st_mode & 07777);
 
     const bool written = write_all(fd.get(), bytes);
+    const int write_error = errno;
     const bool closed = fd.close();
     if (!written || !closed) {
+        const int error = written ? errno : write_error;
         ::unlink(temporary.c_str());
-        throw Failure(std::string("écriture impossible"_w), string_of(path));
+        throw Failure(write_failure(error), string_of(path));
     }
     try {
         if (before_rename_) before_rename_(temporary);
@@ -502,8 +567,9 @@ void FileSystem::write_whole(std::string_view path, const fs::path& target, std:
         throw;
     }
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        const int error = errno;
         ::unlink(temporary.c_str());
-        throw Failure(std::string("écriture impossible"_w), string_of(path));
+        throw Failure(write_failure(error), string_of(path));
     }
     cache_->note_change(folder, before, target.filename().native(),
                         existed ? FolderCache::Change::rewritten : FolderCache::Change::created);
@@ -531,13 +597,15 @@ void FileSystem::append_file(std::string_view path, std::string_view bytes) cons
     const bool existed = entry_exists(target);
     FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
     if (fd.get() < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) throw Failure("dossier absent", string_of(path));
-        throw Failure(std::string("écriture impossible"_w), string_of(path));
+        if (errno == ENOENT || errno == ENOTDIR) throw Failure("dossier absent", string_of(folder_of(path)));
+        throw Failure(write_failure(errno), string_of(path));
     }
     if (!existed)
         cache_->note_change(target.parent_path(), before, target.filename().native(), FolderCache::Change::created);
     const bool written = write_all(fd.get(), bytes);
-    if (!fd.close() || !written) throw Failure(std::string("écriture impossible"_w), string_of(path));
+    const int write_error = errno;
+    const bool closed = fd.close();
+    if (!closed || !written) throw Failure(write_failure(written ? errno : write_error), string_of(path));
 }
 
 void FileSystem::copy_file(std::string_view from, std::string_view to) const {

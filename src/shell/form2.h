@@ -10,6 +10,8 @@
 #include "tagging/autotag/compound_marking.h"
 #include "tagging/review/review_commands.h"
 #include "tagging/segmentation/segmentation_commands.h"
+#include "tagging/unknowns/detection_command.h"
+#include "tagging/unknowns/identification_commands.h"
 
 namespace vd {
 
@@ -41,6 +43,8 @@ public:
     DictionaryUpkeep upkeep{*this, dictionaries.composes};
     ReviewCommands review{*this};
     ImportCommands imports{*this};  // the importers of "&Gestion base"
+    DetectionCommand unknown_detection{*this};
+    IdentificationCommands identification{*this};
 
 private:
     Application& app_;

@@ -2,6 +2,8 @@
 // The statistics window.
 
 #include "members/form3_members.h"
+#include "statistics/analyses/analysis_commands.h"
+#include "statistics/collections/releve_commands.h"
 #include "statistics/maps/map_commands.h"
 
 namespace vd {
@@ -25,6 +27,8 @@ public:
 
     // The command objects of the window's subsystems; each binds its own entries and controls.
     MapCommands maps{*this};
+    ReleveCommands releves{*this};
+    AnalysisCommands analyses{*this};
 
 private:
     Application& app_;

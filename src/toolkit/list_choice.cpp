@@ -44,7 +44,11 @@ std::optional<std::pair<std::string, long>> first_refused(const std::vector<std:
 }  // namespace
 
 std::optional<std::string> check_list_names(std::vector<std::string>& names) {
+    // A list saved by an editor that writes UTF-8 may open with a byte-order mark.
+    if (!names.empty() && names.front().starts_with("\xEF\xBB\xBF")) names.front().erase(0, 3);
     while (!names.empty() && names.back().empty()) names.pop_back();
+    // A list that names no text would let a command report success over nothing.
+    if (names.empty()) return std::string("Liste invalide : ligne 1 ()");
     if (auto refused = first_refused(names)) return std::move(refused->first);
     return std::nullopt;
 }

@@ -27,9 +27,10 @@ bool is_plain_file_name(std::string_view name);
 // character becomes "_". The caller refuses a result of "." or "..".
 std::string as_file_name(std::string_view name);
 
-// Drops the empty lines at the end of `names`; then, when a line left is empty or not a plain file
-// name, returns the refusal "Liste invalide : ligne " number " (" name ")" for the first one (lines
-// numbered from 1). Nothing when the list is valid.
+// Drops a UTF-8 byte-order mark at the start and the empty lines at the end of `names`; then, when no
+// line is left ("ligne 1 ()"), or a line left is empty or not a plain file name, returns the refusal
+// "Liste invalide : ligne " number " (" name ")" for the first one (lines numbered from 1). Nothing
+// when the list is valid.
 std::optional<std::string> check_list_names(std::vector<std::string>& names);
 
 // The same check for a procedure handed a list: throws Failure with that refusal, the list's folder

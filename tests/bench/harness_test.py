@@ -12,7 +12,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(sys.argv.pop(1)) / "bench"))
 
-from harness import tagged_counts, timing  # noqa: E402
+from harness import gold, tagged_counts, timing  # noqa: E402
 from harness.corpus import CorpusError, read_list, split_lines  # noqa: E402
 from reference import apertium  # noqa: E402
 
@@ -44,6 +44,93 @@ class TaggedCountsTest(unittest.TestCase):
         self.assertEqual((counts.words, counts.punctuation, counts.compounds, counts.ambiguous, counts.unknown),
                          (5, 2, 1, 2, 1))
         self.assertEqual(counts.tokens, 7)
+
+
+GOLD = """# text = Il l'a vu du pont.
+1	Il	il	PRON	_	_	3	nsubj	_	_
+2	l'	le	PRON	_	_	3	obj	_	SpaceAfter=No
+3	a	avoir	AUX	_	_	4	aux	_	_
+4	vu	voir	VERB	_	VerbForm=Part	0	root	_	_
+5-6	du	_	_	_	_	_	_	_	_
+5	de	de	ADP	_	_	7	case	_	_
+6	le	le	DET	_	_	7	det	_	_
+7	pont	pont	NOUN	_	_	4	obl	_	SpaceAfter=No
+8	.	.	PUNCT	_	_	4	punct	_	_
+
+# text = Parce que la joueuse.
+1	Parce	parce	ADV	_	_	4	mark	_	_
+2	que	que	ADP	_	_	1	fixed	_	_
+3	la	le	DET	_	_	4	det	_	_
+4	joueuse	joueuse	NOUN	_	Gender=Fem	0	root	_	SpaceAfter=No
+5	.	.	PUNCT	_	_	4	punct	_	_
+"""
+
+
+class GoldTest(unittest.TestCase):
+    def test_sentences_contractions_and_marks(self):
+        first, second = gold.read_conllu(GOLD)
+        self.assertEqual([t.form for t in first], ["Il", "l'", "a", "vu", "du", "pont", "."])
+        du = first[4]
+        self.assertEqual((du.lemmas, du.upos), (("de", "le"), ("ADP", "DET")))
+        self.assertTrue(first[3].participle)
+        self.assertTrue(second[0].heads_fixed)
+        self.assertFalse(second[1].heads_fixed)
+
+    def test_alignment_by_characters(self):
+        rows = [
+            ("same cut", ["l'", "homme"], ["l'", "homme"], [(0, 0), (1, 1)]),
+            ("the workbench joins what the gold cuts", ["aujourd'hui"], ["aujourd'", "hui"], []),
+            ("a contraction is one gold token", ["du", "pont"], ["du", "pont"], [(0, 0), (1, 1)]),
+            ("oe for \u0153, case and curly apostrophes", ["COEUR", "l'"], ["c\u0153ur", "l\u2019"],
+             [(0, 0), (1, 1)]),
+            ("a word cut otherwise leaves its neighbours aligned", ["un", "c", "as", "fin"], ["un", "cas", "fin"],
+             [(0, 0), (3, 2)]),
+            ("a changed character keeps the boundaries", ["un", "c?s", "fin"], ["un", "cas", "fin"],
+             [(0, 0), (1, 1), (2, 2)]),
+        ]
+        for name, words, tokens, pairs in rows:
+            with self.subTest(name):
+                self.assertEqual(gold.align(words, tokens), pairs)
+
+    def test_judgements_follow_the_documented_conventions(self):
+        first, second = gold.read_conllu(GOLD)
+        il, le, a, vu, du, pont = first[:6]
+        parce, joueuse = second[0], second[3]
+        rows = [
+            ("personal pronoun under its strong form", "il_P", "", il, (True, True)),
+            ("elided article as pronoun", "le_P", "", le, (True, True)),
+            ("wrong category", "le_D", "", le, (True, False)),
+            ("auxiliary", "avoir_V", "3a", a, (True, True)),
+            ("participle as adjective for a verbal participle", "vu_J", "ms", vu, (True, True)),
+            ("contraction under its own form", "du_D", "", du, (True, True)),
+            ("contraction under its preposition", "de_B", "", du, (True, True)),
+            ("contraction as a noun", "du_SM", "s", du, (True, False)),
+            ("plain noun", "pont_SM", "s", pont, (True, True)),
+            ("wrong lemma", "pontage_SM", "s", pont, (False, False)),
+            ("word of a fixed locution", "parce_CS", "", parce, (True, True)),
+            ("feminine noun under its masculine", "joueur_SF", "s", joueuse, (True, True)),
+            ("masculine noun is not the feminine", "joueur_SM", "s", joueuse, (False, False)),
+            ("unrelated masculine", "jouet_SF", "s", joueuse, (False, False)),
+        ]
+        for name, value, x, token, expected in rows:
+            with self.subTest(name):
+                self.assertEqual(gold.judge(gold.WordTag("w", value, x), token), expected)
+
+    def test_scores_of_aligned_words(self):
+        sentences = gold.read_conllu(GOLD)
+        lines = ["<M f=Il l=il_P >Il <M f=l' l=le_O >l'<M f=a l=avoir_V x=3a >a <M f=vu l=0.SM:s/1oir.V:yms >vu "
+                 "<M f=du l=de_B >du <M f=pont >pont<PC f=. l=PT >.",
+                 "<M f=Parce l=parce_CS >Parce <M f=que l=que_O >que <M f=la l=le_D >la "
+                 "<M f=joueuse l=joueuse_J x=fs >joueuse<PC f=. l=PT >."]
+        s = gold.score(sentences, [gold.parse_tagged_line(line) for line in lines])
+        self.assertEqual(s.words, 10)
+        self.assertEqual(s.states, {"settled": 6, "grammatical": 2, "ambiguous": 1, "unknown": 1})
+        self.assertEqual(s.unknown_not_propn, 1)
+        self.assertEqual((s.settled_lemma_ok, s.settled_both_ok), (6, 5))
+        self.assertEqual((s.content_settled, s.content_both_ok), (2, 1))
+        self.assertEqual(s.unaligned_words, 0)
+        with self.assertRaises(ValueError):
+            gold.score(sentences, [])
 
 
 class CorpusTest(unittest.TestCase):

@@ -160,6 +160,33 @@ TEST_F(DesktopTest, TheThreeWindowsOpenThroughTheirSwitchingItemsAndShowTheModel
     EXPECT_EQ(front.harness_failure(), "");
 }
 
+TEST_F(DesktopTest, TheRelevePanelShowsItsFourFramesAtFullHeight) {
+    Desktop desktop(drives_with_resources());
+    ASSERT_EQ(desktop.start(), Outcome::completed);
+    FrontEnd& front = desktop.front_end();
+    WindowView& home = *front.view("Form1");
+    WindowView& statistics = *front.view("Form3");
+    QTest::keyClick(&home, Qt::Key_F1);
+    ASSERT_TRUE(statistics.isVisible());
+    action(statistics, "smn_mic")->trigger();  // "Micro-distribution": every option uncovered
+    Window& model = statistics.model();
+    ASSERT_EQ(model.control("BO1_O1").height(), 4800);
+    expect_view_matches(statistics);
+    for (const char* frame : {"BO1_O1", "CO1_O1_O1", "CO1_O1_O2", "CO1_O1_O3", "CO1_O1_O4", "DO1_O1_O4_T1"}) {
+        SCOPED_TRACE(frame);
+        QWidget* widget = statistics.widget_of(model.control(frame).id());
+        ASSERT_NE(widget, nullptr);
+        EXPECT_TRUE(widget->isVisible());
+    }
+    const ControlRef panel = model.control("BO1_O1");
+    const TwipScale& s = statistics.scale();
+    const QImage shot = screenshot(statistics, "Form3_releve_panel");
+    const QImage area = shot.copy(0, 0, s.px(panel.left() + panel.width() + 600), s.px(panel.top() + panel.height() + 1500));
+    area.save(QString::fromStdString(std::string(VIRDALON_SCREENSHOTS) + "/Form3_releve_panel_area.png"));
+    EXPECT_GT(vd::testing::distinct_colors(area), 3);
+    EXPECT_EQ(front.harness_failure(), "");
+}
+
 TEST_F(DesktopTest, TheQuitQuestionEndsTheApplicationOnlyOnO) {
     Desktop desktop(drives_with_resources());
     ASSERT_EQ(desktop.start(), Outcome::completed);

@@ -86,7 +86,7 @@ TEST(Dispatcher, AFailedSaveKeepsTheApplicationOpen) {
     EXPECT_EQ(dispatcher.run([] { throw ApplicationEnd{}; }), Outcome::end_cancelled);
     EXPECT_FALSE(dispatcher.ended());
     ASSERT_EQ(dialogs.messages().size(), 1u);
-    EXPECT_EQ(dialogs.messages()[0], "Erreur : dossier absent (fichier d:/C/SORVEN_TT)");
+    EXPECT_EQ(dialogs.messages()[0], "Erreur : dossier absent (dossier d:/C/SORVEN_TT)");
 }
 
 TEST(Dispatcher, NothingRunsAfterTheEndAndHarnessAbortsGoThrough) {

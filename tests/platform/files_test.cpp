@@ -9,6 +9,11 @@
 #include <fstream>
 #include <sstream>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace vd;
 namespace fs = std::filesystem;
 
@@ -131,10 +136,11 @@ TEST_F(FilesTest, FailuresNameWhatFailedAndTheFile) {
         {"read missing file", [&] { files_->read_file("d:/absent.txt"); }, "fichier absent", "d:/absent.txt"},
         {"read a folder", [&] { files_->read_lines("c:/corpus"); }, "fichier absent", "c:/corpus"},
         {"read unmapped drive", [&] { files_->read_file("q:/a.txt"); }, "fichier absent", "q:/a.txt"},
+        // A missing folder is named, not the file that was to go in it.
         {"write into missing folder", [&] { files_->write_file("d:/nulle/part.txt", "x"); }, "dossier absent",
-         "d:/nulle/part.txt"},
+         "d:/nulle"},
         {"append into missing folder", [&] { files_->append_file("d:/nulle/part.txt", "x"); }, "dossier absent",
-         "d:/nulle/part.txt"},
+         "d:/nulle"},
         {"list missing folder", [&] { files_->list("d:/nulle"); }, "dossier absent", "d:/nulle"},
     };
     for (const Row& r : rows) {
@@ -294,6 +300,49 @@ TEST(DriveTableSettings, HomeIsDriveCAndTheSettingsFileMapsOthers) {
     EXPECT_EQ(table.folder('f'), std::nullopt);
     EXPECT_EQ(table.folder('g'), std::nullopt);
     EXPECT_EQ(table.folder('c'), fs::path("/autre"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FilesTest, AWriterRemovesTheTemporaryFilesThatKilledRunsLeftBehind) {
+    // Process 4194303 is beyond any pid this machine hands out: its run is gone.
+    make_file("Corpus/.virdalon-4194303-17.tmp", "half");
+    const std::string own = ".virdalon-" + std::to_string(::getpid()) + "-5.tmp";
+    make_file(fs::path("Corpus") / own, "mine");
+    make_file("Corpus/.virdalon-x-1.tmp", "not of our naming");
+    files_->write_file("d:/texte.txt", "contenu");
+    EXPECT_EQ(names_on_disk("Corpus"), (std::vector<std::string>{own, ".virdalon-x-1.tmp", "texte.txt"}));
+}
+
+TEST_F(FilesTest, AFailedWriteSaysWhyAndLeavesTheTargetAsItWas) {
+    make_file("Corpus/gros.txt", "avant");
+    // In a child, so that the file-size limit stays there.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{16, 16};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            files_->write_file("d:/gros.txt", std::string(1000, 'x'));
+        } catch (const Failure& f) {
+            ::_exit(f.what_failed() == "écriture impossible (fichier trop grand)"_w ? 0 : 2);
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(disk_content("Corpus/gros.txt"), "avant");
+    EXPECT_EQ(names_on_disk("Corpus"), std::vector<std::string>{"gros.txt"});
+}
+
+TEST(FailureMessage, NamesAFolderAsAFolderWithSlashes) {
+    EXPECT_EQ(Failure("dossier absent", "d:\\C\\SORVEN_TT").message(), "Erreur : dossier absent (dossier d:/C/SORVEN_TT)");
+    EXPECT_EQ(Failure("fichier absent", "d:/C\\a.txt", 3).message(), "Erreur : fichier absent (fichier d:/C/a.txt, ligne 3)");
 }
 
 }  // namespace

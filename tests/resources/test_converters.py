@@ -232,6 +232,63 @@ class Supplements(unittest.TestCase):
         self.assertEqual(convert_lexicon.overfull_buckets(lines, limit=5), [])
 
 
+class LexiconChoices(unittest.TestCase):
+    """Which readings and lemmas the converter keeps where the sources disagree or overreach."""
+
+    def test_rare_homographs_of_grammatical_words(self):
+        lines = ["dans,dans,B", "dans,dan,SMP", "sur,sur,B", "sur,sur,JMS", "sous,sous,B", "sous,sou,SMP",
+                 "mais,mais,CC", "mais,mai,SMP", "suis,être,V11", "suis,suivre,V11", "suis,suivre,V21",
+                 "rien,rien,P", "porte,porte,SFS", "porte,porter,V31", "seul,seul,SMS"]
+        apertium = {"dans": {"pr"}, "sur": {"pr", "adj"}, "sous": {"pr"}, "mais": {"cnjcoo", "n"}}
+        listed = [("mais", "S", None), ("suis", "V", {"suivre"}), ("seul", "S", None)]
+        rare = convert_lexicon.rare_homograph_lines(lines, lambda forms: {f: apertium.get(f) for f in forms},
+                                                    listed)
+        # The analyser lacks dan and sou; it has the adjective sur; a listed reading goes, by lemma where one
+        # is given; a form without a grammatical reading (porte) is not looked at, and no form loses all its
+        # readings (seul).
+        self.assertEqual(rare, {"dans,dan,SMP", "sous,sou,SMP", "mais,mai,SMP", "suis,suivre,V11",
+                                "suis,suivre,V21"})
+
+    def test_listed_homographs_read_from_the_list(self):
+        pairs = convert_lexicon.read_pairs(os.path.join(LISTS, convert_lexicon.RARE_HOMOGRAPHS_FILE))
+        self.assertIn(("mais", "S", None), pairs)
+        self.assertIn(("suis", "V", {"suivre"}), pairs)
+        bad = os.path.join(SCRATCH, "homographes_mal_formes.txt")
+        os.makedirs(SCRATCH, exist_ok=True)
+        with open(bad, "w", encoding="utf-8") as f:
+            f.write("# commentaire\nmais\n")
+        with self.assertRaises(ValueError):
+            convert_lexicon.read_pairs(bad)
+
+    def test_nouns_under_their_own_lemma(self):
+        lines = ["carrière,carrier,SFS", "plaines,plain,RFP", "gourmettes,gourmette,SFP",
+                 "joueuse,joueur,SFS", "nette,net,SFS", "nette,net,JFS", "droite,droit,RFS", "fieux,fieu,SMP"]
+        analyses = {"carrière": ({"carrière"}, set()), "plaines": ({"plaine"}, set()),
+                    "gourmettes": ({"gourmet"}, set()), "joueuse": ({"joueur"}, {"joueur"}),
+                    "nette": ({"nette"}, set()), "droite": ({"droite"}, {"droit"}), "fieux": ({"fiel"}, set())}
+        drop, add = convert_lexicon.noun_lemma_lines(lines, lambda forms: analyses)
+        # gourmet and fiel are not the forms' own singular; joueur is the lexicon's lemma already; nette and
+        # droite are adjectives too.
+        self.assertEqual(drop, {"carrière,carrier,SFS", "plaines,plain,RFP"})
+        self.assertEqual(add, ["carrière,carrière,SFS", "plaines,plaine,SFP"])
+
+    def test_lemmas_and_readings_taken_from_the_lexicon_entries(self):
+        conv = convert_lexicon.Converter()
+        entries = [("tous", "tous", ":G:Di:m:p/*"), ("une", "une", ":G:Di:f:s/*"),
+                   ("paraissait", "paraître", ":V3ei_____a:Iq:3s/M"), ("paraissait", "paraitre", ":V3ei_____a:Iq:3s/R"),
+                   ("naitre", "naitre", ":V3_i_n__e_:Y/R"), ("km", "m", ":N:m:i;S/*"), ("i", "i", ":N:m:i/*"),
+                   ("Los", "Los", ":A:e:i#C/*"), ("Costa", "Costa", ":A:e:i/*"), ("XIXe", "XIXe", ":A:e:s;é/*"),
+                   ("IIdes", "IIdes", ":A:f:p;é/*")]
+        for form, lemma, tags in entries:
+            conv.add_entry(form, lemma, tags)
+        conv.settle()
+        conv.add_supplement("chiffres romains", convert_lexicon.roman_entries({"I"}))
+        conv.finish()
+        self.assertEqual(conv.lines, ["costa,costa,N", "i,i,U", "iides,iides,JFP", "km,km,SMX", "los,los,N",
+                                      "naitre,naitre,VF", "paraissait,paraître,V32", "tous,tout,DMP", "une,un,DFS",
+                                      "xixe,xixe,JXS"])
+
+
 class CompoundConverter(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -390,7 +447,8 @@ class ResourceFolder(unittest.TestCase):
     def test_lists_keep_within_what_their_readers_hold(self):
         rows = [("elide.txt", 1, 100), ("postclit.txt", 1, 60), ("PREFIXES.txt", 1, 100),
                 ("preverb.txt", 3, None), ("prenom.txt", 2, None), ("prevernom.txt", 4, None),
-                ("POSTCLIT_DESAMB.txt", 2, 200), ("substi_car.txt", 2, 500), ("noms_de_mois.txt", 1, 12)]
+                ("POSTCLIT_DESAMB.txt", 2, 200), ("substi_car.txt", 2, 500), ("noms_de_mois.txt", 1, 12),
+                ("postclit2.txt", 1, 100)]
         for name, fields, most in rows:
             with self.subTest(name=name):
                 lines = self.util(name)

@@ -61,7 +61,8 @@ TEST_F(TaggingWindow, PanelsAndFramesOfTheSessions) {
         {"ONGLISTE", nullopt, nullopt, nullopt, nullopt, "REPERTOIRE", nullopt, false},
         {"ONGLET_SYSTEME", nullopt, nullopt, nullopt, nullopt, "SYSTEME. TECHNIQUES", nullopt, false},
         {"C_FR2", nullopt, nullopt, nullopt, 6700, nullopt, nullopt, false},
-        {"C_FR21X", nullopt, nullopt, nullopt, 5100, nullopt, nullopt, false},
+        // The category choice shows whenever the entry editor does.
+        {"C_FR21X", nullopt, nullopt, nullopt, 5100, nullopt, nullopt, true},
         {"C_FR3", 3300, 600, 8600, 6000, "Codes Flexionnels pour les substantifs", nullopt, false},
         {"C_FR4", 3300, 600, 8600, 6000, "Codes Flexionnels pour les adjectifs", nullopt, false},
         {"C_FR5", 3300, 600, 8600, 6000, "Codes flexionnels pour les verbes", nullopt, false},

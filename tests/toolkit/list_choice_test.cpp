@@ -57,7 +57,7 @@ TEST(ListChoice, ChosenListGivesItsFolderNameAndLines) {
         {"no final line end", "texte1\r\ntexte2\r\ntexte3", {"texte1", "texte2", "texte3"}},
         {"empty lines at the end", "texte1\r\ntexte2\r\n\r\n\r\n", {"texte1", "texte2"}},
         {"blanks and accents kept", " Le Monde 1998 \r\n\xE9t\xE9\n", {" Le Monde 1998 ", std::string("été"_w)}},
-        {"empty file", "", {}},
+        {"a byte-order mark", "\xEF\xBB\xBFtexte1\r\n", {"texte1"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -106,6 +106,8 @@ TEST(ListChoice, CancelStopsSilentlyAndAnInvalidListIsRefusedWithItsLine) {
         std::string_view name, bytes, message;
     };
     const Row rows[] = {
+        {"no name at all", "", "Liste invalide : ligne 1 ()"},
+        {"empty lines only", "\r\n\r\n", "Liste invalide : ligne 1 ()"},
         {"empty line between names", "texte1\r\n\r\ntexte3\r\n", "Liste invalide : ligne 2 ()"},
         {"a way out of the folder", "texte1\r\ntexte2\r\n../../secret\r\n", "Liste invalide : ligne 3 (../../secret)"},
         {"a backslash", "sous\\texte\r\n", "Liste invalide : ligne 1 (sous\\texte)"},

@@ -7,15 +7,11 @@
 
 namespace vd {
 
-// How a lemma is built when the analysis has no code before its ".": from the form as written, or from
-// the form lower-cased by MINUSCULISER (a code such as "0" always keeps the form as written).
-enum class EmptyCodeLemma { form_as_written, form_lower_cased };
-
-// Appends the lemma of `analysis` for `form`, "_" and the category, and gives the inflection code (empty
-// without one). Returns false, appending nothing, for an analysis without "." or whose cut count passes
-// the form's length.
+// Appends the lemma of `analysis` for `form` (built from the form lower-cased by MINUSCULISER), "_" and the
+// category, and gives the inflection code (empty without one). Returns false, appending nothing, for an
+// analysis without "." or whose cut count passes the form's length.
 bool append_lemme_categorie(std::string& out, std::string_view form, std::string_view analysis,
-                            EmptyCodeLemma rule, std::string_view& inflection);
+                            std::string_view& inflection);
 
 // A capital as the tagging passes test a form's first character: codes 65 to 90 and 192 to 223.
 constexpr bool is_initial_capital(char ch) {

@@ -163,7 +163,7 @@ void ContextPass::treat(std::size_t i) {
         rewritten_.append(" l=");
         const std::size_t lemma_start = rewritten_.size();
         std::string_view inflection;
-        if (append_lemme_categorie(rewritten_, form, kept_[0], EmptyCodeLemma::form_as_written, inflection)) {
+        if (append_lemme_categorie(rewritten_, form, kept_[0], inflection)) {
             const std::size_t lemma_end = rewritten_.size();
             if (!inflection.empty()) {
                 rewritten_.append(" x=");

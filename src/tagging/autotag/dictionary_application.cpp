@@ -29,7 +29,7 @@ bool append_decoded(std::string& out, std::string_view form, std::string_view an
     const std::size_t mark = out.size();
     out.append(" l=");
     std::string_view inflection;
-    if (!append_lemme_categorie(out, form, analysis, EmptyCodeLemma::form_lower_cased, inflection)) {
+    if (!append_lemme_categorie(out, form, analysis, inflection)) {
         out.resize(mark);
         return false;
     }

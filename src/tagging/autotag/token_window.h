@@ -47,7 +47,7 @@ private:
 struct Reading {
     std::string_view analysis;     // as written in the l= value (a view into it)
     std::string code;              // agreement code: "SFp", "Jms", "V3", "Vy1s", "D"...
-    std::string lemme_categorie;   // lemma (from the form as written) "_" category
+    std::string lemme_categorie;   // lemma (from the form lower-cased) "_" category
     std::string candidate_tag;     // "<M f=form l=lemma_CAT x=code >"
 };
 

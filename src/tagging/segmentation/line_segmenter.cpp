@@ -1,10 +1,30 @@
 #include "tagging/segmentation/line_segmenter.h"
 
+#include "platform/text.h"
 #include "tagging/segmentation/joining_rules.h"
 #include "tagging/segmentation/token_tagging.h"
 #include "toolkit/utf8_conversion.h"
 
 namespace vd {
+
+namespace {
+
+bool is_multibyte_utf8(std::string_view line) noexcept {
+    bool multibyte = false;
+    for (std::size_t p = 0; p < line.size();) {
+        if (static_cast<unsigned char>(line[p]) < 0x80) {
+            ++p;
+            continue;
+        }
+        const auto c = decode_utf8(line, p);
+        if (!c) return false;
+        multibyte = true;
+        p += c->length;
+    }
+    return multibyte;
+}
+
+}  // namespace
 
 void LineSegmenter::append_segmented_line(std::string_view line, const SegmentationTables& tables,
                                           std::string& out) {
@@ -12,9 +32,10 @@ void LineSegmenter::append_segmented_line(std::string_view line, const Segmentat
         out += line;
         return;
     }
-    // A line holding the UTF-8 bytes of "é" came from a UTF-8 source: it is read as UTF-8. Other lines are
-    // taken as Windows-1252 even when they hold other UTF-8 sequences.
-    if (line.find("\xC3\xA9") != std::string_view::npos) {
+    // A line that is well-formed UTF-8 and holds a multi-byte sequence came from a UTF-8 source: it is
+    // read as UTF-8. Windows-1252 text seldom forms valid sequences ("Ã©" would), so other lines are taken
+    // as Windows-1252.
+    if (is_multibyte_utf8(line)) {
         CONVERTIR_UTF8_ANSI(line, converted_);
         line = converted_;
     }

@@ -3,8 +3,11 @@
 #include "platform/clock.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "tagging/segmentation/line_segmenter.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/list_run.h"
+#include "toolkit/text_header.h"
 #include "toolkit/time_texts.h"
 
 namespace vd {
@@ -29,8 +32,30 @@ void back_up_tagged_texts(const SegmentationServices& services, const std::strin
 
 }  // namespace
 
+namespace {
+
+std::string_view without_byte_order_mark(std::string_view raw) {
+    if (raw.starts_with("\xEF\xBB\xBF")) raw.remove_prefix(3);
+    return raw;
+}
+
+void check_raw_text(std::string_view raw, const std::string& path) {
+    if (raw.starts_with("\xFF\xFE") || raw.starts_with("\xFE\xFF"))
+        throw Failure("texte en UTF-16 : enregistrez-le en UTF-8 ou en Windows-1252", path);
+    raw = without_byte_order_mark(raw);
+    std::vector<std::string_view> lines;
+    split_lines(raw, lines);
+    for (const std::string_view line : lines)
+        if (is_text_header(line)) return;
+    // Without a header the text would be tagged but left out of every index.
+    throw Failure(std::string("texte sans ligne d'en-tête <VRDN_ATTR"_w), path);
+}
+
+}  // namespace
+
 void segment_text(std::string_view raw, std::string_view path, const SegmentationTables& tables,
                   std::string& out) {
+    raw = without_byte_order_mark(raw);
     std::vector<std::string_view> lines;
     split_lines(raw, lines);
     LineSegmenter segmenter;
@@ -54,21 +79,27 @@ void SEGMENTER_TEXTES(const SegmentationServices& services, std::string_view let
 
     const std::string dossier_source = std::string(dossier_liste) + "/ARCHIVE_BRUT";
     const std::string dossier_sortie = std::string(dossier_liste) + "/SORVEN_TT";
+    // Every raw text is read and checked before the first write.
+    require_listed_texts(fs, dossier_source, tab_liste);
+    for (const std::string& name : tab_liste) {
+        const std::string source = dossier_source + "/" + name + ".txt";
+        check_raw_text(fs.read_file(source), source);
+    }
     if (!fs.folder_exists(dossier_sortie)) fs.create_folder(dossier_sortie);
     back_up_tagged_texts(services, dossier_sortie, tab_liste);
 
     std::string tagged_text;
     const auto total = static_cast<std::int64_t>(tab_liste.size());
-    for (std::int64_t i = 0; i < total; ++i) {
-        const std::string& name = tab_liste[static_cast<std::size_t>(i)];
-        draw_file_progress(services.progress, "Segmentation.", i + 1, total);
+    for_each_listed_text(tab_liste, [&](std::size_t i) {
+        const std::string& name = tab_liste[i];
+        draw_file_progress(services.progress, "Segmentation.", static_cast<std::int64_t>(i) + 1, total);
         const std::string source = dossier_source + "\\" + name + ".txt";
         const std::string raw = fs.read_file(source);
         tagged_text.clear();
         tagged_text.reserve(raw.size() * 3);
         segment_text(raw, source, tables, tagged_text);
         fs.write_file(dossier_sortie + "\\" + name + ".txt", tagged_text);
-    }
+    });
     tables.formes_connues.clear_lettered_buckets();
 }
 

@@ -49,7 +49,7 @@ TEST(DictionaryApplication, EndingsByEntryAndContext) {
          "<PC f=? l=I > <M f=Paris l=.N/0.SM:p >", 0, 1, 0},
         {"first token of a line", {"paris,.N/0.SM:p"}, "<M f=Paris > ici", "<M f=Paris l=paris_N > ici", 0, 1, 0},
         {"two analyses without a capital", {"rose,.N/0.SF:s"}, "<M f=rose >", "<M f=rose l=rose_SF x=s >", 0, 1, 0},
-        {"lemma built from the form as written", {"ipod,.N/0.SM:s"}, "<M f=iPod >", "<M f=iPod l=iPod_SM x=s >", 0, 1, 0},
+        {"lemma built from the form lower-cased", {"ipod,.N/0.SM:s"}, "<M f=iPod >", "<M f=iPod l=ipod_SM x=s >", 0, 1, 0},
         {"three analyses lose the bare proper noun", {"rose,.N/0.SM:s/0.J:ms"}, "<M f=rose >",
          "<M f=rose l=0.SM:s/0.J:ms >", 0, 1, 0},
         {"proper-noun analyses only give a one-reading code", {"marseille,.N/0.N"}, "<M f=marseille >",

@@ -111,7 +111,11 @@ TEST(SegmentLine, GoldenLines) {
         // Characters.
         {"OE spelt out", "Œuvre c÷ur sœur"_w, "<M f=OEuvre >OEuvre <M f=coeur >coeur <M f=soeur >soeur"},
         {"UTF-8 line", "Caf\xC3\xA9 cr\xC3\xA8me \xE2\x80\x99", "<M f=Café >Café <M f=crème >crème <PC f=’ l=Q > ’"_w},
-        {"UTF-8 without é is left alone", "cr\xC3\xA8me", "<M f=crÃ >crÃ<M f=¨ >¨<M f=me >me"_w},
+        // A well-formed UTF-8 line with a multi-byte sequence is read as UTF-8 (issue 47); a line that
+        // is not well-formed UTF-8 is Windows-1252.
+        {"UTF-8 without é", "cr\xC3\xA8me", "<M f=crème >crème"_w},
+        {"UTF-8 apostrophe", "l\xE2\x80\x99" "ami \xC3\xA0 Paris", "<M f=l' >l’<M f=ami >ami <M f=à >à <M f=Paris >Paris"_w},
+        {"Windows-1252 bytes that form no UTF-8", "cr\xE8" "me \xC3", "<M f=crème >crème <M f=Ã >Ã"_w},
         {"no-break spaces", "«\u00A0Bonjour\u00A0»"_w, "<PC f=« l=Q > « <M f=Bonjour >Bonjour <PC f=» l=Q > »"_w},
         {"tab", "a\tb", "<M f=a >a\t<M f=b >b"},
         {"low quotation mark read as a comma", "a‚ b"_w, "<M f=a >a<PC f=, l=V > , <M f=b >b"},

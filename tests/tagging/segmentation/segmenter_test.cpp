@@ -11,6 +11,7 @@
 
 #include "platform/clock.h"
 #include "platform/failure.h"
+#include "platform/text.h"
 #include "platform/files.h"
 
 using namespace vd;
@@ -128,18 +129,39 @@ TEST_F(SegmenterTest, WritesEachTaggedTextAndBacksUpThePreviousOnesOnTheNextRun)
     }
 }
 
-TEST_F(SegmenterTest, MissingRawTextStopsTheRunAfterTheTextsBeforeIt) {
-    try {
-        run({"TEXTE_A", "ABSENT", "TEXTE_C"});
-        FAIL() << "no failure";
-    } catch (const Failure& f) {
-        EXPECT_EQ(f.what_failed(), "fichier absent");
-        EXPECT_NE(f.file().find("ABSENT.txt"), std::string::npos) << f.file();
+TEST_F(SegmenterTest, EveryRawTextIsCheckedBeforeTheFirstWrite) {
+    // A missing text, a text without header, a UTF-16 text: named, and nothing written (issue 47).
+    struct Case {
+        std::string name;
+        std::string bytes;  // the raw text BAD.txt; empty for none
+        std::string what_failed;
+    };
+    const Case cases[] = {
+        {"missing", "", "fichier absent"},
+        {"no header line", "Un texte sans en-t\xEA" "te.\r\n", std::string("texte sans ligne d'en-tête <VRDN_ATTR"_w)},
+        {"UTF-16", std::string("\xFF\xFE<\0V\0", 6), "texte en UTF-16 : enregistrez-le en UTF-8 ou en Windows-1252"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(corpus_ / "ARCHIVE_BRUT" / "BAD.txt");
+        if (!c.bytes.empty()) std::ofstream(corpus_ / "ARCHIVE_BRUT" / "BAD.txt", std::ios::binary) << c.bytes;
+        try {
+            run({"TEXTE_A", "BAD", "TEXTE_C"});
+            ADD_FAILURE() << "no failure";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.what_failed(), c.what_failed);
+            EXPECT_NE(f.file().find("BAD.txt"), std::string::npos) << f.file();
+        }
+        EXPECT_FALSE(fs::exists(corpus_ / "SORVEN_TT"));
     }
+}
+
+TEST_F(SegmenterTest, AByteOrderMarkIsDropped) {
+    const std::string raw = read_bytes(corpus_ / "ARCHIVE_BRUT" / "TEXTE_A.txt");
+    std::ofstream(corpus_ / "ARCHIVE_BRUT" / "TEXTE_A.txt", std::ios::binary) << "\xEF\xBB\xBF" << raw;
+    run({"TEXTE_A"});
     EXPECT_EQ(read_bytes(corpus_ / "SORVEN_TT" / "TEXTE_A.txt"),
               read_bytes(fixture_ / "expected" / "SORVEN_TT" / "TEXTE_A.txt"));
-    EXPECT_FALSE(fs::exists(corpus_ / "SORVEN_TT" / "ABSENT.txt"));
-    EXPECT_FALSE(fs::exists(corpus_ / "SORVEN_TT" / "TEXTE_C.txt"));
 }
 
 TEST_F(SegmenterTest, RefusesBeforeWritingAnything) {

@@ -1,0 +1,41 @@
+#include "statistics/analyses/lexicon_reading.h"
+
+#include "platform/failure.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+
+namespace vd {
+
+std::vector<LexiconLine> lexicon_lines(std::string_view text, std::string_view file) {
+    std::vector<std::string_view> lines;
+    split_lines(text, lines);
+    std::vector<LexiconLine> out;
+    out.reserve(lines.size());
+    long number = 0;
+    for (std::string_view line : lines) {
+        ++number;
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string_view::npos) throw Failure("ligne sans tabulation", std::string(file), number);
+        std::string_view frequency = line.substr(tab + 1);
+        frequency = frequency.substr(0, frequency.find('\t'));
+        out.push_back({line.substr(0, tab), frequency, number});
+    }
+    return out;
+}
+
+std::int64_t lexicon_frequency(const LexiconLine& line, std::string_view file) {
+    const auto value = parse_whole(line.frequency);
+    if (!value) throw Failure(std::string("fréquence non entière : "_w) + std::string(line.frequency), std::string(file), line.number);
+    return *value;
+}
+
+std::int64_t memo_count(std::string_view memo_text, std::string_view file) {
+    std::vector<std::string_view> lines;
+    split_lines(memo_text, lines);
+    const std::string_view first = lines.empty() ? std::string_view{} : lines.front();
+    const auto value = first.size() < 4 ? std::nullopt : parse_whole(first.substr(4));
+    if (!value) throw Failure(std::string("mémo sans effectif N lisible"_w), std::string(file), 1);
+    return *value;
+}
+
+}  // namespace vd

@@ -1,0 +1,171 @@
+// The distributions of the relevé panel: "Macro-distribution" and "Micro-distribution", started by
+// "VALIDATION", with their questions, item files and result folders.
+
+#include "statistics/collections/releve_commands.h"
+
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "statistics/collections/macro_distribution.h"
+#include "statistics/collections/micro_distribution.h"
+#include "toolkit/list_choice.h"
+#include "toolkit/time_texts.h"
+
+namespace vd {
+
+namespace {
+
+constexpr std::string_view text_filter = "Text files (*.TXT)|*.TXT";
+
+// An answer the command reads as a number; an answer that is none stops the command.
+double number_answer(const std::string& answer) {
+    const auto value = parse_number(answer);
+    if (!value) throw Failure(std::string("valeur non numérique : "_w) + answer);
+    return *value;
+}
+long long whole_answer(const std::string& answer) {
+    const auto value = parse_whole(answer);
+    if (!value) throw Failure("nombre entier attendu : " + answer);
+    return *value;
+}
+
+std::string missing_corpus_folder(std::string_view dossier_corpus) {
+    return "Le sous-dossier " + std::string(dossier_corpus) + "/SORVEN_TT" + " n'existe pas. Recommencez.";
+}
+
+}  // namespace
+
+std::vector<std::string> ReleveCommands::read_items(const std::string& path) {
+    std::vector<std::string> items = form_.services.files.read_lines(path);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::size_t tab = items[i].find('\t');
+        if (tab == std::string::npos) throw Failure("ligne sans tabulation", path, static_cast<long>(i + 1));
+        items[i].resize(tab);
+    }
+    return items;
+}
+
+void ReleveCommands::show_end(std::chrono::steady_clock::time_point heure_debut, bool releve_termine) {
+    Services& services = form_.services;
+    const std::string texte_duree = DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut);
+    ControlRef box = form_.window.control("BO1_P4");
+    if (releve_termine) {
+        box.clear();
+        box.print("Relevé terminé en"_w);
+    }
+    box.print(texte_duree);
+    services.dialogs.message(std::string("Terminé en "_w) + texte_duree);
+}
+
+void ReleveCommands::MACRO_DISTRIBUTION() {
+    Services& services = form_.services;
+    Dialogs& dialogs = services.dialogs;
+    const std::string stamp = HORODATAGE_COURT(services.clock);
+    const auto c = dialogs.input("Valeur d'écart-réduit pour écretage ?"_w, "", "2");
+    if (!c) return;
+    const double seuil_ecretage = number_answer(*c);
+    const auto s = dialogs.input("Valeur seuil pour prise en compte spécificité"_w, "", "3");
+    if (!s) return;
+    const auto seuil_specificite = static_cast<float>(number_answer(*s));
+    const auto row_file = dialogs.open_file("items en lignes", text_filter);
+    if (!row_file) return;
+    if (!choose_list()) return;
+    const std::string& corpus = form_.dossier_corpus;
+    if (!services.files.folder_exists(corpus + "/SORVEN_TT")) {
+        dialogs.message(missing_corpus_folder(corpus));
+        throw ApplicationEnd{};
+    }
+    const std::string dossier = corpus + "/AFC_MACRO/" + stamp;
+    services.files.create_folder(dossier);
+    const auto cle = dialogs.input("Clé de variable colonnes ?"_w, "CLE ?");
+    if (!cle) return;
+    std::optional<DateRange> date;
+    if (is_date_key(*cle)) {
+        const auto range = dialogs.input(
+            "Quelle partie de la date est-elle à prendre en compte ? Le format de date est : . Inscrivez le n° du 1er caractère  pertinent, un tiret puis le nombre de caractères à retenir."_w,
+            "", "1-4");
+        if (!range) return;
+        const DateRangeAnswer checked = check_date_range(*range);
+        if (!checked.range) {
+            dialogs.message(checked.refus);
+            throw ApplicationEnd{};
+        }
+        date = checked.range;
+    }
+    const auto heure_debut = services.clock.monotonic();
+    const std::vector<std::string> items_lignes = read_items(*row_file);
+    const MacroInput input{corpus, form_.tab_liste, items_lignes, *cle, date, seuil_ecretage, seuil_specificite};
+    const MacroCounts counts = count_macro_distribution(services.files, input);
+    if (const auto refusal = macro_refusal(counts)) {
+        dialogs.message(*refusal);
+        return;
+    }
+    write_macro_distribution(services.files, dossier, input, counts);
+    show_end(heure_debut, false);
+}
+
+void ReleveCommands::MICRO_DISTRIBUTION() {
+    Services& services = form_.services;
+    Dialogs& dialogs = services.dialogs;
+    const std::string stamp = HORODATAGE_COURT(services.clock);
+    const auto seuil = dialogs.input("Seuil pour les forts écarts-réduits (de 15 à 50) ?"_w, "", "10");
+    if (!seuil) return;
+    const long long seuil_forts = whole_answer(*seuil);
+    const auto selection = dialogs.input(
+        "Souhaitez-vous sélectionner selon une métadonnée à l'intérieur de votre corpus -O/N- ?"_w, "", "N");
+    if (!selection) return;
+    std::string critere;
+    if (*selection == "O") {
+        const auto answer = dialogs.input("Entrez le libellé du critère de sélection (type LOC=X)."_w);
+        if (!answer) return;
+        critere = *answer;
+    }
+    if (!choose_list()) return;
+    const std::string& corpus = form_.dossier_corpus;
+    services.files.create_folder(corpus + "/AFC_MICRO");
+    if (!services.files.folder_exists(corpus + "/SORVEN_TT")) {
+        dialogs.message(missing_corpus_folder(corpus));
+        throw ApplicationEnd{};
+    }
+    const auto exclus = dialogs.input(
+        "Exclure les cooccurrents les plus proches ? Si oui, entrez le nombre. Si non, entrez ZERO", "EXCLUSION ?", "0");
+    if (!exclus) return;
+    const long long nb_exclus = whole_answer(*exclus);
+    const auto c = dialogs.input("Fixez un seuil d'écart-réduit pour l'ecrétage (un nombre entier de 2 à 5)."_w, "", "2");
+    if (!c) return;
+    const double seuil_ecretage = number_answer(*c);
+    const auto pivot_file = dialogs.open_file("items en lignes", text_filter);
+    if (!pivot_file) return;
+    const auto column_file = dialogs.open_file("items en colonnes", text_filter);
+    if (!column_file) return;
+    const auto typed = dialogs.input("Nommez votre matrice - sinon elle sera nommée automatiquement"_w);
+    if (!typed) return;
+
+    const std::vector<std::string> items_lignes = read_items(*pivot_file);
+    const std::vector<std::string> items_colonnes = read_items(*column_file);
+    const std::string nom_matrice =
+        typed->empty() ? micro_matrix_name(limite_phrase_ == 1, limite_empan_ == 1, empan_, items_lignes.size(), stamp)
+                       : as_file_name(*typed);
+    if (nom_matrice == "." || nom_matrice == "..") throw Failure(std::string("nom de matrice refusé"_w), *typed);
+    const std::string dossier = corpus + "/AFC_MICRO/" + nom_matrice;
+    services.files.create_folder(dossier);
+
+    const auto heure_debut = services.clock.monotonic();
+    ControlRef progress_box = form_.window.control("BO1_P1");
+    progress_box.show();
+    form_.window.refresh();
+    const MicroInput input{corpus,         form_.tab_liste, items_lignes, items_colonnes, niveau_releve_,
+                           limite_phrase_ == 1, empan_,      nb_exclus,    critere,        seuil_ecretage,
+                           seuil_forts};
+    MicroCounts counts = count_micro_distribution(services.files, input);
+    progress_box.hide();
+    if (counts.total_general == 0) {
+        dialogs.message("Aucune cooccurrence n'a été relevée : les écarts réduits ne peuvent être calculés."_w);
+        return;
+    }
+    write_micro_distribution(services.files, dossier, input, counts);
+    show_end(heure_debut, true);
+}
+
+}  // namespace vd

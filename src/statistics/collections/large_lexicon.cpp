@@ -1,0 +1,224 @@
+#include "statistics/collections/large_lexicon.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <unordered_map>
+
+#include "platform/failure.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "statistics/collections/index_lines.h"
+#include "statistics/collections/sorted_lexicon.h"
+#include "toolkit/list_choice.h"
+
+namespace vd {
+
+namespace {
+
+constexpr std::int32_t range_size = 100000;      // items a frequency range holds, about
+constexpr std::int32_t highest_counted = 100000;  // frequencies above it count as it in the ranges
+
+// The items of the run, each stored once; the per-entry lexicons and the kept-back lines refer to
+// them by number.
+class ItemPool {
+public:
+    std::uint32_t id(std::string_view item) {
+        if (const auto it = ids_.find(item); it != ids_.end()) return it->second;
+        const auto n = static_cast<std::uint32_t>(items_.size());
+        items_.emplace_back(item);
+        keys_.push_back(CLE_INITIALE_LONGUEUR(item));
+        ids_.emplace(items_.back(), n);
+        return n;
+    }
+    const std::string& item(std::uint32_t n) const { return items_[n]; }
+    const BucketKey& key(std::uint32_t n) const { return keys_[n]; }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::deque<std::string> items_;  // a deque: the map's keys view into it
+    std::vector<BucketKey> keys_;
+    std::unordered_map<std::string_view, std::uint32_t, Hash, std::equal_to<>> ids_;
+};
+
+// One line of a per-entry file: an item and its frequency.
+struct EntryLine {
+    std::uint32_t item;
+    std::int32_t frequency;
+};
+
+// A "TOTAL_" file read back: item TAB frequency lines, in file order.
+struct TotalLine {
+    std::string_view text;  // the whole line without its CR LF
+    std::int64_t frequency;
+};
+
+std::vector<TotalLine> total_lines(std::string_view total) {
+    std::vector<TotalLine> lines;
+    std::size_t start = 0;
+    while (start < total.size()) {
+        const std::size_t end = total.find("\r\n", start);
+        const std::string_view line = total.substr(start, end - start);
+        const std::string_view f = line.substr(line.find('\t') + 1);
+        lines.push_back({line, parse_whole(f).value_or(0)});
+        start = end + 2;
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::string grand_lexique_folder(std::string_view dossier_corpus, std::string_view texte_horodatage) {
+    return std::string(dossier_corpus) + "/LEXIQUES/TG_LEXIQUE_" + std::string(texte_horodatage);
+}
+
+std::vector<GrandLexiqueFile> grand_lexique_files(const FileSystem& files, const std::vector<std::string>& index_paths,
+                                                  NiveauReleve niveau, const PostClitics& postclitiques,
+                                                  ReleveProgress& progress) {
+    ItemPool pool;
+    std::string controle;
+    std::vector<std::vector<EntryLine>> entries(index_paths.size());
+
+    // Phase 1: each entry's lexicon, in bucket order.
+    LexiqueSeaux lexicon;
+    std::string key;
+    for (std::size_t i = 0; i < index_paths.size(); ++i) {
+        progress.entry(i + 1, index_paths.size());
+        lexicon.clear();
+        const std::string contents = files.read_file(index_paths[i]);
+        for_each_index_line(contents, [&](const IndexLine& line) {
+            lexicon_key(ANALYSER_BALISE_FORME_LEMME(line.tag), niveau, &postclitiques, AmbiguousLemmas::apart, key);
+            if (i == 0) {
+                append_whole(controle, static_cast<std::int32_t>(niveau));
+                controle.push_back('\t');
+                controle += key;
+                controle.push_back('\t');
+                controle.append(line.count);
+                controle += "\r\n";
+            }
+            if (key.empty()) return;
+            count_item(lexicon, key, index_count(line, index_paths[i]), index_paths[i], line.number);
+        });
+        std::vector<EntryLine>& entry = entries[i];
+        for (std::int32_t length = 1; length < nb_length_classes; ++length)
+            for (std::int32_t letter = 0; letter < nb_letter_classes; ++letter) {
+                const BucketKey bucket{length, letter};
+                const auto items = lexicon.keys(bucket);
+                const auto frequencies = lexicon.values(bucket);
+                for (std::size_t n = 0; n < items.size(); ++n) entry.push_back({pool.id(items[n]), frequencies[n]});
+            }
+    }
+    lexicon.clear();
+
+    // Phase 2: merge passes until no line is left.
+    const bool lemmes = niveau == NiveauReleve::lemmes;
+    std::vector<std::string> totals;
+    SortedLexicon sorted;
+    std::vector<EntryLine> kept;
+    for (;;) {
+        LexiqueSeaux batch;
+        bool open = true;
+        std::size_t nb_lignes = 0;
+        for (std::vector<EntryLine>& entry : entries) {
+            if (entry.empty()) continue;
+            kept.clear();
+            for (const EntryLine& line : entry) {
+                ++nb_lignes;
+                const BucketKey& bucket = pool.key(line.item);
+                const std::string& item = pool.item(line.item);
+                if (const std::size_t at = batch.find(bucket, item); at != LexiqueSeaux::npos) {
+                    std::int32_t& frequency = batch.value(bucket, at);
+                    if (__builtin_add_overflow(frequency, line.frequency, &frequency))
+                        throw Failure("effectif trop grand pour \"" + item + "\"");
+                } else if (open) {
+                    batch.append(bucket, item, line.frequency);
+                } else {
+                    kept.push_back(line);
+                }
+                if (batch.count(bucket) >= batch_bucket_limit) open = false;
+            }
+            entry.swap(kept);
+        }
+        if (nb_lignes == 0) break;
+        write_sorted_lexicon(batch, corpus_lexicon_top, lemmes, sorted);
+        totals.push_back(std::move(sorted.texte));
+    }
+
+    // Phase 3: frequency ranges of about 100,000 items.
+    std::vector<std::vector<TotalLine>> total_contents;
+    std::vector<std::int64_t> per_frequency(highest_counted + 1, 0);
+    std::int64_t nb_occurrences = 0, nb_vocables = 0;
+    for (const std::string& total : totals) {
+        total_contents.push_back(total_lines(total));
+        for (const TotalLine& line : total_contents.back()) {
+            ++nb_vocables;
+            nb_occurrences += line.frequency;
+            ++per_frequency[static_cast<std::size_t>(std::clamp<std::int64_t>(line.frequency, 0, highest_counted))];
+        }
+    }
+    std::string synthese;
+    std::vector<std::int64_t> limits;  // limit(1) .. limit(S)
+    std::int64_t running = 0;
+    for (std::int32_t f = highest_counted; f >= 1; --f) {
+        running += per_frequency[static_cast<std::size_t>(f)];
+        if (running > range_size) {
+            limits.push_back(f);
+            append_whole(synthese, static_cast<long long>(limits.size()));
+            synthese.push_back('\t');
+            append_whole(synthese, f);
+            synthese += "\r\n";
+            running = 0;
+        }
+    }
+
+    std::vector<GrandLexiqueFile> out;
+    out.push_back({"CONTROLE.txt", std::move(controle)});
+    out.push_back({"SYNTHESE.txt", std::move(synthese)});
+
+    // Phase 4: the result, one file per range.
+    if (totals.size() <= 1) {
+        out.push_back({"DEFI_1.txt", totals.empty() ? std::string() : std::move(totals.front())});
+    } else {
+        std::vector<std::string> ranges(limits.size() + 1);
+        for (const auto& total : total_contents)
+            for (const TotalLine& line : total) {
+                std::size_t s = 0;
+                while (s < limits.size() && line.frequency <= limits[s]) ++s;
+                ranges[s].append(line.text);
+                ranges[s] += "\r\n";
+            }
+        for (std::size_t s = 0; s < ranges.size(); ++s)
+            out.push_back({"DEFI_" + format_whole(static_cast<long long>(s + 1)) + ".txt", std::move(ranges[s])});
+    }
+
+    std::string memo = "N = ";
+    append_whole(memo, nb_occurrences);
+    memo += "\r\nV = ";
+    append_whole(memo, nb_vocables);
+    memo += "\r\n";
+    out.push_back({"MEMO.txt", std::move(memo)});
+    return out;
+}
+
+bool RELEVE_GRAND_LEXIQUE(const FileSystem& files, const GrandLexiqueInput& input, ReleveProgress& progress) {
+    require_list_names(input.tab_liste, input.dossier_corpus);
+    const std::string folder = grand_lexique_folder(input.dossier_corpus, input.texte_horodatage);
+    if (files.folder_exists(folder)) throw Failure(std::string("dossier de relevé déjà présent"_w), folder);
+    files.create_folder(folder);
+    const std::string dossier_travail = std::string(input.dossier_corpus) + "/SORVEN_TT/LEXINDEX/";
+    if (!files.folder_exists(dossier_travail)) return false;
+    progress.show();
+    std::vector<std::string> paths;
+    paths.reserve(input.tab_liste.size());
+    for (const std::string& entry : input.tab_liste) paths.push_back(dossier_travail + entry + ".txt");
+    for (const GrandLexiqueFile& file : grand_lexique_files(files, paths, input.niveau, input.postclitiques, progress))
+        files.write_file(folder + "/" + file.name, file.contents);
+    return true;
+}
+
+}  // namespace vd

@@ -1,0 +1,50 @@
+#pragma once
+// "Grand lexique": the frequency lexicon of a corpus too large to sort in one piece. Each entry's
+// lexicon is gathered; merge passes then settle batches of items with their totals over the whole
+// corpus (a batch closes once the bucket of a line's item holds 5000 items); the settled items are
+// cut into frequency ranges of about 100,000 items, one result file "DEFI_<s>.txt" each.
+//
+// The passes run in memory, but every file is what passes over per-entry files on disk would give:
+// a line met after the batch closed waits, in its entry's order, for a later pass.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+#include "statistics/collections/lexicon_keys.h"
+#include "statistics/collections/releve_progress.h"
+
+namespace vd {
+
+struct GrandLexiqueInput {
+    std::string_view dossier_corpus;
+    const std::vector<std::string>& tab_liste;
+    NiveauReleve niveau = NiveauReleve::formes_min;
+    const PostClitics& postclitiques;  // always grouped
+    std::string_view texte_horodatage;
+};
+
+// Items a bucket holds when a merge pass closes its batch.
+inline constexpr std::size_t batch_bucket_limit = 5000;
+
+// The run folder "LEXIQUES/TG_LEXIQUE_" + stamp of the corpus folder.
+std::string grand_lexique_folder(std::string_view dossier_corpus, std::string_view texte_horodatage);
+
+// Throws Failure naming the run folder when it exists already (nothing written). Otherwise creates
+// it (and LEXIQUES), and returns false when SORVEN_TT/LEXINDEX is missing; else writes "DEFI_<s>.txt",
+// "SYNTHESE.txt", "MEMO.txt" and "CONTROLE.txt" in it and returns true.
+bool RELEVE_GRAND_LEXIQUE(const FileSystem& files, const GrandLexiqueInput& input, ReleveProgress& progress);
+
+// The files of the run folder, as the relevé writes them: name and contents.
+struct GrandLexiqueFile {
+    std::string name;
+    std::string contents;
+};
+// Phases 1 to 4 over the index files `index_paths` (in list order): the run folder's files at the
+// end, "CONTROLE.txt" first, then "SYNTHESE.txt", the "DEFI_" files and "MEMO.txt".
+std::vector<GrandLexiqueFile> grand_lexique_files(const FileSystem& files, const std::vector<std::string>& index_paths,
+                                                  NiveauReleve niveau, const PostClitics& postclitiques,
+                                                  ReleveProgress& progress);
+
+}  // namespace vd

@@ -1,0 +1,83 @@
+#include "statistics/collections/lexicon_releve.h"
+
+#include "platform/numbers.h"
+#include "statistics/collections/index_lines.h"
+#include "statistics/collections/sorted_lexicon.h"
+#include "toolkit/list_choice.h"
+
+namespace vd {
+
+namespace {
+
+std::string_view lexicon_prefix(NiveauReleve niveau) {
+    switch (niveau) {
+        case NiveauReleve::formes_min: return "FORMES_MIN_";
+        case NiveauReleve::formes_typ: return "FORMES_TYP_";
+        case NiveauReleve::lemmes: return "LEMMES_";
+        case NiveauReleve::noms_propres: return "NP";
+    }
+    return "";
+}
+
+}  // namespace
+
+LexiconCounts CUMULER_LEXIQUE_TEXTE(std::string_view nom_fichier, std::string_view contents, NiveauReleve niveau,
+                                    const PostClitics* postclitiques, LexiqueSeaux& lexicon) {
+    LexiconCounts counts;
+    std::string key;
+    for_each_index_line(contents, [&](const IndexLine& line) {
+        lexicon_key(ANALYSER_BALISE_FORME_LEMME(line.tag), niveau, postclitiques, AmbiguousLemmas::apart, key);
+        if (key.empty()) return;
+        const std::int32_t count = index_count(line, nom_fichier);
+        counts.nb_occurrences += count;
+        if (count_item(lexicon, key, count, nom_fichier, line.number)) ++counts.nb_vocables;
+    });
+    return counts;
+}
+
+ReleveLexiqueResult RELEVE_LEXIQUE(const FileSystem& files, const ReleveLexiqueInput& input,
+                                   ReleveProgress& progress) {
+    require_list_names(input.tab_liste, input.dossier_corpus);
+    const std::string corpus(input.dossier_corpus);
+    const std::string dossier_resultats = corpus + "/LEXIQUES";
+    const std::string dossier_travail = corpus + "/SORVEN_TT/LEXINDEX/";
+    files.create_folder(dossier_resultats);
+    ReleveLexiqueResult result;
+    if (!files.folder_exists(dossier_travail)) {
+        result.indexed = false;
+        return result;
+    }
+    progress.show();
+    LexiqueSeaux lexicon;
+    const std::size_t total = input.tab_liste.size();
+    for (std::size_t i = 0; i < total; ++i) {
+        progress.entry(i + 1, total);
+        const std::string nom_fichier = dossier_travail + input.tab_liste[i] + ".txt";
+        const LexiconCounts counts = CUMULER_LEXIQUE_TEXTE(nom_fichier, files.read_file(nom_fichier), input.niveau,
+                                                           input.postclitiques, lexicon);
+        result.nb_occurrences += counts.nb_occurrences;
+    }
+
+    const bool lemmes = input.niveau == NiveauReleve::lemmes;
+    SortedLexicon sorted;
+    write_sorted_lexicon(lexicon, corpus_lexicon_top, lemmes, sorted);
+    const std::string stamp(input.texte_horodatage);
+    files.write_file(dossier_resultats + "/" + std::string(lexicon_prefix(input.niveau)) + stamp + ".txt", sorted.texte);
+    if (lemmes) files.write_file(dossier_resultats + "/LEMMES_AMB" + stamp + ".txt", sorted.held_back);
+    result.nb_vocables = sorted.counts.nb_vocables;
+    result.nb_ambigus = sorted.nb_held_back;
+
+    std::string memo = "N = ";
+    append_whole(memo, result.nb_occurrences);
+    memo += "\r\nV = ";
+    append_whole(memo, result.nb_vocables);
+    if (lemmes) {
+        memo += "\r\nV2 = ";
+        append_whole(memo, result.nb_ambigus);
+    }
+    memo += "\r\n";
+    files.write_file(dossier_resultats + "/MEMO_" + stamp + ".txt", memo);
+    return result;
+}
+
+}  // namespace vd

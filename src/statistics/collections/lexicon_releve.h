@@ -1,0 +1,48 @@
+#pragma once
+// "Lexique": the frequency lexicon of a corpus at one lexical level, gathered from the per-text
+// index files of its list, with its memo, in the corpus folder's LEXIQUES.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/text.h"
+#include "statistics/collections/lexicon_keys.h"
+#include "statistics/collections/releve_progress.h"
+#include "toolkit/bucket_lexicon.h"
+
+namespace vd {
+
+struct ReleveLexiqueInput {
+    std::string_view dossier_corpus;            // the list's folder
+    const std::vector<std::string>& tab_liste;  // the entries, in list order
+    NiveauReleve niveau = NiveauReleve::formes_min;
+    const PostClitics* postclitiques = nullptr;  // given when post-clitics are grouped
+    std::string_view texte_horodatage;           // the short stamp of the file names
+};
+
+struct ReleveLexiqueResult {
+    bool indexed = true;             // false: no SORVEN_TT/LEXINDEX folder, nothing written
+    std::int64_t nb_occurrences = 0;  // N, every occurrence counted
+    std::int64_t nb_vocables = 0;     // V, the items of the lexicon
+    std::int64_t nb_ambigus = 0;      // V2, the ambiguous lemmas (level 2)
+};
+
+// Creates LEXIQUES when absent, then, when SORVEN_TT/LEXINDEX exists, reads the index file of each
+// entry and writes the lexicon of the level ("FORMES_MIN_", "FORMES_TYP_", "LEMMES_" or "NP", then
+// the stamp and ".txt"; at level 2 also "LEMMES_AMB" with the ambiguous lemmas) and its memo
+// "MEMO_" + stamp + ".txt". Throws Failure for a missing index file or an unreadable count.
+ReleveLexiqueResult RELEVE_LEXIQUE(const FileSystem& files, const ReleveLexiqueInput& input,
+                                   ReleveProgress& progress);
+
+// Adds the word lines of one index file (`contents` of the file `nom_fichier`) to `lexicon`: N grows
+// by the count of every line with a key, V by each new item.
+LexiconCounts CUMULER_LEXIQUE_TEXTE(std::string_view nom_fichier, std::string_view contents, NiveauReleve niveau,
+                                    const PostClitics* postclitiques, LexiqueSeaux& lexicon);
+
+// The message that a corpus without per-text index files gets.
+inline constexpr std::string_view message_non_indexe = "Le dossier n'a pas été indexé. Vérifiez et recommencez."_w;
+
+}  // namespace vd

@@ -1,0 +1,258 @@
+#include "statistics/collections/macro_distribution.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <functional>
+#include <unordered_map>
+
+#include "platform/failure.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "statistics/collections/index_lines.h"
+#include "statistics/collections/matrix_file.h"
+#include "toolkit/case_rules.h"
+#include "toolkit/string_split.h"
+#include "toolkit/token_tags.h"
+#include "toolkit/list_choice.h"
+
+namespace vd {
+
+namespace {
+
+constexpr std::string_view header_mark = "<VRDN_ATTR";
+
+struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+// The first index of each text in `items`, so that a look-up finds the first equal item.
+using FirstIndex = std::unordered_map<std::string_view, std::size_t, Hash, std::equal_to<>>;
+FirstIndex first_index(const std::vector<std::string>& items) {
+    FirstIndex index;
+    for (std::size_t i = 0; i < items.size(); ++i) index.emplace(items[i], i);
+    return index;
+}
+
+// The headers of the texts of a tagged text, text k at index k - 1: what follows each "<VRDN_ATTR",
+// up to and including its first ">" before the next header (empty when there is none).
+std::vector<std::string_view> text_headers(std::string_view tagged) {
+    std::vector<std::string_view> headers;
+    std::size_t at = tagged.find(header_mark);
+    while (at != std::string_view::npos) {
+        const std::size_t start = at + header_mark.size();
+        const std::size_t next = tagged.find(header_mark, start);
+        const std::string_view piece = tagged.substr(start, next == std::string_view::npos ? std::string_view::npos : next - start);
+        const std::size_t close = piece.find('>');
+        headers.push_back(close == std::string_view::npos ? std::string_view{} : piece.substr(0, close + 1));
+        at = next;
+    }
+    return headers;
+}
+
+// The value of the first attribute of `header` whose name ends with `cle`, or nothing.
+std::optional<std::string_view> attribute_value(std::string_view header, std::string_view cle, StringSplit& pieces) {
+    DECOUPER_CHAINE(header, "=", pieces);
+    auto piece = [&](std::size_t i) {
+        std::string_view p = pieces[i];
+        if (!p.empty() && p.front() == '"') p.remove_prefix(1);
+        return p;
+    };
+    for (std::size_t j = 0; j + 1 < pieces.size(); ++j)
+        if (piece(j).ends_with(cle)) {
+            const std::string_view value = piece(j + 1);
+            return value.substr(0, value.find(' '));
+        }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool is_date_key(std::string_view cle) { return cle == "DATE" || cle == "date" || cle == "Date"; }
+
+DateRangeAnswer check_date_range(std::string_view answer) {
+    for (char c : answer)
+        if ((c < '0' || c > '9') && c != '-') return {std::nullopt, "Vous ne devez saisir que des chiffres. Recommencez"};
+    const std::size_t dash = answer.find('-');
+    if (dash == std::string_view::npos)
+        return {std::nullopt, "Vous devez séparer les deux rubriques de votre réponse par un tiret. Recommencez"_w};
+    constexpr std::string_view format = "Vérifiez le format de cette saisie. Recommencez"_w;
+    const auto debut = parse_whole(answer.substr(0, dash));
+    const auto longueur = parse_whole(answer.substr(dash + 1));
+    if (longueur && *longueur == 0)
+        return {std::nullopt, "Le nombre de caractères pertinents ne peut être égal à zéro. Recommencez"_w};
+    if (answer.size() != 3 && answer.size() != 4) return {std::nullopt, format};
+    // A start of 0 names no character, and the pieces must both be numbers.
+    if (!debut || !longueur || *debut == 0) return {std::nullopt, format};
+    return {DateRange{static_cast<std::int32_t>(*debut), static_cast<std::int32_t>(*longueur)}, {}};
+}
+
+MacroCounts count_macro_distribution(const FileSystem& files, const MacroInput& input) {
+    require_list_names(input.tab_liste, input.dossier_corpus);
+    MacroCounts counts;
+    const FirstIndex rows = first_index(input.items_lignes);
+    FirstIndex columns;
+    std::vector<std::unique_ptr<std::string>> column_labels;  // stable storage for the index's keys
+    counts.matrice_comptes.assign(input.items_lignes.size(), {});
+    const std::string corpus(input.dossier_corpus);
+    StringSplit pieces;
+    std::string form;
+    for (const std::string& entry : input.tab_liste) {
+        const std::string tagged = files.read_file(corpus + "/SORVEN_TT/" + entry + ".txt");
+        const std::vector<std::string_view> headers = text_headers(tagged);
+        const std::string index_path = corpus + "/SORVEN_TT/LEXINDEX/" + entry + ".txt";
+        const std::string index = files.read_file(index_path);
+        std::vector<std::string_view> lines;
+        split_lines(index, lines);
+        std::size_t k = 0;
+        std::optional<std::size_t> column;
+        for (std::size_t n = 0; n < lines.size(); ++n) {
+            const std::string_view line = lines[n];
+            if (line == separateur_textes) {
+                ++k;
+                column.reset();
+                const std::string_view header = k <= headers.size() ? headers[k - 1] : std::string_view{};
+                auto value = attribute_value(header, input.cle_colonnes, pieces);
+                if (!value) continue;
+                if (input.date) {
+                    const auto debut = static_cast<std::size_t>(input.date->debut - 1);
+                    value = debut < value->size() ? value->substr(debut, static_cast<std::size_t>(input.date->longueur))
+                                                  : std::string_view{};
+                }
+                if (const auto it = columns.find(*value); it != columns.end()) {
+                    column = it->second;
+                } else {
+                    column = counts.items_colonnes.size();
+                    counts.items_colonnes.emplace_back(*value);
+                    column_labels.push_back(std::make_unique<std::string>(*value));
+                    columns.emplace(*column_labels.back(), *column);
+                    counts.longueurs.push_back(0);
+                    for (auto& row : counts.matrice_comptes) row.push_back(0);
+                }
+                continue;
+            }
+            const auto tab = line.find('\t');
+            if (tab == std::string_view::npos) throw Failure("ligne sans tabulation", index_path, static_cast<long>(n + 1));
+            IndexLine index_line{line.substr(0, tab), line.substr(tab + 1), static_cast<long>(n + 1)};
+            index_line.count = index_line.count.substr(0, index_line.count.find('\t'));
+            const std::int32_t count = index_count(index_line, index_path);
+            // A text whose header holds no value for the key counts in no column.
+            if (!column) continue;
+            counts.longueurs[*column] += count;
+            form.assign(ANALYSER_BALISE_FORME_LEMME(index_line.tag).forme_balise);
+            MINUSCULISER(form);
+            if (const auto it = rows.find(form); it != rows.end()) {
+                std::int32_t& cell = counts.matrice_comptes[it->second][*column];
+                if (__builtin_add_overflow(cell, count, &cell))
+                    throw Failure("effectif trop grand", index_path, index_line.number);
+            }
+        }
+    }
+    return counts;
+}
+
+std::optional<std::string> macro_refusal(const MacroCounts& counts) {
+    std::int64_t n = 0;
+    std::vector<std::int64_t> column_totals(counts.items_colonnes.size(), 0);
+    for (const auto& row : counts.matrice_comptes)
+        for (std::size_t q = 0; q < row.size(); ++q) {
+            n += row[q];
+            column_totals[q] += row[q];
+        }
+    if (n == 0)
+        return std::string("Aucun des items en lignes n'apparaît dans le corpus : les écarts réduits ne peuvent être calculés."_w);
+    for (std::size_t q = 0; q < column_totals.size(); ++q)
+        if (column_totals[q] == n)
+            return "La colonne " + counts.items_colonnes[q] +
+                   std::string(" réunit toutes les occurrences : les écarts réduits ne peuvent être calculés."_w);
+    return std::nullopt;
+}
+
+MacroCell macro_cell(std::int64_t m, std::int64_t row_total, std::int64_t column_total, std::int64_t n, double c) {
+    const double p = static_cast<double>(column_total) / static_cast<double>(n);
+    const double e = static_cast<double>(row_total) * p;
+    MacroCell cell{0, m};
+    if (e <= 0) return cell;
+    const double sigma = std::sqrt(static_cast<double>(row_total) * p * (1 - p));
+    cell.z = round_half_even((static_cast<double>(m) - e) / sigma, 2);
+    if (cell.z > c) cell.clipped = round_to_whole(e + c * sigma).value_or(0);
+    else if (cell.z < -c) cell.clipped = std::max(0LL, round_to_whole(e - c * std::sqrt(e)).value_or(0));
+    return cell;
+}
+
+int specificity_class(double z, float s) {
+    const auto zs = static_cast<float>(z);
+    return zs > 2 * s ? 2 : zs > s ? 1 : 0;
+}
+
+void write_macro_distribution(const FileSystem& files, std::string_view dossier, const MacroInput& input,
+                              const MacroCounts& counts) {
+    const std::vector<std::string>& lignes = input.items_lignes;
+    const std::vector<std::string>& colonnes = counts.items_colonnes;
+    const auto& m = counts.matrice_comptes;
+    const std::string d(dossier);
+
+    std::string brut;
+    write_matrix(brut, lignes, colonnes, [&](std::string& out, std::size_t r, std::size_t q) { append_whole(out, m[r][q]); });
+    files.write_file(d + "/MACRO_BRUT.txt", brut);
+    std::string lonparts;
+    for (std::size_t q = 0; q < colonnes.size(); ++q) {
+        lonparts += colonnes[q];
+        lonparts.push_back('\t');
+        append_whole(lonparts, counts.longueurs[q]);
+        lonparts += "\r\n";
+    }
+    files.write_file(d + "/LONPARTS.txt", lonparts);
+
+    std::vector<std::int64_t> row_totals(lignes.size(), 0), column_totals(colonnes.size(), 0);
+    std::int64_t n = 0;
+    for (std::size_t r = 0; r < lignes.size(); ++r)
+        for (std::size_t q = 0; q < colonnes.size(); ++q) {
+            row_totals[r] += m[r][q];
+            column_totals[q] += m[r][q];
+            n += m[r][q];
+        }
+
+    std::vector<std::vector<double>> z(lignes.size(), std::vector<double>(colonnes.size(), 0));
+    std::vector<std::vector<long long>> clipped(lignes.size(), std::vector<long long>(colonnes.size(), 0));
+    std::vector<float> row_variance(lignes.size(), 0), column_variance(colonnes.size(), 0);
+    for (std::size_t r = 0; r < lignes.size(); ++r)
+        for (std::size_t q = 0; q < colonnes.size(); ++q) {
+            const MacroCell cell = macro_cell(m[r][q], row_totals[r], column_totals[q], n, input.seuil_ecretage);
+            z[r][q] = cell.z;
+            clipped[r][q] = cell.clipped;
+            // The variances add the squares of the rounded deviations in single precision.
+            row_variance[r] = static_cast<float>(row_variance[r] + cell.z * cell.z);
+            column_variance[q] = static_cast<float>(column_variance[q] + cell.z * cell.z);
+        }
+
+    std::string ecarts, classes;
+    write_matrix(ecarts, lignes, colonnes, [&](std::string& out, std::size_t r, std::size_t q) { append_decimals(out, z[r][q], 2); });
+    const float s = input.seuil_specificite;
+    write_matrix(classes, lignes, colonnes, [&](std::string& out, std::size_t r, std::size_t q) {
+        out.push_back(static_cast<char>('0' + specificity_class(z[r][q], s)));
+    });
+    files.write_file(d + "/ECART_REDUIT.txt", ecarts);
+    files.write_file(d + "/SPECIF_RED.txt", classes);
+    std::string variances;
+    for (std::size_t r = 0; r < lignes.size(); ++r) {
+        variances += lignes[r];
+        variances.push_back('\t');
+        append_single(variances, row_variance[r]);
+        variances += "\r\n";
+    }
+    files.write_file(d + "/VARIANCES_LI.txt", variances);
+    variances.clear();
+    for (std::size_t q = 0; q < colonnes.size(); ++q) {
+        variances += colonnes[q];
+        variances.push_back('\t');
+        append_single(variances, column_variance[q]);
+        variances += "\r\n";
+    }
+    files.write_file(d + "/VARIANCES_CO.txt", variances);
+    std::string ecretee;
+    write_matrix(ecretee, lignes, colonnes, [&](std::string& out, std::size_t r, std::size_t q) { append_whole(out, clipped[r][q]); });
+    files.write_file(d + "/ECRETEE.txt", ecretee);
+}
+
+}  // namespace vd

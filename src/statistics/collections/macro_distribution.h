@@ -1,0 +1,72 @@
+#pragma once
+// "Macro-distribution": the counts of a list of row items (lower-cased word forms) in the texts of
+// a corpus grouped by the value of one metadata attribute, their standardised deviations,
+// specificity classes, variances and a clipped count matrix, written to AFC_MACRO/<stamp>/.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace vd {
+
+// The part of a date value kept as column: `longueur` characters from character `debut` (from 1).
+struct DateRange {
+    std::int32_t debut = 1;
+    std::int32_t longueur = 4;
+};
+
+// The answer to the date-range question checked: the range, or the message that refuses it.
+struct DateRangeAnswer {
+    std::optional<DateRange> range;
+    std::string_view refus;
+};
+DateRangeAnswer check_date_range(std::string_view answer);
+
+// Whether a key names the date attribute ("DATE", "date" or "Date").
+bool is_date_key(std::string_view cle);
+
+struct MacroInput {
+    std::string_view dossier_corpus;
+    const std::vector<std::string>& tab_liste;
+    const std::vector<std::string>& items_lignes;  // the row items, in file order
+    std::string_view cle_colonnes;
+    std::optional<DateRange> date;  // for a date key
+    double seuil_ecretage = 2;      // c
+    float seuil_specificite = 3;    // s
+};
+
+// The counts of a run, before any file is written.
+struct MacroCounts {
+    std::vector<std::string> items_colonnes;                // column values, in order of first appearance
+    std::vector<std::vector<std::int32_t>> matrice_comptes;  // [row][column]
+    std::vector<std::int64_t> longueurs;                    // every token of each column's texts
+};
+
+// Reads the tagged texts and index files of every entry. A text whose header has no attribute
+// ending with the key counts in no column. Throws Failure for a missing file or a malformed line.
+MacroCounts count_macro_distribution(const FileSystem& files, const MacroInput& input);
+
+// Why no deviation can be computed from `counts`, or nothing when they can.
+std::optional<std::string> macro_refusal(const MacroCounts& counts);
+
+// One cell of the deviations: z = (m - E) / sigma rounded to 2 decimals, with E = R x C / N and the
+// binomial sigma; 0 when E is 0. The clipped count: above c, E + c x sigma; below -c, E - c x root
+// of E (0 at least); otherwise m; rounded halves to even.
+struct MacroCell {
+    double z = 0;
+    long long clipped = 0;
+};
+MacroCell macro_cell(std::int64_t m, std::int64_t row_total, std::int64_t column_total, std::int64_t n, double c);
+
+// The specificity class of a deviation, compared in single precision: 2 above 2s, 1 above s, else 0.
+int specificity_class(double z, float s);
+
+// Writes the seven result files into `dossier` from counts that macro_refusal accepts.
+void write_macro_distribution(const FileSystem& files, std::string_view dossier, const MacroInput& input,
+                              const MacroCounts& counts);
+
+}  // namespace vd

@@ -1,0 +1,78 @@
+#include "statistics/collections/multiple_lexicons.h"
+
+#include "platform/failure.h"
+#include "platform/numbers.h"
+#include "statistics/collections/index_lines.h"
+#include "statistics/collections/sorted_lexicon.h"
+#include "toolkit/list_choice.h"
+
+namespace vd {
+
+namespace {
+
+// The first line of NOMBRE_PARTITIONS.txt: the number of partition files.
+long long partition_count(const FileSystem& files, const std::string& path) {
+    const std::vector<std::string> lines = files.read_lines(path);
+    const auto k = lines.empty() ? std::nullopt : parse_whole(lines.front());
+    if (!k || *k < 0) throw Failure("nombre de partitions illisible", path, 1);
+    return *k;
+}
+
+}  // namespace
+
+std::string_view multiple_lexicon_suffix(NiveauReleve niveau) {
+    switch (niveau) {
+        case NiveauReleve::formes_min: return "_FORMIN.txt";
+        case NiveauReleve::formes_typ: return "_FORMES_TYP.txt";
+        case NiveauReleve::lemmes: return "_LEMMES.txt";
+        case NiveauReleve::noms_propres: return "_NP.txt";
+    }
+    return "";
+}
+
+bool RELEVE_LEXIQUES_MULTIPLES(const FileSystem& files, std::string_view dossier_corpus,
+                               const std::vector<std::string>& tab_liste, NiveauReleve niveau,
+                               ReleveProgress& progress) {
+    require_list_names(tab_liste, dossier_corpus);
+    const std::string corpus(dossier_corpus);
+    const std::string dossier_resultats = corpus + "/LEXIQUES_MULTIPLES";
+    const std::string dossier_travail = corpus + "/SORVEN_TT/LEXINDEX/";
+    files.create_folder(dossier_resultats);
+    if (!files.folder_exists(dossier_travail)) return false;
+    progress.show();
+    LexiqueSeaux lexicon;
+    SortedLexicon sorted;
+    std::string key;
+    for (std::size_t i = 0; i < tab_liste.size(); ++i) {
+        lexicon.clear();
+        progress.entry(i + 1, tab_liste.size());
+        const std::string entry_folder = dossier_travail + tab_liste[i] + "/";
+        const long long k = partition_count(files, entry_folder + "NOMBRE_PARTITIONS.txt");
+        for (long long p = 1; p <= k; ++p) {
+            const std::string nom_fichier = entry_folder + format_whole(p) + ".txt";
+            const std::string contents = files.read_file(nom_fichier);
+            // Partition files hold no separator line; the reader skips only empty lines here.
+            std::vector<std::string_view> lines;
+            split_lines(contents, lines);
+            for (std::size_t n = 0; n < lines.size(); ++n) {
+                const std::string_view line = lines[n];
+                if (line.empty()) continue;
+                const auto tab = line.find('\t');
+                if (tab == std::string_view::npos)
+                    throw Failure("ligne sans tabulation", nom_fichier, static_cast<long>(n + 1));
+                IndexLine index_line{line.substr(0, tab), line.substr(tab + 1), static_cast<long>(n + 1)};
+                index_line.count = index_line.count.substr(0, index_line.count.find('\t'));
+                const std::int32_t count = index_count(index_line, nom_fichier);
+                lexicon_key(ANALYSER_BALISE_FORME_LEMME(index_line.tag), niveau, nullptr, AmbiguousLemmas::ordinary, key);
+                if (key.empty()) continue;
+                count_item(lexicon, key, count, nom_fichier, index_line.number);
+            }
+        }
+        write_sorted_lexicon(lexicon, entry_lexicon_top, false, sorted);
+        files.write_file(dossier_resultats + "/" + tab_liste[i] + std::string(multiple_lexicon_suffix(niveau)),
+                         sorted.texte);
+    }
+    return true;
+}
+
+}  // namespace vd

@@ -1,0 +1,52 @@
+#include "statistics/collections/partition_lengths.h"
+
+#include <map>
+
+#include "platform/failure.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "statistics/collections/index_lines.h"
+#include "toolkit/string_split.h"
+#include "toolkit/list_choice.h"
+
+namespace vd {
+
+namespace {
+
+long long entry_year(std::string_view entry) {
+    StringSplit pieces;
+    DECOUPER_CHAINE(entry, "_", pieces);
+    if (pieces.size() < 3) throw Failure(std::string("nom d'entrée sans date"_w), std::string(entry));
+    const auto year = parse_whole(pieces[pieces.size() - 3]);
+    if (!year) throw Failure(std::string("année illisible"_w), std::string(entry));
+    return *year;
+}
+
+}  // namespace
+
+void LONGUEUR_PARTITIONS(const FileSystem& files, std::string_view dossier_corpus,
+                         const std::vector<std::string>& tab_liste) {
+    require_list_names(tab_liste, dossier_corpus);
+    std::vector<long long> years;
+    years.reserve(tab_liste.size());
+    for (const std::string& entry : tab_liste) years.push_back(entry_year(entry));
+
+    std::map<long long, long long> totals;
+    const std::string dossier_travail = std::string(dossier_corpus) + "/SORVEN_TT/LEXINDEX/";
+    for (std::size_t i = 0; i < tab_liste.size(); ++i) {
+        const std::string path = dossier_travail + tab_liste[i] + ".txt";
+        long long& total = totals[years[i]];
+        for_each_index_line(files.read_file(path), [&](const IndexLine& line) { total += index_count(line, path); });
+    }
+    std::string out;
+    for (int year = lonparts_first_year; year <= lonparts_last_year; ++year) {
+        append_whole(out, year);
+        out.push_back('\t');
+        const auto it = totals.find(year);
+        append_whole(out, it == totals.end() ? 0 : it->second);
+        out += "\r\n";
+    }
+    files.write_file(std::string(dossier_corpus) + "/LONPARTS.txt", out);
+}
+
+}  // namespace vd

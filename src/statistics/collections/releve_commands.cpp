@@ -1,0 +1,212 @@
+#include "statistics/collections/releve_commands.h"
+
+#include <limits>
+
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "statistics/collections/large_lexicon.h"
+#include "statistics/collections/lexicon_releve.h"
+#include "statistics/collections/multiple_lexicons.h"
+#include "statistics/collections/partition_lengths.h"
+#include "statistics/collections/releve_panel.h"
+#include "toolkit/list_choice.h"
+#include "toolkit/time_texts.h"
+
+namespace vd {
+
+namespace {
+
+constexpr Color progress_color = rgb(0, 0, 200);
+
+// The bar of BO1_P1 grows with each entry read; each step asks the front end to repaint.
+class PanelProgress final : public ReleveProgress {
+public:
+    explicit PanelProgress(Window& window) : box_(window.control("BO1_P1")) {}
+    void show() override {
+        box_.show();
+        box_.window().refresh();
+    }
+    void entry(std::size_t indice, std::size_t total) override {
+        const double width = round_half_even(static_cast<double>(largeur_progression) * static_cast<double>(indice) /
+                                             static_cast<double>(total));
+        // Each bar covers the last one whole: only the longest is kept in the drawing.
+        box_.clear();
+        box_.draw_box(0, 0, width, 250, progress_color, true);
+        box_.window().refresh();
+    }
+
+private:
+    ControlRef box_;
+};
+
+bool only_digits(std::string_view text) {
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+}  // namespace
+
+ReleveCommands::ReleveCommands(Form3Members& form) : form_(form) {
+    Window& window = form_.window;
+    build_releve_panel(window);
+    form_.bind_menu("smn_lx", [this] { smn_lx_Click(); });
+    form_.bind_menu("smn_tgl", [this] { smn_tgl_Click(); });
+    form_.bind_menu("smn_lexm", [this] { smn_lexm_Click(); });
+    form_.bind_menu("smn_mac", [this] { smn_mac_Click(); });
+    form_.bind_menu("smn_mic", [this] { smn_mic_Click(); });
+    form_.bind_menu("smn_tpd", [this] { smn_tpd_Click(); });
+    window.on("DO1_O1_O1_X3", EventKind::click, [this](Event& e) { DO1_O1_O1_X3_Click(e.index); });
+    window.on("DO1_O1_O4_T1", EventKind::change, [this](Event&) { DO1_O1_O4_T1_Change(); });
+    window.on("CO1_O1_L1", EventKind::click, [this](Event&) { CO1_O1_L1_Click(); });
+}
+
+void ReleveCommands::show_panel(double height, std::string_view mode) {
+    ControlRef panel = form_.window.control("BO1_O1");
+    panel.set_height(height);
+    panel.show();
+    mode_releve_ = mode;
+}
+
+void ReleveCommands::smn_lx_Click() { show_panel(hauteur_lexique, "lex"); }
+void ReleveCommands::smn_tgl_Click() { show_panel(hauteur_grand_lexique, "tg_lex"); }
+void ReleveCommands::smn_lexm_Click() { show_panel(hauteur_lexique, "lexmu"); }
+void ReleveCommands::smn_mac_Click() { show_panel(hauteur_macro, "mac"); }
+void ReleveCommands::smn_mic_Click() { show_panel(hauteur_complete, "mic"); }
+
+void ReleveCommands::DO1_O1_O1_X3_Click(int index) {
+    form_.window.control("BO1_O1").set_height(hauteur_complete);
+    if (index == 0) form_.window.control("DO1_O1_O4_T1").set_focus();
+}
+
+void ReleveCommands::DO1_O1_O4_T1_Change() {
+    ControlRef field = form_.window.control("DO1_O1_O4_T1");
+    if (only_digits(field.text())) return;
+    form_.services.dialogs.message("Vous ne pouvez entrer que des valeurs numériques"_w);
+    field.set_text("");
+}
+
+void ReleveCommands::CO1_O1_L1_Click() {
+    Window& window = form_.window;
+    niveau_releve_ = NiveauReleve::noms_propres;
+    for (int i = 0; i <= 2; ++i)
+        if (window.control("DO1_O1_O1_X1", i).value() != 0) {
+            niveau_releve_ = static_cast<NiveauReleve>(i);
+            break;
+        }
+    if (mode_releve_ == "lex" || mode_releve_ == "tg_lex" || mode_releve_ == "mic") {
+        limite_phrase_ = window.control("DO1_O1_O1_X2", 0).value() != 0 ? 1 : 0;
+        limite_empan_ = window.control("DO1_O1_O1_X3", 0).value() != 0 ? 1 : 0;
+        if (limite_empan_ == 1) {
+            ControlRef field = window.control("DO1_O1_O4_T1");
+            if (field.text().empty()) {
+                // The panel stays up for another try, the span field ready for typing.
+                form_.services.dialogs.message("Vous devez renseigner le champ de longueur de l'empan");
+                field.set_focus();
+                return;
+            }
+            const auto value = parse_whole(field.text());
+            if (!value || *value > std::numeric_limits<std::int32_t>::max())
+                throw Failure("longueur d'empan hors limites : " + field.text());
+            empan_ = static_cast<std::int32_t>(*value);
+        } else {
+            empan_ = 10000;
+        }
+        if (mode_releve_ == "lex") run_lexicon();
+        else if (mode_releve_ == "tg_lex") run_large_lexicon();
+        else MICRO_DISTRIBUTION();
+    } else if (mode_releve_ == "lexmu") {
+        run_multiple_lexicons();
+    } else if (mode_releve_ == "mac") {
+        MACRO_DISTRIBUTION();
+    }
+    window.control("BO1_O1").hide();
+}
+
+bool ReleveCommands::choose_list() {
+    std::optional<ChosenList> list = CHARGER_LISTE(form_.services.dialogs, form_.services.files);
+    if (!list) return false;
+    form_.dossier_corpus = std::move(list->dossier_liste);
+    form_.nom_fichier = std::move(list->nom_fichier);
+    form_.tab_liste = std::move(list->tab_liste);
+    return true;
+}
+
+void ReleveCommands::run_lexicon() {
+    Services& services = form_.services;
+    const auto answer = services.dialogs.input("Regrouper les post-clitiques avec les autres occurrences (O/N) ?", "", "O");
+    if (!answer) return;
+    std::optional<PostClitics> postclitiques;
+    if (*answer == "O") postclitiques = PostClitics::load(services.files, form_.resource_path());
+    if (!choose_list()) return;
+    const std::string stamp = HORODATAGE_COURT(services.clock);
+    const auto heure_debut = services.clock.monotonic();
+    PanelProgress progress(form_.window);
+    const ReleveLexiqueResult result =
+        RELEVE_LEXIQUE(services.files,
+                       {form_.dossier_corpus, form_.tab_liste, niveau_releve_,
+                        postclitiques ? &*postclitiques : nullptr, stamp},
+                       progress);
+    if (!result.indexed) {
+        services.dialogs.message(message_non_indexe);
+        return;
+    }
+    ControlRef box = form_.window.control("BO1_P4");
+    box.show();
+    box.clear();
+    box.print("N = " + format_whole(result.nb_occurrences) + " occurrences.");
+    if (niveau_releve_ == NiveauReleve::formes_min) {
+        box.print("V = " + format_whole(result.nb_vocables) + " formes.");
+    } else if (niveau_releve_ == NiveauReleve::lemmes) {
+        box.print("V = " + format_whole(result.nb_vocables) + " lemmes non ambigus.");
+        box.print("V2 = " + format_whole(result.nb_ambigus) + " lemmes ambigus.");
+    }
+    const std::string texte_duree = DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut);
+    box.print(texte_duree);
+    services.dialogs.message(std::string("Lexique établi en"_w) + "\r\n" + texte_duree);
+}
+
+void ReleveCommands::run_large_lexicon() {
+    Services& services = form_.services;
+    const PostClitics postclitiques = PostClitics::load(services.files, form_.resource_path());
+    if (!choose_list()) return;
+    const std::string stamp = HORODATAGE_COURT(services.clock);
+    const auto heure_debut = services.clock.monotonic();
+    PanelProgress progress(form_.window);
+    if (!RELEVE_GRAND_LEXIQUE(services.files,
+                              {form_.dossier_corpus, form_.tab_liste, niveau_releve_, postclitiques, stamp},
+                              progress)) {
+        services.dialogs.message(message_non_indexe);
+        return;
+    }
+    const std::string texte_duree = DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut);
+    form_.window.control("BO1_P4").print(texte_duree);
+    services.dialogs.message(std::string("Lexique établi en"_w) + "\r\n" + texte_duree);
+}
+
+void ReleveCommands::run_multiple_lexicons() {
+    Services& services = form_.services;
+    if (!choose_list()) return;
+    PanelProgress progress(form_.window);
+    const auto heure_debut = services.clock.monotonic();
+    if (!RELEVE_LEXIQUES_MULTIPLES(services.files, form_.dossier_corpus, form_.tab_liste, niveau_releve_, progress)) {
+        services.dialogs.message(message_non_indexe);
+        return;
+    }
+    const std::string texte_duree = DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut);
+    ControlRef box = form_.window.control("BO1_P4");
+    box.print(texte_duree);
+    box.show();
+    box.clear();
+    services.dialogs.message(std::string("Lexique établi en"_w) + "\r\n" + texte_duree);
+}
+
+void ReleveCommands::smn_tpd_Click() {
+    if (!choose_list()) return;
+    LONGUEUR_PARTITIONS(form_.services.files, form_.dossier_corpus, form_.tab_liste);
+    form_.services.dialogs.message("Terminé"_w);
+}
+
+}  // namespace vd

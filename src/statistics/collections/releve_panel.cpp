@@ -1,0 +1,40 @@
+#include "statistics/collections/releve_panel.h"
+
+#include "platform/controls/design_table.h"
+#include "platform/text.h"
+
+namespace vd {
+
+namespace {
+
+using enum ControlKind;
+
+constexpr DesignRow releve_panel_rows[] = {
+    {picture_box, "BO1_P1", -1, "AO1", 0, 5400, largeur_progression, 300, "", false},
+    {label, "CO1_O1_L1", -1, "BO1_O1", 1485, 0, 1365, 255, "VALIDATION"},
+    {frame, "CO1_O1_O1", -1, "BO1_O1", 120, 360, 2760, 1335, "niveau lexical à traiter"_w},
+    {option_button, "DO1_O1_O1_X1", 0, "CO1_O1_O1", 120, 240, 2600, 240, "formes, sans respect typogr."},
+    {option_button, "DO1_O1_O1_X1", 1, "CO1_O1_O1", 120, 480, 2600, 240, "formes, avecrespect typogr."},
+    {option_button, "DO1_O1_O1_X1", 2, "CO1_O1_O1", 120, 720, 2600, 240, "lemmes"},
+    {option_button, "DO1_O1_O1_X1", 3, "CO1_O1_O1", 120, 960, 2600, 240, "noms propres seuls"},
+    {frame, "CO1_O1_O2", -1, "BO1_O1", 120, 1800, 2760, 852, "relevé limité à la phrase ?"_w},
+    {option_button, "DO1_O1_O1_X2", 0, "CO1_O1_O2", 120, 240, 1200, 240, "oui"},
+    {option_button, "DO1_O1_O1_X2", 1, "CO1_O1_O2", 120, 480, 1200, 240, "non"},
+    {frame, "CO1_O1_O3", -1, "BO1_O1", 120, 2760, 2760, 852, "limité à un empan cotextuel ?"_w},
+    {option_button, "DO1_O1_O1_X3", 0, "CO1_O1_O3", 120, 240, 1200, 240, "oui"},
+    {option_button, "DO1_O1_O1_X3", 1, "CO1_O1_O3", 120, 480, 1200, 240, "non"},
+    {frame, "CO1_O1_O4", -1, "BO1_O1", 120, 3720, 2760, 972, "dimension de l'empan ?"},
+    {text_box, "DO1_O1_O4_T1", -1, "CO1_O1_O4", 120, 360, 1200, 375, "15"},
+};
+
+}  // namespace
+
+void build_releve_panel(Window& window) {
+    build_design(window, releve_panel_rows);
+    window.control("DO1_O1_O1_X1", 0).set_value(1);
+    window.control("DO1_O1_O1_X2", 0).set_value(1);
+    window.control("DO1_O1_O1_X3", 0).set_value(1);
+    window.control("BO1_P1").set_border_style(1);
+}
+
+}  // namespace vd

@@ -1,0 +1,78 @@
+#include "tagging/unknowns/detection_command.h"
+
+#include <limits>
+
+#include "platform/failure.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "tagging/unknowns/unknown_detection.h"
+#include "toolkit/list_choice.h"
+
+namespace vd {
+
+namespace {
+
+// A whole number within [low, high] typed in an input box; anything else is an unforeseen failure.
+template <class Int>
+Int whole_answer(std::string_view answer, std::string_view what) {
+    const auto value = parse_whole(answer);
+    if (!value || *value < std::numeric_limits<Int>::min() || *value > std::numeric_limits<Int>::max())
+        throw Failure(std::string(what) + " : nombre entier attendu (" + std::string(answer) + ")");
+    return static_cast<Int>(*value);
+}
+
+}  // namespace
+
+DetectionCommand::DetectionCommand(Form2Members& form) : form_(form) {
+    form_.bind_menu("smn_rcf", [this] { smn_rcf_Click(); });
+}
+
+void DetectionCommand::smn_rcf_Click() {
+    if (form_.refuse_during_session()) return;
+    Dialogs& dialogs = form_.services.dialogs;
+    const FileSystem& files = form_.services.files;
+    dialogs.message(
+        "Vous devez avoir établi un lexique de votre corpus distinguant majuscules/minuscules et classé par "_w
+        "effectifs décroissants"_w);
+    const auto concordances = dialogs.input("Faire des concordances (O/N)?", "", "O");
+    if (!concordances) return;
+    const auto resources = dialogs.input(
+        "Chercher seulement dans le dictionnaire standard (1) ou dans tous les répertoires (0) ?"_w, "", "0");
+    if (!resources) return;
+    std::optional<ChosenList> list = CHARGER_LISTE(dialogs, files);
+    if (!list) return;
+    form_.chemin_fichier = std::move(list->chemin_fichier);
+    form_.dossier_liste = std::move(list->dossier_liste);
+    form_.tab_liste = std::move(list->tab_liste);
+    const std::string dossier_cible = form_.dossier_liste + "/MANQUANTS";
+    if (files.folder_exists(dossier_cible)) {
+        const auto confirm = dialogs.input("CONFIRMEZ PAR 'O' L'ECRASEMENT DU DOSSIER EXISTANT", "ATTENTION", "O");
+        if (!confirm) return;
+        if (*confirm != "O") {
+            dialogs.message("Terminé"_w);
+            return;
+        }
+    }
+    const auto seuil = dialogs.input("Seuil ?", "", "4");
+    if (!seuil) return;
+    DetectionOptions options;
+    options.seuil = whole_answer<std::int32_t>(*seuil, "Seuil");
+    const auto longueur = dialogs.input("Longueur minimale", "", "4");
+    if (!longueur) return;
+    options.longueur_minimale = whole_answer<std::int16_t>(*longueur, "Longueur minimale");
+    const auto lexicon = dialogs.open_file("Localiser le lexique", "Text files (*.TXT)|*.TXT");
+    if (!lexicon) return;
+    options.concordances = *concordances == "O";
+    // Any answer that is not the number 0, words included, keeps to the standard dictionary.
+    const auto resource_choice = parse_number(*resources);
+    options.all_resources = resource_choice && *resource_choice == 0;
+
+    const std::vector<ListedForm> forms = REPERER_INCONNUS(files, form_.resource_path(), form_.dossier_liste,
+                                                           form_.tab_liste, *lexicon, options);
+    write_detection(files, dossier_cible, forms, options.concordances);
+    // The bar is shown, and nothing is drawn in it.
+    form_.window.control("A_BARRE").show();
+    dialogs.message("Terminé"_w);
+}
+
+}  // namespace vd

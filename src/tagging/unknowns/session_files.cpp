@@ -1,0 +1,197 @@
+#include "tagging/unknowns/session_files.h"
+
+#include <array>
+
+#include "platform/failure.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "toolkit/bucket_keys.h"
+
+namespace vd {
+
+namespace {
+
+std::string in_folder(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    path += '/';
+    path += name;
+    return path;
+}
+
+std::string decisions_path(std::string_view dossier_cible, std::string_view suffixe) {
+    return in_folder(dossier_cible, std::string("DECISIONS") + std::string(suffixe) + ".txt");
+}
+
+std::int32_t whole(std::string_view text, const std::string& path, long line, std::string_view what) {
+    const auto value = parse_whole(text);
+    if (!value || *value < 0 || *value > INT32_MAX) throw Failure(std::string(what), path, line);
+    return static_cast<std::int32_t>(*value);
+}
+
+// The saved records of a session: the lines of its DECISIONS file, unescaped, `count` at most.
+std::vector<std::string> saved_records(const FileSystem& files, const std::string& path, std::size_t count) {
+    std::vector<std::string> records;
+    if (!files.file_exists(path)) return records;
+    for (const std::string& line : files.read_lines(path)) {
+        if (records.size() == count) break;
+        records.push_back(unescape_record(line));
+    }
+    return records;
+}
+
+struct DecisionFiles {
+    std::string dico_gen, dico_partic, corrections, incorrections, etrangers, complexes;
+
+    void file(std::string_view record) {
+        const std::size_t tab = record.find('\t');
+        if (record.empty() || tab == std::string_view::npos) return;
+        const auto status = parse_whole(record.substr(0, tab));
+        if (!status) return;
+        const std::string_view payload = record.substr(tab + 1);
+        std::string* out = nullptr;
+        switch (*status) {
+            case 0: out = &dico_gen; break;
+            case 1: out = &dico_partic; break;
+            case 2: out = &corrections; break;
+            case 3:
+                if (is_complex_record(record)) {
+                    complex(record);
+                    return;
+                }
+                out = &incorrections;
+                break;
+            case 5: out = &etrangers; break;
+            default: return;
+        }
+        *out += payload;
+        *out += "\r\n";
+    }
+
+    // Each line "3" TAB taken TAB edited becomes taken TAB edited.
+    void complex(std::string_view record) {
+        std::size_t from = 0;
+        while (from < record.size()) {
+            std::size_t end = record.find("\r\n", from);
+            if (end == std::string_view::npos) end = record.size();
+            std::string_view line = record.substr(from, end - from);
+            if (line.size() >= 2 && line[0] == '3' && line[1] == '\t') line.remove_prefix(2);
+            if (!line.empty()) {
+                complexes += line;
+                complexes += "\r\n";
+            }
+            from = end + 2;
+        }
+    }
+};
+
+}  // namespace
+
+SessionOpening read_session(const FileSystem& files, std::string_view dossier_cible, std::string_view suffixe) {
+    SessionOpening opening;
+    const std::string suggestions_path = in_folder(dossier_cible, "CORR_SUGGESTIONS.txt");
+    if (files.file_exists(suggestions_path)) {
+        for (const std::string& line : files.read_lines(suggestions_path)) {
+            const std::size_t tab = line.find('\t');
+            const std::string_view key = std::string_view(line).substr(0, tab);
+            const std::string_view info =
+                tab == std::string::npos ? std::string_view{} : std::string_view(line).substr(tab + 1);
+            opening.suggestions.append(CLE_ALPHA_LONGUEUR(key), key, std::string(info));
+        }
+    }
+    const std::string liste = in_folder(dossier_cible, std::string("LISTE") + std::string(suffixe) + ".txt");
+    long line_number = 0;
+    for (const std::string& line : files.read_lines(liste)) {
+        ++line_number;
+        const std::size_t tab = line.find('\t');
+        SessionCase c;
+        c.forme = line.substr(0, tab);
+        if (tab == std::string::npos) throw Failure("ligne sans tabulation", liste, line_number);
+        c.occurrences = whole(std::string_view(line).substr(tab + 1), liste, line_number, "effectif illisible");
+        std::string conc = in_folder(dossier_cible, std::string("CONC") + std::string(suffixe) + "/");
+        conc += format_whole(line_number);
+        conc += ".txt";
+        if (files.file_exists(conc)) c.concordance = files.read_file(conc);
+        opening.cases.push_back(std::move(c));
+        if (opening.cases.size() == static_cast<std::size_t>(max_session_cases)) {
+            opening.limit_reached = true;
+            break;
+        }
+    }
+    const std::string etat = in_folder(dossier_cible, std::string("ETAT") + std::string(suffixe) + ".txt");
+    const std::vector<std::string> state = files.read_lines(etat);
+    opening.etat = whole(state.empty() ? std::string_view{} : std::string_view(state.front()), etat, 1,
+                         "nombre de cas illisible");
+    opening.records = saved_records(files, decisions_path(dossier_cible, suffixe), static_cast<std::size_t>(opening.etat));
+    return opening;
+}
+
+void create_trace_files(const FileSystem& files, std::string_view dossier_cible) {
+    for (int i = 0; i <= 5; ++i) {
+        const std::string path = in_folder(dossier_cible, "MNQVUS" + format_whole(i) + ".txt");
+        if (!files.file_exists(path)) files.write_file(path, "");
+    }
+}
+
+std::vector<std::string> read_inflection_labels(const FileSystem& files, const std::string& path, std::size_t count) {
+    std::vector<std::string> lines = files.read_lines(path);
+    if (lines.size() < count + 1) throw Failure(std::string("libellés de flexion manquants"_w), path);
+    return {lines.begin() + 1, lines.begin() + 1 + static_cast<std::ptrdiff_t>(count)};
+}
+
+void ENREGISTRER_SESSION(const FileSystem& files, std::string_view dossier_cible, const IdentificationSession& session,
+                         std::int32_t n, std::string_view candidats_comp, std::string_view candidats_nomp) {
+    const std::vector<std::string>& decisions = session.decisions_session();
+    const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(std::max(n, 0)), decisions.size() - 1);
+
+    std::string trace, saved;
+    for (std::size_t i = 1; i <= count; ++i) {
+        trace += decisions[i];
+        trace += "\r\n";
+        saved += escape_record(decisions[i]);
+        saved += "\r\n";
+    }
+
+    // Both sessions' saved records, FC then NP: a sitting of one list does not drop the other's.
+    DecisionFiles out;
+    for (const std::string_view suffixe : {"_FC", "_NP"}) {
+        if (suffixe == session.suffixe_session()) {
+            for (std::size_t i = 1; i <= count; ++i) out.file(decisions[i]);
+            continue;
+        }
+        const std::string path = decisions_path(dossier_cible, suffixe);
+        const std::string other_etat = in_folder(dossier_cible, std::string("ETAT") + std::string(suffixe) + ".txt");
+        std::size_t other_count = 0;
+        if (files.file_exists(other_etat)) {
+            const std::vector<std::string> state = files.read_lines(other_etat);
+            if (!state.empty())
+                if (const auto v = parse_whole(state.front()); v && *v > 0) other_count = static_cast<std::size_t>(*v);
+        }
+        for (const std::string& r : saved_records(files, path, other_count)) out.file(r);
+    }
+
+    const auto appended = [&](std::string_view name, std::string_view box) {
+        const std::string path = in_folder(dossier_cible, name);
+        std::string text = files.file_exists(path) ? files.read_file(path) : std::string();
+        if (!text.empty()) text += "\r\n";
+        text += box;
+        return std::pair{path, text};
+    };
+    const auto comp = appended("CANDIDATS_COMP.txt", candidats_comp);
+    const auto nomp = appended("CANDIDATS_NOMP.txt", candidats_nomp);
+
+    // Everything is read before the first write.
+    files.write_file(std::string(dossier_cible) + "_TRX.txt", trace);
+    files.write_file(decisions_path(dossier_cible, session.suffixe_session()), saved);
+    files.write_file(in_folder(dossier_cible, "DICO_GEN.txt"), out.dico_gen);
+    files.write_file(in_folder(dossier_cible, "DICO_PARTIC.txt"), out.dico_partic);
+    files.write_file(in_folder(dossier_cible, "CORRECTIONS.txt"), out.corrections);
+    files.write_file(in_folder(dossier_cible, "INCORRECTIONS.txt"), out.incorrections);
+    files.write_file(in_folder(dossier_cible, "ETRANGERS.txt"), out.etrangers);
+    files.write_file(in_folder(dossier_cible, "CORRECTIONS_COMPLEXES.txt"), out.complexes);
+    files.write_file(in_folder(dossier_cible, std::string("ETAT") + session.suffixe_session() + ".txt"),
+                     format_whole(static_cast<long long>(count)));
+    files.write_file(comp.first, comp.second);
+    files.write_file(nomp.first, nomp.second);
+}
+
+}  // namespace vd

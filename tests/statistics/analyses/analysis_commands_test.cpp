@@ -1,0 +1,158 @@
+// The handlers of the "&Analyses" menu driven through the statistics window: the hidden entries
+// through their handlers, the answers that choose a memo, cancels, refusals that write nothing, and
+// the answers outside what a command takes.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shell/form3.h"
+#include "support/headless_app.h"
+
+using namespace vd;
+namespace fs = std::filesystem;
+
+namespace {
+
+class AnalysisCommandsTest : public vd::testing::HeadlessApp {
+protected:
+    void SetUp() override {
+        HeadlessApp::SetUp();
+        drive('c', true);
+        d_ = drive('d', false);
+        start();
+    }
+    Form3& form3() { return app_->form3(); }
+    // Runs a handler through the dispatcher, as a menu choice would.
+    void run(void (AnalysisCommands::*handler)()) {
+        app_->run([&] { (form3().analyses.*handler)(); });
+    }
+    void put(const std::string& relative, std::string_view bytes) { write(fs::path("drive_d") / relative, bytes); }
+    std::string on_d(const std::string& relative) const { return disk(fs::path("drive_d") / relative); }
+
+    fs::path d_;
+};
+
+TEST_F(AnalysisCommandsTest, HiddenEntriesWorkThroughTheirHandlers) {
+    for (std::string_view name : {"smn_compmat", "smn_zipf"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(form3().window.menu_entry(*form3().window.find_menu(name)).visible);
+        EXPECT_TRUE(form3().window.menu_entry(*form3().window.find_menu(name)).handler);
+    }
+    put("lex/FORMES.txt", "a\t5\r\nb\t2\r\nc\t2\r\nd\t1\r\n");
+    dialogs_.answer("3");
+    dialogs_.choose_file("d:/lex/FORMES.txt");
+    run(&AnalysisCommands::smn_zipf_Click);
+    EXPECT_EQ(on_d("lex/FORMES_ZIPF.txt"), "3\t0\r\n2\t2\r\n1\t1\r\n");
+
+    put("m/M1.txt", "\tc\td\r\na\t1\t3\r\n");
+    put("m/M2.txt", "\tc\td\r\nA\t3\t1\r\n");
+    dialogs_.choose_file("d:/m/M1.txt");
+    dialogs_.choose_file("d:/m/M2.txt");
+    run(&AnalysisCommands::smn_compmat_Click);
+    EXPECT_EQ(on_d("m/M1_COMP_240102_0304.txt"), "A\t1\r\n");
+    EXPECT_EQ(dialogs_.messages(), (std::vector<std::string>{"Termin\xE9"}));  // Zipf's only
+}
+
+TEST_F(AnalysisCommandsTest, OnlyTheAnswerPReadsAMemo) {
+    put("l/REF.txt", "de\t400\r\nle\t600\r\n");
+    put("l/MEMO.txt", "N = 2000\r\nV = 2\r\n");
+    put("l/SPEC.txt", "de\t60\r\nle\t40\r\n");
+    struct Row {
+        std::string_view answer, expected;
+    };
+    // With the memo N_ref = 2000, else the sum 1000; n = 100.
+    const Row rows[] = {{"P", "de\t60\t20\t8,94427190999916\r\nle\t40\t30\t1,82574185835055\r\n"},
+                        {"p", "de\t60\t40\t3,16227766016838\r\nle\t40\t60\t-2,58198889747161\r\n"},
+                        {"T", "de\t60\t40\t3,16227766016838\r\nle\t40\t60\t-2,58198889747161\r\n"},
+                        {"", "de\t60\t40\t3,16227766016838\r\nle\t40\t60\t-2,58198889747161\r\n"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.answer);
+        dialogs_.choose_file("d:/l/REF.txt");
+        dialogs_.answer(std::string(r.answer));
+        if (r.answer == "P") dialogs_.choose_file("d:/l/MEMO.txt");
+        dialogs_.choose_file("d:/l/SPEC.txt");
+        dialogs_.answer("T");
+        run(&AnalysisCommands::smn_sepc_Click);
+        EXPECT_EQ(dialogs_.pending_files(), 0u);
+        EXPECT_EQ(on_d("l/SPECIFICITES.txt"), r.expected);
+    }
+}
+
+TEST_F(AnalysisCommandsTest, CancelsAndRefusalsWriteNothing) {
+    put("l/REF.txt", "de\t400\r\n");
+    put("l/SPEC.txt", "de\t60\r\n");
+    put("m/NULLE.txt", "\tc\td\r\na\t1\t2\r\nb\t0\t0\r\n");
+    put("m/M1.txt", "\tc\r\na\t0\r\n");
+    put("m/M2.txt", "\tc\r\na\t4\r\n");
+    put("s/SEULE.txt", "a\t1\t2\r\n");
+    put("v/REPERTOIRE.txt", "T\r\n");
+    put("v/SORVEN_TT/T.txt", "<M f=le l=le_D > <M f=chat l=chat_N >\r\n");
+    const auto before = tree();
+    struct Step {
+        std::string_view name;
+        void (AnalysisCommands::*handler)();
+        std::vector<std::string> files, answers;  // "cancel" cancels
+        std::size_t messages;
+    };
+    const Step steps[] = {
+        {"reference cancelled", &AnalysisCommands::smn_sepc_Click, {"cancel"}, {}, 0},
+        {"question cancelled", &AnalysisCommands::smn_sepc_Click, {"d:/l/REF.txt"}, {"cancel"}, 0},
+        {"memo cancelled", &AnalysisCommands::smn_sepc_Click, {"d:/l/REF.txt", "cancel"}, {"P"}, 0},
+        {"specific cancelled", &AnalysisCommands::smn_sepc_Click, {"d:/l/REF.txt", "cancel"}, {"T"}, 0},
+        {"specific memo cancelled", &AnalysisCommands::smn_sepc_Click, {"d:/l/REF.txt", "d:/l/SPEC.txt", "cancel"},
+         {"T", "P"}, 0},
+        {"matrix cancelled", &AnalysisCommands::Smn_x2_Click, {"cancel"}, {}, 0},
+        {"zero row", &AnalysisCommands::Smn_x2_Click, {"d:/m/NULLE.txt"}, {}, 1},
+        {"second matrix cancelled", &AnalysisCommands::smn_compmat_Click, {"d:/m/M1.txt", "cancel"}, {}, 0},
+        {"zero share", &AnalysisCommands::smn_compmat_Click, {"d:/m/M1.txt", "d:/m/M2.txt"}, {}, 1},
+        {"one item", &AnalysisCommands::smn_spear_Click, {"d:/s/SEULE.txt"}, {}, 1},
+        {"threshold cancelled", &AnalysisCommands::smn_zipf_Click, {}, {"cancel"}, 0},
+        {"lexicon cancelled", &AnalysisCommands::smn_zipf_Click, {"cancel"}, {"3"}, 0},
+        {"span cancelled", &AnalysisCommands::smn_binom_Click, {}, {"cancel"}, 0},
+        {"two tokens", &AnalysisCommands::smn_v1000_Click, {"d:/v/REPERTOIRE.txt"}, {}, 1},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        const std::size_t shown = dialogs_.messages().size();
+        for (const std::string& f : s.files) f == "cancel" ? dialogs_.choose_file_cancel() : dialogs_.choose_file(f);
+        for (const std::string& a : s.answers) a == "cancel" ? dialogs_.answer_cancel() : dialogs_.answer(a);
+        run(s.handler);
+        EXPECT_EQ(dialogs_.pending_files(), 0u);
+        EXPECT_EQ(dialogs_.pending_answers(), 0u);
+        EXPECT_EQ(dialogs_.messages().size() - shown, s.messages);
+        EXPECT_EQ(tree(), before);
+    }
+}
+
+TEST_F(AnalysisCommandsTest, BinomialKeepsItsResultsAndRefusesOtherAnswers) {
+    dialogs_.answer("10");
+    dialogs_.answer("0,5");
+    run(&AnalysisCommands::smn_bnmxl_Click);
+    const BinomialMembers& b = form3().analyses.binomiale();
+    EXPECT_EQ(b.empan, 10);
+    EXPECT_EQ(b.probabilites.at(5), 252.0 / 1024);
+    EXPECT_TRUE(dialogs_.messages().empty());
+
+    struct Row {
+        void (AnalysisCommands::*handler)();
+        std::vector<std::string> answers;
+        std::string message;
+    };
+    const Row rows[] = {
+        {&AnalysisCommands::smn_binom_Click, {"-1"}, "Erreur : empan hors de 0 \xE0 999 : -1"},
+        {&AnalysisCommands::smn_binom_Click, {"dix"}, "Erreur : empan hors de 0 \xE0 999 : dix"},
+        {&AnalysisCommands::smn_binom_Click, {"5", "x"}, "Erreur : probabilit\xE9 non num\xE9rique : x"},
+        {&AnalysisCommands::smn_zipf_Click, {"0"}, "Erreur : seuil hors de 1 \xE0 10000 : 0"},
+        {&AnalysisCommands::smn_zipf_Click, {"10001"}, "Erreur : seuil hors de 1 \xE0 10000 : 10001"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.message);
+        for (const std::string& a : r.answers) dialogs_.answer(a);
+        run(r.handler);
+        EXPECT_EQ(dialogs_.messages().back(), r.message);
+    }
+    EXPECT_EQ(form3().analyses.binomiale().empan, 10);
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+// The macro- and micro-distributions: the date range, the cell rules, the refusals and the
+// windows of the co-occurrence scan.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+#include "scratch_corpus.h"
+#include "statistics/collections/macro_distribution.h"
+#include "statistics/collections/micro_distribution.h"
+
+using namespace vd;
+
+namespace {
+
+TEST(MacroDistribution, DateRangeAnswersAreCheckedInOrder) {
+    struct Row {
+        const char* answer;
+        std::string refus;  // empty: accepted
+        DateRange range;
+    };
+    const std::vector<Row> rows = {
+        {"1-4", "", {1, 4}},
+        {"6-2", "", {6, 2}},
+        {"10-4", "", {10, 4}},
+        {"1-4a", "Vous ne devez saisir que des chiffres. Recommencez", {}},
+        {"14", std::string("Vous devez séparer les deux rubriques de votre réponse par un tiret. Recommencez"_w), {}},
+        {"1-0", std::string("Le nombre de caractères pertinents ne peut être égal à zéro. Recommencez"_w), {}},
+        {"12-40", std::string("Vérifiez le format de cette saisie. Recommencez"_w), {}},
+        {"0-4", std::string("Vérifiez le format de cette saisie. Recommencez"_w), {}},
+        {"-4", std::string("Vérifiez le format de cette saisie. Recommencez"_w), {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.answer);
+        const DateRangeAnswer checked = check_date_range(r.answer);
+        EXPECT_EQ(checked.refus, r.refus);
+        EXPECT_EQ(checked.range.has_value(), r.refus.empty());
+        if (checked.range) {
+            EXPECT_EQ(checked.range->debut, r.range.debut);
+            EXPECT_EQ(checked.range->longueur, r.range.longueur);
+        }
+    }
+}
+
+TEST(MacroDistribution, DeviationsClassesAndClippingOfATableWorkedByHand) {
+    // A row of 16 over two columns of 16 in 32: E = 8 and the binomial sigma is 2.
+    struct Row {
+        std::int64_t m;
+        double z;
+        long long clipped;
+    };
+    constexpr Row rows[] = {
+        {13, 2.5, 12},  // above c = 2: E + 2 sigma
+        {2, -3, 2},     // below -2: E - 2 root of E = 2.34, rounded
+        {12, 2, 12},    // c itself keeps its count
+        {9, 0.5, 9},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.m);
+        const MacroCell cell = macro_cell(r.m, 16, 16, 32, 2);
+        EXPECT_EQ(cell.z, r.z);
+        EXPECT_EQ(cell.clipped, r.clipped);
+    }
+    // Clipped from below to 0 at least: E = 1, z = -2.5 gives 1 - 2 < 0.
+    EXPECT_EQ(macro_cell(0, 4, 8, 32, 2).clipped, 0);
+    // A row that never occurs: E = 0, z = 0, its count kept.
+    const MacroCell absent = macro_cell(0, 0, 16, 32, 2);
+    EXPECT_EQ(absent.z, 0);
+    EXPECT_EQ(absent.clipped, 0);
+
+    EXPECT_EQ(specificity_class(6, 3), 1);  // z = 2s
+    EXPECT_EQ(specificity_class(3, 3), 0);  // z = s
+    EXPECT_EQ(specificity_class(6.01, 3), 2);
+    EXPECT_EQ(specificity_class(-9, 3), 0);
+    EXPECT_EQ(specificity_class(0.7, 0.35f), 1);  // single precision: 0.7f is not above 2 x 0.35f
+}
+
+TEST(MacroDistribution, NoOccurrenceOrOneColumnHoldingEverythingIsRefusedBeforeAnyFile) {
+    MacroCounts counts;
+    counts.items_colonnes = {"2001", "2002"};
+    counts.matrice_comptes = {{0, 0}, {0, 0}};
+    EXPECT_NE(macro_refusal(counts), std::nullopt);
+    counts.matrice_comptes = {{3, 0}, {1, 0}};
+    ASSERT_NE(macro_refusal(counts), std::nullopt);
+    EXPECT_TRUE(macro_refusal(counts)->starts_with("La colonne 2001 "));
+    counts.matrice_comptes = {{3, 1}, {1, 0}};
+    EXPECT_EQ(macro_refusal(counts), std::nullopt);
+}
+
+TEST(MicroDistribution, CellsOfTheWorkedNumbers) {
+    struct Row {
+        const char* name;
+        std::int64_t m;
+        double e, c;
+        double z;
+        long long clipped, damped;
+    };
+    const std::vector<Row> rows = {
+        {"E = 4, 9: z = 2.5, clipped to 8, damped 65", 9, 4, 2, 2.5, 8, 65},
+        {"E = 4, 0: z = -2 keeps 0", 0, 4, 2, -2, 0, 20},
+        {"E = 9, 1: z = -2.67, clipped to 3", 1, 9, 2, -2.67, 3, 50},
+        {"E = 4, 0 with c = 1: clipped from below to 2", 0, 4, 1, -2, 2, 20},
+        {"E = 0: the count for both", 5, 0, 2, 0, 5, 5},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const MicroCell cell = micro_cell(r.m, r.e, r.c);
+        EXPECT_EQ(cell.z, r.z);
+        EXPECT_EQ(cell.clipped, r.clipped);
+        EXPECT_EQ(cell.damped, r.damped);
+    }
+    EXPECT_EQ(micro_cell(0, 0.25, 0.4).clipped, 1);  // z = -0.5 below -0.4: 0.25 - 0.2 rounds to 0, then 1
+    EXPECT_EQ(micro_matrix_name(true, true, 10, 250, "240515_1432"), "P10_250-240515_1432");
+    EXPECT_EQ(micro_matrix_name(false, false, 10000, 3, "240515_1432"), "O_3-240515_1432");
+}
+
+// A tagged line of word tags holding forms only, punctuation as "<PC f=. l=PT >".
+std::string line_of(std::initializer_list<const char*> forms) {
+    std::string line;
+    for (const char* f : forms) {
+        const std::string form(f);
+        if (form == "." || form == "?") line += "<PC f=" + form + " l=" + (form == "." ? "PT" : "I") + " >" + form + " ";
+        else line += "<M f=" + form + " l=" + form + "_X >" + form + " ";
+    }
+    return line;
+}
+
+TEST(MicroDistribution, WindowsOfThePivots) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> lines;
+        NiveauReleve niveau;
+        bool phrase;
+        std::int32_t empan;
+        std::int64_t exclus;
+        std::vector<std::int64_t> expected;  // counts of the columns a, b, c, p (pivot p)
+    };
+    const std::vector<Row> rows = {
+        {"span 5: the four nearest on each side", {line_of({"a", "b", "c", "a", "b", "p", "a", "b", "c", "a", "b"})},
+         NiveauReleve::formes_min, false, 5, 0, {3, 3, 2, 0}},
+        {"span 5, the nearest excluded", {line_of({"a", "b", "c", "a", "b", "p", "a", "b", "c", "a", "b"})},
+         NiveauReleve::formes_min, false, 5, 1, {2, 2, 2, 0}},
+        {"span 0 is never reached: the whole line", {line_of({"a", "b", "c", "a", "b", "p", "a", "b", "c", "a", "b"})},
+         NiveauReleve::formes_min, false, 0, 0, {4, 4, 2, 0}},
+        {"sentence at level 0: the full stop ends the side, even among the excluded",
+         {line_of({"a", ".", "b", "p", ".", "c"})}, NiveauReleve::formes_min, true, 15, 2, {0, 0, 0, 0}},
+        {"sentence at level 0, nothing excluded", {line_of({"a", ".", "b", "p", "?", "c"})},
+         NiveauReleve::formes_min, true, 15, 0, {0, 1, 0, 0}},
+        {"sentence at level 2: the full stop ends the side, a tag without l= does not",
+         {"<M f=a l=a_X >a <PC f=. l=PT >. <M f=b l=b_X >b <M f=p l=p_X >p <M f=zz >zz <M f=c l=c_X >c"},
+         NiveauReleve::lemmes, true, 15, 0, {0, 1, 1, 0}},
+        {"a pivot near itself: counted on its left, not on its right", {line_of({"p", "p"})},
+         NiveauReleve::formes_min, false, 15, 0, {0, 0, 0, 1}},
+        {"a neighbour of two pivots counts for each", {line_of({"p", "a", "p"})}, NiveauReleve::formes_min, false,
+         15, 0, {2, 0, 0, 1}},
+        {"no window crosses a line end", {line_of({"a", "b"}), line_of({"p"}), line_of({"c"})},
+         NiveauReleve::formes_min, false, 15, 0, {0, 0, 0, 0}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const bool lemmes = r.niveau == NiveauReleve::lemmes;
+        const std::vector<std::string> pivots = {lemmes ? "p_X" : "p"};
+        const std::vector<std::string> columns = lemmes ? std::vector<std::string>{"a_X", "b_X", "c_X", "p_X"}
+                                                        : std::vector<std::string>{"a", "b", "c", "p"};
+        const std::vector<std::string> liste;
+        const MicroInput input{"d:/c", liste, pivots, columns, r.niveau, r.phrase, r.empan, r.exclus, "", 2, 10};
+        MicroCounts counts;
+        counts.matrice_comptes.assign(1, std::vector<std::int64_t>(4, 0));
+        counts.totaux_lignes.assign(1, 0);
+        counts.totaux_colonnes.assign(4, 0);
+        MicroScanner scanner(input);
+        for (const std::string& line : r.lines) scanner.scan_line(line, counts);
+        EXPECT_EQ(counts.matrice_comptes[0], r.expected);
+        std::int64_t sum = 0;
+        for (std::int64_t v : r.expected) sum += v;
+        EXPECT_EQ(counts.total_general, sum);
+        EXPECT_EQ(counts.totaux_lignes[0], sum);
+    }
+}
+
+class MicroCorpus : public vd::testing::ScratchCorpus {};
+
+TEST_F(MicroCorpus, ACriterionSelectsTextsByTheirHeaderAndLinesBeforeTheFirstHeaderAreNotScanned) {
+    write("d:/c/SORVEN_TT/A.txt", {line_of({"p", "a"}), "<VRDN_ATTR LOC=X >", line_of({"p", "b"}),
+                                    "<VRDN_ATTR LOC=Y >", line_of({"p", "c"})});
+    const std::vector<std::string> liste = {"A"}, pivots = {"p"}, columns = {"a", "b", "c"};
+    for (const auto& [critere, expected] : {std::pair<const char*, std::vector<std::int64_t>>{"", {0, 1, 1}},
+                                            {"LOC=X", {0, 1, 0}}}) {
+        SCOPED_TRACE(critere);
+        const MicroInput input{"d:/c", liste, pivots, columns, NiveauReleve::formes_min, true, 15, 0, critere, 2, 10};
+        EXPECT_EQ(count_micro_distribution(*files_, input).matrice_comptes[0], expected);
+    }
+}
+
+TEST_F(MicroCorpus, PastAMillionCooccurrencesTheTotalsAreScaledButNotTheCells) {
+    const std::vector<std::string> liste, pivots = {"p"}, columns = {"a", "b"};
+    const MicroInput input{"d:/c", liste, pivots, columns, NiveauReleve::formes_min, true, 15, 0, "", 2, 10};
+    MicroCounts counts;
+    counts.matrice_comptes = {{1000005, 499995}};
+    counts.totaux_lignes = {1500000};
+    counts.totaux_colonnes = {1000005, 499995};
+    counts.total_general = 1500000;
+    files_->create_folder("d:/c/AFC_MICRO/m");
+    write_micro_distribution(*files_, "d:/c/AFC_MICRO/m", input, counts);
+    EXPECT_EQ(counts.total_general, 15000);
+    EXPECT_EQ(counts.totaux_lignes[0], 150000);
+    EXPECT_EQ(counts.totaux_colonnes, (std::vector<std::int64_t>{100000, 50000}));  // halves to even
+    EXPECT_EQ(read("d:/c/AFC_MICRO/m/MICRO_BRUT.txt"), "\ta\tb\r\np\t1000005\t499995\r\n");
+    // E = 100000 x 150000 / 15000 = 1,000,000: z = 5 / 1000, a half that rounds to the even 0.
+    EXPECT_EQ(read("d:/c/AFC_MICRO/m/MICRO_ECARTS.txt"), "\ta\tb\r\np\t0\t-0,01\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+// The relevés that write one result per list entry or per year: the multiple lexicons and the
+// partition lengths.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/failure.h"
+#include "platform/text.h"
+#include "scratch_corpus.h"
+#include "statistics/collections/multiple_lexicons.h"
+#include "statistics/collections/partition_lengths.h"
+
+using namespace vd;
+
+namespace {
+
+class LexiquesMultiples : public vd::testing::ScratchCorpus {};
+
+TEST_F(LexiquesMultiples, EachEntryGetsItsOwnLexiconWithExactly100000AmongTheSortedFrequencies) {
+    const std::string lexindex = "d:/corpus/SORVEN_TT/LEXINDEX/";
+    write(lexindex + "A/NOMBRE_PARTITIONS.txt", {"2"});
+    write(lexindex + "A/1.txt", {"<M f=Chat l=chat_SM >\t100000\t!", "", "<M f=bus l=bus_SM >\t100001\t!"});
+    write(lexindex + "A/2.txt", {"<M f=chat l=chat_SM >\t3\t!\t!", std::string("<M f=est l=est_SM/être_V >\t2\t!"_w)});
+    write(lexindex + "B/NOMBRE_PARTITIONS.txt", {"1"});
+    write(lexindex + "B/1.txt", {"<M f=gris >\t1\t!"});
+    write(lexindex + "C/NOMBRE_PARTITIONS.txt", {"0"});
+    const std::vector<std::string> liste = {"A", "B", "C"};
+    NoReleveProgress progress;
+    ASSERT_TRUE(RELEVE_LEXIQUES_MULTIPLES(*files_, "d:/corpus", liste, NiveauReleve::formes_min, progress));
+    EXPECT_EQ(read("d:/corpus/LEXIQUES_MULTIPLES/A_FORMIN.txt"), "bus\t100001\r\nchat\t100003\r\nest\t2\r\n");
+    EXPECT_EQ(read("d:/corpus/LEXIQUES_MULTIPLES/B_FORMIN.txt"), "gris\t1\r\n");
+    EXPECT_EQ(read("d:/corpus/LEXIQUES_MULTIPLES/C_FORMIN.txt"), "");
+
+    ASSERT_TRUE(RELEVE_LEXIQUES_MULTIPLES(*files_, "d:/corpus", {"A"}, NiveauReleve::lemmes, progress));
+    // Two analyses make one item with its "/"; the frequency of exactly 100,000 sorts after 100,001.
+    EXPECT_EQ(read("d:/corpus/LEXIQUES_MULTIPLES/A_LEMMES.txt"),
+              "bus_SM\t100001\r\nchat_SM\t100003\r\nest_SM/" + std::string("être_V"_w) + "\t2\r\n");
+    ASSERT_TRUE(RELEVE_LEXIQUES_MULTIPLES(*files_, "d:/corpus", {"A"}, NiveauReleve::noms_propres, progress));
+    EXPECT_EQ(read("d:/corpus/LEXIQUES_MULTIPLES/A_NP.txt"), "Chat\t100000\r\n");
+}
+
+TEST_F(LexiquesMultiples, MissingIndexFolderOrPartitionCountStopsTheRelevé) {
+    NoReleveProgress progress;
+    EXPECT_FALSE(RELEVE_LEXIQUES_MULTIPLES(*files_, "d:/corpus", {"A"}, NiveauReleve::formes_min, progress));
+    write("d:/corpus/SORVEN_TT/LEXINDEX/A/NOMBRE_PARTITIONS.txt", {"deux"});
+    EXPECT_THROW(RELEVE_LEXIQUES_MULTIPLES(*files_, "d:/corpus", {"A"}, NiveauReleve::formes_min, progress), Failure);
+}
+
+class LongueurPartitions : public vd::testing::ScratchCorpus {};
+
+TEST_F(LongueurPartitions, EntriesOfOneYearAddUpAndEveryYearFrom1981To2015IsWritten) {
+    const std::string lexindex = "d:/corpus/SORVEN_TT/LEXINDEX/";
+    write(lexindex + "LE_MONDE_2001_03_15.txt",
+          {"<---------->", "<M f=chat >\t2\t!", "<---------->", "<M f=le >\t3\t!", "<---------->"});
+    write(lexindex + "LIBE_2001_06_02.txt", {"<---------->", "<M f=chat >\t4\t!", "<---------->"});
+    write(lexindex + "LIBE_2015_01_01.txt", {"<---------->", "<M f=chat >\t1\t!", "<---------->"});
+    write(lexindex + "LIBE_1975_01_01.txt", {"<---------->", "<M f=chat >\t9\t!", "<---------->"});
+    LONGUEUR_PARTITIONS(*files_, "d:/corpus",
+                        {"LE_MONDE_2001_03_15", "LIBE_2001_06_02", "LIBE_2015_01_01", "LIBE_1975_01_01"});
+    std::string expected;
+    for (int year = 1981; year <= 2015; ++year)
+        expected += std::to_string(year) + "\t" + (year == 2001 ? "9" : year == 2015 ? "1" : "0") + "\r\n";
+    EXPECT_EQ(read("d:/corpus/LONPARTS.txt"), expected);
+}
+
+TEST_F(LongueurPartitions, ANameWithoutADateFailsNamingTheEntryBeforeAnythingIsWritten) {
+    write("d:/corpus/SORVEN_TT/LEXINDEX/LIBE_2001_06_02.txt", {"<---------->", "<M f=chat >\t4\t!"});
+    for (const std::string bad : {"LIBE_06", "LIBE_20x1_06_02"}) {
+        SCOPED_TRACE(bad);
+        try {
+            LONGUEUR_PARTITIONS(*files_, "d:/corpus", {"LIBE_2001_06_02", bad});
+            FAIL() << "no failure";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.file(), bad);
+        }
+        EXPECT_FALSE(exists("d:/corpus/LONPARTS.txt"));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include "statistics/collections/large_lexicon.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/failure.h"
+#include "platform/numbers.h"
+#include "large_lexicon_disk_passes.h"
+#include "scratch_corpus.h"
+#include "toolkit/bucket_keys.h"
+#include "toolkit/string_split.h"
+
+using namespace vd;
+
+namespace {
+
+// Item i of the generated corpus: a letter of "a" to "j" then five letters, so that the ten buckets
+// of six-letter words each receive thousands of items.
+std::string generated_item(long i) {
+    std::string item(1, static_cast<char>('a' + i % 10));
+    long rest = i / 10;
+    for (int k = 0; k < 5; ++k, rest /= 26) item.push_back(static_cast<char>('a' + rest % 26));
+    return item;
+}
+
+class GrandLexique : public vd::testing::ScratchCorpus {
+protected:
+    std::map<std::string, std::string> run(const std::vector<std::string>& index_files, NiveauReleve niveau) {
+        std::vector<std::string> liste;
+        for (std::size_t i = 0; i < index_files.size(); ++i) {
+            liste.push_back("E" + format_whole(static_cast<long long>(i)));
+            files_->create_folder("d:/corpus/SORVEN_TT/LEXINDEX");
+            files_->write_file("d:/corpus/SORVEN_TT/LEXINDEX/" + liste.back() + ".txt", index_files[i]);
+        }
+        NoReleveProgress progress;
+        EXPECT_TRUE(RELEVE_GRAND_LEXIQUE(*files_, {"d:/corpus", liste, niveau, postclitiques_, "240102_0304"}, progress));
+        std::map<std::string, std::string> written;
+        const std::string folder = "d:/corpus/LEXIQUES/TG_LEXIQUE_240102_0304";
+        for (const std::string& name : names(folder)) written[name] = read(folder + "/" + name);
+        return written;
+    }
+    const PostClitics postclitiques_ = PostClitics::from_lines({"il"});
+};
+
+TEST_F(GrandLexique, ThreeMergePassesAndTwoRangesGiveTheFilesOfTheDiskPasses) {
+    // 110,000 items over four entries; an item may occur in two entries, the second time after the
+    // batch that would have settled it closed.
+    std::vector<std::string> index_files(4, "<---------->\r\n");
+    for (long i = 0; i < 110000; ++i) {
+        const std::string tag = "<M f=" + generated_item(i) + " >\t";
+        index_files[static_cast<std::size_t>(i % 4)] += tag + format_whole(i % 7 + 1) + "\t!\r\n";
+        if (i % 5 == 0) index_files[static_cast<std::size_t>((i / 5) % 4)] += tag + format_whole(i % 3 + 1) + "\t!\r\n";
+    }
+    index_files[0] += "<M f=Grand >\t150000\t!\r\n<M f=-il >\t120000\t!\r\n<M f=il >\t5\t!\r\n<M f=a|b >\t7\t!\r\n";
+    index_files[3] += "<M f=grand >\t3\t!\r\n<M f=9 >\t8\t!\r\n";
+    for (std::string& f : index_files) f += "<---------->\r\n";
+
+    const auto expected = vd::testing::DiskTranscription().run(index_files, NiveauReleve::formes_min, postclitiques_);
+    const auto written = run(index_files, NiveauReleve::formes_min);
+    ASSERT_EQ(written.size(), expected.size());
+    for (const auto& [name, contents] : expected) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(written.count(name));
+        EXPECT_TRUE(written.at(name) == contents);
+    }
+    // Two ranges, and the items of one range come in one sorted run per pass: three passes.
+    EXPECT_EQ(written.count("DEFI_2.txt"), 1u);
+    EXPECT_EQ(written.count("DEFI_3.txt"), 0u);
+    EXPECT_EQ(written.at("SYNTHESE.txt").find("1\t"), 0u);
+    EXPECT_TRUE(written.at("DEFI_1.txt").starts_with("il\t120005\r\ngrand\t150003\r\n"));
+}
+
+TEST_F(GrandLexique, OnePassGivesTheWholeSortedLexiconAsTheOnlyRangeAtLevelTwoWithoutAmbiguousItems) {
+    const std::vector<std::string> index_files = {
+        "<---------->\r\n<M f=chat l=chat_SM >\t2\t!\r\n<M f=est l=est_SM/être_V >\t4\t!\r\n<M f=gris >\t1\t!\r\n"
+        "<---------->\r\n<M f=le l=le_D >\t3\t!\r\n<---------->\r\n",
+        "<---------->\r\n<M f=chat l=chat_SM >\t5\t!\r\n<---------->\r\n"};
+    const auto expected = vd::testing::DiskTranscription().run(index_files, NiveauReleve::lemmes, postclitiques_);
+    const auto written = run(index_files, NiveauReleve::lemmes);
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(written.at("DEFI_1.txt"), "chat_SM\t7\r\nle_D\t3\r\n");
+    EXPECT_EQ(written.at("MEMO.txt"), "N = 10\r\nV = 2\r\n");
+    EXPECT_EQ(written.at("CONTROLE.txt").substr(0, 14), "2\tchat_SM\t2\r\n2");
+    EXPECT_EQ(written.at("SYNTHESE.txt"), "");
+}
+
+TEST_F(GrandLexique, NoItemWritesAnEmptyRangeAndAMemoOfZeros) {
+    const auto written = run({"<---------->\r\n<M f=gris >\t1\t!\r\n<---------->\r\n"}, NiveauReleve::noms_propres);
+    const std::map<std::string, std::string> expected = {{"CONTROLE.txt", "3\t\t1\r\n"},
+                                                         {"DEFI_1.txt", ""},
+                                                         {"MEMO.txt", "N = 0\r\nV = 0\r\n"},
+                                                         {"SYNTHESE.txt", ""}};
+    EXPECT_EQ(written, expected);
+}
+
+TEST_F(GrandLexique, ARunFolderAlreadyPresentIsRefusedAndNothingWritten) {
+    files_->create_folder("d:/corpus/LEXIQUES/TG_LEXIQUE_s");
+    files_->create_folder("d:/corpus/SORVEN_TT/LEXINDEX");
+    const std::vector<std::string> liste = {"A"};
+    NoReleveProgress progress;
+    EXPECT_THROW(RELEVE_GRAND_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::formes_min, postclitiques_, "s"},
+                                      progress),
+                 Failure);
+    EXPECT_TRUE(names("d:/corpus/LEXIQUES/TG_LEXIQUE_s").empty());
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+#include "statistics/collections/lexicon_releve.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/failure.h"
+#include "platform/text.h"
+#include "scratch_corpus.h"
+
+using namespace vd;
+
+namespace {
+
+// One text of an index file: each case of the keys by level appears once.
+std::string index_text() {
+    return std::string(
+               "<---------->\r\n"
+               "<M f=-il l=il_P >\t2\t\"\"#\r\n"
+               "<M f=-xyz >\t1\t!\r\n"
+               "<M f=Le l=le_D >\t1\t!\r\n"
+               "<M f=le l=le_D >\t3\t!\r\n"
+               "<M f=État >\t1\t!\r\n"_w) +
+           "<M f=1900 >\t1\t!\r\n"
+           "<M f=est l=" + std::string("être"_w) + "_V/est_SM >\t2\t!\r\n"
+           "<M f=gris >\t4\t!\r\n"
+           "<M f=il l=il_P >\t1\t!\r\n"
+           "<M f=a|b >\t1\t!\r\n"
+           "<---------->\r\n";
+}
+
+TEST(CumulerLexiqueTexte, KeysByLevelWithAndWithoutGroupedPostClitics) {
+    const PostClitics postclitiques = PostClitics::from_lines({"il", "on"});
+    struct Row {
+        const char* name;
+        NiveauReleve niveau;
+        bool grouped;
+        std::string lexicon;  // in bucket order
+        std::int64_t n, v;
+    };
+    const std::vector<Row> rows = {
+        {"level 0 grouped: -il counts under il, -xyz keeps its dash, Le and le make one item",
+         NiveauReleve::formes_min, true,
+         "il\t3\r\nle\t4\r\na|b\t1\r\nest\t2\r\n-xyz\t1\r\n1900\t1\r\ngris\t4\r\n" + std::string("état\t1\r\n"_w), 17, 8},
+        {"level 0 not grouped: -il keeps its dash", NiveauReleve::formes_min, false,
+         "il\t1\r\nle\t4\r\n-il\t2\r\na|b\t1\r\nest\t2\r\n-xyz\t1\r\n1900\t1\r\ngris\t4\r\n" + std::string("état\t1\r\n"_w),
+         17, 9},
+        {"level 1: Le and le are two items", NiveauReleve::formes_typ, true,
+         "il\t3\r\nLe\t1\r\nle\t3\r\na|b\t1\r\nest\t2\r\n-xyz\t1\r\n1900\t1\r\ngris\t4\r\n" + std::string("État\t1\r\n"_w),
+         17, 9},
+        {"level 2: words without l= add nothing; two analyses make the form, a bar and the l= value",
+         NiveauReleve::lemmes, true,
+         "il_P\t3\r\nle_D\t4\r\n" + std::string("est|être_V/est_SM\t2\r\n"_w), 9, 3},
+        {"level 3: capital initials only, an accented capital included", NiveauReleve::noms_propres, true,
+         "Le\t1\r\n" + std::string("État\t1\r\n"_w), 2, 2},
+    };
+    const std::string contents = index_text();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        LexiqueSeaux lexicon;
+        const LexiconCounts counts =
+            CUMULER_LEXIQUE_TEXTE("x.txt", contents, r.niveau, r.grouped ? &postclitiques : nullptr, lexicon);
+        EXPECT_EQ(counts.nb_occurrences, r.n);
+        EXPECT_EQ(counts.nb_vocables, r.v);
+        std::string text;
+        LEXIQUE_EN_CHAINE(lexicon, text);
+        EXPECT_EQ(text, r.lexicon);
+    }
+}
+
+TEST(CumulerLexiqueTexte, AnUnreadableCountFailsNamingFileAndLineButOnlyForALineThatCounts) {
+    LexiqueSeaux lexicon;
+    const std::string contents = "<---------->\r\n<M f=gris >\tdeux\t!\r\n<M f=Chat >\ttrois\t!\r\n";
+    // At level 3 "gris" counts under nothing, so its count is never read.
+    try {
+        CUMULER_LEXIQUE_TEXTE("x.txt", contents, NiveauReleve::noms_propres, nullptr, lexicon);
+        FAIL() << "no failure";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.file(), "x.txt");
+        EXPECT_EQ(f.line(), 3);
+    }
+}
+
+class ReleveLexique : public vd::testing::ScratchCorpus {};
+
+TEST_F(ReleveLexique, AnEmptyCorpusWritesAnEmptyLexiconAndAMemoOfZeros) {
+    write("d:/corpus/SORVEN_TT/LEXINDEX/A_2001_01_01.txt", {"<---------->", "<---------->"});
+    const std::vector<std::string> liste = {"A_2001_01_01"};
+    NoReleveProgress progress;
+    for (NiveauReleve niveau : {NiveauReleve::formes_min, NiveauReleve::lemmes}) {
+        const auto result = RELEVE_LEXIQUE(*files_, {"d:/corpus", liste, niveau, nullptr, "240102_0304"}, progress);
+        EXPECT_TRUE(result.indexed);
+        EXPECT_EQ(result.nb_occurrences, 0);
+    }
+    EXPECT_EQ(read("d:/corpus/LEXIQUES/FORMES_MIN_240102_0304.txt"), "");
+    EXPECT_EQ(read("d:/corpus/LEXIQUES/LEMMES_240102_0304.txt"), "");
+    EXPECT_EQ(read("d:/corpus/LEXIQUES/LEMMES_AMB240102_0304.txt"), "");
+    EXPECT_EQ(read("d:/corpus/LEXIQUES/MEMO_240102_0304.txt"), "N = 0\r\nV = 0\r\nV2 = 0\r\n");
+}
+
+TEST_F(ReleveLexique, ALevelZeroItemHoldingABarIsWrittenAndCounted) {
+    write("d:/corpus/SORVEN_TT/LEXINDEX/A.txt", {"<---------->", "<M f=a|b >\t2\t!", "<M f=chat >\t1\t!"});
+    const std::vector<std::string> liste = {"A"};
+    NoReleveProgress progress;
+    const auto result =
+        RELEVE_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::formes_min, nullptr, "s"}, progress);
+    EXPECT_EQ(read("d:/corpus/LEXIQUES/FORMES_MIN_s.txt"), "a|b\t2\r\nchat\t1\r\n");
+    EXPECT_EQ(read("d:/corpus/LEXIQUES/MEMO_s.txt"), "N = 3\r\nV = 2\r\n");
+    EXPECT_EQ(result.nb_vocables, 2);
+}
+
+TEST_F(ReleveLexique, WithoutIndexFolderNothingButLexiquesIsMade) {
+    const std::vector<std::string> liste = {"A"};
+    NoReleveProgress progress;
+    EXPECT_FALSE(RELEVE_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::formes_min, nullptr, "s"}, progress).indexed);
+    EXPECT_TRUE(files_->folder_exists("d:/corpus/LEXIQUES"));
+    EXPECT_TRUE(names("d:/corpus/LEXIQUES").empty());
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+#include "tagging/unknowns/decision_records.h"
+#include "tagging/unknowns/entry_editor.h"
+#include "tagging/unknowns/identification_session.h"
+#include "tagging/unknowns/session_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/failure.h"
+#include "platform/text.h"
+#include "toolkit/bucket_keys.h"
+
+namespace vd {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<SessionCase> cases(int n) {
+    std::vector<SessionCase> out;
+    for (int i = 1; i <= n; ++i) out.push_back({"f" + std::to_string(i), i, std::string(i % 3 == 0 ? "" : "a\r\nb\r\n")});
+    return out;
+}
+
+TEST(DecisionRecords, RecordsOfEachDecision) {
+    const std::string_view aujourdhui = "aujourd'hui";
+    EXPECT_EQ(record_nothing(aujourdhui), "3\taujourd'hui");
+    EXPECT_EQ(record_proper_noun(false, aujourdhui), "1\taujourd'hui,N");
+    EXPECT_EQ(record_proper_noun(true, "paris"), "0\tparis,N");
+    EXPECT_EQ(record_foreign(2, aujourdhui), "5\t09_aujourd'hui");
+    EXPECT_EQ(record_foreign(9, "Xyz"), "5\t04_Xyz");
+    EXPECT_EQ(record_word_correction("Chat", "chats", true), "2\tChat\tchats\r\n");
+    EXPECT_EQ(record_word_correction("Chat", "", false), "2\tChat\t");
+    EXPECT_EQ(complex_line("le chat dort", "le chat dors"), "3\tle chat dort\tle chat dors\r\n");
+    EXPECT_TRUE(is_complex_record("3\ta\tb\r\n"));
+    EXPECT_FALSE(is_complex_record("3\taujourd'hui"));
+}
+
+TEST(DecisionRecords, CorrectionProposals) {
+    SuggestionTable suggestions;
+    suggestions.append(CLE_ALPHA_LONGUEUR("chat"), "chat", "chats");
+    suggestions.append(CLE_ALPHA_LONGUEUR("chat"), "chat", "chatte");  // a later entry is never proposed
+    suggestions.append(CLE_ALPHA_LONGUEUR("Chien"), "Chien", "chiens");
+    suggestions.append(CLE_ALPHA_LONGUEUR("vide"), "vide", "");
+    struct Row {
+        std::string_view mot;
+        std::string_view text;
+        bool red;
+    };
+    const Row rows[] = {{"chat", "chats", true},          {"chien", "chien", false},
+                        {"porte-monnaie", "portemonnaie", true}, {"a-b-c", "ab-c", true},
+                        {"vide", "vide", false},          {"rat", "rat", false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.mot);
+        const CorrectionProposal p = correction_proposal(r.mot, suggestions);
+        EXPECT_EQ(p.text, r.text);
+        EXPECT_EQ(p.red, r.red);
+    }
+}
+
+TEST(DecisionRecords, LineTakingAndEscapes) {
+    const std::string text = "le chat dort\r\nun autre\r\n";
+    EXPECT_EQ(take_line(text, 5), "le chat dort");
+    EXPECT_EQ(take_line(text, 0), "le chat dort");
+    EXPECT_EQ(take_line(text, 14), "un autre");
+    EXPECT_EQ(take_line(text, 18), "un autre");
+    EXPECT_EQ(take_line("", 0), "");
+    const std::string record = "3\ta\\b\tc\r\n3\td\te\r\n";
+    EXPECT_EQ(escape_record(record), "3\ta\\\\b\tc\\r\\n3\td\te\\r\\n");
+    EXPECT_EQ(unescape_record(escape_record(record)), record);
+}
+
+TEST(EntryEditor, RecordsAndCodes) {
+    EXPECT_EQ(entry_record(true, "cheval", category(0).code, inflection_code(category(0).list, 2, false)),
+              "0\tcheval,SM\t3");
+    EXPECT_EQ(entry_record(false, "aimer", category(4).code, inflection_code(category(4).list, 0, true)),
+              "1\taimer,V\t1_D");
+    EXPECT_EQ(inflection_code(InflectionList::verbs, std::nullopt, true), "_D");
+    EXPECT_EQ(inflection_code(InflectionList::nouns, 6, false), "0");
+    EXPECT_EQ(inflection_code(InflectionList::adjectives, 27, false), "0");
+    EXPECT_EQ(inflection_code(InflectionList::adjectives, 26, false), "27");
+    EXPECT_EQ(inflection_code(InflectionList::verbs, 74, false), "0");
+    EXPECT_EQ(inflection_code(InflectionList::nouns, std::nullopt, false), "");
+    EXPECT_EQ(entry_record(true, "vite", category(5).code, inflection_code(category(5).list, 3, true)), "0\tvite,A\t");
+    EXPECT_EQ(category(18).code, "DIVERS");
+    EXPECT_EQ(category(17).caption, "abréviation"_w);
+    EXPECT_EQ(cut_lemma("chevaux", 2), "cheva");
+    EXPECT_EQ(cut_lemma("cheva", 1), "chev");
+    EXPECT_EQ(cut_lemma("ab", 3), "");
+}
+
+TEST(IdentificationSessionState, AdvanceSavesEveryTenthCaseAndEndsOnTheLast) {
+    IdentificationSession s("_FC", cases(25), 0, {});
+    EXPECT_EQ(s.cas_session(), 1);
+    for (int n = 1; n < 9; ++n) EXPECT_FALSE(s.advance().save);
+    const auto step = s.advance();  // case 9 decided
+    EXPECT_EQ(s.cas_session(), 10);
+    EXPECT_EQ(step.save, 9);
+    EXPECT_EQ(s.end_count(), 9);
+    for (int n = 10; n < 19; ++n) EXPECT_FALSE(s.advance().save);
+    EXPECT_EQ(s.advance().save, 19);  // case 19 decided
+
+    IdentificationSession last("_NP", cases(3), 2, {"3\ta", "3\tb"});
+    EXPECT_EQ(last.cas_session(), 3);
+    EXPECT_EQ(last.decisions_session()[2], "3\tb");
+    const auto end = last.advance();
+    EXPECT_TRUE(end.ends);
+    EXPECT_EQ(end.save, 3);
+}
+
+TEST(IdentificationSessionState, ReviewJumpsAndReturns) {
+    IdentificationSession s("_FC", cases(30), 24, {});
+    ASSERT_EQ(s.cas_session(), 25);
+    const auto forms = s.review_forms();
+    ASSERT_EQ(forms.size(), 10u);
+    EXPECT_EQ(forms.front(), "f24");
+    EXPECT_EQ(forms.back(), "f15");
+    EXPECT_FALSE(s.jump_back(11));
+    const auto jump = s.jump_back(3);
+    ASSERT_TRUE(jump);
+    EXPECT_FALSE(jump->save);
+    EXPECT_EQ(s.cas_session(), 22);
+    EXPECT_EQ(s.current().occurrences, 3);  // "a", "b" and the empty piece after the last CR LF
+    EXPECT_EQ(s.end_count(), 24);           // the end while revising counts up to the case left
+    s.record("3\tf22");
+    EXPECT_FALSE(s.advance().save);
+    EXPECT_EQ(s.cas_session(), 25);
+    EXPECT_EQ(s.decisions_session()[22], "3\tf22");
+
+    IdentificationSession t("_FC", cases(30), 22, {});
+    EXPECT_EQ(t.jump_back(3)->save, 20);  // from 23, landing on a multiple of ten saves up to it
+    IdentificationSession u("_FC", cases(30), 23, {});
+    EXPECT_FALSE(u.jump_back(3)->save);
+    EXPECT_EQ(u.current().forme, "f21");
+    EXPECT_EQ(u.current().occurrences, 1);  // no concordance: one empty piece
+
+    IdentificationSession first("_FC", cases(5), 0, {});
+    EXPECT_TRUE(first.review_forms().empty());
+    EXPECT_FALSE(first.jump_back(1));  // nothing before case 1
+}
+
+TEST(IdentificationSessionState, ComplexLinesReplaceThenAppend) {
+    IdentificationSession s("_FC", cases(3), 0, {"3\told"});
+    s.case_shown();
+    s.add_complex_line("3\tx\ty\r\n");
+    s.add_complex_line("3\tz\tw\r\n");
+    EXPECT_EQ(s.decisions_session()[1], "3\tx\ty\r\n3\tz\tw\r\n");
+}
+
+class SessionFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root_ = fs::path(VIRDALON_SCRATCH) / (std::string(info->test_suite_name()) + "." + info->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "MANQUANTS");
+        dossier_ = (root_ / "MANQUANTS").string();
+    }
+    void write(const std::string& name, std::string_view bytes) {
+        std::ofstream(root_ / "MANQUANTS" / name, std::ios::binary) << bytes;
+    }
+    std::string read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::string manquants(const std::string& name) { return read(root_ / "MANQUANTS" / name); }
+
+    fs::path root_;
+    std::string dossier_;
+    FileSystem files_{DriveTable{}};
+};
+
+TEST_F(SessionFiles, SaveFilesBothSessionsAndComplexCorrectionsApart) {
+    // The NP session saved two records earlier; the FC session now saves three.
+    write("DECISIONS_NP.txt", "0\tparis,N\r\n5\t02_London\r\n");
+    write("ETAT_NP.txt", "2");
+    write("CANDIDATS_COMP.txt", "pomme de terre");
+    IdentificationSession s("_FC", cases(5), 0, {});
+    s.record("2\tChat\tchats\r\n");
+    s.advance();
+    s.case_shown();
+    s.add_complex_line("3\tle chat\\dort\tle chat dors\r\n");
+    s.advance();
+    s.record("3\tblorp");
+    s.advance();
+    s.record("0\tnon,A\t");  // case 4: after the save
+    ENREGISTRER_SESSION(files_, dossier_, s, 3, "", "Jean Valjean\r\n");
+
+    EXPECT_EQ(read(root_ / "MANQUANTS_TRX.txt"),
+              "2\tChat\tchats\r\n\r\n3\tle chat\\dort\tle chat dors\r\n\r\n3\tblorp\r\n");
+    EXPECT_EQ(manquants("DECISIONS_FC.txt"), "2\tChat\tchats\\r\\n\r\n3\tle chat\\\\dort\tle chat dors\\r\\n\r\n3\tblorp\r\n");
+    EXPECT_EQ(manquants("DICO_GEN.txt"), "paris,N\r\n");
+    EXPECT_EQ(manquants("DICO_PARTIC.txt"), "");
+    EXPECT_EQ(manquants("CORRECTIONS.txt"), "Chat\tchats\r\n\r\n");
+    EXPECT_EQ(manquants("INCORRECTIONS.txt"), "blorp\r\n");
+    EXPECT_EQ(manquants("CORRECTIONS_COMPLEXES.txt"), "le chat\\dort\tle chat dors\r\n");
+    EXPECT_EQ(manquants("ETRANGERS.txt"), "02_London\r\n");
+    EXPECT_EQ(manquants("ETAT_FC.txt"), "3");
+    EXPECT_EQ(manquants("CANDIDATS_COMP.txt"), "pomme de terre\r\n");
+    EXPECT_EQ(manquants("CANDIDATS_NOMP.txt"), "Jean Valjean\r\n");
+
+    // A later sitting of the FC list reloads the three saved records.
+    write("LISTE_FC.txt", "f1\t1\r\nf2\t2\r\nf3\t3\r\nf4\t4\r\nf5\t5\r\n");
+    write("CORR_SUGGESTIONS.txt", "chat\tchats\r\n");
+    const SessionOpening o = read_session(files_, dossier_, "_FC");
+    EXPECT_EQ(o.etat, 3);
+    EXPECT_EQ(o.records, (std::vector<std::string>{"2\tChat\tchats\r\n", "3\tle chat\\dort\tle chat dors\r\n",
+                                                   "3\tblorp"}));
+    EXPECT_EQ(o.cases.size(), 5u);
+    EXPECT_EQ(o.cases[1].occurrences, 2);
+    EXPECT_FALSE(o.limit_reached);
+    EXPECT_EQ(correction_proposal("chat", o.suggestions).text, "chats");
+}
+
+TEST_F(SessionFiles, OpeningReadsAtMostFiveThousandCases) {
+    std::string list;
+    for (int i = 1; i <= 5001; ++i) list += "f" + std::to_string(i) + "\t4\r\n";
+    write("LISTE_NP.txt", list);
+    write("ETAT_NP.txt", "0");
+    fs::create_directories(root_ / "MANQUANTS" / "CONC_NP");
+    std::ofstream(root_ / "MANQUANTS" / "CONC_NP" / "2.txt", std::ios::binary) << "x\r\n";
+    const SessionOpening o = read_session(files_, dossier_, "_NP");
+    EXPECT_TRUE(o.limit_reached);
+    EXPECT_EQ(o.cases.size(), 5000u);
+    EXPECT_EQ(o.cases[1].concordance, "x\r\n");
+    EXPECT_EQ(o.cases[0].concordance, "");
+
+    write("ETAT_NP.txt", "deux");
+    EXPECT_THROW(read_session(files_, dossier_, "_NP"), Failure);
+}
+
+}  // namespace
+}  // namespace vd
