@@ -239,11 +239,12 @@ void DictionaryUpkeep::smn_cdc_Click() {
         std::string backup = folder + "_" + HORODATAGE(services.clock);
         const std::string stamped = backup;
         for (int n = 2; files.folder_exists(backup); ++n) backup = stamped + "_" + std::to_string(n);
-        for (std::string_view half : {"amb", "namb"}) {
-            const CompoundHalfTexts texts = read_compound_half(files, folder + "/" + std::string(half));
-            files.create_folder(backup + "/" + std::string(half));
-            write_compound_half(files, backup + "/" + std::string(half), texts);
-        }
+        const CompoundHalfTexts amb = read_compound_half(files, folder + "/amb");
+        const CompoundHalfTexts namb = read_compound_half(files, folder + "/namb");
+        files.create_folder(backup + "/amb");
+        write_compound_half(files, backup + "/amb", amb);
+        files.create_folder(backup + "/namb");
+        write_compound_half(files, backup + "/namb", namb);
     } else {
         files.create_folder(folder);
     }
