@@ -33,11 +33,6 @@ public:
     std::size_t find_form(const BucketKey& key, std::string_view forme) const;
     // Whether bucket `key` holds a line equal to `line`, whose form is `forme`.
     bool holds(const BucketKey& key, std::string_view forme, std::string_view line) const;
-    // The next line after `entry` with the form of line `entry`, or npos.
-    std::size_t next_of_form(const BucketKey& key, std::size_t entry) const {
-        const std::uint32_t next = bucket(key).next_same_form.at(entry);
-        return next == none ? npos : next;
-    }
 
     void append(const BucketKey& key, std::string_view line);
     // Replaces line `entry` by `line`, which begins with the same form and ",".
