@@ -3,6 +3,7 @@
 
 #include "corpus_tools/import_commands.h"
 #include "dictionaries/dictionary_maintenance.h"
+#include "dictionaries/upkeep_commands.h"
 #include "members/form2_members.h"
 #include "tagging/autotag/automatic_pass_command.h"
 #include "tagging/autotag/compound_identification.h"
@@ -38,6 +39,8 @@ public:
     CompoundIdentification compound_identification{*this};
     // Dictionary maintenance: the commands of "&Dictionnaires" and the compound tables they share.
     DictionaryMaintenance dictionaries{*this};
+    // Dictionary upkeep: corpus dictionaries, removals, statistics, extractions.
+    DictionaryUpkeep upkeep{*this, dictionaries.composes};
     ReviewCommands review{*this};
     ImportCommands imports{*this};  // the importers of "&Gestion base"
     DetectionCommand unknown_detection{*this};
