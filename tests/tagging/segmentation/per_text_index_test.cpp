@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/bytes.h"
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -15,15 +17,9 @@
 
 using namespace vd;
 namespace fs = std::filesystem;
+using vd::testing::read_bytes;
 
 namespace {
-
-std::string read_bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class RecordingProgress final : public ProgressBoxes {
 public:
