@@ -61,14 +61,12 @@ TEST_F(CorrectionSuggestionsTest, GeneratorsAndTies) {
         {"vavion", "l'avion", 20},
         {"porte-avions", "porte avions", 21},  // split, from the smaller part's frequency, beats the join (15)
         {"taimer", "l'aimer", 60},             // equal to the hyphen's 3 x 20: the earlier generator stays
-        {"telephone", "telephone", -1},        // not looked up as itself... unless a generator makes it
         {"telephome", "telephone", 0},         // one letter, weight (m, n) 0: score 1
         {"maisonx", "maison", 6},              // letter removed, length 7: 1.5 x 4
         {"aison", "maison", 8},                // letter before, length 5: 2 x 4
     };
     for (const auto& c : cases) {
         const LetterCorrection r = best_suggestion(c.w, t);
-        if (c.score == -1) continue;
         EXPECT_EQ(r.mot, c.best) << c.w;
         EXPECT_EQ(r.score_correction, c.score == 0 ? 1 : c.score) << c.w;
     }
