@@ -10,6 +10,7 @@
 #include "tagging/unknowns/resource_integration.h"
 #include "tagging/unknowns/spelling_proposals.h"
 #include "tagging/unknowns/text_corrections.h"
+#include "tagging/segmentation/picture_progress.h"
 #include "toolkit/time_texts.h"
 
 namespace vd {
@@ -17,6 +18,15 @@ namespace vd {
 namespace {
 
 constexpr std::string_view text_filter = "Text files (*.TXT)|*.TXT";
+
+PictureProgressBoxes progress_boxes(Form2Members& form) {
+    return {form.window.control("A_BARRE"), form.window.control("A_BARRE2")};
+}
+
+void hide_progress(Form2Members& form) {
+    form.window.control("A_BARRE").hide();
+    form.window.control("A_BARRE2").hide();
+}
 
 }  // namespace
 
@@ -59,8 +69,10 @@ void CorrectionCommands::smn_crator_Click() {
         services.dialogs.message("Dossier SORVEN_TT absent");
         throw ApplicationEnd{};
     }
-    const AutoCorrectionCounts counts = CORRECTION_AUTOMATIQUE(services.files, form_.resource_path(),
-                                                               list->dossier_liste, list->tab_liste, texte_horodatage);
+    PictureProgressBoxes progress = progress_boxes(form_);
+    const AutoCorrectionCounts counts = CORRECTION_AUTOMATIQUE(
+        services.files, form_.resource_path(), list->dossier_liste, list->tab_liste, texte_horodatage, progress);
+    hide_progress(form_);
     services.dialogs.message(auto_correction_message(counts));
 }
 
@@ -133,10 +145,14 @@ void CorrectionCommands::smn_mocol_Click() {
         services.dialogs.message(std::string("Il n'existe pas de dossier pour cette étape : "_w) + source);
         throw ApplicationEnd{};
     }
+    PictureProgressBoxes progress = progress_boxes(form_);
+    progress.show_cleared();
+    progress.print_status("Chargement des dictionnaires");
     const GluedWordTables tables = load_glued_word_tables(services.files, form_.resource_path());
-    const GluedWordCounts counts = MOTS_COLLES(services.files, tables, list->dossier_liste, list->tab_liste);
+    const GluedWordCounts counts = MOTS_COLLES(services.files, tables, list->dossier_liste, list->tab_liste, progress);
     services.dialogs.message(format_whole(counts.coupes) + " corrections sur " + format_whole(counts.inconnus) +
                              std::string(" inconnus. Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
+    hide_progress(form_);
 }
 
 void CorrectionCommands::smn_respn_Click() {

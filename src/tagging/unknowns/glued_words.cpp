@@ -111,7 +111,7 @@ std::string glued_word_cut(std::string_view w, const GluedWordTables& t) {
 }
 
 GluedWordCounts MOTS_COLLES(const FileSystem& files, const GluedWordTables& t, std::string_view dossier_liste,
-                            const std::vector<std::string>& tab_liste) {
+                            const std::vector<std::string>& tab_liste, ProgressBoxes& progress) {
     const std::string lexindex = std::string(dossier_liste) + "/SORVEN_TT/LEXINDEX/";
     // The partition files of every text, named before anything is written.
     std::vector<std::vector<std::string>> partitions;
@@ -135,8 +135,10 @@ GluedWordCounts MOTS_COLLES(const FileSystem& files, const GluedWordTables& t, s
     std::string out;
     std::string w;
     std::vector<std::string_view> lines;
-    for (const std::vector<std::string>& paths : partitions)
-        for (const std::string& path : paths) {
+    for (std::size_t i = 0; i < partitions.size(); ++i) {
+        progress.fill_bar(progress_width(static_cast<std::int64_t>(i + 1), static_cast<std::int64_t>(partitions.size())),
+                          progress_bar_height, progress_bar_color);
+        for (const std::string& path : partitions[i]) {
             const std::string text = files.read_file(path);
             split_lines(text, lines);
             for (const std::string_view line : lines) {
@@ -169,6 +171,7 @@ GluedWordCounts MOTS_COLLES(const FileSystem& files, const GluedWordTables& t, s
                 seen.append(key, w, std::move(result));
             }
         }
+    }
     files.write_file(std::string(dossier_liste) + "/MOTS_COUPES.txt", out);
     return counts;
 }

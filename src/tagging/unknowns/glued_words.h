@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "tagging/segmentation/progress.h"
 #include "tagging/unknowns/correction_resources.h"
 #include "toolkit/known_forms.h"
 
@@ -36,6 +37,6 @@ struct GluedWordCounts {
 // every text and writes MOTS_COUPES.txt into `dossier_liste`. Every partition file is checked before
 // the output is created.
 GluedWordCounts MOTS_COLLES(const FileSystem& files, const GluedWordTables& tables, std::string_view dossier_liste,
-                            const std::vector<std::string>& tab_liste);
+                            const std::vector<std::string>& tab_liste, ProgressBoxes& progress);
 
 }  // namespace vd

@@ -119,11 +119,13 @@ std::string auto_correction_message(const AutoCorrectionCounts& c) {
 
 AutoCorrectionCounts CORRECTION_AUTOMATIQUE(const FileSystem& files, std::string_view kelmo_res,
                                             std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
-                                            std::string_view texte_horodatage) {
+                                            std::string_view texte_horodatage, ProgressBoxes& progress) {
     const AutoCorrectionTables t = load_auto_correction_tables(files, kelmo_res);
     const std::string dossier_source = std::string(dossier_liste) + "/SORVEN_TT";
     const std::string dossier_sortie = dossier_source + "/CORR_" + std::string(texte_horodatage);
     require_listed_texts(files, dossier_source, tab_liste);
+    progress.show_cleared();
+    progress.print_status("Corrections.");
     files.create_folder(dossier_sortie);
 
     AutoCorrectionCounts counts;
@@ -133,6 +135,8 @@ AutoCorrectionCounts CORRECTION_AUTOMATIQUE(const FileSystem& files, std::string
     std::string mot;
     std::string out;
     for_each_listed_text(tab_liste, [&](std::size_t i) {
+        draw_file_progress(progress, "Correction.", static_cast<std::int64_t>(i + 1),
+                           static_cast<std::int64_t>(tab_liste.size()));
         const std::string text = files.read_file(text_path(dossier_source, tab_liste[i]));
         split_lines(text, lines);
         out.clear();

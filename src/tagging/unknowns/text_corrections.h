@@ -11,6 +11,7 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "tagging/segmentation/progress.h"
 
 namespace vd {
 
@@ -31,7 +32,7 @@ struct AutoCorrectionTables;
 // writes controle_corrections.txt into `dossier_liste`. The caller has checked that SORVEN_TT exists.
 AutoCorrectionCounts CORRECTION_AUTOMATIQUE(const FileSystem& files, std::string_view kelmo_res,
                                             std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
-                                            std::string_view texte_horodatage);
+                                            std::string_view texte_horodatage, ProgressBoxes& progress);
 
 // The tag that stands for a word token corrected into `correction` (elision, post-clitic, two words,
 // plain), by the lists of elided forms and post-clitics. A rule whose split names no elided form or

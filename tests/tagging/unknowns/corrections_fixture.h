@@ -13,6 +13,7 @@
 
 #include "platform/files.h"
 #include "platform/text.h"
+#include "tagging/segmentation/progress.h"
 #include "toolkit/bucket_keys.h"
 
 namespace vd::testing {
@@ -79,6 +80,7 @@ protected:
     fs::path root_;
     DriveTable drives_;
     std::unique_ptr<FileSystem> files_;
+    NoProgress no_progress;
 };
 
 }  // namespace vd::testing
