@@ -43,7 +43,6 @@ CorrectionCommands::CorrectionCommands(Form2Members& form) : form_(form) {
 }
 
 std::optional<ChosenList> CorrectionCommands::choose_list() {
-    if (form_.refuse_during_session()) return std::nullopt;
     std::optional<ChosenList> list = CHARGER_LISTE(form_.services.dialogs, form_.services.files);
     if (!list) return std::nullopt;
     form_.chemin_fichier = list->chemin_fichier;
@@ -53,7 +52,6 @@ std::optional<ChosenList> CorrectionCommands::choose_list() {
 }
 
 std::optional<std::string> CorrectionCommands::choose_folder() {
-    if (form_.refuse_during_session()) return std::nullopt;
     const std::optional<std::string> chosen = form_.services.dialogs.open_file("Localiser le répertoire"_w, text_filter);
     if (!chosen) return std::nullopt;
     const std::size_t cut = chosen->find_last_of("/\\");
@@ -61,6 +59,7 @@ std::optional<std::string> CorrectionCommands::choose_folder() {
 }
 
 void CorrectionCommands::smn_crator_Click() {
+    if (form_.refuse_during_session()) return;
     Services& services = form_.services;
     const std::string texte_horodatage = HORODATAGE(services.clock);
     const std::optional<ChosenList> list = choose_list();
@@ -120,6 +119,7 @@ void CorrectionCommands::smn_F1L_Click() {
 }
 
 void CorrectionCommands::smn_vac_Click() {
+    if (form_.refuse_during_session()) return;
     Services& services = form_.services;
     const std::optional<std::string> version =
         services.dialogs.input_at(200, 200, "Version lourde ou légère (lou/leg) ?"_w, "", "lou");
@@ -136,6 +136,7 @@ void CorrectionCommands::smn_vac_Click() {
 }
 
 void CorrectionCommands::smn_mocol_Click() {
+    if (form_.refuse_during_session()) return;
     Services& services = form_.services;
     const auto heure_debut = services.clock.monotonic();
     const std::optional<ChosenList> list = choose_list();
@@ -156,6 +157,7 @@ void CorrectionCommands::smn_mocol_Click() {
 }
 
 void CorrectionCommands::smn_respn_Click() {
+    if (form_.refuse_during_session()) return;
     Services& services = form_.services;
     const auto heure_debut = services.clock.monotonic();
     const std::optional<ChosenList> list = choose_list();
@@ -165,6 +167,7 @@ void CorrectionCommands::smn_respn_Click() {
 }
 
 void CorrectionCommands::smn_ctc_Click() {
+    if (form_.refuse_during_session()) return;
     Services& services = form_.services;
     const auto heure_debut = services.clock.monotonic();
     const std::optional<std::string> answer = services.dialogs.input("Seuil de fréquence ?"_w, "", "1");

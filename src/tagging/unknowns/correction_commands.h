@@ -27,11 +27,14 @@ public:
     void smn_ctc_Click();     // "Recensement fautes corrigibles"
 
 private:
-    // The corpus list, refused while a session is open; nothing on a cancel or a refusal.
+    // Every command that chooses a corpus list or its folder is refused while a session is open,
+    // before its first dialog.
+
+    // The corpus list; nothing on a cancel or a refusal.
     std::optional<ChosenList> choose_list();
 
     // The folder of a file chosen in "Localiser le répertoire" whose lines are not used (a list of
-    // unknown forms serves), refused while a session is open; nothing on a cancel.
+    // unknown forms serves); nothing on a cancel.
     std::optional<std::string> choose_folder();
 
     Form2Members& form_;

@@ -17,7 +17,7 @@ TEST_F(CorrectionCommandsTest, RefusedWhileASessionIsOpen) {
     app.form2().session_open = true;
     const std::set<std::string> before = tree();
     dialogs_.choose_file("d:/corpus/REPERTOIRE.txt");  // would be taken by any file dialog shown
-    for (const char* entry : {"smn_crator", "smn_cormam", "smn_respn", "smn_mocol"}) {
+    for (const char* entry : {"smn_crator", "smn_cormam", "smn_respn", "smn_mocol", "smn_vac", "smn_ctc"}) {
         EXPECT_TRUE(choose(app.form2().window, entry)) << entry;
         ASSERT_FALSE(dialogs_.messages().empty()) << entry;
         EXPECT_EQ(dialogs_.messages().back(),
@@ -25,7 +25,7 @@ TEST_F(CorrectionCommandsTest, RefusedWhileASessionIsOpen) {
             << entry;
         EXPECT_EQ(dialogs_.pending_files(), 1u) << entry;
     }
-    EXPECT_EQ(dialogs_.records().size(), 4u);
+    EXPECT_EQ(dialogs_.records().size(), 6u);  // the refusals only: no input box either
     EXPECT_EQ(tree(), before);
 }
 
