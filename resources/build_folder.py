@@ -26,7 +26,8 @@ UTILITIES = "utilitaires"
 # Lists copied as they are into utilitaires/.
 PLAIN_LISTS = ["elide.txt", "postclit.txt", "PREFIXES.txt", "ABREVIATIONS.txt", "domaines_extensions.txt",
                "courts_frequents.txt", "preverb.txt", "prenom.txt", "prevernom.txt", "POSTCLIT_DESAMB.txt",
-               "substi_car.txt", "noms_de_mois.txt", "postclit2.txt"]
+               "substi_car.txt", "noms_de_mois.txt", "postclit2.txt", "postclit1.txt", "graphies-17.txt",
+               "DIACRITIQUES.txt", "DIACRITIQUES_LIGHT.txt", "MATRICE_CAR.txt"]
 INFLECTION_TABLES = ["flexion_adj.txt", "flexion_subst.txt", "flexions_personnelles.txt",
                      "flexions_perso_variables.txt", "flexions_code.txt", "trad_adj.txt", "trad_vrb.txt"]
 
@@ -84,6 +85,20 @@ def foreign_lists(lines, french_forms):
     return files
 
 
+def rescor_buckets(lines):
+    """The correction table from "wrong TAB correction" lines: each line in the bucket of its wrong form,
+    lower-cased as the workbench looks tokens up, in list order; a wrong form without bucket is refused."""
+    files = {}
+    for number, line in enumerate(lines, 1):
+        wrong, tab, correction = line.partition("\t")
+        wrong = t.minusculiser(wrong)
+        length, letter = t.bucket_key(wrong)
+        if not tab or not correction or letter == 0:
+            raise ValueError(f"rescor.txt:{number}: line unusable: {line!r}")
+        files.setdefault(t.bucket_file_name(length, letter), []).append(f"{wrong}\t{correction}")
+    return files
+
+
 def install_lists(lists, staging, root):
     util = os.path.join(root, UTILITIES)
     for name in PLAIN_LISTS:
@@ -100,6 +115,9 @@ def install_lists(lists, staging, root):
                     os.path.join(util, convert_lexicon.VERB_CLASS_FILE))
     shutil.copyfile(os.path.join(staging, convert_lexicon.DIAERESIS_FILE),
                     os.path.join(root, "dico", "sorven", convert_lexicon.DIAERESIS_FILE))
+
+    for name, lines in rescor_buckets(read_source_list(os.path.join(lists, "rescor.txt"))).items():
+        t.write_lines(os.path.join(root, "rescor", "rescor", name), lines)
 
     tables = os.path.join(lists, "codes_flexionnels")
     for name in INFLECTION_TABLES:

@@ -133,6 +133,8 @@ check_entry dico/comp/namb/3p.txt "pomme de terre,"
 # the empty buckets that the integration made first holds nothing worth keeping.
 mv "$work"/dico/apports_remarques_*.txt "$staging/"
 find "$work/dico" -maxdepth 1 -type d -name 'sorven_[0-9]*' -exec rm -rf {} +
+# The accent table comes from the filled dictionary: stripped spellings of its accented forms.
+"$python" "$repo/resources/derive_accents.py" "$work"
 # -----------------------------------------------------------------------------------------------------
 
 if [ -e "$target" ]; then

@@ -10,6 +10,7 @@
 #include "tagging/autotag/compound_marking.h"
 #include "tagging/review/review_commands.h"
 #include "tagging/segmentation/segmentation_commands.h"
+#include "tagging/unknowns/correction_commands.h"
 #include "tagging/unknowns/detection_command.h"
 #include "tagging/unknowns/identification_commands.h"
 
@@ -45,6 +46,7 @@ public:
     ImportCommands imports{*this};  // the importers of "&Gestion base"
     DetectionCommand unknown_detection{*this};
     IdentificationCommands identification{*this};
+    CorrectionCommands corrections{*this};  // the correction tools of "&Vérification et correction"
 
 private:
     Application& app_;

@@ -1,0 +1,188 @@
+#include "tagging/unknowns/correction_commands.h"
+
+#include <limits>
+
+#include "platform/failure.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "tagging/unknowns/correction_suggestions.h"
+#include "tagging/unknowns/glued_words.h"
+#include "tagging/unknowns/resource_integration.h"
+#include "tagging/unknowns/spelling_proposals.h"
+#include "tagging/unknowns/text_corrections.h"
+#include "tagging/segmentation/picture_progress.h"
+#include "toolkit/time_texts.h"
+
+namespace vd {
+
+namespace {
+
+constexpr std::string_view text_filter = "Text files (*.TXT)|*.TXT";
+
+PictureProgressBoxes progress_boxes(Form2Members& form) {
+    return {form.window.control("A_BARRE"), form.window.control("A_BARRE2")};
+}
+
+void hide_progress(Form2Members& form) {
+    form.window.control("A_BARRE").hide();
+    form.window.control("A_BARRE2").hide();
+}
+
+}  // namespace
+
+CorrectionCommands::CorrectionCommands(Form2Members& form) : form_(form) {
+    form_.bind_menu("smn_crator", [this] { smn_crator_Click(); });
+    form_.bind_menu("smn_intinc", [this] { smn_intinc_Click(); });
+    form_.bind_menu("smn_intres", [this] { smn_intres_Click(); });
+    form_.bind_menu("smn_cormam", [this] { smn_cormam_Click(); });
+    form_.bind_menu("smn_F1L", [this] { smn_F1L_Click(); });
+    form_.bind_menu("smn_vac", [this] { smn_vac_Click(); });
+    form_.bind_menu("smn_mocol", [this] { smn_mocol_Click(); });
+    form_.bind_menu("smn_respn", [this] { smn_respn_Click(); });
+    form_.bind_menu("smn_ctc", [this] { smn_ctc_Click(); });
+}
+
+std::optional<ChosenList> CorrectionCommands::choose_list() {
+    std::optional<ChosenList> list = CHARGER_LISTE(form_.services.dialogs, form_.services.files);
+    if (!list) return std::nullopt;
+    form_.chemin_fichier = list->chemin_fichier;
+    form_.dossier_liste = list->dossier_liste;
+    form_.tab_liste = list->tab_liste;
+    return list;
+}
+
+std::optional<std::string> CorrectionCommands::choose_folder() {
+    const std::optional<std::string> chosen = form_.services.dialogs.open_file("Localiser le répertoire"_w, text_filter);
+    if (!chosen) return std::nullopt;
+    const std::size_t cut = chosen->find_last_of("/\\");
+    return cut == std::string::npos ? std::string(".") : chosen->substr(0, cut);
+}
+
+void CorrectionCommands::smn_crator_Click() {
+    if (form_.refuse_during_session()) return;
+    Services& services = form_.services;
+    const std::string texte_horodatage = HORODATAGE(services.clock);
+    const std::optional<ChosenList> list = choose_list();
+    if (!list) return;
+    if (!services.files.folder_exists(list->dossier_liste + "/SORVEN_TT")) {
+        services.dialogs.message("Dossier SORVEN_TT absent");
+        throw ApplicationEnd{};
+    }
+    PictureProgressBoxes progress = progress_boxes(form_);
+    const AutoCorrectionCounts counts = CORRECTION_AUTOMATIQUE(
+        services.files, form_.resource_path(), list->dossier_liste, list->tab_liste, texte_horodatage, progress);
+    hide_progress(form_);
+    services.dialogs.message(auto_correction_message(counts));
+}
+
+namespace {
+
+void integrate(Form2Members& form, CorrectionResource resource, std::string_view title) {
+    Services& services = form.services;
+    const std::string texte_horodatage = HORODATAGE(services.clock);
+    // The file is chosen before anything is backed up: a cancel leaves the resource folder as it was.
+    const std::optional<std::string> chosen = services.dialogs.open_file(title, "");
+    if (!chosen) return;
+    const std::int64_t left_out =
+        INTEGRER_RESSOURCE(services.files, form.resource_path(), resource, *chosen, texte_horodatage);
+    services.dialogs.message(integration_message(left_out));
+}
+
+}  // namespace
+
+void CorrectionCommands::smn_intinc_Click() {
+    integrate(form_, CorrectionResource::incor, "Localiser le fichier des in-corrections récentes"_w);
+}
+
+void CorrectionCommands::smn_intres_Click() {
+    integrate(form_, CorrectionResource::rescor, "Localiser le fichier des corrections récentes"_w);
+}
+
+void CorrectionCommands::smn_cormam_Click() {
+    if (form_.refuse_during_session()) return;
+    Services& services = form_.services;
+    const std::optional<std::string> corrections = services.dialogs.open_file("Charger la liste", text_filter);
+    if (!corrections) return;
+    const std::optional<ChosenList> list = choose_list();
+    if (!list) return;
+    const std::int64_t count =
+        CORRECTION_MOT_A_MOT(services.files, services.clock, *corrections, list->dossier_liste, list->tab_liste);
+    services.dialogs.message(std::string("Terminé. "_w) + format_whole(count) + " corrections.");
+}
+
+void CorrectionCommands::smn_F1L_Click() {
+    Services& services = form_.services;
+    const std::optional<std::string> chosen = services.dialogs.open_file("Localiser la liste", text_filter);
+    if (!chosen) return;
+    GRAPHIES_17(services.files, form_.resource_path(), *chosen);
+    services.dialogs.message("Terminé"_w);
+}
+
+void CorrectionCommands::smn_vac_Click() {
+    if (form_.refuse_during_session()) return;
+    Services& services = form_.services;
+    const std::optional<std::string> version =
+        services.dialogs.input_at(200, 200, "Version lourde ou légère (lou/leg) ?"_w, "", "lou");
+    if (!version) return;
+    const std::vector<DiacriticRow> groups = load_diacritic_groups(services.files, form_.resource_path(), *version == "lou");
+    const std::optional<std::string> folder = choose_folder();
+    if (!folder) return;
+    const std::optional<std::string> forms =
+        services.dialogs.open_file("Localiser la liste des inconnus/fautifs", text_filter);
+    if (!forms) return;
+    const auto heure_debut = services.clock.monotonic();
+    VARIANTES_ACCENTS(services.files, form_.resource_path(), groups, *folder, *forms);
+    services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
+}
+
+void CorrectionCommands::smn_mocol_Click() {
+    if (form_.refuse_during_session()) return;
+    Services& services = form_.services;
+    const auto heure_debut = services.clock.monotonic();
+    const std::optional<ChosenList> list = choose_list();
+    if (!list) return;
+    const std::string source = list->dossier_liste + "/SORVEN_TT";
+    if (!services.files.folder_exists(source)) {
+        services.dialogs.message(std::string("Il n'existe pas de dossier pour cette étape : "_w) + source);
+        throw ApplicationEnd{};
+    }
+    PictureProgressBoxes progress = progress_boxes(form_);
+    progress.show_cleared();
+    progress.print_status("Chargement des dictionnaires");
+    const GluedWordTables tables = load_glued_word_tables(services.files, form_.resource_path());
+    const GluedWordCounts counts = MOTS_COLLES(services.files, tables, list->dossier_liste, list->tab_liste, progress);
+    services.dialogs.message(format_whole(counts.coupes) + " corrections sur " + format_whole(counts.inconnus) +
+                             std::string(" inconnus. Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
+    hide_progress(form_);
+}
+
+void CorrectionCommands::smn_respn_Click() {
+    if (form_.refuse_during_session()) return;
+    Services& services = form_.services;
+    const auto heure_debut = services.clock.monotonic();
+    const std::optional<ChosenList> list = choose_list();
+    if (!list) return;
+    RECOUPAGE_MOTS(services.files, list->dossier_liste, list->tab_liste);
+    services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
+}
+
+void CorrectionCommands::smn_ctc_Click() {
+    if (form_.refuse_during_session()) return;
+    Services& services = form_.services;
+    const auto heure_debut = services.clock.monotonic();
+    const std::optional<std::string> answer = services.dialogs.input("Seuil de fréquence ?"_w, "", "1");
+    if (!answer) return;
+    const auto seuil = parse_whole(*answer);
+    if (!seuil || *seuil < std::numeric_limits<std::int32_t>::min() || *seuil > std::numeric_limits<std::int32_t>::max())
+        throw Failure("Seuil : nombre entier attendu (" + *answer + ")");
+    form_.lettres_accentuees = "àâéèêîôçœ"_w;
+    const SuggestionTables tables = load_suggestion_tables(services.files, form_.resource_path(), form_.lettres_accentuees);
+    const std::optional<std::string> folder = choose_folder();
+    if (!folder) return;
+    const SuggestionCounts counts = RECENSEMENT_FAUTES(services.files, tables, *folder, *seuil);
+    services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) + "(" +
+                             format_whole(counts.suggestions) + " suggestions sur " + format_whole(counts.examines) +
+                             std::string(" problèmes."_w));
+}
+
+}  // namespace vd

@@ -1,0 +1,243 @@
+#include "tagging/unknowns/correction_suggestions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/failure.h"
+#include "platform/numbers.h"
+#include "toolkit/bucket_keys.h"
+#include "toolkit/string_split.h"
+
+namespace vd {
+
+SuggestionTables load_suggestion_tables(const FileSystem& files, std::string_view kelmo_res,
+                                        std::string lettres_accentuees) {
+    SuggestionTables t;
+    t.lettres_accentuees = std::move(lettres_accentuees);
+    load_filtering_buckets(files, kelmo_res, t.formes_connues, std::numeric_limits<std::int64_t>::min());
+    {
+        const std::string path = std::string(kelmo_res) + "/utilitaires/substi_car.txt";
+        long number = 0;
+        for (const std::string& line : read_utility_file(files, kelmo_res, "substi_car.txt")) {
+            ++number;
+            const std::size_t tab = line.find('\t');
+            if (tab == std::string::npos) throw Failure("ligne sans tabulation", path, number);
+            t.substitutions.push_back({line.substr(0, tab), line.substr(tab + 1)});
+        }
+    }
+    {
+        const std::string path = std::string(kelmo_res) + "/utilitaires/MATRICE_CAR.txt";
+        const std::vector<std::string> lines = read_utility_file(files, kelmo_res, "MATRICE_CAR.txt");
+        std::vector<unsigned char> ordre_tri;
+        StringSplit cells;
+        long number = 0;
+        for (const std::string& line : lines) {
+            ++number;
+            DECOUPER_CHAINE(line, "\t", cells);
+            if (number == 1) {
+                for (std::size_t k = 1; k < cells.size(); ++k)
+                    ordre_tri.push_back(cells[k].empty() ? 0 : static_cast<unsigned char>(cells[k][0]));
+                continue;
+            }
+            if (line.empty()) continue;
+            if (cells.size() > ordre_tri.size() + 1) throw Failure("ligne plus longue que l'en-t\xeate", path, number);
+            if (cells[0].empty()) throw Failure("ligne sans caract\xe8re", path, number);
+            const auto r = static_cast<unsigned char>(cells[0][0]);
+            for (std::size_t k = 1; k < cells.size(); ++k) {
+                if (cells[k].empty()) continue;
+                const auto value = parse_whole(cells[k]);
+                if (!value || *value < std::numeric_limits<std::int16_t>::min() ||
+                    *value > std::numeric_limits<std::int16_t>::max())
+                    throw Failure("poids illisible", path, number);
+                const unsigned char c = ordre_tri[k - 1];
+                t.matrice_car[r][c] = t.matrice_car[c][r] = static_cast<std::int16_t>(*value);
+            }
+        }
+    }
+    for (int i = 'a'; i <= 'i'; ++i)
+        for (int j = 'a'; j <= 'i'; ++j)
+            if (t.matrice_car[i][j] == 0) t.matrice_car[i][j] = 1;
+    return t;
+}
+
+namespace {
+
+// Frequency of the first FILTRAGE entry equal to `x`, or -1 when there is none.
+std::int64_t look_up(const SuggestionTables& t, std::string_view x) {
+    const BucketKey key = CLE_ALPHA_LONGUEUR(x);
+    const std::size_t at = t.formes_connues.find(key, x);
+    return at == FrequencyTable::npos ? -1 : t.formes_connues.value(key, at);
+}
+
+// The characters the one-letter correction may put in a word: a to z and the accented letters, by code.
+std::vector<unsigned char> candidate_characters(const std::string& lettres_accentuees) {
+    std::vector<unsigned char> out;
+    for (int c = 97; c <= 251; ++c)
+        if ((c >= 97 && c <= 122) || lettres_accentuees.find(static_cast<char>(c)) != std::string::npos)
+            out.push_back(static_cast<unsigned char>(c));
+    return out;
+}
+
+// Keeps the best candidate: only a strictly greater score replaces it, so the first of equals stays.
+struct Best {
+    std::string form;
+    std::int64_t score = -1;
+    void offer(std::string_view candidate, std::int64_t s) {
+        if (s > score) {
+            score = s;
+            form.assign(candidate);
+        }
+    }
+};
+
+}  // namespace
+
+LetterCorrection CHERCHER_CORRECTION_LETTRE(std::string_view mot, const SuggestionTables& t) {
+    if (mot.empty()) throw Failure("mot vide");
+    const std::vector<unsigned char> chars = candidate_characters(t.lettres_accentuees);
+    Best best;
+    std::string candidate(mot);
+    const auto weight = [&](unsigned char from, unsigned char to) { return static_cast<std::int64_t>(t.matrice_car[from][to]); };
+    for (const unsigned char x : chars) {
+        candidate[0] = static_cast<char>(x);
+        const std::int64_t f = look_up(t, candidate);
+        if (f >= 0) best.offer(candidate, f * weight(static_cast<unsigned char>(mot[0]), x));
+    }
+    candidate[0] = mot[0];
+    const BucketKey own = CLE_ALPHA_LONGUEUR(mot);
+    for (std::size_t p = 1; p < mot.size(); ++p) {
+        for (const unsigned char x : chars) {
+            candidate[p] = static_cast<char>(x);
+            const std::size_t at = t.formes_connues.find(own, candidate);
+            if (at != FrequencyTable::npos)
+                best.offer(candidate, t.formes_connues.value(own, at) * weight(static_cast<unsigned char>(mot[p]), x));
+        }
+        candidate[p] = mot[p];
+    }
+    if (best.score == 0) best.score = 1;
+    return {best.form, best.score};
+}
+
+LetterCorrection best_suggestion(std::string_view w, const SuggestionTables& t) {
+    const std::size_t n = w.size();
+    Best best;
+    std::string c;
+    const auto try_candidate = [&](const std::string& candidate, std::int64_t factor_num, std::int64_t factor_den) {
+        const std::int64_t f = look_up(t, candidate);
+        if (f < 0) return;
+        best.offer(candidate, f * factor_num / factor_den);
+    };
+    // 1. An elided article glued to its noun: "vavion" is "l'avion".
+    if (n >= 2 && std::string_view("vutpf").find(w[0]) != std::string_view::npos &&
+        std::string_view("aeiouyh\xe9\xea\xee\xf4\xe2").find(w[1]) != std::string_view::npos) {
+        const std::string_view r = w.substr(1);
+        const std::int64_t f = look_up(t, r);
+        if (f >= 0) best.offer("l'" + std::string(r), 2 * f);
+    }
+    // 2. A hyphen inserted.
+    for (std::size_t i = 1; i < n; ++i) {
+        c = std::string(w.substr(0, i)) + "-" + std::string(w.substr(i));
+        try_candidate(c, 3, 1);
+    }
+    // 3. The substitutions of substi_car.txt.
+    for (const std::string& v : GENERER_VARIANTES(w, t.substitutions)) try_candidate(v, 3, 1);
+    // 4. One letter replaced.
+    if (const LetterCorrection one = CHERCHER_CORRECTION_LETTRE(w, t); !one.mot.empty())
+        best.offer(one.mot, one.score_correction);
+    // 5. The separator removed, or the form split at it.
+    std::size_t p = w.find('-');
+    if (p == std::string_view::npos) p = w.find('\'');
+    if (p != std::string_view::npos) {
+        const std::string_view left = w.substr(0, p);
+        const std::string_view right = w.substr(p + 1);
+        try_candidate(std::string(left) + std::string(right), 3, 1);
+        const std::int64_t fl = look_up(t, left);
+        if (fl >= 0) {
+            const std::int64_t fr = look_up(t, right);
+            if (fr >= 0)
+                best.offer(std::string(left) + " " + std::string(right), 3 * std::min<std::int64_t>({1000000, fl, fr}));
+        }
+    }
+    // 6 to 9: a letter added before, after or inside, or one removed; longer forms weigh more.
+    const std::int64_t edge_factor = n <= 6 ? 2 : n <= 8 ? 3 : 4;
+    std::vector<unsigned char> codes;
+    for (int code = 97; code <= 122; ++code) codes.push_back(static_cast<unsigned char>(code));
+    for (int code = 192; code <= 255; ++code) codes.push_back(static_cast<unsigned char>(code));
+    const auto inner_score = [&](std::int64_t f) -> std::int64_t {
+        if (n <= 6) return f;
+        if (n <= 8) return static_cast<std::int64_t>(round_half_even(1.5 * static_cast<double>(f)));
+        return 2 * f;
+    };
+    for (const unsigned char x : codes) {
+        c = static_cast<char>(x);
+        c += w;
+        try_candidate(c, edge_factor, 1);
+    }
+    for (const unsigned char x : codes) {
+        c.assign(w);
+        c += static_cast<char>(x);
+        try_candidate(c, edge_factor, 1);
+    }
+    for (const unsigned char x : codes)
+        for (std::size_t i = 1; i < n; ++i) {
+            c = std::string(w.substr(0, i));
+            c += static_cast<char>(x);
+            c += w.substr(i);
+            const std::int64_t f = look_up(t, c);
+            if (f >= 0) best.offer(c, inner_score(f));
+        }
+    for (std::size_t i = 1; i < n; ++i) {
+        c = std::string(w.substr(0, i)) + std::string(w.substr(i + 1));
+        const std::int64_t f = look_up(t, c);
+        if (f < 0) continue;
+        const bool light = std::string_view("ijltkqy").find(w[i]) != std::string_view::npos;
+        best.offer(c, light ? edge_factor * f : inner_score(f));
+    }
+    return {best.form, best.score};
+}
+
+SuggestionCounts RECENSEMENT_FAUTES(const FileSystem& files, const SuggestionTables& t, std::string_view dossier,
+                                    std::int64_t seuil) {
+    const std::string inconnus = std::string(dossier) + "/INCONNUS.txt";
+    if (!files.file_exists(inconnus)) throw Failure("fichier absent", inconnus);
+    const std::vector<std::string> lines = files.read_lines(inconnus);
+    // Every line is read before the results are written, so that a malformed one leaves them as they were.
+    struct Form {
+        std::string_view w;
+        double f;
+    };
+    std::vector<Form> forms;
+    long number = 0;
+    for (const std::string& line : lines) {
+        ++number;
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string::npos) throw Failure("ligne sans tabulation", inconnus, number);
+        const auto f = parse_number(std::string_view(line).substr(tab + 1));
+        if (!f) throw Failure("effectif illisible", inconnus, number);
+        forms.push_back({std::string_view(line).substr(0, tab), *f});
+    }
+    SuggestionCounts counts;
+    std::string suggestions;
+    std::string rejets;
+    for (const Form& form : forms) {
+        if (form.w.size() <= 4 || !(form.f > static_cast<double>(seuil) - 1)) continue;
+        ++counts.examines;
+        const LetterCorrection best = best_suggestion(form.w, t);
+        if (best.score_correction > -1) {
+            ++counts.suggestions;
+            suggestions += form.w;
+            suggestions += '\t';
+            suggestions += best.mot;
+            suggestions += "\r\n";
+        } else {
+            rejets += form.w;
+            rejets += "\r\n";
+        }
+    }
+    files.write_file(std::string(dossier) + "/CORR_SUGGESTIONS.txt", suggestions);
+    files.write_file(std::string(dossier) + "/CORR_REJETS.txt", rejets);
+    return counts;
+}
+
+}  // namespace vd

@@ -1,0 +1,179 @@
+#include "tagging/unknowns/glued_words.h"
+
+#include "platform/failure.h"
+#include "platform/numbers.h"
+#include "toolkit/bucket_keys.h"
+#include "toolkit/case_rules.h"
+#include "toolkit/resource_loaders.h"
+#include "toolkit/token_tags.h"
+
+namespace vd {
+
+GluedWordTables load_glued_word_tables(const FileSystem& files, std::string_view kelmo_res) {
+    GluedWordTables t;
+    t.formes_elidees = load_elided_forms(files, kelmo_res);
+    CHARGER_DICO_FORMES_SIMPLES(files, kelmo_res, t.formes_connues);
+    CHARGER_ETRANGERS(files, kelmo_res, t.formes_connues);
+    CHARGER_COMPOSANTS(files, kelmo_res, t.formes_connues);
+    CHARGER_ABREVIATIONS(files, kelmo_res, t.formes_connues);
+    CHARGER_ROMAINS(files, kelmo_res, t.formes_connues);
+    CHARGER_RESCOR(files, kelmo_res, t.formes_connues);
+    CHARGER_DICO_ACCENTS(files, kelmo_res, t.formes_connues);
+    load_filtering_buckets(files, kelmo_res, t.filtrage, 1);
+    return t;
+}
+
+namespace {
+
+bool known(const GluedWordTables& t, std::string_view x) {
+    return t.formes_connues.find(CLE_ALPHA_LONGUEUR(x), x) != KnownForms::npos;
+}
+
+// A form of the dictionary, a compound member or an abbreviation: corrections, accent variants,
+// foreign words and Roman numerals make a form known but are no part of a cut.
+bool usable(const GluedWordTables& t, std::string_view x) {
+    const BucketKey key = CLE_ALPHA_LONGUEUR(x);
+    const std::size_t at = t.formes_connues.find(key, x);
+    if (at == KnownForms::npos) return false;
+    const std::string& marker = t.formes_connues.value(key, at);
+    return marker != marker_correction && marker != marker_roman_numeral && marker != marker_foreign &&
+           marker != marker_accent_correction;
+}
+
+std::int64_t frequency(const GluedWordTables& t, std::string_view x) {
+    const BucketKey key = CLE_ALPHA_LONGUEUR(x);
+    const std::size_t at = t.filtrage.find(key, x);
+    return at == FrequencyTable::npos ? 1 : t.filtrage.value(key, at);
+}
+
+// Start (from 0) of the longest usable tail of `s` beginning at `from` or later, or npos.
+std::size_t longest_usable_tail(const GluedWordTables& t, std::string_view s, std::size_t from) {
+    for (std::size_t p = from; p < s.size(); ++p)
+        if (usable(t, s.substr(p))) return p;
+    return std::string_view::npos;
+}
+
+bool elision_host(std::string_view r) {
+    if (r == "a" || r == "y") return true;
+    return r.size() > 1 && std::string_view("aeiouyh\xe9\xea\xf4\xee").find(r[0]) != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string glued_word_cut(std::string_view w, const GluedWordTables& t) {
+    std::string result;
+    const std::size_t n = w.size();
+    const std::size_t a = w.find('\'');
+    if (a != std::string_view::npos && w.find("rd'h") == std::string_view::npos) {
+        for (const std::string& e : t.formes_elidees) {
+            // The elided word stands just before the apostrophe (and may be all that precedes it).
+            if (a < e.size() || w.substr(a - e.size(), e.size()) != e) continue;
+            const std::string_view r = w.substr(a + 1);
+            if (!elision_host(r)) continue;
+            result = std::string(w.substr(0, a - e.size())) + " " + e + "' " + std::string(r) + "\tELIDE";
+            break;
+        }
+        return result;
+    }
+    std::int64_t best = 0;
+    for (std::size_t k = n - 1; k >= 1; --k) {
+        const std::string_view left = w.substr(0, k);
+        const std::string_view right = w.substr(k);
+        if (!usable(t, left) || !usable(t, right)) continue;
+        std::int64_t score = 0;
+        if (left == right) {
+            score = 1000000;
+        } else {
+            score = frequency(t, left) * frequency(t, right);
+            if (!(score > best)) continue;
+        }
+        best = score;
+        result = std::string(left) + " " + std::string(right) + "\t" + format_whole(score);
+    }
+    // Three or four words: the longest usable tail, the longest usable tail of what precedes it, then
+    // what is left as one word or as two.
+    const std::size_t tail_at = longest_usable_tail(t, w, 1);
+    if (tail_at == std::string_view::npos) return result;
+    const std::string_view head = w.substr(0, tail_at);
+    const std::size_t second_at = longest_usable_tail(t, head, 1);
+    if (second_at == std::string_view::npos) return result;
+    const std::string_view second_head = head.substr(0, second_at);
+    const std::size_t third_at = longest_usable_tail(t, second_head, 0);
+    if (third_at == std::string_view::npos) return result;
+    const std::string tail(w.substr(tail_at));
+    const std::string second(head.substr(second_at));
+    if (third_at == 0) return std::string(second_head) + " " + second + " " + tail + "\tMULTI";
+    const std::string_view first = second_head.substr(0, third_at);
+    if (usable(t, first))
+        return std::string(first) + " " + std::string(second_head.substr(third_at)) + " " + second + " " + tail +
+               "\tMULTI";
+    return result;
+}
+
+GluedWordCounts MOTS_COLLES(const FileSystem& files, const GluedWordTables& t, std::string_view dossier_liste,
+                            const std::vector<std::string>& tab_liste, ProgressBoxes& progress) {
+    const std::string lexindex = std::string(dossier_liste) + "/SORVEN_TT/LEXINDEX/";
+    // The partition files of every text, named before anything is written.
+    std::vector<std::vector<std::string>> partitions;
+    for (const std::string& name : tab_liste) {
+        const std::string folder = lexindex + name + "/";
+        const std::string count_path = folder + "NOMBRE_PARTITIONS.txt";
+        if (!files.file_exists(count_path)) throw Failure("fichier absent", count_path);
+        const std::vector<std::string> first = files.read_lines(count_path);
+        const auto k = first.empty() ? std::nullopt : parse_whole(first[0]);
+        if (!k || *k < 0 || *k > 100000) throw Failure("nombre de partitions illisible", count_path, 1);
+        std::vector<std::string> paths;
+        for (long long j = 1; j <= *k; ++j) {
+            paths.push_back(folder + format_whole(j) + ".txt");
+            if (!files.file_exists(paths.back())) throw Failure("fichier absent", paths.back());
+        }
+        partitions.push_back(std::move(paths));
+    }
+
+    GluedWordCounts counts;
+    BucketTable<std::string> seen;  // lower-cased forms examined, with their result
+    std::string out;
+    std::string w;
+    std::vector<std::string_view> lines;
+    for (std::size_t i = 0; i < partitions.size(); ++i) {
+        progress.fill_bar(progress_width(static_cast<std::int64_t>(i + 1), static_cast<std::int64_t>(partitions.size())),
+                          progress_bar_height, progress_bar_color);
+        for (const std::string& path : partitions[i]) {
+            const std::string text = files.read_file(path);
+            split_lines(text, lines);
+            for (const std::string_view line : lines) {
+                if (line.empty()) continue;
+                const std::size_t close = line.find('>');
+                const std::string_view balise = line.substr(0, close == std::string_view::npos ? line.size() : close + 1);
+                const std::string_view f = ANALYSER_BALISE(balise).forme_balise;
+                if (f.size() < 4 || f.find("http") != std::string_view::npos || f.find('@') != std::string_view::npos)
+                    continue;
+                const auto first = static_cast<unsigned char>(f[0]);
+                if (!((first >= 'a' && first <= 'z') || first >= 224)) continue;
+                w.assign(f);
+                MINUSCULISER(w);
+                if (known(t, w)) continue;
+                const BucketKey key = CLE_ALPHA_LONGUEUR(w);
+                if (seen.find(key, w) != BucketTable<std::string>::npos) continue;
+                ++counts.inconnus;
+                std::string result = glued_word_cut(w, t);
+                if (!result.empty()) {
+                    ++counts.coupes;
+                } else if (w.size() > 6) {
+                    result = "ECHEC";
+                }
+                if (!result.empty()) {
+                    out += f;
+                    out += '\t';
+                    out += result;
+                    out += "\r\n";
+                }
+                seen.append(key, w, std::move(result));
+            }
+        }
+    }
+    files.write_file(std::string(dossier_liste) + "/MOTS_COUPES.txt", out);
+    return counts;
+}
+
+}  // namespace vd

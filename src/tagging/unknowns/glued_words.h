@@ -1,0 +1,42 @@
+#pragma once
+// "Mots collés": cuts proposed for the unknown forms of a corpus's partition index files, into an
+// elided word and its host, two known words scored by their reference frequencies, or three or four
+// known words.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+#include "tagging/segmentation/progress.h"
+#include "tagging/unknowns/correction_resources.h"
+#include "toolkit/known_forms.h"
+
+namespace vd {
+
+// The tables the cuts read.
+struct GluedWordTables {
+    std::vector<std::string> formes_elidees;  // every line of elide.txt
+    KnownForms formes_connues;                // with their source markers
+    FrequencyTable filtrage;                  // the FILTRAGE forms whose frequency is above 1
+};
+
+GluedWordTables load_glued_word_tables(const FileSystem& files, std::string_view kelmo_res);
+
+// The cut of the lower-cased unknown form `w`: "cut TAB ELIDE", "left right TAB score", "words TAB
+// MULTI", or empty when none.
+std::string glued_word_cut(std::string_view w, const GluedWordTables& tables);
+
+struct GluedWordCounts {
+    std::int64_t coupes = 0;    // lines with a cut
+    std::int64_t inconnus = 0;  // unknown forms examined
+};
+
+// Examines the forms of SORVEN_TT/LEXINDEX/<name>/ (NOMBRE_PARTITIONS.txt, then 1.txt to k.txt) of
+// every text and writes MOTS_COUPES.txt into `dossier_liste`. Every partition file is checked before
+// the output is created.
+GluedWordCounts MOTS_COLLES(const FileSystem& files, const GluedWordTables& tables, std::string_view dossier_liste,
+                            const std::vector<std::string>& tab_liste, ProgressBoxes& progress);
+
+}  // namespace vd

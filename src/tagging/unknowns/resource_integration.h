@@ -1,0 +1,26 @@
+#pragma once
+// The merging of an identification session's decisions into the resource folder: in-corrections into
+// the incor list, correction pairs into the rescor table.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+
+namespace vd {
+
+enum class CorrectionResource { incor, rescor };
+
+// Backs the live folder R/R up into R/R_<texte_horodatage> (when it exists), merges the lines of
+// `chosen_file` into it and rewrites its 300 bucket files. Returns the number of forms left out: a
+// key of letter class 0 or empty, a rescor line with an empty correction, or a second, different
+// correction of a wrong form (the stored one stays). A backup folder that exists already is never
+// written into: Failure.
+std::int64_t INTEGRER_RESSOURCE(const FileSystem& files, std::string_view kelmo_res, CorrectionResource resource,
+                                std::string_view chosen_file, std::string_view texte_horodatage);
+
+// "Terminé", followed when forms were left out by CR LF, their number and " formes non intégrées".
+std::string integration_message(std::int64_t left_out);
+
+}  // namespace vd

@@ -1,0 +1,384 @@
+#include "tagging/unknowns/text_corrections.h"
+
+#include "platform/failure.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "tagging/unknowns/correction_resources.h"
+#include "toolkit/backup_folder.h"
+#include "toolkit/bucket_keys.h"
+#include "toolkit/case_rules.h"
+#include "toolkit/known_forms.h"
+#include "toolkit/list_run.h"
+#include "toolkit/resource_loaders.h"
+#include "toolkit/tagged_line_split.h"
+#include "toolkit/time_texts.h"
+#include "toolkit/token_tags.h"
+
+namespace vd {
+
+namespace {
+
+constexpr std::string_view line_end = "\r\n";
+
+bool contains(const std::vector<std::string>& list, std::string_view s) {
+    for (const std::string& e : list)
+        if (e == s) return true;
+    return false;
+}
+
+std::string text_path(std::string_view folder, std::string_view name) {
+    return std::string(folder) + "/" + std::string(name) + ".txt";
+}
+
+bool holds_digit(std::string_view s) {
+    for (const char c : s)
+        if (c >= '0' && c <= '9') return true;
+    return false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Automatic correction
+
+struct AutoCorrectionTables {
+    std::vector<std::string> formes_elidees;
+    std::vector<std::string> postclitiques;
+    KnownForms formes_connues;
+    AnnexForms paires;  // rescor pairs first, then the accent pairs, each bucket in file order
+};
+
+namespace {
+
+AutoCorrectionTables load_auto_correction_tables(const FileSystem& files, std::string_view kelmo_res) {
+    AutoCorrectionTables t;
+    for (const std::string& line : load_elided_forms(files, kelmo_res))
+        if (!line.empty()) t.formes_elidees.push_back(line);
+    for (const std::string& line : read_utility_file(files, kelmo_res, "postclit1.txt")) {
+        const std::string entry(before_tab(line));
+        if (entry.empty()) continue;
+        t.postclitiques.push_back(entry);
+        // The same post-clitic with the typographic apostrophe, as texts typed in a word processor hold it.
+        if (const std::size_t q = entry.find('\''); q != std::string::npos) {
+            std::string variant = entry;
+            variant[q] = static_cast<char>(146);
+            t.postclitiques.push_back(std::move(variant));
+        }
+    }
+    CHARGER_DICO_FORMES_SIMPLES(files, kelmo_res, t.formes_connues);
+    CHARGER_ETRANGERS(files, kelmo_res, t.formes_connues);
+    CHARGER_COMPOSANTS(files, kelmo_res, t.formes_connues);
+    CHARGER_ABREVIATIONS(files, kelmo_res, t.formes_connues);
+    CHARGER_ROMAINS(files, kelmo_res, t.formes_connues);
+    CHARGER_PAIRES_RESCOR(files, kelmo_res, t.paires);
+    std::vector<std::string_view> lines;
+    for (std::int32_t length = 1; length < nb_length_classes; ++length) {
+        for (std::int32_t letter = 1; letter < nb_letter_classes; ++letter) {
+            const std::string path =
+                std::string(kelmo_res) + std::string(resource_paths::accent_corrections) + FICHIER_SEAU(length, letter);
+            const std::string text = files.read_file(path);
+            split_lines(text, lines);
+            long number = 0;
+            for (const std::string_view line : lines) {
+                ++number;
+                if (line.empty()) continue;
+                const std::size_t tab = line.find('\t');
+                if (tab == std::string_view::npos) throw Failure("ligne sans tabulation", path, number);
+                t.paires.append({length, letter}, line.substr(0, tab), AnnexEntry{std::string(line.substr(tab + 1)), 0});
+            }
+        }
+    }
+    return t;
+}
+
+}  // namespace
+
+std::string corrected_word_tags(std::string_view f, const std::vector<std::string>& formes_elidees,
+                                const std::vector<std::string>& postclitiques) {
+    if (const std::size_t q = f.find('\''); q != std::string_view::npos && contains(formes_elidees, f.substr(0, q)))
+        return "<M f=" + std::string(f.substr(0, q + 1)) + " fz=1><M f=" + std::string(f.substr(q + 1)) + " fz=1 >";
+    if (const std::size_t h = f.rfind('-'); h != std::string_view::npos && contains(postclitiques, f.substr(h + 1)))
+        return "<M f=" + std::string(f.substr(0, h)) + " fz=1><M f=-" + std::string(f.substr(h + 1)) + " fz=1 >";
+    if (const std::size_t b = f.find(' '); b != std::string_view::npos)
+        return "<M f=" + std::string(f.substr(0, b)) + " fz=1> <M f=" + std::string(f.substr(b + 1)) + " fz=1 >";
+    return "<M f=" + std::string(f) + " fz=1 >";
+}
+
+std::string auto_correction_message(const AutoCorrectionCounts& c) {
+    std::string m(std::string_view("Terminé !"_w));
+    m += line_end;
+    m += format_whole(c.nb_mots_texte) + " mots";
+    m += line_end;
+    m += format_whole(c.inconnus) + " inconnus";
+    m += line_end;
+    m += format_whole(c.resolus) + std::string(" résolus"_w);
+    m += line_end;
+    m += format_whole(c.non_resolus) + std::string(" non-résolus"_w);
+    return m;
+}
+
+AutoCorrectionCounts CORRECTION_AUTOMATIQUE(const FileSystem& files, std::string_view kelmo_res,
+                                            std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
+                                            std::string_view texte_horodatage, ProgressBoxes& progress) {
+    const AutoCorrectionTables t = load_auto_correction_tables(files, kelmo_res);
+    const std::string dossier_source = std::string(dossier_liste) + "/SORVEN_TT";
+    const std::string dossier_sortie = dossier_source + "/CORR_" + std::string(texte_horodatage);
+    require_listed_texts(files, dossier_source, tab_liste);
+    progress.show_cleared();
+    progress.print_status("Corrections.");
+    files.create_folder(dossier_sortie);
+
+    AutoCorrectionCounts counts;
+    CountingTable unresolved;
+    LineSplit split;
+    std::vector<std::string_view> lines;
+    std::string mot;
+    std::string out;
+    for_each_listed_text(tab_liste, [&](std::size_t i) {
+        draw_file_progress(progress, "Correction.", static_cast<std::int64_t>(i + 1),
+                           static_cast<std::int64_t>(tab_liste.size()));
+        const std::string text = files.read_file(text_path(dossier_source, tab_liste[i]));
+        split_lines(text, lines);
+        out.clear();
+        for (const std::string_view line : lines) {
+            if (line.empty()) continue;
+            DECOUPER_LIGNE_BALISEE(line, split, line_split_tagging);
+            out += split.gap(0);
+            for (std::size_t k = 0; k < split.count(); ++k) {
+                const std::string_view balise = split.tags[k];
+                std::string replaced;
+                bool rewritten = false;
+                if (balise.starts_with("<M ")) {
+                    ++counts.nb_mots_texte;
+                    const ParsedTag tag = ANALYSER_BALISE(balise);
+                    mot.assign(tag.forme_balise);
+                    MINUSCULISER(mot);
+                    const BucketKey key = CLE_ALPHA_LONGUEUR(mot);
+                    const bool candidate =
+                        tag.forme_balise.size() >= 3 && !holds_digit(tag.forme_balise) &&
+                        !(mot.starts_with('-') && contains(t.postclitiques, std::string_view(mot).substr(1))) &&
+                        t.formes_connues.find(key, mot) == KnownForms::npos;
+                    if (candidate) {
+                        ++counts.inconnus;
+                        rewritten = true;
+                        if (const std::size_t at = t.paires.find(key, mot); at != AnnexForms::npos) {
+                            ++counts.resolus;
+                            replaced = corrected_word_tags(t.paires.value(key, at).remplacements_annexes,
+                                                           t.formes_elidees, t.postclitiques);
+                        } else {
+                            ++counts.non_resolus;
+                            replaced.assign(balise.substr(0, balise.size() - 1));
+                            replaced += " fz=2 >";
+                            AJOUTER_AU_LEXIQUE(unresolved, CLE_ALPHA_LONGUEUR(tag.forme_balise), tag.forme_balise, "");
+                        }
+                    }
+                }
+                if (rewritten)
+                    out += replaced;
+                else
+                    out += balise;
+                out += split.gap(k + 1);
+            }
+            out += line_end;
+        }
+        files.write_file(text_path(dossier_sortie, tab_liste[i]), out);
+    });
+
+    std::string control;
+    for (std::int32_t length = 1; length < nb_length_classes; ++length)
+        for (std::int32_t letter = 0; letter < nb_letter_classes; ++letter) {
+            const BucketKey key{length, letter};
+            for (std::size_t k = 0; k < unresolved.count(key); ++k) {
+                control += unresolved.key(key, k);
+                control += '\t';
+                control += format_whole(unresolved.value(key, k).lexique_freq);
+                control += line_end;
+            }
+        }
+    files.write_file(std::string(dossier_liste) + "/controle_corrections.txt", control);
+    return counts;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Word-by-word correction from a list
+
+std::string case_taken_over(std::string_view old_form, std::string_view replacement) {
+    std::string nouveau(replacement);
+    switch (ANALYSER_CASSE(old_form)) {
+    case 1:
+        if (!nouveau.empty()) nouveau[0] = capital_of(nouveau[0]);
+        break;
+    case 2:
+        for (char& c : nouveau) c = capital_of(c);
+        break;
+    default:
+        break;
+    }
+    return nouveau;
+}
+
+std::string word_by_word_tag(std::string_view balise, std::string_view old_form, std::string_view nouveau) {
+    if (nouveau.find(' ') != std::string_view::npos) {
+        std::string group = "<cw fx=" + std::string(old_form) + " >";
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t blank = nouveau.find(' ', start);
+            group += "<w f=";
+            group += nouveau.substr(start, blank == std::string_view::npos ? std::string_view::npos : blank - start);
+            group += " >";
+            if (blank == std::string_view::npos) break;
+            start = blank + 1;
+        }
+        group += "</cw>";
+        return group;
+    }
+    const std::size_t f = balise.find("f=");
+    const std::string_view t1 = balise.substr(0, f);
+    const std::string_view rest = balise.substr(f + 2);
+    const std::size_t blank = rest.find(' ');
+    const std::string_view t2 = blank == std::string_view::npos ? std::string_view{} : rest.substr(blank + 1);
+    std::string tag(t1);
+    tag += "f=";
+    tag += nouveau;
+    tag += " fx=";
+    tag += old_form;
+    tag += ' ';
+    tag += t2;
+    return tag;
+}
+
+std::int64_t CORRECTION_MOT_A_MOT(const FileSystem& files, const Clock& clock, std::string_view liste_corrections,
+                                  std::string_view dossier_liste, const std::vector<std::string>& tab_liste) {
+    BucketTable<std::string> corrections;
+    {
+        const std::vector<std::string> lines = files.read_lines(liste_corrections);
+        long number = 0;
+        for (const std::string& line : lines) {
+            ++number;
+            if (line.empty()) continue;
+            const std::size_t tab = line.find('\t');
+            if (tab == std::string::npos)
+                throw Failure("ligne sans tabulation", std::string(liste_corrections), number);
+            const std::string_view old_form = std::string_view(line).substr(0, tab);
+            corrections.append(CLE_ALPHA_LONGUEUR(old_form), old_form, line.substr(tab + 1));
+        }
+    }
+    const std::string dossier_source = std::string(dossier_liste) + "/SORVEN_TT";
+    require_listed_texts(files, dossier_source, tab_liste);
+    // Every text is copied before the first is rewritten, so that a run stopped part way leaves the
+    // corpus recoverable whole.
+    const std::string backup = prepare_backup_folder(
+        files, dossier_source + "/AVANT_CORMAM/" + HORODATAGE(clock), tab_liste, clock);
+    for (const std::string& name : tab_liste) files.copy_file(text_path(dossier_source, name), text_path(backup, name));
+
+    std::int64_t count = 0;
+    LineSplit split;
+    std::vector<std::string_view> lines;
+    std::string mot;
+    std::string out;
+    for_each_listed_text(tab_liste, [&](std::size_t i) {
+        const std::string path = text_path(dossier_source, tab_liste[i]);
+        const std::string text = files.read_file(path);
+        split_lines(text, lines);
+        out.clear();
+        for (const std::string_view line : lines) {
+            if (!line.empty()) {
+                DECOUPER_LIGNE_BALISEE(line, split, line_split_tagging);
+                out += split.gap(0);
+                for (std::size_t k = 0; k < split.count(); ++k) {
+                    const std::string_view balise = split.tags[k];
+                    const ParsedTag tag = ANALYSER_BALISE(balise);
+                    mot.assign(tag.forme_balise);
+                    MINUSCULISER(mot);
+                    const BucketKey key = CLE_ALPHA_LONGUEUR(mot);
+                    const std::size_t at = corrections.find(key, mot);
+                    bool done = false;
+                    if (at != BucketTable<std::string>::npos) {
+                        const std::string nouveau = case_taken_over(tag.forme_balise, corrections.value(key, at));
+                        // A one-word correction keeps the tag's fields around its f=; a tag without
+                        // one (a punctuation sign given by its code) has none to carry the new form.
+                        if (nouveau.find(' ') != std::string::npos || balise.find("f=") != std::string_view::npos) {
+                            out += word_by_word_tag(balise, tag.forme_balise, nouveau);
+                            ++count;
+                            done = true;
+                        }
+                    }
+                    if (!done) out += balise;
+                    out += split.gap(k + 1);
+                }
+            }
+            out += line_end;
+        }
+        files.write_file(path, out);
+    });
+    return count;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Re-cutting of ligatures, apostrophes and slashes
+
+std::optional<std::string> recut_word_token(std::string_view f) {
+    const auto replace_first = [&](std::size_t at, std::string_view by) {
+        return "<M f=" + std::string(f.substr(0, at)) + std::string(by) + std::string(f.substr(at + 1)) + " >";
+    };
+    if (const std::size_t at = f.find(static_cast<char>(156)); at != std::string_view::npos) return replace_first(at, "oe");
+    if (const std::size_t at = f.find(static_cast<char>(140)); at != std::string_view::npos) return replace_first(at, "OE");
+    if (const std::size_t at = f.find(static_cast<char>(247)); at != std::string_view::npos) return replace_first(at, "oe");
+    const std::size_t n = f.size();
+    const std::size_t doubled = f.find("''");
+    if (n > 2) {
+        const std::size_t q = f.find('\'');
+        if (doubled == std::string_view::npos && q == n - 2)
+            return "<M f=" + std::string(f.substr(0, n - 2)) + " ><P f=' ><P f=" + std::string(f.substr(n - 1)) + " >";
+        if (doubled == std::string_view::npos && q == n - 3)
+            return "<M f=" + std::string(f.substr(0, n - 3)) + " ><P f=' ><P f=" + std::string(f.substr(n - 2)) + " >";
+        if (doubled != std::string_view::npos)
+            return "<M f=" + std::string(f.substr(0, doubled)) + "' ><M f=" + std::string(f.substr(doubled + 2)) + " >";
+    }
+    if (const std::size_t s = f.find('/'); s != std::string_view::npos)
+        return "<M f=" + std::string(f.substr(0, s)) + " ><P f=/ ><P f=" + std::string(f.substr(s + 1)) + " >";
+    return std::nullopt;
+}
+
+void RECOUPAGE_MOTS(const FileSystem& files, std::string_view dossier_liste, const std::vector<std::string>& tab_liste) {
+    const std::string dossier_source = std::string(dossier_liste) + "/SORVEN_TT";
+    const std::string dossier_secondaire = std::string(dossier_liste) + "/SORVEN_TT_NEW";
+    require_listed_texts(files, dossier_source, tab_liste);
+    files.create_folder(dossier_secondaire);
+    const std::string controle_path = std::string(dossier_liste) + "/CONTROLE.txt";
+    files.write_file(controle_path, "");
+    LineSplit split;
+    std::vector<std::string_view> lines;
+    std::string out;
+    for_each_listed_text(tab_liste, [&](std::size_t i) {
+        const std::size_t number = i + 1;
+        if (number % 10 == 0)
+            files.append_file(controle_path, format_whole(static_cast<long long>(number)) + "/" +
+                                                 format_whole(static_cast<long long>(tab_liste.size())) + "\r\n");
+        const std::string text = files.read_file(text_path(dossier_source, tab_liste[i]));
+        split_lines(text, lines);
+        out.clear();
+        for (const std::string_view line : lines) {
+            if (line.starts_with("<VRDN")) {
+                out += line;
+            } else {
+                DECOUPER_LIGNE_BALISEE(line, split, line_split_tagging);
+                out += split.gap(0);
+                for (std::size_t k = 0; k < split.count(); ++k) {
+                    const std::string_view balise = split.tags[k];
+                    std::optional<std::string> recut;
+                    if (balise.starts_with("<M ")) recut = recut_word_token(ANALYSER_BALISE(balise).forme_balise);
+                    if (recut)
+                        out += *recut;
+                    else
+                        out += balise;
+                    out += split.gap(k + 1);
+                }
+            }
+            out += line_end;
+        }
+        files.write_file(text_path(dossier_secondaire, tab_liste[i]), out);
+    });
+}
+
+}  // namespace vd

@@ -1,0 +1,68 @@
+#include "tagging/unknowns/glued_words.h"
+
+#include "corrections_fixture.h"
+#include "platform/failure.h"
+
+namespace vd::testing {
+namespace {
+
+class GluedWordsTest : public CorrectionsFixture {
+protected:
+    void SetUp() override {
+        CorrectionsFixture::SetUp();
+        dictionary({"pour", "avion", "bon", "porte", "manteau", "la", "petite", "maison", "de", "a", "ici"});
+        bucket_line("rescor/rescor", "tems", "tems\ttemps");
+        filtering({{"porte", 50}, {"manteau", 4}, {"maison", 10}, {"a", 1}, {"bon", 0}});
+    }
+};
+
+TEST_F(GluedWordsTest, Cuts) {
+    const GluedWordTables t = load_glued_word_tables(files(), res);
+    const struct {
+        std::string_view w, cut;
+    } cases[] = {
+        {"pourl'avion", "pour l' avion\tELIDE"},
+        {"l'ici", " l' ici\tELIDE"},            // nothing before the elided word: the cut opens with a blank
+        {"jusqu'ici", "jus qu' ici\tELIDE"},    // the first elided word that fits wins
+        {"pourl'xyz", ""},                       // an apostrophe is only ever an elision
+        {"bonbon", "bon bon\t1000000"},
+        {"portemanteau", "porte manteau\t200"},
+        {"maisona", "maison a\t10"},             // a part of one letter; "a" is at 1, below the table's floor
+        {"bontems", ""},                         // "tems" is only a correction: no part of a cut
+        {"lapetitemaison", "la petite maison\tMULTI"},
+        {"delapetitemaison", "de la petite maison\tMULTI"},
+        {"xyzt", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(glued_word_cut(c.w, t), c.cut) << c.w;
+}
+
+TEST_F(GluedWordsTest, ReportOverPartitionFiles) {
+    write(disk("corpus/SORVEN_TT/LEXINDEX/t1/NOMBRE_PARTITIONS.txt"), "2\r\n");
+    write(disk("corpus/SORVEN_TT/LEXINDEX/t1/1.txt"),
+          "<M f=Bonbon l=x >\t3\t1\r\n<M f=bonbon >\t2\t1\r\n\r\n<M f=pourl'avion >\t1\r\n<M f=http://abc >\t1\r\n"
+          "<M f=ab@cd >\t1\r\n<M f=abc >\t1\r\n<M f=bontems >\t1\r\n<M f=maison >\t1\r\n<M f=zzzz >\t1\r\n"
+          "<M f=porteMANTEAU >\t1\r\n");
+    write(disk("corpus/SORVEN_TT/LEXINDEX/t1/2.txt"), "<M f=bonbon >\t1\r\n<M f=portemanteau >\t1\r\n");
+    write(disk("corpus/SORVEN_TT/LEXINDEX/t2/NOMBRE_PARTITIONS.txt"), "0\r\n");
+    const GluedWordTables t = load_glued_word_tables(files(), res);
+    const GluedWordCounts counts = MOTS_COLLES(files(), t, corpus, {"t1", "t2"}, no_progress);
+    EXPECT_EQ(read(disk("corpus/MOTS_COUPES.txt")),
+              "bonbon\tbon bon\t1000000\r\n"
+              "pourl'avion\tpour l' avion\tELIDE\r\n"
+              "bontems\tECHEC\r\n"
+              "porteMANTEAU\tporte manteau\t200\r\n");
+    EXPECT_EQ(counts.coupes, 3);
+    EXPECT_EQ(counts.inconnus, 5);
+}
+
+TEST_F(GluedWordsTest, MissingPartitionFileStopsBeforeTheReport) {
+    write(disk("corpus/SORVEN_TT/LEXINDEX/t1/NOMBRE_PARTITIONS.txt"), "2\r\n");
+    write(disk("corpus/SORVEN_TT/LEXINDEX/t1/1.txt"), "<M f=bonbon >\t1\r\n");
+    const GluedWordTables t = load_glued_word_tables(files(), res);
+    EXPECT_THROW(MOTS_COLLES(files(), t, corpus, {"t1"}, no_progress), Failure);
+    EXPECT_THROW(MOTS_COLLES(files(), t, corpus, {"t9"}, no_progress), Failure);
+    EXPECT_FALSE(fs::exists(disk("corpus/MOTS_COUPES.txt")));
+}
+
+}  // namespace
+}  // namespace vd::testing

@@ -1,0 +1,166 @@
+#include "tagging/unknowns/text_corrections.h"
+
+#include "corrections_fixture.h"
+#include "platform/clock.h"
+#include "platform/failure.h"
+
+namespace vd::testing {
+namespace {
+
+using TextCorrectionsTest = CorrectionsFixture;
+
+TEST_F(TextCorrectionsTest, CorrectionTagsFallThroughToThePlainTag) {
+    const std::vector<std::string> elided{"l", "qu"};
+    const std::vector<std::string> postclitics{"moi", "t-il"};
+    const struct {
+        std::string_view correction, tags;
+    } cases[] = {
+        {"l'homme", "<M f=l' fz=1><M f=homme fz=1 >"},
+        {"donne-moi", "<M f=donne fz=1><M f=-moi fz=1 >"},
+        {"a priori", "<M f=a fz=1> <M f=priori fz=1 >"},
+        {"a bon droit", "<M f=a fz=1> <M f=bon droit fz=1 >"},
+        {"aujourd'hui", "<M f=aujourd'hui fz=1 >"},          // "aujourd" is no elided form
+        {"porte-avions", "<M f=porte-avions fz=1 >"},        // "avions" is no post-clitic
+        {"qu'est-ce que", "<M f=qu' fz=1><M f=est-ce que fz=1 >"},
+        {"peut-\xeatre bien", "<M f=peut-\xeatre fz=1> <M f=bien fz=1 >"},
+        {"faisait", "<M f=faisait fz=1 >"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(corrected_word_tags(c.correction, elided, postclitics), c.tags) << c.correction;
+}
+
+TEST_F(TextCorrectionsTest, AutomaticCorrectionCopiesMarksAndCounts) {
+    dictionary({"le", "chat", "homme"});
+    bucket_line("rescor/rescor", "fesait", "fesait\tfaisait");
+    bucket_line("rescor/rescor", "ecole", "ecole\t\xe9" "cole");
+    bucket_line("rescor/rescor", "lhomme", "lhomme\tl'homme");
+    bucket_line("rescor/rescor", "aujourdhui", "aujourdhui\taujourd'hui");
+    // The accent table's pair for the same wrong form comes after the rescor pair: rescor wins.
+    bucket_line("dico/sorven_accents", "ecole", "ecole\t\xe9" "col\xe9");
+    bucket_line("dico/sorven_accents", "eleve", "eleve\t\xe9l\xe8ve");
+    write(disk("corpus/SORVEN_TT/t1.txt"),
+          "<VRDN t1>\r\n"
+          "<M f=Fesait l=x_V > <M f=le > <M f=Chat ><br><M f=xv3 > <M f=ab > <M f=-t-il >\r\n"
+          "\r\n"
+          "<PC f=. > <M f=ecole > <M f=eleve > <M f=zorg k=3 > <M f=lhomme > <M f=aujourdhui >\r\n");
+    write(disk("corpus/SORVEN_TT/t2.txt"), "<M f=zorg > <M f=zorg > <M f=Zorg > <M f=zorg > <M f=zorg >\r\n");
+    const AutoCorrectionCounts counts =
+        CORRECTION_AUTOMATIQUE(files(), res, corpus, {"t1", "t2"}, "20240102_030405", no_progress);
+    EXPECT_EQ(read(disk("corpus/SORVEN_TT/CORR_20240102_030405/t1.txt")),
+              "<VRDN t1>\r\n"
+              "<M f=faisait fz=1 > <M f=le > <M f=Chat ><br><M f=xv3 > <M f=ab > <M f=-t-il >\r\n"
+              "<PC f=. > <M f=\xe9" "cole fz=1 > <M f=\xe9l\xe8ve fz=1 > <M f=zorg k=3  fz=2 > "
+              "<M f=l' fz=1><M f=homme fz=1 > <M f=aujourd'hui fz=1 >\r\n");
+    EXPECT_EQ(read(disk("corpus/SORVEN_TT/CORR_20240102_030405/t2.txt")),
+              "<M f=zorg  fz=2 > <M f=zorg  fz=2 > <M f=Zorg  fz=2 > <M f=zorg  fz=2 > <M f=zorg  fz=2 >\r\n");
+    EXPECT_EQ(read(disk("corpus/controle_corrections.txt")), "zorg\t5\r\nZorg\t1\r\n");
+    EXPECT_EQ(counts.nb_mots_texte, 16);  // the <PC > tag is no word
+    EXPECT_EQ(counts.inconnus, 11);
+    EXPECT_EQ(counts.resolus, 5);
+    EXPECT_EQ(counts.non_resolus, 6);
+    EXPECT_EQ(auto_correction_message(counts),
+              "Termin\xe9 !\r\n16 mots\r\n11 inconnus\r\n5 r\xe9solus\r\n6 non-r\xe9solus");
+}
+
+TEST_F(TextCorrectionsTest, AutomaticCorrectionChecksEveryTextBeforeWriting) {
+    write(disk("corpus/SORVEN_TT/t1.txt"), "<M f=zorg >\r\n");
+    EXPECT_THROW(CORRECTION_AUTOMATIQUE(files(), res, corpus, {"t1", "absent"}, "20240102_030405", no_progress), Failure);
+    EXPECT_FALSE(fs::exists(disk("corpus/SORVEN_TT/CORR_20240102_030405")));
+    EXPECT_FALSE(fs::exists(disk("corpus/controle_corrections.txt")));
+}
+
+TEST_F(TextCorrectionsTest, CaseTakenOverAndTagsWritten) {
+    EXPECT_EQ(case_taken_over("Fesait", "faisait"), "Faisait");
+    EXPECT_EQ(case_taken_over("FESAIT", "faisait"), "FAISAIT");
+    EXPECT_EQ(case_taken_over("fesait", "faisait"), "faisait");
+    EXPECT_EQ(case_taken_over("l'ONU", "onu"), "onu");
+    EXPECT_EQ(case_taken_over("Apeupres", "\xe0 peu pr\xe8s"), "\xc0 peu pr\xe8s");
+    // ÷ and ÿ have no capital of their own; œ has Œ.
+    EXPECT_EQ(case_taken_over("ABC", "\xf7\xff\x9c\xe9\xdf"), "\xf7\xff\x8c\xc9\xdf");
+    EXPECT_EQ(word_by_word_tag("<M f=fesait l=fesait_V >", "fesait", "faisait"),
+              "<M f=faisait fx=fesait l=fesait_V >");
+    EXPECT_EQ(word_by_word_tag("<M f=fesait >", "fesait", "faisait"), "<M f=faisait fx=fesait >");
+    EXPECT_EQ(word_by_word_tag("<M f=Apeupres >", "Apeupres", "\xc0 peu pr\xe8s"),
+              "<cw fx=Apeupres ><w f=\xc0 ><w f=peu ><w f=pr\xe8s ></cw>");
+    EXPECT_EQ(word_by_word_tag("<M f=ab >", "ab", "a  b"), "<cw fx=ab ><w f=a ><w f= ><w f=b ></cw>");
+}
+
+TEST_F(TextCorrectionsTest, WordByWordCorrectionBacksUpThenRewritesInPlace) {
+    const std::string before =
+        "<VRDN t1>\r\n"
+        "<M f=Fesait l=fesait_V > <M f=FESAIT ><br><M f=Apeupres >\r\n"
+        "\r\n"
+        "<PC f=; l=PV > <M f=Autre >\r\n";
+    write(disk("corpus/SORVEN_TT/t1.txt"), before);
+    write(disk("corpus/SORVEN_TT/t2.txt"), "<M f=rien >\r\n\r\n");
+    write(disk("corpus/corrections.txt"), "fesait\tfaisait\r\napeupres\t\xe0 peu pr\xe8s\r\n;\t,\r\nAutre\tautre\r\n"
+                                          "fesait\tfesoit\r\n");
+    FixedClock clock({2024, 1, 2, 3, 4, 5});
+    EXPECT_EQ(CORRECTION_MOT_A_MOT(files(), clock, "d:/corpus/corrections.txt", corpus, {"t1", "t2"}), 4);
+    EXPECT_EQ(read(disk("corpus/SORVEN_TT/t1.txt")),
+              "<VRDN t1>\r\n"
+              "<M f=Faisait fx=Fesait l=fesait_V > <M f=FAISAIT fx=FESAIT ><br>"
+              "<cw fx=Apeupres ><w f=\xc0 ><w f=peu ><w f=pr\xe8s ></cw>\r\n"
+              "\r\n"
+              "<PC f=, fx=; l=PV > <M f=Autre >\r\n");
+    EXPECT_EQ(read(disk("corpus/SORVEN_TT/t2.txt")), "<M f=rien >\r\n\r\n");
+    EXPECT_EQ(read(disk("corpus/SORVEN_TT/AVANT_CORMAM/20240102_030405/t1.txt")), before);
+    EXPECT_TRUE(fs::exists(disk("corpus/SORVEN_TT/AVANT_CORMAM/20240102_030405/t2.txt")));
+
+    // A second run in the same second keeps the first backup as it was.
+    CORRECTION_MOT_A_MOT(files(), clock, "d:/corpus/corrections.txt", corpus, {"t1", "t2"});
+    EXPECT_EQ(read(disk("corpus/SORVEN_TT/AVANT_CORMAM/20240102_030405/t1.txt")), before);
+}
+
+TEST_F(TextCorrectionsTest, WordByWordCorrectionWritesNothingWhenATextIsMissing) {
+    write(disk("corpus/SORVEN_TT/t1.txt"), "<M f=fesait >\r\n");
+    write(disk("corpus/corrections.txt"), "fesait\tfaisait\r\n");
+    FixedClock clock;
+    EXPECT_THROW(CORRECTION_MOT_A_MOT(files(), clock, "d:/corpus/corrections.txt", corpus, {"t1", "t9"}), Failure);
+    EXPECT_EQ(read(disk("corpus/SORVEN_TT/t1.txt")), "<M f=fesait >\r\n");
+    EXPECT_FALSE(fs::exists(disk("corpus/SORVEN_TT/AVANT_CORMAM")));
+}
+
+TEST_F(TextCorrectionsTest, RecutRules) {
+    const struct {
+        std::string_view form;
+        std::optional<std::string> tags;
+    } cases[] = {
+        {"\x9cuvre", "<M f=oeuvre >"},
+        {"C\x8cUR", "<M f=COEUR >"},
+        {"c\xf7ur", "<M f=coeur >"},
+        {"s\x9cur'\x9cil", "<M f=soeur'\x9cil >"},  // only spelled out, the apostrophe stays
+        {"qu'a", "<M f=qu ><P f=' ><P f=a >"},
+        {"qu'il", "<M f=qu ><P f=' ><P f=il >"},
+        {"l'", std::nullopt},
+        {"jusqu'alors", std::nullopt},
+        {"aujourd''hui", "<M f=aujourd' ><M f=hui >"},
+        {"et/ou", "<M f=et ><P f=/ ><P f=ou >"},
+        {"a/b/c", "<M f=a ><P f=/ ><P f=b/c >"},
+        {"mot", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(recut_word_token(c.form), c.tags) << c.form;
+}
+
+TEST_F(TextCorrectionsTest, RecuttingWritesCopiesAndProgressLines) {
+    std::vector<std::string> names;
+    for (int i = 1; i <= 25; ++i) {
+        names.push_back("t" + std::to_string(i));
+        write(disk("corpus/SORVEN_TT/t" + std::to_string(i) + ".txt"), "<M f=x >\r\n");
+    }
+    write(disk("corpus/SORVEN_TT/t1.txt"),
+          "<VRDN qu'il/a>\r\n"
+          " <M f=qu'il l=que_C > <MC f=a/b > <M f=et/ou l=x >.\r\n"
+          "\r\n"
+          "pas de jeton\r\n");
+    RECOUPAGE_MOTS(files(), corpus, names);
+    EXPECT_EQ(read(disk("corpus/SORVEN_TT_NEW/t1.txt")),
+              "<VRDN qu'il/a>\r\n"
+              " <M f=qu ><P f=' ><P f=il > <MC f=a/b > <M f=et ><P f=/ ><P f=ou >.\r\n"
+              "\r\n"
+              "pas de jeton\r\n");
+    EXPECT_EQ(read(disk("corpus/SORVEN_TT_NEW/t25.txt")), "<M f=x >\r\n");
+    EXPECT_EQ(read(disk("corpus/CONTROLE.txt")), "10/25\r\n20/25\r\n");
+}
+
+}  // namespace
+}  // namespace vd::testing
