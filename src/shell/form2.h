@@ -2,6 +2,7 @@
 // The tagging window.
 
 #include "corpus_tools/import_commands.h"
+#include "corpus_tools/structure_commands.h"
 #include "dictionaries/dictionary_maintenance.h"
 #include "members/form2_members.h"
 #include "tagging/autotag/automatic_pass_command.h"
@@ -40,6 +41,7 @@ public:
     DictionaryMaintenance dictionaries{*this};
     ReviewCommands review{*this};
     ImportCommands imports{*this};  // the importers of "&Gestion base"
+    StructureCommands structure{*this};  // corpus structure, repeated documents, sub-corpora and lists
     DetectionCommand unknown_detection{*this};
     IdentificationCommands identification{*this};
 
