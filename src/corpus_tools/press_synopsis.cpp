@@ -66,24 +66,23 @@ public:
         const std::string folder = std::string(corpus) + "/SORVEN_TT";
         if (!files.folder_exists(folder)) return;
         for (const FolderEntry& e : files.list(folder))
-            if (!e.is_folder) sizes_.try_emplace(folded(e.name), e.size);
+            if (!e.is_folder) sizes_.try_emplace(folded(e.name, ""), e.size);
     }
 
     // The size of <name>.txt, or nothing when there is no such file.
     std::optional<std::uintmax_t> size(std::string_view name) {
-        key_.clear();
-        for (char c : name) key_ += fold_name_case(c);
-        key_ += ".txt";
-        const auto it = sizes_.find(key_);
+        const auto it = sizes_.find(folded(name, ".txt"));
         if (it == sizes_.end()) return std::nullopt;
         return it->second;
     }
 
 private:
-    static std::string folded(std::string_view name) {
-        std::string out;
-        for (char c : name) out += fold_name_case(c);
-        return out;
+    // `name` and `extension` without regard to case, in the buffer of the last look-up.
+    const std::string& folded(std::string_view name, std::string_view extension) {
+        key_.clear();
+        for (char c : name) key_ += fold_name_case(c);
+        key_ += extension;
+        return key_;
     }
 
     std::unordered_map<std::string, std::uintmax_t> sizes_;

@@ -36,7 +36,7 @@ void check_press_issues(const FileSystem& files, std::string_view corpus);
 
 // The French name of the weekday ("lundi" ...) of a date after 1800, by day count from 1800: right for
 // every date from 1900 to 2099; a day past the end of its month counts on into the next month. Empty
-// for a year of 1800 or before.
+// for a year of 1800 or before, or a month outside 1 to 12.
 std::string_view JOUR_DE_LA_SEMAINE(std::int64_t jour_date, std::int64_t mois_date, std::int64_t annee_date);
 
 // Where the calendar file goes when the setting `fichier_calendrier` names no other file.

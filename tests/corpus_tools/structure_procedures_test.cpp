@@ -111,6 +111,36 @@ TEST(PressNames, SourceAndYearOrTheFailureNamingTheName) {
     }
 }
 
+// Eleven sources and a year past 2020 are taken; the tables keep their columns 1993 to 2013.
+TEST(StructureTables, NoLimitOnSourcesOrYears) {
+    const fs::path folder = fs::path(VIRDALON_SCRATCH) / "eleven_sources";
+    fs::remove_all(folder);
+    DriveTable drives;
+    drives.map('d', folder);
+    const FileSystem files(drives);
+    files.create_folder("d:/SORVEN_TT/NB_PARTITIONS");
+    files.create_folder("d:/SORVEN_TT/LEXINDEX");
+    ListMembers list;
+    list.chemin_fichier = "d:/liste.txt";
+    list.dossier_liste = "d:";
+    for (int s = 1; s <= 11; ++s) {
+        const std::string name = "S" + std::to_string(s) + (s == 11 ? "_2025_01_01" : "_2000_01_01");
+        list.tab_liste.push_back(name);
+        files.write_file("d:/SORVEN_TT/NB_PARTITIONS/" + name + ".txt", "5\r\n3");  // two texts
+        files.write_file("d:/SORVEN_TT/LEXINDEX/" + name + ".txt", "<---------->\r\n<M f=a >\t7\t!\r\n<---------->\r\n");
+    }
+    const StructureTotals totals = write_structure_tables(files, list, "STAMP");
+    EXPECT_EQ(totals.texts, 22);
+    EXPECT_EQ(totals.words, 77);
+    const std::vector<std::string> structure = files.read_lines("d:/STRUCTURE_STAMP/STRUCTURE.txt");
+    ASSERT_EQ(structure.size(), 11u);
+    EXPECT_EQ(structure[10], "S11_2025_01_01\t2025\tS11\t2\t7");
+    const std::vector<std::string> texts = files.read_lines("d:/STRUCTURE_STAMP/STRUCTURE_VOC.txt");
+    ASSERT_EQ(texts.size(), 12u);
+    EXPECT_EQ(texts[10], "S10\t0\t0\t0\t0\t0\t0\t0\t2\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0");
+    EXPECT_EQ(texts[11], "S11\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0");
+}
+
 TEST(Lines, EveryLineEndAndAFinalUnendedLine) {
     struct Row {
         std::string_view name, text;
