@@ -1,81 +1,88 @@
 #include "corpus_tools/string_set_search.h"
 
-#include <algorithm>
 #include <deque>
 
 namespace vd {
 
-StringSetSearch::StringSetSearch(const std::vector<std::string>& strings) : nodes_(1), total_(strings.size()) {
-    for (std::size_t j = 0; j < strings.size(); ++j) {
-        std::int32_t node = 0;
-        for (char ch : strings[j]) {
-            const auto byte = static_cast<unsigned char>(ch);
-            std::int32_t next = child(node, byte);
-            if (next < 0) {
-                next = static_cast<std::int32_t>(nodes_.size());
-                auto& edges = nodes_[static_cast<std::size_t>(node)].next;
-                edges.insert(std::lower_bound(edges.begin(), edges.end(), std::pair{byte, std::int32_t{0}}),
-                             {byte, next});
-                nodes_.emplace_back();
-            }
-            node = next;
+StringSetSearch::StringSetSearch(const std::vector<std::string>& strings) : total_(strings.size()) {
+    for (const std::string& s : strings)
+        for (char ch : s) {
+            std::uint16_t& c = byte_class_[static_cast<unsigned char>(ch)];
+            if (c == 0) c = static_cast<std::uint16_t>(classes_++);
         }
-        nodes_[static_cast<std::size_t>(node)].entries.push_back(static_cast<std::int32_t>(j));
+
+    // The trie: -1 in next_ where no edge leaves yet.
+    next_.assign(classes_, -1);
+    ending_.assign(1, 0);
+    for (const std::string& s : strings) {
+        if (s.empty()) {
+            ++empty_entries_;
+            continue;
+        }
+        std::size_t node = 0;
+        for (char ch : s) {
+            std::int32_t& edge = next_[node * classes_ + byte_class_[static_cast<unsigned char>(ch)]];
+            if (edge < 0) {
+                edge = static_cast<std::int32_t>(ending_.size());
+                ending_.push_back(0);
+                next_.resize(next_.size() + classes_, -1);
+            }
+            node = static_cast<std::size_t>(next_[node * classes_ + byte_class_[static_cast<unsigned char>(ch)]]);
+        }
+        ++ending_[node];
     }
 
-    // Fail links level by level: the longest proper suffix of a node's string that is also a node.
-    std::deque<std::int32_t> queue;
-    for (const auto& [byte, c] : nodes_[0].next) queue.push_back(c);
+    // Level by level, each missing edge becomes the edge of the node's fail (its longest proper
+    // suffix in the trie), so that a search follows one edge per byte.
+    const std::size_t nodes = ending_.size();
+    std::vector<std::int32_t> fail(nodes, 0);
+    output_link_.assign(nodes, -1);
+    reports_.assign(nodes, 0);
+    visited_.assign(nodes, 0);
+    std::deque<std::size_t> queue;
+    for (std::size_t c = 0; c < classes_; ++c) {
+        std::int32_t& edge = next_[c];
+        if (edge < 0)
+            edge = 0;
+        else
+            queue.push_back(static_cast<std::size_t>(edge));
+    }
+    for (std::size_t v : queue) reports_[v] = ending_[v] > 0;
     while (!queue.empty()) {
-        const std::int32_t u = queue.front();
+        const std::size_t u = queue.front();
         queue.pop_front();
-        for (const auto& [byte, v] : nodes_[static_cast<std::size_t>(u)].next) {
-            std::int32_t f = nodes_[static_cast<std::size_t>(u)].fail;
-            while (f != 0 && child(f, byte) < 0) f = nodes_[static_cast<std::size_t>(f)].fail;
-            const std::int32_t target = child(f, byte);
-            Node& node = nodes_[static_cast<std::size_t>(v)];
-            node.fail = target >= 0 ? target : 0;
-            const Node& fail = nodes_[static_cast<std::size_t>(node.fail)];
-            // The root's entries (empty strings) are counted apart, at the start of every search.
-            node.output_link = (node.fail != 0 && !fail.entries.empty()) ? node.fail : fail.output_link;
+        const std::size_t f = static_cast<std::size_t>(fail[u]);
+        for (std::size_t c = 0; c < classes_; ++c) {
+            std::int32_t& edge = next_[u * classes_ + c];
+            const std::int32_t by_fail = next_[f * classes_ + c];
+            if (edge < 0) {
+                edge = by_fail;
+                continue;
+            }
+            const auto v = static_cast<std::size_t>(edge);
+            fail[v] = by_fail;
+            const auto fv = static_cast<std::size_t>(by_fail);
+            output_link_[v] = (fv != 0 && ending_[fv] > 0) ? by_fail : output_link_[fv];
+            reports_[v] = ending_[v] > 0 || output_link_[v] >= 0;
             queue.push_back(v);
         }
     }
 }
 
-std::int32_t StringSetSearch::child(std::int32_t node, unsigned char byte) const {
-    const auto& edges = nodes_[static_cast<std::size_t>(node)].next;
-    const auto it = std::lower_bound(edges.begin(), edges.end(), byte,
-                                     [](const std::pair<unsigned char, std::int32_t>& e, unsigned char b) {
-                                         return e.first < b;
-                                     });
-    return (it != edges.end() && it->first == byte) ? it->second : -1;
-}
-
-// Counts the entries ending at `node` and down its output chain, unless this search has passed there.
-void StringSetSearch::visit(std::int32_t node, std::size_t& present) {
-    while (node > 0) {
-        Node& n = nodes_[static_cast<std::size_t>(node)];
-        if (n.visited == search_) return;
-        n.visited = search_;
-        present += n.entries.size();
-        node = n.output_link;
-    }
-}
-
 std::size_t StringSetSearch::count_present(std::string_view text) {
     ++search_;
-    std::size_t present = nodes_[0].entries.size();
-    std::int32_t state = 0;
+    std::size_t present = empty_entries_;
+    std::size_t node = 0;
     for (std::size_t i = 0; i < text.size() && present < total_; ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        std::int32_t next = child(state, byte);
-        while (next < 0 && state != 0) {
-            state = nodes_[static_cast<std::size_t>(state)].fail;
-            next = child(state, byte);
+        node = static_cast<std::size_t>(next_[node * classes_ + byte_class_[static_cast<unsigned char>(text[i])]]);
+        if (!reports_[node]) continue;
+        // Count the entries ending here and down the chain, unless this search has passed there.
+        for (std::int32_t n = static_cast<std::int32_t>(node); n > 0; n = output_link_[static_cast<std::size_t>(n)]) {
+            const auto k = static_cast<std::size_t>(n);
+            if (visited_[k] == search_) break;
+            visited_[k] = search_;
+            present += ending_[k];
         }
-        state = next >= 0 ? next : 0;
-        visit(state, present);
     }
     return present;
 }

@@ -2,11 +2,11 @@
 // Which strings of a set occur in a text, found in one pass over the text (an Aho-Corasick automaton
 // over bytes) instead of one search per string.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace vd {
@@ -20,19 +20,17 @@ public:
     std::size_t count_present(std::string_view text);
 
 private:
-    struct Node {
-        std::vector<std::pair<unsigned char, std::int32_t>> next;  // sorted by byte
-        std::int32_t fail = 0;
-        std::int32_t output_link = -1;  // the nearest node down the fail chain that ends an entry
-        std::vector<std::int32_t> entries;  // the entries ending here
-        std::uint32_t visited = 0;          // the search that last counted this node's entries
-    };
-
-    std::int32_t child(std::int32_t node, unsigned char byte) const;
-    void visit(std::int32_t node, std::size_t& present);
-
-    std::vector<Node> nodes_;
+    // Bytes that occur in no entry share class 0, so the transition table has one column per byte
+    // that the entries use and one for all the others.
+    std::array<std::uint16_t, 256> byte_class_{};
+    std::size_t classes_ = 1;
+    std::vector<std::int32_t> next_;          // node * classes_ + class: the node reached
+    std::vector<std::int32_t> output_link_;   // the nearest node down the fail chain that ends an entry
+    std::vector<std::uint32_t> ending_;       // the number of entries ending at each node
+    std::vector<std::uint8_t> reports_;       // whether the node or its fail chain ends an entry
+    std::vector<std::uint32_t> visited_;      // the search that last counted each node
     std::size_t total_;
+    std::size_t empty_entries_ = 0;
     std::uint32_t search_ = 0;
 };
 
