@@ -203,17 +203,18 @@ TEST(StringSet, CountsEachEntryPresentOnce) {
 
 TEST(StringSet, AgreesWithOneSearchPerString) {
     std::mt19937 random(45);
-    const auto word = [&](int max_length) {
+    // Texts also hold a letter that no string uses.
+    const auto word = [&](int max_length, unsigned letters) {
         std::string s(static_cast<std::size_t>(random() % static_cast<unsigned>(max_length) + 1), 'a');
-        for (char& c : s) c = static_cast<char>('a' + random() % 3);
+        for (char& c : s) c = static_cast<char>('a' + random() % letters);
         return s;
     };
     for (int round = 0; round < 200; ++round) {
         std::vector<std::string> strings;
-        for (int i = 0; i < 12; ++i) strings.push_back(word(5));
+        for (int i = 0; i < 12; ++i) strings.push_back(word(5, 3));
         StringSetSearch search(strings);
         for (int t = 0; t < 5; ++t) {
-            const std::string text = word(40);
+            const std::string text = word(40, 4);
             std::size_t expected = 0;
             for (const std::string& s : strings) expected += text.find(s) != std::string::npos ? 1 : 0;
             ASSERT_EQ(search.count_present(text), expected) << "text " << text;
