@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vd {
 
@@ -29,6 +30,17 @@ constexpr std::uint32_t bit(Property p) { return 1u << static_cast<unsigned>(p);
 bool is_painted(ControlKind k) { return k == ControlKind::label || k == ControlKind::line; }
 bool is_container(ControlKind k) { return k == ControlKind::frame || k == ControlKind::picture_box; }
 bool is_text(ControlKind k) { return k == ControlKind::text_box || k == ControlKind::rich_text; }
+
+// The line height, in pixels, of a pane in a Courier font as the designs were drawn for it: the
+// system the designs come from gave a line the font's ascent and descent (1705 and 615 of 2048 units
+// of the em), each rounded up to whole pixels at 96 pixels an inch; the review panel places its rows
+// of boxes 211 twips apart to match. 0, the font's own height, for any other font.
+int design_line_height(const Font& font, const TwipScale& scale) {
+    if (!font.name.starts_with("Courier")) return 0;
+    const double em = font.size * 96.0 / 72.0;
+    const double pixels = std::ceil(em * 1705.0 / 2048.0) + std::ceil(em * 615.0 / 2048.0);
+    return scale.px(pixels * 15.0);
+}
 
 // Buttons whose state only the model changes: a click asks the model, which sets the value.
 class ModelCheckBox : public QCheckBox {
@@ -396,6 +408,7 @@ void WindowView::apply_widget(Slot& s, const Control& c, std::uint32_t changed) 
                 option.setAlignment(align);
                 pane->document()->setDefaultTextOption(option);
             }
+            if (changed & (bit(Property::font) | bit(Property::loaded))) pane->set_line_height(design_line_height(c.font, scale_));
             if (changed & bit(Property::caption)) pane->show_text(c.text);
             if (rich && (changed & (bit(Property::caption) | bit(Property::rich_text) | bit(Property::font))))
                 pane->show_runs(std::get<RichTextState>(c.detail).runs.runs(), c.font,

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -175,9 +176,24 @@ void TextPaneView::show_text(const std::string& text) {
     }
     text_ = text;
     offsets_ = PaneOffsets(text_);
+    if (line_height_ > 0) apply_line_height();
     changed_from_ = prefix;
     changed_to_ = text_.size() - suffix;
     showing_ = false;
+}
+
+void TextPaneView::set_line_height(int pixels) {
+    if (pixels == line_height_) return;
+    line_height_ = pixels;
+    apply_line_height();
+}
+
+void TextPaneView::apply_line_height() {
+    QTextBlockFormat format;
+    format.setLineHeight(line_height_, line_height_ > 0 ? QTextBlockFormat::FixedHeight : QTextBlockFormat::SingleHeight);
+    QTextCursor cursor(document());
+    cursor.select(QTextCursor::Document);
+    cursor.mergeBlockFormat(format);
 }
 
 void TextPaneView::show_runs(const std::vector<FormatRun>& runs, const Font& base, bool all) {

@@ -46,6 +46,8 @@ public:
     // Selects [start, start + length) in model offsets, the caret at the start; with `scroll`, brings
     // it into view.
     void show_selection(std::size_t start, std::size_t length, bool scroll);
+    // Every line `pixels` high (0: the font's own height), kept as the text changes.
+    void set_line_height(int pixels);
 
     const PaneOffsets& offsets() const { return offsets_; }
     // The model text being shown.
@@ -59,8 +61,10 @@ private:
     void report_selection();
 
     TextRouting routing_;
+    void apply_line_height();
     bool locked_ = false;
     bool single_line_ = false;
+    int line_height_ = 0;
     bool showing_ = false;  // true while the model's state is being shown: no report back
     std::string text_;
     PaneOffsets offsets_;

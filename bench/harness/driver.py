@@ -1,9 +1,10 @@
-"""The tagging window's commands run through the headless driver virdalon-script, one process a command,
-as a user would run them: the tagging window, the list file chosen in "Localiser le répertoire", the menu
-entry, and the message that ends the command."""
+"""The commands run through the headless driver virdalon-script, one process a command, as a user would run
+them: for the tagging window's, the list file chosen in "Localiser le répertoire", the menu entry, and the
+message that ends the command; the home window's make and open the exploration index."""
 
-from dataclasses import dataclass
+from dataclasses import dataclass, field
 from pathlib import Path
+from typing import Optional
 
 from . import timing
 
@@ -11,15 +12,34 @@ from . import timing
 @dataclass(frozen=True)
 class Command:
     label: str      # as printed in the table
-    caption: str    # menu entry under "&Etablissement"
-    done: str       # text of the message the command shows when it has run to its end
+    caption: str    # menu entry under "&Etablissement" (tagging window), or the name of the script
+    # Text of the message the command shows when it has run to its end; None for a command that ends
+    # without one, which must then show no message at all.
+    done: Optional[str]
+    # The script lines after the start-up, with {list} for the list file; empty for the tagging window's
+    # "&Etablissement" entry `caption`.
+    lines: tuple = field(default=())
 
+
+def indexer(label, replace):
+    """ "Indexer" without case distinction; `replace`: an index exists already and is replaced."""
+    lines = ("answer N", "file {list}") + (("answer O",) if replace else ()) + (
+        'menu Form1 "&Corpus" "Indexer"',)
+    return Command(label, label, "Indexation terminée en ", lines)
+
+
+# "&Ouvrir", then "VALIDATION" without a partition criterion.
+OPEN = ("file {list}", "key Form1 Ctrl+O", "click Form1 PART_CRIT_OPT 10", "click Form1 NIVEAU_VAL_NEW")
 
 COMMANDS = (
     Command("Segmentation", "&Segmentation", "Segmenté et indexé en "),
+    indexer("Indexer", False),
+    Command("Ouvrir + VALIDATION", "Ouvrir", None, OPEN),
     Command("Passe automatique", "Passe automatique", "Terminé !"),
     Command("Composés", "Composés", "Terminé en "),
     Command("Réindexer", "Réindexer", "Réindexé en "),
+    indexer("Indexer (tagged)", True),
+    Command("Ouvrir + VALIDATION (tagged)", "Ouvrir_etiquete", None, OPEN),
 )
 
 
@@ -40,10 +60,13 @@ def script_text(home, corpus_drive_folder, corpus_name, command=None):
         f"drive d {quote(str(corpus_drive_folder))}",
         "start",
     ]
-    if command is not None:
+    list_file = 'd:/' + corpus_name + '/REPERTOIRE.txt'
+    if command is not None and command.lines:
+        lines += [line.replace("{list}", quote(list_file)) for line in command.lines]
+    elif command is not None:
         lines += [
             "key Form1 F2",
-            f"file {quote('d:/' + corpus_name + '/REPERTOIRE.txt')}",
+            f"file {quote(list_file)}",
             f"menu Form2 {quote('&Etablissement')} {quote(command.caption)}",
             f"expect message {quote(command.done)}",
         ]
@@ -53,7 +76,7 @@ def script_text(home, corpus_drive_folder, corpus_name, command=None):
 def run_command(program, work, home, corpus_drive_folder, corpus_name, command=None):
     """Runs one command (or the start-up alone) under GNU time. Returns the Measure and the driver's output.
     Raises DriverError with the driver's error output when the script did not run to its end."""
-    name = command.caption.strip("&").replace(" ", "_") if command else "demarrage"
+    name = command.caption.strip("&").replace(" ", "_").replace("(", "").replace(")", "") if command else "demarrage"
     work = Path(work)
     script = work / f"{name}.vds"
     script.write_text(script_text(home, corpus_drive_folder, corpus_name, command), encoding="utf-8")
@@ -68,6 +91,10 @@ def run_command(program, work, home, corpus_drive_folder, corpus_name, command=N
                           f"--- output\n{output}--- errors\n{errors}")
     # A command that ends the application (a missing folder, say) stops the script with status 0 before its
     # message is checked: the message itself must be there.
-    if command is not None and not any(line.startswith("MESSAGE: " + command.done) for line in output.splitlines()):
+    messages = [line for line in output.splitlines() if line.startswith("MESSAGE: ")]
+    if command is not None and command.done is None and (messages or "Application terminée" in output):
+        raise DriverError(f"{command.label}: the command did not run to its end\n--- output\n{output}")
+    if command is not None and command.done is not None and not any(
+            line.startswith("MESSAGE: " + command.done) for line in messages):
         raise DriverError(f"{command.label}: the command did not run to its end\n--- output\n{output}")
     return measure, output

@@ -638,6 +638,30 @@ void FileSystem::remove_folder(std::string_view path) const {
     if (ec) throw Failure("suppression impossible", string_of(path));
 }
 
+FolderWriter FileSystem::folder_writer(std::string_view folder) const {
+    const auto p = resolve(folder);
+    struct stat st;
+    if (!p || ::stat(p->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) throw Failure("dossier absent", string_of(folder));
+    return FolderWriter(*p, string_of(folder));
+}
+
+void FolderWriter::write(std::string_view name, std::string_view bytes) const {
+    const fs::path target = folder_ / to_utf8(name);
+    FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    const bool written = fd.get() >= 0 && write_all(fd.get(), bytes);
+    if (!fd.close() || !written) throw Failure(std::string("écriture impossible"_w), path_ + "/" + string_of(name));
+}
+
+void FileSystem::rename_folder(std::string_view from, std::string_view to) const {
+    const auto source = resolve(from);
+    if (!source || !entry_exists(*source)) throw Failure("dossier absent", string_of(from));
+    const fs::path target = resolve_for_write(to, "lecteur absent");
+    // A folder renamed moves the modification time of both parents: the resolver's indexes of them
+    // are read again when next used.
+    if (entry_exists(target) || ::rename(source->c_str(), target.c_str()) != 0)
+        throw Failure("renommage impossible", string_of(to));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Listing
 

@@ -55,6 +55,21 @@ struct FolderEntry {
     FileTime modified;
 };
 
+// Writes new files into one folder that nothing reads yet: a folder built aside and renamed into place
+// once complete, which is what makes the whole set appear at once. Each file is written in place,
+// without the temporary file of FileSystem::write_file, and the folder is resolved once.
+class FolderWriter {
+public:
+    // Writes the file `name` (one path component, Windows-1252) whole. Throws Failure naming it.
+    void write(std::string_view name, std::string_view bytes) const;
+
+private:
+    friend class FileSystem;
+    FolderWriter(std::filesystem::path folder, std::string path) : folder_(std::move(folder)), path_(std::move(path)) {}
+    std::filesystem::path folder_;
+    std::string path_;  // as the caller spelled it, for failures
+};
+
 class FileSystem {
 public:
     explicit FileSystem(DriveTable drives);
@@ -81,6 +96,11 @@ public:
     void remove_file(std::string_view path) const;                     // no error when absent
     void create_folder(std::string_view path) const;                   // with its parents; no error when present
     void remove_folder(std::string_view path) const;                   // with its contents; no error when absent
+    // A writer of new files into the existing folder `folder` (see FolderWriter). Throws Failure when
+    // the folder does not exist.
+    FolderWriter folder_writer(std::string_view folder) const;
+    // Renames the folder `from` to `to`, which must not exist (the new name keeps the writer's spelling).
+    void rename_folder(std::string_view from, std::string_view to) const;
 
     // Entries of a folder sorted by name (character codes); links are not followed.
     std::vector<FolderEntry> list(std::string_view folder) const;

@@ -1,6 +1,7 @@
 #pragma once
 // The home and exploration window.
 
+#include "exploration/index/index_commands.h"
 #include "exploration/views/navigation_commands.h"
 #include "members/form1_members.h"
 
@@ -26,6 +27,7 @@ public:
 
     // The command objects of the window's subsystems; each binds its own entries and controls.
     NavigationCommands navigation{*this};
+    IndexCommands index{*this};
 
 private:
     Application& app_;

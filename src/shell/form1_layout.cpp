@@ -24,6 +24,7 @@ constexpr DesignRow home_design[] = {
     {label, "AVANCE", 1, "OPT_F2", 720, 300, 495, 255, " >> ", true},
     {frame, "OPT_F3", -1, "ONGLET_PLEINTEXTE", 2900, 200, 4500, 700, "occurrences", false},
     {text_box, "OPT_T1", -1, "OPT_F3", 2400, 300, 1950, 285, "", true},
+    {combo_box, "OPT_Combo1", -1, "OPT_F2", 1320, 300, 1200, 315, "", true},
     // Dictionary tab: forms on the left, lemmas on the right.
     {frame, "ONGLET_DICO", -1, "", 120, 120, 15000, 9000, "DICTIONNAIRES", false},
     {frame, "DF_F1", -1, "ONGLET_DICO", 120, 120, 5000, 10000, "FORMES GRAPHIQUES SIMPLES", true},
@@ -46,6 +47,8 @@ constexpr DesignRow home_design[] = {
     {frame, "CF_parametres", -1, "ONGLET_CONC", 1500, 1200, 6000, 5000, "Paramètres de la requête"_w, true},
     // Metadata-choice panel, shown when a corpus is opened.
     {frame, "NIVEAU_DIA", -1, "", 1000, 1000, 9000, 6000, "choix et affichage des méta-données"_w, false},
+    // The home window's rich-text box: loading a corpus ends its text with a line end.
+    {rich_text, "Text1", -1, "", 120, 120, 6000, 1500, "", false},
     {timer, "Timer1", -1, "", 0, 0, 0, 0, "", true},
 };
 

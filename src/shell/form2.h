@@ -4,6 +4,7 @@
 #include "corpus_tools/import_commands.h"
 #include "corpus_tools/structure_commands.h"
 #include "dictionaries/dictionary_maintenance.h"
+#include "dictionaries/upkeep_commands.h"
 #include "members/form2_members.h"
 #include "tagging/autotag/automatic_pass_command.h"
 #include "tagging/autotag/compound_identification.h"
@@ -39,6 +40,8 @@ public:
     CompoundIdentification compound_identification{*this};
     // Dictionary maintenance: the commands of "&Dictionnaires" and the compound tables they share.
     DictionaryMaintenance dictionaries{*this};
+    // Dictionary upkeep: corpus dictionaries, removals, statistics, extractions.
+    DictionaryUpkeep upkeep{*this, dictionaries.composes};
     ReviewCommands review{*this};
     ImportCommands imports{*this};  // the importers of "&Gestion base"
     StructureCommands structure{*this};  // corpus structure, repeated documents, sub-corpora and lists

@@ -3,6 +3,7 @@
 
 #include "members/form3_members.h"
 #include "statistics/analyses/analysis_commands.h"
+#include "statistics/collections/item_commands.h"
 #include "statistics/collections/releve_commands.h"
 #include "statistics/maps/map_commands.h"
 
@@ -28,6 +29,7 @@ public:
     // The command objects of the window's subsystems; each binds its own entries and controls.
     MapCommands maps{*this};
     ReleveCommands releves{*this};
+    ItemCommands items{*this};
     AnalysisCommands analyses{*this};
 
 private:

@@ -227,19 +227,6 @@ TEST_F(StructureCommandsTest, DuplicateControlRemembersThreeHundredLongDocuments
     }
 }
 
-// (The files written are compared in the script test filtrage_redites.)
-TEST_F(StructureCommandsTest, RepeatFilteringWritesNothingForAFileOfRepeats) {
-    copy_fixture("corpus_structure/redites", "d/REDITES");
-    write("d/REDITES/ARCHIVE_BRUT_FILTRE/F2.txt", "d'une autre liste");
-    dialogs_.choose_file("d:/REDITES/REPERTOIRE.txt");
-    ASSERT_TRUE(choose(app_->form2().window, "smn_filtred"));
-    EXPECT_EQ(last_message(), "Terminé");
-    EXPECT_EQ(disk("d/REDITES/REPERTOIRE_NEW.txt"), "F1\r\nF3\r\n");
-    EXPECT_TRUE(fs::exists(root_ / "d/REDITES/ARCHIVE_BRUT_FILTRE/F1.txt"));
-    // Written only when it holds a document: a file of an earlier run stays as it was.
-    EXPECT_EQ(disk("d/REDITES/ARCHIVE_BRUT_FILTRE/F2.txt"), "d'une autre liste");
-}
-
 TEST_F(StructureCommandsTest, RepeatFilteringChecksEveryRawTextBeforeWriting) {
     write("d/F/liste.txt", "A\r\nABSENT\r\n");
     write("d/F/ARCHIVE_BRUT/A.txt", "<VRDN_ATTR >\r\nTexte\r\n");

@@ -1,9 +1,12 @@
 # Runs virdalon-script on one script in a fresh work folder and checks its exit status, its output
 # (against an expected file, byte for byte) and, when given, a pattern its error output must match.
 # -DPROGRAM -DSCRIPT -DWORK [-DFOLDERS=a;b] [-DEXPECTED=file] [-DSTATUS=0] [-DERROR_PATTERN=regex]
+# [-DSETUP=script]: a script run first in the same work folder, whose output is not compared.
 # [-DCOPIES=from=to;...]: files or folders (absolute `from`) copied to `to` under the work folder first.
 # [-DCOMPARE=expected=folder;...]: every file under the `expected` folder must equal, byte for byte, the
 # file of the same relative path under `folder` of the work folder once the script has run.
+# [-DWHOLE=expected=folder;...]: the same, and every other file under `folder` must be empty (so that
+# folders of many empty files need not be kept among the expected files).
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 foreach(folder IN LISTS FOLDERS)
@@ -17,6 +20,15 @@ foreach(copy IN LISTS COPIES)
     file(COPY "${CMAKE_MATCH_1}" DESTINATION "${WORK}/${CMAKE_MATCH_2}")
   endif()
 endforeach()
+if(DEFINED SETUP)
+  get_filename_component(setup_name "${SETUP}" NAME)
+  file(COPY "${SETUP}" DESTINATION "${WORK}")
+  execute_process(COMMAND "${PROGRAM}" "${WORK}/${setup_name}" WORKING_DIRECTORY "${WORK}"
+                  OUTPUT_VARIABLE setup_output ERROR_VARIABLE setup_errors RESULT_VARIABLE setup_status)
+  if(NOT setup_status EQUAL 0)
+    message(FATAL_ERROR "setup script: exit status ${setup_status}\n${setup_output}${setup_errors}")
+  endif()
+endif()
 get_filename_component(script_name "${SCRIPT}" NAME)
 file(COPY "${SCRIPT}" DESTINATION "${WORK}")
 execute_process(COMMAND "${PROGRAM}" "${WORK}/${script_name}"
@@ -38,7 +50,12 @@ endif()
 if(DEFINED ERROR_PATTERN AND NOT errors MATCHES "${ERROR_PATTERN}")
   message(FATAL_ERROR "error output does not match \"${ERROR_PATTERN}\"\n--- errors\n${errors}")
 endif()
-foreach(comparison IN LISTS COMPARE)
+foreach(path IN LISTS ABSENT)
+  if(EXISTS "${WORK}/${path}")
+    message(FATAL_ERROR "written, though it must not be: ${WORK}/${path}")
+  endif()
+endforeach()
+foreach(comparison IN LISTS COMPARE WHOLE)
   string(REGEX MATCH "^([^=]+)=(.*)$" matched "${comparison}")
   set(expected_folder "${CMAKE_MATCH_1}")
   set(written_folder "${WORK}/${CMAKE_MATCH_2}")
@@ -54,6 +71,20 @@ foreach(comparison IN LISTS COMPARE)
     file(READ "${written_folder}/${relative}" written_bytes HEX)
     if(NOT written_bytes STREQUAL expected_bytes)
       message(FATAL_ERROR "${written_folder}/${relative} differs from ${expected_folder}/${relative}")
+    endif()
+  endforeach()
+endforeach()
+foreach(comparison IN LISTS WHOLE)
+  string(REGEX MATCH "^([^=]+)=(.*)$" matched "${comparison}")
+  set(expected_folder "${CMAKE_MATCH_1}")
+  set(written_folder "${WORK}/${CMAKE_MATCH_2}")
+  file(GLOB_RECURSE written_files RELATIVE "${written_folder}" "${written_folder}/*")
+  foreach(relative IN LISTS written_files)
+    if(NOT EXISTS "${expected_folder}/${relative}")
+      file(SIZE "${written_folder}/${relative}" size)
+      if(NOT size EQUAL 0)
+        message(FATAL_ERROR "${written_folder}/${relative} is neither expected nor empty")
+      endif()
     endif()
   endforeach()
 endforeach()

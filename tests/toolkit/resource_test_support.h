@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/bytes.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,15 +28,8 @@ inline std::filesystem::path fresh_scratch(std::string_view group) {
     return root;
 }
 
-inline void write_bytes(const std::filesystem::path& path, std::string_view bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-inline std::string read_bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using vd::testing::read_bytes;
+using vd::testing::write_bytes;
 
 // The lines of a file whose lines all end with CR LF, as written.
 inline std::vector<std::string> crlf_lines(const std::filesystem::path& path) {

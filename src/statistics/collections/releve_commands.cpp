@@ -11,35 +11,13 @@
 #include "statistics/collections/multiple_lexicons.h"
 #include "statistics/collections/partition_lengths.h"
 #include "statistics/collections/releve_panel.h"
+#include "statistics/collections/releve_progress.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/time_texts.h"
 
 namespace vd {
 
 namespace {
-
-constexpr Color progress_color = rgb(0, 0, 200);
-
-// The bar of BO1_P1 grows with each entry read; each step asks the front end to repaint.
-class PanelProgress final : public ReleveProgress {
-public:
-    explicit PanelProgress(Window& window) : box_(window.control("BO1_P1")) {}
-    void show() override {
-        box_.show();
-        box_.window().refresh();
-    }
-    void entry(std::size_t indice, std::size_t total) override {
-        const double width = round_half_even(static_cast<double>(largeur_progression) * static_cast<double>(indice) /
-                                             static_cast<double>(total));
-        // Each bar covers the last one whole: only the longest is kept in the drawing.
-        box_.clear();
-        box_.draw_box(0, 0, width, 250, progress_color, true);
-        box_.window().refresh();
-    }
-
-private:
-    ControlRef box_;
-};
 
 bool only_digits(std::string_view text) {
     for (char c : text)

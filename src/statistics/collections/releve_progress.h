@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "platform/controls/window.h"
+
 namespace vd {
 
 class ReleveProgress {
@@ -20,6 +22,18 @@ class NoReleveProgress final : public ReleveProgress {
 public:
     void show() override {}
     void entry(std::size_t, std::size_t) override {}
+};
+
+// The bar of BO1_P1, from nothing to the box's width over the entries; each step asks the front end
+// to repaint.
+class PanelProgress final : public ReleveProgress {
+public:
+    explicit PanelProgress(Window& window) : box_(window.control("BO1_P1")) {}
+    void show() override;
+    void entry(std::size_t indice, std::size_t total) override;
+
+private:
+    ControlRef box_;
 };
 
 }  // namespace vd

@@ -1,21 +1,111 @@
 #include "tagging/review/review_commands.h"
 
+#include "platform/failure.h"
 #include "platform/text.h"
+#include "tagging/review/review_grid.h"
+#include "tagging/review/review_panel.h"
+#include "tagging/segmentation/picture_progress.h"
+#include "toolkit/list_choice.h"
+#include "toolkit/time_texts.h"
 
 namespace vd {
 
+namespace {
+
+// clang-format off
+constexpr std::string_view missing_index_ms = "Un fichier créé lors de la passe automatique manque (INDEX_ms.txt). Vérifiez et recommencez éventuellement la fonction."_w;
+constexpr std::string_view missing_index_lemmes = "Un fichier créé lors de la passe automatique manque (ETK2/INDEX_LEMMES.txt). Vérifiez et recommencez éventuellement la fonction."_w;
+// clang-format on
+
+}  // namespace
+
 ReviewCommands::ReviewCommands(Form2Members& form) : form_(form) {
+    Window& w = form.window;
+    build_design(w, review_panel());
+    // The boxes of the 40 screen rows; each shows the ticks of the occurrence at its place.
+    for (std::size_t k = 0; k < box_columns.size(); ++k) {
+        w.control(box_columns[k], 0).set_back_color(column_colors[k]);
+        control("B_Label1", static_cast<int>(k)).set_back_color(column_colors[k]);
+        for (std::size_t s = 0; s < rows_shown; ++s) w.load(box_columns[k], static_cast<int>(s + 1)).set_top(box_row_top(s));
+    }
+    w.control("BCheck6", 0).set_back_color(lemma_box_color);
+    for (std::size_t s = 0; s < rows_shown; ++s) w.load("BCheck6", static_cast<int>(s + 1)).set_top(box_row_top(s));
+    ControlRef pane = control("B_RTB");
+    pane.set_font({"Courier New", 8.25});
+    pane.set_locked(true);
+    form.bind_menu("smn_lev", [this] { smn_lev_Click(); });
+    w.on("AF3VAL", EventKind::click, [this](Event&) { AF3VAL_Click(); });
+    w.on("B_CX", EventKind::click, [this](Event&) { B_CX_Click(); });
+    w.on("B_CONC", EventKind::click, [this](Event&) { B_CONC_Click(); });
+    w.on("B_CORR", EventKind::click, [this](Event&) { B_CORR_Click(); });
+    w.on("B_TRB", EventKind::click, [this](Event&) { B_TRB_Click(); });
+    for (std::size_t k = 0; k < box_columns.size(); ++k) {
+        w.on(box_columns[k], EventKind::click, [this, k](Event& e) { BCheck_Click(k, e.index); });
+        w.on(box_columns[k], EventKind::mouse_up, [this, k](Event& e) { BCheck_MouseUp(k, e.index, e.button); });
+    }
+    w.on("BCheck6", EventKind::click, [this](Event& e) { BCheck6_Click(e.index); });
+    w.on("B_Label1", EventKind::click, [this](Event& e) { B_Label1_Click(e.index); });
+    w.on("B_VSC3", EventKind::change, [this](Event&) { B_VSC3_Change(); });
     form.on_load([this] { form_.dispatcher.add_pending_save([this] { return compound_review_question(); }); });
 }
 
+void ReviewCommands::smn_lev_Click() {
+    if (form_.refuse_during_session()) return;
+    Services& services = form_.services;
+    const FileSystem& fs = services.files;
+    const std::string texte_horodatage = HORODATAGE(services.clock);
+    std::optional<ChosenList> list = CHARGER_LISTE(services.dialogs, fs);
+    if (!list) return;
+    form_.chemin_fichier = std::move(list->chemin_fichier);
+    form_.dossier_liste = std::move(list->dossier_liste);
+    form_.tab_liste = std::move(list->tab_liste);
+
+    // Loaded apart, so that a failure half-way leaves the window as it was.
+    ReviewTable loaded;
+    const std::string sorven = form_.dossier_liste + "/SORVEN_TT";
+    loaded.dossier_session = sorven;
+    const auto end_with = [&](std::string_view message) {
+        services.dialogs.message(message);
+        throw ApplicationEnd{};
+    };
+    if (!fs.folder_exists(sorven + "/AVANT_AUTOMATE_SIMPLES"))
+        end_with("Vous devez d'abord avoir passé la fonction 'automates'."_w);
+    loaded.statuts_cas = fs.read_lines(sorven + "/#F_ETAT.txt");
+    loaded.texte_bilan = fs.read_file(sorven + "/#BILAN.txt");
+    if (!fs.file_exists(sorven + "/#INDEX_MS.txt"))
+        end_with(missing_index_ms);
+    read_report_lines(fs.read_file(sorven + "/#INDEX_ms.txt"), loaded.cles_cas, loaded.positions_cas);
+    if (!fs.file_exists(sorven + "/#INDEX_LEMMES.txt"))
+        end_with(missing_index_lemmes);
+    read_report_lines(fs.read_file(sorven + "/#INDEX_LEMMES.txt"), loaded.lemmes_index, loaded.cles_par_lemme);
+    // A case that the status file does not reach has not been reviewed yet.
+    loaded.statuts_cas.resize(loaded.cles_cas.size(), "0");
+
+    const std::string dossier_secondaire = sorven + "/AVANT_LEVCON/" + texte_horodatage;
+    fs.create_folder(dossier_secondaire);
+    PictureProgressBoxes progress(control("A_BARRE"), control("A_BARRE2"));
+    control("A_BARRE").show();
+    load_review_grid(fs, form_.dossier_liste, form_.tab_liste, dossier_secondaire, progress, loaded);
+
+    table = std::move(loaded);
+    session.reset();
+    form_.mode_revision = "levcon_simp";
+    form_.session_open = true;
+    control("AF3").show();
+}
+
 EndVote ReviewCommands::compound_review_question() {
-    if (form_.mode_revision != "levcon_comp") return EndVote::proceed;
-    const auto answer = form_.services.dialogs.input(
-        "Voulez-vous vraiment (O/N) interrompre cette session après avoir sauvegardé vos données ?"_w,
-        "INTERROMPRE ?", "O");
-    if (!answer || *answer != "O") return EndVote::cancel;
-    ENREGISTRER_CORPUS_REVISE(form_, table);
-    return EndVote::proceed;
+    const std::string& mode = form_.mode_revision;
+    const bool simple_unsaved = simple_review_mode(mode) && session.modifie_depuis_sauvegarde;
+    if (mode != "levcon_comp" && !simple_unsaved) return EndVote::proceed;
+    const auto answer = form_.services.dialogs.input(interrupt_question, "INTERROMPRE ?", "O");
+    if (!answer) return EndVote::cancel;
+    if (*answer == "O") {
+        save();
+        return EndVote::proceed;
+    }
+    // A compound review goes on unless saved; a review of simple words may end without its last cases.
+    return mode == "levcon_comp" ? EndVote::cancel : EndVote::proceed;
 }
 
 }  // namespace vd

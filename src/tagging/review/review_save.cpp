@@ -15,8 +15,13 @@ std::string session_folder(const Form2Members& form, const ReviewTable& table) {
 void ENREGISTRER_CORPUS_REVISE(Form2Members& form, const ReviewTable& table) {
     const std::vector<std::string>& tab_liste = form.tab_liste;
     const std::string& dossier_liste = form.dossier_liste;
-    const auto& [balises_table, intervalles_table, premier_jeton_fichier, tab_textes, dossier_session,
-                 texte_bilan, statuts_cas, cas_courant] = table;
+    const auto& balises_table = table.balises_table;
+    const auto& intervalles_table = table.intervalles_table;
+    const auto& premier_jeton_fichier = table.premier_jeton_fichier;
+    const auto& tab_textes = table.tab_textes;
+    const auto& texte_bilan = table.texte_bilan;
+    const auto& statuts_cas = table.statuts_cas;
+    const long cas_courant = table.cas_courant;
     // Checked before the first write: a table that does not cover the list (a grid not loaded)
     // would otherwise empty the tagged texts it misses.
     const std::size_t files = tab_liste.size();

@@ -3,6 +3,7 @@
 #include "platform/failure.h"
 #include "tagging/segmentation/text_indexer.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/list_run.h"
 #include "toolkit/resource_loaders.h"
 
 namespace vd {
@@ -19,6 +20,7 @@ void INDEXER_TEXTES(const IndexingServices& services, std::string_view lettre_le
     services.progress.print_status("Indexation.");
 
     const std::string dossier_sortie = std::string(dossier_liste) + "/SORVEN_TT";
+    require_listed_texts(fs, dossier_sortie, tab_liste);
     for (const std::string_view folder : index_folders) {
         const std::string path = dossier_sortie + "/" + std::string(folder);
         if (!fs.folder_exists(path)) fs.create_folder(path);
@@ -26,17 +28,17 @@ void INDEXER_TEXTES(const IndexingServices& services, std::string_view lettre_le
 
     IndexFiles files;
     const auto total = static_cast<std::int64_t>(tab_liste.size());
-    for (std::int64_t i = 0; i < total; ++i) {
-        const std::string& name = tab_liste[static_cast<std::size_t>(i)];
+    for_each_listed_text(tab_liste, [&](std::size_t i) {
+        const std::string& name = tab_liste[i];
         // The indexer names its progress as the segmentation does.
-        draw_file_progress(services.progress, "Segmentation.", i + 1, total);
+        draw_file_progress(services.progress, "Segmentation.", static_cast<std::int64_t>(i) + 1, total);
         const std::string source = dossier_sortie + "\\" + name + ".txt";
         indexer.index(fs.read_file(source), source, files);
         const std::string* contents[] = {&files.texte_nu,   &files.texte_min,     &files.lexindex,   &files.repere_lignes,
                                          &files.texte_etiq, &files.nb_partitions, &files.metadonnees};
         for (std::size_t f = 0; f < std::size(index_folders); ++f)
             fs.write_file(dossier_sortie + "/" + std::string(index_folders[f]) + "\\" + name + ".txt", *contents[f]);
-    }
+    });
 }
 
 }  // namespace vd

@@ -8,6 +8,10 @@
 
 #include "platform/failure.h"
 #include "platform/clock.h"
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 #include "platform/files.h"
 #include "platform/text.h"
 #include "toolkit/bucket_keys.h"
@@ -173,3 +177,47 @@ TEST(AutomaticPass, FailuresLeaveEveryTextAsItWas) {
         EXPECT_FALSE(fs::exists(w.tagged("AVANT_AUTOMATE_SIMPLES") / "texte1.txt"));
     }
 }
+
+namespace {
+
+// A pass killed part way, then run again (issue 47): the backups of the first run keep the texts as
+// segmentation left them, the temporary file the killed run left is removed, and the texts end as
+// one whole run leaves them.
+TEST(AutomaticPass, ARetryAfterAKilledRunLosesNothing) {
+    Workspace w("killed");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int renames = 0;
+        // The fourth rename is the rewrite of the second text: killed with its temporary file written.
+        w.files.set_before_rename([&](const fs::path&) {
+            if (++renames == 4) ::raise(SIGKILL);
+        });
+        PassDisplay display;
+        run_automatic_pass(w.files, w.clock, "c", w.corpus, list, display);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(WTERMSIG(status), SIGKILL);
+    const auto temporaries = [&] {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(w.tagged("")))
+            if (e.path().extension() == ".tmp") ++n;
+        return n;
+    };
+    ASSERT_EQ(temporaries(), 1);
+    EXPECT_EQ(bytes_of(w.tagged("texte2.txt")), bytes_of(fixtures / "corpus_autotag" / "SORVEN_TT" / "texte2.txt"));
+
+    PassDisplay display;
+    ASSERT_TRUE(run_automatic_pass(w.files, w.clock, "c", w.corpus, list, display));
+    EXPECT_EQ(temporaries(), 0);
+    for (const char* name : {"texte1.txt", "texte2.txt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(bytes_of(w.tagged("AVANT_AUTOMATE_SIMPLES") / name), bytes_of(fixtures / "corpus_autotag" / "SORVEN_TT" / name));
+        EXPECT_EQ(bytes_of(w.tagged(name)), bytes_of(fixtures / "corpus_autotag" / "expected" / name));
+    }
+}
+
+}  // namespace

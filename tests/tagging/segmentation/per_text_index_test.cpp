@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/bytes.h"
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -15,15 +17,9 @@
 
 using namespace vd;
 namespace fs = std::filesystem;
+using vd::testing::read_bytes;
 
 namespace {
-
-std::string read_bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class RecordingProgress final : public ProgressBoxes {
 public:
@@ -135,7 +131,7 @@ TEST_F(IndexerTexts, RefusalsBeforeAnythingIsWritten) {
     }
 }
 
-TEST_F(IndexerTexts, AMissingTaggedTextStopsTheRunAfterTheTextsBeforeIt) {
+TEST_F(IndexerTexts, AMissingTaggedTextStopsTheRunBeforeAnyIndexIsWritten) {
     try {
         run({"SANS_ENTETE", "ABSENT", "RECUEIL"});
         ADD_FAILURE() << "no failure";
@@ -144,12 +140,7 @@ TEST_F(IndexerTexts, AMissingTaggedTextStopsTheRunAfterTheTextsBeforeIt) {
         EXPECT_NE(f.file().find("ABSENT.txt"), std::string::npos) << f.file();
     }
     const fs::path sorven = root_ / "corpus" / "SORVEN_TT";
-    EXPECT_EQ(read_bytes(sorven / "NB_PARTITIONS" / "SANS_ENTETE.txt"), "0");
-    EXPECT_EQ(read_bytes(sorven / "TEXTE_ETIQ" / "SANS_ENTETE.txt"), "<---------->\r\n<M f=Rien >Rien\r\n<br>\r\n");
-    for (const std::string_view folder : index_folders) {
-        EXPECT_FALSE(fs::exists(sorven / folder / "ABSENT.txt")) << folder;
-        EXPECT_FALSE(fs::exists(sorven / folder / "RECUEIL.txt")) << folder;
-    }
+    for (const std::string_view folder : index_folders) EXPECT_FALSE(fs::exists(sorven / folder)) << folder;
 }
 
 }  // namespace

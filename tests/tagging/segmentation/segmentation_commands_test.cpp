@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/bytes.h"
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,15 +16,9 @@
 using namespace vd;
 using vd::testing::HeadlessApp;
 namespace fs = std::filesystem;
+using vd::testing::read_bytes;
 
 namespace {
-
-std::string read_bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The application started over a resource folder on drive c and the fixture corpus of tagged texts on
 // drive d; the tagging window's "&Etablissement" commands chosen as the user chooses them.

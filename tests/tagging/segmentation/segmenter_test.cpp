@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/bytes.h"
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,20 +18,10 @@
 
 using namespace vd;
 namespace fs = std::filesystem;
+using vd::testing::read_bytes;
+using vd::testing::write_bytes;
 
 namespace {
-
-std::string read_bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void write_bytes(const fs::path& p, std::string_view bytes) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
-}
 
 // Every drawing the segmenter asks of the progress boxes, in order.
 class RecordingProgress final : public ProgressBoxes {

@@ -1,0 +1,91 @@
+#include "dictionaries/corpus_dictionary.h"
+
+#include <vector>
+
+#include "dictionaries/contribution.h"
+#include "dictionaries/merge.h"
+#include "dictionaries/simple_form_dictionary.h"
+#include "platform/files.h"
+
+namespace vd {
+
+namespace {
+
+void remark(std::string& remarks, std::string_view a, std::string_view b) {
+    remarks += a;
+    remarks += '\t';
+    remarks += b;
+    remarks += "\r\n";
+}
+
+}  // namespace
+
+CorpusDictionaryResult build_corpus_dictionary(const DictionaryTexts& dico, std::string_view contributions) {
+    SimpleFormDictionary table;
+    std::vector<std::string_view> lines;
+    if (!dico.empty())
+        for_each_dictionary_bucket([&](const BucketKey& key) {
+            split_lines(dico.at(bucket_index(key)), lines);
+            for (std::string_view line : lines) table.append(key, line);
+        });
+
+    CorpusDictionaryResult result;
+    IntegrationCounts& counts = result.counts;
+    std::string& remarks = result.remarks;
+    split_lines(contributions, lines);
+    EncodedContribution c;
+    MergeResult merged;
+    for (std::string_view line : lines) {
+        if (line.empty()) continue;
+        ++counts.compteur_lignes;
+        if (!CODER_APPORT(line, c, PsCodes::whole)) {
+            remark(remarks, line, "LIGNE MAL FORMEE : MOINS DE DEUX VIRGULES");
+            continue;
+        }
+        const BucketKey key = CLE_ALPHA_LONGUEUR(c.forme);
+        if (!has_bucket_file(key)) {
+            remark(remarks, line, "FORME SANS FICHIER DE SEAU : NON INTEGREE");
+            continue;
+        }
+        FUSIONNER_APPORT(table, key, c, ParticipleRule::apart, merged);
+        for (std::string_view code : merged.remarks) {
+            if (c.categorie == "SW") {
+                std::string tagged = "2JR";
+                tagged += code;
+                remarks += line;
+                remarks += '\t';
+                remark(remarks, tagged, c.ligne_dico);
+            } else {
+                remark(remarks, code, c.ligne_dico);
+            }
+        }
+        switch (merged.outcome) {
+            case MergeOutcome::absent:
+                ++counts.entrees_ajoutees;
+                ++counts.nb_interpretations;
+                break;
+            case MergeOutcome::new_interpretation:
+                ++counts.nb_interpretations;
+                break;
+            case MergeOutcome::unreadable_line: {
+                std::string what = "LIGNE DU DICTIONNAIRE ILLISIBLE : ";
+                what += merged.unreadable;
+                remark(remarks, line, what);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    result.buckets.reserve(nb_dictionary_buckets);
+    for_each_dictionary_bucket([&](const BucketKey& key) { result.buckets.push_back(table.bucket_text(key)); });
+    return result;
+}
+
+std::string corpus_dictionary_folder(std::string_view contribution_path) {
+    std::string folder(folder_of(contribution_path));
+    folder += "/DICO_SORVEN";
+    return folder;
+}
+
+}  // namespace vd

@@ -1,0 +1,61 @@
+#include "dictionaries/dictionary_backup.h"
+
+#include <cstdio>
+
+#include "dictionaries/simple_form_dictionary.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+
+namespace vd {
+
+std::string bucket_path(std::string_view folder, const BucketKey& key) {
+    std::string path(folder);
+    path += '/';
+    path += FICHIER_SEAU(key);
+    return path;
+}
+
+DictionaryTexts read_dictionary(const FileSystem& files, std::string_view folder) {
+    DictionaryTexts texts;
+    texts.reserve(nb_dictionary_buckets);
+    for_each_dictionary_bucket([&](const BucketKey& key) { texts.push_back(files.read_file(bucket_path(folder, key))); });
+    return texts;
+}
+
+void write_dictionary(const FileSystem& files, std::string_view folder, const DictionaryTexts& texts) {
+    std::size_t i = 0;
+    for_each_dictionary_bucket([&](const BucketKey& key) { files.write_file(bucket_path(folder, key), texts.at(i++)); });
+}
+
+std::string joined_lines(const std::vector<std::string>& lines) {
+    std::size_t total = 0;
+    for (const std::string& line : lines) total += line.size() + 2;
+    std::string text;
+    text.reserve(total);
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::string backup_dictionary(const FileSystem& files, std::string_view base, std::string_view texte_horodatage,
+                              const DictionaryTexts& texts) {
+    std::string stamped(base);
+    stamped += '_';
+    stamped += texte_horodatage;
+    std::string folder = stamped;
+    for (int n = 2; files.folder_exists(folder); ++n) folder = stamped + "_" + std::to_string(n);
+    files.create_folder(folder);
+    write_dictionary(files, folder, texts);
+    return folder;
+}
+
+std::string time_of_day(const Clock& clock) {
+    const LocalTime t = clock.now();
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+    return text;
+}
+
+}  // namespace vd

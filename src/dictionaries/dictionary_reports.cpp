@@ -1,0 +1,119 @@
+#include "dictionaries/dictionary_reports.h"
+
+#include <array>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "dictionaries/simple_form_dictionary.h"
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "toolkit/string_split.h"
+#include "toolkit/token_tags.h"
+
+namespace vd {
+
+namespace {
+
+constexpr std::array<std::string_view, 7> counted_categories = {"A", "J", "N", "R", "SF", "SM", "V"};
+
+}  // namespace
+
+DictionaryStatistics dictionary_statistics(const DictionaryTexts& dico, std::string_view dico_folder) {
+    DictionaryStatistics s;
+    std::unordered_set<std::string> keys;
+    std::vector<std::string_view> lines;
+    StringSplit analyses;
+    std::string cle;
+    for_each_dictionary_bucket([&](const BucketKey& key) {
+        split_lines(dico.at(bucket_index(key)), lines);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::string_view line = lines[i];
+            if (line.empty()) continue;
+            const std::size_t comma = line.find(',');
+            if (comma == std::string_view::npos)
+                throw Failure("ligne sans virgule", bucket_path(dico_folder, key), static_cast<long>(i + 1));
+            ++s.formes;
+            DECOUPER_CHAINE(line.substr(comma + 1), "/", analyses);
+            if (analyses.size() > 1) ++s.ambigues;
+            for (std::string_view a : analyses) {
+                if (!CLE_LEMME(line.substr(0, comma), a, cle))
+                    throw Failure("analyse illisible", bucket_path(dico_folder, key), static_cast<long>(i + 1));
+                // A key of letter class 0 lies in no bucket that the count walks.
+                if (CLE_ALPHA_LONGUEUR(cle).classe_lettre == 0) continue;
+                if (!keys.insert(cle).second) continue;
+                ++s.lemmes;
+                const std::string_view categorie = std::string_view(cle).substr(cle.find('_') + 1);
+                for (std::size_t c = 0; c < counted_categories.size(); ++c)
+                    if (categorie == counted_categories[c]) {
+                        ++s.categories[c];
+                        break;
+                    }
+            }
+        }
+    });
+    return s;
+}
+
+std::string statistics_text(const DictionaryStatistics& s) {
+    std::string text;
+    auto line = [&](std::int64_t n, std::string_view what) {
+        text += format_whole(n);
+        text += what;
+        text += "\r\n";
+    };
+    line(s.formes, " formes");
+    line(s.ambigues, " ambiguës"_w);
+    line(s.lemmes, " lemmes");
+    for (std::size_t c = 0; c < counted_categories.size(); ++c) {
+        std::string what = " ";
+        what += counted_categories[c];
+        line(s.categories[c], what);
+    }
+    return text;
+}
+
+std::string orphan_lemmas(std::string_view frequencies, std::string_view frequencies_name, std::string_view list,
+                          std::string_view list_name) {
+    std::vector<std::string_view> lines;
+    split_lines(frequencies, lines);
+    std::unordered_map<std::string_view, long long> frequency;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        const std::size_t tab = lines[i].find('\t');
+        const auto value = tab == std::string_view::npos ? std::nullopt : parse_whole(lines[i].substr(tab + 1));
+        if (!value) throw Failure(std::string("ligne mal formée"_w), std::string(frequencies_name), static_cast<long>(i + 1));
+        frequency.emplace(lines[i].substr(0, tab), *value);
+    }
+
+    std::string orphans;
+    split_lines(list, lines);
+    StringSplit forms;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        if (line.empty()) continue;
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string_view::npos) throw Failure("ligne sans tabulation", std::string(list_name), static_cast<long>(i + 1));
+        const std::string_view cle = line.substr(0, tab);
+        if (cle.ends_with("_N")) continue;
+        DECOUPER_CHAINE(line.substr(tab + 1), "/", forms);
+        long long total = 0;
+        for (std::string_view f : forms)
+            if (const auto it = frequency.find(f); it != frequency.end()) total += it->second;
+        if (total == 0) {
+            orphans += cle;
+            orphans += "\r\n";
+        }
+    }
+    return orphans;
+}
+
+std::string orphan_file_path(std::string_view list_path) {
+    std::string path(list_path.substr(0, list_path.size() >= 4 ? list_path.size() - 4 : 0));
+    path += "_LEMMES_ORPHELINS.txt";
+    return path;
+}
+
+}  // namespace vd

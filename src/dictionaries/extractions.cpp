@@ -1,0 +1,219 @@
+#include "dictionaries/extractions.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "dictionaries/simple_form_dictionary.h"
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "toolkit/known_forms.h"
+#include "toolkit/string_split.h"
+#include "toolkit/token_tags.h"
+
+namespace vd {
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Calls f(key, line number from 1, line) for every non-empty line of every bucket.
+template <class F>
+void for_each_line(const DictionaryTexts& dico, F&& f) {
+    std::vector<std::string_view> lines;
+    for_each_dictionary_bucket([&](const BucketKey& key) {
+        split_lines(dico.at(bucket_index(key)), lines);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (!lines[i].empty()) f(key, static_cast<long>(i + 1), lines[i]);
+    });
+}
+
+// The keys of the counting table by bucket key, letter classes 1 to 20, in order of first insertion.
+template <class Line>
+std::string write_table(const CountingTable& table, Line&& line) {
+    std::string text;
+    for (std::int32_t l = 1; l <= 15; ++l)
+        for (std::int32_t c = 1; c <= 20; ++c) {
+            const BucketKey k{l, c};
+            for (std::size_t e = 0; e < table.count(k); ++e) {
+                line(text, table.key(k, e), table.value(k, e));
+                text += "\r\n";
+            }
+        }
+    return text;
+}
+
+// The lemma of `forme` for `code` by the rule N: leading digits cut from the form, the rest appended.
+bool lemma_rule_n(std::string_view forme, std::string_view code, std::string& lemme) {
+    const InitialNumber n = NOMBRE_INITIAL(code);
+    if (static_cast<std::size_t>(n.nb_car_coupes) > forme.size()) return false;
+    lemme.assign(forme.substr(0, forme.size() - static_cast<std::size_t>(n.nb_car_coupes)));
+    lemme += n.code_lemme;
+    return true;
+}
+
+// The lemma by the rule D: the first one or two characters (two when the second is a digit) are the cut
+// count, the rest the suffix. False when the code does not begin with a digit or cuts too much.
+bool lemma_rule_d(std::string_view forme, std::string_view code, std::string& lemme) {
+    if (code.empty()) {
+        lemme.assign(forme);
+        return true;
+    }
+    if (!is_digit(code[0])) return false;
+    const std::size_t digits = code.size() >= 2 && is_digit(code[1]) ? 2 : 1;
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < digits; ++i) k = k * 10 + static_cast<std::size_t>(code[i] - '0');
+    if (k > forme.size()) return false;
+    lemme.assign(forme.substr(0, forme.size() - k));
+    lemme += code.substr(digits);
+    return true;
+}
+
+}  // namespace
+
+std::string lemmas_and_forms(const DictionaryTexts& dico, std::string_view dico_folder) {
+    CountingTable table;
+    StringSplit codes;
+    std::string lemme, cle, info;
+    for_each_line(dico, [&](const BucketKey& file_key, long number, std::string_view line) {
+        const std::size_t comma = line.find(',');
+        const std::string_view rest = comma == std::string_view::npos ? std::string_view{} : line.substr(comma + 1);
+        const std::size_t dot = rest.find('.');
+        if (dot == std::string_view::npos) throw Failure("analyse illisible", bucket_path(dico_folder, file_key), number);
+        const std::string_view forme = line.substr(0, comma);
+        const std::string_view tail = rest.substr(dot + 1);
+        // The category of the first analysis stops at its inflection code or at the next analysis.
+        const std::string_view categorie = tail.substr(0, tail.find_first_of(":/"));
+        info = "/";
+        info += forme;
+        DECOUPER_CHAINE(rest.substr(0, dot), "/", codes);
+        for (std::string_view code : codes) {
+            if (!lemma_rule_d(forme, code, lemme))
+                throw Failure("code de lemme illisible", bucket_path(dico_folder, file_key), number);
+            cle = lemme;
+            cle += '_';
+            cle += categorie;
+            AJOUTER_AU_LEXIQUE(table, CLE_ALPHA_LONGUEUR(cle), cle, info);
+        }
+    });
+    return write_table(table, [](std::string& text, const std::string& key, const LexiconCount& v) {
+        text += key;
+        text += '\t';
+        text += std::string_view(v.lexique_infos).substr(1);
+    });
+}
+
+std::string category_lines(const DictionaryTexts& dico, std::string_view categorie, const CompoundHalfTexts* amb,
+                           const CompoundHalfTexts* namb) {
+    std::string needle = ".";
+    needle += categorie;
+    std::string text;
+    auto take = [&](std::string_view line) {
+        if (line.find(needle) == std::string_view::npos) return;
+        text += line;
+        text += "\r\n";
+    };
+    for_each_line(dico, [&](const BucketKey&, long, std::string_view line) { take(line); });
+    std::vector<std::string_view> lines;
+    for (const CompoundHalfTexts* half : {amb, namb}) {
+        if (!half) continue;
+        for (const std::string& bucket : *half) {
+            split_lines(bucket, lines);
+            for (std::string_view line : lines)
+                if (!line.empty()) take(line);
+        }
+    }
+    return text;
+}
+
+std::string category_file_name(std::string_view categorie) {
+    std::string name = "EXTRAIT_";
+    if (!categorie.empty()) {
+        const char c = categorie[0];
+        const bool unsafe = c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 32;
+        name += unsafe ? '_' : c;
+    }
+    name += ".txt";
+    return name;
+}
+
+std::string ambiguous_b_readings(const DictionaryTexts& dico, std::string_view dico_folder) {
+    CountingTable table;
+    StringSplit analyses;
+    std::string lemme, cle;
+    for_each_line(dico, [&](const BucketKey& file_key, long number, std::string_view line) {
+        if (line.find('/') == std::string_view::npos || line.find(".B") == std::string_view::npos) return;
+        const std::size_t comma = line.find(',');
+        if (comma == std::string_view::npos) throw Failure("ligne sans virgule", bucket_path(dico_folder, file_key), number);
+        const std::string_view forme = line.substr(0, comma);
+        DECOUPER_CHAINE(line.substr(comma + 1), "/", analyses);
+        for (std::string_view a : analyses) {
+            if (a.find('B') == std::string_view::npos) continue;
+            const std::size_t dot = a.find('.');
+            if (dot == std::string_view::npos || !lemma_rule_n(forme, a.substr(0, dot), lemme))
+                throw Failure("analyse illisible", bucket_path(dico_folder, file_key), number);
+            const CategoryInflection ci = SEPARER_CATEGORIE_FLEXION(a.substr(dot + 1));
+            if (ci.code_x.starts_with('y') || ci.code_x.starts_with('x')) continue;
+            cle = lemme;
+            cle += '_';
+            cle += ci.chaine_travail;
+            cle += '#';
+            cle += forme;
+            AJOUTER_AU_LEXIQUE(table, CLE_ALPHA_LONGUEUR(cle), cle, "");
+        }
+    });
+    return write_table(table, [](std::string& text, const std::string& key, const LexiconCount&) { text += key; });
+}
+
+std::string analyses_of_forms(const DictionaryTexts& dico, std::string_view dico_folder, std::string_view list) {
+    // Below length class 15 a line begins with a form of its bucket only when its form is that form;
+    // in class 15 a longer form may begin with it: a sorted copy of the bucket finds the lines that do,
+    // of which the first in file order is taken.
+    SimpleFormDictionary table;
+    std::vector<std::vector<std::pair<std::string_view, std::size_t>>> longest(21);
+    for_each_line(dico, [&](const BucketKey& key, long, std::string_view line) {
+        if (key.classe_longueur == 15)
+            longest[key.classe_lettre].emplace_back(line, table.lines(key).size());
+        table.append(key, line);
+    });
+    for (auto& sorted : longest) std::sort(sorted.begin(), sorted.end());
+
+    std::string text;
+    std::vector<std::string_view> forms;
+    split_lines(list, forms);
+    StringSplit analyses;
+    std::string lemme;
+    for (std::string_view forme : forms) {
+        if (forme.empty()) continue;
+        const BucketKey key = CLE_ALPHA_LONGUEUR(forme);
+        if (!has_bucket_file(key)) continue;
+        std::size_t at = SimpleFormDictionary::npos;
+        if (key.classe_longueur < 15) {
+            at = table.find_form(key, forme);
+        } else {
+            const auto& sorted = longest[key.classe_lettre];
+            auto it = std::lower_bound(sorted.begin(), sorted.end(), std::pair<std::string_view, std::size_t>{forme, 0});
+            for (; it != sorted.end() && it->first.starts_with(forme); ++it) at = std::min(at, it->second);
+        }
+        if (at == SimpleFormDictionary::npos) continue;
+        const std::string_view line = table.lines(key)[at];
+        const std::size_t comma = line.find(',');
+        const std::string_view forme_dico = line.substr(0, comma);
+        const std::string_view rest = comma == std::string_view::npos ? std::string_view{} : line.substr(comma + 1);
+        DECOUPER_CHAINE(rest, "/", analyses);
+        for (std::string_view a : analyses) {
+            if (a.find('V') != std::string_view::npos) continue;
+            const std::size_t dot = a.find('.');
+            if (dot == std::string_view::npos || !lemma_rule_n(forme_dico, a.substr(0, dot), lemme))
+                throw Failure("analyse illisible", bucket_path(dico_folder, key), 0);
+            text += forme;
+            text += '\t';
+            text += lemme;
+            text += '_';
+            text += SEPARER_CATEGORIE_FLEXION(a.substr(dot + 1)).chaine_travail;
+            text += "\r\n";
+        }
+    }
+    return text;
+}
+
+}  // namespace vd

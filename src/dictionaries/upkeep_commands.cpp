@@ -1,0 +1,363 @@
+#include "dictionaries/upkeep_commands.h"
+
+#include "dictionaries/compound_upkeep.h"
+#include "dictionaries/corpus_dictionary.h"
+#include "dictionaries/dictionary_backup.h"
+#include "dictionaries/dictionary_reports.h"
+#include "dictionaries/extractions.h"
+#include "dictionaries/lemma_removal.h"
+#include "dictionaries/simple_form_integration.h"
+#include "dictionaries/whole_line_upkeep.h"
+#include "members/form2_members.h"
+#include "platform/failure.h"
+#include "platform/numbers.h"
+#include "platform/settings.h"
+#include "platform/text.h"
+#include "toolkit/time_texts.h"
+
+namespace vd {
+
+namespace {
+
+constexpr std::string_view text_filter = "Text files (*.TXT)|*.TXT";
+constexpr std::string_view contributions_title = "Localiser le fichier d'apports";
+constexpr std::string_view removals_title = "Localiser le fichier de retraits";
+
+ControlRef report_box(Window& window) { return window.control("Picture4"); }
+
+std::string dico_folder(const Form2Members& form) { return form.resource_path() + "/dico"; }
+std::string sorven_folder(const Form2Members& form) { return form.resource_path() + "/dico/sorven"; }
+std::string comp_folder(const Form2Members& form) { return form.resource_path() + "/dico/comp"; }
+
+// The start and end times glued together, as the upkeep commands print them first.
+std::string glued_times(const std::string& heure_debut, const Clock& clock) { return heure_debut + time_of_day(clock); }
+
+// Makes dico/comp/svg and its two halves, those that are missing (a half folder removed by hand
+// would otherwise stop the backup half way).
+void make_compound_backup_folders(const FileSystem& files, const std::string& comp) {
+    files.create_folder(comp + "/svg/namb");
+    files.create_folder(comp + "/svg/amb");
+}
+
+}  // namespace
+
+DictionaryUpkeep::DictionaryUpkeep(Form2Members& form, CompoundTables& composes) : form_(form), composes_(composes) {
+    form.bind_menu("smn_dcf", [this] { smn_dcf_Click(); });
+    form.bind_menu("smn_ilc", [this] { smn_ilc_Click(); });
+    form.bind_menu("smn_fusdic", [this] { smn_fusdic_Click(); });
+    form.bind_menu("smn_spd", [this] { smn_spd_Click(); });
+    form.bind_menu("smn_spl", [this] { smn_spl_Click(); });
+    form.bind_menu("smn_suppfl", [this] { smn_suppfl_Click(); });
+    form.bind_menu("smn_std", [this] { smn_std_Click(); });
+    form.bind_menu("smn_lmsocc", [this] { smn_lmsocc_Click(); });
+    form.bind_menu("smn_cdc", [this] { smn_cdc_Click(); });
+    form.bind_menu("smn_supcomp", [this] { smn_supcomp_Click(); });
+    form.bind_menu("smn_pcan", [this] { smn_pcan_Click(); });
+    form.bind_menu("smn_cps", [this] { smn_cps_Click(); });
+    form.bind_menu("smn_exlf", [this] { smn_exlf_Click(); });
+    form.bind_menu("smn_extracat", [this] { smn_extracat_Click(); });
+    form.bind_menu("smn_catamb", [this] { smn_catamb_Click(); });
+    form.bind_menu("smn_extrafo", [this] { smn_extrafo_Click(); });
+}
+
+void DictionaryUpkeep::smn_dcf_Click() {
+    Services& services = form_.services;
+    const FileSystem& files = services.files;
+    const std::string heure_debut = time_of_day(services.clock);
+    const auto chosen = services.dialogs.open_file(contributions_title, text_filter);
+    if (!chosen) return;
+    form_.chemin_fichier = *chosen;
+    const std::string contributions = files.read_file(*chosen);
+    const std::string folder = corpus_dictionary_folder(*chosen);
+    const bool existed = files.folder_exists(folder);
+    const DictionaryTexts dico = existed ? read_dictionary(files, folder) : DictionaryTexts{};
+    const CorpusDictionaryResult result = build_corpus_dictionary(dico, contributions);
+
+    if (existed)
+        backup_dictionary(files, folder, HORODATAGE(services.clock), dico);
+    else
+        files.create_folder(folder);
+    files.write_file(folder + "/apports_remarques.txt", result.remarks);
+    write_dictionary(files, folder, result.buckets);
+
+    ControlRef box = report_box(form_.window);
+    box.print(glued_times(heure_debut, services.clock));
+    box.print(integration_counts_line(result.counts));
+    box.show();
+}
+
+void DictionaryUpkeep::smn_ilc_Click() {
+    Services& services = form_.services;
+    const FileSystem& files = services.files;
+    const std::string heure_debut = time_of_day(services.clock);
+    const std::string stamp = HORODATAGE(services.clock);
+    const auto chosen = services.dialogs.open_file(contributions_title, text_filter);
+    if (!chosen) return;
+    form_.chemin_fichier = *chosen;
+    const std::string input = files.read_file(*chosen);
+    const DictionaryTexts dico = read_dictionary(files, sorven_folder(form_));
+    const ReadyLinesResult result = integrate_ready_lines(dico, input, *chosen);
+
+    backup_dictionary(files, sorven_folder(form_), stamp, dico);
+    if (!files.folder_exists(dico_folder(form_) + "/sorven_fus")) files.create_folder(dico_folder(form_) + "/sorven_fus");
+    files.write_file(dico_folder(form_) + "/LIGNES_REFUSEES.txt", result.lignes_refusees);
+    write_dictionary(files, sorven_folder(form_), result.buckets);
+
+    IntegrationCounts counts;
+    counts.entrees_ajoutees = result.ajouts;
+    counts.compteur_lignes = result.compteur_lignes;  // no interpretation is counted: 0 in the middle
+    ControlRef box = report_box(form_.window);
+    box.print(glued_times(heure_debut, services.clock));
+    box.print(integration_counts_line(counts));
+    box.show();
+}
+
+void DictionaryUpkeep::smn_fusdic_Click() {
+    Services& services = form_.services;
+    const FileSystem& files = services.files;
+    const std::string stamp = HORODATAGE(services.clock);
+    const DictionaryTexts dico = read_dictionary(files, sorven_folder(form_));
+    const std::string second_folder = dico_folder(form_) + "/sorven_2";
+    const DictionaryTexts second = read_dictionary(files, second_folder);
+    const SecondDictionaryResult result = merge_second_dictionary(dico, second, second_folder);
+
+    backup_dictionary(files, sorven_folder(form_), stamp, dico);
+    files.write_file(dico_folder(form_) + "/COMPLEMENT_PBS.txt", result.complement_pbs);
+    write_dictionary(files, sorven_folder(form_), result.buckets);
+    services.dialogs.message("Terminé"_w);
+}
+
+void DictionaryUpkeep::smn_spd_Click() {
+    Services& services = form_.services;
+    const FileSystem& files = services.files;
+    const std::string heure_debut = time_of_day(services.clock);
+    const std::string stamp = HORODATAGE(services.clock);
+    const auto chosen = services.dialogs.open_file(removals_title, text_filter);
+    if (!chosen) return;
+    form_.chemin_fichier = *chosen;
+    const std::string list = files.read_file(*chosen);
+    const DictionaryTexts dico = read_dictionary(files, sorven_folder(form_));
+    const LineRemovalResult result = remove_listed_lines(dico, list);
+
+    backup_dictionary(files, sorven_folder(form_), stamp, dico);
+    files.write_file(dico_folder(form_) + "/SUPPRESSIONS_2.txt", result.suppressions);
+    write_dictionary(files, sorven_folder(form_), result.buckets);
+
+    ControlRef box = report_box(form_.window);
+    box.print(glued_times(heure_debut, services.clock));
+    box.print(format_whole(result.suppressions_faites) + " suppressions.");
+    box.show();
+}
+
+void DictionaryUpkeep::smn_spl_Click() {
+    Services& services = form_.services;
+    const FileSystem& files = services.files;
+    const std::string stamp = HORODATAGE(services.clock);
+    const auto chosen = services.dialogs.open_file(removals_title, text_filter);
+    if (!chosen) return;
+    form_.chemin_fichier = *chosen;
+    const std::string list = files.read_file(*chosen);
+    const DictionaryTexts dico = read_dictionary(files, sorven_folder(form_));
+    const LemmaRemovalResult result = remove_lemmas(dico, list, sorven_folder(form_));
+
+    backup_dictionary(files, sorven_folder(form_), stamp, dico);
+    files.write_file(dico_folder(form_) + "/SUPPRESSIONS_FAITES.txt", result.suppressions_faites);
+    files.write_file(dico_folder(form_) + "/SIMPLIFICATIONS_FAITES.txt", result.simplifications_faites);
+    write_dictionary(files, sorven_folder(form_), result.buckets);
+    services.dialogs.message(std::string("Terminé. "_w) + format_whole(result.suppressions) + " suppressions, " +
+                             format_whole(result.simplifications) + " simplifications.");
+}
+
+void DictionaryUpkeep::smn_suppfl_Click() {
+    Services& services = form_.services;
+    const FileSystem& files = services.files;
+    const std::string heure_debut = time_of_day(services.clock);
+    const std::string stamp = HORODATAGE(services.clock);
+    const auto chosen = services.dialogs.open_file(removals_title, text_filter);
+    if (!chosen) return;
+    form_.chemin_fichier = *chosen;
+    const std::string list = files.read_file(*chosen);
+    const DictionaryTexts dico = read_dictionary(files, sorven_folder(form_));
+    const ParticipleResult result = correct_participles(dico, list, sorven_folder(form_));
+
+    backup_dictionary(files, sorven_folder(form_), stamp, dico);
+    files.write_file(dico_folder(form_) + "/SUPPRESSIONS_1.txt", result.suppressions_1);
+    write_dictionary(files, sorven_folder(form_), result.buckets);
+
+    ControlRef box = report_box(form_.window);
+    box.print(glued_times(heure_debut, services.clock));
+    box.print(format_whole(result.suppressions) + " suppressions.");
+    box.print(format_whole(result.simplifications) + " simplifications.");
+    box.show();
+}
+
+void DictionaryUpkeep::smn_std_Click() {
+    Services& services = form_.services;
+    const FileSystem& files = services.files;
+    const std::string stamp = HORODATAGE(services.clock);
+    const DictionaryStatistics s = dictionary_statistics(read_dictionary(files, sorven_folder(form_)), sorven_folder(form_));
+    files.write_file(dico_folder(form_) + "/STATISTIQUES_DICO_" + stamp + ".txt", statistics_text(s));
+    ControlRef box = report_box(form_.window);
+    box.print(format_whole(s.formes) + " formes.");
+    box.print(format_whole(s.lemmes) + " lemmes.");
+    box.show();
+}
+
+void DictionaryUpkeep::smn_lmsocc_Click() {
+    Services& services = form_.services;
+    const FileSystem& files = services.files;
+    const auto heure_debut = services.clock.monotonic();
+    const std::optional<std::string> filtrage = read_setting("fichier_filtrage");
+    if (!filtrage || filtrage->empty()) {
+        constexpr std::string_view which = "Indiquez le fichier de fréquences FILTRAGE.txt par la clé fichier_filtrage"_w;
+        services.dialogs.message(std::string(which) + " du fichier ~/.config/virdalon/settings.txt.");
+        return;
+    }
+    const std::string frequencies = files.read_file(*filtrage);
+    const auto chosen = services.dialogs.open_file("Localiser le fichier liste", text_filter);
+    if (!chosen) return;
+    form_.chemin_fichier = *chosen;
+    const std::string orphans = orphan_lemmas(frequencies, *filtrage, files.read_file(*chosen), *chosen);
+    files.write_file(orphan_file_path(*chosen), orphans);
+    report_box(form_.window).print(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
+}
+
+void DictionaryUpkeep::smn_cdc_Click() {
+    if (form_.refuse_during_session()) return;
+    Services& services = form_.services;
+    const FileSystem& files = services.files;
+    const auto chosen = services.dialogs.open_file("Fichier de séquences nouvelles"_w, text_filter);
+    if (!chosen) return;
+    const std::string sequences = files.read_file(*chosen);
+    // The corpus's sequences go into a copy: the window's tables keep the dictionary as it stands.
+    const CompoundTables tables = corpus_compound_tables(composes_, sequences, *chosen);
+    form_.chemin_fichier = *chosen;
+    form_.dossier_liste = std::string(folder_of(*chosen));
+
+    const std::string folder = form_.dossier_liste + "/DICOMP_CORPUS";
+    if (files.folder_exists(folder)) {
+        std::string backup = folder + "_" + HORODATAGE(services.clock);
+        const std::string stamped = backup;
+        for (int n = 2; files.folder_exists(backup); ++n) backup = stamped + "_" + std::to_string(n);
+        const CompoundHalfTexts amb = read_compound_half(files, folder + "/amb");
+        const CompoundHalfTexts namb = read_compound_half(files, folder + "/namb");
+        files.create_folder(backup + "/amb");
+        write_compound_half(files, backup + "/amb", amb);
+        files.create_folder(backup + "/namb");
+        write_compound_half(files, backup + "/namb", namb);
+    } else {
+        files.create_folder(folder);
+    }
+    for (const auto& [half, name] : {std::pair{CompoundHalf::amb, "amb"}, std::pair{CompoundHalf::namb, "namb"}}) {
+        const std::string half_folder = folder + "/" + name;
+        files.create_folder(half_folder);
+        CompoundHalfTexts texts;
+        for_each_compound_bucket([&](std::int32_t n, std::int32_t c) { texts.push_back(compound_bucket_text(tables, half, n, c)); });
+        write_compound_half(files, half_folder, texts);
+    }
+}
+
+void DictionaryUpkeep::smn_supcomp_Click() {
+    Services& services = form_.services;
+    const FileSystem& files = services.files;
+    const auto answer = services.dialogs.input("Ambigus ('amb') ou non-ambigus ('namb') ?", "", "amb");
+    if (!answer) return;
+    const CompoundHalf half = half_named(*answer);
+    if (half == CompoundHalf::none) {
+        services.dialogs.message("Choixi mpossible : 'amb' ou 'namb'");
+        throw ApplicationEnd{};
+    }
+    const std::string comp = comp_folder(form_);
+    const CompoundHalfTexts texts = read_compound_half(files, comp + "/" + *answer);
+    const auto chosen = services.dialogs.open_file("Fichier", text_filter);
+    if (!chosen) return;
+    form_.chemin_fichier = *chosen;
+    const std::string list = files.read_file(*chosen);
+
+    make_compound_backup_folders(files, comp);
+    write_compound_half(files, comp + "/svg/" + *answer, texts);
+    const CompoundDeletionResult result = delete_compound_lines(texts, half, list, composes_);
+    write_compound_half(files, comp + "/" + *answer, result.buckets);
+    services.dialogs.message(std::string("Terminé. "_w) + format_whole(result.suppressions) + " suppressions pour " +
+                             format_whole(result.demandees) + std::string(" demandées."_w));
+}
+
+void DictionaryUpkeep::smn_pcan_Click() {
+    Services& services = form_.services;
+    const FileSystem& files = services.files;
+    const std::string comp = comp_folder(form_);
+    const std::string ambigus = files.read_file(comp + "/AMBIGUS.txt");
+    const CompoundHalfTexts amb = read_compound_half(files, comp + "/amb");
+    const AmbiguousRemovalResult result = remove_ambiguous_lines(amb, ambigus);
+
+    make_compound_backup_folders(files, comp);
+    write_compound_half(files, comp + "/svg/amb", amb);
+    files.write_file(comp + "/CONTROLE.txt", result.controle);
+    write_compound_half(files, comp + "/amb", result.buckets);
+    services.dialogs.message("Terminé"_w);
+}
+
+void DictionaryUpkeep::smn_cps_Click() {
+    const FileSystem& files = form_.services.files;
+    const std::string comp = comp_folder(form_);
+    const std::string text = compound_components(read_dictionary(files, sorven_folder(form_)), sorven_folder(form_),
+                                                 read_compound_half(files, comp + "/amb"),
+                                                 read_compound_half(files, comp + "/namb"));
+    files.write_file(form_.resource_path() + "/utilitaires/COMPOSANTS.txt", text);
+}
+
+void DictionaryUpkeep::smn_exlf_Click() {
+    Services& services = form_.services;
+    const auto heure_debut = services.clock.monotonic();
+    const std::string stamp = HORODATAGE(services.clock);
+    const std::string text = lemmas_and_forms(read_dictionary(services.files, sorven_folder(form_)), sorven_folder(form_));
+    services.files.write_file(dico_folder(form_) + "/EXTRAIT_" + stamp + ".txt", text);
+    report_box(form_.window).print(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
+}
+
+void DictionaryUpkeep::smn_extracat_Click() {
+    Services& services = form_.services;
+    const FileSystem& files = services.files;
+    const auto heure_debut = services.clock.monotonic();
+    const auto compounds = services.dialogs.input("Inclure les composés ?"_w, "", "O");
+    if (!compounds) return;
+    const auto categorie = services.dialogs.input("Catégorie ?"_w, "", "");
+    if (!categorie) return;
+    const DictionaryTexts dico = read_dictionary(files, sorven_folder(form_));
+    std::string text;
+    if (*compounds == "O") {
+        const CompoundHalfTexts amb = read_compound_half(files, comp_folder(form_) + "/amb");
+        const CompoundHalfTexts namb = read_compound_half(files, comp_folder(form_) + "/namb");
+        text = category_lines(dico, *categorie, &amb, &namb);
+    } else {
+        text = category_lines(dico, *categorie, nullptr, nullptr);
+    }
+    files.write_file(dico_folder(form_) + "/" + category_file_name(*categorie), text);
+    services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
+}
+
+void DictionaryUpkeep::smn_catamb_Click() {
+    Services& services = form_.services;
+    const auto heure_debut = services.clock.monotonic();
+    const std::string stamp = HORODATAGE(services.clock);
+    const std::string text = ambiguous_b_readings(read_dictionary(services.files, sorven_folder(form_)), sorven_folder(form_));
+    services.files.write_file(dico_folder(form_) + "/CATAMB_" + stamp + ".txt", text);
+    report_box(form_.window).print(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
+}
+
+void DictionaryUpkeep::smn_extrafo_Click() {
+    Services& services = form_.services;
+    ControlRef box = report_box(form_.window);
+    box.hide();
+    box.clear();
+    const std::string stamp = HORODATAGE(services.clock);
+    const auto chosen = services.dialogs.open_file("Localiser le fichier de filtrage", text_filter);
+    if (!chosen) return;
+    form_.chemin_fichier = *chosen;
+    const std::string list = services.files.read_file(*chosen);
+    const std::string text =
+        analyses_of_forms(read_dictionary(services.files, sorven_folder(form_)), sorven_folder(form_), list);
+    services.files.write_file(dico_folder(form_) + "/extrait_" + stamp + ".txt", text);
+}
+
+}  // namespace vd

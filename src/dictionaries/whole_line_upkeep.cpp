@@ -1,0 +1,199 @@
+#include "dictionaries/whole_line_upkeep.h"
+
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "dictionaries/simple_form_dictionary.h"
+#include "platform/failure.h"
+#include "platform/files.h"
+
+namespace vd {
+
+namespace {
+
+constexpr std::int32_t last_length_class = 15;
+
+std::string_view form_before_comma(std::string_view line) { return line.substr(0, line.find(',')); }
+
+// Loads every line of the bucket texts, empty ones included, into `table`.
+void load_all_lines(const DictionaryTexts& dico, SimpleFormDictionary& table) {
+    std::vector<std::string_view> lines;
+    for_each_dictionary_bucket([&](const BucketKey& key) {
+        split_lines(dico.at(bucket_index(key)), lines);
+        for (std::string_view line : lines) table.append(key, line);
+    });
+}
+
+DictionaryTexts texts_of(const SimpleFormDictionary& table) {
+    DictionaryTexts texts;
+    texts.reserve(nb_dictionary_buckets);
+    for_each_dictionary_bucket([&](const BucketKey& key) { texts.push_back(table.bucket_text(key)); });
+    return texts;
+}
+
+void log_line(std::string& log, std::string_view line) {
+    log += line;
+    log += "\r\n";
+}
+
+}  // namespace
+
+ReadyLinesResult integrate_ready_lines(const DictionaryTexts& dico, std::string_view input, std::string_view input_name) {
+    std::vector<std::string_view> lines;
+    split_lines(input, lines);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (!lines[i].empty() && lines[i].find(',') == std::string_view::npos)
+            throw Failure("ligne sans virgule", std::string(input_name), static_cast<long>(i + 1));
+
+    SimpleFormDictionary table;
+    load_all_lines(dico, table);
+    // Forms of 15 characters and more share a bucket, where a line is refused too when a longer form
+    // begins with its form: a sorted set of the bucket's lines finds such a line by a range search.
+    std::vector<std::set<std::string, std::less<>>> longest(21);
+    for (std::int32_t c = 1; c <= 20; ++c)
+        for (const std::string& line : table.lines({last_length_class, c})) longest[c].insert(line);
+
+    ReadyLinesResult result;
+    for (std::string_view line : lines) {
+        if (line.empty()) continue;
+        ++result.compteur_lignes;
+        const std::string_view forme = form_before_comma(line);
+        const BucketKey key = CLE_ALPHA_LONGUEUR(forme);
+        bool refused = !has_bucket_file(key);
+        if (!refused && key.classe_longueur < last_length_class) {
+            refused = table.find_form(key, forme) != SimpleFormDictionary::npos;
+        } else if (!refused) {
+            const auto& sorted = longest[key.classe_lettre];
+            const auto it = sorted.lower_bound(forme);
+            refused = it != sorted.end() && std::string_view(*it).starts_with(forme);
+        }
+        if (refused) {
+            log_line(result.lignes_refusees, line);
+            continue;
+        }
+        ++result.ajouts;
+        table.append(key, line);
+        if (key.classe_longueur == last_length_class) longest[key.classe_lettre].emplace(line);
+    }
+    result.buckets = texts_of(table);
+    return result;
+}
+
+namespace {
+
+// The lines of the dictionary by bucket, as views into the bucket texts and into the second
+// dictionary's texts (both outlive the merge), with the lines of each form chained from the first.
+struct FormChains {
+    struct Bucket {
+        std::vector<std::string_view> lines;
+        std::vector<std::uint32_t> next;  // next line of the same form, or none
+        std::unordered_map<std::string_view, std::pair<std::uint32_t, std::uint32_t>> first_last;
+    };
+    static constexpr std::uint32_t none = UINT32_MAX;
+    std::vector<Bucket> buckets = std::vector<Bucket>(nb_dictionary_buckets);
+
+    void append(Bucket& b, std::string_view line) {
+        const auto entry = static_cast<std::uint32_t>(b.lines.size());
+        b.lines.push_back(line);
+        b.next.push_back(none);
+        const std::size_t comma = line.find(',');
+        if (comma == std::string_view::npos) return;
+        const auto [it, fresh] = b.first_last.try_emplace(line.substr(0, comma), entry, entry);
+        if (fresh) return;
+        b.next[it->second.second] = entry;
+        it->second.second = entry;
+    }
+};
+
+}  // namespace
+
+SecondDictionaryResult merge_second_dictionary(const DictionaryTexts& dico, const DictionaryTexts& second,
+                                               std::string_view second_folder) {
+    std::vector<std::string_view> lines;
+    for_each_dictionary_bucket([&](const BucketKey& key) {
+        split_lines(second.at(bucket_index(key)), lines);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (!lines[i].empty() && lines[i].find(',') == std::string_view::npos)
+                throw Failure("ligne sans virgule", bucket_path(second_folder, key), static_cast<long>(i + 1));
+    });
+
+    FormChains table;
+    for_each_dictionary_bucket([&](const BucketKey& key) {
+        FormChains::Bucket& b = table.buckets[bucket_index(key)];
+        split_lines(dico.at(bucket_index(key)), lines);
+        b.lines.reserve(lines.size());
+        b.next.reserve(lines.size());
+        b.first_last.reserve(lines.size());
+        for (std::string_view line : lines) table.append(b, line);
+    });
+
+    SecondDictionaryResult result;
+    for_each_dictionary_bucket([&](const BucketKey& file_key) {
+        split_lines(second.at(bucket_index(file_key)), lines);
+        for (std::string_view line : lines) {
+            if (line.empty()) continue;
+            const std::string_view forme = form_before_comma(line);
+            const BucketKey key = CLE_ALPHA_LONGUEUR(forme);
+            if (!has_bucket_file(key)) {
+                log_line(result.complement_pbs, line);
+                continue;
+            }
+            FormChains::Bucket& b = table.buckets[bucket_index(key)];
+            const auto it = b.first_last.find(forme);
+            if (it == b.first_last.end()) {
+                ++result.ajouts;
+                table.append(b, line);
+                continue;
+            }
+            for (std::uint32_t at = it->second.first; at != FormChains::none; at = b.next[at])
+                if (b.lines[at] != line) log_line(result.complement_pbs, line);
+        }
+    });
+    result.buckets.reserve(nb_dictionary_buckets);
+    for (const FormChains::Bucket& b : table.buckets) {
+        std::size_t total = 0;
+        for (std::string_view line : b.lines) total += line.size() + 2;
+        std::string text;
+        text.reserve(total);
+        for (std::string_view line : b.lines) {
+            text += line;
+            text += "\r\n";
+        }
+        result.buckets.push_back(std::move(text));
+    }
+    return result;
+}
+
+LineRemovalResult remove_listed_lines(const DictionaryTexts& dico, std::string_view list) {
+    std::vector<std::string_view> lines;
+    split_lines(list, lines);
+    std::vector<std::unordered_set<std::string_view>> removals(nb_length_classes * nb_letter_classes);
+    for (std::string_view line : lines) {
+        if (line.empty()) continue;
+        const BucketKey key = CLE_ALPHA_LONGUEUR(form_before_comma(line));
+        removals[key.classe_longueur * nb_letter_classes + key.classe_lettre].insert(line);
+    }
+
+    LineRemovalResult result;
+    result.buckets.reserve(nb_dictionary_buckets);
+    for_each_dictionary_bucket([&](const BucketKey& key) {
+        const auto& listed = removals[key.classe_longueur * nb_letter_classes + key.classe_lettre];
+        split_lines(dico.at(bucket_index(key)), lines);
+        std::string kept;
+        for (std::string_view line : lines) {
+            if (line.empty()) continue;
+            if (listed.contains(line)) {
+                log_line(result.suppressions, line);
+                ++result.suppressions_faites;
+            } else {
+                log_line(kept, line);
+            }
+        }
+        result.buckets.push_back(std::move(kept));
+    });
+    return result;
+}
+
+}  // namespace vd

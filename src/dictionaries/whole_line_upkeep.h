@@ -1,0 +1,53 @@
+#pragma once
+// Upkeep of the simple-form dictionary one whole line at a time: ready-made lines added when their
+// form is new, the lines of a second dictionary merged in the same way, and listed lines removed.
+// Each works on the texts of the 300 bucket files and returns their new texts with its log; it throws
+// vd::Failure on a malformed input line before anything could be written.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "dictionaries/dictionary_backup.h"
+
+namespace vd {
+
+struct ReadyLinesResult {
+    DictionaryTexts buckets;
+    std::string lignes_refusees;  // LIGNES_REFUSEES.txt
+    std::int64_t ajouts = 0;
+    std::int64_t compteur_lignes = 0;  // non-empty input lines
+};
+
+// Adds each non-empty line of `input` (ready-made dictionary lines) at the end of its form's bucket when
+// no line of that bucket begins with its form (below length class 15 the same form; in class 15 also a
+// longer form that begins with it); otherwise, or when no bucket file can hold the form, the line is
+// refused. Lines added count for the later ones. Empty dictionary lines stay in place. A line without
+// "," throws vd::Failure naming `input_name` and the line.
+ReadyLinesResult integrate_ready_lines(const DictionaryTexts& dico, std::string_view input, std::string_view input_name);
+
+struct SecondDictionaryResult {
+    DictionaryTexts buckets;
+    std::string complement_pbs;  // COMPLEMENT_PBS.txt
+    std::int64_t ajouts = 0;
+};
+
+// Merges the lines of `second` (the buckets of another dictionary, read from `second_folder`): a line
+// whose form no line holds yet is appended to its bucket and makes its form present; otherwise it is
+// logged once for each line of its form that differs from it. A line whose form no bucket file can hold
+// is logged. Empty lines of `second` are passed over; those of `dico` stay in place. A line of `second`
+// without "," throws vd::Failure naming its file and line.
+SecondDictionaryResult merge_second_dictionary(const DictionaryTexts& dico, const DictionaryTexts& second,
+                                               std::string_view second_folder);
+
+struct LineRemovalResult {
+    DictionaryTexts buckets;
+    std::string suppressions;  // SUPPRESSIONS_2.txt
+    std::int64_t suppressions_faites = 0;
+};
+
+// Removes every dictionary line equal to a non-empty line of `list` (keyed by its form, the text before
+// its first ","), and every empty line.
+LineRemovalResult remove_listed_lines(const DictionaryTexts& dico, std::string_view list);
+
+}  // namespace vd

@@ -1,0 +1,48 @@
+#pragma once
+// "Indexer": the exploration index of a corpus, built from the per-text index files under SORVEN_TT
+// into the folder beside the list file named after it with "_VRDN_INDEX".
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exploration/index/index_tables.h"
+#include "platform/files.h"
+
+namespace vd {
+
+// The sub-folders of an index folder, in the order they are created.
+inline constexpr std::string_view index_sub_folders[] = {
+    "LEXINDEX",       "LEXINDEX_F",       "LEXINDEX_L",  "LEXINDEX_C",
+    "TEXTE_AFFICHE",  "DICTIONNAIRES",    "METADONNEES_VRDN", "TEXTE_ETIQUETE",
+    "SAUVEGARDES",    "SAUVEGARDES/CONCORDANCES", "SAUVEGARDES/DISTRIBUTIONS"};
+
+// The index folder of a list file: its path less the last four characters (".txt"), then "_VRDN_INDEX".
+std::string index_folder_of(std::string_view chemin_fichier);
+
+struct CorpusList {
+    std::string_view dossier_liste;           // the corpus folder
+    const std::vector<std::string>& tab_liste;  // names of the corpus files, without ".txt"
+};
+
+// Told before each corpus file: its number (from 1) and the number of files.
+using IndexProgress = std::function<void(std::size_t indice, std::size_t total)>;
+
+// Builds the whole index of `list` into the folder `dossier_index`, which must not exist, from empty
+// tables `tables` (left holding the index). `sans_casse`: forms are lower-cased by MINUSCULISER
+// before they are used as keys. Throws vd::Failure for a missing per-text file, a per-text file whose
+// texts disagree with its NB_PARTITIONS file (naming the file, and the text when it is one text's
+// tags that disagree), a malformed lexicon line, or a corpus of more than 10,744,799 tokens (naming
+// the text where it passes); the folder is then left as far as it was written.
+void build_index_folder(const FileSystem& files, const CorpusList& list, std::string_view dossier_index,
+                        bool sans_casse, ExplorationTables& tables, const IndexProgress& progress = {});
+
+// Builds the index of `list` beside it as `dossier_index` (index_folder_of the list file): first into a
+// temporary folder of the same parent, which replaces the old index (if any) only once complete, so
+// that a failure leaves the old index as it was and no half-built one.
+void build_exploration_index(const FileSystem& files, const CorpusList& list, std::string_view dossier_index,
+                             bool sans_casse, const IndexProgress& progress = {});
+
+}  // namespace vd

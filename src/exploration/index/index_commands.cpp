@@ -1,0 +1,264 @@
+#include "exploration/index/index_commands.h"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "exploration/index/index_builder.h"
+#include "exploration/index/index_dictionaries.h"
+#include "exploration/index/metadata_header.h"
+#include "platform/controls/design_table.h"
+#include "platform/failure.h"
+#include "platform/text.h"
+#include "toolkit/list_choice.h"
+#include "toolkit/time_texts.h"
+
+namespace vd {
+
+namespace {
+
+using enum ControlKind;
+
+// Rows 1 to 9 of the metadata panel take option buttons 1 to 9 and tick boxes 1 to 9; button 10 is
+// "aucun critère"; a tenth name takes tick box 10 and button 11, one row below the ninth.
+constexpr int max_rows = 10;
+constexpr int none_option = 10;
+constexpr int row_option(int row) { return row < max_rows ? row : 11; }
+constexpr double row_top(int row) { return 2280 + 240.0 * row; }
+
+constexpr auto metadata_panel = [] {
+    std::array<DesignRow, 2 + 2 * max_rows + 3> rows{};
+    std::size_t n = 0;
+    rows[n++] = {label, "PART_CRIT_LB", 1, "NIVEAU_DIA", 240, 300, 8400, 1500, "", true};
+    for (int row = 0; row < max_rows; ++row)
+        rows[n++] = {option_button, "PART_CRIT_OPT", row, "NIVEAU_DIA", 600, row_top(row), 2775, 255, "", false};
+    rows[n++] = {option_button, "PART_CRIT_OPT", none_option, "NIVEAU_DIA", 600, 2040, 2775, 255, "aucun critère"_w, false};
+    rows[n++] = {option_button, "PART_CRIT_OPT", row_option(max_rows), "NIVEAU_DIA", 600, row_top(max_rows), 2775, 255, "", false};
+    for (int row = 0; row <= max_rows; ++row)
+        rows[n++] = {check_box, "PART_CRIT_CK2", row, "NIVEAU_DIA", 240, row_top(row), 375, 255, "", false};
+    rows[n++] = {label, "NIVEAU_VAL_NEW", -1, "NIVEAU_DIA", 4200, 2040, 1500, 300, "VALIDATION", true};
+    return rows;
+}();
+
+// The progress of "Indexer": a bar that grows with the corpus files done and the file in hand.
+constexpr DesignRow progress_design[] = {
+    {label, "TACHE_LAB", -1, "", 500, 600, 6800, 300, "", false},
+    {picture_box, "BARRE_TEMPS", -1, "", 500, 1000, 6800, 300, "", false},
+};
+constexpr double progress_width = 6732;
+constexpr double progress_height = 250;
+
+// The folders whose absence makes an index unusable.
+constexpr std::string_view checked_folders[] = {"LEXINDEX",       "LEXINDEX_F",       "LEXINDEX_L",
+                                                "TEXTE_AFFICHE",  "DICTIONNAIRES",    "LEXINDEX_C",
+                                                "METADONNEES_VRDN", "TEXTE_ETIQUETE", "SAUVEGARDES"};
+
+constexpr int dictionary_panes = 23;
+
+std::string path_in(std::string_view folder, std::string_view relative) {
+    std::string path(folder);
+    path += '/';
+    path += relative;
+    return path;
+}
+
+}  // namespace
+
+IndexCommands::IndexCommands(Form1Members& form) : form_(form) {
+    build_design(form_.window, metadata_panel);
+    build_design(form_.window, progress_design);
+    // A label that acts as the panel's button: framed and centred so that it reads as one.
+    ControlRef validation = form_.window.control("NIVEAU_VAL_NEW");
+    validation.set_border_style(1);
+    validation.set_alignment(2);
+    form_.bind_menu("smn_idx", [this] { smn_idx_Click(); });
+    form_.bind_menu("smn_op", [this] { smn_op_Click(); });
+    form_.window.on("NIVEAU_VAL_NEW", EventKind::click, [this](Event&) { NIVEAU_VAL_NEW_Click(); });
+}
+
+void IndexCommands::smn_idx_Click() {
+    const Services& services = form_.services;
+    const auto casse = services.dialogs.input("Discriminer les majuscules (O/N) ? Exemple API, Phnong, etc ?", {}, "N");
+    if (!casse) return;
+    const bool sans_casse = *casse == "N";
+
+    const auto heure_debut = services.clock.monotonic();
+    std::optional<ChosenList> list = CHARGER_LISTE(services.dialogs, services.files);
+    if (!list) return;
+    form_.chemin_fichier = std::move(list->chemin_fichier);
+    form_.dossier_liste = std::move(list->dossier_liste);
+    form_.tab_liste = std::move(list->tab_liste);
+
+    const std::string dossier_index = index_folder_of(form_.chemin_fichier);
+    if (services.files.folder_exists(dossier_index)) {
+        const auto answer = services.dialogs.input(
+            "Il existe déjà un dossier d'indexation au nom de ce corpus. Si vous souhaitez créer un nouvel index, "_w
+            "l'existant sera détruit."_w,
+            "INDEXATION EXISTANTE !", "N");
+        if (!answer) return;
+        if (*answer != "O") throw ApplicationEnd{};
+    }
+
+    Window& window = form_.window;
+    ControlRef bar = window.control("BARRE_TEMPS");
+    ControlRef task = window.control("TACHE_LAB");
+    bar.clear();
+    bar.show();
+    task.show();
+    const auto progress = [&](std::size_t indice, std::size_t total) {
+        bar.clear();
+        bar.draw_box(0, 0, progress_width * static_cast<double>(indice) / static_cast<double>(total), progress_height,
+                     rgb(0, 0, 200), true);
+        task.set_caption("Indexation. Fichier " + std::to_string(indice) + " de " + std::to_string(total));
+        window.refresh();
+    };
+    try {
+        build_exploration_index(services.files, {form_.dossier_liste, form_.tab_liste}, dossier_index, sans_casse,
+                                progress);
+    } catch (...) {
+        bar.hide();
+        task.hide();
+        throw;
+    }
+    bar.hide();
+    task.hide();
+    services.dialogs.message(std::string("Indexation terminée en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
+    throw ApplicationEnd{};
+}
+
+void IndexCommands::smn_op_Click() {
+    const Services& services = form_.services;
+    const auto chosen = services.dialogs.open_file("Ouvrir le répertoire"_w, "Text files (*.TXT)|*.TXT");
+    if (!chosen) return;
+    form_.chemin_fichier = *chosen;
+    dossier_index_ = index_folder_of(*chosen);
+    bool complete = services.files.folder_exists(dossier_index_);
+    for (const std::string_view folder : checked_folders)
+        complete = complete && services.files.folder_exists(path_in(dossier_index_, folder));
+    if (!complete) {
+        services.dialogs.message("Un dossier d'indexation manque dans 'SORVEN_TT'. Rédindexez et recommencez."_w);
+        throw ApplicationEnd{};
+    }
+
+    Window& window = form_.window;
+    window.menu("smn_op").set_enabled(false);
+    window.menu("smn_cl").set_enabled(true);
+    window.control("PART_CRIT_LB", 1)
+        .set_caption("  Cochez à gauche les variables que vous souhaitez voir affichées\r\n"_w
+                     "dans la barre de titre de navigation pour chaque section.\r\n"
+                     "  Sélectionnez à droite\r\n"_w
+                     "une seule variable à retenir\r\n"_w
+                     "pour la mise en contraste de partitions."_w);
+
+    const std::string names = services.files.read_file(path_in(dossier_index_, "METADONNEES_VRDN/index.txt"));
+    std::vector<std::string_view> lines;
+    split_lines(names, lines);
+    for (std::size_t i = 1; i <= std::min<std::size_t>(lines.size(), max_rows); ++i) {
+        const int row = static_cast<int>(i);
+        ControlRef option = window.control("PART_CRIT_OPT", row_option(row));
+        option.set_caption(lines[i - 1]);
+        option.show();
+        window.control("PART_CRIT_CK2", row).show();
+        if (is_date_name(lines[i - 1])) {
+            const std::string values = services.files.read_file(
+                path_in(dossier_index_, "METADONNEES_VRDN/" + metadata_file_name(lines[i - 1])));
+            std::vector<std::string_view> dates;
+            split_lines(values, dates);
+            exemple_date_.assign(dates.empty() ? std::string_view{} : dates.front());
+        }
+    }
+    window.control("PART_CRIT_OPT", none_option).show();
+    ControlRef panel = window.control("NIVEAU_DIA");
+    panel.set_left(500);
+    panel.set_height(5400);
+    panel.show();
+}
+
+void IndexCommands::NIVEAU_VAL_NEW_Click() {
+    const Services& services = form_.services;
+    Window& window = form_.window;
+    const auto metadata_path = [this](std::string_view name) {
+        return path_in(dossier_index_, "METADONNEES_VRDN/" + metadata_file_name(name));
+    };
+
+    // Everything is read, and the date part asked, before anything changes on screen: a failure or a
+    // cancel leaves the panel as it was.
+    OpenCorpus corpus;
+    corpus.dossier_index = dossier_index_;
+    corpus.exemple_date = exemple_date_;
+    const std::string lonparts_path = path_in(dossier_index_, "LONPARTS_M.txt");
+    read_sizes(services.files.read_file(lonparts_path), lonparts_path, corpus);
+
+    std::vector<std::string> ticked_names, ticked_contents;
+    std::optional<std::string> criterion;
+    for (int row = 1; row <= max_rows; ++row) {
+        ControlRef option = window.control("PART_CRIT_OPT", row_option(row));
+        if (!option.visible()) continue;
+        if (window.control("PART_CRIT_CK2", row).value() == 1) {
+            ticked_names.push_back(option.caption());
+            ticked_contents.push_back(services.files.read_file(metadata_path(option.caption())));
+        }
+        if (!criterion && option.value() == 1) criterion = option.caption();
+    }
+    std::string criterion_content;
+    if (criterion) {
+        if (is_date_name(*criterion)) {
+            const auto answer = services.dialogs.input(
+                std::string("Quelle partie de la date est-elle à prendre en compte ? Le format de date est : "_w) + exemple_date_ +
+                    std::string(". Inscrivez le n° du 1er caractère  pertinent, un tiret puis le nombre de caractères à retenir."_w),
+                {}, "1-4");
+            if (!answer) return;
+            const DateAnswer date = read_date_answer(*answer);
+            if (!date.refusal.empty()) {
+                services.dialogs.message(date.refusal);
+                throw ApplicationEnd{};
+            }
+            corpus.debut_date = date.cut.debut_date;
+            corpus.longueur_date = date.cut.longueur_date;
+        }
+        criterion_content = services.files.read_file(metadata_path(*criterion));
+    }
+    const std::string short_titles_path = metadata_path("TITRE_COURT");
+    std::optional<std::string> short_titles;
+    if (services.files.file_exists(short_titles_path)) short_titles = services.files.read_file(short_titles_path);
+    load_index_tables(services.files, dossier_index_, corpus.tables);
+    std::array<std::string, dictionary_panes + 1> forms, lemmas;
+    forms[0] = services.files.read_file(path_in(dossier_index_, "DICTIONNAIRES/FREQUENTIEL_FORMES.txt"));
+    lemmas[0] = services.files.read_file(path_in(dossier_index_, "DICTIONNAIRES/FREQUENTIEL_LEMMES.txt"));
+    for (int i = 1; i <= dictionary_panes; ++i) {
+        const std::string letter(1, dictionary_letter(static_cast<std::size_t>(i - 1)));
+        forms[static_cast<std::size_t>(i)] = services.files.read_file(path_in(dossier_index_, "DICTIONNAIRES/" + letter + "_FORMES.txt"));
+        lemmas[static_cast<std::size_t>(i)] = services.files.read_file(path_in(dossier_index_, "DICTIONNAIRES/" + letter + "_LEMMES.txt"));
+    }
+
+    window.control("NIVEAU_DIA").hide();
+    window.menu("mn_xp").set_enabled(true);
+    window.menu("mn_ls").set_enabled(true);
+    window.menu("mn_afc").set_enabled(true);
+
+    describe_texts({ticked_names.begin(), ticked_names.end()}, {ticked_contents.begin(), ticked_contents.end()}, corpus);
+    for (int i = 0; i <= dictionary_panes; ++i) {
+        const auto slot = static_cast<std::size_t>(i);
+        window.control("RTBDIC_F", i).set_text(forms[slot]);
+        window.control("RTBDIC_L", i).set_text(lemmas[slot]);
+        if (i == 0) continue;
+        if (forms[slot].empty()) window.control("DICLAB_F", i).set_enabled(false);
+        if (lemmas[slot].empty()) window.control("DICLAB_L", i).set_enabled(false);
+    }
+    if (criterion) {
+        build_partition(*criterion, criterion_content, corpus);
+    } else {
+        corpus.tab_valeur_texte.assign(static_cast<std::size_t>(corpus.nb_textes) + 1, 0);
+    }
+    set_short_titles(short_titles ? &*short_titles : nullptr, corpus);
+    ControlRef chooser = window.control("OPT_Combo1");
+    chooser.clear_items();
+    for (const std::string& entry : corpus.liste_textes) chooser.add_item(entry);
+    ControlRef text1 = window.control("Text1");
+    text1.set_text(text1.text() + "\r\n");
+
+    corpus_ = std::move(corpus);
+    form_.nb_textes = corpus_.nb_textes;
+}
+
+}  // namespace vd

@@ -1,0 +1,40 @@
+#pragma once
+// The commands of the home window's "&Corpus" menu that make and open an exploration index:
+// "Indexer", "&Ouvrir" and the metadata panel's "VALIDATION", which loads the opened corpus.
+
+#include <string>
+
+#include "exploration/index/open_corpus.h"
+#include "members/form1_members.h"
+
+namespace vd {
+
+class IndexCommands {
+public:
+    // Builds the metadata panel's controls and binds smn_idx, smn_op and NIVEAU_VAL_NEW.
+    explicit IndexCommands(Form1Members& form);
+    IndexCommands(const IndexCommands&) = delete;
+    IndexCommands& operator=(const IndexCommands&) = delete;
+
+    // "Indexer" (Ctrl+I): asks whether case is told apart, lets the user choose the list file, asks
+    // before an existing index is replaced, builds the index from the per-text index files, says
+    // "Indexation terminée en " and the time it took, and ends the application.
+    void smn_idx_Click();
+    // "&Ouvrir" (Ctrl+O): the list file of an indexed corpus; when its index lacks a folder, says so
+    // and ends the application; otherwise shows the metadata panel, one row per metadata name.
+    void smn_op_Click();
+    // "VALIDATION": loads the opened corpus with the metadata ticked for the descriptions and the
+    // partition criterion chosen, fills the dictionary tab and switches the exploration menus on.
+    void NIVEAU_VAL_NEW_Click();
+
+    // The open corpus (empty until "VALIDATION" has loaded one).
+    const OpenCorpus& corpus() const { return corpus_; }
+
+private:
+    Form1Members& form_;
+    std::string dossier_index_;
+    std::string exemple_date_;
+    OpenCorpus corpus_;
+};
+
+}  // namespace vd

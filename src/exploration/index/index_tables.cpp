@@ -1,0 +1,40 @@
+#include "exploration/index/index_tables.h"
+
+namespace vd {
+
+std::size_t CategoryTable::find(std::string_view key) const {
+    return index_.find(key, FirstEntryIndex::hash(key), keys_);
+}
+
+std::size_t CategoryTable::find_or_append(std::string_view key) {
+    const std::uint32_t h = FirstEntryIndex::hash(key);
+    if (const std::size_t at = index_.find(key, h, keys_); at != FirstEntryIndex::npos) return at;
+    keys_.emplace_back(key);
+    entries_.emplace_back();
+    index_.add_last(h, keys_);
+    return keys_.size() - 1;
+}
+
+std::size_t CategoryTable::append(std::string_view key, KeyEntry entry) {
+    const std::uint32_t h = FirstEntryIndex::hash(key);
+    const bool known = index_.find(key, h, keys_) != FirstEntryIndex::npos;
+    keys_.emplace_back(key);
+    entries_.push_back(std::move(entry));
+    if (!known) index_.add_last(h, keys_);
+    return keys_.size() - 1;
+}
+
+void CategoryTable::clear() {
+    keys_.clear();
+    entries_.clear();
+    index_.clear();
+}
+
+void ExplorationTables::clear() {
+    lexindex.clear();
+    formes.clear();
+    lemmes.clear();
+    categories.clear();
+}
+
+}  // namespace vd

@@ -1,0 +1,61 @@
+#include "exploration/index/metadata_header.h"
+
+#include <algorithm>
+
+#include "toolkit/string_split.h"
+
+namespace vd {
+
+void read_header(std::string_view header, std::vector<std::pair<std::string_view, std::string_view>>& out) {
+    out.clear();
+    StringSplit pieces;
+    DECOUPER_SANS_VIDES(header.substr(std::min<std::size_t>(11, header.size())), "=", pieces);
+    for (std::size_t t = 1; t < pieces.size(); ++t) {
+        std::string_view name = pieces[t - 1];
+        if (const std::size_t blank = name.rfind(' '); blank != std::string_view::npos) name.remove_prefix(blank + 1);
+        std::string_view value = pieces[t];
+        if (const std::size_t blank = value.find(' '); blank != std::string_view::npos) {
+            value = value.substr(0, blank);
+        } else if (t + 1 == pieces.size() && value.ends_with('>')) {
+            // A last value written against the closing ">" (no blank between) is read without it.
+            value.remove_suffix(1);
+        }
+        if (value.size() > 1 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+        out.emplace_back(name, value);
+    }
+}
+
+void MetadataTable::add_header(std::int32_t texte, std::string_view header) {
+    read_header(header, pairs_);
+    for (const auto& [name, value] : pairs_) {
+        auto it = std::find(names_.begin(), names_.end(), name);
+        if (it == names_.end()) {
+            if (names_.size() == max_names) continue;
+            names_.emplace_back(name);
+            values_.emplace_back();
+            it = names_.end() - 1;
+        }
+        std::vector<std::string>& column = values_[static_cast<std::size_t>(it - names_.begin())];
+        const auto slot = static_cast<std::size_t>(texte - 1);
+        if (column.size() <= slot) column.resize(slot + 1);
+        column[slot].assign(value);
+    }
+}
+
+std::string_view MetadataTable::value(std::size_t number, std::int32_t texte) const {
+    const std::vector<std::string>& column = values_.at(number);
+    const auto slot = static_cast<std::size_t>(texte - 1);
+    return texte >= 1 && slot < column.size() ? std::string_view(column[slot]) : std::string_view{};
+}
+
+std::string metadata_file_name(std::string_view name) {
+    std::string file(name);
+    for (char& c : file) {
+        const auto code = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || c == ':' || code < 32 || code == 127) c = '_';
+    }
+    file += ".txt";
+    return file;
+}
+
+}  // namespace vd

@@ -1,0 +1,216 @@
+#include "exploration/index/open_corpus.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+#include "platform/failure.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "toolkit/bucket_keys.h"
+#include "toolkit/string_split.h"
+
+namespace vd {
+
+namespace {
+
+std::string path_in(std::string_view folder, std::string_view relative) {
+    std::string path(folder);
+    path += '/';
+    path += relative;
+    return path;
+}
+
+// The value of line k (from 1), empty past the last line.
+std::string_view line_of(const std::vector<std::string_view>& lines, std::int32_t k) {
+    return static_cast<std::size_t>(k) <= lines.size() ? lines[static_cast<std::size_t>(k - 1)] : std::string_view{};
+}
+
+// Reads one index file into `add(key, frequency, third)`, lines cut at TAB with the empty pieces
+// dropped, so that an empty third field reads as empty.
+template <class Add>
+void read_index_file(const FileSystem& files, const std::string& path, std::vector<std::string_view>& lines,
+                     StringSplit& fields, Add add) {
+    const std::string content = files.read_file(path);
+    split_lines(content, lines);
+    long number = 0;
+    for (const std::string_view line : lines) {
+        ++number;
+        if (line.empty()) continue;
+        DECOUPER_SANS_VIDES(line, "\t", fields);
+        const auto frequence = parse_whole(fields[1]);
+        if (fields.size() < 2 || !frequence) throw Failure(std::string("ligne d'index sans fréquence"_w), path, number);
+        add(fields[0], *frequence, fields[2]);
+    }
+}
+
+constexpr std::string_view index_folders[] = {"LEXINDEX/", "LEXINDEX_F/", "LEXINDEX_L/"};
+
+bool is_title_name(std::string_view name) { return name == "TITRE" || name == "Titre" || name == "titre"; }
+
+std::int32_t saturated(std::string_view digits) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error == std::errc::result_out_of_range || value > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
+void read_sizes(std::string_view lonparts, std::string_view path, OpenCorpus& corpus) {
+    std::vector<std::string_view> lines;
+    split_lines(lonparts, lines);
+    corpus.tab_fins_textes.assign(1, 0);
+    corpus.tab_tailles_textes.assign(1, 0);
+    for (std::size_t k = 1; k <= lines.size(); ++k) {
+        const auto fin = parse_whole(lines[k - 1]);
+        if (!fin || *fin < corpus.tab_fins_textes.back())
+            throw Failure(std::string("taille cumulée illisible"_w), std::string(path), static_cast<long>(k));
+        corpus.tab_tailles_textes.push_back(*fin - corpus.tab_fins_textes.back());
+        corpus.tab_fins_textes.push_back(*fin);
+    }
+    corpus.nb_textes = static_cast<std::int32_t>(lines.size());
+    corpus.taille_corpus = corpus.tab_fins_textes.back();
+    if (corpus.taille_corpus == 0) throw Failure(std::string("corpus de 0 jeton : rien à explorer"_w), std::string(path));
+    corpus.tab_parts_textes.assign(1, 0.0);
+    for (std::int32_t k = 1; k <= corpus.nb_textes; ++k)
+        corpus.tab_parts_textes.push_back(static_cast<double>(corpus.tab_tailles_textes[static_cast<std::size_t>(k)]) /
+                                          static_cast<double>(corpus.taille_corpus));
+}
+
+void load_index_tables(const FileSystem& files, std::string_view dossier_index, ExplorationTables& tables) {
+    std::vector<std::string_view> lines;
+    StringSplit fields;
+    for (std::int32_t length = 1; length < nb_length_classes; ++length) {
+        for (std::int32_t letter = 1; letter < nb_letter_classes; ++letter) {
+            const BucketKey bucket{length, letter};
+            const std::string file = FICHIER_SEAU(bucket);
+            read_index_file(files, path_in(dossier_index, std::string(index_folders[0]) + file), lines, fields,
+                            [&](std::string_view key, long long frequence, std::string_view positions) {
+                                TagEntry entry;
+                                entry.frequence = frequence;
+                                entry.positions.assign(positions);
+                                tables.lexindex.append(bucket, key, std::move(entry));
+                            });
+            for (auto [table, folder] : {std::pair{&tables.formes, index_folders[1]}, std::pair{&tables.lemmes, index_folders[2]}}) {
+                read_index_file(files, path_in(dossier_index, std::string(folder) + file), lines, fields,
+                                [&](std::string_view key, long long frequence, std::string_view balises) {
+                                    KeyEntry entry;
+                                    entry.frequence = frequence;
+                                    entry.balises.assign(balises);
+                                    table->append(bucket, key, std::move(entry));
+                                });
+            }
+        }
+    }
+    read_index_file(files, path_in(dossier_index, "LEXINDEX_C/CATEG.txt"), lines, fields,
+                    [&](std::string_view key, long long frequence, std::string_view balises) {
+                        KeyEntry entry;
+                        entry.frequence = frequence;
+                        entry.balises.assign(balises);
+                        tables.categories.append(key, std::move(entry));
+                    });
+}
+
+bool is_date_name(std::string_view name) { return name == "DATE" || name == "Date" || name == "date"; }
+
+void describe_texts(const std::vector<std::string_view>& names, const std::vector<std::string_view>& contents,
+                    OpenCorpus& corpus) {
+    const auto nb = static_cast<std::size_t>(corpus.nb_textes);
+    corpus.tab_descriptions.assign(nb + 1, std::string{});
+    std::vector<std::string_view> lines;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        split_lines(contents[i], lines);
+        for (std::size_t k = 1; k <= std::min(nb, lines.size()); ++k) {
+            std::string part(names[i]);
+            part += '=';
+            part += lines[k - 1].empty() ? std::string_view("?") : lines[k - 1];
+            part += " ||| ";
+            std::string& description = corpus.tab_descriptions[k];
+            if (is_title_name(names[i])) description.insert(0, part);
+            else description += part;
+        }
+    }
+    for (std::size_t k = 1; k <= nb; ++k) {
+        std::string described = std::to_string(k) + ". " + corpus.tab_descriptions[k];
+        described.resize(described.size() - (described.ends_with("||| ") ? 5 : 1));
+        corpus.tab_descriptions[k] = std::move(described);
+    }
+}
+
+void build_partition(std::string_view name, std::string_view content, OpenCorpus& corpus) {
+    std::vector<std::string_view> lines;
+    split_lines(content, lines);
+    std::vector<std::string> valeurs;
+    std::vector<std::int64_t> tailles;
+    std::vector<std::vector<std::int32_t>> textes;
+    const std::size_t nb = std::min(lines.size(), static_cast<std::size_t>(corpus.nb_textes));
+    for (std::size_t k = 1; k <= nb; ++k) {
+        std::string_view valeur = lines[k - 1];
+        if (corpus.debut_date > 0) {
+            const auto debut = static_cast<std::size_t>(corpus.debut_date - 1);
+            valeur = debut < valeur.size() ? valeur.substr(debut, static_cast<std::size_t>(corpus.longueur_date))
+                                           : std::string_view{};
+        }
+        const auto found = std::find(valeurs.begin(), valeurs.end(), valeur);
+        const auto j = static_cast<std::size_t>(found - valeurs.begin());
+        if (found == valeurs.end()) {
+            valeurs.emplace_back(valeur);
+            tailles.push_back(0);
+            textes.emplace_back();
+        }
+        tailles[j] += corpus.tab_tailles_textes[k];
+        textes[j].push_back(static_cast<std::int32_t>(k));
+    }
+
+    std::vector<std::size_t> order(valeurs.size());
+    for (std::size_t j = 0; j < order.size(); ++j) order[j] = j;
+    if (name == "DATE")
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return compare_codes(valeurs[a], valeurs[b]) < 0; });
+
+    corpus.tab_valeurs_partition.assign(1, std::string{});
+    corpus.tab_tailles_valeurs.assign(1, 0);
+    corpus.textes_valeurs.assign(1, {});
+    corpus.tab_valeur_texte.assign(static_cast<std::size_t>(corpus.nb_textes) + 1, 0);
+    for (const std::size_t j : order) {
+        corpus.tab_valeurs_partition.push_back(std::move(valeurs[j]));
+        corpus.tab_tailles_valeurs.push_back(tailles[j]);
+        for (const std::int32_t k : textes[j])
+            corpus.tab_valeur_texte[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(corpus.tab_valeurs_partition.size() - 1);
+        corpus.textes_valeurs.push_back(std::move(textes[j]));
+    }
+    corpus.tab_parts_valeurs.assign(1, 0.0);
+    for (std::size_t j = 1; j < corpus.tab_tailles_valeurs.size(); ++j)
+        corpus.tab_parts_valeurs.push_back(static_cast<double>(corpus.tab_tailles_valeurs[j]) /
+                                           static_cast<double>(corpus.taille_corpus));
+}
+
+void set_short_titles(const std::string* content, OpenCorpus& corpus) {
+    std::vector<std::string_view> lines;
+    if (content) split_lines(*content, lines);
+    corpus.tab_titres_courts.assign(1, std::string{});
+    corpus.liste_textes.clear();
+    for (std::int32_t k = 1; k <= corpus.nb_textes; ++k) {
+        std::string titre = content ? std::string(line_of(lines, k)) : std::to_string(k);
+        if (titre != corpus.tab_titres_courts.back()) corpus.liste_textes.push_back(titre);
+        corpus.tab_titres_courts.push_back(std::move(titre));
+    }
+}
+
+DateAnswer read_date_answer(std::string_view answer) {
+    if (answer.find_first_not_of("0123456789-") != std::string_view::npos)
+        return {{}, "Vous ne devez saisir que des chiffres. Recommencez"};
+    const std::size_t dash = answer.find('-');
+    const std::string_view debut = answer.substr(0, dash == std::string_view::npos ? 0 : dash);
+    const std::string_view longueur = dash == std::string_view::npos ? std::string_view{} : answer.substr(dash + 1);
+    if (dash == std::string_view::npos || debut.empty() || longueur.empty() || longueur.find('-') != std::string_view::npos)
+        return {{}, "Vous devez séparer les deux rubriques de votre réponse par un tiret. Recommencez"_w};
+    const DateCut cut{saturated(debut), saturated(longueur)};
+    if (cut.longueur_date == 0)
+        return {cut, "Le nombre de caractères pertinents ne peut être égal à zéro. Recommencez"_w};
+    return {cut, {}};
+}
+
+}  // namespace vd

@@ -1,0 +1,55 @@
+#include "platform/settings.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace vd {
+
+namespace {
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace
+
+std::optional<std::string> setting_in(std::string_view text, std::string_view key) {
+    std::vector<std::string_view> lines;
+    split_lines(text, lines);
+    std::optional<std::string> value;
+    for (std::string_view line : lines) {
+        const std::string_view t = trimmed(line);
+        if (t.empty() || t.front() == '#') continue;
+        const std::size_t eq = t.find('=');
+        if (eq == std::string_view::npos || trimmed(t.substr(0, eq)) != key) continue;
+        value = from_utf8(trimmed(t.substr(eq + 1)));
+    }
+    return value;
+}
+
+std::optional<std::string> read_setting(std::string_view key) {
+    namespace fs = std::filesystem;
+    const char* config_env = std::getenv("XDG_CONFIG_HOME");
+    const char* home_env = std::getenv("HOME");
+    fs::path config;
+    if (config_env && config_env[0] == '/')
+        config = config_env;
+    else if (home_env && *home_env)
+        config = fs::path(home_env) / ".config";
+    else
+        return std::nullopt;
+    std::ifstream in(config / "virdalon" / "settings.txt", std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return setting_in(text.str(), key);
+}
+
+}  // namespace vd

@@ -1,0 +1,282 @@
+#include "statistics/collections/item_commands.h"
+
+#include <limits>
+
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "statistics/collections/descriptor_lists.h"
+#include "statistics/collections/item_panel.h"
+#include "statistics/collections/item_selection.h"
+#include "statistics/collections/lexicon_sums.h"
+#include "statistics/collections/list_counts.h"
+#include "statistics/collections/pos_statistics.h"
+#include "statistics/collections/proper_nouns.h"
+#include "statistics/collections/releve_progress.h"
+#include "statistics/collections/table_extraction.h"
+#include "toolkit/list_choice.h"
+#include "toolkit/string_split.h"
+#include "toolkit/time_texts.h"
+
+namespace vd {
+
+namespace {
+
+constexpr std::string_view text_filter = "Text files (*.TXT)|*.TXT";
+
+// The digits of the number field as a count; a number past the largest count keeps every line.
+std::uint64_t typed_count(std::string_view digits) {
+    std::uint64_t n = 0;
+    for (char c : digits) {
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (n > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) return std::numeric_limits<std::uint64_t>::max();
+        n = n * 10 + digit;
+    }
+    return n;
+}
+
+}  // namespace
+
+ItemCommands::ItemCommands(Form3Members& form) : form_(form) {
+    Window& window = form_.window;
+    build_item_panel(window);
+    form_.bind_menu("smn_sl", [this] { smn_sl_Click(); });
+    form_.bind_menu("smn_lds", [this] { smn_lds_Click(); });
+    form_.bind_menu("smn_adlex", [this] { smn_adlex_Click(); });
+    form_.bind_menu("smn_admat", [this] { smn_admat_Click(); });
+    form_.bind_menu("smn_extra", [this] { smn_extra_Click(); });
+    form_.bind_menu("smn_fillex", [this] { smn_fillex_Click(); });
+    form_.bind_menu("smn_rdesl", [this] { smn_rdesl_Click(); });
+    form_.bind_menu("smn_stapos", [this] { smn_stapos_Click(); });
+    form_.bind_menu("smn_sqc", [this] { smn_sqc_Click(); });
+    form_.bind_menu("smn_trin", [this] { smn_trin_Click(); });
+    window.on("PARAX_OPT", EventKind::click, [this](Event& e) { PARAX_OPT_Click(e.index); });
+    window.on("PARAL_DIM", EventKind::change, [this](Event&) { PARAL_DIM_Change(); });
+    window.on("PARLISTE_VAL", EventKind::click, [this](Event&) { PARLISTE_VAL_Click(); });
+}
+
+void ItemCommands::smn_sl_Click() {
+    form_.window.control("BO1_O2").show();
+    form_.window.control("PARAL_DIM").set_focus();
+}
+
+void ItemCommands::PARAX_OPT_Click(int index) {
+    for (int i = 0; i <= 4; ++i)
+        if (i != index) form_.window.control("PARAX_OPT", i).set_value(0);
+}
+
+void ItemCommands::PARAL_DIM_Change() {
+    ControlRef field = form_.window.control("PARAL_DIM");
+    const std::string& text = field.text();
+    if (!text.ends_with("\r\n")) return;
+    field.set_text(std::string_view(text).substr(0, text.size() - 2));
+    VALIDER_SELECTION();
+}
+
+void ItemCommands::PARLISTE_VAL_Click() {
+    if (!VALIDER_SELECTION()) return;
+    // Nothing is printed on the home window's own surface; the statistics window shows the end in
+    // its result box.
+    ControlRef box = form_.window.control("BO1_P4");
+    box.show();
+    box.print("TERMINÉ"_w);
+}
+
+bool ItemCommands::VALIDER_SELECTION() {
+    Window& window = form_.window;
+    Dialogs& dialogs = form_.services.dialogs;
+    const std::string nb_items_a_retenir = window.control("PARAL_DIM").text();
+    if (nb_items_a_retenir.empty()) {
+        dialogs.message("Vous devez renseigner le champ 'nombre d'items à retenir'"_w);
+        throw ApplicationEnd{};
+    }
+    for (char c : nb_items_a_retenir)
+        if (c < '0' || c > '9') {
+            dialogs.message("Le champ 'nombre d'items à retenir' ne doit contenir qu'un nombre"_w);
+            throw ApplicationEnd{};
+        }
+    SelectionItems selection;
+    selection.nb_items = typed_count(nb_items_a_retenir);
+    auto chosen = [&](int i) { return window.control("PARAX_OPT", i).value() != 0; };
+    selection.mode_selection = chosen(0)   ? ModeSelection::standard
+                               : chosen(1) ? ModeSelection::personnalisee
+                               : chosen(4) ? ModeSelection::categories
+                                           : ModeSelection::sans_filtrage;
+    if (selection.mode_selection == ModeSelection::categories) {
+        const auto answer = dialogs.input_at(
+            100, 100, "Indiquez les catégories à retenir (modèle : SF ou SF/SM/J/R/V...)."_w, "CATEGORIES", "SF/SM/V/J/R");
+        if (!answer) return false;
+        StringSplit pieces;
+        DECOUPER_CHAINE(*answer, "/", pieces);
+        for (std::string_view piece : pieces) selection.categories.emplace_back(piece);
+    }
+    selection.exclure_nombres = window.control("PARANB_OPT", 0).value() == 0;
+
+    std::string exclus;
+    if (selection.mode_selection == ModeSelection::standard) {
+        exclus = form_.services.files.read_file(form_.resource_path() + "/utilitaires/outils_1.txt");
+    } else if (selection.mode_selection == ModeSelection::personnalisee) {
+        const auto list = dialogs.open_file("fichier de 'mots-outils' (à éliminer)"_w, text_filter);
+        if (!list) return false;
+        exclus = form_.services.files.read_file(*list);
+    }
+    const auto lexicon = dialogs.open_file("lexique à traiter"_w, text_filter);
+    if (!lexicon) return false;
+    form_.nom_fichier = *lexicon;
+    const std::string lexique = form_.services.files.read_file(*lexicon);
+    form_.services.files.write_file(selection_path(*lexicon, nb_items_a_retenir),
+                                    SELECTIONNER_ITEMS(selection, exclus, lexique, *lexicon));
+    window.control("BO1_O2").hide();
+    return true;
+}
+
+bool ItemCommands::choose_list() {
+    std::optional<ChosenList> list = CHARGER_LISTE(form_.services.dialogs, form_.services.files);
+    if (!list) return false;
+    form_.dossier_corpus = std::move(list->dossier_liste);
+    form_.nom_fichier = std::move(list->nom_fichier);
+    form_.tab_liste = std::move(list->tab_liste);
+    return true;
+}
+
+void ItemCommands::smn_lds_Click() {
+    Services& services = form_.services;
+    const auto descripteur = services.dialogs.input("Nom du descripteur ?");
+    if (!descripteur) return;
+    const auto list = services.dialogs.open_file("REPERTOIRE", text_filter);
+    if (!list) return;
+    form_.nom_fichier = *list;
+    std::vector<std::string> tab_liste = services.files.read_lines(*list);
+    if (const auto refusal = check_list_names(tab_liste); refusal && !tab_liste.empty()) {
+        services.dialogs.message(*refusal);
+        return;
+    }
+    const std::string dossier(folder_of(*list));
+    const std::string texte_horodatage = HORODATAGE_COURT(services.clock);
+    const std::string dossier_travail = dossier + "/DCP";
+    if (!services.files.folder_exists(dossier_travail)) {
+        services.dialogs.message("Le sous-dossier " + dossier_travail + " n'existe pas. Recommencez.");
+        throw ApplicationEnd{};
+    }
+    PanelProgress progress(form_.window);
+    progress.show();
+    const DescriptorList result = LISTER_DESCRIPTEUR(services.files, dossier_travail, tab_liste, *descripteur);
+    const std::string dossier_resultats = dossier + "/LISTES_DESCRIPTEURS";
+    services.files.create_folder(dossier_resultats);
+    services.files.write_file(dossier_resultats + "/" + texte_horodatage + ".txt", result.texte);
+    ControlRef box = form_.window.control("BO1_P4");
+    box.show();
+    box.clear();
+    box.print("Liste établie"_w);
+    box.print(format_whole(result.nb_occurrences) + " cas remplis.");
+    box.print(format_whole(result.nb_vocables) + " types de ce descripteur.");
+    box.print(format_whole(result.nb_textes) + " articles au total.");
+}
+
+void ItemCommands::smn_adlex_Click() {
+    if (!choose_list()) return;
+    const LexiconSum sum = additionner_lexiques(form_.services.files, form_.dossier_corpus + "/PARTIELS", form_.tab_liste);
+    form_.services.files.write_file(form_.dossier_corpus + "/LEXIQUE_TOTAL.txt", sum.texte);
+    form_.services.dialogs.message(std::string("Terminé : N="_w) + format_whole(sum.nb_occurrences) + " V=" +
+                                   format_whole(sum.nb_vocables));
+}
+
+void ItemCommands::smn_admat_Click() {
+    Dialogs& dialogs = form_.services.dialogs;
+    dialogs.message("Attention, les matrices doivent avoir exactement la même forme, mêmes lignes et colonnes"_w);
+    const auto answer = dialogs.input("Nombre de matrices à additionner ?"_w);
+    if (!answer) return;
+    const auto n = parse_whole(*answer);
+    if (!n || *n < 1) throw Failure("nombre de matrices incorrect : " + *answer);
+    std::vector<std::string> paths;
+    for (long long i = 1; i <= *n; ++i) {
+        const auto path = dialogs.open_file(std::string("Matrice n° "_w) + format_whole(i) + " ?", text_filter);
+        if (!path) return;
+        paths.push_back(*path);
+    }
+    const std::string total = additionner_matrices(form_.services.files, paths);
+    form_.nom_fichier = paths.back();
+    form_.services.files.write_file(std::string(folder_of(paths.back())) + "/MATRICE_TOTALE.txt", total);
+}
+
+void ItemCommands::smn_extra_Click() {
+    Services& services = form_.services;
+    const auto answer = services.dialogs.input("seuil inférieur ?"_w);
+    if (!answer) return;
+    const auto seuil = parse_whole(*answer);
+    if (!seuil || *seuil < std::numeric_limits<std::int32_t>::min() || *seuil > std::numeric_limits<std::int32_t>::max())
+        throw Failure("seuil incorrect : " + *answer);
+    const auto path = services.dialogs.open_file("matrice brute à analyser"_w, text_filter);
+    if (!path) return;
+    form_.nom_fichier = *path;
+    const std::string extraction = extraire_tableau(services.files, *path, *seuil);
+    const std::string dossier_travail = extraction_folder(*path);
+    services.files.create_folder(dossier_travail);
+    services.files.write_file(dossier_travail + "/EXTRACTION.txt", extraction);
+    services.dialogs.message("Terminé"_w);
+}
+
+void ItemCommands::smn_fillex_Click() {
+    Services& services = form_.services;
+    const auto chaine = services.dialogs.input("Partie de chaîne à retrouver"_w);
+    if (!chaine) return;
+    const auto code = services.dialogs.input("Position : indifférente (I); début de mot (D); fin de mot (F) ?"_w, "", "I");
+    if (!code) return;
+    const auto position = position_code(*code);
+    if (!position) {
+        services.dialogs.message("Votre choix de position n'est pas correct. Recommencez");
+        throw ApplicationEnd{};
+    }
+    const auto lexicon = services.dialogs.open_file("lexique à traiter"_w, text_filter);
+    if (!lexicon) return;
+    form_.nom_fichier = *lexicon;
+    services.files.write_file(filter_path(*lexicon, *chaine, *code),
+                              filtrer_lexique(services.files.read_file(*lexicon), *chaine, *position));
+    services.dialogs.message("Terminé"_w);
+}
+
+void ItemCommands::smn_rdesl_Click() {
+    Services& services = form_.services;
+    const auto lexicon = services.dialogs.open_file("LEXIQUE", text_filter);
+    if (!lexicon) return;
+    const auto list = services.dialogs.open_file("LISTE", text_filter);
+    if (!list) return;
+    const std::string lexique = services.files.read_file(*lexicon);
+    services.files.write_file(quant_path(*list),
+                              effectifs_sur_liste(lexique, *lexicon, services.files.read_file(*list)));
+    services.dialogs.message("Terminé"_w);
+}
+
+void ItemCommands::smn_stapos_Click() {
+    Services& services = form_.services;
+    const auto critere = services.dialogs.input("Critère de partition ?"_w, "", "AUCUN");
+    if (!critere) return;
+    PosStatistics options{*critere, 0};
+    if (*critere == "DATE") {
+        const auto answer = services.dialogs.input("Nombre de caractères à gauche de la date ?"_w);
+        if (!answer) return;
+        const auto width = parse_whole(*answer);
+        if (!width || *width < 0) throw Failure(std::string("nombre de caractères incorrect : "_w) + *answer);
+        options.largeur = static_cast<std::size_t>(*width);
+    }
+    if (!choose_list()) return;
+    PanelProgress progress(form_.window);
+    const std::string flextra =
+        STATISTIQUES_PAR_POS(services.files, form_.dossier_corpus, form_.tab_liste, options, progress);
+    services.files.write_file(form_.dossier_corpus + "/FLEXTRA.txt", flextra);
+    services.dialogs.message("Terminé"_w);
+}
+
+void ItemCommands::smn_trin_Click() {
+    Services& services = form_.services;
+    if (!choose_list()) return;
+    const auto lexicon = services.dialogs.open_file("Lexique ?", text_filter);
+    if (!lexicon) return;
+    const std::string texte_sortie = services.files.read_file(*lexicon);
+    services.files.write_file(form_.dossier_corpus + "/LEXIQUES/NOMS_PROPRES.txt",
+                              TRIER_NOMS_PROPRES(texte_sortie, *lexicon));
+    services.dialogs.message("Terminé "_w);
+}
+
+}  // namespace vd

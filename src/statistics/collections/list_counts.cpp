@@ -1,0 +1,48 @@
+#include "statistics/collections/list_counts.h"
+
+#include <limits>
+#include <vector>
+
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "toolkit/bucket_lexicon.h"
+
+namespace vd {
+
+std::string effectifs_sur_liste(std::string_view lexique, std::string_view lexicon_file, std::string_view liste) {
+    LexiqueSeaux seaux2;
+    std::vector<std::string_view> lines;
+    split_lines(lexique, lines);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::size_t tab = lines[i].find('\t');
+        const auto frequency = tab == std::string_view::npos ? std::nullopt : parse_whole(lines[i].substr(tab + 1));
+        if (!frequency || *frequency < std::numeric_limits<std::int32_t>::min() ||
+            *frequency > std::numeric_limits<std::int32_t>::max())
+            throw Failure(std::string("ligne de lexique mal formée"_w),
+                          std::string(lexicon_file), static_cast<long>(i + 1));
+        const std::string_view mot = lines[i].substr(0, tab);
+        seaux2.find_or_append(CLE_INITIALE_LONGUEUR(mot), mot, static_cast<std::int32_t>(*frequency));
+    }
+    split_lines(liste, lines);
+    std::string out;
+    for (std::string_view line : lines) {
+        out += line;
+        out += '\t';
+        const BucketKey key = CLE_INITIALE_LONGUEUR(line);
+        const std::size_t at = seaux2.find(key, line);
+        if (at == LexiqueSeaux::npos) out += "INCONNU";
+        else append_whole(out, seaux2.value(key, at));
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::string quant_path(std::string_view list_path) {
+    std::string path(list_path.substr(0, list_path.size() >= 4 ? list_path.size() - 4 : 0));
+    path += "_QUANT.txt";
+    return path;
+}
+
+}  // namespace vd

@@ -1,0 +1,93 @@
+#include "tagging/review/review_grid.h"
+
+#include "platform/failure.h"
+#include "platform/text.h"
+#include "toolkit/list_choice.h"
+#include "toolkit/tagged_line_split.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace vd {
+
+void read_report_lines(std::string_view text, std::vector<std::string>& keys, std::vector<std::string>& values) {
+    keys.clear();
+    values.clear();
+    std::vector<std::string_view> lines;
+    split_lines(text, lines);
+    for (std::string_view line : lines) {
+        const std::size_t first = line.find('\t');
+        keys.emplace_back(line.substr(0, first));
+        if (first == std::string_view::npos) {
+            values.emplace_back();
+            continue;
+        }
+        const std::string_view after = line.substr(first + 1);
+        const std::size_t second = after.find('\t');
+        values.emplace_back(second == std::string_view::npos ? after : after.substr(second + 1));
+    }
+}
+
+void load_review_grid(const FileSystem& files, std::string_view dossier_liste,
+                      const std::vector<std::string>& tab_liste, std::string_view dossier_secondaire,
+                      ProgressBoxes& progress, ReviewTable& table) {
+    require_list_names(tab_liste, dossier_liste);
+    table.balises_table.clear();
+    table.intervalles_table.clear();
+    table.premier_jeton_fichier.clear();
+    table.tab_textes.clear();
+    table.premiere_ligne_fichier.clear();
+    table.premier_jeton_ligne.clear();
+
+    const std::string folder = std::string(dossier_liste) + "/SORVEN_TT/";
+    // Room for the tokens of the whole list at once: moving a million tags while the vectors grow
+    // costs more than the reading. A token takes some 60 bytes of a tagged text; a short estimate
+    // only lets the vectors grow as they would have.
+    std::uintmax_t bytes = 0;
+    for (const std::string& name : tab_liste) {
+        std::error_code error;
+        if (const auto native = files.resolve(folder + name + ".txt")) bytes += std::filesystem::file_size(*native, error);
+    }
+    table.balises_table.reserve(static_cast<std::size_t>(bytes / 40));
+    table.intervalles_table.reserve(static_cast<std::size_t>(bytes / 40));
+    std::vector<std::string_view> lines;
+    LineSplit split;
+    const std::size_t total = tab_liste.size();
+    for (std::size_t f = 0; f < total; ++f) {
+        progress.fill_bar(progress_width(static_cast<std::int64_t>(f + 1), static_cast<std::int64_t>(total)),
+                          progress_bar_height, progress_bar_color);
+        const std::string path = folder + tab_liste[f] + ".txt";
+        const std::string text = files.read_file(path);
+        files.copy_file(path, std::string(dossier_secondaire) + "/" + tab_liste[f] + ".txt");
+
+        const std::size_t first_token = table.balises_table.size();
+        table.premier_jeton_fichier.push_back(first_token);
+        table.premiere_ligne_fichier.push_back(table.premier_jeton_ligne.size());
+        std::string& header = table.tab_textes.emplace_back();
+        // Text between tokens goes after the last token of this text, or into its header text
+        // while the text has none yet.
+        const auto open_gap = [&]() -> std::string& {
+            return table.balises_table.size() > first_token ? table.intervalles_table.back() : header;
+        };
+        split_lines(text, lines);
+        for (const std::string_view line : lines) {
+            table.premier_jeton_ligne.push_back(table.balises_table.size());
+            split_tagged_line(line, line_split_tagging, split);
+            if (split.count() == 0) {
+                std::string& gap = open_gap();
+                gap += line;
+                gap += crlf;
+                continue;
+            }
+            open_gap() += split.gaps[0];
+            for (std::size_t j = 0; j < split.count(); ++j) {
+                table.balises_table.emplace_back(split.tags[j]);
+                table.intervalles_table.emplace_back(split.gaps[j + 1]);
+            }
+            table.intervalles_table.back() += crlf;
+        }
+    }
+    table.premiere_ligne_fichier.push_back(table.premier_jeton_ligne.size());
+}
+
+}  // namespace vd

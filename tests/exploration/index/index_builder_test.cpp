@@ -1,0 +1,157 @@
+#include "exploration/index/index_builder.h"
+
+#include <gtest/gtest.h>
+
+#include "support/bytes.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/failure.h"
+
+using namespace vd;
+namespace fs = std::filesystem;
+using vd::testing::read_bytes;
+using vd::testing::write_bytes;
+
+namespace {
+
+std::size_t files_in(const fs::path& folder) {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+// One corpus file of two texts as the per-text indexing writes it: "Maison chats." and "maison chats le",
+// "le" being a short frequent form whose occurrences are not recorded.
+class IndexBuilder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root_ = fs::path(VIRDALON_SCRATCH) / (std::string(info->test_suite_name()) + "." + info->name());
+        fs::remove_all(root_);
+        const fs::path tt = root_ / "SORVEN_TT";
+        write_bytes(tt / "NB_PARTITIONS/F.txt", "3\r\n3");
+        write_bytes(tt / "TEXTE_ETIQ/F.txt",
+                    "<---------->\r\n<VRDN_ATTR JOURNAL=X >\r\n"
+                    "<M k=1 f=Maison l=maison_SF x=s >Maison <M k=8 f=chats l=chat_SM x=p >chats<PC k=13 f=. l=PT >.\r\n"
+                    "<---------->\r\n<VRDN_ATTR DATE=\"2\" >\r\n"
+                    "<M k=1 f=maison l=maison_SF x=s >maison <M k=8 f=chats l=chat_SM x=p >chats "
+                    "<M k=14 f=le l=le_D x=ms >le\r\n");
+        write_bytes(tt / "LEXINDEX/F.txt",
+                    "<---------->\r\n<M f=Maison l=maison_SF x=s >\t1\t\"\"\"\r\n<M f=chats l=chat_SM x=p >\t1\t\"\"#\r\n"
+                    "<---------->\r\n<M f=maison l=maison_SF x=s >\t1\t\"\"\"\r\n<M f=chats l=chat_SM x=p >\t1\t\"\"#\r\n"
+                    "<M f=le l=le_D x=ms >\t1\t!\r\n");
+        write_bytes(tt / "TEXTE_NU/F.txt", "<---------->\r\nMaison chats.\r\n<---------->\r\nmaison chats le\r\n");
+        DriveTable drives;
+        files_ = std::make_unique<FileSystem>(drives);
+    }
+
+    std::string folder() const { return (root_ / "LISTE_VRDN_INDEX").string(); }
+    std::string read(std::string_view relative) const { return read_bytes(root_ / "LISTE_VRDN_INDEX" / relative); }
+    void build(bool sans_casse, const std::vector<std::string>& names = {"F"}) {
+        build_exploration_index(*files_, {root_.string(), names}, folder(), sans_casse);
+    }
+
+    fs::path root_;
+    std::unique_ptr<FileSystem> files_;
+};
+
+}  // namespace
+
+TEST_F(IndexBuilder, WritesTheWholeFolderWithoutCaseDistinction) {
+    build(true);
+    EXPECT_EQ(read("TEXTE_ETIQUETE/1.txt"),
+              "<M k=1 f=Maison l=maison_SF x=s ><M k=8 f=chats l=chat_SM x=p ><PC k=13 f=. l=PT >"
+              "<M k=1 f=maison l=maison_SF x=s ><M k=8 f=chats l=chat_SM x=p ><M k=14 f=le l=le_D x=ms >");
+    EXPECT_EQ(read("LONPARTS_M.txt"), "3\r\n6\r\n");
+    EXPECT_EQ(read("TEXTE_AFFICHE/2.txt"), "maison chats le\r\n");
+    EXPECT_EQ(read("controle.txt"), "1\tJOURNAL\r\n2\tDATE\r\n");
+    EXPECT_EQ(read("METADONNEES_VRDN/index.txt"), "JOURNAL\r\nDATE\r\n");
+    EXPECT_EQ(read("METADONNEES_VRDN/JOURNAL.txt"), "X\r\n\r\n");
+    EXPECT_EQ(read("METADONNEES_VRDN/DATE.txt"), "\r\n2\r\n");
+
+    // Two full tags, one form; positions 1 and 4 (text 2 starts after the 3 tokens of text 1).
+    EXPECT_EQ(read("LEXINDEX/6m.txt"),
+              "<M f=Maison l=maison_SF x=s >\t1\t\"\"\"\r\n<M f=maison l=maison_SF x=s >\t1\t\"\"%\r\n");
+    EXPECT_EQ(read("LEXINDEX/5c.txt"), "<M f=chats l=chat_SM x=p >\t2\t\"\"#\"\"&\r\n");
+    EXPECT_EQ(read("LEXINDEX/2l.txt"), "<M f=le l=le_D x=ms >\t1\t\r\n");
+    EXPECT_EQ(read("LEXINDEX_F/6m.txt"), "maison\t2\t<M f=Maison l=maison_SF x=s ><M f=maison l=maison_SF x=s >\r\n");
+    EXPECT_EQ(read("LEXINDEX_L/6m.txt"), "maison_SF\t2\t<M f=Maison l=maison_SF x=s ><M f=maison l=maison_SF x=s >\r\n");
+    EXPECT_EQ(read("LEXINDEX_L/4c.txt"), "chat_SM\t2\t<M f=chats l=chat_SM x=p >\r\n");
+
+    // Frequencies count every repetition of a key; the tags fields hold each tag once.
+    const std::string maison1 = "<M f=Maison l=maison_SF x=s >";
+    const std::string maison = maison1 + "<M f=maison l=maison_SF x=s >";
+    const std::string chats = "<M f=chats l=chat_SM x=p >";
+    const std::string le = "<M f=le l=le_D x=ms >";
+    EXPECT_EQ(read("LEXINDEX_C/CATEG.txt"),
+              "SF\t4\t" + maison + "\r\nSFs\t4\t" + maison + "\r\nS\t8\t" + maison1 + chats + maison.substr(maison1.size()) + "\r\nSs\t4\t" + maison +
+                  "\r\ns\t5\t" + maison + le + "\r\nfs\t2\t" + maison + "\r\nSM\t4\t" + chats + "\r\nSMp\t4\t" + chats +
+                  "\r\nSp\t4\t" + chats + "\r\np\t4\t" + chats + "\r\nmp\t2\t" + chats + "\r\nD\t3\t" + le +
+                  "\r\nDm\t1\t" + le + "\r\nDms\t1\t" + le + "\r\nDs\t1\t" + le + "\r\nm\t1\t" + le + "\r\nms\t1\t" +
+                  le + "\r\n");
+
+    EXPECT_EQ(read("DICTIONNAIRES/M_FORMES.txt"), "2\tmaison\r\n");
+    EXPECT_EQ(read("DICTIONNAIRES/FREQUENTIEL_FORMES.txt"), "2\tchats\r\n2\tmaison\r\n1\tle\r\n");
+    EXPECT_EQ(read("DICTIONNAIRES/FREQUENTIEL_LEMMES.txt"), "2\tchat_SM\r\n2\tmaison_SF\r\n1\tle_D\r\n");
+
+    // Every bucket file is written, empty ones included, and the saving folders are there.
+    for (const char* index : {"LEXINDEX", "LEXINDEX_F", "LEXINDEX_L"})
+        EXPECT_EQ(files_in(root_ / "LISTE_VRDN_INDEX" / index), 300u) << index;
+    EXPECT_EQ(files_in(root_ / "LISTE_VRDN_INDEX/DICTIONNAIRES"), 48u);
+    EXPECT_TRUE(fs::is_directory(root_ / "LISTE_VRDN_INDEX/SAUVEGARDES/CONCORDANCES"));
+    EXPECT_TRUE(fs::is_directory(root_ / "LISTE_VRDN_INDEX/SAUVEGARDES/DISTRIBUTIONS"));
+    EXPECT_EQ(files_in(root_), 2u);  // SORVEN_TT and the index: no temporary folder left
+}
+
+TEST_F(IndexBuilder, CaseDistinctionKeepsTwoForms) {
+    build(false);
+    EXPECT_EQ(read("LEXINDEX_F/6m.txt"),
+              "Maison\t1\t<M f=Maison l=maison_SF x=s >\r\nmaison\t1\t<M f=maison l=maison_SF x=s >\r\n");
+    EXPECT_EQ(read("DICTIONNAIRES/M_FORMES.txt"), "1\tMaison\r\n1\tmaison\r\n");
+}
+
+TEST_F(IndexBuilder, FailuresNameTheFileAndTextAndLeaveTheOldIndex) {
+    write_bytes(root_ / "LISTE_VRDN_INDEX/ancien.txt", "ancien");
+    const fs::path tt = root_ / "SORVEN_TT";
+    struct Row {
+        const char* name;
+        fs::path file;
+        std::string bytes;
+        std::string message;
+    };
+    const std::string etiq = read_bytes(tt / "TEXTE_ETIQ/F.txt");
+    const std::string lexindex = read_bytes(tt / "LEXINDEX/F.txt");
+    const Row rows[] = {
+        {"a section too many", tt / "NB_PARTITIONS/F.txt", "3", "2 textes au lieu des 1 de NB_PARTITIONS"},
+        {"tags that disagree with the count", tt / "NB_PARTITIONS/F.txt", "3\r\n4",
+         "3 balises au lieu des 4 de NB_PARTITIONS au texte 2"},
+        {"more tokens than positions", tt / "NB_PARTITIONS/F.txt", "3\r\n10744797",
+         "le corpus passe 10744799 jetons au texte 2"},
+        {"a code beyond its text", tt / "LEXINDEX/F.txt", lexindex + "<M f=x >\t1\t\"\"%\r\n", "code de partition hors du texte"},
+        {"a line without its fields", tt / "LEXINDEX/F.txt", lexindex + "<M f=x >\r\n", "ligne de lexique mal form"},
+        {"a missing file", tt / "TEXTE_NU/F.txt", "", "fichier absent"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string kept = read_bytes(row.file);
+        if (row.bytes.empty()) fs::remove(row.file);
+        else write_bytes(row.file, row.bytes);
+        try {
+            build(true);
+            ADD_FAILURE() << "no failure";
+        } catch (const Failure& e) {
+            EXPECT_NE(e.what_failed().find(row.message), std::string::npos) << e.what_failed();
+            EXPECT_NE(e.file().find("F.txt"), std::string::npos) << e.file();
+        }
+        write_bytes(row.file, kept);
+        EXPECT_EQ(read("ancien.txt"), "ancien");
+        EXPECT_EQ(files_in(root_ / "LISTE_VRDN_INDEX"), 1u);
+        EXPECT_EQ(files_in(root_), 2u);
+    }
+    build(true);
+    EXPECT_FALSE(fs::exists(root_ / "LISTE_VRDN_INDEX/ancien.txt"));
+    EXPECT_EQ(read("LONPARTS_M.txt"), "3\r\n6\r\n");
+}

@@ -1,0 +1,52 @@
+#include "exploration/index/metadata_header.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace vd;
+
+TEST(MetadataHeader, NamesAndValuesOfAHeaderLine) {
+    using Pairs = std::vector<std::pair<std::string_view, std::string_view>>;
+    struct Row {
+        const char* name;
+        std::string_view header;
+        Pairs expected;
+    };
+    const Row rows[] = {
+        {"two names", "<VRDN_ATTR JOURNAL=La_Gazette DATE=2001-05-01 >", {{"JOURNAL", "La_Gazette"}, {"DATE", "2001-05-01"}}},
+        {"quoted value", "<VRDN_ATTR TITRE=\"Le_vote\" >", {{"TITRE", "Le_vote"}}},
+        {"a lone quote stays", "<VRDN_ATTR A=\" B=\"\" >", {{"A", "\""}, {"B", ""}}},
+        {"one quote at one end only", "<VRDN_ATTR A=\"x >", {{"A", "\"x"}}},
+        {"last value against the closing sign", "<VRDN_ATTR A=1 B=2>", {{"A", "1"}, {"B", "2"}}},
+        {"no attribute", "<VRDN_ATTR >", {}},
+    };
+    std::vector<std::pair<std::string_view, std::string_view>> pairs;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        read_header(row.header, pairs);
+        EXPECT_EQ(pairs, row.expected);
+    }
+}
+
+TEST(MetadataHeader, TenNamesAtMostAndEmptyValuesForMissingOnes) {
+    MetadataTable table;
+    table.add_header(1, "<VRDN_ATTR JOURNAL=a DATE=1 JOURNAL=b >");
+    table.add_header(3, "<VRDN_ATTR N1=1 N2=2 N3=3 N4=4 N5=5 N6=6 N7=7 N8=8 N9=9 >");
+    const std::vector<std::string> names{"JOURNAL", "DATE", "N1", "N2", "N3", "N4", "N5", "N6", "N7", "N8"};
+    EXPECT_EQ(table.names(), names);
+    EXPECT_EQ(table.value(0, 1), "b");  // a name repeated keeps its last value
+    EXPECT_EQ(table.value(1, 1), "1");
+    EXPECT_EQ(table.value(0, 2), "");
+    EXPECT_EQ(table.value(0, 3), "");
+    EXPECT_EQ(table.value(9, 3), "8");
+    EXPECT_EQ(table.value(2, 1), "");
+}
+
+TEST(MetadataHeader, FileNamesStayOneComponent) {
+    EXPECT_EQ(metadata_file_name("DATE"), "DATE.txt");
+    EXPECT_EQ(metadata_file_name("a/b\\c:d"), "a_b_c_d.txt");
+    EXPECT_EQ(metadata_file_name(".."), "...txt");
+}

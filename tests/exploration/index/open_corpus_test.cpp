@@ -1,0 +1,138 @@
+#include "exploration/index/open_corpus.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/failure.h"
+#include "platform/text.h"
+
+using namespace vd;
+
+namespace {
+
+OpenCorpus sized(std::string_view lonparts) {
+    OpenCorpus corpus;
+    read_sizes(lonparts, "LONPARTS_M.txt", corpus);
+    return corpus;
+}
+
+}  // namespace
+
+TEST(OpenCorpus, SizesAndSharesOfTheTexts) {
+    const OpenCorpus corpus = sized("100\r\n250\r\n400\r\n400\r\n");
+    EXPECT_EQ(corpus.nb_textes, 4);
+    EXPECT_EQ(corpus.taille_corpus, 400);
+    EXPECT_EQ(corpus.tab_fins_textes, (std::vector<std::int64_t>{0, 100, 250, 400, 400}));
+    EXPECT_EQ(corpus.tab_tailles_textes, (std::vector<std::int64_t>{0, 100, 150, 150, 0}));
+    EXPECT_EQ(corpus.tab_parts_textes, (std::vector<double>{0, 0.25, 0.375, 0.375, 0}));
+}
+
+TEST(OpenCorpus, SizesThatCannotBeExploredAreRefused) {
+    struct Row {
+        const char* name;
+        std::string_view lonparts;
+        std::string_view failure;
+    };
+    const Row rows[] = {
+        {"no token", "0\r\n0\r\n", "corpus de 0 jeton"},
+        {"no text", "", "corpus de 0 jeton"},
+        {"not a number", "100\r\nx\r\n", "taille cumul"},
+        {"a running size that falls", "100\r\n90\r\n", "taille cumul"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        try {
+            sized(row.lonparts);
+            ADD_FAILURE() << "accepted";
+        } catch (const Failure& e) {
+            EXPECT_NE(e.what_failed().find(row.failure), std::string::npos) << e.what_failed();
+            EXPECT_EQ(e.file(), "LONPARTS_M.txt");
+        }
+    }
+}
+
+TEST(OpenCorpus, DescriptionsPutTheTitleFirstAndMarkEmptyValues) {
+    OpenCorpus corpus = sized("1\r\n2\r\n3\r\n4\r\n");
+    describe_texts({"JOURNAL", "TITRE"}, {"La_Gazette\r\nLe_Temps\r\nLa_Gazette\r\n\r\n", "Un\r\n\r\nLe_vote\r\n\r\n"},
+                   corpus);
+    EXPECT_EQ(corpus.tab_descriptions[1], "1. TITRE=Un ||| JOURNAL=La_Gazette");
+    EXPECT_EQ(corpus.tab_descriptions[2], "2. TITRE=? ||| JOURNAL=Le_Temps");
+    EXPECT_EQ(corpus.tab_descriptions[3], "3. TITRE=Le_vote ||| JOURNAL=La_Gazette");
+    EXPECT_EQ(corpus.tab_descriptions[4], "4. TITRE=? ||| JOURNAL=?");
+    describe_texts({}, {}, corpus);
+    EXPECT_EQ(corpus.tab_descriptions[4], "4.");
+}
+
+TEST(OpenCorpus, PartitionByAMetadataCriterion) {
+    const std::string dates = "2001-05-01\r\n1999-06-02\r\n2001-06-03\r\n1999-05\r\n12\r\n";
+    struct Row {
+        const char* name;
+        std::string_view criterion;
+        DateCut cut;
+        std::vector<std::string> valeurs;
+        std::vector<std::int64_t> tailles;
+        std::vector<std::int32_t> valeur_texte;
+    };
+    const Row rows[] = {
+        {"DATE, years ascending", "DATE", {1, 4}, {"", "12", "1999", "2001"}, {0, 5, 6, 4}, {0, 3, 2, 3, 2, 1}},
+        {"Date, months in first appearance", "Date", {6, 2}, {"", "05", "06", ""}, {0, 5, 5, 5}, {0, 1, 2, 2, 1, 3}},
+        {"start 0 keeps whole dates", "DATE", {0, 4}, {"", "12", "1999-05", "1999-06-02", "2001-05-01", "2001-06-03"},
+         {0, 5, 4, 2, 1, 3}, {0, 4, 3, 5, 2, 1}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        OpenCorpus corpus = sized("1\r\n3\r\n6\r\n10\r\n15\r\n");
+        corpus.debut_date = row.cut.debut_date;
+        corpus.longueur_date = row.cut.longueur_date;
+        build_partition(row.criterion, dates, corpus);
+        EXPECT_EQ(corpus.tab_valeurs_partition, row.valeurs);
+        EXPECT_EQ(corpus.tab_tailles_valeurs, row.tailles);
+        EXPECT_EQ(corpus.tab_valeur_texte, row.valeur_texte);
+        EXPECT_EQ(corpus.nb_valeurs_partition(), static_cast<std::int32_t>(row.valeurs.size() - 1));
+    }
+    OpenCorpus corpus = sized("1\r\n3\r\n6\r\n10\r\n15\r\n");
+    build_partition("JOURNAL", "b\r\na\r\nb\r\n", corpus);
+    EXPECT_EQ(corpus.tab_valeurs_partition, (std::vector<std::string>{"", "b", "a"}));
+    EXPECT_EQ(corpus.textes_valeurs[1], (std::vector<std::int32_t>{1, 3}));
+    EXPECT_EQ(corpus.tab_parts_valeurs, (std::vector<double>{0, 4.0 / 15, 2.0 / 15}));
+    EXPECT_EQ(corpus.tab_valeur_texte, (std::vector<std::int32_t>{0, 1, 2, 1, 0, 0}));  // no line, no value
+}
+
+TEST(OpenCorpus, DateAnswers) {
+    struct Row {
+        std::string_view answer;
+        DateCut cut;
+        std::string_view refusal;
+    };
+    const std::string_view digits = "Vous ne devez saisir que des chiffres. Recommencez";
+    const std::string dash(
+        "Vous devez séparer les deux rubriques de votre réponse par un tiret. Recommencez"_w);
+    const std::string zero("Le nombre de caractères pertinents ne peut être égal à zéro. Recommencez"_w);
+    const Row rows[] = {
+        {"1-4", {1, 4}, ""}, {"6-2", {6, 2}, ""}, {"0-4", {0, 4}, ""},  {"1-0", {1, 0}, zero},
+        {"1/4", {}, digits}, {"1 -4", {}, digits}, {"", {}, dash},      {"14", {}, dash},
+        {"-4", {}, dash},    {"1-", {}, dash},    {"1-4-2", {}, dash},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.answer);
+        const DateAnswer answer = read_date_answer(row.answer);
+        EXPECT_EQ(answer.refusal, row.refusal);
+        if (row.refusal.empty()) {
+            EXPECT_EQ(answer.cut.debut_date, row.cut.debut_date);
+            EXPECT_EQ(answer.cut.longueur_date, row.cut.longueur_date);
+        }
+    }
+}
+
+TEST(OpenCorpus, ShortTitlesAndTheChooser) {
+    OpenCorpus corpus = sized("1\r\n2\r\n3\r\n4\r\n5\r\n");
+    set_short_titles(nullptr, corpus);
+    EXPECT_EQ(corpus.tab_titres_courts, (std::vector<std::string>{"", "1", "2", "3", "4", "5"}));
+    EXPECT_EQ(corpus.liste_textes, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+    const std::string titles = "Gazette\r\nGazette\r\nTemps\r\nGazette\r\n";
+    set_short_titles(&titles, corpus);
+    EXPECT_EQ(corpus.tab_titres_courts, (std::vector<std::string>{"", "Gazette", "Gazette", "Temps", "Gazette", ""}));
+    EXPECT_EQ(corpus.liste_textes, (std::vector<std::string>{"Gazette", "Temps", "Gazette", ""}));
+}

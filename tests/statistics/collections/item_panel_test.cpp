@@ -1,0 +1,140 @@
+// The item-selection panel and the smaller tools of "&Relevés" driven through the statistics
+// window: the option group, Enter against "VALIDATION", the answers that end the application and
+// the refusals that write nothing.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+#include "support/headless_app.h"
+
+using namespace vd;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ItemPanelTest : public vd::testing::HeadlessApp {
+protected:
+    void SetUp() override {
+        HeadlessApp::SetUp();
+        const fs::path c = drive('c', true);
+        write("drive_c/KELMORAN/kelmo_res/utilitaires/outils_1.txt", "de\r\nle\r\n");
+        drive('d', false);
+        open_statistics();
+        write("drive_d/lex/X.txt",
+              "de\t9\r\nle\t8\r\nchat\t7\r\n2001\t6\r\nchien\t5\r\n-il\t5\r\nmaison\t4\r\nb\t3\r\na\t2\r\nz\t2\r\ny\t1\r\n");
+    }
+    // Starts the application and shows the statistics window, as F1 on the home window does.
+    void open_statistics() {
+        start();
+        press(app_->form1().window, "F1");
+        ASSERT_TRUE(window().visible());
+    }
+    Window& window() { return app_->form3().window; }
+    std::string on_d(const std::string& relative) const { return disk(fs::path("drive_d") / relative); }
+    bool on_d_exists(const std::string& relative) const { return fs::exists(root_ / "drive_d" / relative); }
+    void type(std::string_view text) {
+        app_->run([&] { ASSERT_TRUE(window().user_type(*window().find("PARAL_DIM"), text)); });
+    }
+    std::vector<std::string> box_texts() {
+        std::vector<std::string> texts;
+        for (const DrawItem& item : window().control("BO1_P4").display_list()) texts.push_back(item.text);
+        return texts;
+    }
+};
+
+TEST_F(ItemPanelTest, TheFiveOptionsFormOneGroupAcrossTheirTwoFrames) {
+    ASSERT_TRUE(choose(window(), "smn_sl"));
+    EXPECT_TRUE(window().control("BO1_O2").visible());
+    EXPECT_EQ(window().focused(), window().control("PARAL_DIM").id());
+    for (int chosen : {4, 1, 3, 0}) {
+        SCOPED_TRACE(chosen);
+        ASSERT_TRUE(click(window(), "PARAX_OPT", chosen));
+        for (int i = 0; i <= 4; ++i) EXPECT_EQ(window().control("PARAX_OPT", i).value(), i == chosen ? 1 : 0) << i;
+    }
+}
+
+TEST_F(ItemPanelTest, EnterRunsTheSelectionSilentlyAndValidationPrintsTermine) {
+    ASSERT_TRUE(choose(window(), "smn_sl"));
+    dialogs_.choose_file("d:/lex/X.txt");
+    type("3\r");
+    EXPECT_EQ(window().control("PARAL_DIM").text(), "3");
+    EXPECT_EQ(on_d("lex/X_SL_3.txt"), "chat\t7\r\nchien\t5\r\nmaison\t4\r\n");
+    EXPECT_FALSE(window().control("BO1_O2").visible());
+    EXPECT_TRUE(box_texts().empty());
+
+    ASSERT_TRUE(choose(window(), "smn_sl"));
+    window().control("PARAL_DIM").set_text("007");
+    ASSERT_TRUE(click(window(), "PARANB_OPT", 0));
+    dialogs_.choose_file("d:/lex/X.txt");
+    ASSERT_TRUE(click(window(), "PARLISTE_VAL"));
+    EXPECT_EQ(on_d("lex/X_SL_007.txt"), "2001\t6\r\na\t2\r\nb\t3\r\nchat\t7\r\nchien\t5\r\nmaison\t4\r\nz\t2\r\n");
+    EXPECT_EQ(box_texts(), (std::vector<std::string>{std::string("TERMINÉ"_w)}));
+}
+
+TEST_F(ItemPanelTest, AnEmptyOrNonNumericCountEndsTheApplication) {
+    struct Row {
+        const char* typed;
+        std::string_view message;
+    };
+    const Row rows[] = {{"", "Vous devez renseigner le champ 'nombre d'items à retenir'"_w},
+                        {"12a", "Le champ 'nombre d'items à retenir' ne doit contenir qu'un nombre"_w}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.typed);
+        open_statistics();
+        ASSERT_TRUE(choose(window(), "smn_sl"));
+        window().control("PARAL_DIM").set_text(r.typed);
+        click(window(), "PARLISTE_VAL");
+        EXPECT_EQ(dialogs_.messages().back(), r.message);
+        EXPECT_TRUE(app_->ended());
+    }
+}
+
+TEST_F(ItemPanelTest, CategoriesAreAskedAtTheCornerOfTheScreen) {
+    write("drive_d/lex/L.txt", "chat_SM\t3\r\nle_D\t2\r\nbon_J\t1\r\n");
+    ASSERT_TRUE(choose(window(), "smn_sl"));
+    ASSERT_TRUE(click(window(), "PARAX_OPT", 4));
+    window().control("PARAL_DIM").set_text("5");
+    dialogs_.answer("SM/J");
+    dialogs_.choose_file("d:/lex/L.txt");
+    ASSERT_TRUE(click(window(), "PARLISTE_VAL"));
+    const DialogRecord& asked = dialogs_.records().front();
+    EXPECT_EQ(asked.title, "CATEGORIES");
+    EXPECT_EQ(asked.default_answer, "SF/SM/V/J/R");
+    EXPECT_EQ(on_d("lex/L_SL_5.txt"), "bon_J\t1\r\nchat_SM\t3\r\n");
+}
+
+TEST_F(ItemPanelTest, MissingDcpEndsTheApplicationBeforeAnyFileIsWritten) {
+    write("drive_d/corpus/REPERTOIRE.txt", "a\r\n");
+    dialogs_.answer("DATE");
+    dialogs_.choose_file("d:/corpus/REPERTOIRE.txt");
+    choose(window(), "smn_lds");
+    EXPECT_EQ(dialogs_.messages().back(), "Le sous-dossier d:/corpus/DCP n'existe pas. Recommencez.");
+    EXPECT_TRUE(app_->ended());
+    EXPECT_FALSE(on_d_exists("corpus/LISTES_DESCRIPTEURS"));
+}
+
+TEST_F(ItemPanelTest, WrongAnswersStopTheToolsWithoutWriting) {
+    write("drive_d/m/M.txt", "\ta\r\nb\t1\r\n");
+    for (const char* count : {"0", "deux"}) {
+        SCOPED_TRACE(count);
+        dialogs_.answer(count);
+        choose(window(), "smn_admat");
+        EXPECT_EQ(dialogs_.messages().back().rfind("Erreur : ", 0), 0u);
+        EXPECT_FALSE(on_d_exists("m/MATRICE_TOTALE.txt"));
+    }
+    dialogs_.answer("x");
+    choose(window(), "smn_extra");
+    EXPECT_EQ(dialogs_.messages().back().rfind("Erreur : ", 0), 0u);
+    EXPECT_FALSE(app_->ended());
+
+    dialogs_.answer("chat");
+    dialogs_.answer("i");
+    choose(window(), "smn_fillex");
+    EXPECT_EQ(dialogs_.messages().back(), "Votre choix de position n'est pas correct. Recommencez");
+    EXPECT_TRUE(app_->ended());
+}
+
+}  // namespace
