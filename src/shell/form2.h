@@ -2,6 +2,7 @@
 // The tagging window.
 
 #include "corpus_tools/import_commands.h"
+#include "corpus_tools/structure_commands.h"
 #include "dictionaries/dictionary_maintenance.h"
 #include "dictionaries/upkeep_commands.h"
 #include "members/form2_members.h"
@@ -44,6 +45,7 @@ public:
     DictionaryUpkeep upkeep{*this, dictionaries.composes};
     ReviewCommands review{*this};
     ImportCommands imports{*this};  // the importers of "&Gestion base"
+    StructureCommands structure{*this};  // corpus structure, repeated documents, sub-corpora and lists
     DetectionCommand unknown_detection{*this};
     IdentificationCommands identification{*this};
     CorrectionCommands corrections{*this};  // the correction tools of "&Vérification et correction"

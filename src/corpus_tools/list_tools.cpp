@@ -1,0 +1,90 @@
+#include "corpus_tools/list_tools.h"
+
+#include "corpus_tools/string_set_search.h"
+#include "platform/failure.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "toolkit/list_choice.h"
+#include "toolkit/list_run.h"
+
+namespace vd {
+
+namespace {
+
+std::string text_path(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    path += '/';
+    path += name;
+    path += ".txt";
+    return path;
+}
+
+}  // namespace
+
+std::size_t extract_sub_corpus(const FileSystem& files, std::string_view corpus,
+                               const std::vector<std::string>& tab_liste, std::string_view folder,
+                               std::string_view key, std::string_view texte_horodatage) {
+    const std::string component = as_file_name(folder);
+    if (component.empty() || component == "." || component == "..")
+        throw Failure(std::string("nom de dossier refusé : "_w) + std::string(folder));
+    const std::string source_folder = std::string(corpus) + "/" + component;
+    std::vector<std::string> chosen;
+    for (const std::string& name : tab_liste)
+        if (name.find(key) != std::string::npos) chosen.push_back(name);
+    require_listed_texts(files, source_folder, chosen);
+
+    const std::string target = std::string(corpus) + "/EXTRAIT_" + std::string(texte_horodatage);
+    files.create_folder(target);
+    for (const std::string& name : chosen) files.copy_file(text_path(source_folder, name), text_path(target, name));
+    return chosen.size();
+}
+
+std::vector<std::string> sample_names(const std::vector<std::string>& tab_liste, std::int64_t step) {
+    std::vector<std::string> sample;
+    const auto k = static_cast<std::size_t>(step);
+    for (std::size_t i = k; i <= tab_liste.size(); i += k) sample.push_back(tab_liste[i - 1]);
+    return sample;
+}
+
+void write_sample_list(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& tab_liste,
+                       std::int64_t step) {
+    std::string path(corpus);
+    path += "/REPETOIRE_ECHANTILLON_";
+    append_whole(path, step);
+    path += ".txt";
+    files.write_lines(path, sample_names(tab_liste, step));
+}
+
+void write_exclusion_lists(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& tab_liste,
+                           const std::vector<std::string>& strings, std::int64_t threshold) {
+    const std::string tagged = std::string(corpus) + "/SORVEN_TT";
+    require_listed_texts(files, tagged, tab_liste);
+    StringSetSearch search(strings);
+    std::vector<std::string> kept;
+    std::vector<std::string> excluded;
+    for_each_listed_text(tab_liste, [&](std::size_t i) {
+        const std::string text = files.read_file(text_path(tagged, tab_liste[i]));
+        const auto present = static_cast<std::int64_t>(search.count_present(text));
+        (present < threshold ? kept : excluded).push_back(tab_liste[i]);
+    });
+    files.write_lines(std::string(corpus) + "/REPERTOIRE_REDUIT.txt", kept);
+    files.write_lines(std::string(corpus) + "/REPERTOIRE_EXCLU.txt", excluded);
+}
+
+std::string_view file_title(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? name : name.substr(0, dot);
+}
+
+std::size_t list_folder_titles(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& tab_liste) {
+    if (tab_liste.empty()) throw Failure("liste vide");
+    const std::string folder = std::string(corpus) + "/" + tab_liste.front();
+    if (!files.folder_exists(folder)) throw Failure("dossier absent", folder);
+    std::vector<std::string> titles;
+    for (const FolderEntry& e : files.list(folder))
+        if (!e.is_folder) titles.emplace_back(file_title(e.name));
+    files.write_lines(std::string(corpus) + "/REPERTOIRE.txt", titles);
+    return titles.size();
+}
+
+}  // namespace vd

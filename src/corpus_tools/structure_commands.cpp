@@ -1,0 +1,135 @@
+#include "corpus_tools/structure_commands.h"
+
+#include "corpus_tools/corpus_structure.h"
+#include "corpus_tools/list_tools.h"
+#include "corpus_tools/press_synopsis.h"
+#include "corpus_tools/repeated_documents.h"
+#include <limits>
+
+#include "platform/failure.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "toolkit/list_choice.h"
+#include "toolkit/time_texts.h"
+
+namespace vd {
+
+namespace {
+
+// The filter the list-file choice leaves on the window's open-file dialog.
+constexpr std::string_view list_filter = "Text files (*.TXT)|*.TXT";
+
+// A typed whole number, or a Failure naming the answer.
+std::int64_t whole_answer(const std::string& answer, std::int64_t minimum, std::string_view what) {
+    const std::optional<long long> value = parse_whole(answer);
+    if (!value || *value < minimum) throw Failure(std::string(what) + answer);
+    return *value;
+}
+
+}  // namespace
+
+StructureCommands::StructureCommands(Form2Members& form) : form_(form) {
+    form.bind_menu("smn_str", [this] { smn_str_Click(); });
+    form.bind_menu("smn_vle", [this] { smn_vle_Click(); });
+    form.bind_menu("smn_ctr2", [this] { smn_ctr2_Click(); });
+    form.bind_menu("smn_filtred", [this] { smn_filtred_Click(); });
+    form.bind_menu("smn_echant", [this] { smn_echant_Click(); });
+    form.bind_menu("smn_repech", [this] { smn_repech_Click(); });
+    form.bind_menu("smn_lix", [this] { smn_lix_Click(); });
+    form.bind_menu("smn_rdts", [this] { smn_rdts_Click(); });
+}
+
+bool StructureCommands::choose_list() {
+    if (form_.refuse_during_session()) return false;
+    std::optional<ChosenList> list = CHARGER_LISTE(form_.services.dialogs, form_.services.files);
+    if (!list) return false;
+    form_.chemin_fichier = std::move(list->chemin_fichier);
+    form_.dossier_liste = std::move(list->dossier_liste);
+    form_.tab_liste = std::move(list->tab_liste);
+    return true;
+}
+
+void StructureCommands::smn_str_Click() {
+    if (!choose_list()) return;
+    const Services& services = form_.services;
+    const std::string texte_horodatage = HORODATAGE(services.clock);
+    const auto heure_debut = services.clock.monotonic();
+    const StructureTotals totals = write_structure_tables(services.files, form_, texte_horodatage);
+    std::string message = format_whole(totals.words);
+    message += " mots-";
+    append_whole(message, totals.texts);
+    message += " articles en ";
+    message += DUREE_ECOULEE(services.clock, heure_debut);
+    services.dialogs.message(message);
+}
+
+void StructureCommands::smn_vle_Click() {
+    if (!choose_list()) return;
+    const Services& services = form_.services;
+    const auto heure_debut = services.clock.monotonic();
+    write_press_synopsis(services.files, form_);
+    services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
+    if (!choose_list()) return;
+    check_press_issues(services.files, form_.dossier_liste);
+    services.dialogs.message("Terminé"_w);
+    throw ApplicationEnd{};
+}
+
+void StructureCommands::smn_ctr2_Click() {
+    if (!choose_list()) return;
+    control_duplicates(form_.services.files, form_.dossier_liste, form_.tab_liste);
+    form_.services.dialogs.message("Terminé"_w);
+}
+
+void StructureCommands::smn_filtred_Click() {
+    if (!choose_list()) return;
+    filter_repeats(form_.services.files, form_.dossier_liste, form_.tab_liste);
+    form_.services.dialogs.message("Terminé"_w);
+}
+
+void StructureCommands::smn_echant_Click() {
+    if (!choose_list()) return;
+    Services& services = form_.services;
+    const std::string texte_horodatage = HORODATAGE(services.clock);
+    const std::optional<std::string> folder = services.dialogs.input("ARCHIVE_BRUT ou SORVEN_TT ?", "TYPE ?", "ARCHIVE_BRUT");
+    if (!folder) return;
+    const std::optional<std::string> key = services.dialogs.input("Partie du nom servant de clé ?"_w, "CLE ?");
+    if (!key) return;
+    extract_sub_corpus(services.files, form_.dossier_liste, form_.tab_liste, *folder, *key, texte_horodatage);
+}
+
+void StructureCommands::smn_repech_Click() {
+    if (!choose_list()) return;
+    Services& services = form_.services;
+    const std::optional<std::string> answer = services.dialogs.input("Tous les combien ?");
+    if (!answer) return;
+    const std::int64_t step = whole_answer(*answer, 1, "pas d'échantillon qui n'est pas un nombre entier supérieur à 0 : "_w);
+    write_sample_list(services.files, form_.dossier_liste, form_.tab_liste, step);
+    services.dialogs.message("Terminé"_w);
+}
+
+void StructureCommands::smn_lix_Click() {
+    if (form_.refuse_during_session()) return;
+    Services& services = form_.services;
+    const std::optional<std::string> answer = services.dialogs.input("Seuil ?", {}, "1");
+    if (!answer) return;
+    const std::int64_t threshold = whole_answer(*answer, std::numeric_limits<long long>::min(),
+                                                "seuil qui n'est pas un nombre entier : ");
+    if (!choose_list()) return;
+    const std::optional<std::string> string_file = services.dialogs.open_file("Localiser le fichier liste", list_filter);
+    if (!string_file) return;
+    const std::vector<std::string> strings = services.files.read_lines(*string_file);
+    write_exclusion_lists(services.files, form_.dossier_liste, form_.tab_liste, strings, threshold);
+    services.dialogs.message("Terminé"_w);
+}
+
+void StructureCommands::smn_rdts_Click() {
+    if (!choose_list()) return;
+    const std::size_t count = list_folder_titles(form_.services.files, form_.dossier_liste, form_.tab_liste);
+    std::string message("Terminé. "_w);
+    append_whole(message, static_cast<long long>(count));
+    message += " fichiers";
+    form_.services.dialogs.message(message);
+}
+
+}  // namespace vd
