@@ -18,7 +18,7 @@ constexpr DesignRow query_panel[] = {
     {text_box, "CFP_multiple", -1, "CF_parametres", 240, 1380, 3600, 1200, "", true},
     {option_button, "CFP_OPTX", 2, "CF_parametres", 240, 2700, 3600, 255, "Lemme unique ou expression régulière"_w, true},
     {text_box, "CFP_lemme", -1, "CF_parametres", 240, 3000, 3600, 315, "", true},
-    {option_button, "CFP_OPTX", 3, "CF_parametres", 240, 3420, 3600, 255, "Liste de lemmes à rechercher", true},
+    {option_button, "CFP_OPTX", 3, "CF_parametres", 240, 3420, 3600, 255, "Liste de lemmes à rechercher"_w, true},
     {text_box, "CFP_lemlist", -1, "CF_parametres", 240, 3720, 3600, 1200, "", true},
     {frame, "CFP_MAJ", -1, "CF_parametres", 4200, 360, 3600, 600, "Tenir compte de la casse ?", true},
     {option_button, "CFP_MAJOPT", 0, "CFP_MAJ", 240, 280, 1200, 255, "oui", true},
@@ -47,6 +47,8 @@ bool selected(Window& window, std::string_view name, int index) { return window.
 QueryCommands::QueryCommands(Form1Members& form, const IndexCommands& index) : form_(form), index_(index) {
     build_design(form_.window, query_panel);
     Window& window = form_.window;
+    window.control("CFP_multiple").set_multi_line(true);
+    window.control("CFP_lemlist").set_multi_line(true);
     window.control("CFP_OPTX", 0).set_value(1);
     window.control("CFP_MAJOPT", 1).set_value(1);
     window.control("CFPE_option", 0).set_value(1);
