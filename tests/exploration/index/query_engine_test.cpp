@@ -364,3 +364,21 @@ TEST(QueryEngine, CooccurrentWindows) {
     EXPECT_EQ(entries(z.cooc_formes), 2u);
     EXPECT_EQ(entries(z.cooc_lemmes), 0u);
 }
+
+TEST(QueryEngine, SequenceItemsBeyondTheLoadedPagesLoadTheirPage) {
+    // "y" opens the corpus (page 1); the last of 445 items lies on page 3, beyond the pages loaded
+    // around the rarest item.
+    std::vector<std::string> tags{W("y", "y_SM", "s")};
+    std::string texte = "y";
+    for (int i = 0; i < 444; ++i) {
+        tags.push_back(W("x", "x_SM", "s"));
+        texte += " x";
+    }
+    const FixtureIndex index({tags}, false);
+    PageGrid grid = index.grid();
+    const QueryResults r = index.run(grid, panel(0, texte));
+    EXPECT_EQ(r.item_rare, 1);
+    EXPECT_EQ(r.nb_occurrences, 1);
+    EXPECT_EQ(r.tab_longueur_occ[1], static_cast<std::int32_t>(texte.size()));
+    EXPECT_TRUE(grid.page_looked_for(3));
+}
