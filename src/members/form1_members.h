@@ -6,10 +6,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace vd {
+
+struct QueryResults;  // exploration/index/query_engine.h
 
 // A text that the full-text tab was asked to show: its number and the current occurrence then.
 struct FullTextRequest {
@@ -30,6 +33,8 @@ struct Form1Members : WindowMembers, ListMembers {
     std::vector<std::int32_t> tab_texte_occ;   // tab_texte_occ[o]: the text of occurrence o
     std::int32_t occ_courante = 0;             // place of the current occurrence in the shown order
     std::int32_t texte_affiche = 0;            // the text to show in the full-text tab, from 1
+    // Everything the last query recorded (offsets, forms, contexts, counts, cooccurrents), for the views.
+    std::shared_ptr<const QueryResults> resultats_requete;
 
     // The drawing of a text in the full-text pane RTB_TX (its text, highlights, the occurrence
     // counter and the description), installed by the exploration views; empty until they are.

@@ -2,6 +2,7 @@
 // The home and exploration window.
 
 #include "exploration/index/index_commands.h"
+#include "exploration/index/query_commands.h"
 #include "exploration/views/navigation_commands.h"
 #include "members/form1_members.h"
 
@@ -28,6 +29,7 @@ public:
     // The command objects of the window's subsystems; each binds its own entries and controls.
     NavigationCommands navigation{*this};
     IndexCommands index{*this};
+    QueryCommands query{*this, index};
 
 private:
     Application& app_;

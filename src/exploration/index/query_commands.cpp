@@ -1,0 +1,124 @@
+#include "exploration/index/query_commands.h"
+
+#include "platform/controls/design_table.h"
+#include "platform/failure.h"
+#include "platform/text.h"
+
+namespace vd {
+
+namespace {
+
+using enum ControlKind;
+
+// The controls the query reads. Their places are the design's own, inside the panel.
+constexpr DesignRow query_panel[] = {
+    {option_button, "CFP_OPTX", 0, "CF_parametres", 240, 360, 3600, 255, "Graphie unique ou séquence"_w, true},
+    {text_box, "CFP_simple", -1, "CF_parametres", 240, 660, 3600, 315, "", true},
+    {option_button, "CFP_OPTX", 1, "CF_parametres", 240, 1080, 3600, 255, "Liste de formes à rechercher"_w, true},
+    {text_box, "CFP_multiple", -1, "CF_parametres", 240, 1380, 3600, 1200, "", true},
+    {option_button, "CFP_OPTX", 2, "CF_parametres", 240, 2700, 3600, 255, "Lemme unique ou expression régulière"_w, true},
+    {text_box, "CFP_lemme", -1, "CF_parametres", 240, 3000, 3600, 315, "", true},
+    {option_button, "CFP_OPTX", 3, "CF_parametres", 240, 3420, 3600, 255, "Liste de lemmes à rechercher"_w, true},
+    {text_box, "CFP_lemlist", -1, "CF_parametres", 240, 3720, 3600, 1200, "", true},
+    {frame, "CFP_MAJ", -1, "CF_parametres", 4200, 360, 3600, 600, "Tenir compte de la casse ?", true},
+    {option_button, "CFP_MAJOPT", 0, "CFP_MAJ", 240, 280, 1200, 255, "oui", true},
+    {option_button, "CFP_MAJOPT", 1, "CFP_MAJ", 1680, 280, 1200, 255, "non", true},
+    {frame, "CFP_opera", -1, "CF_parametres", 4200, 1080, 3600, 1200, "Action", true},
+    {check_box, "CFP_CB", 0, "CFP_opera", 240, 280, 3000, 255, "concordance", true},
+    {check_box, "CFP_CB", 1, "CFP_opera", 240, 580, 3000, 255, "macro-distribution", true},
+    {check_box, "CFP_CB", 2, "CFP_opera", 240, 880, 3000, 255, "micro-distribution", true},
+    {check_box, "CFP_empex", -1, "CF_parametres", 4200, 2400, 3600, 255, "limité à un empan en nombre de mots"_w, true},
+    {frame, "CFP_empan", -1, "CF_parametres", 4200, 2760, 3600, 1500, "définition de l'empan"_w, true},
+    {option_button, "CFPE_option", 0, "CFP_empan", 240, 280, 2000, 255, "des deux côtés"_w, true},
+    {option_button, "CFPE_option", 1, "CFP_empan", 240, 580, 2000, 255, "gauche seulement", true},
+    {option_button, "CFPE_option", 2, "CFP_empan", 240, 880, 2000, 255, "droiteseulement", true},
+    {text_box, "CFPE_long", -1, "CFP_empan", 2400, 580, 800, 315, "15", true},
+    {frame, "CFP_phrase", -1, "CF_parametres", 4200, 4380, 3600, 900, "", true},
+    {option_button, "CFPP_option", 0, "CFP_phrase", 240, 200, 3000, 255, "limité à la phrase"_w, true},
+    {option_button, "CFPP_option", 1, "CFP_phrase", 240, 500, 3000, 255, "non limité à la phrase"_w, true},
+    {label, "CFP_valide", -1, "CF_parametres", 3000, 5500, 1800, 300, " ---VALIDER---", true},
+    {label, "ONGLET_CONC_LB1", -1, "ONGLET_CONC", 1000, 8000, 6000, 300, "", false},
+};
+
+bool selected(Window& window, std::string_view name, int index) { return window.control(name, index).value() == 1; }
+
+}  // namespace
+
+QueryCommands::QueryCommands(Form1Members& form, const IndexCommands& index) : form_(form), index_(index) {
+    build_design(form_.window, query_panel);
+    Window& window = form_.window;
+    window.control("CFP_multiple").set_multi_line(true);
+    window.control("CFP_lemlist").set_multi_line(true);
+    window.control("CFP_OPTX", 0).set_value(1);
+    window.control("CFP_MAJOPT", 1).set_value(1);
+    window.control("CFPE_option", 0).set_value(1);
+    window.control("CFPP_option", 0).set_value(1);
+    window.on("CFP_valide", EventKind::click, [this](Event&) { CFP_valide_Click(); });
+    form_.bind_menu("smn_rq", [this] { smn_rq_Click(); });
+}
+
+void QueryCommands::smn_rq_Click() {
+    Window& window = form_.window;
+    for (const std::string_view tab : {"ONGLET_STAT", "ONGLET_AFC", "ONGLET_DICO", "ONGLET_PLEINTEXTE"})
+        window.control(tab).hide();
+    window.control("ONGLET_CONC").show();
+    window.control("CF_parametres").show();
+}
+
+QueryPanel QueryCommands::read_panel() {
+    Window& window = form_.window;
+    static constexpr std::string_view fields[] = {"CFP_simple", "CFP_multiple", "CFP_lemme", "CFP_lemlist"};
+    QueryPanel panel;
+    panel.mode = -1;
+    for (int i = 0; i < 4 && panel.mode < 0; ++i)
+        if (selected(window, "CFP_OPTX", i)) panel.mode = i;
+    if (panel.mode >= 0) panel.texte = window.control(fields[panel.mode]).text();
+    panel.casse = selected(window, "CFP_MAJOPT", 0);
+    panel.concordance = selected(window, "CFP_CB", 0);
+    panel.macro_distribution = selected(window, "CFP_CB", 1);
+    panel.micro_distribution = selected(window, "CFP_CB", 2);
+    panel.empan_limite = window.control("CFP_empex").value() == 1;
+    panel.cote_empan = selected(window, "CFPE_option", 0) ? 0 : selected(window, "CFPE_option", 1) ? 1 : 2;
+    panel.longueur_empan = window.control("CFPE_long").text();
+    panel.limite_phrase = selected(window, "CFPP_option", 0);
+    return panel;
+}
+
+void QueryCommands::CFP_valide_Click() {
+    Window& window = form_.window;
+    const OpenCorpus& corpus = index_.corpus();
+    if (!grid_) grid_.emplace(page_grid_of(form_.services.files, corpus));
+    const QueryPanel panel = read_panel();
+
+    ControlRef parametres = window.control("CF_parametres");
+    parametres.hide();
+    window.control("ONGLET_CONC_LB1").hide();
+    auto results = std::make_shared<QueryResults>(EXECUTER_REQUETE(corpus, *grid_, panel));
+    for (const std::string& message : results->messages) form_.services.dialogs.message(message);
+    if (results->fin_application) throw ApplicationEnd{};
+
+    form_.nb_occurrences = results->nb_occurrences;
+    form_.tab_texte_occ = results->tab_texte_occ;
+    form_.ordre_occ = results->ordre_occ;
+    form_.occ_courante = 0;
+
+    if (results->aucune_occurrence) {
+        ControlRef label = window.control("ONGLET_CONC_LB1");
+        label.set_caption(no_occurrence_caption());
+        label.move(1000, 8000);
+        label.show();
+    }
+    if (results->montrer_parametres) parametres.show();
+    if (!results->focus.empty()) window.control(results->focus).set_focus();
+    if (results->menus_resultats) {
+        window.menu("smn_ccc").set_enabled(true);
+        window.menu("smn_st").set_enabled(true);
+    }
+    if (results->montrer_statistiques) {
+        window.control("ONGLET_CONC").hide();
+        window.control("ONGLET_STAT").show();
+    }
+    form_.resultats_requete = std::move(results);
+}
+
+}  // namespace vd

@@ -1,0 +1,652 @@
+#include "exploration/index/query_engine.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "exploration/index/position_code.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "toolkit/bucket_keys.h"
+#include "toolkit/case_rules.h"
+#include "toolkit/string_split.h"
+#include "toolkit/tagged_line_split.h"
+#include "toolkit/token_tags.h"
+
+namespace vd {
+
+// ---------------------------------------------------------------------------------------------------
+// Position codes and the page grid
+
+void DECODER_POSITIONS(std::string_view codes, std::vector<std::int32_t>& positions) {
+    const std::size_t n = codes.size() / 3;
+    positions.reserve(positions.size() + n);
+    for (std::size_t i = 0; i < n; ++i) positions.push_back(position_of(decode_position(codes.substr(3 * i, 3))));
+}
+
+std::int32_t texte_de_position(const std::vector<std::int64_t>& fins, std::int64_t p) {
+    if (fins.size() < 2) return 0;
+    const auto it = std::lower_bound(fins.begin() + 1, fins.end(), p);
+    return it == fins.end() ? 0 : static_cast<std::int32_t>(it - fins.begin());
+}
+
+namespace {
+const GridCell empty_cell{};
+}
+
+PageGrid::PageGrid(std::vector<std::int64_t> tab_fins_textes, PageReader reader)
+    : fins_(std::move(tab_fins_textes)), reader_(std::move(reader)) {}
+
+const GridCell& PageGrid::cell(std::int64_t p) const {
+    if (p < 1) return empty_cell;
+    const auto page = static_cast<std::int32_t>((p - 1) / positions_per_page + 1);
+    const auto slot = static_cast<std::size_t>((p - 1) % positions_per_page);
+    const auto it = pages_.find(page);
+    if (it == pages_.end() || !it->second || slot >= it->second->cells.size()) return empty_cell;
+    return it->second->cells[slot];
+}
+
+void PageGrid::load_page(std::int32_t page) {
+    if (page < 1 || pages_.contains(page)) return;
+    std::optional<std::string> content = reader_ ? reader_(page) : std::nullopt;
+    if (!content) {
+        pages_.emplace(page, nullptr);
+        return;
+    }
+    auto loaded = std::make_unique<Page>();
+    loaded->content = std::move(*content);
+    // A page file is one line of tags.
+    std::string_view line = loaded->content;
+    if (const std::size_t end = line.find_first_of("\r\n"); end != std::string_view::npos) line = line.substr(0, end);
+    LineSplit split;
+    DECOUPER_LIGNE_BALISEE(line, split, line_split_home);
+    const std::size_t count = std::min<std::size_t>(split.count(), positions_per_page);
+    loaded->cells.resize(count);
+    const std::int64_t first = static_cast<std::int64_t>(page - 1) * positions_per_page + 1;
+    for (std::size_t u = 0; u < count; ++u) {
+        GridCell& c = loaded->cells[u];
+        const ParsedTag parsed = ANALYSER_BALISE(split.tags[u]);
+        c.balise = split.tags[u];
+        c.forme = parsed.forme_balise;
+        c.lemme = parsed.lemme_balise;
+        c.code_x = parsed.code_x;
+        c.k = parsed.decalage_k;
+        c.ponctuation = c.balise.starts_with("<PC ");
+        c.texte = texte_de_position(fins_, first + static_cast<std::int64_t>(u));
+    }
+    pages_.emplace(page, std::move(loaded));
+}
+
+void PageGrid::load_around(std::int64_t p) {
+    if (p < 1 || !cell(p).balise.empty()) return;
+    const auto page = static_cast<std::int32_t>((p - 1) / positions_per_page + 1);
+    for (std::int32_t n = page - 1; n <= page + 1; ++n) load_page(n);
+}
+
+PageGrid page_grid_of(const FileSystem& files, const OpenCorpus& corpus) {
+    std::string folder = corpus.dossier_index;
+    return PageGrid(corpus.tab_fins_textes, [&files, folder](std::int32_t page) -> std::optional<std::string> {
+        const std::string path = folder + "/TEXTE_ETIQUETE/" + std::to_string(page) + ".txt";
+        if (!files.file_exists(path)) return std::nullopt;
+        return files.read_file(path);
+    });
+}
+
+std::string_view no_occurrence_caption() { return "Votre requête n'a aucune occurrence dans le corpus"_w; }
+
+// ---------------------------------------------------------------------------------------------------
+// The query
+
+namespace {
+
+std::string lowered(std::string_view word) {
+    std::string s(word);
+    MINUSCULISER(s);
+    return s;
+}
+
+// Cuts a tags field after every ">".
+template <class Each>
+void for_each_tag(std::string_view balises, Each each) {
+    std::size_t start = 0;
+    while (start < balises.size()) {
+        const std::size_t end = balises.find('>', start);
+        if (end == std::string_view::npos) {
+            each(balises.substr(start));
+            return;
+        }
+        each(balises.substr(start, end + 1 - start));
+        start = end + 1;
+    }
+}
+
+std::string_view before_last_underscore(std::string_view lemme) {
+    const std::size_t at = lemme.rfind('_');
+    return at == std::string_view::npos ? std::string_view{} : lemme.substr(0, at);
+}
+
+const KeyEntry* find_form(const ExplorationTables& t, std::string_view key) {
+    if (key.empty()) return nullptr;
+    const BucketKey b = CASIER_MOT(key);
+    const std::size_t at = t.formes.find(b, key);
+    return at == BucketTable<KeyEntry>::npos ? nullptr : &t.formes.value(b, at);
+}
+
+const KeyEntry* find_lemma(const ExplorationTables& t, std::string_view key) {
+    const std::string_view word = before_last_underscore(key);
+    if (word.empty()) return nullptr;
+    const BucketKey b = CASIER_MOT(word);
+    const std::size_t at = t.lemmes.find(b, key);
+    return at == BucketTable<KeyEntry>::npos ? nullptr : &t.lemmes.value(b, at);
+}
+
+const KeyEntry* find_category(const ExplorationTables& t, std::string_view key) {
+    if (key.empty()) return nullptr;
+    const std::size_t at = t.categories.find(key);
+    return at == FirstEntryIndex::npos ? nullptr : &t.categories.entry(at);
+}
+
+// The LEXINDEX entry of a unit tag: in the bucket of its form as written, else (an index built without
+// case distinction files it under the lower-cased form) in that of its lower-cased form.
+const TagEntry* find_tag(const ExplorationTables& t, std::string_view tag) {
+    const std::string_view form = ANALYSER_BALISE(tag).forme_balise;
+    if (form.empty()) return nullptr;
+    const BucketKey b = CASIER_MOT(form);
+    if (const std::size_t at = t.lexindex.find(b, tag); at != BucketTable<TagEntry>::npos) return &t.lexindex.value(b, at);
+    const BucketKey folded = CASIER_MOT(lowered(form));
+    if (folded == b) return nullptr;
+    const std::size_t at = t.lexindex.find(folded, tag);
+    return at == BucketTable<TagEntry>::npos ? nullptr : &t.lexindex.value(folded, at);
+}
+
+// One item of a sequence.
+struct Item {
+    char kind = 'f';  // 'f' form, 'l' lemma with category, 'c' category
+    std::string text;
+    std::string categorie, flexion;  // category items: the capitals and the rest
+};
+
+bool is_category_capital(unsigned char c) { return (c >= 65 && c <= 90) || (c >= 192 && c <= 223); }
+
+Item mixed_item(std::string_view text) {
+    Item item;
+    item.text = text;
+    if (text.find('_') != std::string_view::npos) item.kind = 'l';
+    else if (text.starts_with('$')) {
+        item.kind = 'c';
+        for (const char ch : text.substr(1)) (is_category_capital(static_cast<unsigned char>(ch)) ? item.categorie : item.flexion) += ch;
+    }
+    return item;
+}
+
+const KeyEntry* find_item(const ExplorationTables& t, const Item& item) {
+    switch (item.kind) {
+        case 'l': return find_lemma(t, item.text);
+        case 'c': return find_category(t, std::string_view(item.text).substr(1));
+        default: return find_form(t, item.text);
+    }
+}
+
+bool contains(std::string_view hay, std::string_view needle) { return hay.find(needle) != std::string_view::npos; }
+
+bool item_matches(const Item& item, const GridCell& cell) {
+    if (cell.balise.empty()) return false;
+    switch (item.kind) {
+        case 'l': return contains(cell.balise, "l=" + item.text + " ");
+        case 'c':
+            if (item.categorie.empty() && item.flexion.empty()) return false;
+            if (!item.categorie.empty() && !contains(cell.balise, "_" + item.categorie + " ")) return false;
+            return item.flexion.empty() || contains(cell.code_x, item.flexion);
+        default: return contains(cell.balise, "f=" + item.text + " ");
+    }
+}
+
+class Query {
+public:
+    Query(const OpenCorpus& corpus, PageGrid& grid, const QueryPanel& panel, QueryResults& r)
+        : corpus_(corpus), t_(corpus.tables), grid_(grid), panel_(panel), r_(r) {}
+
+    void run();
+
+private:
+    void clear();
+    void options();
+    void checks();
+    void resolve();
+    void append_tags(const KeyEntry* entry, std::string_view keep_form = {}, bool filter = false);
+    void rarest(bool mixed, const std::vector<std::string_view>& items);
+    void collect();
+    void record(std::int64_t first, std::int32_t texte, std::string_view forme_balise,
+                std::int32_t longueur, std::int32_t k);
+    bool sequence_at(std::int64_t p, std::int32_t& longueur);
+    void walk(std::int64_t p, std::int32_t texte);
+    void add_cooccurrent(const GridCell& cell);
+    void close();
+
+    const OpenCorpus& corpus_;
+    const ExplorationTables& t_;
+    PageGrid& grid_;
+    const QueryPanel& panel_;
+    QueryResults& r_;
+    bool sequence_ = false;
+    bool mixed_ = false;
+    std::vector<Item> items_;
+};
+
+void Query::clear() {
+    r_ = QueryResults{};
+    r_.tab_occ_par_texte.assign(static_cast<std::size_t>(corpus_.nb_textes) + 1, 0);
+    r_.tab_occ_par_valeur.assign(static_cast<std::size_t>(corpus_.nb_valeurs_partition()) + 1, 0);
+    for (auto* v : {&r_.tab_texte_occ, &r_.tab_position_occ, &r_.tab_longueur_occ}) v->assign(1, 0);
+    for (auto* v : {&r_.tab_forme_occ, &r_.tab_contexte_gauche, &r_.tab_contexte_droit}) v->assign(1, {});
+    r_.tab_corpus_occ.assign(1, 0);
+}
+
+void Query::options() {
+    if (panel_.empan_limite) {
+        r_.limite_empan_gauche = panel_.cote_empan == 0 || panel_.cote_empan == 1;
+        r_.limite_empan_droite = panel_.cote_empan != 1;
+        const auto n = parse_whole(panel_.longueur_empan);
+        if (!n || *n < 0 || *n > 1'000'000'000) {
+            // A span that is no whole number would be read as 0 and silently empty every window.
+            r_.messages.emplace_back("Vous devez saisir un nombre dans le champ de longueur d'empan");
+            r_.valide = false;
+            r_.focus = "CFPE_long";
+        } else {
+            r_.empan = static_cast<std::int32_t>(*n);
+        }
+    }
+    r_.limite_phrase = panel_.limite_phrase;
+}
+
+void Query::checks() {
+    const std::string& texte = panel_.texte;
+    switch (panel_.mode) {
+        case 1:
+            if (contains(texte, "*")) {
+                r_.messages.emplace_back("Aucune troncature n'est admise dans le cas d'une saisie multiple");
+                r_.fin_application = true;
+                return;
+            }
+            if (contains(texte, "_")) r_.messages.emplace_back("Cette liste ne doit pas contenir de lemmes");
+            break;
+        case 2:
+            if (!contains(texte, "_") && !contains(texte, " ")) {
+                r_.messages.emplace_back("Vous devez saisir un lemme avec son suffixe catégoriel précédé de l'underscore"_w);
+                r_.valide = false;
+            }
+            if (contains(texte, "*")) {
+                r_.messages.emplace_back("Aucune troncature n'est admise pour la saisie d'un lemme");
+                r_.valide = false;
+            }
+            break;
+        case 3:
+            if (contains(texte, "*")) {
+                r_.messages.emplace_back("Aucune troncature n'est admise dans le cas d'une saisie multiple");
+                r_.valide = false;
+            }
+            break;
+        default: break;
+    }
+    if (texte.empty() || panel_.mode < 0 || panel_.mode > 3) {
+        r_.messages.emplace_back("Vous n'avez rien saisi dans le champ coché."_w);
+        r_.valide = false;
+    }
+}
+
+void Query::append_tags(const KeyEntry* entry, std::string_view keep_form, bool filter) {
+    if (!entry) return;
+    for_each_tag(entry->balises, [&](std::string_view tag) {
+        if (!filter || ANALYSER_BALISE(tag).forme_balise == keep_form) r_.tab_balises_item.emplace_back(tag);
+    });
+}
+
+void Query::rarest(bool mixed, const std::vector<std::string_view>& items) {
+    sequence_ = true;
+    mixed_ = mixed;
+    std::int64_t least = 1'000'000;
+    const Item* rare = nullptr;
+    const KeyEntry* rare_entry = nullptr;
+    for (const std::string_view text : items) {
+        items_.push_back(mixed ? mixed_item(text) : Item{'f', std::string(text), {}, {}});
+        if (mixed) {
+            r_.tab_items_requete.emplace_back(text);
+            r_.tab_types_items.emplace_back(1, items_.back().kind);
+        }
+    }
+    for (std::size_t k = 0; k < items_.size(); ++k) {
+        const KeyEntry* entry = find_item(t_, items_[k]);
+        if (entry && entry->frequence < least) {
+            least = entry->frequence;
+            rare = &items_[k];
+            rare_entry = entry;
+            r_.item_rare = static_cast<std::int32_t>(k + 1);
+        }
+    }
+    r_.nb_items = static_cast<std::int32_t>(items_.size());
+    if (!rare) {
+        r_.messages.emplace_back("Saisie incorrecte ou items absents du corpus");
+        return;
+    }
+    append_tags(rare_entry);
+}
+
+void Query::resolve() {
+    const std::string& texte = panel_.texte;
+    StringSplit pieces;
+    switch (panel_.mode) {
+        case 0: {
+            r_.libelle_requete = texte;
+            const std::size_t star = texte.find('*', 1);
+            const bool misplaced = texte.size() > 2 && star != std::string::npos && star < texte.size() - 1;
+            if (misplaced)
+                r_.messages.emplace_back("Il ne doit pas figurer d'astérisque ailleurs qu'en début ou en fin de saisie"_w);
+            if (contains(texte, " ")) {
+                DECOUPER_SANS_VIDES(texte, " ", pieces);
+                rarest(false, pieces.pieces());
+                return;
+            }
+            r_.nb_items = 1;
+            if (misplaced) return;
+            const bool lead = texte.starts_with('*'), trail = texte.ends_with('*');
+            if (lead || trail) {
+                if (texte.size() <= 2) return;
+                const std::string_view x = std::string_view(texte).substr(lead ? 1 : 0, texte.size() - (lead ? 1 : 0) - (trail ? 1 : 0));
+                const auto scan = [&](std::int32_t length, std::int32_t letter, auto keep) {
+                    const BucketKey b{length, letter};
+                    const auto keys = t_.formes.keys(b);
+                    for (std::size_t e = 0; e < keys.size(); ++e)
+                        if (keep(std::string_view(keys[e]))) append_tags(&t_.formes.value(b, e));
+                };
+                if (lead) {
+                    for (std::int32_t length = 1; length < nb_length_classes; ++length)
+                        for (std::int32_t letter = 1; letter < nb_letter_classes; ++letter)
+                            scan(length, letter, [&](std::string_view key) {
+                                return trail ? contains(key, x) : key.ends_with(x);
+                            });
+                } else {
+                    const std::int32_t letter = CASIER_MOT(x).classe_lettre;
+                    for (std::int32_t length = 1; length < nb_length_classes; ++length)
+                        scan(length, letter, [&](std::string_view key) { return key.starts_with(x); });
+                }
+                return;
+            }
+            append_tags(find_form(t_, panel_.casse ? texte : lowered(texte)), texte, panel_.casse);
+            return;
+        }
+        case 1: {
+            DECOUPER_SANS_VIDES(texte, "\r\n", pieces);
+            r_.libelle_requete = std::string(pieces[0]) + "_LISTE";
+            r_.nb_items = 1;
+            for (const std::string_view line : pieces) append_tags(find_form(t_, lowered(line)), line, panel_.casse);
+            return;
+        }
+        case 2:
+            r_.libelle_requete = texte;
+            if (contains(texte, " ")) {
+                DECOUPER_SANS_VIDES(texte, " ", pieces);
+                rarest(true, pieces.pieces());
+                return;
+            }
+            r_.nb_items = 1;
+            append_tags(find_lemma(t_, texte));
+            return;
+        case 3:
+            DECOUPER_SANS_VIDES(texte, "\r\n", pieces);
+            r_.libelle_requete = std::string(pieces[0]) + "_LISTE";
+            r_.nb_items = 1;
+            for (const std::string_view line : pieces)
+                if (contains(line, "_")) append_tags(find_lemma(t_, line));
+            return;
+        default: return;
+    }
+}
+
+bool Query::sequence_at(std::int64_t p, std::int32_t& longueur) {
+    const std::int64_t first = p - (r_.item_rare - 1);
+    if (first < 1) return false;
+    const auto n = static_cast<std::int64_t>(items_.size());
+    if (mixed_) {
+        for (std::int64_t k = 0; k < n; ++k) {
+            grid_.load_around(first + k);
+            if (!item_matches(items_[static_cast<std::size_t>(k)], grid_.cell(first + k))) return false;
+        }
+        const GridCell& last = grid_.cell(first + n - 1);
+        longueur = last.k + static_cast<std::int32_t>(last.forme.size()) - grid_.cell(first).k;
+        return true;
+    }
+    std::string joined;
+    for (std::int64_t k = 0; k < n; ++k) {
+        grid_.load_around(first + k);
+        const GridCell& c = grid_.cell(first + k);
+        if (c.balise.empty()) return false;
+        if (k > 0) joined += ' ';
+        joined += c.forme;
+        if (joined.size() > panel_.texte.size()) return false;
+    }
+    if (joined != panel_.texte) return false;
+    longueur = static_cast<std::int32_t>(joined.size());
+    return true;
+}
+
+void Query::collect() {
+    for (const std::string& tag : r_.tab_balises_item)
+        if (const TagEntry* e = find_tag(t_, tag)) r_.nb_occurrences_prevu += e->frequence;
+    if (panel_.concordance && r_.nb_occurrences_prevu > max_concordance)
+        r_.messages.push_back(std::string("Votre requête recense "_w) + std::to_string(r_.nb_occurrences_prevu) +
+                              std::string(" occurrences. C'est trop pour afficher une concordance."_w));
+    r_.offsets_recorded = r_.nb_occurrences_prevu <= max_ordered;
+    r_.contexts_recorded = panel_.concordance && r_.nb_occurrences_prevu <= max_concordance;
+
+    std::vector<std::int32_t> positions;
+    std::vector<std::int32_t> textes;
+    for (const std::string& tag : r_.tab_balises_item) {
+        const std::string_view forme = ANALYSER_BALISE(tag).forme_balise;
+        r_.repartition_occ += forme;
+        r_.repartition_occ += ' ';
+        const std::int32_t before = r_.nb_occurrences;
+        positions.clear();
+        if (const TagEntry* e = find_tag(t_, tag)) DECODER_POSITIONS(e->positions, positions);
+        textes.resize(positions.size());
+        for (std::size_t j = 0; j < positions.size(); ++j) {
+            const GridCell& c = grid_.cell(positions[j]);
+            textes[j] = c.balise.empty() ? texte_de_position(grid_.fins_textes(), positions[j]) : c.texte;
+            grid_.load_around(positions[j]);
+        }
+        for (std::size_t j = 0; j < positions.size(); ++j) {
+            const std::int64_t p = positions[j];
+            if (!sequence_) {
+                const GridCell& c = grid_.cell(p);
+                record(p, textes[j], forme, static_cast<std::int32_t>(c.forme.size()), c.k);
+                continue;
+            }
+            std::int32_t longueur = 0;
+            if (sequence_at(p, longueur)) {
+                const std::int64_t first = p - (r_.item_rare - 1);
+                const GridCell& c = grid_.cell(first);
+                const std::int32_t texte = c.texte ? c.texte : texte_de_position(grid_.fins_textes(), first);
+                record(first, texte, forme, longueur, c.k);
+            }
+        }
+        r_.repartition_occ += std::to_string(r_.nb_occurrences - before);
+        r_.repartition_occ += "\r\n";
+    }
+}
+
+void Query::record(std::int64_t first, std::int32_t texte, std::string_view forme_balise, std::int32_t longueur,
+                   std::int32_t k) {
+    ++r_.nb_occurrences;
+    r_.tab_corpus_occ.push_back(first);
+    r_.tab_texte_occ.push_back(texte);
+    r_.tab_longueur_occ.push_back(r_.offsets_recorded ? longueur : 0);
+    r_.tab_position_occ.push_back(r_.offsets_recorded ? k : 0);
+    r_.tab_forme_occ.emplace_back(r_.offsets_recorded ? forme_balise : std::string_view{});
+    r_.tab_contexte_gauche.emplace_back();
+    r_.tab_contexte_droit.emplace_back();
+    if (panel_.concordance || panel_.micro_distribution) walk(first, texte);
+    if (texte >= 1 && static_cast<std::size_t>(texte) < r_.tab_occ_par_texte.size()) {
+        ++r_.tab_occ_par_texte[static_cast<std::size_t>(texte)];
+        const auto& valeurs = corpus_.tab_valeur_texte;
+        const std::int32_t v = static_cast<std::size_t>(texte) < valeurs.size() ? valeurs[static_cast<std::size_t>(texte)] : 0;
+        if (v >= 0 && static_cast<std::size_t>(v) < r_.tab_occ_par_valeur.size()) ++r_.tab_occ_par_valeur[static_cast<std::size_t>(v)];
+    }
+}
+
+bool is_sentence_end(const GridCell& c) {
+    return c.ponctuation && (c.forme == "!" || c.forme == "?" || c.forme == "." || c.forme == "\x85");
+}
+
+// Walks left and right of the occurrence whose first unit is at p, within its text: the concordance
+// contexts and the cooccurrent windows.
+void Query::walk(std::int64_t p, std::int32_t texte) {
+    const bool fed = panel_.micro_distribution;
+    const bool build = r_.contexts_recorded;
+    if (!fed && !build) return;
+    const auto& fins = grid_.fins_textes();
+    const bool known = texte >= 1 && static_cast<std::size_t>(texte) < fins.size();
+    const std::int64_t lo = known ? fins[static_cast<std::size_t>(texte) - 1] + 1 : 1;
+    const std::int64_t hi = known ? fins[static_cast<std::size_t>(texte)] : p + right_walk_units;
+
+    std::string gauche;
+    {
+        std::vector<std::string_view> forms;
+        std::size_t length = 0;
+        bool crossed = false, closed = false;
+        std::int32_t d = 0;
+        for (std::int64_t q = p - 1; q >= lo; --q) {
+            ++d;
+            const GridCell& c = grid_.cell(q);
+            if (fed && !closed && !c.ponctuation) {
+                const bool in = (!r_.limite_empan_gauche || d <= r_.empan) && (!r_.limite_phrase || !crossed);
+                if (in) {
+                    ++r_.nb_unites_contextes;
+                    add_cooccurrent(c);
+                } else {
+                    closed = true;
+                }
+            }
+            if (is_sentence_end(c)) crossed = true;
+            if (fed && closed && !build) break;
+            if (build) {
+                forms.push_back(c.forme);
+                length += c.forme.size() + 1;
+                if (length > 60 && (!fed || closed)) break;
+            }
+        }
+        if (build) {
+            for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
+                gauche += *it;
+                gauche += ' ';
+            }
+            gauche = gauche.size() > 60 ? gauche.substr(gauche.size() - 60) : std::string(60 - gauche.size(), ' ') + gauche;
+        }
+    }
+    std::string droit;
+    {
+        bool crossed = false, closed = false;
+        std::int32_t d = -1;
+        const std::int64_t last_own = p + r_.nb_items - 1;
+        for (std::int64_t q = p; q <= std::min(hi, p + right_walk_units); ++q) {
+            ++d;
+            const GridCell& c = grid_.cell(q);
+            if (fed && !closed && !c.ponctuation) {
+                const bool in = (!r_.limite_empan_droite || d <= r_.empan + r_.nb_items - 1) && (!r_.limite_phrase || !crossed);
+                if (!in) closed = true;
+                else if (q > last_own) {
+                    ++r_.nb_unites_contextes;
+                    add_cooccurrent(c);
+                }
+            }
+            if (is_sentence_end(c)) crossed = true;
+            if (fed && closed && !build) break;
+            if (build) {
+                droit += c.forme;
+                droit += ' ';
+                if (droit.size() > 77 && (!fed || closed)) break;
+            }
+        }
+        if (build) droit.resize(77, ' ');
+    }
+    if (build) {
+        r_.tab_contexte_gauche.back() = std::move(gauche);
+        r_.tab_contexte_droit.back() = std::move(droit);
+    }
+}
+
+void Query::add_cooccurrent(const GridCell& cell) {
+    const std::string place = std::to_string(r_.tab_texte_occ.back()) + "-" + std::to_string(cell.k);
+    const std::string occ = std::to_string(r_.nb_occurrences);
+    const auto add = [&](BucketTable<Cooccurrent>& table, const BucketKey& b, std::string_view key) -> Cooccurrent& {
+        const auto found = table.find_or_append(b, key);
+        Cooccurrent& e = table.value(b, found.entry);
+        if (found.found) {
+            e.refs += '/';
+            e.occ += '/';
+        }
+        ++e.nb;
+        e.refs += place;
+        e.occ += occ;
+        return e;
+    };
+    if (!cell.forme.empty()) {
+        const std::string key = lowered(cell.forme);
+        add(r_.cooc_formes, CASIER_MOT(key), key);
+    }
+    const std::string_view v = cell.lemme;
+    if (v.empty() || contains(v, "/") || v == "¤¤¤"_w || !contains(v, "_")) return;
+    Cooccurrent& e = add(r_.cooc_lemmes, CASIER_MOT(before_last_underscore(v)), v);
+    if (e.nb > 1) e.longueurs += '/';
+    e.longueurs += std::to_string(cell.forme.size());
+}
+
+void Query::close() {
+    if (r_.nb_occurrences_prevu <= max_ordered) {
+        const auto n = static_cast<std::size_t>(r_.nb_occurrences);
+        std::vector<std::int32_t> order(n);
+        std::iota(order.begin(), order.end(), 1);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::int32_t a, std::int32_t b) { return r_.tab_corpus_occ[static_cast<std::size_t>(a)] < r_.tab_corpus_occ[static_cast<std::size_t>(b)]; });
+        r_.ordre_occ.assign(n + 1, 0);
+        r_.rang_occ.assign(n + 1, 0);
+        for (std::size_t k = 1; k <= n; ++k) {
+            r_.ordre_occ[k] = order[k - 1];
+            r_.rang_occ[static_cast<std::size_t>(order[k - 1])] = static_cast<std::int32_t>(k);
+        }
+        r_.menus_resultats = true;
+    }
+    r_.montrer_cooccurrents = panel_.micro_distribution;
+    r_.montrer_statistiques =
+        panel_.macro_distribution && (!panel_.concordance || r_.nb_occurrences_prevu > max_concordance);
+}
+
+void Query::run() {
+    clear();
+    options();
+    checks();
+    if (r_.fin_application) return;
+    if (!r_.valide) {
+        r_.montrer_parametres = true;
+        close();
+        return;
+    }
+    resolve();
+    collect();
+    if (r_.nb_occurrences >= 1) {
+        r_.afficher_concordance = panel_.concordance && r_.nb_occurrences_prevu <= max_concordance;
+        r_.histogrammes = panel_.macro_distribution;
+        r_.listes_cooccurrents = panel_.micro_distribution;
+    } else {
+        r_.aucune_occurrence = true;
+        r_.montrer_parametres = true;
+    }
+    close();
+}
+
+}  // namespace
+
+QueryResults EXECUTER_REQUETE(const OpenCorpus& corpus, PageGrid& grid, const QueryPanel& panel) {
+    QueryResults results;
+    Query(corpus, grid, panel, results).run();
+    return results;
+}
+
+}  // namespace vd

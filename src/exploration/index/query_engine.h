@@ -1,0 +1,152 @@
+#pragma once
+// The query engine of the exploration window: a query typed in the query panel, resolved into unit
+// tags of the loaded index tables, its occurrences found through their position codes and the page
+// grid, recorded with their texts, offsets, forms and contexts, and the cooccurrent tables filled.
+//
+// Everything here is a function of the open corpus, the page grid and a description of the panel:
+// no dialog is shown and no control is touched. The messages come back in the order they arise, with
+// what the window is to do afterwards.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "exploration/index/open_corpus.h"
+#include "toolkit/bucket_table.h"
+
+namespace vd {
+
+// ---------------------------------------------------------------------------------------------------
+// Position codes and the page grid
+
+// Appends the positions of the concatenated codes `codes_position` to `positions` (one or two bytes
+// left over at the end are ignored).
+void DECODER_POSITIONS(std::string_view codes_position, std::vector<std::int32_t>& positions);
+
+// The text holding corpus position p (the first text whose running size reaches p), 0 past the last.
+std::int32_t texte_de_position(const std::vector<std::int64_t>& tab_fins_textes, std::int64_t p);
+
+// One unit of a token page, parsed once. The views point into the page kept by the grid.
+struct GridCell {
+    std::string_view balise;  // the tag as written in the page (k= first); empty: not loaded
+    std::string_view forme;
+    std::string_view lemme;
+    std::string_view code_x;
+    std::int32_t k = 0;
+    std::int32_t texte = 0;  // the text holding the cell, 0 when not loaded
+    bool ponctuation = false;
+};
+
+// The token pages read so far, kept for the run (one corpus a run): a page is read at most once.
+class PageGrid {
+public:
+    // Reads page n of TEXTE_ETIQUETE, nothing when its file is missing.
+    using PageReader = std::function<std::optional<std::string>(std::int32_t page)>;
+
+    PageGrid(std::vector<std::int64_t> tab_fins_textes, PageReader reader);
+
+    // The cell of position p; an empty cell when its page has not been read (or p is out of range).
+    const GridCell& cell(std::int64_t p) const;
+    // Reads the page before, the page and the page after that of position p, unless p's cell is filled.
+    void load_around(std::int64_t p);
+    // Reads page n unless it has been looked for.
+    void load_page(std::int32_t page);
+    bool page_looked_for(std::int32_t page) const { return pages_.contains(page); }
+    const std::vector<std::int64_t>& fins_textes() const { return fins_; }
+
+private:
+    struct Page {
+        std::string content;
+        std::vector<GridCell> cells;  // 220 cells, slot s at s - 1
+    };
+    std::vector<std::int64_t> fins_;
+    PageReader reader_;
+    std::unordered_map<std::int32_t, std::unique_ptr<Page>> pages_;  // null: looked for, missing
+};
+
+// A grid reading the pages of an index folder.
+PageGrid page_grid_of(const FileSystem& files, const OpenCorpus& corpus);
+
+// ---------------------------------------------------------------------------------------------------
+// The query
+
+// What the query panel holds when the query runs.
+struct QueryPanel {
+    std::int32_t mode = 0;  // the first selected CFP_OPTX: 0 form(s), 1 form list, 2 lemma, 3 lemma list; -1 none
+    std::string texte;      // the text of the mode's field
+    bool casse = false;     // CFP_MAJOPT(0) "oui" selected
+    bool concordance = false, macro_distribution = false, micro_distribution = false;  // CFP_CB(0..2)
+    bool empan_limite = false;          // CFP_empex
+    std::int32_t cote_empan = 0;        // the selected CFPE_option: 0 both sides, 1 left only, 2 right only
+    std::string longueur_empan = "15";  // CFPE_long
+    bool limite_phrase = true;          // CFPP_option(0) selected
+};
+
+// An entry of a cooccurrent table.
+struct Cooccurrent {
+    std::int32_t nb = 0;
+    std::string refs;     // "text-k" places, joined by "/"
+    std::string occ;      // the occurrence numbers, parallel to the places
+    std::string longueurs;  // lemmas only: the length of each form met, parallel to the places
+};
+
+struct QueryResults {
+    // The messages shown, in order.
+    std::vector<std::string> messages;
+    bool valide = true;
+    bool fin_application = false;  // an asterisk in a list of forms: the application ends
+    std::string focus;             // the control that gets the focus back ("CFPE_long"), if any
+
+    // Resolution.
+    std::string libelle_requete;
+    std::vector<std::string> tab_balises_item;  // from 0
+    std::int32_t nb_items = 0;
+    std::int32_t item_rare = 0;
+    std::vector<std::string> tab_items_requete, tab_types_items;  // mixed sequences, from 0
+    bool limite_empan_gauche = false, limite_empan_droite = false, limite_phrase = false;
+    std::int32_t empan = 0;
+
+    // Occurrences; the per-occurrence vectors are indexed from 1 (slot 0 unused).
+    std::int64_t nb_occurrences_prevu = 0;
+    std::int32_t nb_occurrences = 0;
+    std::vector<std::int32_t> tab_texte_occ, tab_position_occ, tab_longueur_occ;
+    std::vector<std::string> tab_forme_occ, tab_contexte_gauche, tab_contexte_droit;
+    std::vector<std::int64_t> tab_corpus_occ;  // corpus position of the first unit of each occurrence
+    std::vector<std::int32_t> tab_occ_par_texte;   // texts 1..nb_textes
+    std::vector<std::int32_t> tab_occ_par_valeur;  // partition values 1..n (0: texts without value)
+    std::vector<std::int32_t> ordre_occ, rang_occ;  // from 1; empty when no display order was computed
+    std::string repartition_occ;
+    bool offsets_recorded = false;   // offsets, lengths and forms recorded (expected count <= 10,000)
+    bool contexts_recorded = false;  // contexts recorded (concordance, expected count <= 2,500)
+
+    // Cooccurrents.
+    std::int64_t nb_unites_contextes = 0;
+    BucketTable<Cooccurrent> cooc_formes, cooc_lemmes;
+
+    // What the window does next.
+    bool afficher_concordance = false;  // sort and show the concordance
+    bool histogrammes = false;          // HISTOGRAMMES_MACRO
+    bool listes_cooccurrents = false;   // LISTES_COOCCURRENTS
+    bool aucune_occurrence = false;     // the label "Votre requete n'a aucune occurrence dans le corpus"
+    bool menus_resultats = false;       // smn_ccc and smn_st switched on
+    bool montrer_cooccurrents = false;  // CS_F2 shown
+    bool montrer_statistiques = false;  // ONGLET_CONC hidden, ONGLET_STAT shown
+    bool montrer_parametres = false;    // CF_parametres shown again
+};
+
+inline constexpr std::int64_t max_concordance = 2'500;
+inline constexpr std::int64_t max_ordered = 10'000;
+inline constexpr std::int32_t right_walk_units = 500;
+
+// The caption shown when a query finds nothing.
+std::string_view no_occurrence_caption();
+
+// Runs a whole query over the open corpus, reading and keeping token pages in `grid`.
+QueryResults EXECUTER_REQUETE(const OpenCorpus& corpus, PageGrid& grid, const QueryPanel& panel);
+
+}  // namespace vd

@@ -1,0 +1,384 @@
+#include "exploration/index/query_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+#include "query_fixture.h"
+
+using namespace vd;
+using namespace vd::testing;
+
+namespace {
+
+// Three texts. Text 1: "Le chat est sur la table . Paris est une station , paris aussi ! pomme_de_terre .",
+// text 2 holds a second verb "est", "Etat", "les chats" and a few forms in "ion", text 3 a form whose
+// lemma is unknown and one whose lemma is ambiguous.
+std::vector<std::vector<std::string>> texts() {
+    return {
+        {W("Le", "le_D", "ms"), W("chat", "chat_SM", "s"), W("est", "etre_V", "3s"), W("sur", "sur_P"),
+         W("la", "le_D", "fs"), W("table", "table_SF", "s"), P("."), W("Paris", "Paris_NP"), W("est", "est_SM", "s"),
+         W("une", "un_D", "fs"), W("station", "station_SF", "s"), P(","), W("paris", "pari_SM", "p"),
+         W("aussi", "aussi_ADV"), P("!"), W("pomme_de_terre", "pomme_de_terre_SF", "s"), P(".")},
+        {W("le", "le_D", "ms"), W("chat", "chat_SM", "s"), W("dort", "dormir_V", "3s"), P("."), W("la", "le_D", "fs"),
+         W("nation", "nation_SF", "s"), W("est", "etre_V", "3s"), W("la", "le_D", "fs"), W("ration", "ration_SF", "s"),
+         W("et", "et_C"), W("Etat", "etat_SM", "s"), W("ionique", "ionique_A", "s"), W("les", "le_D", "p"),
+         W("chats", "chat_SM", "p"), P(".")},
+        {W("truc", std::string("¤¤¤"_w)), W("ferme", "ferme_SF/fermer_V", "s"), W("zorro", "zorro_NP")},
+    };
+}
+
+const FixtureIndex& cased() {
+    static const FixtureIndex index(texts(), false);
+    return index;
+}
+const FixtureIndex& folded() {
+    static const FixtureIndex index(texts(), true);
+    return index;
+}
+
+std::vector<std::string> forms_of(const QueryResults& r) {
+    std::vector<std::string> forms;
+    for (const std::string& tag : r.tab_balises_item) forms.emplace_back(ANALYSER_BALISE(tag).forme_balise);
+    return forms;
+}
+
+const Cooccurrent* cooc(const BucketTable<Cooccurrent>& table, std::string_view key, std::string_view bucket_word) {
+    const BucketKey b = CASIER_MOT(bucket_word);
+    const std::size_t at = table.find(b, key);
+    return at == BucketTable<Cooccurrent>::npos ? nullptr : &table.value(b, at);
+}
+
+std::size_t entries(const BucketTable<Cooccurrent>& table) {
+    std::size_t n = 0;
+    for (std::int32_t l = 0; l < nb_length_classes; ++l)
+        for (std::int32_t c = 0; c < nb_letter_classes; ++c) n += table.count({l, c});
+    return n;
+}
+
+}  // namespace
+
+TEST(QueryEngine, DecodesPositionsAndFindsTheirTexts) {
+    std::vector<std::int32_t> positions{7};
+    DECODER_POSITIONS("\x22\x23\x21\x22\x23\x22\x22", positions);  // 220, 221 and one byte left over
+    EXPECT_EQ(positions, (std::vector<std::int32_t>{7, 220, 221}));
+    DECODER_POSITIONS("", positions);
+    EXPECT_EQ(positions.size(), 3u);
+    const std::vector<std::int64_t> fins{0, 17, 32, 35};
+    EXPECT_EQ(texte_de_position(fins, 1), 1);
+    EXPECT_EQ(texte_de_position(fins, 17), 1);
+    EXPECT_EQ(texte_de_position(fins, 18), 2);
+    EXPECT_EQ(texte_de_position(fins, 35), 3);
+    EXPECT_EQ(texte_de_position(fins, 36), 0);
+}
+
+TEST(QueryEngine, ResolvesFormsTruncationsAndCase) {
+    struct Row {
+        const char* texte;
+        bool casse;
+        bool sans_casse;
+        std::vector<std::string> forms;
+        std::vector<std::string> messages;
+    };
+    const std::string asterisk(std::string("Il ne doit pas figurer d'astérisque ailleurs qu'en début ou en fin de saisie"_w));
+    const Row rows[] = {
+        // File order: length class outer, letter class inner, entries in order of appearance.
+        {"*tion", false, false, {"nation", "ration", "station"}, {}},
+        {"*ion*", false, false, {"nation", "ration", "ionique", "station"}, {}},
+        {"cha*", false, false, {"chat", "chats"}, {}},
+        {"ch*at", false, false, {}, {asterisk}},
+        {"*ch*at", false, false, {}, {asterisk}},
+        {"a*", false, false, {}, {}},
+        {"Paris", false, false, {"paris"}, {}},
+        {"Paris", true, false, {"Paris"}, {}},
+        {"Paris", false, true, {"Paris", "paris"}, {}},
+        {"Paris", true, true, {}, {}},
+        {"paris", true, true, {"paris"}, {}},
+    };
+    for (const Row& row : rows) {
+        QueryPanel q = panel(0, row.texte);
+        q.casse = row.casse;
+        const QueryResults r = (row.sans_casse ? folded() : cased()).run(q);
+        EXPECT_EQ(forms_of(r), row.forms) << row.texte << " casse " << row.casse << " index " << row.sans_casse;
+        EXPECT_EQ(r.messages, row.messages) << row.texte;
+        EXPECT_EQ(r.libelle_requete, row.texte);
+    }
+}
+
+TEST(QueryEngine, ChecksComeInOrderAndStopTheQuery) {
+    QueryPanel q = panel(0, "");
+    q.empan_limite = true;
+    q.longueur_empan = "";
+    QueryResults r = cased().run(q);
+    EXPECT_EQ(r.messages, (std::vector<std::string>{"Vous devez saisir un nombre dans le champ de longueur d'empan",
+                                                    std::string("Vous n'avez rien saisi dans le champ coché."_w)}));
+    EXPECT_FALSE(r.valide);
+    EXPECT_TRUE(r.montrer_parametres);
+    EXPECT_EQ(r.nb_occurrences, 0);
+    EXPECT_FALSE(r.aucune_occurrence);
+
+    q = panel(0, "chat");
+    q.empan_limite = true;
+    q.longueur_empan = "5a";
+    r = cased().run(q);
+    EXPECT_EQ(r.focus, "CFPE_long");
+    EXPECT_FALSE(r.valide);
+    EXPECT_TRUE(r.tab_balises_item.empty());
+
+    r = cased().run(panel(2, "chat*"));
+    EXPECT_EQ(r.messages.size(), 2u);
+    EXPECT_EQ(r.messages[1], "Aucune troncature n'est admise pour la saisie d'un lemme");
+
+    r = cased().run(panel(-1, "chat"));
+    EXPECT_EQ(r.messages, (std::vector<std::string>{std::string("Vous n'avez rien saisi dans le champ coché."_w)}));
+
+    r = cased().run(panel(1, "chat\r\nch*"));
+    EXPECT_TRUE(r.fin_application);
+    EXPECT_EQ(r.messages, (std::vector<std::string>{"Aucune troncature n'est admise dans le cas d'une saisie multiple"}));
+}
+
+TEST(QueryEngine, ResolvesListsAndLemmas) {
+    QueryResults r = cased().run(panel(1, "Chat\r\n\r\nest_V\r\nEST"));
+    EXPECT_EQ(r.messages, (std::vector<std::string>{"Cette liste ne doit pas contenir de lemmes"}));
+    EXPECT_EQ(forms_of(r), (std::vector<std::string>{"chat", "est", "est"}));
+    EXPECT_EQ(r.libelle_requete, "Chat_LISTE");
+    EXPECT_EQ(r.nb_occurrences, 2 + 3);
+
+    QueryPanel q = panel(1, "Chat\r\nest");
+    q.casse = true;  // a tag is kept only when its form is the line as typed
+    EXPECT_EQ(forms_of(cased().run(q)), (std::vector<std::string>{"est", "est"}));
+
+    r = cased().run(panel(3, "chat_SM\r\nchien\r\nchat_SM"));
+    EXPECT_EQ(forms_of(r), (std::vector<std::string>{"chat", "chats", "chat", "chats"}));
+    EXPECT_EQ(r.libelle_requete, "chat_SM_LISTE");
+    EXPECT_TRUE(r.messages.empty());
+
+    r = cased().run(panel(2, "pomme_de_terre_SF"));
+    EXPECT_EQ(forms_of(r), (std::vector<std::string>{"pomme_de_terre"}));
+    EXPECT_EQ(r.nb_occurrences, 1);
+    EXPECT_EQ(cased().run(panel(3, "pomme_de_terre_SF")).nb_occurrences, 1);
+}
+
+TEST(QueryEngine, RecordsOccurrencesTagAfterTagAndOrdersThemByPosition) {
+    QueryPanel q = panel(0, "est");
+    q.concordance = true;
+    const QueryResults r = cased().run(q);
+    EXPECT_EQ(r.repartition_occ, "est 2\r\nest 1\r\n");
+    EXPECT_EQ(r.nb_occurrences_prevu, 3);
+    EXPECT_EQ(r.nb_occurrences, 3);
+    EXPECT_EQ(r.tab_texte_occ, (std::vector<std::int32_t>{0, 1, 2, 1}));
+    EXPECT_EQ(r.ordre_occ, (std::vector<std::int32_t>{0, 1, 3, 2}));
+    EXPECT_EQ(r.rang_occ, (std::vector<std::int32_t>{0, 1, 3, 2}));
+    EXPECT_EQ(r.tab_position_occ, (std::vector<std::int32_t>{0, 9, 26, 34}));
+    EXPECT_EQ(r.tab_longueur_occ, (std::vector<std::int32_t>{0, 3, 3, 3}));
+    EXPECT_EQ(r.tab_occ_par_texte, (std::vector<std::int32_t>{0, 2, 1, 0}));
+    EXPECT_EQ(r.tab_occ_par_valeur, (std::vector<std::int32_t>{0, 3}));
+    EXPECT_TRUE(r.afficher_concordance);
+    EXPECT_TRUE(r.menus_resultats);
+}
+
+TEST(QueryEngine, FindsTheTagsOfAFoldingIndexUnderTheirLowerCasedBucket) {
+    const QueryResults r = folded().run(panel(0, "Etat"));
+    EXPECT_EQ(forms_of(r), (std::vector<std::string>{"Etat"}));
+    EXPECT_EQ(r.nb_occurrences_prevu, 1);
+    EXPECT_EQ(r.nb_occurrences, 1);
+    EXPECT_EQ(r.tab_position_occ[1], 43);
+}
+
+TEST(QueryEngine, QueryWithoutOccurrenceShowsTheLabelAndClearsTheOrder) {
+    const QueryResults r = cased().run(panel(0, "licorne"));
+    EXPECT_TRUE(r.aucune_occurrence);
+    EXPECT_TRUE(r.montrer_parametres);
+    EXPECT_TRUE(r.menus_resultats);
+    EXPECT_EQ(r.nb_occurrences, 0);
+    EXPECT_EQ(r.ordre_occ, (std::vector<std::int32_t>{0}));
+    EXPECT_EQ(no_occurrence_caption(), "Votre requête n'a aucune occurrence dans le corpus"_w);
+}
+
+TEST(QueryEngine, MatchesSequencesOfForms) {
+    struct Row {
+        const char* texte;
+        bool sans_casse;
+        std::int32_t item_rare;
+        std::vector<std::int32_t> textes;
+    };
+    const Row rows[] = {
+        {"le chat", false, 1, {0, 2}},       // "le" (once; "Le" is another key) is rarer than "chat"
+        {"Le chat", true, 2, {0, 1}},        // "Le" is no key of a folding index; only "Le chat" as typed
+        {"la  nation", false, 0, {0}},       // two blanks: never equal to the joined forms
+        {"Paris est une", false, 1, {0, 1}},
+    };
+    for (const Row& row : rows) {
+        const QueryResults r = (row.sans_casse ? folded() : cased()).run(panel(0, row.texte));
+        EXPECT_EQ(r.tab_texte_occ, row.textes) << row.texte;
+        if (row.item_rare) {
+            EXPECT_EQ(r.item_rare, row.item_rare) << row.texte;
+        }
+    }
+    QueryPanel q = panel(0, "Paris est une");
+    q.concordance = true;
+    const QueryResults r = cased().run(q);
+    EXPECT_EQ(r.nb_items, 3);
+    EXPECT_EQ(r.tab_longueur_occ[1], 13);
+    EXPECT_EQ(r.tab_forme_occ[1], "Paris");
+    EXPECT_EQ(r.tab_contexte_droit[1].substr(0, 14), "Paris est une ");
+}
+
+TEST(QueryEngine, MatchesMixedSequences) {
+    struct Row {
+        const char* texte;
+        std::vector<std::int32_t> positions;
+    };
+    const Row rows[] = {
+        {"le_D $SM", {0, 1, 1, 56}},   // "Le chat", "le chat", "les chats"
+        {"$D $SMp", {0, 56}},          // "les chats"
+        {"$D $p", {0, 56}},
+        {"chat $V3s", {0, 4, 4}},      // "chat est", "chat dort"
+        {"le_D $", {0}},               // "$" alone matches no unit
+    };
+    for (const Row& row : rows) {
+        QueryPanel q = panel(2, row.texte);
+        q.concordance = true;
+        const QueryResults r = cased().run(q);
+        EXPECT_EQ(r.tab_position_occ.size(), row.positions.size()) << row.texte;
+        for (std::size_t i = 1; i < std::min(row.positions.size(), r.tab_position_occ.size()); ++i)
+            EXPECT_EQ(r.tab_position_occ[i], row.positions[i]) << row.texte;
+    }
+    const QueryResults r = cased().run(panel(2, "chat $V3s"));
+    EXPECT_EQ(r.tab_types_items, (std::vector<std::string>{"f", "c"}));
+    EXPECT_EQ(r.tab_longueur_occ[1], 8);  // "chat est": k of "est" + 3 - k of "chat"
+    EXPECT_TRUE(cased().run(panel(2, "licorne dragon")).messages ==
+                std::vector<std::string>{"Saisie incorrecte ou items absents du corpus"});
+}
+
+TEST(QueryEngine, SequenceAcrossAPageBoundaryIsCountedInTheTextOfItsFirstUnit) {
+    // "le" ends text 1 at position 220 (slot 220 of page 1), "chat" opens text 2 at position 221.
+    std::vector<std::string> first(214, W("mot", "mot_SF", "s"));
+    for (int i = 0; i < 5; ++i) first.push_back(W("le", "le_D", "ms"));
+    first.push_back(W("le", "le_D", "ms"));
+    const FixtureIndex index({first, {W("chat", "chat_SM", "s"), W("dort", "dormir_V", "3s")}}, false);
+    PageGrid grid = index.grid();
+    const QueryResults r = index.run(grid, panel(0, "le chat"));
+    EXPECT_EQ(r.item_rare, 2);
+    EXPECT_EQ(r.tab_texte_occ, (std::vector<std::int32_t>{0, 1}));
+    EXPECT_EQ(r.tab_occ_par_texte, (std::vector<std::int32_t>{0, 1, 0}));
+    EXPECT_TRUE(grid.page_looked_for(1));
+    EXPECT_EQ(grid.cell(220).forme, "le");
+    EXPECT_EQ(grid.cell(221).texte, 2);
+    // Pages are read once a run.
+    const std::int32_t reads = index.pages_read;
+    index.run(grid, panel(0, "le chat"));
+    EXPECT_EQ(index.pages_read, reads);
+}
+
+TEST(QueryEngine, TooManyForAConcordanceStillOrdersAndCounts) {
+    const FixtureIndex index({std::vector<std::string>(2600, W("x", "x_SM", "s"))}, false);
+    QueryPanel q = panel(0, "x");
+    q.concordance = true;
+    q.macro_distribution = true;
+    const QueryResults r = index.run(q);
+    EXPECT_EQ(r.messages, (std::vector<std::string>{
+                              std::string("Votre requête recense 2600 occurrences. C'est trop pour afficher une concordance."_w)}));
+    EXPECT_EQ(r.nb_occurrences, 2600);
+    EXPECT_FALSE(r.afficher_concordance);
+    EXPECT_TRUE(r.histogrammes);
+    EXPECT_TRUE(r.montrer_statistiques);
+    EXPECT_TRUE(r.tab_contexte_gauche[1].empty());
+    EXPECT_EQ(r.tab_position_occ[2600], 2 * 2599 + 1);
+    EXPECT_EQ(r.ordre_occ.size(), 2601u);
+}
+
+TEST(QueryEngine, ConcordanceContextsStayInTheTextOfTheOccurrence) {
+    QueryPanel q = panel(0, "station");
+    q.concordance = true;
+    QueryResults r = cased().run(q);
+    const std::string left = "Le chat est sur la table . Paris est une ";
+    EXPECT_EQ(r.tab_contexte_gauche[1], std::string(60 - left.size(), ' ') + left);
+    const std::string right = "station , paris aussi ! pomme_de_terre . ";
+    EXPECT_EQ(r.tab_contexte_droit[1], right + std::string(77 - right.size(), ' '));
+    EXPECT_EQ(entries(r.cooc_formes), 0u);
+
+    // The first unit of text 2: nothing of text 1 on its left.
+    q = panel(0, "le");
+    q.casse = true;
+    q.concordance = true;
+    r = cased().run(q);
+    ASSERT_EQ(r.nb_occurrences, 1);
+    EXPECT_EQ(r.tab_contexte_gauche[1], std::string(60, ' '));
+    EXPECT_EQ(r.tab_contexte_droit[1].substr(0, 14), "le chat dort .");
+}
+
+TEST(QueryEngine, CooccurrentWindows) {
+    struct Row {
+        const char* name;
+        const char* texte;
+        bool empan;
+        std::int32_t cote;
+        const char* longueur;
+        bool phrase;
+        std::int64_t units;
+    };
+    const Row rows[] = {
+        {"span 5 both sides", "station", true, 0, "5", false, 4 + 3},
+        {"span 5 and sentence", "station", true, 0, "5", true, 3 + 2},
+        {"left side only", "station", true, 1, "1", true, 1 + 2},
+        {"no limit, within the text", "station", false, 0, "15", false, 9 + 3},
+        {"three items", "Paris est une", true, 0, "2", false, 1 + 1},
+    };
+    for (const Row& row : rows) {
+        QueryPanel q = panel(0, row.texte);
+        q.micro_distribution = true;
+        q.empan_limite = row.empan;
+        q.cote_empan = row.cote;
+        q.longueur_empan = row.longueur;
+        q.limite_phrase = row.phrase;
+        const QueryResults r = cased().run(q);
+        EXPECT_EQ(r.nb_unites_contextes, row.units) << row.name;
+        EXPECT_TRUE(r.listes_cooccurrents && r.montrer_cooccurrents) << row.name;
+        EXPECT_TRUE(r.tab_contexte_gauche[1].empty()) << row.name;
+    }
+    QueryPanel q = panel(0, "station");
+    q.micro_distribution = true;
+    q.empan_limite = true;
+    q.longueur_empan = "5";
+    q.limite_phrase = false;
+    const QueryResults r = cased().run(q);
+    const Cooccurrent* paris = cooc(r.cooc_formes, "paris", "paris");
+    ASSERT_NE(paris, nullptr);  // "Paris" and "paris" are one entry
+    EXPECT_EQ(paris->nb, 2);
+    EXPECT_EQ(paris->refs, "1-28/1-52");
+    EXPECT_EQ(paris->occ, "1/1");
+    EXPECT_EQ(cooc(r.cooc_formes, "Paris", "Paris"), nullptr);
+    const Cooccurrent* np = cooc(r.cooc_lemmes, "Paris_NP", "Paris");
+    ASSERT_NE(np, nullptr);
+    EXPECT_EQ(np->longueurs, "5");
+    EXPECT_EQ(entries(r.cooc_formes), 6u);  // table, paris, est, une, aussi, pomme_de_terre
+
+    // Unknown and ambiguous lemmas add their forms only.
+    q = panel(0, "zorro");
+    q.micro_distribution = true;
+    const QueryResults z = cased().run(q);
+    EXPECT_EQ(z.nb_unites_contextes, 2);
+    EXPECT_EQ(entries(z.cooc_formes), 2u);
+    EXPECT_EQ(entries(z.cooc_lemmes), 0u);
+}
+
+TEST(QueryEngine, SequenceItemsBeyondTheLoadedPagesLoadTheirPage) {
+    // "y" opens the corpus (page 1); the last of 445 items lies on page 3, beyond the pages loaded
+    // around the rarest item.
+    std::vector<std::string> tags{W("y", "y_SM", "s")};
+    std::string texte = "y";
+    for (int i = 0; i < 444; ++i) {
+        tags.push_back(W("x", "x_SM", "s"));
+        texte += " x";
+    }
+    const FixtureIndex index({tags}, false);
+    PageGrid grid = index.grid();
+    const QueryResults r = index.run(grid, panel(0, texte));
+    EXPECT_EQ(r.item_rare, 1);
+    EXPECT_EQ(r.nb_occurrences, 1);
+    EXPECT_EQ(r.tab_longueur_occ[1], static_cast<std::int32_t>(texte.size()));
+    EXPECT_TRUE(grid.page_looked_for(3));
+}

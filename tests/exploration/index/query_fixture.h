@@ -1,0 +1,110 @@
+#pragma once
+// A small exploration index built in memory for the query engine's tests: texts given as their token
+// tags (without k=), each text's display text being its forms joined by one blank. The tables are filled
+// as the index files lay them out (buckets by CASIER_MOT, entries in order of first appearance, the
+// full-tag line under the bucket of its form lower-cased when case is folded).
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "exploration/index/category_keys.h"
+#include "exploration/index/open_corpus.h"
+#include "exploration/index/position_code.h"
+#include "exploration/index/query_engine.h"
+#include "toolkit/bucket_keys.h"
+#include "toolkit/case_rules.h"
+#include "toolkit/token_tags.h"
+
+namespace vd::testing {
+
+inline std::string W(std::string_view f, std::string_view l, std::string_view x = "") {
+    return "<M f=" + std::string(f) + " l=" + std::string(l) + " x=" + std::string(x) + " >";
+}
+inline std::string P(std::string_view sign) {
+    const std::string code = sign == "." ? "PT" : sign == "," ? "V" : sign == "!" ? "E" : "PT";
+    return "<PC f=" + std::string(sign) + " l=" + code + " >";
+}
+
+struct FixtureIndex {
+    OpenCorpus corpus;
+    std::map<std::int32_t, std::string> pages;
+    mutable std::int32_t pages_read = 0;
+
+    FixtureIndex(const std::vector<std::vector<std::string>>& texts, bool sans_casse) {
+        corpus.tab_fins_textes.assign(1, 0);
+        std::int64_t p = 0;
+        std::int32_t numero = 0;
+        for (const auto& text : texts) {
+            ++numero;
+            std::int32_t k = 1;
+            for (const std::string& tag : text) {
+                ++p;
+                const ParsedTag parsed = ANALYSER_BALISE(tag);
+                const std::string form(parsed.forme_balise);
+                const std::size_t blank = tag.find(' ');
+                pages[static_cast<std::int32_t>((p - 1) / 220 + 1)] +=
+                    tag.substr(0, blank + 1) + "k=" + std::to_string(k) + " " + tag.substr(blank + 1);
+                k += static_cast<std::int32_t>(form.size()) + 1;
+                if (tag.starts_with("<PC ")) continue;
+                std::string key = form;
+                if (sans_casse) MINUSCULISER(key);
+                const auto code = CODE_POSITION(static_cast<std::int32_t>(p));
+                auto found = corpus.tables.lexindex.find_or_append(CASIER_MOT(key), tag);
+                TagEntry& entry = corpus.tables.lexindex.value(CASIER_MOT(key), found.entry);
+                ++entry.frequence;
+                entry.positions += code->view();
+                add(corpus.tables.formes, CASIER_MOT(key), key, tag);
+                const std::string lemme(parsed.lemme_balise);
+                const std::size_t under = lemme.rfind('_');
+                if (under == std::string::npos) continue;
+                add(corpus.tables.lemmes, CASIER_MOT(lemme.substr(0, under)), lemme, tag);
+                std::vector<std::string> keys;
+                category_keys(std::string_view(lemme).substr(under + 1), parsed.code_x, keys);
+                for (const std::string& c : keys) {
+                    KeyEntry& e = corpus.tables.categories.entry(corpus.tables.categories.find_or_append(c));
+                    ++e.frequence;
+                    if (e.balises.find(tag) == std::string::npos) e.balises += tag;
+                }
+            }
+            corpus.tab_fins_textes.push_back(p);
+        }
+        corpus.nb_textes = numero;
+        corpus.taille_corpus = p;
+        corpus.tab_valeur_texte.assign(static_cast<std::size_t>(numero) + 1, 1);
+        corpus.tab_valeur_texte[0] = 0;
+        corpus.tab_valeurs_partition = {"", "tout"};
+    }
+
+    static void add(BucketTable<KeyEntry>& table, const BucketKey& b, const std::string& key, const std::string& tag) {
+        KeyEntry& e = table.value(b, table.find_or_append(b, key).entry);
+        ++e.frequence;
+        if (e.balises.find(tag) == std::string::npos) e.balises += tag;
+    }
+
+    PageGrid grid() const {
+        return PageGrid(corpus.tab_fins_textes, [this](std::int32_t n) -> std::optional<std::string> {
+            ++pages_read;
+            const auto it = pages.find(n);
+            if (it == pages.end()) return std::nullopt;
+            return it->second;
+        });
+    }
+
+    QueryResults run(PageGrid& g, const QueryPanel& panel) const { return EXECUTER_REQUETE(corpus, g, panel); }
+    QueryResults run(const QueryPanel& panel) const {
+        PageGrid g = grid();
+        return EXECUTER_REQUETE(corpus, g, panel);
+    }
+};
+
+// A panel with the query `texte` in field `mode` and the case option "non".
+inline QueryPanel panel(std::int32_t mode, std::string texte) {
+    QueryPanel q;
+    q.mode = mode;
+    q.texte = std::move(texte);
+    return q;
+}
+
+}  // namespace vd::testing
