@@ -2,6 +2,7 @@
 // The statistics window.
 
 #include "members/form3_members.h"
+#include "statistics/analyses/afc_commands.h"
 #include "statistics/analyses/analysis_commands.h"
 #include "statistics/collections/releve_commands.h"
 #include "statistics/maps/map_commands.h"
@@ -29,6 +30,7 @@ public:
     MapCommands maps{*this};
     ReleveCommands releves{*this};
     AnalysisCommands analyses{*this};
+    AfcCommands afc{*this};
 
 private:
     Application& app_;
