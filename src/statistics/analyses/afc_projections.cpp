@@ -117,9 +117,14 @@ ProjectionResult PROJECTION_2_FACTEURS(const FileSystem& files, const Projection
     std::vector<std::string> labels;
     std::vector<std::array<double, 2>> contributions;
     std::vector<std::string_view> fields;
-    const auto read_side = [&](const std::string& path, std::string_view contribution_name) {
+    // False when a coordinates line lacks one of the factors.
+    const auto read_side = [&](const std::string& path, std::string_view contribution_name) -> bool {
         const std::size_t first = coordinates.size();
-        for (std::string& line : lines_after_header(files, path)) coordinates.push_back(std::move(line));
+        for (std::string& line : lines_after_header(files, path)) {
+            split_tabs(line, fields);
+            if (static_cast<std::size_t>(std::max(a1, a2)) > fields.size() - 1) return false;
+            coordinates.push_back(std::move(line));
+        }
         const std::string cpath = contribution_path(path, contribution_name);
         const std::vector<std::string> lines = lines_after_header(files, cpath);
         if (lines.size() < coordinates.size() - first)
@@ -132,10 +137,16 @@ ProjectionResult PROJECTION_2_FACTEURS(const FileSystem& files, const Projection
             contributions.push_back({read_value(fields[static_cast<std::size_t>(a1)], cpath, k + 2),
                                      read_value(fields[static_cast<std::size_t>(a2)], cpath, k + 2)});
         }
+        return true;
     };
-    if (inputs.colonnes) read_side(*inputs.colonnes, "conco.txt");
+    const auto beyond = [&] {
+        result.message = missing_factor_message();
+        result.ends_application = true;
+        return result;
+    };
+    if (inputs.colonnes && !read_side(*inputs.colonnes, "conco.txt")) return beyond();
     result.nb_colonnes = static_cast<int>(coordinates.size());
-    if (inputs.lignes) read_side(*inputs.lignes, "conli.txt");
+    if (inputs.lignes && !read_side(*inputs.lignes, "conli.txt")) return beyond();
     const std::size_t n = coordinates.size();
     const std::string& chosen = last_chosen(inputs);
 
@@ -143,11 +154,6 @@ ProjectionResult PROJECTION_2_FACTEURS(const FileSystem& files, const Projection
     double a = 0;
     for (std::size_t k = 0; k < n; ++k) {
         split_tabs(coordinates[k], fields);
-        if (static_cast<std::size_t>(std::max(a1, a2)) > fields.size() - 1) {
-            result.message = missing_factor_message();
-            result.ends_application = true;
-            return result;
-        }
         x[k] = round_half_even(read_value(fields[static_cast<std::size_t>(a1)], chosen, k + 2) * 1000);
         y[k] = round_half_even(read_value(fields[static_cast<std::size_t>(a2)], chosen, k + 2) * 1000);
         a = std::max(a, std::fabs(x[k]));
