@@ -22,8 +22,8 @@ constexpr std::string_view finalisation_caption = "FINALISATION DES FICHIERS";
 // The controls of the finalisation panel and of the projection panel, inside the frames of the
 // window's design.
 constexpr DesignRow afc_panel_rows[] = {
-    {picture_box, "CO1_O3_P1", -1, "BO1_O3", 120, 240, 6240, 3060, "", true},
-    {label, "CO1_O3_L1", -1, "BO1_O3", 120, 3390, 3000, 315, "FINALISATION DES FICHIERS", true},
+    {picture_box, "CO1_O3_P1", -1, "BO1_O3", 120, 240, 6240, 3195, "", true},
+    {label, "CO1_O3_L1", -1, "BO1_O3", 120, 3480, 3000, 285, "FINALISATION DES FICHIERS", true},
     {frame, "PARAG_EXCL", -1, "AOP", 120, 240, 3240, 2010, "Fichiers à prendre en charge"_w, true},
     {check_box, "PARAG_CK", 0, "PARAG_EXCL", 120, 240, 3000, 255, "coord. colonnes", true},
     {check_box, "PARAG_CK", 1, "PARAG_EXCL", 120, 525, 3000, 255, "coord. lignes", true},
@@ -39,7 +39,7 @@ constexpr DesignRow afc_panel_rows[] = {
     {text_box, "PARAG_AX", 0, "PARAM_AXES", 2040, 560, 700, 315, "", true},
     {text_box, "PARAG_AX", 1, "PARAM_AXES", 2040, 980, 700, 315, "", true},
     {text_box, "PARAG_AX", 2, "PARAM_AXES", 2040, 1400, 700, 315, "", true},
-    {label, "BOP_L1", -1, "AOP", 120, 4020, 3240, 315, "VALIDATION", true},
+    {label, "BOP_L1", -1, "AOP", 120, 4290, 3240, 315, "VALIDATION", true},
 };
 
 bool ticked(Window& window, int index) { return window.control("PARAG_CK", index).value() == 1; }
