@@ -70,10 +70,11 @@ std::vector<std::size_t> factor_order(std::string_view eigen_text, std::string_v
     return order;
 }
 
-std::string rewrite_item_file(std::string_view text, const std::vector<std::size_t>& order, std::string_view path) {
+void rewrite_item_file(std::string_view text, const std::vector<std::size_t>& order, std::string_view path,
+                       std::string& out) {
     std::vector<std::string_view> lines;
     split_lines(text, lines);
-    std::string out;
+    out.clear();
     out.reserve(text.size() + 16);
     if (!lines.empty()) out += lines[0];
     out += "\r\n";
@@ -85,11 +86,16 @@ std::string rewrite_item_file(std::string_view text, const std::vector<std::size
         for (std::size_t j = 1; j < fields.size(); ++j) {
             const std::size_t source = j - 1 < order.size() ? order[j - 1] + 1 : fields.size();
             if (source >= fields.size())
-                throw Failure("ligne sans valeur pour chaque facteur", std::string(path), static_cast<long>(l + 1));
+                throw Failure("ligne sans une valeur par facteur", std::string(path), static_cast<long>(l + 1));
             out += '\t';
             append_first_point_as_comma(out, fields[source]);
         }
     }
+}
+
+std::string rewrite_item_file(std::string_view text, const std::vector<std::size_t>& order, std::string_view path) {
+    std::string out;
+    rewrite_item_file(text, order, path, out);
     return out;
 }
 
@@ -123,18 +129,30 @@ AfcFinalisation FINALISER_RESULTATS_AFC(const FileSystem& files, std::string_vie
 
     const std::string eigen = files.read_file(eigen_path);
     const std::vector<std::size_t> order = factor_order(eigen, eigen_path);
-    std::vector<std::string> rewritten;
-    rewritten.push_back(rewrite_eigen_file(eigen, order));
+    // Every item file is checked (one value per factor on each line) before the first file is
+    // written back, so that a malformed file leaves all nine as facmap wrote them.
+    std::vector<std::string> items;
+    std::vector<std::string_view> lines;
     for (std::size_t f = 1; f < std::size(afc_result_files); ++f) {
         const std::string path = dir + std::string(afc_result_files[f]);
-        rewritten.push_back(rewrite_item_file(files.read_file(path), order, path));
+        items.push_back(files.read_file(path));
+        split_lines(items.back(), lines);
+        for (std::size_t l = 1; l < lines.size(); ++l)
+            if (static_cast<std::size_t>(std::count(lines[l].begin(), lines[l].end(), '\t')) != order.size())
+                throw Failure("ligne sans une valeur par facteur", path, static_cast<long>(l + 1));
     }
-    for (std::size_t f = 0; f < rewritten.size(); ++f)
-        files.write_file(dir + std::string(afc_result_files[f]), rewritten[f]);
+    const std::string finalised_eigen = rewrite_eigen_file(eigen, order);
+    files.write_file(eigen_path, finalised_eigen);
+    std::string rewritten;
+    for (std::size_t f = 1; f < std::size(afc_result_files); ++f) {
+        const std::string path = dir + std::string(afc_result_files[f]);
+        rewrite_item_file(items[f - 1], order, path, rewritten);
+        files.write_file(path, rewritten);
+        std::string().swap(items[f - 1]);
+    }
 
     // The graph reads the finalised eigenvalue file.
-    std::vector<std::string_view> lines;
-    split_lines(rewritten[0], lines);
+    split_lines(finalised_eigen, lines);
     InertiaGraph& graph = result.graph;
     for (std::size_t l = 1; l < lines.size(); ++l) {
         const auto eigenvalue = field(lines[l], 1);

@@ -38,11 +38,14 @@ std::vector<std::size_t> factor_order(std::string_view eigen_text, std::string_v
 // factors in rank order, the first "." of each value turned into ","; lines joined by CR LF, the last
 // without one.
 std::string rewrite_item_file(std::string_view text, const std::vector<std::size_t>& order, std::string_view path);
+// The same into `out`, cleared first (its capacity is kept from one file to the next).
+void rewrite_item_file(std::string_view text, const std::vector<std::size_t>& order, std::string_view path,
+                       std::string& out);
 // Rewrites the eigenvalue file: header unchanged, lines in rank order with every "." turned into ",".
 std::string rewrite_eigen_file(std::string_view text, const std::vector<std::size_t>& order);
 
-// Finalises the results in `folder` (ending with a separator). Every file is read and rewritten in
-// memory before the first is written back.
+// Finalises the results in `folder` (ending with a separator). Every file is read and checked before
+// the first is written back.
 AfcFinalisation FINALISER_RESULTATS_AFC(const FileSystem& files, std::string_view folder);
 
 // Draws the graph and prints the statistics on the picture box.
