@@ -214,6 +214,20 @@ TEST_F(AfcCommandsTest, UnfinishedOrFailedFacmapChangesNothing) {
     EXPECT_FALSE(app_->ended());
 }
 
+TEST_F(AfcCommandsTest, AMalformedResultFileLeavesAllNineAsWritten) {
+    install_facmap();
+    start();
+    put("m/M.txt", three_by_five);
+    launch("c:/m/M.txt");
+    put_results("m/M", {"0.2", "0.5"});
+    put("m/M/disli.txt", "item\tF1\tF2\r\na \t1.5\r\n");
+    click(w(), "CO1_O3_L1");
+    EXPECT_NE(dialogs_.messages().back().find("disli.txt"), std::string::npos);
+    EXPECT_NE(on_c("m/M/eigen.txt").find("0.2"), std::string::npos);
+    EXPECT_NE(on_c("m/M/corco.txt").find("1.25"), std::string::npos);
+    EXPECT_EQ(w().control("CO1_O3_L1").caption(), "FINALISATION DES FICHIERS");
+}
+
 TEST_F(AfcCommandsTest, ClosingWithResultsWaiting) {
     struct Row {
         const char* name;
