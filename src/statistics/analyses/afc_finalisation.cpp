@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vd {
 
@@ -41,17 +42,6 @@ std::optional<std::string_view> field(std::string_view line, std::size_t n) {
     return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
-void append_first_point_as_comma(std::string& out, std::string_view value) {
-    const std::size_t point = value.find('.');
-    if (point == std::string_view::npos) {
-        out += value;
-        return;
-    }
-    out += value.substr(0, point);
-    out += ',';
-    out += value.substr(point + 1);
-}
-
 }  // namespace
 
 std::vector<std::size_t> factor_order(std::string_view eigen_text, std::string_view path) {
@@ -74,23 +64,34 @@ void rewrite_item_file(std::string_view text, const std::vector<std::size_t>& or
                        std::string& out) {
     std::vector<std::string_view> lines;
     split_lines(text, lines);
-    out.clear();
-    out.reserve(text.size() + 16);
-    if (!lines.empty()) out += lines[0];
-    out += "\r\n";
+    // The fields only change places, so the text keeps its length but for its line ends: one
+    // sizing of the buffer, then plain copies into it.
+    out.resize(text.size() + 2 * lines.size() + 2);
+    char* cursor = out.data();
+    const auto put = [&cursor](std::string_view piece) {
+        if (!piece.empty()) std::memcpy(cursor, piece.data(), piece.size());
+        cursor += piece.size();
+    };
+    if (!lines.empty()) put(lines[0]);
+    put("\r\n");
     std::vector<std::string_view> fields;
     for (std::size_t l = 1; l < lines.size(); ++l) {
-        if (l > 1) out += "\r\n";
+        if (l > 1) put("\r\n");
         split_tabs(lines[l], fields);
-        out += fields[0];
+        put(fields[0]);
         for (std::size_t j = 1; j < fields.size(); ++j) {
             const std::size_t source = j - 1 < order.size() ? order[j - 1] + 1 : fields.size();
             if (source >= fields.size())
                 throw Failure("ligne sans une valeur par facteur", std::string(path), static_cast<long>(l + 1));
-            out += '\t';
-            append_first_point_as_comma(out, fields[source]);
+            *cursor++ = '\t';
+            char* value = cursor;
+            put(fields[source]);
+            // The first "." of the value becomes ",".
+            if (void* point = std::memchr(value, '.', static_cast<std::size_t>(cursor - value)))
+                *static_cast<char*>(point) = ',';
         }
     }
+    out.resize(static_cast<std::size_t>(cursor - out.data()));
 }
 
 std::string rewrite_item_file(std::string_view text, const std::vector<std::size_t>& order, std::string_view path) {
@@ -130,28 +131,28 @@ AfcFinalisation FINALISER_RESULTATS_AFC(const FileSystem& files, std::string_vie
     const std::string eigen = files.read_file(eigen_path);
     const std::vector<std::size_t> order = factor_order(eigen, eigen_path);
     // Every item file is checked (one value per factor on each line) before the first file is
-    // written back, so that a malformed file leaves all nine as facmap wrote them.
-    std::vector<std::string> items;
+    // written back, so that a malformed file leaves all nine as facmap wrote them. The files are
+    // then read again one at a time: two buffers serve all eight, however large they are.
+    std::string in;
+    std::string rewritten;
     std::vector<std::string_view> lines;
     for (std::size_t f = 1; f < std::size(afc_result_files); ++f) {
         const std::string path = dir + std::string(afc_result_files[f]);
-        items.push_back(files.read_file(path));
-        split_lines(items.back(), lines);
+        files.read_file_into(path, in);
+        split_lines(in, lines);
         for (std::size_t l = 1; l < lines.size(); ++l)
             if (static_cast<std::size_t>(std::count(lines[l].begin(), lines[l].end(), '\t')) != order.size())
                 throw Failure("ligne sans une valeur par facteur", path, static_cast<long>(l + 1));
     }
     const std::string finalised_eigen = rewrite_eigen_file(eigen, order);
     files.write_file(eigen_path, finalised_eigen);
-    std::string rewritten;
     for (std::size_t f = 1; f < std::size(afc_result_files); ++f) {
         const std::string path = dir + std::string(afc_result_files[f]);
-        rewrite_item_file(items[f - 1], order, path, rewritten);
+        files.read_file_into(path, in);
+        rewrite_item_file(in, order, path, rewritten);
         files.write_file(path, rewritten);
-        std::string().swap(items[f - 1]);
     }
 
-    // The graph reads the finalised eigenvalue file.
     split_lines(finalised_eigen, lines);
     InertiaGraph& graph = result.graph;
     for (std::size_t l = 1; l < lines.size(); ++l) {

@@ -31,6 +31,17 @@ std::string non_numeric_message(std::size_t row, std::size_t column) {
            format_whole(static_cast<long long>(column)) + std::string(". Vérifiez-la."_w);
 }
 
+// A count written in plain digits, the usual case, read without the general number reader.
+std::optional<std::int64_t> plain_count(std::string_view text) {
+    if (text.empty() || text.size() > 15) return std::nullopt;
+    std::int64_t n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
 struct Cell {
     std::int64_t value = 0;
     bool valid = false;
@@ -53,6 +64,7 @@ AfcPreparation PREPARER_AFC(std::string_view matrix_text) {
 
     // Cells, row by row; a missing or extra cell counts as a cell that is not a number, at its place.
     std::vector<Cell> cells;
+    cells.reserve(lines.size() * m);
     std::vector<std::string_view> row_labels;
     std::optional<std::pair<std::size_t, std::size_t>> first_bad;
     for (std::size_t l = 1; l < lines.size(); ++l) {
@@ -65,7 +77,10 @@ AfcPreparation PREPARER_AFC(std::string_view matrix_text) {
         for (std::size_t j = 0; j < m; ++j) {
             Cell cell;
             if (j < pieces.size()) {
-                if (const auto number = parse_number(pieces[j])) {
+                if (const auto plain = plain_count(pieces[j])) {
+                    cell.value = *plain;
+                    cell.valid = true;
+                } else if (const auto number = parse_number(pieces[j])) {
                     if (const auto whole = round_to_whole(*number); whole && *whole >= 0) {
                         cell.value = *whole;
                         cell.valid = true;
