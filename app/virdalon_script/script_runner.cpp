@@ -11,6 +11,11 @@
 #include <optional>
 #include <string>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
 namespace vd::script {
 
 namespace {
@@ -127,6 +132,7 @@ struct ScriptRunner::State {
     }
 
     void start(const ScriptLine& line);
+    void run_last_start(const ScriptLine& line);
     void print_control(Window& w, ControlId id);
     void print_menus(Window& w, const std::vector<MenuId>& entries, int depth);
     void expect(const ScriptLine& line, DialogRecord::Kind kind, std::size_t& checked, const std::string& text);
@@ -146,6 +152,25 @@ void ScriptRunner::State::start(const ScriptLine& line) {
         emit("Application terminée"_w);
     });
     app->start();
+}
+
+// Runs the program of the last start the windows asked for, with its arguments, and waits for its end:
+// a script goes on with what that program wrote.
+void ScriptRunner::State::run_last_start(const ScriptLine& line) {
+    const auto& starts = headless.processes.starts();
+    if (starts.empty()) fail(line, "no program was started");
+    const auto& last = starts.back();
+    std::vector<std::string> words{last.program};
+    words.insert(words.end(), last.arguments.begin(), last.arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, last.program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        fail(line, "cannot run " + last.program);
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) fail(line, "lost the run of " + last.program);
+    emit("RUN exit=" + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1));
 }
 
 void ScriptRunner::State::print_control(Window& w, ControlId id) {
@@ -353,6 +378,9 @@ void ScriptRunner::State::run_line(const ScriptLine& line) {
         need(line, n == 2, "menus WINDOW");
         Window& win = window(line, w[1]);
         print_menus(win, win.menu_bar(), 0);
+    } else if (action == "run-started") {
+        need(line, n == 1, "run-started");
+        run_last_start(line);
     } else if (action == "expect") {
         need(line, n == 3 && (w[1] == "message" || w[1] == "prompt"), "expect message|prompt TEXT");
         if (w[1] == "message") expect(line, DialogRecord::Kind::message, checked_messages, w[2]);

@@ -3,6 +3,7 @@
 
 #include "members/window_members.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,14 @@ struct Form3Members : WindowMembers {
     std::string dossier_corpus;           // folder of the chosen list
     std::string nom_fichier;              // the list's file name without ".txt"
     std::vector<std::string> tab_liste;
+
+    // The home window, which the correspondence analysis resizes; set by the window.
+    Window* home_window = nullptr;
+    // Left by the projection panel and the 2-factor projection for the map panels: "2D" or "3D", the
+    // number of column items, and each item's contribution class (0, 1 or 2) on the two axes.
+    std::string mode_projection;
+    int nb_colonnes = 0;
+    std::vector<std::array<float, 2>> classes_contribution;
 };
 
 }  // namespace vd

@@ -474,6 +474,13 @@ void remove_stale_temporaries(const fs::path& folder) {
 }  // namespace
 
 std::string FileSystem::read_file(std::string_view path) const {
+    std::string bytes;
+    read_file_into(path, bytes);
+    return bytes;
+}
+
+void FileSystem::read_file_into(std::string_view path, std::string& bytes) const {
+    bytes.clear();
     const auto p = resolve(path);
     if (!p) throw Failure("fichier absent", string_of(path));
     FileDescriptor fd(::open(p->c_str(), O_RDONLY | O_CLOEXEC));
@@ -484,7 +491,6 @@ std::string FileSystem::read_file(std::string_view path) const {
     struct stat st;
     if (::fstat(fd.get(), &st) != 0) throw Failure("lecture impossible", string_of(path));
     if (S_ISDIR(st.st_mode)) throw Failure("fichier absent", string_of(path));
-    std::string bytes;
     if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
@@ -497,7 +503,6 @@ std::string FileSystem::read_file(std::string_view path) const {
             throw Failure("lecture impossible", string_of(path));
         }
     }
-    return bytes;
 }
 
 std::vector<std::string> FileSystem::read_lines(std::string_view path) const {

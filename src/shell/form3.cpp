@@ -72,6 +72,7 @@ constexpr WindowDesign form3_design{"Form3", "OUTILS DE COLLECTE ET DE PROJECTIO
 
 Form3::Form3(Application& app, Services& services_in, Dispatcher& dispatcher_in)
     : Form3Members(form3_design, services_in, dispatcher_in), app_(app) {
+    home_window = &app.form1().window;
     bind_menu("smn_xpl", [this] { smn_xpl_Click(); });
     bind_menu("smn_svn", [this] { smn_svn_Click(); });
     bind_menu("smn_cl", [this] { smn_cl_Click(); });

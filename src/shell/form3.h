@@ -2,6 +2,7 @@
 // The statistics window.
 
 #include "members/form3_members.h"
+#include "statistics/analyses/afc_commands.h"
 #include "statistics/analyses/analysis_commands.h"
 #include "statistics/collections/item_commands.h"
 #include "statistics/collections/releve_commands.h"
@@ -31,6 +32,7 @@ public:
     ReleveCommands releves{*this};
     ItemCommands items{*this};
     AnalysisCommands analyses{*this};
+    AfcCommands afc{*this};
 
 private:
     Application& app_;

@@ -1,0 +1,183 @@
+#include "statistics/analyses/afc_launch.h"
+
+#include "platform/files.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+
+#include <cmath>
+
+namespace vd {
+
+namespace {
+
+// Clears and refills `out` with the pieces of `text` cut at TAB, empty pieces kept.
+void split_tabs(std::string_view text, std::vector<std::string_view>& out) {
+    out.clear();
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t tab = text.find('\t', start);
+        if (tab == std::string_view::npos) {
+            out.push_back(text.substr(start));
+            return;
+        }
+        out.push_back(text.substr(start, tab - start));
+        start = tab + 1;
+    }
+}
+
+std::string non_numeric_message(std::size_t row, std::size_t column) {
+    return std::string("Votre matrice comporte des données non numériques, notamment à la ligne "_w) +
+           format_whole(static_cast<long long>(row)) + " dans la colonne " +
+           format_whole(static_cast<long long>(column)) + std::string(". Vérifiez-la."_w);
+}
+
+// A count written in plain digits, the usual case, read without the general number reader.
+std::optional<std::int64_t> plain_count(std::string_view text) {
+    if (text.empty() || text.size() > 15) return std::nullopt;
+    std::int64_t n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+struct Cell {
+    std::int64_t value = 0;
+    bool valid = false;
+};
+
+}  // namespace
+
+AfcPreparation PREPARER_AFC(std::string_view matrix_text) {
+    AfcPreparation result;
+    std::vector<std::string_view> lines;
+    split_lines(matrix_text, lines);
+
+    std::vector<std::string_view> pieces;
+    std::vector<std::string_view> column_labels;
+    if (!lines.empty()) {
+        const std::size_t tab = lines[0].find('\t');
+        if (tab != std::string_view::npos) split_tabs(lines[0].substr(tab + 1), column_labels);
+    }
+    const std::size_t m = column_labels.size();
+
+    // Cells, row by row; a missing or extra cell counts as a cell that is not a number, at its place.
+    std::vector<Cell> cells;
+    cells.reserve(lines.size() * m);
+    std::vector<std::string_view> row_labels;
+    std::optional<std::pair<std::size_t, std::size_t>> first_bad;
+    for (std::size_t l = 1; l < lines.size(); ++l) {
+        const std::string_view line = lines[l];
+        const std::size_t row = row_labels.size() + 1;
+        const std::size_t tab = line.find('\t');
+        row_labels.push_back(line.substr(0, tab));
+        if (tab == std::string_view::npos) pieces.clear();
+        else split_tabs(line.substr(tab + 1), pieces);
+        for (std::size_t j = 0; j < m; ++j) {
+            Cell cell;
+            if (j < pieces.size()) {
+                if (const auto plain = plain_count(pieces[j])) {
+                    cell.value = *plain;
+                    cell.valid = true;
+                } else if (const auto number = parse_number(pieces[j])) {
+                    if (const auto whole = round_to_whole(*number); whole && *whole >= 0) {
+                        cell.value = *whole;
+                        cell.valid = true;
+                    }
+                }
+            }
+            if (!cell.valid && !first_bad) first_bad.emplace(row, j + 1);
+            cells.push_back(cell);
+        }
+        if (pieces.size() > m && !first_bad) first_bad.emplace(row, m + 1);
+    }
+
+    for (std::string_view label : row_labels) (result.item_lignes += label) += "\r\n";
+    for (std::string_view label : column_labels) (result.item_colonnes += label) += "\r\n";
+    const std::size_t n = row_labels.size();
+    result.nb_lignes = static_cast<std::int64_t>(n);
+    result.nb_colonnes = static_cast<std::int64_t>(m);
+
+    if (first_bad) {
+        result.stop_message = non_numeric_message(first_bad->first, first_bad->second);
+        result.ends_application = true;
+        return result;
+    }
+
+    std::vector<std::int64_t> row_totals(n, 0);
+    std::vector<std::int64_t> column_totals(m, 0);
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < m; ++j) {
+            row_totals[i] += cells[i * m + j].value;
+            column_totals[j] += cells[i * m + j].value;
+        }
+    std::int64_t total = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (row_totals[i] == 0) {
+            result.stop_message = std::string("Votre matrice comporte (au moins) une ligne totalisant zéro : ligne "_w) +
+                                  format_whole(static_cast<long long>(i + 1)) + std::string(". Vérifiez-la."_w);
+            result.ends_application = true;
+            return result;
+        }
+        total += row_totals[i];
+    }
+    for (std::size_t j = 0; j < m; ++j) {
+        if (column_totals[j] == 0) {
+            result.stop_message =
+                std::string("Votre matrice comporte (au moins) une colonne totalisant zéro : colonne "_w) +
+                format_whole(static_cast<long long>(j + 1)) + std::string(". Vérifiez-la."_w);
+            result.ends_application = true;
+            return result;
+        }
+    }
+    // A single row or column leaves no factor to extract (and no degree of freedom).
+    if (n < 2 || m < 2) {
+        result.stop_message = std::string(n < 2 ? "Votre matrice a moins de 2 lignes" : "Votre matrice a moins de 2 colonnes") +
+                              " : l'analyse factorielle est impossible.";
+        return result;
+    }
+
+    double chi2 = 0;
+    const double grand = static_cast<double>(total);
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < m; ++j) {
+            const double expected = static_cast<double>(row_totals[i]) * static_cast<double>(column_totals[j]) / grand;
+            const double d = static_cast<double>(cells[i * m + j].value) - expected;
+            chi2 += d * d / expected;
+        }
+    result.stats = format_whole(total) + "\r\n" + format_double(chi2) + "\r\n" +
+                   format_whole(static_cast<long long>((n - 1) * (m - 1))) + "\r\n";
+
+    if (m > n) {
+        std::string t;
+        for (std::string_view label : row_labels) (t += '\t') += label;
+        t += "\r\n";
+        for (std::size_t j = 0; j < m; ++j) {
+            t += column_labels[j];
+            for (std::size_t i = 0; i < n; ++i) {
+                t += '\t';
+                append_whole(t, cells[i * m + j].value);
+            }
+            t += "\r\n";
+        }
+        result.transposed = std::move(t);
+    }
+    return result;
+}
+
+std::string transposed_matrix_path(std::string_view matrix_path) {
+    std::string_view stem = matrix_path;
+    if (stem.size() >= 4 && same_name(stem.substr(stem.size() - 4), ".txt")) stem.remove_suffix(4);
+    return std::string(stem) + "_TRANSPOSEE.txt";
+}
+
+std::vector<std::string> facmap_arguments(std::string_view result_folder, std::string_view matrix_path) {
+    const std::string r(result_folder);
+    return {"--eigenvalues=" + r + "eigen.txt", "--rcoor=" + r + "corli.txt", "--rcontrib=" + r + "conli.txt",
+            "--rcos2=" + r + "cosli.txt",       "--rdisto=" + r + "disli.txt", "--ccoor=" + r + "corco.txt",
+            "--ccontrib=" + r + "conco.txt",    "--ccos2=" + r + "cosco.txt",  "--cdisto=" + r + "disco.txt",
+            std::string(matrix_path)};
+}
+
+}  // namespace vd

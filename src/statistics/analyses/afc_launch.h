@@ -1,0 +1,41 @@
+#pragma once
+// The preparation of a correspondence analysis: reading and checking the matrix chosen by "AFC", the
+// item lists, the table's statistics, the transposed matrix, and the command line of facmap.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vd {
+
+struct AfcPreparation {
+    // Written whatever the checks find: the row labels and the column labels, one a line.
+    std::string item_lignes;
+    std::string item_colonnes;
+    // A check failed: its message, and whether the application ends after it (the three checks on the
+    // cells, rows and columns) or the launch is only refused (a table too small to analyse).
+    std::optional<std::string> stop_message;
+    bool ends_application = false;
+    // When the checks pass: the three lines of STATS.txt (N, chi-square, degrees of freedom) and, for a
+    // matrix with more columns than rows, its transposed text.
+    std::string stats;
+    std::optional<std::string> transposed;
+    std::int64_t nb_lignes = 0;
+    std::int64_t nb_colonnes = 0;
+};
+
+// Reads and checks the matrix text. Every row must have one cell per column label; cells are read as
+// numbers (decimal comma or point) rounded to whole counts, halves to the even neighbour.
+AfcPreparation PREPARER_AFC(std::string_view matrix_text);
+
+// The path facmap's matrix goes to when the chosen one must be transposed: "x.txt" gives
+// "x_TRANSPOSEE.txt".
+std::string transposed_matrix_path(std::string_view matrix_path);
+
+// The ten arguments of facmap: the nine result paths in `result_folder` (ending with a separator),
+// then the matrix path.
+std::vector<std::string> facmap_arguments(std::string_view result_folder, std::string_view matrix_path);
+
+}  // namespace vd

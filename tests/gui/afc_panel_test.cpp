@@ -1,0 +1,113 @@
+// The panels of the correspondence analysis as the front end draws them: the finalisation panel with
+// the graph of 30 factors (25 bars, the factor list, the statistics), and the projection panel in its
+// three-factor height.
+
+#include "gui/front_end.h"
+#include "gui_fixture.h"
+#include "platform/clipboard.h"
+#include "platform/clock.h"
+#include "platform/process_recording.h"
+#include "shell/application.h"
+
+#include <fstream>
+
+using namespace vd;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+QImage grab_to(QWidget& w, const std::string& name) {
+    const QImage image = w.grab().toImage();
+    fs::create_directories(VIRDALON_SCREENSHOTS);
+    image.save(QString::fromStdString(std::string(VIRDALON_SCREENSHOTS) + "/" + name + ".png"));
+    return image;
+}
+
+void put(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Runs of the colour along one row of pixels.
+int colour_runs(const QImage& image, int y, QRgb colour) {
+    int runs = 0;
+    bool inside = false;
+    for (int x = 0; x < image.width(); ++x) {
+        const bool match = (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+        if (match && !inside) ++runs;
+        inside = match;
+    }
+    return runs;
+}
+
+TEST(AfcPanels, GraphOfThirtyFactorsAndProjectionPanel) {
+    const fs::path root = vd::testing::scratch_folder();
+    fs::create_directories(root / "c" / "KELMORAN" / "kelmo_res");
+    put(root / "c" / "KELMORAN" / "facmap" / "facmap.exe", "x");
+    put(root / "c" / "m" / "M.txt", "\tA\tB\r\nx\t1\t2\r\ny\t3\t4\r\n");
+    DriveTable drives;
+    drives.map('c', root / "c");
+    FileSystem files(drives);
+    ScriptedDialogs dialogs;
+    FixedClock clock;
+    MemoryClipboard clipboard;
+    RecordingProcessStarter processes;
+    Services services{files, dialogs, clock, clipboard, processes};
+    Application app(services);
+    ASSERT_EQ(app.start(), Outcome::completed);
+    Form3& form = app.form3();
+    Window& w = form.window;
+    FrontEnd front(app.dispatcher(), {&w}, vd::testing::test_scale);
+    w.show();
+
+    dialogs.choose_file("c:/m/M.txt");
+    front.run_input([&] { form.afc.smn_afc_Click(); });
+    ASSERT_EQ(processes.starts().size(), 1u);
+    // facmap's results, written by hand: 30 factors whose percentages decrease from 30.
+    std::string eigen = "facteur\tvaleur\tpourcentage\tcumul\r\n";
+    std::string items = "item";
+    for (int k = 1; k <= 30; ++k) {
+        eigen += "F" + std::to_string(k) + "\t0." + std::to_string(100 - k) + "\t" + std::to_string(31 - k) + ".5\t0\r\n";
+        items += "\tF" + std::to_string(k);
+    }
+    items += "\r\na ";
+    for (int k = 1; k <= 30; ++k) items += "\t0.1";
+    items += "\r\n";
+    put(root / "c" / "m" / "M" / "eigen.txt", eigen);
+    for (const char* name : {"conco", "conli", "corco", "corli", "cosco", "cosli", "disco", "disli"})
+        put(root / "c" / "m" / "M" / (std::string(name) + ".txt"), items);
+    front.run_input([&] { w.user_click(*w.find("CO1_O3_L1")); });
+    front.sync();
+
+    WindowView& view = *front.view("Form3");
+    QWidget* picture = view.widget_of(*w.find("CO1_O3_P1"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->isVisibleTo(&view));
+    grab_to(view, "Form3_AFC_finalisation");
+    const QImage graph = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // Just above the base line of the bars (2500 twips), every bar is crossed once.
+    EXPECT_EQ(colour_runs(graph, 2500 / 15 - 4, qRgb(250, 100, 100)), 25);
+    // The texts: dark pixels where the count line and the factor list are printed.
+    int dark = 0;
+    for (int y = 10; y < 40; ++y)
+        for (int x = 200; x < 320 && x < graph.width(); ++x) dark += qGray(graph.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 20);
+    std::vector<std::string> texts;
+    for (const DrawItem& d : w.control("CO1_O3_P1").display_list())
+        if (d.kind == DrawItem::Kind::text) texts.push_back(d.text);
+    ASSERT_EQ(texts.size(), 13u);
+    EXPECT_EQ(texts[0], "30 facteurs.");
+    EXPECT_EQ(texts[1], "Facteur 1 : 30,5 %");
+
+    front.run_input([&] { w.user_click(*w.find("CO1_O3_L1")); });
+    front.run_input([&] { form.afc.smn_p3_Click(); });
+    front.sync();
+    QWidget* axis3 = view.widget_of(*w.find("PARAG_AX", 2));
+    ASSERT_NE(axis3, nullptr);
+    EXPECT_TRUE(axis3->isVisibleTo(&view));
+    EXPECT_GT(vd::testing::distinct_colors(grab_to(*view.widget_of(*w.find("AOP")), "Form3_AOP_3D")), 3);
+    EXPECT_EQ(front.harness_failure(), "");
+}
+
+}  // namespace

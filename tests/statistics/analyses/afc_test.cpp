@@ -1,0 +1,145 @@
+// The procedures of the correspondence analysis that need no window: the matrix checks and statistics,
+// the factor order and the rewriting of facmap's files, the planisphere coordinates and the names of
+// the projection files.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "statistics/analyses/afc_finalisation.h"
+#include "statistics/analyses/afc_launch.h"
+#include "statistics/analyses/afc_projections.h"
+
+using namespace vd;
+
+namespace {
+
+TEST(PreparerAfc, ThreeRowsFiveColumnsGoTransposed) {
+    const AfcPreparation p = PREPARER_AFC(
+        "\tA\tB\tC\tD\tE\r\nx\t1\t0\t2\t1\t1\r\ny\t0\t3\t1\t0\t2\r\nz\t2\t1\t0\t3,7\t2,5\r\n");
+    ASSERT_FALSE(p.stop_message) << *p.stop_message;
+    EXPECT_EQ(p.item_lignes, "x\r\ny\r\nz\r\n");
+    EXPECT_EQ(p.item_colonnes, "A\r\nB\r\nC\r\nD\r\nE\r\n");
+    // 3,7 counts as 4 and 2,5 as 2.
+    ASSERT_TRUE(p.transposed);
+    EXPECT_EQ(*p.transposed, "\tx\ty\tz\r\nA\t1\t0\t2\r\nB\t0\t3\t1\r\nC\t2\t1\t0\r\nD\t1\t0\t4\r\nE\t1\t2\t2\r\n");
+    EXPECT_EQ(p.stats.substr(0, 4), "20\r\n");
+    EXPECT_EQ(p.stats.substr(p.stats.size() - 3), "8\r\n");
+}
+
+TEST(PreparerAfc, StatisticsOfASquareTableAndNoTransposition) {
+    const AfcPreparation p = PREPARER_AFC("\tc\td\r\na\t10\t20\r\nb\t30\t40\r\n");
+    ASSERT_FALSE(p.stop_message);
+    EXPECT_FALSE(p.transposed);
+    // E = 12, 18, 28, 42: chi-square 4/12 + 4/18 + 4/28 + 4/42.
+    const std::string expected = "100\r\n" + format_double(4.0 / 12 + 4.0 / 18 + 4.0 / 28 + 4.0 / 42) + "\r\n1\r\n";
+    EXPECT_EQ(p.stats, expected);
+}
+
+TEST(PreparerAfc, ChecksInTheirOrder) {
+    struct Row {
+        const char* name;
+        std::string matrix;
+        std::string message;
+        bool ends;
+    };
+    const std::string five = "\tA\tB\tC\tD\tE\tF\tG\r\n";
+    const std::string ok = "\t1\t1\t1\t1\t1\t1\t1\r\n";
+    const Row rows[] = {
+        {"minus two at row 4 column 7", five + "a" + ok + "b" + ok + "c" + ok + "d\t1\t1\t1\t1\t1\t1\t-2\r\n",
+         std::string("Votre matrice comporte des données non numériques, notamment à la ligne 4 dans la colonne 7. Vérifiez-la."_w), true},
+        {"the bad cell before an earlier zero row", "\tA\tB\r\na\t0\t0\r\nb\t1\tx\r\n",
+         std::string("Votre matrice comporte des données non numériques, notamment à la ligne 2 dans la colonne 2. Vérifiez-la."_w), true},
+        {"a short row", "\tA\tB\tC\r\na\t1\t2\t3\r\nb\t1\t2\r\n",
+         std::string("Votre matrice comporte des données non numériques, notamment à la ligne 2 dans la colonne 3. Vérifiez-la."_w), true},
+        {"a long row", "\tA\tB\r\na\t1\t2\t3\r\nb\t1\t2\r\n",
+         std::string("Votre matrice comporte des données non numériques, notamment à la ligne 1 dans la colonne 3. Vérifiez-la."_w), true},
+        {"a zero row", "\tA\tB\r\na\t1\t2\r\nb\t0\t0\r\n",
+         std::string("Votre matrice comporte (au moins) une ligne totalisant zéro : ligne 2. Vérifiez-la."_w), true},
+        {"a zero column", "\tA\tB\r\na\t1\t0\r\nb\t2\t0,4\r\n",
+         std::string("Votre matrice comporte (au moins) une colonne totalisant zéro : colonne 2. Vérifiez-la."_w), true},
+        {"one column", "\tA\r\na\t1\r\nb\t2\r\n", "Votre matrice a moins de 2 colonnes : l'analyse factorielle est impossible.", false},
+        {"one row", "\tA\tB\r\na\t1\t2\r\n", "Votre matrice a moins de 2 lignes : l'analyse factorielle est impossible.", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const AfcPreparation p = PREPARER_AFC(r.matrix);
+        ASSERT_TRUE(p.stop_message);
+        EXPECT_EQ(*p.stop_message, r.message);
+        EXPECT_EQ(p.ends_application, r.ends);
+        EXPECT_TRUE(p.stats.empty());
+        EXPECT_FALSE(p.item_lignes.empty());
+    }
+}
+
+TEST(FacmapArguments, TenElementsInOrder) {
+    EXPECT_EQ(facmap_arguments("/r/M/", "/r/M_TRANSPOSEE.txt"),
+              (std::vector<std::string>{"--eigenvalues=/r/M/eigen.txt", "--rcoor=/r/M/corli.txt",
+                                        "--rcontrib=/r/M/conli.txt", "--rcos2=/r/M/cosli.txt",
+                                        "--rdisto=/r/M/disli.txt", "--ccoor=/r/M/corco.txt",
+                                        "--ccontrib=/r/M/conco.txt", "--ccos2=/r/M/cosco.txt",
+                                        "--cdisto=/r/M/disco.txt", "/r/M_TRANSPOSEE.txt"}));
+    EXPECT_EQ(transposed_matrix_path("d:/m/MACRO.txt"), "d:/m/MACRO_TRANSPOSEE.txt");
+}
+
+TEST(FactorOrder, DecreasingEigenvalueEqualOnesInFileOrder) {
+    EXPECT_EQ(factor_order("h\r\nF1\t0.2\t20\t20\r\nF2\t0.5\t50\t70\r\nF3\t0.1\t10\t80\r\n", "e"),
+              (std::vector<std::size_t>{1, 0, 2}));
+    // Equal to 4 decimals but not equal: the larger first; truly equal: file order.
+    EXPECT_EQ(factor_order("h\r\nF1\t0.30001\t1\t1\r\nF2\t0.300012\t1\t1\r\nF3\t0.1\t1\t1\r\nF4\t0.1\t1\t1\r\n", "e"),
+              (std::vector<std::size_t>{1, 0, 2, 3}));
+}
+
+TEST(Rewriting, ColumnsPermutedFirstPointOnlyLastLineBare) {
+    const std::vector<std::size_t> order{1, 0, 2};
+    EXPECT_EQ(rewrite_item_file("lab\tF1\tF2\tF3\r\na \t1.5\t-2.25\t3.1.2\r\nb \t4\t5\t6\r\n", order, "f"),
+              "lab\tF1\tF2\tF3\r\na \t-2,25\t1,5\t3,1.2\r\nb \t5\t4\t6");
+    EXPECT_EQ(rewrite_eigen_file("h.x\r\nF1\t0.2\t20.5\t1.2.3\r\nF2\t0.5\t50\t70\r\nF3\t0.1\t10\t80\r\n", order),
+              "h.x\r\nF2\t0,5\t50\t70\r\nF1\t0,2\t20,5\t1,2,3\r\nF3\t0,1\t10\t80");
+    EXPECT_EQ(rewrite_item_file("lab\tF1\r\n", {}, "f"), "lab\tF1\r\n");
+    EXPECT_EQ(rewrite_eigen_file("h\r\n", {}), "h\r\n");
+}
+
+TEST(Planisphere, WorkedPoints) {
+    struct Row {
+        double x, y, z;
+        const char* longitude;
+        const char* latitude;
+        const char* rayon;
+    };
+    const Row rows[] = {
+        {1, 1, 0, "45", "0", "1,414"},       {-1, -1, -1, "225", "-35,264", "1,732"},
+        {-1, 1, 0, "315", "0", "1,414"},     {1, 0, 0, "90", "0", "1"},
+        {-1, 0, 0, "270", "0", "1"},         {0, 2, 0, "0,029", "0", "2"},
+        {1, -1, 2, "135", "54,736", "2,449"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.x) + " " + std::to_string(r.y));
+        const PlanispherePoint p = planisphere_point(r.x, r.y, r.z);
+        EXPECT_EQ(format_decimals(p.longitude, 3), r.longitude);
+        EXPECT_EQ(format_decimals(p.latitude, 3), r.latitude);
+        EXPECT_EQ(format_decimals(p.rayon, 3), r.rayon);
+    }
+}
+
+TEST(ProjectionNames, FactorsRunTogetherOnlyWhileOneDigitEach) {
+    EXPECT_EQ(factor_suffix({1, 2}), "12");
+    EXPECT_EQ(factor_suffix({2, 1}), "21");
+    EXPECT_EQ(factor_suffix({1, 12}), "1_12");
+    EXPECT_EQ(factor_suffix({11, 2}), "11_2");
+    EXPECT_EQ(factor_suffix({10, 11, 12}), "10_11_12");
+    EXPECT_EQ(contribution_path("d:/m/M/corco.txt", "conco.txt"), "d:/m/M/conco.txt");
+    for (const char* bad : {"", "0", "a", "1.5", "-1"}) EXPECT_FALSE(parse_factor(bad)) << bad;
+    EXPECT_EQ(parse_factor("12"), 12);
+}
+
+TEST(NormalDeviate, WilsonHilferty) {
+    // chi-square equal to its degrees of freedom lies just above the mean of the normal.
+    EXPECT_NEAR(normal_deviate(10, 10), (1 - (1 - 2.0 / 90)) / std::sqrt(2.0 / 90), 1e-12);
+    EXPECT_NEAR(normal_deviate(18.307, 10), 1.6449, 0.01);  // the 95th percentile of chi2(10)
+}
+
+}  // namespace
