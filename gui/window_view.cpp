@@ -16,10 +16,6 @@
 
 namespace vd {
 
-namespace {
-constexpr std::uint32_t all_changes = ~0u;
-}
-
 WindowView::WindowView(Window& model, InputRunner& input, TwipScale scale)
     : model_(model), input_(input), scale_(scale) {
     surface_ = new ContainerWidget(*this, no_control, this);

@@ -117,15 +117,20 @@ consteval auto convert_literal() {
 template <Utf8Literal S>
 struct LiteralStorage {
     static constexpr auto value = convert_literal<S>();
+    static constexpr std::string_view view{value.bytes, value.size};
 };
 }  // namespace detail
 
 inline namespace literals {
 // "Accès à Sor&Ven"_w: the Windows-1252 bytes of a UTF-8 source literal, converted at compile time;
 // a character outside Windows-1252 fails the build.
+// It yields a reference to one static view rather than a new view: clang 14 crashes when it has to
+// print an expression holding this literal, as it does for a temporary made from it in a variable's
+// initializer (`std::string s("..."_w);`). A reference makes no temporary; a temporary made explicitly
+// (`std::string("..."_w) + x`, a braced list of them) still crashes it there: name the view first.
 template <detail::Utf8Literal S>
-constexpr std::string_view operator""_w() {
-    return {detail::LiteralStorage<S>::value.bytes, detail::LiteralStorage<S>::value.size};
+constexpr const std::string_view& operator""_w() {
+    return detail::LiteralStorage<S>::view;
 }
 }  // namespace literals
 

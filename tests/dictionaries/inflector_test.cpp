@@ -33,12 +33,16 @@ std::string repeat(std::string_view s, int n) {
 // rapide, 5 to 20 empty lines, 21 the invariable row with the cells of row 2.
 const std::string fixture_adj = "0e\t0s\t\r\n0\t0\t\r\n3#e\t0s\tnot read\r\n0\t0s\t\r\n" + repeat("\r\n", 16) + "0\t0\t\r\n";
 const std::string fixture_subst = "2aux\t\r\n0\t\r\n";
+// Literals named before they are joined: clang 14 crashes on a "..."_w inside a string built in an initializer.
+constexpr std::string_view endings_ames = "âmes\tâtes\tèrent\r\n"_w;
+constexpr std::string_view endings_a = "ai\tas\ta\tâmes\tâtes\tèrent\r\n"_w;
+constexpr std::string_view endings_u = "us\tus\tut\tûmes\tûtes\turent\r\n"_w;
 const std::string fixture_personnelles =
-    "e\tes\te\tons\tez\tent\r\nais\tais\tait\tions\tiez\taient\r\nai\tas\ta\t" + std::string("âmes\tâtes\tèrent\r\n"_w) +
+    "e\tes\te\tons\tez\tent\r\nais\tais\tait\tions\tiez\taient\r\nai\tas\ta\t" + std::string(endings_ames) +
     "e\tes\te\tions\tiez\tent\r\nsse\tsses\tt\tssions\tssiez\tssent\r\nai\tas\ta\tons\tez\tont\r\n";
 const std::string fixture_variables = std::string("e\tes\te\t\r\ns\ts\tt\t\r\nx\tx\tt\t\r\nds\tds\td\t\r\n") +
-                                      std::string("ai\tas\ta\tâmes\tâtes\tèrent\r\n"_w) + "s\ts\tt\tmes\ttes\trent\r\n" +
-                                      std::string("us\tus\tut\tûmes\tûtes\turent\r\n"_w);
+                                      std::string(endings_a) + "s\ts\tt\tmes\ttes\trent\r\n" +
+                                      std::string(endings_u);
 // Verb rows: 1 appeler (doubling, a short tense-5 string), 2 acheter (è and one copy), 3 sevrer (two
 // letters copied), 4 prendre's participle without a simple past nor a present participle, 5 devoir, 6 dire
 // (group code 5), 7 rendre (group code 6), 8 to 10 copies of row 1, 11 payer (two presents).

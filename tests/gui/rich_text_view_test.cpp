@@ -55,8 +55,11 @@ protected:
 
 TEST_F(RichPane, RunsSelectionAndCaretLandOnTheModelOffsets) {
     TextPaneView* pane = make_pane();
-    const std::string text = std::string("Premier paragraphe\r\nDeuxième ligne en gras\r\n\r\n"_w) +
-                             std::string("Troisième : le mot rouge ici"_w);
+    // Literals named before they are joined: clang 14 crashes on a "..."_w inside a string built in an
+    // initializer.
+    constexpr std::string_view first_lines = "Premier paragraphe\r\nDeuxième ligne en gras\r\n\r\n"_w;
+    constexpr std::string_view last_line = "Troisième : le mot rouge ici"_w;
+    const std::string text = std::string(first_lines) + std::string(last_line);
     const std::size_t bold_at = text.find("gras");
     const std::size_t red_at = text.find("rouge");
     run([&] {
@@ -87,7 +90,8 @@ TEST_F(RichPane, RunsSelectionAndCaretLandOnTheModelOffsets) {
 TEST_F(RichPane, EditsAndFormattingInAnyOrderKeepThePaneExact) {
     TextPaneView* pane = make_pane();
     std::mt19937 random(20240611);
-    const std::vector<std::string> fragments = {"a", "mot ", std::string("é"_w), "\r\n", std::string("œuf"_w), "\n", "\r"};
+    constexpr std::string_view e_acute = "é"_w, oeuf = "œuf"_w;
+    const std::vector<std::string> fragments = {"a", "mot ", std::string(e_acute), "\r\n", std::string(oeuf), "\n", "\r"};
     const std::vector<Color> colours = {colors::black, rgb(255, 0, 0), rgb(0, 0, 255)};
     const auto some_text = [&] {
         std::string t;

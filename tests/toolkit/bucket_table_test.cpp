@@ -15,7 +15,6 @@ namespace {
 
 struct Marked {
     std::string origine;
-    friend bool operator==(const Marked&, const Marked&) = default;
 };
 
 }  // namespace

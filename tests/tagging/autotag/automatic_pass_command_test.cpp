@@ -67,15 +67,17 @@ TEST_F(AutomaticPassCommandTest, TagsTheChosenListAndPrintsTheSummary) {
         SCOPED_TRACE(name);
         EXPECT_EQ(disk_content(corpus_ / "SORVEN_TT" / name), disk_content(fixtures / "corpus_autotag" / "expected" / name));
     }
-    const std::vector<std::string> summary = {
-        std::string("Phase d'étiquetage automatique terminée en 1 secondes"_w),
+    // An array of views first: clang 14 crashes on a container initialized straight from "..."_w literals.
+    constexpr std::string_view summary_lines[] = {
+        "Phase d'étiquetage automatique terminée en 1 secondes"_w,
         "      26 cas reconnus.",
-        std::string("      dont 15 étiquetages univoques"_w),
-        std::string("      et 11 étiquetages pluriels. "_w),
-        std::string("      4 formes non identifiées."_w),
+        "      dont 15 étiquetages univoques"_w,
+        "      et 11 étiquetages pluriels. "_w,
+        "      4 formes non identifiées."_w,
         "        7 identifications, 1 simplifications",
         "sur 10 cas soumis. ",
     };
+    const std::vector<std::string> summary(std::begin(summary_lines), std::end(summary_lines));
     EXPECT_EQ(printed(window, "Picture4"), summary);
     EXPECT_EQ(printed(window, "A_BARRE2"), std::vector<std::string>{std::string("Levée d'ambiguïtés par le contexte."_w)});
     EXPECT_EQ(bar_widths, (std::vector<double>{3366, 6732}));

@@ -95,14 +95,16 @@ TEST(AutomaticPass, FixtureCorpusTaggedTextsReportsAndSummary) {
     }
 
     const std::vector<std::string> summary = pass_summary(*result, "1 secondes");
-    const std::vector<std::string> expected = {
-        std::string("Phase d'étiquetage automatique terminée en 1 secondes"_w),
+    // An array of views first: clang 14 crashes on a container initialized straight from "..."_w literals.
+    constexpr std::string_view expected_lines[] = {
+        "Phase d'étiquetage automatique terminée en 1 secondes"_w,
         "      26 cas reconnus.",
-        std::string("      dont 15 étiquetages univoques"_w),
-        std::string("      et 11 étiquetages pluriels. "_w),
-        std::string("      4 formes non identifiées."_w),
+        "      dont 15 étiquetages univoques"_w,
+        "      et 11 étiquetages pluriels. "_w,
+        "      4 formes non identifiées."_w,
         "        7 identifications, 1 simplifications\r\nsur 10 cas soumis. ",
     };
+    const std::vector<std::string> expected(std::begin(expected_lines), std::end(expected_lines));
     EXPECT_EQ(summary, expected);
     EXPECT_EQ(result->context.nb_positions, 40);
 

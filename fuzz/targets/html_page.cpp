@@ -1,0 +1,17 @@
+// The importers' conversion of an HTML page of a digitised newspaper: the input is the page.
+
+#include "corpus_tools/html_page.h"
+#include "fuzz/fuzz_support.h"
+
+using namespace vd;
+
+VD_FUZZ_ENTRY(html_page) {
+    const std::string_view page = fuzz::bytes_of(data, size);
+    const HtmlPage converted = convert_html_page(page);
+    fuzz::check(converted.head.size() <= page.size() && page.starts_with(converted.head), "the head begins the page");
+    for (const std::string& rule : converted.rules)
+        fuzz::check(page.find(rule) != std::string_view::npos, "a rule is taken from the page");
+    // Paragraphs stand one a line, each line opened by CR LF and "<p>".
+    fuzz::check(converted.text.empty() || converted.text.starts_with("\r\n<p>"), "the text opens a paragraph line");
+    return 0;
+}

@@ -1,0 +1,30 @@
+// The check of a list file's names: the input is the list file.
+
+#include "fuzz/fuzz_support.h"
+#include "platform/files.h"
+#include "toolkit/list_choice.h"
+
+using namespace vd;
+
+VD_FUZZ_ENTRY(list_choice) {
+    const std::string_view input = fuzz::bytes_of(data, size);
+    std::vector<std::string_view> lines;
+    split_lines(input, lines);
+    std::vector<std::string> names(lines.begin(), lines.end());
+    const std::optional<std::string> refusal = check_list_names(names);
+    if (refusal) {
+        fuzz::check(refusal->starts_with("Liste invalide : ligne "), "a refusal names the line");
+    } else {
+        for (const std::string& name : names) {
+            fuzz::check(is_plain_file_name(name), "a list accepted names plain files only");
+            fuzz::check(as_file_name(name) == name, "a plain name is its own file name");
+        }
+        fuzz::check(names.empty() || !names.back().empty(), "empty lines at the end are dropped");
+    }
+    for (std::string_view line : lines) {
+        const std::string made = as_file_name(line);
+        fuzz::check(made.size() == line.size(), "making a file name replaces, never drops");
+        fuzz::check(made.find_first_of("/\\:") == std::string::npos, "a made name has no separator");
+    }
+    return 0;
+}
