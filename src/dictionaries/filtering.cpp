@@ -260,7 +260,7 @@ ForeignIntegration integrate_foreign_words(const std::vector<std::string>& lists
 
 // ---- Forms found in reference lexicons -------------------------------------------------------------
 
-ReferenceLexicon load_reference_lexicon(std::string_view text, std::string_view path) {
+ReferenceLexicon load_defi_lexicon(std::string_view text, std::string_view path) {
     ReferenceLexicon lexicon;
     std::vector<std::string_view> lines;
     split_lines(text, lines);

@@ -101,7 +101,7 @@ ForeignIntegration integrate_foreign_words(const std::vector<std::string>& lists
 
 // A reference lexicon DEFI_<n>.txt: forms (case kept) with their counts, first listing found first.
 using ReferenceLexicon = BucketTable<long long>;
-ReferenceLexicon load_reference_lexicon(std::string_view text, std::string_view path);
+ReferenceLexicon load_defi_lexicon(std::string_view text, std::string_view path);
 
 struct ListSort {
     std::string non;  // the words still not found, in order

@@ -140,7 +140,7 @@ void FilteringCommands::smn_efnp_Click() {
         const std::string path = *lexiques + "/DEFI_" + std::to_string(n) + ".txt";
         if (!files.file_exists(path)) continue;
         any = true;
-        const ReferenceLexicon lexicon = load_reference_lexicon(files.read_file(path), path);
+        const ReferenceLexicon lexicon = load_defi_lexicon(files.read_file(path), path);
         fc = sort_by_lexicon(lexicon, fc.non, fc.oui);
         np = sort_by_lexicon(lexicon, np.non, np.oui);
     }

@@ -224,15 +224,15 @@ TEST(ForeignWords, TheContributionFileIsCheckedWhole) {
 // ---- Forms found in reference lexicons ----
 
 TEST(ReferenceLexicons, WordsFoundMoveWithTheirCountOthersStayInOrder) {
-    const ReferenceLexicon lexicon = load_reference_lexicon("Paris\t40\r\nmaison\t12\r\nmaison\t3\r\n", "DEFI_2.txt");
+    const ReferenceLexicon lexicon = load_defi_lexicon("Paris\t40\r\nmaison\t12\r\nmaison\t3\r\n", "DEFI_2.txt");
     const ListSort out = sort_by_lexicon(lexicon, "zzz\r\nmaison\r\nparis\r\nParis\r\naaa\r\n", "chat\t4");
     EXPECT_EQ(out.non, "zzz\r\nparis\r\naaa\r\n");
     EXPECT_EQ(out.oui, "chat\t4\r\nmaison\t12\r\nParis\t40\r\n");
     const ListSort empty = sort_by_lexicon(lexicon, "", "chat\t4\r\n");
     EXPECT_EQ(empty.non, "");
     EXPECT_EQ(empty.oui, "chat\t4\r\n");
-    EXPECT_THROW(load_reference_lexicon("maison 12\r\n", "DEFI_2.txt"), Failure);
-    EXPECT_THROW(load_reference_lexicon("maison\tdouze\r\n", "DEFI_2.txt"), Failure);
+    EXPECT_THROW(load_defi_lexicon("maison 12\r\n", "DEFI_2.txt"), Failure);
+    EXPECT_THROW(load_defi_lexicon("maison\tdouze\r\n", "DEFI_2.txt"), Failure);
 }
 
 // ---- Listings of the system panel ----
