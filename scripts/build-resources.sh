@@ -31,7 +31,7 @@ if [ -d "$target" ] && [ "${REBUILD:-0}" != "1" ] && [ ! -e "$target/$incomplete
   exit 0
 fi
 
-packages=(python3 python3-grammalecte apertium-fra-cat lttoolbox-dev)
+packages=(python3 python3-grammalecte apertium-fra-cat lttoolbox-dev wngerman wamerican wspanish witalian)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
