@@ -133,6 +133,38 @@ check_entry dico/comp/namb/3p.txt "pomme de terre,"
 # the empty buckets that the integration made first holds nothing worth keeping.
 mv "$work"/dico/apports_remarques_*.txt "$staging/"
 find "$work/dico" -maxdepth 1 -type d -name 'sorven_[0-9]*' -exec rm -rf {} +
+
+# ---- Filtering buckets: the dictionary's forms weighted by their use in ELTeC-fra ---------------------
+# resources/lists/FILTRAGE_ELTEC_FRA.txt (recounted by resources/count_filtering_lexicon.sh) goes through
+# the workbench's own "Filtrage par un corpus".
+"$python" - "$repo/resources" "$repo/resources/lists/FILTRAGE_ELTEC_FRA.txt" "$staging/FILTRAGE_ELTEC_FRA.txt" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[1])
+import cp1252_text as t
+with open(sys.argv[2], encoding="utf-8") as f:
+    t.write_lines(sys.argv[3], f.read().splitlines())
+PY
+script="$staging/filtrage.vds"
+log="$staging/filtrage.log"
+{
+  echo "drive c $(vds_word "$drive_root")"
+  echo "start"
+  echo "menu Form1 smn_svn"
+  echo "file $(vds_word "$staging/FILTRAGE_ELTEC_FRA.txt")"
+  echo "menu Form2 smn_fpc"
+} > "$script"
+echo "Filtrage du dictionnaire par le corpus ELTeC-fra..."
+if ! "$driver" "$script" > "$log" || ! grep -q "^MESSAGE: Termin" "$log"; then
+  echo "Le filtrage a échoué (script $script, journal $log)." >&2
+  exit 1
+fi
+check_entry dico/FILTRAGE/5p.txt "pomme"$'\t'
+if ! grep -rq $'\t''[1-9]' "$work/dico/FILTRAGE"; then
+  echo "Filtrage incomplet : aucune forme n'a de fréquence." >&2
+  exit 1
+fi
+# The backup of the empty filtering buckets that build_folder.py laid out holds nothing worth keeping.
+find "$work/dico" -maxdepth 1 -type d -name 'FILTRAGE_[0-9]*' -exec rm -rf {} +
 # -----------------------------------------------------------------------------------------------------
 
 if [ -e "$target" ]; then
