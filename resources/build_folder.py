@@ -99,7 +99,25 @@ def rescor_buckets(lines):
     return files
 
 
-def install_lists(lists, staging, root):
+# Debian's word lists (packages wngerman, wamerican, wspanish, witalian) and the language numbers their
+# words take beside the hand-written list.
+DEBIAN_WORD_LISTS = (("01", "ngerman"), ("02", "american-english"), ("06", "spanish"), ("08", "italian"))
+
+
+def debian_foreign_lines(dict_folder):
+    """The words of Debian's word lists as "NN_word" lines; entries that are not words (possessives "'s",
+    digits, hyphens, abbreviation points) are dropped, as are words outside Windows-1252."""
+    lines = []
+    for language, name in DEBIAN_WORD_LISTS:
+        with open(os.path.join(dict_folder, name), encoding="utf-8") as f:
+            for word in f.read().split("\n"):
+                word = word.strip()
+                if word and word.isalpha() and t.encodable(word):
+                    lines.append(f"{language}_{word}")
+    return lines
+
+
+def install_lists(lists, staging, root, dict_folder="/usr/share/dict"):
     util = os.path.join(root, UTILITIES)
     for name in PLAIN_LISTS:
         t.write_lines(os.path.join(util, name), read_source_list(os.path.join(lists, name)))
@@ -107,7 +125,8 @@ def install_lists(lists, staging, root):
 
     contributions = os.path.join(staging, convert_lexicon.CONTRIBUTION_FILE)
     french_forms = {line.split(",", 1)[0] for line in t.read_lines(contributions)}
-    foreign = foreign_lists(read_source_list(os.path.join(lists, "ETRANGERS.txt")), french_forms)
+    foreign = foreign_lists(read_source_list(os.path.join(lists, "ETRANGERS.txt")) + debian_foreign_lines(dict_folder),
+                            french_forms)
     for name, words in foreign.items():
         t.write_lines(os.path.join(root, FOREIGN_FOLDER, name), words)
 
@@ -129,9 +148,10 @@ def main(argv=None):
     parser.add_argument("--lists", required=True)
     parser.add_argument("--staging", required=True)
     parser.add_argument("--out", required=True)
+    parser.add_argument("--dict", default="/usr/share/dict", help="folder of Debian's word lists")
     args = parser.parse_args(argv)
     make_skeleton(args.out)
-    install_lists(args.lists, args.staging, args.out)
+    install_lists(args.lists, args.staging, args.out, args.dict)
     return 0
 
 

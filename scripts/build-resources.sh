@@ -31,7 +31,7 @@ if [ -d "$target" ] && [ "${REBUILD:-0}" != "1" ] && [ ! -e "$target/$incomplete
   exit 0
 fi
 
-packages=(python3 python3-grammalecte apertium-fra-cat lttoolbox-dev)
+packages=(python3 python3-grammalecte apertium-fra-cat lttoolbox-dev wngerman wamerican wspanish witalian)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -135,6 +135,38 @@ mv "$work"/dico/apports_remarques_*.txt "$staging/"
 find "$work/dico" -maxdepth 1 -type d -name 'sorven_[0-9]*' -exec rm -rf {} +
 # The accent table comes from the filled dictionary: stripped spellings of its accented forms.
 "$python" "$repo/resources/derive_accents.py" "$work"
+
+# ---- Filtering buckets: the dictionary's forms weighted by their use in ELTeC-fra ---------------------
+# resources/lists/FILTRAGE_ELTEC_FRA.txt (recounted by resources/count_filtering_lexicon.sh) goes through
+# the workbench's own "Filtrage par un corpus".
+"$python" - "$repo/resources" "$repo/resources/lists/FILTRAGE_ELTEC_FRA.txt" "$staging/FILTRAGE_ELTEC_FRA.txt" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[1])
+import cp1252_text as t
+with open(sys.argv[2], encoding="utf-8") as f:
+    t.write_lines(sys.argv[3], f.read().splitlines())
+PY
+script="$staging/filtrage.vds"
+log="$staging/filtrage.log"
+{
+  echo "drive c $(vds_word "$drive_root")"
+  echo "start"
+  echo "menu Form1 smn_svn"
+  echo "file $(vds_word "$staging/FILTRAGE_ELTEC_FRA.txt")"
+  echo "menu Form2 smn_fpc"
+} > "$script"
+echo "Filtrage du dictionnaire par le corpus ELTeC-fra..."
+if ! "$driver" "$script" > "$log" || ! grep -q "^MESSAGE: Termin" "$log"; then
+  echo "Le filtrage a échoué (script $script, journal $log)." >&2
+  exit 1
+fi
+check_entry dico/FILTRAGE/5p.txt "pomme"$'\t'
+if ! grep -rq $'\t''[1-9]' "$work/dico/FILTRAGE"; then
+  echo "Filtrage incomplet : aucune forme n'a de fréquence." >&2
+  exit 1
+fi
+# The backup of the empty filtering buckets that build_folder.py laid out holds nothing worth keeping.
+find "$work/dico" -maxdepth 1 -type d -name 'FILTRAGE_[0-9]*' -exec rm -rf {} +
 # -----------------------------------------------------------------------------------------------------
 
 if [ -e "$target" ]; then

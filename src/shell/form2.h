@@ -4,6 +4,7 @@
 #include "corpus_tools/import_commands.h"
 #include "corpus_tools/structure_commands.h"
 #include "dictionaries/dictionary_maintenance.h"
+#include "dictionaries/filtering_commands.h"
 #include "dictionaries/upkeep_commands.h"
 #include "members/form2_members.h"
 #include "tagging/autotag/automatic_pass_command.h"
@@ -43,6 +44,7 @@ public:
     DictionaryMaintenance dictionaries{*this};
     // Dictionary upkeep: corpus dictionaries, removals, statistics, extractions.
     DictionaryUpkeep upkeep{*this, dictionaries.composes};
+    FilteringCommands filtering{*this};  // filtering, n-grams, foreign words, lexicon look-ups
     ReviewCommands review{*this};
     ImportCommands imports{*this};  // the importers of "&Gestion base"
     StructureCommands structure{*this};  // corpus structure, repeated documents, sub-corpora and lists

@@ -53,4 +53,8 @@ has_line dico/comp/amb/2e.txt "en fait,en_fait.A"
 ls "$scratch/build/resources-staging"/apports_remarques_*.txt > /dev/null || fail "no remarks file in the staging folder"
 [ -z "$(find "$target/dico" -maxdepth 1 -name 'sorven_[0-9]*' -print -quit)" ] || fail "the empty backup was kept"
 grep -q "ajouts, avec" "$scratch/build.log" || fail "no counts in the build's output"
+# The filtering buckets weigh the dictionary's forms by their use in ELTeC-fra.
+pomme=$(LC_ALL=C grep -a '^pomme'$'\t' "$target/dico/FILTRAGE/5p.txt" | tr -d '\r' | cut -f2)
+[ "${pomme:-0}" -gt 0 ] || fail "pomme has no frequency in dico/FILTRAGE/5p.txt"
+[ -z "$(find "$target/dico" -maxdepth 1 -name 'FILTRAGE_[0-9]*' -print -quit)" ] || fail "the empty filtering backup was kept"
 echo "resource build on a slice: ok"

@@ -426,7 +426,15 @@ class ResourceFolder(unittest.TestCase):
         t.write_lines(os.path.join(cls.staging, convert_lexicon.CONTRIBUTION_FILE), ["the,the,SMS", "chat,chat,SMS"])
         t.write_lines(os.path.join(cls.staging, convert_lexicon.VERB_CLASS_FILE), ["VERBE\tA\tB\tC", "aimer\tx\t\t"])
         t.write_lines(os.path.join(cls.staging, convert_lexicon.DIAERESIS_FILE), ["naïf", "Naïf"])
-        build_folder.main(["--lists", LISTS, "--staging", cls.staging, "--out", cls.root])
+        # Debian's word lists, reduced to a few entries: words, possessives, digits, a French form, a
+        # character outside Windows-1252.
+        cls.dict = os.path.join(SCRATCH, "dict")
+        os.makedirs(cls.dict, exist_ok=True)
+        for name, words in [("ngerman", ["Hund", "Straße", "Łódź"]), ("american-english", ["dog", "dog's", "42nd", "chat"]),
+                            ("spanish", ["perro"]), ("italian", ["cane", "cane"])]:
+            with open(os.path.join(cls.dict, name), "w", encoding="utf-8") as f:
+                f.write("\n".join(words) + "\n")
+        build_folder.main(["--lists", LISTS, "--staging", cls.staging, "--out", cls.root, "--dict", cls.dict])
 
     def util(self, name):
         return crlf_lines(self, os.path.join(self.root, "utilitaires", name))
@@ -492,6 +500,19 @@ class ResourceFolder(unittest.TestCase):
         self.assertIn("and", english)
         self.assertNotIn("the", english, "a French form of the lexicon is no foreign word")
         self.assertEqual(self.util("CATEGORIES_DE_VERBES_.txt"), ["VERBE\tA\tB\tC", "aimer\tx\t\t"])
+
+    def test_debian_word_lists_join_the_foreign_lists(self):
+        def listed(name):
+            return crlf_lines(self, os.path.join(self.root, "utilitaires", "ETRANGERS", name))
+        self.assertIn("Hund", listed("4_01.txt"))
+        self.assertIn("Straße", listed("6_01.txt"))
+        self.assertNotIn("Łódź", listed("4_01.txt"))
+        self.assertIn("dog", listed("3_02.txt"))
+        self.assertNotIn("dog's", listed("5_02.txt"))
+        self.assertNotIn("42nd", listed("4_02.txt"))
+        self.assertNotIn("chat", listed("4_02.txt"), "a French form of the lexicon is no foreign word")
+        self.assertIn("perro", listed("5_06.txt"))
+        self.assertIn("cane", listed("4_08.txt"))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,403 @@
+#include "dictionaries/filtering.h"
+
+#include <algorithm>
+#include <limits>
+#include <unordered_map>
+
+#include "dictionaries/simple_form_dictionary.h"
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "toolkit/case_rules.h"
+#include "toolkit/known_forms.h"
+#include "toolkit/token_tags.h"
+
+namespace vd {
+
+namespace {
+
+// Calls f(key, line number from 1, line) for each non-empty line of each of the 300 bucket texts.
+template <class F>
+void for_each_bucket_line(const DictionaryTexts& texts, F&& f) {
+    std::vector<std::string_view> lines;
+    for_each_dictionary_bucket([&](const BucketKey& key) {
+        split_lines(texts.at(bucket_index(key)), lines);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (!lines[i].empty()) f(key, static_cast<long>(i + 1), lines[i]);
+    });
+}
+
+// The text before the first "," of a dictionary line.
+std::string_view dictionary_form(std::string_view line, std::string_view folder, const BucketKey& key, long n) {
+    const std::size_t comma = line.find(',');
+    if (comma == std::string_view::npos) throw Failure("ligne sans virgule", bucket_path(folder, key), n);
+    return line.substr(0, comma);
+}
+
+struct TabLine {
+    std::string_view form, value;
+};
+TabLine cut_at_tab(std::string_view line, std::string_view path, long n) {
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string_view::npos) throw Failure("ligne sans tabulation", std::string(path), n);
+    return {line.substr(0, tab), line.substr(tab + 1)};
+}
+
+long long whole_count(std::string_view text, std::string_view path, long n) {
+    const auto value = parse_whole(text);
+    if (!value) throw Failure("nombre illisible", std::string(path), n);
+    return *value;
+}
+
+void append_line(std::string& out, std::string_view a, std::string_view b) {
+    out += a;
+    out += '\t';
+    out += b;
+    out += "\r\n";
+}
+
+}  // namespace
+
+// ---- Filtering buckets -----------------------------------------------------------------------------
+
+DictionaryTexts filtering_buckets(const DictionaryTexts& dico, std::string_view dico_folder, std::string_view lexicon,
+                                  std::string_view lexicon_path) {
+    ReferenceLexicon counts;
+    std::vector<std::string_view> lines;
+    split_lines(lexicon, lines);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        const long n = static_cast<long>(i + 1);
+        const TabLine t = cut_at_tab(lines[i], lexicon_path, n);
+        if (t.value == "0") continue;
+        counts.append(CLE_ALPHA_LONGUEUR(t.form), t.form, whole_count(t.value, lexicon_path, n));
+    }
+
+    DictionaryTexts out(nb_dictionary_buckets);
+    for_each_bucket_line(dico, [&](const BucketKey& key, long n, std::string_view line) {
+        const std::string_view form = dictionary_form(line, dico_folder, key, n);
+        const std::size_t at = counts.find(key, form);
+        append_line(out[bucket_index(key)], form, at == ReferenceLexicon::npos ? "0" : format_whole(counts.value(key, at)));
+    });
+    return out;
+}
+
+// ---- Character n-grams -----------------------------------------------------------------------------
+
+std::string form_code(const BucketKey& key, std::int32_t n) {
+    std::string code(3, ' ');
+    code[0] = static_cast<char>(32 + 20 * (key.classe_longueur - 5) + key.classe_lettre);
+    code[1] = static_cast<char>(33 + n / 220);
+    code[2] = static_cast<char>(32 + n % 220);
+    return code;
+}
+
+NgramFiles build_ngrams(const DictionaryTexts& filtrage, std::string_view filtrage_folder) {
+    NgramFiles out;
+    out.ngrams.resize(13 * 20);
+    out.kept.resize(11 * 20);
+    CountingTable grams;
+    std::vector<std::string_view> lines;
+    for (std::int32_t l = 5; l <= 15; ++l)
+        for (std::int32_t c = 1; c <= 20; ++c) {
+            const BucketKey key{l, c};
+            split_lines(filtrage.at(bucket_index(key)), lines);
+            std::int32_t kept = 0;
+            std::string& kept_text = out.kept[kept_index(key)];
+            const std::string path = bucket_path(filtrage_folder, key);
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                if (lines[i].empty()) continue;
+                const long n = static_cast<long>(i + 1);
+                const TabLine t = cut_at_tab(lines[i], path, n);
+                const auto frequency = parse_number(t.value);
+                if (!frequency) throw Failure("nombre illisible", path, n);
+                if (!(*frequency > 1)) continue;
+                if (++kept > max_kept_forms) throw Failure("plus de 49059 formes retenues", path, n);
+                const auto whole = round_to_whole(*frequency);
+                if (!whole) throw Failure("nombre illisible", path, n);
+                append_line(kept_text, t.form, format_whole(*whole));
+                const std::string code = form_code(key, kept);
+                const std::size_t size = t.form.size();
+                for (std::size_t k = static_cast<std::size_t>(l - 1); k >= 3; --k)
+                    for (std::size_t p = 0; p + k <= size; ++p) {
+                        const std::string_view gram = t.form.substr(p, k);
+                        AJOUTER_AU_LEXIQUE(grams, CLE_ALPHA_LONGUEUR(gram), gram, code);
+                    }
+            }
+        }
+
+    for (std::int32_t l = 3; l <= 15; ++l)
+        for (std::int32_t c = 1; c <= 20; ++c) {
+            const BucketKey key{l, c};
+            std::string& text = out.ngrams[ngram_index(key)];
+            for (std::size_t e = 0; e < grams.count(key); ++e) {
+                const std::string& gram = grams.key(key, e);
+                const LexiconCount& count = grams.value(key, e);
+                text += gram;
+                text += '\t';
+                std::string_view previous;
+                const std::string_view codes = count.lexique_infos;
+                for (std::size_t p = 0; p + 3 <= codes.size(); p += 3) {
+                    const std::string_view code = codes.substr(p, 3);
+                    if (code != previous) text += code;
+                    previous = code;
+                }
+                text += "\r\n";
+                if (count.lexique_freq > 50) append_line(out.frequent, gram, format_whole(count.lexique_freq));
+                ++out.total;
+            }
+        }
+    return out;
+}
+
+// ---- One-letter correction -------------------------------------------------------------------------
+
+FilteredForms load_filtered_forms(const DictionaryTexts& filtrage, std::string_view filtrage_folder) {
+    FilteredForms forms;
+    for_each_bucket_line(filtrage, [&](const BucketKey& key, long n, std::string_view line) {
+        const std::string path = bucket_path(filtrage_folder, key);
+        const TabLine t = cut_at_tab(line, path, n);
+        const long long frequency = whole_count(t.value, path, n);
+        if (frequency < std::numeric_limits<std::int32_t>::min() || frequency > std::numeric_limits<std::int32_t>::max())
+            throw Failure("nombre hors limites", path, n);
+        forms.append(key, t.form, static_cast<std::int32_t>(frequency));
+    });
+    return forms;
+}
+
+LetterCorrection CHERCHER_CORRECTION_LETTRE(const FilteredForms& formes, const CharacterMatrix& matrice_car,
+                                            std::string_view lettres_accentuees, std::string_view mot) {
+    if (mot.empty()) throw Failure("mot vide pour la correction d'une lettre");
+    // The candidate characters by increasing code: a to z, then the accented letters (œ first).
+    std::array<unsigned char, 64> candidates{};
+    std::size_t nb = 0;
+    for (unsigned code = 97; code <= 251; ++code) {
+        const bool letter = code <= 122;
+        const bool accented = lettres_accentuees.find(static_cast<char>(code)) != std::string_view::npos;
+        if ((letter || accented) && nb < candidates.size()) candidates[nb++] = static_cast<unsigned char>(code);
+    }
+
+    const BucketKey own = CLE_ALPHA_LONGUEUR(mot);
+    LetterCorrection best;
+    std::string candidate(mot);
+    auto weigh = [&](const BucketKey& key, std::size_t p, unsigned char x) {
+        const std::size_t at = formes.find(key, candidate);
+        if (at == FilteredForms::npos) return;
+        const auto from = static_cast<unsigned char>(mot[p]);
+        const long long score =
+            static_cast<long long>(formes.value(key, at)) * static_cast<long long>(matrice_car[from * 256u + x]);
+        if (score < std::numeric_limits<std::int32_t>::min() || score > std::numeric_limits<std::int32_t>::max())
+            throw Failure("score de correction hors limites pour " + std::string(mot));
+        if (score > best.score_correction) {
+            best.score_correction = static_cast<std::int32_t>(score);
+            best.mot = candidate;
+        }
+    };
+    for (std::size_t i = 0; i < nb; ++i) {
+        candidate[0] = static_cast<char>(candidates[i]);
+        weigh(CLE_ALPHA_LONGUEUR(candidate), 0, candidates[i]);
+    }
+    candidate[0] = mot[0];
+    for (std::size_t p = 1; p < mot.size(); ++p) {
+        for (std::size_t i = 0; i < nb; ++i) {
+            candidate[p] = static_cast<char>(candidates[i]);
+            weigh(own, p, candidates[i]);
+        }
+        candidate[p] = mot[p];
+    }
+    if (best.score_correction == 0) best.score_correction = 1;
+    return best;
+}
+
+// ---- Foreign-word lists ----------------------------------------------------------------------------
+
+std::string foreign_list_name(std::int32_t length_class, std::int32_t language) {
+    std::string name = std::to_string(length_class) + "_";
+    if (language < 10) name += '0';
+    return name + std::to_string(language) + ".txt";
+}
+
+ForeignIntegration integrate_foreign_words(const std::vector<std::string>& lists, std::string_view contributions,
+                                           std::string_view contributions_path) {
+    struct Contribution {
+        std::int32_t language;
+        std::string_view word;
+    };
+    std::vector<Contribution> words;
+    std::vector<std::string_view> lines;
+    split_lines(contributions, lines);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        if (line.empty()) continue;
+        const long n = static_cast<long>(i + 1);
+        if (line.size() < 4) throw Failure("ligne d'apport sans mot", std::string(contributions_path), n);
+        const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        const std::int32_t language = digit(line[0]) && digit(line[1]) ? (line[0] - '0') * 10 + (line[1] - '0') : -1;
+        if (language < 1 || language > nb_foreign_languages)
+            throw Failure(std::string("numéro de langue hors de 01 à 11"_w), std::string(contributions_path), n);
+        words.push_back({language, line.substr(3)});
+    }
+
+    ForeignIntegration out;
+    out.lists.resize(15 * nb_foreign_languages);
+    for (std::size_t i = 0; i < out.lists.size(); ++i) {
+        split_lines(lists.at(i), lines);
+        for (const std::string_view line : lines) {
+            out.lists[i] += line;
+            out.lists[i] += "\r\n";
+        }
+    }
+    for (const Contribution& c : words) {
+        const std::int32_t length_class = std::min<std::int32_t>(static_cast<std::int32_t>(c.word.size()), 15);
+        std::string& list = out.lists[foreign_index(length_class, c.language)];
+        list += c.word;
+        list += "\r\n";
+        ++out.integrations;
+    }
+    return out;
+}
+
+// ---- Forms found in reference lexicons -------------------------------------------------------------
+
+ReferenceLexicon load_defi_lexicon(std::string_view text, std::string_view path) {
+    ReferenceLexicon lexicon;
+    std::vector<std::string_view> lines;
+    split_lines(text, lines);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        const long n = static_cast<long>(i + 1);
+        const TabLine t = cut_at_tab(lines[i], path, n);
+        lexicon.append(CLE_ALPHA_LONGUEUR(t.form), t.form, whole_count(t.value, path, n));
+    }
+    return lexicon;
+}
+
+ListSort sort_by_lexicon(const ReferenceLexicon& lexicon, std::string_view non, std::string_view oui) {
+    ListSort out;
+    out.oui = oui;
+    // A former text that lacks its last line end would glue the first new find onto its last line.
+    if (!out.oui.empty() && out.oui.back() != '\n') out.oui += "\r\n";
+    std::vector<std::string_view> lines;
+    split_lines(non, lines);
+    for (const std::string_view word : lines) {
+        const BucketKey key = CLE_ALPHA_LONGUEUR(word);
+        const std::size_t at = lexicon.find(key, word);
+        if (at == ReferenceLexicon::npos) {
+            out.non += word;
+            out.non += "\r\n";
+        } else {
+            append_line(out.oui, word, format_whole(lexicon.value(key, at)));
+        }
+    }
+    return out;
+}
+
+// ---- Listings of the system panel ------------------------------------------------------------------
+
+char capital_initial(char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    if ((c >= 'a' && c <= 'z') || (c >= 224 && c <= 254 && c != 247)) return static_cast<char>(c - 32);
+    switch (c) {
+        case 156: return static_cast<char>(140);  // œ
+        case 154: return static_cast<char>(138);  // š
+        case 158: return static_cast<char>(142);  // ž
+        case 255: return static_cast<char>(159);  // ÿ
+        default: return ch;
+    }
+}
+
+std::string lemma_frequencies(const DictionaryTexts& dico, std::string_view dico_folder, std::string_view filter,
+                              std::string_view filter_path) {
+    // The count text of the first line of each form.
+    std::unordered_map<std::string_view, std::pair<std::string_view, long>> counts;
+    std::vector<std::string_view> lines;
+    split_lines(filter, lines);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::size_t tab = lines[i].find('\t');
+        if (tab == std::string_view::npos) continue;
+        counts.try_emplace(lines[i].substr(0, tab), lines[i].substr(tab + 1), static_cast<long>(i + 1));
+    }
+
+    BucketTable<long long> table;  // the lemma keys with their sums
+    std::string forme, lemme;
+    for_each_bucket_line(dico, [&](const BucketKey& key, long n, std::string_view line) {
+        const std::string_view form = dictionary_form(line, dico_folder, key, n);
+        std::string_view rest = line.substr(form.size() + 1);
+        for (;;) {
+            const std::size_t slash = rest.find('/');
+            const std::string_view analyse = rest.substr(0, slash);
+            forme.assign(form);
+            const auto parts = CLE_LEMME(forme, analyse, lemme);
+            if (!parts) throw Failure("analyse illisible", bucket_path(dico_folder, key), n);
+            if (parts->chaine_travail == "N") {
+                if (!forme.empty()) forme[0] = capital_initial(forme[0]);
+                if (!lemme.empty()) lemme[0] = capital_initial(lemme[0]);
+            }
+            long long p = 0;
+            if (const auto found = counts.find(forme); found != counts.end())
+                p = whole_count(found->second.first, filter_path, found->second.second);
+            const BucketKey k = CLE_ALPHA_LONGUEUR(lemme);
+            const auto entry = table.find_or_append(k, lemme, 0);
+            table.value(k, entry.entry) += p;
+            if (slash == std::string_view::npos) break;
+            rest = rest.substr(slash + 1);
+        }
+    });
+
+    std::string out;
+    for (std::int32_t l = 1; l <= 15; ++l)
+        for (std::int32_t c = 1; c <= 20; ++c) {
+            const BucketKey k{l, c};
+            for (std::size_t e = 0; e < table.count(k); ++e) append_line(out, table.key(k, e), format_whole(table.value(k, e)));
+        }
+    return out;
+}
+
+std::string ambiguity_listing(const DictionaryTexts& dico, std::string_view dico_folder) {
+    std::string out, forme, lemme;
+    std::vector<std::string_view> analyses;
+    for_each_bucket_line(dico, [&](const BucketKey& key, long n, std::string_view line) {
+        if (line.find('/') == std::string_view::npos) return;
+        const std::string_view form = dictionary_form(line, dico_folder, key, n);
+        analyses.clear();
+        std::string_view rest = line.substr(form.size() + 1);
+        for (std::size_t slash; (slash = rest.find('/')) != std::string_view::npos; rest = rest.substr(slash + 1))
+            analyses.push_back(rest.substr(0, slash));
+        analyses.push_back(rest);
+        if (analyses.size() == 2 && (analyses[0].find(".N") != std::string_view::npos ||
+                                     analyses[1].find(".N") != std::string_view::npos))
+            return;
+        forme.assign(form);
+        MINUSCULISER(forme);
+        for (const std::string_view analyse : analyses) {
+            const std::size_t dot = analyse.find('.');
+            if (dot == std::string_view::npos) throw Failure("analyse sans point", bucket_path(dico_folder, key), n);
+            const std::string_view code = analyse.substr(0, dot);
+            const std::string_view tail = analyse.substr(dot + 1);
+            const std::size_t colon = tail.find(':');
+            const std::string_view categorie = tail.substr(0, colon);
+            const std::string_view flexion = colon == std::string_view::npos ? std::string_view() : tail.substr(colon + 1);
+            if (code.empty()) {
+                lemme = forme;
+            } else {
+                const InitialNumber cut = NOMBRE_INITIAL(code);
+                if (static_cast<std::size_t>(cut.nb_car_coupes) > forme.size())
+                    throw Failure("code de lemme trop long", bucket_path(dico_folder, key), n);
+                lemme.assign(forme, 0, forme.size() - static_cast<std::size_t>(cut.nb_car_coupes));
+                lemme += cut.code_lemme;
+            }
+            out += forme;
+            out += '\t';
+            out += lemme;
+            out += '_';
+            out += categorie;
+            out += '\t';
+            out += flexion;
+            out += "\r\n";
+        }
+    });
+    return out;
+}
+
+}  // namespace vd

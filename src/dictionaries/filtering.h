@@ -1,0 +1,128 @@
+#pragma once
+// The dictionary's forms weighted by a reference corpus and what is drawn from them: the filtering
+// buckets (dico/FILTRAGE), the character n-grams of the frequent forms, the one-letter correction of an
+// unknown word, the foreign-word lists, the look-up of two word lists in reference lexicons and the
+// listings of lemma frequencies and of ambiguous entries. Every procedure here is pure: it takes file
+// texts and gives file texts; a malformed line throws vd::Failure naming its file and line.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dictionaries/dictionary_backup.h"
+#include "toolkit/bucket_table.h"
+
+namespace vd {
+
+// ---- Filtering buckets -----------------------------------------------------------------------------
+
+// The 300 filtering buckets: for each non-empty line of each dictionary bucket, its form (the text before
+// the first ","), TAB and the count of the first equal form of `lexicon` (lines of a form, TAB and a
+// whole count; empty lines and counts written "0" are skipped), "0" when there is none.
+DictionaryTexts filtering_buckets(const DictionaryTexts& dico, std::string_view dico_folder, std::string_view lexicon,
+                                  std::string_view lexicon_path);
+
+// ---- Character n-grams -----------------------------------------------------------------------------
+
+// The most kept forms a bucket can hold: the second character of a code, 33 + n / 220, stops at 255.
+inline constexpr std::int32_t max_kept_forms = 49'059;
+
+// The three-character code of the `n`-th kept form (from 1) of filtering bucket `key` (length class 5 to
+// 15).
+std::string form_code(const BucketKey& key, std::int32_t n);
+
+struct NgramFiles {
+    std::vector<std::string> ngrams;  // 260 texts: n-grams/<L><c>.txt, L 3 to 15, c 1 to 20
+    std::string frequent;             // n-grams_50.txt
+    std::vector<std::string> kept;    // 220 texts: filtres/<L><c>.txt, L 5 to 15, c 1 to 20
+    long long total = 0;              // lines of all the n-gram files
+};
+
+// The n-gram files of the filtering buckets (their 300 texts): forms of classes 5 to 15 with a frequency
+// above 1 are kept, coded and cut into every inner string of three characters or more.
+NgramFiles build_ngrams(const DictionaryTexts& filtrage, std::string_view filtrage_folder);
+
+// The position of the n-gram file of `key` (length class 3 to 15) in NgramFiles::ngrams, and of the
+// kept-form file (length class 5 to 15) in NgramFiles::kept.
+inline std::size_t ngram_index(const BucketKey& key) {
+    return static_cast<std::size_t>((key.classe_longueur - 3) * 20 + key.classe_lettre - 1);
+}
+inline std::size_t kept_index(const BucketKey& key) {
+    return static_cast<std::size_t>((key.classe_longueur - 5) * 20 + key.classe_lettre - 1);
+}
+
+// ---- One-letter correction -------------------------------------------------------------------------
+
+// Known forms with their frequency (`formes_connues` with `lexique_freq` beside them).
+using FilteredForms = BucketTable<std::int32_t>;
+// The weight of replacing the character of code a by that of code b: matrice_car[a * 256 + b].
+using CharacterMatrix = std::array<std::int16_t, 256 * 256>;
+
+// The filtering buckets loaded as candidates: each form in the cell of its file, with its frequency (a
+// whole number within 32 bits).
+FilteredForms load_filtered_forms(const DictionaryTexts& filtrage, std::string_view filtrage_folder);
+
+struct LetterCorrection {
+    std::string mot;                   // the best candidate, "" when none is a known form
+    std::int32_t score_correction = -1;  // its score (a best score of 0 reads 1), -1 when none
+};
+
+// The known form one character away from `mot` with the highest frequency x weight: the first character
+// replaced (looked up in the candidate's own cell), then every other position (in the word's cell); the
+// candidate characters are a to z and `lettres_accentuees`, by increasing code. Among equal scores the
+// first tried wins. An empty word, or a score beyond 32 bits, throws vd::Failure.
+LetterCorrection CHERCHER_CORRECTION_LETTRE(const FilteredForms& formes, const CharacterMatrix& matrice_car,
+                                            std::string_view lettres_accentuees, std::string_view mot);
+
+// ---- Foreign-word lists ----------------------------------------------------------------------------
+
+inline constexpr std::int32_t nb_foreign_languages = 11;
+// utilitaires/ETRANGERS/<L>_<NN>.txt, L 1 to 15, NN "01" to "11".
+std::string foreign_list_name(std::int32_t length_class, std::int32_t language);
+// The position of a list in the 165 texts: (L - 1) * 11 + NN - 1.
+inline std::size_t foreign_index(std::int32_t length_class, std::int32_t language) {
+    return static_cast<std::size_t>((length_class - 1) * nb_foreign_languages + language - 1);
+}
+
+struct ForeignIntegration {
+    std::vector<std::string> lists;  // the 165 texts to write
+    long long integrations = 0;
+};
+
+// Appends each word of `contributions` (lines "NN_word") to the list of its length class and language.
+// The whole file is checked first: a line shorter than four characters (an empty word) or a language
+// number other than 01 to 11 throws vd::Failure naming the line. Empty lines are ignored.
+ForeignIntegration integrate_foreign_words(const std::vector<std::string>& lists, std::string_view contributions,
+                                           std::string_view contributions_path);
+
+// ---- Forms found in reference lexicons -------------------------------------------------------------
+
+// A reference lexicon DEFI_<n>.txt: forms (case kept) with their counts, first listing found first.
+using ReferenceLexicon = BucketTable<long long>;
+ReferenceLexicon load_defi_lexicon(std::string_view text, std::string_view path);
+
+struct ListSort {
+    std::string non;  // the words still not found, in order
+    std::string oui;  // the former words found, then the new finds with their counts
+};
+// Sorts the words of `non` (one a line) by whether `lexicon` holds them, exactly as written.
+ListSort sort_by_lexicon(const ReferenceLexicon& lexicon, std::string_view non, std::string_view oui);
+
+// ---- Listings of the system panel ------------------------------------------------------------------
+
+// "lemma_CAT", TAB, the summed count of its forms in `filter` (lines of a form, TAB and a whole number;
+// the first line of a form counts), for each analysis of the dictionary; a proper noun (category "N")
+// is looked up and listed with a capital initial.
+std::string lemma_frequencies(const DictionaryTexts& dico, std::string_view dico_folder, std::string_view filter,
+                              std::string_view filter_path);
+
+// The analyses of the ambiguous entries (lines with "/"), leaving out those of exactly two analyses one of
+// which is a proper noun: form in lower case, TAB, "lemma_CAT", TAB, inflection code.
+std::string ambiguity_listing(const DictionaryTexts& dico, std::string_view dico_folder);
+
+// The capital of a small initial: a to z, à to þ but ÷, and œ, š, ž, ÿ; any other character stays.
+char capital_initial(char c);
+
+}  // namespace vd

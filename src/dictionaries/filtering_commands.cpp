@@ -1,0 +1,177 @@
+#include "dictionaries/filtering_commands.h"
+
+#include "dictionaries/filtering.h"
+#include "dictionaries/simple_form_dictionary.h"
+#include "members/form2_members.h"
+#include "platform/controls/design_table.h"
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "platform/numbers.h"
+#include "platform/settings.h"
+#include "platform/text.h"
+#include "toolkit/time_texts.h"
+
+namespace vd {
+
+namespace {
+
+constexpr std::string_view text_filter = "Text files (*.TXT)|*.TXT";
+
+using enum ControlKind;
+// The listing buttons of the system panel, which the window's design hides.
+constexpr DesignRow system_panel_buttons[] = {
+    {command_button, "Command5", -1, "ONGLET_SYSTEME", 240, 360, 2400, 495, "FILTRAGE LEMMES"},
+    {command_button, "OS_C12", -1, "ONGLET_SYSTEME", 240, 960, 2400, 495, "TECH2"},
+    {command_button, "OS_C10", -1, "ONGLET_SYSTEME", 240, 1560, 2400, 495, "STECH"},
+};
+
+// The 300 bucket texts of a folder of which only the classes from `first_length` are read (the others
+// stay empty): a missing bucket throws vd::Failure naming it.
+DictionaryTexts read_buckets_from(const FileSystem& files, std::string_view folder, std::int32_t first_length) {
+    DictionaryTexts texts(nb_dictionary_buckets);
+    for_each_dictionary_bucket([&](const BucketKey& key) {
+        if (key.classe_longueur >= first_length) texts[bucket_index(key)] = files.read_file(bucket_path(folder, key));
+    });
+    return texts;
+}
+
+std::string setting_or(std::string_view key, std::string fallback) {
+    const std::optional<std::string> value = read_setting(key);
+    return value && !value->empty() ? *value : fallback;
+}
+
+}  // namespace
+
+FilteringCommands::FilteringCommands(Form2Members& form) : form_(form) {
+    build_design(form.window, system_panel_buttons);
+    form.bind_menu("smn_fpc", [this] { smn_fpc_Click(); });
+    form.bind_menu("smn_ngr", [this] { smn_ngr_Click(); });
+    form.bind_menu("smn_imé"_w, [this] { smn_ime_Click(); });
+    form.bind_menu("smn_efnp", [this] { smn_efnp_Click(); });
+    Window& w = form.window;
+    w.on("Command5", EventKind::click, [this](Event&) { Command5_Click(); });
+    w.on("OS_C12", EventKind::click, [this](Event&) { OS_C12_Click(); });
+    w.on("OS_C10", EventKind::click, [this](Event&) { OS_C10_Click(); });
+}
+
+std::string FilteringCommands::folder(std::string_view relative) const {
+    return form_.resource_path() + "/" + std::string(relative);
+}
+
+void FilteringCommands::smn_fpc_Click() {
+    Services& services = form_.services;
+    const FileSystem& files = services.files;
+    const std::string stamp = HORODATAGE(services.clock);
+    const auto chosen = services.dialogs.open_file("Localiser le fichier de contrôle"_w, text_filter);
+    if (!chosen) return;
+    form_.chemin_fichier = *chosen;
+    const std::string lexicon = files.read_file(*chosen);
+    const std::string sorven = folder("dico/sorven");
+    const DictionaryTexts buckets = filtering_buckets(read_dictionary(files, sorven), sorven, lexicon, *chosen);
+
+    const std::string filtrage = folder("dico/FILTRAGE");
+    if (files.folder_exists(filtrage))
+        backup_dictionary(files, filtrage, stamp, read_dictionary(files, filtrage));
+    else
+        files.create_folder(filtrage);
+    write_dictionary(files, filtrage, buckets);
+    services.dialogs.message("Terminé"_w);
+}
+
+void FilteringCommands::smn_ngr_Click() {
+    Services& services = form_.services;
+    const FileSystem& files = services.files;
+    const auto heure_debut = services.clock.monotonic();
+    const std::string filtrage = folder("dico/FILTRAGE");
+    const NgramFiles result = build_ngrams(read_buckets_from(files, filtrage, 5), filtrage);
+
+    const std::string ngrams = folder("n-grams");
+    const std::string filtres = folder("filtres");
+    files.create_folder(ngrams);
+    files.create_folder(filtres);
+    for_each_dictionary_bucket([&](const BucketKey& key) {
+        if (key.classe_longueur >= 3) files.write_file(bucket_path(ngrams, key), result.ngrams[ngram_index(key)]);
+        if (key.classe_longueur >= 5) files.write_file(bucket_path(filtres, key), result.kept[kept_index(key)]);
+    });
+    files.write_file(folder("n-grams_50.txt"), result.frequent);
+    services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) + " :" +
+                             format_whole(result.total));
+}
+
+void FilteringCommands::smn_ime_Click() {
+    Services& services = form_.services;
+    const FileSystem& files = services.files;
+    const auto heure_debut = services.clock.monotonic();
+    const std::string etrangers = folder("utilitaires/ETRANGERS");
+    std::vector<std::string> lists(15 * nb_foreign_languages);
+    for (std::int32_t l = 1; l <= 15; ++l)
+        for (std::int32_t nn = 1; nn <= nb_foreign_languages; ++nn)
+            lists[foreign_index(l, nn)] = files.read_file(etrangers + "/" + foreign_list_name(l, nn));
+    const auto chosen = services.dialogs.open_file("Localiser le fichier d'apports", text_filter);
+    if (!chosen) return;
+    form_.chemin_fichier = *chosen;
+    const ForeignIntegration result = integrate_foreign_words(lists, files.read_file(*chosen), *chosen);
+
+    for (std::int32_t l = 1; l <= 15; ++l)
+        for (std::int32_t nn = 1; nn <= nb_foreign_languages; ++nn)
+            files.write_file(etrangers + "/" + foreign_list_name(l, nn), result.lists[foreign_index(l, nn)]);
+    services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) + "; " +
+                             format_whole(result.integrations) + std::string(" intégrations."_w));
+}
+
+void FilteringCommands::smn_efnp_Click() {
+    Services& services = form_.services;
+    const FileSystem& files = services.files;
+    const auto heure_debut = services.clock.monotonic();
+    const std::optional<std::string> lexiques = read_setting("dossier_lexiques_reference");
+    if (!lexiques || lexiques->empty()) {
+        services.dialogs.message(
+            "Indiquez le dossier des lexiques DEFI_2.txt à DEFI_8.txt par la clé dossier_lexiques_reference du fichier ~/.config/virdalon/settings.txt."_w);
+        return;
+    }
+    const std::string dico = folder("dico");
+    const auto read_or_empty = [&](const std::string& path) { return files.file_exists(path) ? files.read_file(path) : std::string(); };
+    ListSort fc{files.read_file(dico + "/EXTRAIT_FC_NON.txt"), read_or_empty(dico + "/EXTRAIT_FC_OUI.txt")};
+    ListSort np{files.read_file(dico + "/EXTRAIT_NP_NON.txt"), read_or_empty(dico + "/EXTRAIT_NP_OUI.txt")};
+
+    bool any = false;
+    for (int n = 2; n <= 8; ++n) {
+        // A lexicon of a corpus without forms of that frequency range has no file: nothing to search.
+        const std::string path = *lexiques + "/DEFI_" + std::to_string(n) + ".txt";
+        if (!files.file_exists(path)) continue;
+        any = true;
+        const ReferenceLexicon lexicon = load_defi_lexicon(files.read_file(path), path);
+        fc = sort_by_lexicon(lexicon, fc.non, fc.oui);
+        np = sort_by_lexicon(lexicon, np.non, np.oui);
+    }
+    if (!any) throw Failure(std::string("aucun des lexiques DEFI_2.txt à DEFI_8.txt"_w), *lexiques);
+
+    files.write_file(dico + "/EXTRAIT_FC_OUI.txt", fc.oui);
+    files.write_file(dico + "/EXTRAIT_FC_NON.txt", fc.non);
+    files.write_file(dico + "/EXTRAIT_NP_OUI.txt", np.oui);
+    files.write_file(dico + "/EXTRAIT_NP_NON.txt", np.non);
+    services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
+}
+
+void FilteringCommands::Command5_Click() {
+    Services& services = form_.services;
+    const FileSystem& files = services.files;
+    const std::string lemmes = setting_or("fichier_lemmes", "c:/LEMMES.txt");
+    const auto chosen = services.dialogs.open_file("Localiser le fichier de filtrage", text_filter);
+    if (!chosen) return;
+    const std::string filter = files.read_file(*chosen);
+    const std::string sorven = folder("dico/sorven");
+    files.write_file(lemmes, lemma_frequencies(read_dictionary(files, sorven), sorven, filter, *chosen));
+    services.dialogs.message("Terminé"_w);
+}
+
+void FilteringCommands::OS_C12_Click() { Command5_Click(); }
+
+void FilteringCommands::OS_C10_Click() {
+    const FileSystem& files = form_.services.files;
+    const std::string controle = setting_or("fichier_controle_ambigus", form_.lettre_lecteur + ":/CONTROLE.txt");
+    const std::string sorven = folder("dico/sorven");
+    files.write_file(controle, ambiguity_listing(read_dictionary(files, sorven), sorven));
+}
+
+}  // namespace vd

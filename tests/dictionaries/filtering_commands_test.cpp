@@ -1,0 +1,181 @@
+// The filtering commands chosen in the tagging window's menu (and the system panel's buttons through their
+// handlers), with scripted dialogs, on a small resource folder laid out in a scratch folder.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+#include "resource_folder_support.h"
+#include "shell/application.h"
+#include "shell/form2.h"
+#include "support/headless_app.h"
+
+namespace vd::testing {
+namespace {
+
+const std::string stamp = "20240102_030405";  // the fixed clock's time stamp
+
+class FilteringCommandsTest : public HeadlessApp {
+protected:
+    void SetUp() override {
+        HeadlessApp::SetUp();
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        old_config_ = old ? std::optional<std::string>(old) : std::nullopt;
+        config_ = root_ / "config";
+        fs::create_directories(config_ / "virdalon");
+        setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
+
+        kelmo_res_ = drive('c', true) / "KELMORAN" / "kelmo_res";
+        fs::create_directories(root_ / "overlay");
+        make_resource_folder(kelmo_res_, root_ / "overlay");
+        start();
+        ASSERT_TRUE(choose(app_->form1().window, "smn_svn"));
+    }
+    void TearDown() override {
+        if (old_config_)
+            setenv("XDG_CONFIG_HOME", old_config_->c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+    }
+
+    fs::path res(const std::string& relative) const { return kelmo_res_ / relative; }
+    std::string read(const fs::path& path) const { return file_bytes(path); }
+    void put(const fs::path& path, std::string_view bytes) const {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    std::string input(const std::string& name, std::string_view bytes) const {
+        const fs::path path = root_ / "corpus" / name;
+        put(path, bytes);
+        return path.string();
+    }
+    void settings(std::string_view text) const { put(config_ / "virdalon" / "settings.txt", text); }
+    void menu(std::string_view entry) { ASSERT_TRUE(choose(app_->form2().window, entry)); }
+    std::string last_message() const { return dialogs_.messages().empty() ? "" : dialogs_.messages().back(); }
+
+    fs::path kelmo_res_, config_;
+    std::optional<std::string> old_config_;
+};
+
+TEST_F(FilteringCommandsTest, FilteringMakesItsFolderThenBacksUpThePreviousBuckets) {
+    put(res("dico/sorven/4c.txt"), "chat,.SM:s\r\n\r\nchou,.SM:s/.A\r\n");
+    dialogs_.choose_file(input("LEX.txt", "chat\t12\r\nChou\t5\r\n"));
+    menu("smn_fpc");
+    EXPECT_EQ(last_message(), std::string("Terminé"_w));
+    EXPECT_FALSE(fs::exists(res("dico/FILTRAGE_" + stamp)));
+    expect_folder(res("dico/FILTRAGE"), root_ / "no_such_folder", {"1a.txt", "15t.txt"});
+    EXPECT_EQ(read(res("dico/FILTRAGE/4c.txt")), "chat\t12\r\nchou\t0\r\n");
+
+    // Two more runs in the same second: two backups, the second under "_2", never over the first.
+    const std::string first_run = read(res("dico/FILTRAGE/4c.txt"));
+    dialogs_.choose_file(input("LEX.txt", "chou\t3\r\n"));
+    menu("smn_fpc");
+    EXPECT_EQ(read(res("dico/FILTRAGE/4c.txt")), "chat\t0\r\nchou\t3\r\n");
+    expect_folder(res("dico/FILTRAGE_" + stamp), root_ / "no_such_folder", {"1a.txt", "15t.txt"});
+    EXPECT_EQ(read(res("dico/FILTRAGE_" + stamp + "/4c.txt")), first_run);
+    dialogs_.choose_file(input("LEX.txt", "chat\t1\r\n"));
+    menu("smn_fpc");
+    EXPECT_EQ(read(res("dico/FILTRAGE_" + stamp + "_2/4c.txt")), "chat\t0\r\nchou\t3\r\n");
+
+    // A cancel writes nothing.
+    dialogs_.choose_file_cancel();
+    menu("smn_fpc");
+    EXPECT_FALSE(fs::exists(res("dico/FILTRAGE_" + stamp + "_3")));
+}
+
+TEST_F(FilteringCommandsTest, NgramsMakesItsFoldersAndReportsItsTotal) {
+    for (const std::string& name : simple_bucket_names()) put(res("dico/FILTRAGE/" + name), "");
+    put(res("dico/FILTRAGE/5a.txt"), "abcde\t2\r\nabxyz\t1\r\n");
+    menu("smn_ngr");
+    EXPECT_EQ(last_message(), std::string("Terminé en 1 secondes :5"_w));
+    EXPECT_EQ(read(res("n-grams/4a.txt")), "abcd\t!!!\r\n");
+    EXPECT_EQ(read(res("n-grams/15t.txt")), "");
+    EXPECT_FALSE(fs::exists(res("n-grams/2a.txt")));
+    EXPECT_EQ(read(res("filtres/5a.txt")), "abcde\t2\r\n");
+    EXPECT_EQ(read(res("filtres/15t.txt")), "");
+    EXPECT_FALSE(fs::exists(res("filtres/4a.txt")));
+    EXPECT_EQ(read(res("n-grams_50.txt")), "");
+}
+
+TEST_F(FilteringCommandsTest, ForeignWordsAreIntegratedIntoThe165Lists) {
+    for (int l = 1; l <= 15; ++l)
+        for (int nn = 1; nn <= 11; ++nn)
+            put(res("utilitaires/ETRANGERS/" + std::to_string(l) + "_" + (nn < 10 ? "0" : "") + std::to_string(nn) + ".txt"), "");
+    put(res("utilitaires/ETRANGERS/7_05.txt"), "abcdefg\r\n\r\n");
+    dialogs_.choose_file(input("ETRANGERS.txt", "05_tokyoto\r\n01_abcdefghijklmnopqr\r\n"));
+    menu("smn_imé"_w);
+    EXPECT_EQ(last_message(), std::string("Terminé en 1 secondes; 2 intégrations."_w));
+    EXPECT_EQ(read(res("utilitaires/ETRANGERS/7_05.txt")), "abcdefg\r\n\r\ntokyoto\r\n");
+    EXPECT_EQ(read(res("utilitaires/ETRANGERS/15_01.txt")), "abcdefghijklmnopqr\r\n");
+
+    // A bad line stops the command before any list is written.
+    dialogs_.choose_file(input("ETRANGERS.txt", "05_kyoto\r\n12_abc\r\n"));
+    menu("smn_imé"_w);
+    EXPECT_EQ(last_message(), "Erreur : " + std::string("numéro de langue hors de 01 à 11"_w) + " (fichier " +
+                                  (root_ / "corpus" / "ETRANGERS.txt").string() + ", ligne 2)");
+    EXPECT_EQ(read(res("utilitaires/ETRANGERS/5_05.txt")), "");
+}
+
+TEST_F(FilteringCommandsTest, FormsAndProperNounsFoundInTheReferenceLexicons) {
+    const fs::path lexiques = root_ / "LEXIQUES";
+    put(lexiques / "DEFI_2.txt", "maison\t40\r\nParis\t9\r\n");
+    put(lexiques / "DEFI_5.txt", "maison\t7\r\ntoit\t3\r\n");  // DEFI_3, 4, 6 to 8 missing: skipped
+    put(res("dico/EXTRAIT_FC_NON.txt"), "zzz\r\nmaison\r\ntoit\r\nParis\r\n");
+    put(res("dico/EXTRAIT_NP_NON.txt"), "Paris\r\nLyon\r\n");
+    put(res("dico/EXTRAIT_NP_OUI.txt"), "Rome\t2\r\n");
+
+    menu("smn_efnp");  // no setting yet: the user is told which key to set
+    EXPECT_NE(last_message().find("dossier_lexiques_reference"), std::string::npos);
+
+    settings("dossier_lexiques_reference=" + lexiques.string() + "\n");
+    menu("smn_efnp");
+    EXPECT_EQ(last_message(), std::string("Terminé en 1 secondes"_w));
+    EXPECT_EQ(read(res("dico/EXTRAIT_FC_OUI.txt")), "maison\t40\r\nParis\t9\r\ntoit\t3\r\n");
+    EXPECT_EQ(read(res("dico/EXTRAIT_FC_NON.txt")), "zzz\r\n");
+    EXPECT_EQ(read(res("dico/EXTRAIT_NP_OUI.txt")), "Rome\t2\r\nParis\t9\r\n");
+    EXPECT_EQ(read(res("dico/EXTRAIT_NP_NON.txt")), "Lyon\r\n");
+
+    // A second run adds new finds after the former lines.
+    put(res("dico/EXTRAIT_FC_NON.txt"), "zzz\r\ntoit\r\n");
+    menu("smn_efnp");
+    EXPECT_EQ(read(res("dico/EXTRAIT_FC_OUI.txt")), "maison\t40\r\nParis\t9\r\ntoit\t3\r\ntoit\t3\r\n");
+
+    settings("dossier_lexiques_reference=" + (root_ / "corpus").string() + "\n");
+    fs::create_directories(root_ / "corpus");
+    menu("smn_efnp");
+    EXPECT_EQ(last_message().rfind("Erreur : aucun des lexiques", 0), 0u);
+}
+
+TEST_F(FilteringCommandsTest, SystemPanelListings) {
+    put(res("dico/sorven/5p.txt"), "porte,.SF:s/r.V:1s\r\nparis,.N\r\n");
+    put(res("dico/sorven/6p.txt"), "portes,1.SF:p\r\n");
+    put(res("dico/sorven/4n.txt"), "nice,.N/.A\r\n");
+    const fs::path lemmes = root_ / "out" / "LEMMES.txt";
+    const fs::path controle = root_ / "out" / "CONTROLE.txt";
+    fs::create_directories(root_ / "out");
+    settings("fichier_lemmes=" + lemmes.string() + "\nfichier_controle_ambigus=" + controle.string() + "\n");
+
+    Form2& form = app_->form2();
+    for (const auto handler : {&FilteringCommands::Command5_Click, &FilteringCommands::OS_C12_Click}) {
+        fs::remove(lemmes);
+        dialogs_.choose_file(input("FILTRE.txt", "porte\t7\r\nportes\t2\r\nParis\t5"));
+        app_->run([&] { (form.filtering.*handler)(); });
+        EXPECT_EQ(last_message(), std::string("Terminé"_w));
+        EXPECT_EQ(read(lemmes), "Nice_N\t0\r\nnice_A\t0\r\nParis_N\t5\r\nporte_SF\t9\r\nporter_V\t7\r\n");
+    }
+    const std::size_t messages = dialogs_.messages().size();
+    app_->run([&] { form.filtering.OS_C10_Click(); });
+    EXPECT_EQ(read(controle), "porte\tporte_SF\ts\r\nporte\tporter_V\t1s\r\n");
+    EXPECT_EQ(dialogs_.messages().size(), messages);  // no message
+
+    // The three buttons stand, hidden, on the system panel.
+    for (const char* name : {"Command5", "OS_C12", "OS_C10"}) EXPECT_TRUE(form.window.find(name).has_value()) << name;
+    EXPECT_EQ(form.window.control("Command5").caption(), "FILTRAGE LEMMES");
+}
+
+}  // namespace
+}  // namespace vd::testing
