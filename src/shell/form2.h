@@ -8,6 +8,7 @@
 #include "tagging/autotag/automatic_pass_command.h"
 #include "tagging/autotag/compound_identification.h"
 #include "tagging/autotag/compound_marking.h"
+#include "tagging/review/exploration_aid_commands.h"
 #include "tagging/review/review_commands.h"
 #include "tagging/segmentation/segmentation_commands.h"
 #include "tagging/unknowns/detection_command.h"
@@ -42,6 +43,7 @@ public:
     // Dictionary upkeep: corpus dictionaries, removals, statistics, extractions.
     DictionaryUpkeep upkeep{*this, dictionaries.composes};
     ReviewCommands review{*this};
+    ExplorationAidCommands exploration_aids{*this, automatic_pass.nb_identifications};  // frame AF1
     ImportCommands imports{*this};  // the importers of "&Gestion base"
     DetectionCommand unknown_detection{*this};
     IdentificationCommands identification{*this};
