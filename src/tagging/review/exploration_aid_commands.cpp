@@ -42,7 +42,8 @@ std::string time_of_day_text(const Clock& clock) {
 
 // The file of a list entry in the working folder.
 std::string part_file(std::string_view folder, std::string_view entry) {
-    return std::string(folder) + part_path(entry) + ".txt";
+    const std::string path = part_path(entry);
+    return std::string(folder) + (path.starts_with('/') ? "" : "/") + path + ".txt";
 }
 
 }  // namespace
