@@ -12,6 +12,9 @@ namespace {
 
 constexpr double candidate_pane_top = 1800;
 constexpr double candidate_button_left = 4500;
+// The counter box narrows so that the button beside it, of two lines, is seen whole.
+constexpr double candidate_counter_width = 4100;
+constexpr double candidate_button_height = 600;
 
 }  // namespace
 
@@ -48,10 +51,12 @@ void ReviewCommands::A_CONCORDANCE_NOMPR() {
     ControlRef button = control("B_CX");
     button.set_caption("VALIDER ET\r\nPASSER AU SUIVANT");
     button.set_left(candidate_button_left);
+    button.set_height(candidate_button_height);
     button.show();
     pane.show();
     control("B_CONC").show();
     ControlRef heading = control("Picture2");
+    heading.set_width(candidate_counter_width);
     heading.clear();
     heading.print(std::string("Cas n° "_w) + format_whole(noms_propres.cas_courant) + " sur " +
                   format_whole(noms_propres.nb_cas_total()) + ".");
