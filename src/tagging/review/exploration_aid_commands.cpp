@@ -67,7 +67,7 @@ void ExplorationAidCommands::AF1_L1_Click() {
     const std::optional<std::string> typed = dialogs.input("Nom à donner au fichier de contextes"_w, "", "droit");
     if (!typed) return;
     const std::string name = as_file_name(*typed);
-    if (name == "." || name == "..") return;
+    if (name == "." || name == "..") throw Failure(std::string("nom de fichier refusé"_w), *typed);
     const FileSystem& fs = services.files;
     const std::optional<ChosenList> list = CHARGER_LISTE(dialogs, fs);
     if (!list) return;
