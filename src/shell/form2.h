@@ -10,6 +10,7 @@
 #include "tagging/autotag/automatic_pass_command.h"
 #include "tagging/autotag/compound_identification.h"
 #include "tagging/autotag/compound_marking.h"
+#include "tagging/review/exploration_aid_commands.h"
 #include "tagging/review/review_commands.h"
 #include "tagging/segmentation/segmentation_commands.h"
 #include "tagging/unknowns/correction_commands.h"
@@ -46,6 +47,7 @@ public:
     DictionaryUpkeep upkeep{*this, dictionaries.composes};
     FilteringCommands filtering{*this};  // filtering, n-grams, foreign words, lexicon look-ups
     ReviewCommands review{*this};
+    ExplorationAidCommands exploration_aids{*this, automatic_pass.nb_identifications};  // frame AF1
     ImportCommands imports{*this};  // the importers of "&Gestion base"
     StructureCommands structure{*this};  // corpus structure, repeated documents, sub-corpora and lists
     DetectionCommand unknown_detection{*this};

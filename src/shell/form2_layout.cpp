@@ -15,6 +15,7 @@ constexpr DesignRow tagging_design[] = {
     {picture_box, "A_BARRE2", -1, "ONGLET_A", 240, 240, 6800, 360, "", false},
     {picture_box, "A_BARRE", -1, "ONGLET_A", 240, 720, 6800, 300, "", false},
     {picture_box, "Picture4", -1, "ONGLET_A", 240, 1200, 9000, 2400, "", false},
+    {picture_box, "Picture1", -1, "ONGLET_A", 240, 3720, 9000, 400, ""},
     {frame, "ONGLET_B", -1, "", 120, 120, 17000, 10000, "CONVIVIALITE", false},
     {frame, "ONGLISTE", -1, "", 120, 120, 8000, 9000, "REPERTOIRE", false},
     {frame, "ONGLET_SYSTEME", -1, "", 120, 120, 12000, 9000, "SYSTEME. TECHNIQUES", false},

@@ -28,9 +28,18 @@ std::string as_file_name(std::string_view name) {
 namespace {
 
 // The first name that is not a plain file name, as its refusal and its line from 1.
-std::optional<std::pair<std::string, long>> first_refused(const std::vector<std::string>& names) {
+bool is_list_name(std::string_view name, ListNames kind) {
+    if (is_plain_file_name(name)) return true;
+    if (kind != ListNames::with_sub_folder) return false;
+    const std::size_t slash = name.find('/');
+    return slash != std::string_view::npos && is_plain_file_name(name.substr(0, slash)) &&
+           is_plain_file_name(name.substr(slash + 1));
+}
+
+std::optional<std::pair<std::string, long>> first_refused(const std::vector<std::string>& names,
+                                                          ListNames kind = ListNames::plain) {
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (is_plain_file_name(names[i])) continue;
+        if (is_list_name(names[i], kind)) continue;
         std::string refusal = "Liste invalide : ligne ";
         refusal += std::to_string(i + 1);
         refusal += " (";
@@ -43,13 +52,13 @@ std::optional<std::pair<std::string, long>> first_refused(const std::vector<std:
 
 }  // namespace
 
-std::optional<std::string> check_list_names(std::vector<std::string>& names) {
+std::optional<std::string> check_list_names(std::vector<std::string>& names, ListNames kind) {
     // A list saved by an editor that writes UTF-8 may open with a byte-order mark.
     if (!names.empty() && names.front().starts_with("\xEF\xBB\xBF")) names.front().erase(0, 3);
     while (!names.empty() && names.back().empty()) names.pop_back();
     // A list that names no text would let a command report success over nothing.
     if (names.empty()) return std::string("Liste invalide : ligne 1 ()");
-    if (auto refused = first_refused(names)) return std::move(refused->first);
+    if (auto refused = first_refused(names, kind)) return std::move(refused->first);
     return std::nullopt;
 }
 
@@ -58,7 +67,7 @@ void require_list_names(const std::vector<std::string>& tab_liste, std::string_v
         throw Failure(std::move(refused->first), std::string(dossier_liste), refused->second);
 }
 
-std::optional<ChosenList> CHARGER_LISTE(Dialogs& dialogs, const FileSystem& files) {
+std::optional<ChosenList> CHARGER_LISTE(Dialogs& dialogs, const FileSystem& files, ListNames kind) {
     std::optional<std::string> chosen = dialogs.open_file("Localiser le répertoire"_w, "Text files (*.TXT)|*.TXT");
     if (!chosen) return std::nullopt;
     ChosenList list;
@@ -67,7 +76,7 @@ std::optional<ChosenList> CHARGER_LISTE(Dialogs& dialogs, const FileSystem& file
     const std::string_view name = name_of(list.chemin_fichier);
     list.nom_fichier = name.substr(0, name.size() >= 4 ? name.size() - 4 : 0);
     list.tab_liste = files.read_lines(list.chemin_fichier);
-    if (std::optional<std::string> refusal = check_list_names(list.tab_liste)) {
+    if (std::optional<std::string> refusal = check_list_names(list.tab_liste, kind)) {
         dialogs.message(*refusal);
         return std::nullopt;
     }

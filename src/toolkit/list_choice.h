@@ -27,11 +27,15 @@ bool is_plain_file_name(std::string_view name);
 // character becomes "_". The caller refuses a result of "." or "..".
 std::string as_file_name(std::string_view name);
 
+// What a list may name: plain file names, or also a part in a sub-folder, "folder/part" (one "/"
+// between two plain file names).
+enum class ListNames { plain, with_sub_folder };
+
 // Drops a UTF-8 byte-order mark at the start and the empty lines at the end of `names`; then, when no
 // line is left ("ligne 1 ()"), or a line left is empty or not a plain file name, returns the refusal
 // "Liste invalide : ligne " number " (" name ")" for the first one (lines numbered from 1). Nothing
 // when the list is valid.
-std::optional<std::string> check_list_names(std::vector<std::string>& names);
+std::optional<std::string> check_list_names(std::vector<std::string>& names, ListNames kind = ListNames::plain);
 
 // The same check for a procedure handed a list: throws Failure with that refusal, the list's folder
 // and the line, when a name is not a plain file name. A procedure calls it before its first write.
@@ -40,6 +44,6 @@ void require_list_names(const std::vector<std::string>& tab_liste, std::string_v
 // Shows the open-file dialog "Localiser le répertoire" (filter "Text files (*.TXT)|*.TXT") and reads
 // the chosen list. Nothing when the dialog is cancelled (no message), or when the list is refused:
 // then the refusal has been shown in a message box. Every window chooses its lists through here.
-std::optional<ChosenList> CHARGER_LISTE(Dialogs& dialogs, const FileSystem& files);
+std::optional<ChosenList> CHARGER_LISTE(Dialogs& dialogs, const FileSystem& files, ListNames kind = ListNames::plain);
 
 }  // namespace vd

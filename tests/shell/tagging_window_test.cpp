@@ -30,7 +30,8 @@ TEST_F(TaggingWindow, FirstShownWithItsCaptionSizeAndAnEmptyArea) {
     EXPECT_EQ(w.width(), 18000);
     EXPECT_EQ(w.height(), 11500);
 
-    // Only the disambiguation panel is shown, and nothing inside it.
+    // Only the disambiguation panel is shown, with the report box Picture1 and the frame of the
+    // exploration aids, whose tools are reached while no session is open.
     std::vector<std::string> shown;
     for (ControlId id = 0; static_cast<std::size_t>(id) < w.control_slots(); ++id) {
         if (!w.is_loaded(id) || !w.get(id).visible) continue;
@@ -39,7 +40,8 @@ TEST_F(TaggingWindow, FirstShownWithItsCaptionSizeAndAnEmptyArea) {
             reachable = reachable && w.get(at).visible;
         if (reachable) shown.push_back(w.control_label(id));
     }
-    EXPECT_EQ(shown, std::vector<std::string>{"ONGLET_A"});
+    EXPECT_EQ(shown, (std::vector<std::string>{"ONGLET_A", "Picture1", "AF1", "AF1_L1", "AF1_L3", "AF1_L2", "AF11",
+                                               "AF11_OPT(0)", "AF11_OPT(1)"}));
 }
 
 TEST_F(TaggingWindow, PanelsAndFramesOfTheSessions) {

@@ -150,3 +150,20 @@ TEST(FolderListing, ListsTheFolderThenEachLevelGroupedByParent) {
     EXPECT_EQ(LISTER_ARBORESCENCE(files, a + "/B/"), (std::vector<std::string>{a + "/B/", a + "/B/D"}));
     EXPECT_EQ(LISTER_ARBORESCENCE(files, a + "\\B\\D"), std::vector<std::string>{a + "\\B\\D"});
 }
+
+TEST(ListChoice, ASubFolderListTakesOneSlashBetweenTwoPlainNames) {
+    struct Row {
+        std::string_view name;
+        bool plain, with_sub_folder;
+    };
+    const Row rows[] = {{"texte", true, true},     {"corpus/texte", false, true}, {"a/b/c", false, false},
+                        {"/texte", false, false},  {"corpus/", false, false},     {"../texte", false, false},
+                        {"corpus/..", false, false}, {"a\\b", false, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> names{std::string(row.name)};
+        EXPECT_EQ(!check_list_names(names), row.plain);
+        names = {std::string(row.name)};
+        EXPECT_EQ(!check_list_names(names, ListNames::with_sub_folder), row.with_sub_folder);
+    }
+}

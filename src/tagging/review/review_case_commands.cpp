@@ -85,7 +85,10 @@ void ReviewCommands::B_CX_Click() {
         mode = "levcon_s1";
         return;
     }
-    // The proper-noun session ("valide_np") has its own next-case rules; nothing else moves here.
+    if (mode == "valide_np") {
+        file_candidate();
+        return;
+    }
     if (mode != "levcon_s1" && mode != "levcon_s2" && mode != "levcon_comp") return;
 
     session.choose_next_case(table, mode);
@@ -120,8 +123,12 @@ void ReviewCommands::B_CONC_Click() {
     if (!form_.session_open) return;
     const auto answer = form_.services.dialogs.input(interrupt_question, "INTERROMPRE ?", "O");
     if (!answer || *answer != "O") return;
-    // The proper-noun session saves its own files; the others save the review.
-    if (form_.mode_revision != "valide_np") save();
+    // The proper-noun session saves its own files, the candidate on screen coming first next time;
+    // the others save the review.
+    if (form_.mode_revision == "valide_np")
+        save_candidates(noms_propres.cas_courant);
+    else
+        save();
     end_session();
 }
 

@@ -33,7 +33,10 @@ ReviewCommands::ReviewCommands(Form2Members& form) : form_(form) {
     ControlRef pane = control("B_RTB");
     pane.set_font({"Courier New", 8.25});
     pane.set_locked(true);
+    control("NPF_L1").set_font({"MS Sans Serif", 12, true});
     form.bind_menu("smn_lev", [this] { smn_lev_Click(); });
+    form.bind_menu("smn_lca", [this] { smn_lca_Click(); });
+    form.bind_menu("smn_iip", [this] { smn_iip_Click(); });
     w.on("AF3VAL", EventKind::click, [this](Event&) { AF3VAL_Click(); });
     w.on("B_CX", EventKind::click, [this](Event&) { B_CX_Click(); });
     w.on("B_CONC", EventKind::click, [this](Event&) { B_CONC_Click(); });
@@ -91,11 +94,18 @@ void ReviewCommands::smn_lev_Click() {
     session.reset();
     form_.mode_revision = "levcon_simp";
     form_.session_open = true;
+    hide_exploration_aids();
     control("AF3").show();
 }
 
 EndVote ReviewCommands::compound_review_question() {
     const std::string& mode = form_.mode_revision;
+    if (mode == "valide_np" && form_.session_open && noms_propres.modifie_depuis_sauvegarde) {
+        const auto answer = form_.services.dialogs.input(interrupt_question, "INTERROMPRE ?", "O");
+        if (!answer) return EndVote::cancel;
+        if (*answer == "O") save_candidates(noms_propres.cas_courant);
+        return EndVote::proceed;
+    }
     const bool simple_unsaved = simple_review_mode(mode) && session.modifie_depuis_sauvegarde;
     if (mode != "levcon_comp" && !simple_unsaved) return EndVote::proceed;
     const auto answer = form_.services.dialogs.input(interrupt_question, "INTERROMPRE ?", "O");

@@ -6,6 +6,7 @@
 
 #include "members/form2_members.h"
 #include "platform/text.h"
+#include "tagging/review/proper_noun_session.h"
 #include "tagging/review/review_session.h"
 #include "tagging/review/review_table.h"
 
@@ -34,6 +35,22 @@ public:
     // SORVEN_TT/AVANT_LEVCON/<stamp>, loads the token table and shows the frame AF3. Refused while
     // a session is open.
     void smn_lev_Click();
+
+    // "Levée composés ambigus": chooses the list; without SORVEN_TT/CONTROLE_COMPOSES ends the
+    // application after its message; reads #ETAT.txt (the last case reviewed), #BILAN.txt and
+    // #INDEX_MK.txt, backs the texts up into SORVEN_TT/AVANT_LCA/<stamp>, loads the token table (and
+    // builds and writes the index when none could be read) and shows the case panel in mode
+    // "levcon_comp". Refused while a session is open.
+    void smn_lca_Click();
+
+    // "Identification inconnus" of the proper nouns: chooses the list, reads the session of its
+    // folder RECHNP (the candidates of REPERE.txt, the lists and ETAT.txt) and shows the candidate to
+    // file in mode "valide_np"; a session past its last candidate ends the application. Refused while
+    // a session is open.
+    void smn_iip_Click();
+    // Shows candidate `noms_propres.cas_courant`: the choice reset to "Dictionnaire général", the name,
+    // its context rows by their right end, the counter.
+    void A_CONCORDANCE_NOMPR();
 
     // "VALIDE" of the frame AF3: the order of the cases, every pending case in index order ("tous,
     // par types d'ambiguïtés") or the cases of the lemmas ticked first ("choix de lemmes
@@ -64,6 +81,7 @@ public:
 
     ReviewTable table;
     ReviewSession session;
+    ProperNounSession noms_propres;
 
 private:
     ControlRef control(std::string_view name) { return form_.window.control(name); }
@@ -76,6 +94,13 @@ private:
     void show_ticks();
     // The lemma rows of the priority choice from `first`, with their boxes BCheck6.
     void show_lemma_rows(std::size_t first);
+    // "VALIDER ET PASSER AU SUIVANT": files the candidate shown as the option chosen, saves every ten
+    // and after the last (which ends the application), and shows the next.
+    void file_candidate();
+    // ENREGISTRER_CANDIDATS with `etat` the candidate the next session shows first.
+    void save_candidates(long etat);
+    // The frame AF1 of the exploration aids goes when a session starts.
+    void hide_exploration_aids();
     // The save of the review; the work is then saved.
     void save();
     // Closes the session and ends the application, with nothing left to ask.

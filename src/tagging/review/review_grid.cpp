@@ -30,7 +30,8 @@ void read_report_lines(std::string_view text, std::vector<std::string>& keys, st
 
 void load_review_grid(const FileSystem& files, std::string_view dossier_liste,
                       const std::vector<std::string>& tab_liste, std::string_view dossier_secondaire,
-                      ProgressBoxes& progress, ReviewTable& table) {
+                      ProgressBoxes& progress, ReviewTable& table, const LineSplitRule& rule,
+                      const TokenObserver& on_token) {
     require_list_names(tab_liste, dossier_liste);
     table.balises_table.clear();
     table.intervalles_table.clear();
@@ -72,7 +73,7 @@ void load_review_grid(const FileSystem& files, std::string_view dossier_liste,
         split_lines(text, lines);
         for (const std::string_view line : lines) {
             table.premier_jeton_ligne.push_back(table.balises_table.size());
-            split_tagged_line(line, line_split_tagging, split);
+            split_tagged_line(line, rule, split);
             if (split.count() == 0) {
                 std::string& gap = open_gap();
                 gap += line;
@@ -83,7 +84,11 @@ void load_review_grid(const FileSystem& files, std::string_view dossier_liste,
             for (std::size_t j = 0; j < split.count(); ++j) {
                 table.balises_table.emplace_back(split.tags[j]);
                 table.intervalles_table.emplace_back(split.gaps[j + 1]);
+                if (on_token) on_token(split.tags[j], table.balises_table.size());
             }
+            // What a consuming rule left out after the last gap is still text of the line.
+            const std::string_view last = split.gaps.back();
+            table.intervalles_table.back() += line.substr(static_cast<std::size_t>(last.data() + last.size() - line.data()));
             table.intervalles_table.back() += crlf;
         }
     }

@@ -5,6 +5,9 @@
 #include "platform/files.h"
 #include "tagging/review/review_table.h"
 #include "tagging/segmentation/progress.h"
+#include "toolkit/tagged_line_split.h"
+
+#include <functional>
 
 #include <string>
 #include <string_view>
@@ -20,9 +23,13 @@ void read_report_lines(std::string_view text, std::vector<std::string>& keys, st
 // Loads every text <dossier_liste>/SORVEN_TT/<name>.txt of the list into `table` (its tokens, header
 // texts, file and line tables; the case tables and session members are left alone), after copying
 // each, byte for byte, to <dossier_secondaire>/<name>.txt. Draws the bar of each file in `progress`.
-// Rebuilding a text from the table gives back every line of it, each ended by CR LF.
+// Rebuilding a text from the table gives back every line of it, each ended by CR LF. Lines are cut by
+// `rule`; the text a consuming rule leaves after the last token stays with the line. `on_token`, when
+// given, sees each token as it is stored, with its number from 1.
+using TokenObserver = std::function<void(std::string_view tag, std::size_t number)>;
 void load_review_grid(const FileSystem& files, std::string_view dossier_liste,
                       const std::vector<std::string>& tab_liste, std::string_view dossier_secondaire,
-                      ProgressBoxes& progress, ReviewTable& table);
+                      ProgressBoxes& progress, ReviewTable& table, const LineSplitRule& rule = line_split_tagging,
+                      const TokenObserver& on_token = {});
 
 }  // namespace vd

@@ -35,6 +35,14 @@ constexpr DesignRow panel[] = {
     {check_box, "BCheck4", 0, "ONGLET_B", 16200, 1360, 375, 210, "", false},
     {check_box, "BCheck5", 0, "ONGLET_B", 16560, 1360, 375, 210, "", false},
     {check_box, "BCheck6", 0, "ONGLET_B", 16920, 1360, 375, 210, "", false},
+
+    // The proper-noun session: the choice of the list a candidate goes to, and the candidate.
+    {frame, "NP_FRAME", -1, "ONGLET_B", 7920, 120, 4200, 1400, "CHOIX", false},
+    {option_button, "NP_OPTDIC", 0, "NP_FRAME", 240, 300, 3800, 240, "Dictionnaire général"_w},
+    {option_button, "NP_OPTDIC", 1, "NP_FRAME", 240, 560, 3800, 240, "Dictionnaire particulier"},
+    {option_button, "NP_OPTDIC", 2, "NP_FRAME", 240, 820, 3800, 240, "Majuscule d'emphase"},
+    {option_button, "NP_OPTDIC", 3, "NP_FRAME", 240, 1080, 3800, 240, "Passer"},
+    {label, "NPF_L1", -1, "ONGLET_B", 240, 1320, 7500, 400, "", false},
 };
 
 }  // namespace

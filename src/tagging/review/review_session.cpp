@@ -223,7 +223,7 @@ void ReviewSession::present_case(const ReviewTable& table, std::string_view mode
         if (piece.empty()) continue;
         const auto number = parse_whole(piece);
         if (!number || *number < 1 || static_cast<unsigned long long>(*number) > tokens)
-            throw Failure("position hors du corpus : " + std::string(piece), table.dossier_session + "/#INDEX_ms.txt", c);
+            throw Failure("position hors du corpus : " + std::string(piece), table.dossier_session + (simple ? "/#INDEX_ms.txt" : "/#INDEX_MK.txt"), c);
         const auto t = static_cast<std::size_t>(*number - 1);
         if (table.balises_table[t] == empty_word) continue;
         jetons_occurrences.push_back(t);

@@ -1,0 +1,48 @@
+#pragma once
+// The index of the compound marks ("<MK f=au_lieu_du z=03 >") that the review of ambiguous compounds
+// works through: one case a compound form, its key the lower-cased f= value, its occurrences the
+// token numbers of its marks. Built while the review loads the texts, written as #INDEX_MK.txt and
+// read back by the sessions that follow.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace vd {
+
+// Occurrence counts above this one sort as this one.
+inline constexpr std::size_t compound_count_cap = 100000;
+
+class CompoundIndex {
+public:
+    // Registers the token `number` (from 1) when `tag` is a compound mark; other tags are ignored.
+    void add(std::string_view tag, std::size_t number);
+
+    // The cases by decreasing number of occurrences (capped), forms of one count in the order they
+    // were first met: the keys and their positions joined by "-".
+    void sorted_cases(std::vector<std::string>& keys, std::vector<std::string>& positions) const;
+
+    std::size_t size() const { return keys_.size(); }
+
+private:
+    std::vector<std::string> keys_;
+    std::vector<std::string> positions_;
+    std::vector<std::size_t> counts_;
+    std::unordered_map<std::string, std::size_t> case_of_key_;
+    std::string key_;  // scratch
+};
+
+// The text of #INDEX_MK.txt: a line "key TAB positions" CR LF per case.
+std::string index_mk_text(const std::vector<std::string>& keys, const std::vector<std::string>& positions);
+
+// The lines of #INDEX_MK.txt: the key before the first TAB, the positions after the last (none on a
+// line without TAB). Clears and fills both.
+void read_index_mk(std::string_view text, std::vector<std::string>& keys, std::vector<std::string>& positions);
+
+// The number of the last compound case reviewed: the first line of #ETAT.txt (`text`) read as a
+// whole number. Throws Failure naming `path` and line 1 when it is not one.
+long read_last_case_reviewed(std::string_view text, std::string_view path);
+
+}  // namespace vd

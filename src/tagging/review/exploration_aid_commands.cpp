@@ -1,0 +1,124 @@
+#include "tagging/review/exploration_aid_commands.h"
+
+#include "platform/controls/design_table.h"
+#include "platform/failure.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "tagging/review/exploration_aids.h"
+#include "tagging/segmentation/picture_progress.h"
+#include "toolkit/list_choice.h"
+#include "toolkit/list_run.h"
+#include <cstdio>
+
+namespace vd {
+
+namespace {
+
+using enum ControlKind;
+
+// "RECH.DETAILLEES" stays hidden: the panel of detailed searches it would show is not in the design.
+constexpr DesignRow aids_panel[] = {
+    {frame, "AF1", -1, "ONGLET_A", 9600, 2200, 5200, 3400, "FONCTIONS D'EXPLORATION"},
+    {label, "AF1_L1", -1, "AF1", 240, 360, 2200, 300, "RELEVE CONTEXTES"},
+    {label, "AF1_L3", -1, "AF1", 240, 780, 2200, 300, "LONGUEURS"},
+    {label, "AF1_L2", -1, "AF1", 240, 1200, 2200, 300, "RECHERCHE SUITE"},
+    {label, "AF1_L4", -1, "AF1", 240, 1620, 2200, 300, "RECH.DETAILLEES", false},
+    {text_box, "AF1_Text", 0, "AF1", 2640, 360, 2300, 300, "", false},
+    {text_box, "AF1_Text", 1, "AF1", 2640, 780, 2300, 300, "", false},
+    {text_box, "AF1_Text", 2, "AF1", 2640, 1200, 2300, 300, "", false},
+    {label, "AF1_VAL", -1, "AF1", 2640, 1620, 1200, 300, "VALIDER", false},
+    {frame, "AF11", -1, "AF1", 2640, 2040, 2300, 1100, "Casse"},
+    {option_button, "AF11_OPT", 0, "AF11", 160, 300, 1800, 300, "Respect"},
+    {option_button, "AF11_OPT", 1, "AF11", 160, 660, 1800, 300, "Non"},
+};
+
+// The time of day as "Time" prints it ("06:38:45").
+std::string time_of_day_text(const Clock& clock) {
+    const LocalTime t = clock.now();
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+    return text;
+}
+
+// The file of a list entry in the working folder.
+std::string part_file(std::string_view folder, std::string_view entry) {
+    const std::string path = part_path(entry);
+    return std::string(folder) + (path.starts_with('/') ? "" : "/") + path + ".txt";
+}
+
+}  // namespace
+
+ExplorationAidCommands::ExplorationAidCommands(Form2Members& form, const std::int64_t& nb_identifications)
+    : form_(form), nb_identifications_(nb_identifications) {
+    Window& w = form.window;
+    build_design(w, aids_panel);
+    w.on("AF1_L1", EventKind::click, [this](Event&) { AF1_L1_Click(); });
+    w.on("AF1_L2", EventKind::click, [this](Event&) { AF1_L2_Click(); });
+    w.on("AF1_L3", EventKind::click, [this](Event&) { AF1_L3_Click(); });
+}
+
+void ExplorationAidCommands::AF1_L1_Click() {
+    Services& services = form_.services;
+    Dialogs& dialogs = services.dialogs;
+    const std::optional<std::string> forme1 = dialogs.input("Forme 1", "", "droit");
+    if (!forme1) return;
+    const std::optional<std::string> forme2 = dialogs.input("Forme 2", "", "droits");
+    if (!forme2) return;
+    const std::optional<std::string> typed = dialogs.input("Nom à donner au fichier de contextes"_w, "", "droit");
+    if (!typed) return;
+    const std::string name = as_file_name(*typed);
+    if (name == "." || name == "..") throw Failure(std::string("nom de fichier refusé"_w), *typed);
+    const FileSystem& fs = services.files;
+    const std::optional<ChosenList> list = CHARGER_LISTE(dialogs, fs);
+    if (!list) return;
+    const std::string& dossier_cible = list->dossier_liste;
+    require_listed_texts(fs, dossier_cible + "/DCP", list->tab_liste);
+
+    PictureProgressBoxes progress(control("A_BARRE"), control("A_BARRE2"));
+    control("A_BARRE").show();
+    std::string contexts;
+    const std::size_t total = list->tab_liste.size();
+    for (std::size_t f = 0; f < total; ++f) {
+        progress.fill_bar(progress_width(static_cast<std::int64_t>(f + 1), static_cast<std::int64_t>(total)),
+                          progress_bar_height, progress_bar_color);
+        append_form_contexts(fs.read_file(part_file(dossier_cible, list->tab_liste[f])), *forme1, *forme2, contexts);
+    }
+    fs.create_folder(dossier_cible + "/CONTEXTES");
+    fs.write_file(dossier_cible + "/CONTEXTES/" + name + ".txt", contexts);
+    ControlRef report = control("Picture4");
+    report.show();
+    report.print("TERMINE");
+    control("A_BARRE").hide();
+    control("Picture1").print(format_whole(nb_identifications_) + std::string(" id.déf. "_w) + " id.prov. SUR " +
+                              format_whole(1) + " candidats.");
+}
+
+void ExplorationAidCommands::AF1_L2_Click() {
+    for (int i = 0; i < 3; ++i) form_.window.control("AF1_Text", i).show();
+    control("AF1_VAL").show();
+}
+
+void ExplorationAidCommands::AF1_L3_Click() {
+    Services& services = form_.services;
+    const std::string heure_debut = time_of_day_text(services.clock);
+    const FileSystem& fs = services.files;
+    const std::optional<ChosenList> list = CHARGER_LISTE(services.dialogs, fs, ListNames::with_sub_folder);
+    if (!list) return;
+    const std::string& dossier_cible = list->dossier_liste;
+    for (const std::string& entry : list->tab_liste) {
+        const std::string path = part_file(dossier_cible, entry);
+        if (!fs.file_exists(path)) throw Failure("fichier absent", path);
+    }
+
+    control("A_BARRE").show();
+    std::string lines;
+    for (const std::string& entry : list->tab_liste)
+        lines += long_part_line(entry, count_part(fs.read_file(part_file(dossier_cible, entry))));
+    fs.write_file(dossier_cible + "/LONG_PART.txt", lines);
+    ControlRef report = control("Picture4");
+    report.show();
+    report.print("TERMINE " + heure_debut + " " + time_of_day_text(services.clock));
+    control("A_BARRE").hide();
+}
+
+}  // namespace vd
