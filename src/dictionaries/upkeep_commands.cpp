@@ -252,7 +252,11 @@ void DictionaryUpkeep::smn_cdc_Click() {
         const std::string half_folder = folder + "/" + name;
         files.create_folder(half_folder);
         CompoundHalfTexts texts;
-        for_each_compound_bucket([&](std::int32_t n, std::int32_t c) { texts.push_back(compound_bucket_text(tables, half, n, c)); });
+        // A copy for the lambda: clang 14 cannot capture a structured binding.
+        const CompoundHalf this_half = half;
+        for_each_compound_bucket([&](std::int32_t n, std::int32_t c) {
+            texts.push_back(compound_bucket_text(tables, this_half, n, c));
+        });
         write_compound_half(files, half_folder, texts);
     }
 }

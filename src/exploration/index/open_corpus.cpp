@@ -95,11 +95,12 @@ void load_index_tables(const FileSystem& files, std::string_view dossier_index, 
                             });
             for (auto [table, folder] : {std::pair{&tables.formes, index_folders[1]}, std::pair{&tables.lemmes, index_folders[2]}}) {
                 read_index_file(files, path_in(dossier_index, std::string(folder) + file), lines, fields,
-                                [&](std::string_view key, long long frequence, std::string_view balises) {
+                                // A copy for the lambda: clang 14 cannot capture a structured binding.
+                                [&, keys = table](std::string_view key, long long frequence, std::string_view balises) {
                                     KeyEntry entry;
                                     entry.frequence = frequence;
                                     entry.balises.assign(balises);
-                                    table->append(bucket, key, std::move(entry));
+                                    keys->append(bucket, key, std::move(entry));
                                 });
             }
         }

@@ -101,7 +101,7 @@ std::int64_t INTEGRER_RESSOURCE(const FileSystem& files, std::string_view kelmo_
 }
 
 std::string integration_message(std::int64_t left_out) {
-    std::string m(std::string_view("Terminé"_w));
+    std::string m("Terminé"_w);
     if (left_out > 0) m += "\r\n" + format_whole(left_out) + std::string(" formes non intégrées"_w);
     return m;
 }

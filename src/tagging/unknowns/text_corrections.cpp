@@ -105,7 +105,7 @@ std::string corrected_word_tags(std::string_view f, const std::vector<std::strin
 }
 
 std::string auto_correction_message(const AutoCorrectionCounts& c) {
-    std::string m(std::string_view("Terminé !"_w));
+    std::string m("Terminé !"_w);
     m += line_end;
     m += format_whole(c.nb_mots_texte) + " mots";
     m += line_end;

@@ -27,7 +27,9 @@ BucketTable<KeyEntry> index_of(const std::vector<std::pair<std::string_view, std
 
 TEST(IndexDictionaries, LettersByStrippedKeyEqualKeysInVisitingOrder) {
     // "été" (bucket 3t) is visited after "ete" (3e): letter class before entry order.
-    const auto index = index_of({{"été"_w, 4}, {"ete", 2}, {"Ecole", 1}, {"école"_w, 3}, {"1999", 7}, {"b", 1}});
+    // Literals named first: clang 14 crashes on them inside a braced list.
+    const std::string_view ete = "été"_w, ecole = "école"_w;
+    const auto index = index_of({{ete, 4}, {"ete", 2}, {"Ecole", 1}, {ecole, 3}, {"1999", 7}, {"b", 1}});
     const DictionaryFiles files = build_dictionary(index);
     EXPECT_EQ(files.lettres[4], "1\tEcole\r\n3\técole\r\n2\tete\r\n4\tété\r\n"_w);
     EXPECT_EQ(files.lettres[1], "1\tb\r\n");
@@ -35,8 +37,9 @@ TEST(IndexDictionaries, LettersByStrippedKeyEqualKeysInVisitingOrder) {
 }
 
 TEST(IndexDictionaries, FileWHoldsWToZAndCharacterCodesOrderTheRest) {
+    const std::string_view oeuvre = "œuvre"_w;
     const auto index = index_of({{"zebre", 1}, {"yeux", 1}, {"xylo", 1}, {"wagon", 1}, {"oz", 1}, {"o\xff", 1},
-                                 {"o\x80", 1}, {"œuvre"_w, 1}});
+                                 {"o\x80", 1}, {oeuvre, 1}});
     const DictionaryFiles files = build_dictionary(index);
     EXPECT_EQ(files.lettres[22], "1\twagon\r\n1\txylo\r\n1\tyeux\r\n1\tzebre\r\n");
     // œ strips to o; the euro sign, kept in the key, sorts after ÿ by character codes (not by bytes).

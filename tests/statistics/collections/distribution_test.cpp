@@ -21,16 +21,20 @@ TEST(MacroDistribution, DateRangeAnswersAreCheckedInOrder) {
         std::string refus;  // empty: accepted
         DateRange range;
     };
+    // Literals named first: clang 14 crashes on them inside a braced list.
+    const std::string_view verifiez = "Vérifiez le format de cette saisie. Recommencez"_w;
+    const std::string_view tiret = "Vous devez séparer les deux rubriques de votre réponse par un tiret. Recommencez"_w;
+    const std::string_view zero = "Le nombre de caractères pertinents ne peut être égal à zéro. Recommencez"_w;
     const std::vector<Row> rows = {
         {"1-4", "", {1, 4}},
         {"6-2", "", {6, 2}},
         {"10-4", "", {10, 4}},
         {"1-4a", "Vous ne devez saisir que des chiffres. Recommencez", {}},
-        {"14", std::string("Vous devez séparer les deux rubriques de votre réponse par un tiret. Recommencez"_w), {}},
-        {"1-0", std::string("Le nombre de caractères pertinents ne peut être égal à zéro. Recommencez"_w), {}},
-        {"12-40", std::string("Vérifiez le format de cette saisie. Recommencez"_w), {}},
-        {"0-4", std::string("Vérifiez le format de cette saisie. Recommencez"_w), {}},
-        {"-4", std::string("Vérifiez le format de cette saisie. Recommencez"_w), {}},
+        {"14", std::string(tiret), {}},
+        {"1-0", std::string(zero), {}},
+        {"12-40", std::string(verifiez), {}},
+        {"0-4", std::string(verifiez), {}},
+        {"-4", std::string(verifiez), {}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.answer);

@@ -39,21 +39,24 @@ TEST(CumulerLexiqueTexte, KeysByLevelWithAndWithoutGroupedPostClitics) {
         std::string lexicon;  // in bucket order
         std::int64_t n, v;
     };
+    // Literal named first: clang 14 crashes on it inside a braced list.
+    const std::string_view etat_line = "État\t1\r\n"_w, etat_small = "état\t1\r\n"_w;
+    const std::string_view est_line = "est|être_V/est_SM\t2\r\n"_w;
     const std::vector<Row> rows = {
         {"level 0 grouped: -il counts under il, -xyz keeps its dash, Le and le make one item",
          NiveauReleve::formes_min, true,
-         "il\t3\r\nle\t4\r\na|b\t1\r\nest\t2\r\n-xyz\t1\r\n1900\t1\r\ngris\t4\r\n" + std::string("état\t1\r\n"_w), 17, 8},
+         "il\t3\r\nle\t4\r\na|b\t1\r\nest\t2\r\n-xyz\t1\r\n1900\t1\r\ngris\t4\r\n" + std::string(etat_small), 17, 8},
         {"level 0 not grouped: -il keeps its dash", NiveauReleve::formes_min, false,
-         "il\t1\r\nle\t4\r\n-il\t2\r\na|b\t1\r\nest\t2\r\n-xyz\t1\r\n1900\t1\r\ngris\t4\r\n" + std::string("état\t1\r\n"_w),
+         "il\t1\r\nle\t4\r\n-il\t2\r\na|b\t1\r\nest\t2\r\n-xyz\t1\r\n1900\t1\r\ngris\t4\r\n" + std::string(etat_small),
          17, 9},
         {"level 1: Le and le are two items", NiveauReleve::formes_typ, true,
-         "il\t3\r\nLe\t1\r\nle\t3\r\na|b\t1\r\nest\t2\r\n-xyz\t1\r\n1900\t1\r\ngris\t4\r\n" + std::string("État\t1\r\n"_w),
+         "il\t3\r\nLe\t1\r\nle\t3\r\na|b\t1\r\nest\t2\r\n-xyz\t1\r\n1900\t1\r\ngris\t4\r\n" + std::string(etat_line),
          17, 9},
         {"level 2: words without l= add nothing; two analyses make the form, a bar and the l= value",
          NiveauReleve::lemmes, true,
-         "il_P\t3\r\nle_D\t4\r\n" + std::string("est|être_V/est_SM\t2\r\n"_w), 9, 3},
+         "il_P\t3\r\nle_D\t4\r\n" + std::string(est_line), 9, 3},
         {"level 3: capital initials only, an accented capital included", NiveauReleve::noms_propres, true,
-         "Le\t1\r\n" + std::string("État\t1\r\n"_w), 2, 2},
+         "Le\t1\r\n" + std::string(etat_line), 2, 2},
     };
     const std::string contents = index_text();
     for (const Row& r : rows) {

@@ -56,8 +56,9 @@ TEST(SortedLexicon, HighestFrequenciesStayInBucketOrderThenDecreasingFrequencyWi
 }
 
 TEST(SortedLexicon, ItemsHoldingABarAreHeldBackInBucketOrderOnlyWhenAsked) {
-    const std::vector<std::pair<std::string, std::int32_t>> items = {
-        {std::string("est|être_V/est_SM"_w), 2}, {"chat_SM", 1}, {"a|b", 5}};
+    // Literal named first: clang 14 crashes on it inside a braced list.
+    const std::string_view est = "est|être_V/est_SM"_w;
+    const std::vector<std::pair<std::string, std::int32_t>> items = {{std::string(est), 2}, {"chat_SM", 1}, {"a|b", 5}};
     std::string held_back;
     EXPECT_EQ(lexicon_text(items, corpus_lexicon_top, true, &held_back), "chat_SM\t1\r\n");
     EXPECT_EQ(held_back, "a|b\t5\r\n" + std::string("est|être_V/est_SM"_w) + "\t2\r\n");
