@@ -4,7 +4,7 @@
 #
 #   RESOURCES=DIR bench/corrections.sh BUILD_DIR CORPUS_FOLDER SCRATCH_FOLDER
 #
-# CORPUS_FOLDER holds REPERTOIRE.txt and ARCHIVE_BRUT/ (for instance /work/shared/bench-data/eltec-fra);
+# CORPUS_FOLDER holds REPERTOIRE.txt and ARCHIVE_BRUT/ (for instance ../shared/bench-data/eltec-fra beside the checkout);
 # it is copied into SCRATCH_FOLDER (emptied first) and segmented, untimed. DIR is a resource folder as
 # `make resources` builds it; it is copied, and when its FILTRAGE buckets are empty they are filled as
 # "Filtrage par un corpus" would from the corpus's own lexicon (every dictionary form with its count).

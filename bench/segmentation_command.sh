@@ -4,7 +4,7 @@
 #
 #   bench/segmentation_command.sh BUILD_DIR CORPUS_FOLDER SCRATCH_FOLDER [DICTIONARY_LINES]
 #
-# CORPUS_FOLDER holds REPERTOIRE.txt and ARCHIVE_BRUT/ (for instance /work/shared/bench-data/eltec-fra);
+# CORPUS_FOLDER holds REPERTOIRE.txt and ARCHIVE_BRUT/ (for instance ../shared/bench-data/eltec-fra beside the checkout);
 # it is copied into SCRATCH_FOLDER, which is emptied first. The resource folder is the test one, with the
 # hand-written word lists of resources/lists and, in the simple-form dictionary, DICTIONARY_LINES
 # generated forms (700000 by default, the size of a full French dictionary) so that its loading weighs

@@ -5,7 +5,7 @@
 #
 #   bench/unknown_detection.sh BUILD_DIR CORPUS_FOLDER SCRATCH_FOLDER [DICTIONARY_LINES]
 #
-# CORPUS_FOLDER holds REPERTOIRE.txt and ARCHIVE_BRUT/ (for instance /work/shared/bench-data/eltec-fra);
+# CORPUS_FOLDER holds REPERTOIRE.txt and ARCHIVE_BRUT/ (for instance ../shared/bench-data/eltec-fra beside the checkout);
 # it is copied into SCRATCH_FOLDER (emptied first) and segmented, untimed. The case-kept lexicon that the
 # command reads is made here from the word tags of the LEXINDEX files (forms by decreasing count). The
 # resource folder is the test one with DICTIONARY_LINES generated forms (700000 by default) in its
