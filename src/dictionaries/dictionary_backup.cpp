@@ -1,6 +1,5 @@
 #include "dictionaries/dictionary_backup.h"
 
-#include <cstdio>
 
 #include "dictionaries/simple_form_dictionary.h"
 #include "platform/clock.h"
@@ -49,13 +48,6 @@ std::string backup_dictionary(const FileSystem& files, std::string_view base, st
     files.create_folder(folder);
     write_dictionary(files, folder, texts);
     return folder;
-}
-
-std::string time_of_day(const Clock& clock) {
-    const LocalTime t = clock.now();
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hour, t.minute, t.second);
-    return text;
 }
 
 }  // namespace vd

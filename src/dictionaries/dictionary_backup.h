@@ -10,7 +10,6 @@
 
 namespace vd {
 
-class Clock;
 class FileSystem;
 
 // The bucket texts, index bucket_index(key) for the 300 keys of for_each_dictionary_bucket.
@@ -45,8 +44,5 @@ std::string joined_lines(const std::vector<std::string>& lines);
 // unchanged. Returns the folder.
 std::string backup_dictionary(const FileSystem& files, std::string_view base, std::string_view texte_horodatage,
                               const DictionaryTexts& texts);
-
-// The time of day as hours, minutes and seconds of two digits joined by ":" ("06:38:45").
-std::string time_of_day(const Clock& clock);
 
 }  // namespace vd

@@ -11,11 +11,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
-#include <random>
 #include <system_error>
 #include <csignal>
 #include <unordered_map>
@@ -236,6 +236,8 @@ struct FileSystem::FolderCache {
     std::unordered_map<std::string, Index> folders;
     // Folders already cleared of the temporary files that killed runs left behind.
     std::unordered_set<std::string> swept;
+    // The running number of the next temporary file's name.
+    std::atomic<unsigned long> next_temporary{0};
 
     static void add(Index& index, std::string_view native) {
         std::string name = from_utf8(native);
@@ -535,7 +537,8 @@ void FileSystem::write_whole(std::string_view path, const fs::path& target, std:
     if (first_write_here) remove_stale_temporaries(folder);
 
     // The temporary file sits beside the target, so the rename stays on one file system and is atomic.
-    std::random_device random;
+    // The pid and a running number name it: a name left by a dead process of the same pid is skipped
+    // by O_EXCL. (Opening the system's random device for each write showed in profiles.)
     fs::path temporary;
     int raw_fd = -1;
     // A short name of its own, so that a target name near the length limit still gets one.
@@ -544,7 +547,7 @@ void FileSystem::write_whole(std::string_view path, const fs::path& target, std:
         name = ".virdalon-";
         name += std::to_string(::getpid());
         name += '-';
-        name += std::to_string(random());
+        name += std::to_string(cache_->next_temporary.fetch_add(1, std::memory_order_relaxed));
         name += ".tmp";
         temporary = folder / name;
         raw_fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

@@ -49,6 +49,17 @@ std::string HORODATAGE_COURT(const Clock& clock) {
     return stamp;
 }
 
+std::string time_of_day(const Clock& clock) {
+    const LocalTime t = clock.now();
+    std::string text;
+    append_padded(text, t.hour, 2);
+    text += ':';
+    append_padded(text, t.minute, 2);
+    text += ':';
+    append_padded(text, t.second, 2);
+    return text;
+}
+
 std::string texte_duree(std::chrono::steady_clock::duration duree) {
     long long total = std::chrono::duration_cast<std::chrono::seconds>(duree).count();
     // A duration is never shown as nothing.

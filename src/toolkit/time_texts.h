@@ -19,6 +19,9 @@ std::string HORODATAGE(const Clock& clock);
 // Two-digit year, month, day, "_", hours, minutes: "261213_0638" (11 characters).
 std::string HORODATAGE_COURT(const Clock& clock);
 
+// The time of day as the windows print it: "06:38:45".
+std::string time_of_day(const Clock& clock);
+
 // The text of a duration in whole seconds (what is below a second is dropped): hours " heures",
 // minutes " minutes", seconds " secondes", parts of zero left out, joined by ", ", with no singular
 // ("1 heures, 1 minutes, 1 secondes"); a duration below one second reads "1 secondes".

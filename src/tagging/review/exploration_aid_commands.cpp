@@ -8,7 +8,8 @@
 #include "tagging/segmentation/picture_progress.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/list_run.h"
-#include <cstdio>
+
+#include "toolkit/time_texts.h"
 
 namespace vd {
 
@@ -31,14 +32,6 @@ constexpr DesignRow aids_panel[] = {
     {option_button, "AF11_OPT", 0, "AF11", 160, 300, 1800, 300, "Respect"},
     {option_button, "AF11_OPT", 1, "AF11", 160, 660, 1800, 300, "Non"},
 };
-
-// The time of day as "Time" prints it ("06:38:45").
-std::string time_of_day_text(const Clock& clock) {
-    const LocalTime t = clock.now();
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hour, t.minute, t.second);
-    return text;
-}
 
 // The file of a list entry in the working folder.
 std::string part_file(std::string_view folder, std::string_view entry) {
@@ -100,7 +93,7 @@ void ExplorationAidCommands::AF1_L2_Click() {
 
 void ExplorationAidCommands::AF1_L3_Click() {
     Services& services = form_.services;
-    const std::string heure_debut = time_of_day_text(services.clock);
+    const std::string heure_debut = time_of_day(services.clock);
     const FileSystem& fs = services.files;
     const std::optional<ChosenList> list = CHARGER_LISTE(services.dialogs, fs, ListNames::with_sub_folder);
     if (!list) return;
@@ -117,7 +110,7 @@ void ExplorationAidCommands::AF1_L3_Click() {
     fs.write_file(dossier_cible + "/LONG_PART.txt", lines);
     ControlRef report = control("Picture4");
     report.show();
-    report.print("TERMINE " + heure_debut + " " + time_of_day_text(services.clock));
+    report.print("TERMINE " + heure_debut + " " + time_of_day(services.clock));
     control("A_BARRE").hide();
 }
 
