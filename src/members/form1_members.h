@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vd {
@@ -41,6 +42,12 @@ struct Form1Members : WindowMembers, ListMembers {
     std::function<void()> full_text_display;
     // The last text that the full-text tab was asked to show, nothing before the first.
     std::optional<FullTextRequest> full_text_request;
+
+    // The factor map loaded in the map tab, read by the cooccurrent lists to mark its items. Item q
+    // (1..nb_items_carte) is shown by the label AFC_LB_IT(q), whose colours and back style are the
+    // item's look; tab_items_carte[q] is its label text (slot 0 unused). No map: 0 and empty.
+    std::int32_t nb_items_carte = 0;
+    std::vector<std::string> tab_items_carte;
 };
 
 }  // namespace vd
