@@ -24,6 +24,12 @@ constexpr const std::string_view& forms_prompt = "Forme(s) à extraire (évent.s
 constexpr const std::string_view& wrong_mode = "Votre choix de mode n'est pas correct. Vérifiez."_w;
 constexpr const std::string_view& key_prompt = "Entrez la clé de sélection"_w;
 constexpr std::string_view case_prompt = "Respect de la casse (OUI/NON) ?";
+constexpr const std::string_view& refused_name = "nom de dossier refusé : "_w;
+constexpr const std::string_view& done = "Terminé"_w;
+constexpr const std::string_view& done_in = "Terminé en "_w;
+constexpr const std::string_view& done_count = "Terminé. "_w;
+constexpr const std::string_view& done_count_in = "Terminé  en "_w;
+constexpr const std::string_view& undated_texts = " textes sans année)"_w;
 
 // The mode and the strings of "Extraire phrases" and "Extraire §". Nothing when the user cancels or
 // gives no string to extract; a mode other than "CH" or "LI" ends the application.
@@ -54,8 +60,10 @@ std::optional<ModeAndStrings> ask_mode_and_strings(Dialogs& dialogs, std::string
 // A typed string made one folder or file name.
 std::string name_component(std::string_view typed) {
     std::string name = as_file_name(typed);
-    if (name == "." || name == "..") throw Failure(std::string("nom de dossier refusé : "_w) + std::string(typed));
-    return name;
+    if (name != "." && name != "..") return name;
+    std::string what(refused_name);
+    what += typed;
+    throw Failure(std::move(what));
 }
 
 // The folder of a new corpus, `parent`/`name`, made with its sub-folder `sub_folder`. When that folder
@@ -135,7 +143,7 @@ void ExtractionCommands::smn_ext_Click() {
         list_text += crlf;
     });
     files.write_file(*folder + "/REPERTOIRE.Txt", list_text);
-    dialogs.message("Terminé"_w);
+    dialogs.message(done);
 }
 
 void ExtractionCommands::smn_ext2_Click() {
@@ -169,7 +177,9 @@ void ExtractionCommands::smn_ext2_Click() {
         list_text += crlf;
     });
     files.write_file(*folder + "/REPERTOIRE.Txt", list_text);
-    dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
+    std::string message(done_in);
+    message += DUREE_ECOULEE(services.clock, heure_debut);
+    dialogs.message(message);
 }
 
 void ExtractionCommands::smn_extrexpr_Click() {
@@ -198,7 +208,7 @@ void ExtractionCommands::smn_extrexpr_Click() {
         list_text += crlf;
     });
     files.write_file(*folder + "/REPERTOIRE.Txt", list_text);
-    std::string message("Terminé. "_w);
+    std::string message(done_count);
     append_whole(message, extractor.occurrences());
     message += " occurrences";
     dialogs.message(message);
@@ -244,11 +254,12 @@ void ExtractionCommands::smn_qtoc_Click() {
     if (files.file_exists(result)) result = text_path(result_folder, name + "_" + HORODATAGE(services.clock));
     files.write_file(result, counts.table());
 
-    std::string message = std::string("Terminé  en "_w) + DUREE_ECOULEE(services.clock, heure_debut);
+    std::string message(done_count_in);
+    message += DUREE_ECOULEE(services.clock, heure_debut);
     if (const std::size_t undated = list->tab_liste.size() - dated.size(); undated > 0) {
         message += " (";
         append_whole(message, static_cast<long long>(undated));
-        message += " textes sans année)"_w;
+        message += undated_texts;
     }
     dialogs.message(message);
 }
@@ -315,7 +326,7 @@ void ExtractionCommands::smn_extd_Click() {
         list_text += crlf;
     });
     files.write_file(folder + "/REPERTOIRE.txt", list_text);
-    dialogs.message("Terminé"_w);
+    dialogs.message(done);
 }
 
 }  // namespace vd

@@ -9,6 +9,7 @@ namespace {
 
 constexpr std::string_view separator_line = "<---------->\r\n";
 constexpr std::string_view header_mark = "<VRDN";
+constexpr const std::string_view& views_differ = "nombre de documents différent dans le texte étiqueté ("_w;
 
 }  // namespace
 
@@ -26,11 +27,11 @@ void DocumentExtractor::append_selected(std::string_view tagged, std::string_vie
     const std::size_t documents = documents_;
     DECOUPER_SANS_VIDES(tagged, header_mark, cut_);
     const std::size_t skipped = !cut_.empty() && !tagged.starts_with(header_mark) ? 1 : 0;
-    if (cut_.size() - skipped != documents)
-        throw Failure(std::string("nombre de documents différent dans le texte étiqueté ("_w) +
-                          std::to_string(cut_.size() - skipped) + ") et dans son index (" + std::to_string(documents) +
-                          ")",
-                      std::string(tagged_path));
+    if (cut_.size() - skipped != documents) {
+        std::string what(views_differ);
+        what += std::to_string(cut_.size() - skipped) + ") et dans son index (" + std::to_string(documents) + ")";
+        throw Failure(std::move(what), std::string(tagged_path));
+    }
     for (const std::size_t k : selected_) {
         out += header_mark;
         out += cut_[k + skipped];
