@@ -45,6 +45,8 @@ ColourFile SPECIF_COLORATION(std::string_view table, std::string_view path, cons
         }
 
     for (std::size_t k = 1; k < lines.size(); ++k) {
+        // A blank line left at the end of a table edited by hand holds no row.
+        if (lines[k].empty()) continue;
         DECOUPER_CHAINE(lines[k], "\t", fields);
         float best = 0.0f;
         std::size_t colour = 0;

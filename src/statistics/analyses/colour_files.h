@@ -18,7 +18,7 @@ struct ColourFile {
 // "Spécif pour coloration": each row of the table of deviations `table` (matrix layout, read from
 // `path`) gets the number (from 1) of the chosen column, among `labels` in order, where its deviation
 // is highest, strictly above both `seuil` and 0 (single precision; the first chosen column wins
-// ties); rows without one get no line. A label matching no header cell is refused by name; the last
+// ties); rows without one, and empty lines, get no line. A label matching no header cell is refused by name; the last
 // of several matching cells is its column. Throws Failure for a row lacking a chosen column's field
 // or holding a non-numeric deviation there.
 ColourFile SPECIF_COLORATION(std::string_view table, std::string_view path, const std::vector<std::string>& labels,

@@ -131,7 +131,8 @@ TEST(SpecifColoration, ChosenColumnsAndThreshold) {
         "second\t2,5\t9\t4\r\n"     // B is not chosen
         "sous\t1,5\t0\t1,9\r\n"     // below the threshold
         "seuil\t2\t0\t2\r\n"        // equal to the threshold: not above
-        "neg\t-3\t0\t-1\r\n";       // negative
+        "neg\t-3\t0\t-1\r\n"        // negative
+        "\r\n";
     const std::vector<std::string> labels = {"A", "C"};
     const ColourFile two = SPECIF_COLORATION(table, "E.txt", labels, 2.0f);
     ASSERT_FALSE(two.refusal);
