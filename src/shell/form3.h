@@ -7,6 +7,8 @@
 #include "statistics/collections/item_commands.h"
 #include "statistics/collections/releve_commands.h"
 #include "statistics/maps/map_commands.h"
+#include "statistics/analyses/angulation_commands.h"
+#include "statistics/analyses/distance_commands.h"
 
 namespace vd {
 
@@ -33,6 +35,8 @@ public:
     ItemCommands items{*this};
     AnalysisCommands analyses{*this};
     AfcCommands afc{*this};
+    AngulationCommands angulations{*this};
+    DistanceCommands distances{*this};
 
 private:
     Application& app_;
