@@ -7,6 +7,7 @@
 #include "statistics/collections/item_commands.h"
 #include "statistics/collections/releve_commands.h"
 #include "statistics/maps/map_commands.h"
+#include "statistics/maps/planisphere_commands.h"
 
 namespace vd {
 
@@ -33,6 +34,7 @@ public:
     ItemCommands items{*this};
     AnalysisCommands analyses{*this};
     AfcCommands afc{*this};
+    PlanisphereCommands planisphere{*this, maps.planisphere};
 
 private:
     Application& app_;

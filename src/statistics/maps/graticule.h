@@ -20,8 +20,12 @@ inline constexpr std::int32_t planisphere_fixed_points = 915;  // and the 10 axi
 inline constexpr std::int32_t detail_fixed_marks = 9218;   // 25 x 181 + 13 x 361
 
 // Appends the graticule dots and the axis-end labels to the point table, creating and showing
-// their labels in O3_F_VISUECRAN. Throws Failure when the table would pass its limit.
+// their labels in O3_F_VISUECRAN.
 void build_planisphere_graticule(Window& window, PlanisphereTables& tables);
+
+// Puts the ten axis-end labels (points 906 to 915) back at their start-up longitudes, latitudes
+// and places, undoing the rotations of the planisphere.
+void place_axis_labels(Window& window, PlanisphereTables& tables);
 
 // Appends the meridian and parallel marks to the detail view's label table, creating their labels
 // hidden, at Left 0 and Top 0, in grey 8-point type. Throws Failure past the table's limits.
