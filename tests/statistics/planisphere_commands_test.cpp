@@ -93,13 +93,18 @@ TEST_F(PlanisphereTest, DisplayOfTwelveColumnsOverFortyLines) {
     EXPECT_TRUE(columns.ends_with("i12\r\n"));
     EXPECT_EQ(w().control("O3_RTBX", 1).text().substr(0, 5), "i13\r\n");
 
+    // Placed with the size of the caption in the template's font, before the grading enlarges it.
+    const Font font = w().control("O3_VISU_LB1", 0).font();
+    const double height = w().text_height(font);
     ControlRef origin = label(916);
     EXPECT_EQ(origin.caption(), "origine");
     EXPECT_EQ(origin.left(), 250);
-    EXPECT_EQ(origin.top(), round_twips(4705 - origin.height() / 2));
-    EXPECT_EQ(label(917).left(), 18250 - label(917).width());
-    EXPECT_EQ(label(918).left(), 3850 - round_twips(label(918).width() * 3600 / 18000));
-    EXPECT_EQ(label(918).top(), round_twips(7705 - label(918).height() / 2));
+    EXPECT_EQ(origin.top(), round_twips(4705 - height / 2));
+    EXPECT_EQ(label(917).left(), 18250 - w().text_width("est", font));
+    EXPECT_EQ(label(918).left(), 3850 - round_twips(w().text_width("nord", font) * 3600 / 18000));
+    EXPECT_EQ(label(918).top(), round_twips(7705 - height / 2));
+    EXPECT_EQ(label(918).width(), w().text_width("nord", label(918).font()));
+    EXPECT_GT(label(918).font().size, font.size);
     EXPECT_EQ(w().control("O3_Line1", 1).get().y1, 305);
     EXPECT_EQ(w().control("O3_Line1", 2).get().y2, 9305);
 

@@ -56,12 +56,20 @@ void load_mark_label(Window& window, const PlanisphereTables& tables, std::int32
     label.set_font_bold(false);
     label.set_fore_color(mark_color);
     const auto at = static_cast<std::size_t>(n);
+    label.set_auto_size(true);
     label.set_caption(tables.reperes_libelles[at]);
+    fit_label_to_caption(label);
     label.set_left(tables.reperes_ecran[at][1]);
     label.set_top(tables.reperes_ecran[at][2]);
 }
 
 }  // namespace
+
+void fit_label_to_caption(ControlRef label) {
+    const Window& window = label.window();
+    label.set_width(window.text_width(label.caption(), label.font()));
+    label.set_height(window.text_height(label.font()));
+}
 
 void build_planisphere_graticule(Window& window, PlanisphereTables& tables) {
     for (int meridian = 0; meridian <= 4; ++meridian) {
@@ -73,6 +81,7 @@ void build_planisphere_graticule(Window& window, PlanisphereTables& tables) {
             label.set_left(at.x);
             label.set_top(at.y);
             label.set_caption(tables.points_libelles[static_cast<std::size_t>(n)]);
+            fit_label_to_caption(label);
             label.show();
         }
     }
@@ -97,6 +106,7 @@ void place_axis_labels(Window& window, PlanisphereTables& tables) {
         label.set_left(planisphere_label_left(at.x, planisphere_label_width_on_creation));
         label.set_top(at.y);
         label.set_caption(end.text);
+        fit_label_to_caption(label);
         label.show();
     }
 }

@@ -19,6 +19,10 @@ inline constexpr std::int32_t graticule_points = 905;      // 5 meridians x 181 
 inline constexpr std::int32_t planisphere_fixed_points = 915;  // and the 10 axis-end labels
 inline constexpr std::int32_t detail_fixed_marks = 9218;   // 25 x 181 + 13 x 361
 
+// Sizes a planisphere label to its caption in its font, as the window system sizes a label that
+// follows its caption; its Left and Top stay, so a larger font grows it to the right and downward.
+void fit_label_to_caption(ControlRef label);
+
 // Appends the graticule dots and the axis-end labels to the point table, creating and showing
 // their labels in O3_F_VISUECRAN.
 void build_planisphere_graticule(Window& window, PlanisphereTables& tables);

@@ -182,6 +182,7 @@ bool PlanisphereCommands::AFFICHER_PLANISPHERE() {
         first_point_of_label_.try_emplace(item.label, i);
         ControlRef label = w.load("O3_VISU_LB1", i);
         label.set_caption(item.label);
+        fit_label_to_caption(label);
         label.show();
         const PlanispherePosition at = PROJECTION_PLANISPHERE(item.longitude, item.latitude);
         label.set_left(round_twips(planisphere_label_left(at.x, label.width())));
@@ -280,6 +281,7 @@ void PlanisphereCommands::build_detail(double lambda0, double phi0, bool list_ba
         label.set_transparent(source.transparent());
         label.set_back_color(source.back_color());
         label.set_font_size(source.font().size);
+        fit_label_to_caption(label);
         label.show();
         if (list_band) {
             band += t.reperes_libelles[entry];

@@ -49,6 +49,7 @@ void STYLER_ETIQUETTES_PLANISPHERE(Window& window, const PlanisphereTables& tabl
         if (grade.bold) label.set_font_bold(true);
         label.set_font_size(grade.font_size);
         if (grade.fore_color) label.set_fore_color(*grade.fore_color);
+        fit_label_to_caption(label);
     }
     if (colouring == PlanisphereColouring::none) return;
     for (std::int32_t i = last_column + 1; i <= tables.nb_points; ++i) {
