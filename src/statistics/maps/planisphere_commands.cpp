@@ -140,7 +140,7 @@ bool PlanisphereCommands::AFFICHER_PLANISPHERE() {
 
     const std::string& corps = w.control("O3_PARAPO", 1).text();
     const auto t = parse_whole(corps);
-    if (!t || *t < 1 || *t > 1000) throw Failure(std::string("corps de police invalide : "_w) + corps);
+    if (!t || *t < 1 || *t > 10000) throw Failure(std::string("corps de police invalide : "_w) + corps);
 
     auto colouring = PlanisphereColouring::none;
     for (int k = 1; k <= 3; ++k)
