@@ -80,6 +80,11 @@ TEST(PlanispherePanel, FiveHundredItemsAndTheirDetailView) {
     w.show();
 
     front.run_input([&] { w.user_choose(*w.find_menu("smn_v3")); });
+    front.sync();
+    QWidget* parameters = front.view("Form3")->widget_of(*w.find("O3_F_PARAM"));
+    ASSERT_NE(parameters, nullptr);
+    ASSERT_TRUE(parameters->isVisible());
+    EXPECT_GT(vd::testing::distinct_colors(grab_to(*parameters, "Form3_planisphere_parameters")), 3);
     front.run_input([&] { w.user_click(*w.find("O3_FPC_OPT", 1)); });
     dialogs.choose_file("c:/afc/COLOR_x.txt");
     dialogs.choose_file("c:/afc/P_PLANISPH_123.txt");
