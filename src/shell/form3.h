@@ -9,6 +9,7 @@
 #include "statistics/maps/map_commands.h"
 #include "statistics/analyses/angulation_commands.h"
 #include "statistics/analyses/distance_commands.h"
+#include "statistics/maps/planisphere_commands.h"
 
 namespace vd {
 
@@ -37,6 +38,7 @@ public:
     AfcCommands afc{*this};
     AngulationCommands angulations{*this};
     DistanceCommands distances{*this};
+    PlanisphereCommands planisphere{*this, maps.planisphere};
 
 private:
     Application& app_;
