@@ -4,6 +4,11 @@
 #include "exploration/index/index_commands.h"
 #include "exploration/index/query_commands.h"
 #include "exploration/views/navigation_commands.h"
+#include "exploration/views/cooccurrent_commands.h"
+#include "exploration/views/current_lists.h"
+#include "exploration/views/dictionary_tab.h"
+#include "exploration/views/distribution_commands.h"
+#include "exploration/views/double_click.h"
 #include "members/form1_members.h"
 
 namespace vd {
@@ -30,6 +35,11 @@ public:
     NavigationCommands navigation{*this};
     IndexCommands index{*this};
     QueryCommands query{*this, index};
+    DistributionCommands distribution{*this, index};
+    CooccurrentCommands cooccurrents{*this, index};
+    DictionaryTab dictionary{*this};
+    CurrentLists current_lists{*this};
+    DoubleClicks double_clicks{*this, index};
 
 private:
     Application& app_;
