@@ -66,21 +66,9 @@ void CooccurrentCommands::after_query() {
 
 std::int64_t CooccurrentCommands::form_frequency(std::string_view form) {
     const OpenCorpus& corpus = index_.corpus();
-    // One map for the loaded corpus, built on first use: an index that keeps case files "Paris" and
-    // "paris" apart, while the cooccurrent "paris" stands for both.
+    // One map for the loaded corpus, built on first use.
     if (lowered_for_ != &corpus.tables || lowered_folder_ != corpus.dossier_index) {
-        lowered_forms_.clear();
-        for (std::int32_t length = 0; length < nb_length_classes; ++length)
-            for (std::int32_t letter = 0; letter < nb_letter_classes; ++letter) {
-                const BucketKey b{length, letter};
-                const auto keys = corpus.tables.formes.keys(b);
-                const auto values = corpus.tables.formes.values(b);
-                for (std::size_t j = 0; j < keys.size(); ++j) {
-                    std::string key = keys[j];
-                    MINUSCULISER(key);
-                    lowered_forms_[std::move(key)] += values[j].frequence;
-                }
-            }
+        lowered_forms_ = lowered_form_frequencies(corpus.tables.formes);
         lowered_for_ = &corpus.tables;
         lowered_folder_ = corpus.dossier_index;
     }

@@ -36,11 +36,7 @@ private:
 
     Form1Members& form_;
     const IndexCommands& index_;
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    std::unordered_map<std::string, std::int64_t, Hash, std::equal_to<>> lowered_forms_;
+    FormFrequencies lowered_forms_;
     const void* lowered_for_ = nullptr;  // the tables the map was built from
     std::string lowered_folder_;
 };

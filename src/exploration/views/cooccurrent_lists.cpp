@@ -103,6 +103,22 @@ CooccurrentListTexts LISTES_COOCCURRENTS(const BucketTable<Cooccurrent>& table, 
     return out;
 }
 
+FormFrequencies lowered_form_frequencies(const BucketTable<KeyEntry>& formes) {
+    FormFrequencies sums;
+    for (std::int32_t length = 0; length < nb_length_classes; ++length)
+        for (std::int32_t letter = 0; letter < nb_letter_classes; ++letter) {
+            const BucketKey b{length, letter};
+            const auto keys = formes.keys(b);
+            const auto values = formes.values(b);
+            for (std::size_t j = 0; j < keys.size(); ++j) {
+                std::string key = keys[j];
+                MINUSCULISER(key);
+                sums[std::move(key)] += values[j].frequence;
+            }
+        }
+    return sums;
+}
+
 const Cooccurrent* find_cut_entry(const BucketTable<Cooccurrent>& table, const BucketKey& b, std::string_view item) {
     if (item.empty() || item.size() > cooccurrent_cut) return nullptr;
     if (item.size() < cooccurrent_cut) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "exploration/index/query_engine.h"
@@ -44,6 +45,15 @@ double ecart_cooccurrent(std::int64_t count, std::int64_t frequence, double part
 // The line of the full lists for item `w` of count `k`: w cut to 25 characters, blanks, k; the run of
 // blanks is 28 - (length of w + digits of k), at least 1.
 std::string full_list_line(std::string_view w, std::int64_t k);
+
+// Corpus frequency of each lower-cased form of the index (MINUSCULISER): an index that keeps case
+// files "Paris" and "paris" apart, while the cooccurrent "paris" stands for both, so they are summed.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using FormFrequencies = std::unordered_map<std::string, std::int64_t, TextHash, std::equal_to<>>;
+FormFrequencies lowered_form_frequencies(const BucketTable<KeyEntry>& formes);
 
 // The entry a double click on `item` finds in bucket `b` of a table whose keys are read cut to 25
 // characters (the lists have been made): nullptr when none.
