@@ -19,13 +19,13 @@ constexpr DesignRow cooccurrent_panel[] = {
     {label, "Label6", 0, "CS_F2", 120, 480, 4200, 240, "Ec.red.  Coocc.     Forme", true},
     {rich_text, "RTB1", 0, "CS_F2", 120, 720, 4200, 3160, "", true},
     {label, "Label7", 1, "CS_F2", 4440, 240, 2600, 240, "Toutes les formes cooccurrentes", true},
-    {label, "Label7", 3, "CS_F2", 7040, 480, 1600, 240, alphabetical_caption, true},
+    {label, "Label7", 3, "CS_F2", 6240, 480, 2400, 240, alphabetical_caption, true},
     {rich_text, "RTB1", 1, "CS_F2", 4440, 720, 4200, 3160, "", true},
     {label, "Label7", 2, "CS_F2", 8760, 240, 4200, 240, "Lemmes cooccurrents les plus fréquents"_w, true},
     {label, "Label6", 1, "CS_F2", 8760, 480, 4200, 240, "Ec.red.  Coocc.     Lemme", true},
     {rich_text, "RTB1", 2, "CS_F2", 8760, 720, 4200, 3160, "", true},
     {label, "Label7", 4, "CS_F2", 13080, 240, 2600, 240, "Tous les lemmes cooccurrents", true},
-    {label, "Label7", 5, "CS_F2", 15680, 480, 1600, 240, alphabetical_caption, true},
+    {label, "Label7", 5, "CS_F2", 14880, 480, 2400, 240, alphabetical_caption, true},
     {rich_text, "RTB1", 3, "CS_F2", 13080, 720, 4200, 3160, "", true},
 };
 
