@@ -82,11 +82,21 @@ std::string CurrentLists::clicked_entry(const char* pane, int index) const {
     return std::string(dictionary_entry(line_under_caret(box.text(), box.sel_start())));
 }
 
-void CurrentLists::RTBDIC_F_Click(int index) { ajouter_item(form_.liste_formes_en_cours, clicked_entry("RTBDIC_F", index)); }
-void CurrentLists::RTBDIC_L_Click(int index) { ajouter_item(form_.liste_lemmes_en_cours, clicked_entry("RTBDIC_L", index)); }
+// A click below the last line (or in an empty pane) meets no entry: an empty item would become an
+// empty line of the list, and an empty query.
+void CurrentLists::RTBDIC_F_Click(int index) {
+    if (const std::string entry = clicked_entry("RTBDIC_F", index); !entry.empty())
+        ajouter_item(form_.liste_formes_en_cours, entry);
+}
+
+void CurrentLists::RTBDIC_L_Click(int index) {
+    if (const std::string entry = clicked_entry("RTBDIC_L", index); !entry.empty())
+        ajouter_item(form_.liste_lemmes_en_cours, entry);
+}
 
 void CurrentLists::RTBDIC_F_DblClick(int index) {
     const std::string entry = clicked_entry("RTBDIC_F", index);
+    if (entry.empty()) return;
     form_.liste_formes_en_cours = entry + std::string(line_end);
     form_.window.control("CFP_simple").set_text(entry);
     show_query_panel(form_.window);
@@ -94,6 +104,7 @@ void CurrentLists::RTBDIC_F_DblClick(int index) {
 
 void CurrentLists::RTBDIC_L_DblClick(int index) {
     const std::string entry = clicked_entry("RTBDIC_L", index);
+    if (entry.empty()) return;
     form_.liste_lemmes_en_cours = entry + std::string(line_end);
     Window& window = form_.window;
     window.control("CFP_lemme").set_text(entry);

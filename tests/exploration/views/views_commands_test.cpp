@@ -217,6 +217,17 @@ TEST_F(HomeViews, DictionaryLineDoubleClickPreparesAQueryOnItsEntry) {
     EXPECT_EQ(home().control("CFP_simple").text(), "dort");
     EXPECT_TRUE(home().control("CF_parametres").visible());
     EXPECT_FALSE(home().control("ONGLET_DICO").visible());
+
+    // Below the last line there is no entry: neither the click nor the double click does anything.
+    form().navigation.smn_dc_Click();
+    app_->run([&] {
+        ControlRef p = home().control("RTBDIC_F", 4);
+        p.set_sel_start(pane.size());
+        home().user_double_click(p.id());
+    });
+    EXPECT_EQ(form().liste_formes_en_cours, "dort\r\n");
+    EXPECT_EQ(home().control("CFP_simple").text(), "dort");
+    EXPECT_TRUE(home().control("ONGLET_DICO").visible());
 }
 
 }  // namespace
