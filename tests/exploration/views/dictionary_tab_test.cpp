@@ -52,7 +52,8 @@ TEST(SearchCaret, FewerThan38LinesBelowGoesToTheEnd) {
 }
 
 TEST(SearchCaret, TheWazTabSearchesW) {
-    const Pane only_xyz({"xavier", "yeux", std::string("zèbre"_w)});
+    const std::string zebre("zèbre"_w);
+    const Pane only_xyz({"xavier", "yeux", zebre});
     EXPECT_EQ(search_caret(only_xyz.text, "w"), std::nullopt);
     const Pane with_w({"wagon", "xavier"});
     EXPECT_EQ(search_caret(with_w.text, "w"), with_w.text.size());
