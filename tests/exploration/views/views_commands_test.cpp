@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "exploration/index/index_builder.h"
+#include "exploration/index/query_engine.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/process_recording.h"
@@ -228,6 +230,32 @@ TEST_F(HomeViews, DictionaryLineDoubleClickPreparesAQueryOnItsEntry) {
     EXPECT_EQ(form().liste_formes_en_cours, "dort\r\n");
     EXPECT_EQ(home().control("CFP_simple").text(), "dort");
     EXPECT_TRUE(home().control("ONGLET_DICO").visible());
+}
+
+}  // namespace
+}  // namespace vd
+
+namespace vd {
+namespace {
+
+TEST_F(HomeViews, SavedTablesNameTheQueryAsOneFileName) {
+    query("chat");
+    // A label holding separators (a list, a sequence, a form with "/") stays one file of the folder.
+    auto results = std::make_shared<QueryResults>(*form().resultats_requete);
+    results->libelle_requete = "chat/chien\\loup:x";
+    form().resultats_requete = results;
+    click("Label11", 2);
+    click("Label11", 3);  // no partition: the table has no unit
+    const fs::path folder = index_folder() / "SAUVEGARDES/DISTRIBUTIONS";
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_TRUE(names[0].starts_with("chat_chien_loup_x_A_")) << names[0];
+    EXPECT_TRUE(names[1].starts_with("chat_chien_loup_x_B_")) << names[1];
+    const std::string table = disk(folder / names[0]);
+    EXPECT_TRUE(table.starts_with("\t1\t2\t3\t4\t5\t6\t7\r\nbrut\t31\t0\t0\t0\t1\t1\t0\r\ner\t")) << table;
+    EXPECT_EQ(disk(folder / names[1]), "\r\nbrut\r\ner\r\n");
 }
 
 }  // namespace
