@@ -48,6 +48,16 @@ struct Form1Members : WindowMembers, ListMembers {
     // item's look; tab_items_carte[q] is its label text (slot 0 unused). No map: 0 and empty.
     std::int32_t nb_items_carte = 0;
     std::vector<std::string> tab_items_carte;
+
+    // Full-text navigation: premiere_occ 1 asks the next drawing to make the first occurrence of its
+    // text current. The crossed contexts of the cooccurrent last clicked, m = 1..nb_contextes_croises
+    // (slot 0 unused): text, 1-based offset and length, and the query occurrence of its window.
+    std::int16_t premiere_occ = 0;
+    // The current lists of forms and of lemmas, each item followed by CR LF ("" when empty).
+    std::string liste_formes_en_cours, liste_lemmes_en_cours;
+    struct CrossedContext { std::int32_t texte = 0, position = 0, longueur = 0, occurrence = 0; };
+    std::int32_t nb_contextes_croises = 0, cooc_courante = 0;
+    std::vector<CrossedContext> tab_contextes_croises;
 };
 
 }  // namespace vd

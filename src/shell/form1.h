@@ -3,6 +3,8 @@
 
 #include "exploration/index/index_commands.h"
 #include "exploration/index/query_commands.h"
+#include "exploration/views/concordance_commands.h"
+#include "exploration/views/full_text.h"
 #include "exploration/views/navigation_commands.h"
 #include "members/form1_members.h"
 
@@ -30,6 +32,8 @@ public:
     NavigationCommands navigation{*this};
     IndexCommands index{*this};
     QueryCommands query{*this, index};
+    ConcordanceCommands concordance{*this, index, query};
+    FullTextCommands full_text{*this, index};
 
 private:
     Application& app_;

@@ -1,8 +1,6 @@
 #include "exploration/views/navigation_commands.h"
 
 #include "exploration/views/full_text.h"
-#include "platform/failure.h"
-#include "platform/numbers.h"
 #include "platform/text.h"
 
 namespace vd {
@@ -32,14 +30,17 @@ void NavigationCommands::sm_nav_Click() {
             window.control("AVANCE", 0).set_enabled(true);
             window.control("AVANCE", 1).set_enabled(true);
         }
-        if (form_.nb_occurrences > 0) {
-            const std::int32_t first = form_.ordre_occ.size() > 1 ? form_.ordre_occ[1] : 0;
-            if (first <= 0 || static_cast<std::size_t>(first) >= form_.tab_texte_occ.size())
-                throw Failure(std::string("résultats de la requête incomplets : occurrence "_w) +
-                              format_whole(first));
+        // A query too large for a display order has no first occurrence to go to: text 1 is shown
+        // with none current.
+        const bool ordered = form_.ordre_occ.size() > static_cast<std::size_t>(form_.nb_occurrences);
+        if (form_.nb_occurrences > 0 && ordered) {
             form_.occ_courante = 1;
-            form_.texte_affiche = form_.tab_texte_occ[static_cast<std::size_t>(first)];
+            const std::int32_t first = form_.ordre_occ[1];
+            if (first >= 1 && static_cast<std::size_t>(first) < form_.tab_texte_occ.size())
+                form_.texte_affiche = form_.tab_texte_occ[static_cast<std::size_t>(first)];
             window.control("OPT_T1").set_text("occurrence n° 1"_w);
+        } else {
+            form_.occ_courante = 0;
         }
     }
     AFFICHER_TEXTE(form_);
