@@ -58,6 +58,8 @@ QueryCommands::QueryCommands(Form1Members& form, const IndexCommands& index) : f
     window.control("CFP_MAJOPT", 1).set_value(1);
     window.control("CFPE_option", 0).set_value(1);
     window.control("CFPP_option", 0).set_value(1);
+    for (int i = 0; i <= 2; ++i) window.control("CFP_CB", i).set_value(1);
+    window.control("CFP_empex").set_value(1);
     window.on("CFP_valide", EventKind::click, [this](Event&) { CFP_valide_Click(); });
     window.on("CFP_simple", EventKind::change, [this](Event&) { CFP_simple_Change(); });
     window.on("CFP_multiple", EventKind::change, [this](Event&) { CFP_multiple_Change(); });
