@@ -24,7 +24,7 @@ constexpr DesignRow full_text_rows[] = {
     {label, "AVANCE", 6, "OPT_F3", 1740, 300, 495, 255, " >> ", true},
     {label, "AVANCE", 7, "OPT_F3", 660, 300, 495, 255, "  <  ", true},
     {label, "AVANCE", 8, "OPT_F3", 120, 300, 495, 255, " << ", true},
-    {frame, "OPT_F4", -1, "ONGLET_PLEINTEXTE", 7600, 200, 4500, 700, "co-occurrences", false},
+    {frame, "OPT_F4", -1, "ONGLET_PLEINTEXTE", 8850, 200, 4500, 700, "co-occurrences", false},
     {label, "AVANCE", 9, "OPT_F4", 1200, 300, 495, 255, " > ", true},
     {label, "AVANCE", 10, "OPT_F4", 1740, 300, 495, 255, ">>", true},
     {label, "AVANCE", 11, "OPT_F4", 660, 300, 495, 255, " < ", true},
@@ -69,8 +69,10 @@ void AFFICHER_TEXTE(Form1Members& form) {
 FullTextCommands::FullTextCommands(Form1Members& form, const IndexCommands& index) : form_(form), index_(index) {
     Window& window = form_.window;
     build_design(window, full_text_rows);
-    // The text arrows in the order first, previous, next, last, the chooser after them.
+    // The text arrows in the order first, previous, next, last, the chooser after them; the
+    // occurrence arrows make room.
     window.control("OPT_F2").set_width(3900);
+    window.control("OPT_F3").set_left(4150);
     window.control("AVANCE", 0).set_left(1320);
     window.control("AVANCE", 1).set_left(1920);
     window.control("OPT_Combo1").move(2520, 300, 1200, 315);
