@@ -76,7 +76,7 @@ FullTextCommands::FullTextCommands(Form1Members& form, const IndexCommands& inde
     window.control("AVANCE", 0).set_left(1320);
     window.control("AVANCE", 1).set_left(1920);
     window.control("OPT_Combo1").move(2520, 300, 1200, 315);
-    for (const int i : {2, 3}) window.control("AVANCE", i).set_enabled(false);
+    for (const int i : text_arrows) switch_arrow(window, i, false);
     window.control("OPT_Combo1").set_text(chooser_resting_text);
     window.control("RTB_TX").set_locked(true);
     form_.full_text_display = [this] { draw(); };

@@ -1,6 +1,7 @@
 #include "exploration/views/navigation_commands.h"
 
 #include "exploration/views/full_text.h"
+#include "exploration/views/text_arrows.h"
 #include "platform/text.h"
 
 namespace vd {
@@ -27,8 +28,8 @@ void NavigationCommands::sm_nav_Click() {
     if (window.control("RTB_TX").text().empty()) {
         form_.texte_affiche = 1;
         if (form_.nb_textes > 1) {
-            window.control("AVANCE", 0).set_enabled(true);
-            window.control("AVANCE", 1).set_enabled(true);
+            switch_arrow(window, 0, true);
+            switch_arrow(window, 1, true);
         }
         // A query too large for a display order has no first occurrence to go to: text 1 is shown
         // with none current.

@@ -21,12 +21,18 @@ std::int32_t text_of_place(const Form1Members& form, std::int32_t r) {
 
 }  // namespace
 
+void switch_arrow(Window& window, int index, bool on) {
+    ControlRef arrow = window.control("AVANCE", index);
+    arrow.set_enabled(on);
+    arrow.set_visible(on);
+}
+
 void ARROW_RULE(Window& window, const ArrowGroup& group, std::int32_t c, std::int32_t count) {
     const auto set = [&](bool forwards, bool backwards) {
-        window.control("AVANCE", group[0]).set_enabled(forwards);
-        window.control("AVANCE", group[1]).set_enabled(forwards);
-        window.control("AVANCE", group[2]).set_enabled(backwards);
-        window.control("AVANCE", group[3]).set_enabled(backwards);
+        switch_arrow(window, group[0], forwards);
+        switch_arrow(window, group[1], forwards);
+        switch_arrow(window, group[2], backwards);
+        switch_arrow(window, group[3], backwards);
     };
     if (c == 1) set(c < count, false);
     else if (c == count && count > 1) set(false, true);
@@ -38,7 +44,7 @@ void set_occurrence_arrows(Form1Members& form) {
         ARROW_RULE(form.window, occurrence_arrows, form.occ_courante, form.nb_occurrences);
         return;
     }
-    for (const int i : occurrence_arrows) form.window.control("AVANCE", i).set_enabled(false);
+    for (const int i : occurrence_arrows) switch_arrow(form.window, i, false);
 }
 
 void AVANCE_Click(Form1Members& form, int index) {

@@ -14,6 +14,9 @@ inline constexpr ArrowGroup text_arrows{0, 1, 2, 3};
 inline constexpr ArrowGroup occurrence_arrows{5, 6, 7, 8};
 inline constexpr ArrowGroup cooccurrence_arrows{9, 10, 11, 12};
 
+// Switches arrow `index` on or off; an arrow switched off is hidden as well.
+void switch_arrow(Window& window, int index, bool on);
+
 // Which arrows of a group may be used, the current one being c of C: none backwards from the first,
 // none forwards from the last; a c outside 1..C leaves the arrows as they are.
 void ARROW_RULE(Window& window, const ArrowGroup& group, std::int32_t c, std::int32_t count);

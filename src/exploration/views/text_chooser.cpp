@@ -21,10 +21,10 @@ void OPT_Combo1_Click(Form1Members& form, const OpenCorpus& corpus) {
     const std::int32_t t = form.texte_affiche;
     const bool forwards = t != corpus.nb_textes;
     const bool backwards = t == corpus.nb_textes || t != 1;
-    form.window.control("AVANCE", text_arrows[0]).set_enabled(forwards);
-    form.window.control("AVANCE", text_arrows[1]).set_enabled(forwards);
-    form.window.control("AVANCE", text_arrows[2]).set_enabled(backwards);
-    form.window.control("AVANCE", text_arrows[3]).set_enabled(backwards);
+    switch_arrow(form.window, text_arrows[0], forwards);
+    switch_arrow(form.window, text_arrows[1], forwards);
+    switch_arrow(form.window, text_arrows[2], backwards);
+    switch_arrow(form.window, text_arrows[3], backwards);
 }
 
 }  // namespace vd

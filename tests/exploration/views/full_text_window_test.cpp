@@ -75,6 +75,7 @@ TEST_F(FullTextTab, OccurrencesCountersAndArrows) {
     EXPECT_EQ(form().occ_courante, 0);
     EXPECT_EQ(arrows(text_arrows), forwards_only);
     EXPECT_EQ(arrows(occurrence_arrows), forwards_only);
+    EXPECT_FALSE(control("AVANCE", 2).visible());  // an arrow switched off is hidden
 
     // The next occurrence from there is the first; the next text arrow makes the first current too.
     press_arrow(5);
