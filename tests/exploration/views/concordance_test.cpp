@@ -32,7 +32,8 @@ TEST(Concordance, BothOrdersAreStableSortsByCharacterCodes) {
     // backwards ("ab" ends in b, "zc" in c), the right order the words after it ("ÿ" keeps its accent
     // and sorts after "z").
     const std::vector<std::string> gauche{"", left("zc "), left("ab "), left("zc "), left("da ")};
-    const std::vector<std::string> droit{"", right("chat z"), right("chat b"), right("chat z"), right("chat ÿ"_w)};
+    const std::string_view accented = "chat ÿ"_w;
+    const std::vector<std::string> droit{"", right("chat z"), right("chat b"), right("chat z"), right(accented)};
     const ConcordanceOrders orders = TRIER_CONCORDANCE(gauche, droit, 4);
     EXPECT_EQ(orders.gauche, (std::vector<std::int32_t>{0, 4, 2, 1, 3}));
     EXPECT_EQ(orders.droit, (std::vector<std::int32_t>{0, 2, 1, 3, 4}));

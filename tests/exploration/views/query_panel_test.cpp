@@ -61,10 +61,10 @@ TEST_F(QueryPanelHandlers, EnterAtTheEndOfASingleFieldRunsTheQueryOnce) {
 
 TEST_F(QueryPanelHandlers, SpanLengthMessagesAndFrame) {
     struct Row { std::string_view typed, message; };
-    const Row rows[] = {{"123", "0Ce champ ne peut contenir qu'un nombre de 1 à 50"_w},
-                        {"1a", "1Ce champ ne peut contenir qu'un nombre de 1 à 50"_w},
-                        {"51", "2Ce champ ne peut contenir qu'un nombre de 1 à 50"_w},
-                        {"0", "2Ce champ ne peut contenir qu'un nombre de 1 à 50"_w},
+    const std::string_view too_long = "0Ce champ ne peut contenir qu'un nombre de 1 à 50"_w;
+    const std::string_view not_digits = "1Ce champ ne peut contenir qu'un nombre de 1 à 50"_w;
+    const std::string_view out_of_range = "2Ce champ ne peut contenir qu'un nombre de 1 à 50"_w;
+    const Row rows[] = {{"123", too_long}, {"1a", not_digits}, {"51", out_of_range}, {"0", out_of_range},
                         {"50", ""}, {"5", ""}, {"", ""}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.typed);
