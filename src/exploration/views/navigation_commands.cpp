@@ -2,6 +2,8 @@
 
 #include "exploration/views/full_text.h"
 #include "exploration/views/text_arrows.h"
+#include "platform/failure.h"
+#include "platform/numbers.h"
 #include "platform/text.h"
 
 namespace vd {
@@ -31,14 +33,15 @@ void NavigationCommands::sm_nav_Click() {
             switch_arrow(window, 0, true);
             switch_arrow(window, 1, true);
         }
-        // A query too large for a display order has no first occurrence to go to: text 1 is shown
-        // with none current.
-        const bool ordered = form_.ordre_occ.size() > static_cast<std::size_t>(form_.nb_occurrences);
-        if (form_.nb_occurrences > 0 && ordered) {
+        // A query too large for a display order (none computed) has no first occurrence to go to:
+        // text 1 is shown with none current.
+        if (form_.nb_occurrences > 0 && !form_.ordre_occ.empty()) {
+            const std::int32_t first = form_.ordre_occ.size() > 1 ? form_.ordre_occ[1] : 0;
+            if (first <= 0 || static_cast<std::size_t>(first) >= form_.tab_texte_occ.size())
+                throw Failure(std::string("résultats de la requête incomplets : occurrence "_w) +
+                              format_whole(first));
             form_.occ_courante = 1;
-            const std::int32_t first = form_.ordre_occ[1];
-            if (first >= 1 && static_cast<std::size_t>(first) < form_.tab_texte_occ.size())
-                form_.texte_affiche = form_.tab_texte_occ[static_cast<std::size_t>(first)];
+            form_.texte_affiche = form_.tab_texte_occ[static_cast<std::size_t>(first)];
             window.control("OPT_T1").set_text("occurrence n° 1"_w);
         } else {
             form_.occ_courante = 0;
