@@ -52,12 +52,15 @@ struct Form1Members : WindowMembers, ListMembers {
     // The views that follow a query (charts, cooccurrent lists), run by the query panel once the
     // results are recorded; installed by the window.
     std::function<void()> query_views;
-    // The current lists: items each followed by CR LF, gathered by the clicks of the views.
+    // Full-text navigation: premiere_occ 1 asks the next drawing to make the first occurrence of its
+    // text current. The crossed contexts of the cooccurrent last clicked, m = 1..nb_contextes_croises
+    // (slot 0 unused): text, 1-based offset and length, and the query occurrence of its window.
+    std::int16_t premiere_occ = 0;
+    // The current lists of forms and of lemmas, each item followed by CR LF ("" when empty).
     std::string liste_formes_en_cours, liste_lemmes_en_cours;
-    // The crossed contexts of the cooccurrent double-clicked last (from 1) and the current one.
-    std::int32_t nb_contextes_croises = 0;
-    std::vector<std::int32_t> tab_texte_cooc, tab_position_cooc, tab_longueur_cooc, tab_occ_cooc;
-    std::int32_t cooc_courante = 0;
+    struct CrossedContext { std::int32_t texte = 0, position = 0, longueur = 0, occurrence = 0; };
+    std::int32_t nb_contextes_croises = 0, cooc_courante = 0;
+    std::vector<CrossedContext> tab_contextes_croises;
 };
 
 }  // namespace vd

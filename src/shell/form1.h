@@ -3,6 +3,8 @@
 
 #include "exploration/index/index_commands.h"
 #include "exploration/index/query_commands.h"
+#include "exploration/views/concordance_commands.h"
+#include "exploration/views/full_text.h"
 #include "exploration/views/navigation_commands.h"
 #include "exploration/views/extraction_commands.h"
 #include "exploration/views/cooccurrent_commands.h"
@@ -42,6 +44,8 @@ public:
     DictionaryTab dictionary{*this};
     CurrentLists current_lists{*this};
     DoubleClicks double_clicks{*this, index};
+    ConcordanceCommands concordance{*this, index, query};
+    FullTextCommands full_text{*this, index};
 
 private:
     Application& app_;

@@ -1,5 +1,8 @@
 #include "exploration/index/query_commands.h"
 
+#include <algorithm>
+#include <string>
+
 #include "platform/controls/design_table.h"
 #include "platform/failure.h"
 #include "platform/text.h"
@@ -47,22 +50,129 @@ bool selected(Window& window, std::string_view name, int index) { return window.
 QueryCommands::QueryCommands(Form1Members& form, const IndexCommands& index) : form_(form), index_(index) {
     build_design(form_.window, query_panel);
     Window& window = form_.window;
+    // The single-form field is one line high but multi-line, so that Enter there types a line end.
+    window.control("CFP_simple").set_multi_line(true);
     window.control("CFP_multiple").set_multi_line(true);
     window.control("CFP_lemlist").set_multi_line(true);
     window.control("CFP_OPTX", 0).set_value(1);
     window.control("CFP_MAJOPT", 1).set_value(1);
     window.control("CFPE_option", 0).set_value(1);
     window.control("CFPP_option", 0).set_value(1);
+    for (int i = 0; i <= 2; ++i) window.control("CFP_CB", i).set_value(1);
+    window.control("CFP_empex").set_value(1);
     window.on("CFP_valide", EventKind::click, [this](Event&) { CFP_valide_Click(); });
+    window.on("CFP_simple", EventKind::change, [this](Event&) { CFP_simple_Change(); });
+    window.on("CFP_multiple", EventKind::change, [this](Event&) { CFP_multiple_Change(); });
+    window.on("CFP_lemme", EventKind::change, [this](Event&) { CFP_lemme_Change(); });
+    window.on("CFP_lemlist", EventKind::change, [this](Event&) { CFP_lemlist_Change(); });
+    // A one-line box types no line end: Enter at the end of the lemma runs the query all the same.
+    window.on("CFP_lemme", EventKind::key_press, [this](Event& e) {
+        if (e.key_ascii != '\r') return;
+        e.key_ascii = 0;
+        ControlRef field = form_.window.control("CFP_lemme");
+        if (field.sel_start() + field.sel_length() >= field.text().size()) CFP_valide_Click();
+    });
+    window.on("CFP_empex", EventKind::click, [this](Event&) { CFP_empex_Click(); });
+    window.on("CFPE_long", EventKind::change, [this](Event&) { CFPE_long_Change(); });
     form_.bind_menu("smn_rq", [this] { smn_rq_Click(); });
+    form_.bind_menu("smn_ccc", [this] { smn_ccc_Click(); });
+    form_.bind_menu("smn_st", [this] { smn_st_Click(); });
+}
+
+namespace {
+
+// The field of a single query: its option selected, and a line end typed at its end runs the query.
+bool ends_with_enter(ControlRef field) {
+    const std::string& text = field.text();
+    if (!text.ends_with("\r\n")) return false;
+    field.set_text(std::string_view(text).substr(0, text.size() - 2));
+    return true;
+}
+
+}  // namespace
+
+void QueryCommands::CFP_simple_Change() {
+    form_.window.control("CFP_OPTX", 0).set_value(1);
+    if (ends_with_enter(form_.window.control("CFP_simple"))) CFP_valide_Click();
+}
+
+void QueryCommands::CFP_multiple_Change() { form_.window.control("CFP_OPTX", 1).set_value(1); }
+
+void QueryCommands::CFP_lemme_Change() {
+    form_.window.control("CFP_OPTX", 2).set_value(1);
+    if (ends_with_enter(form_.window.control("CFP_lemme"))) CFP_valide_Click();
+}
+
+void QueryCommands::CFP_lemlist_Change() { form_.window.control("CFP_OPTX", 3).set_value(1); }
+
+void QueryCommands::CFP_empex_Click() {
+    Window& window = form_.window;
+    window.control("CFP_empan").set_visible(window.control("CFP_empex").value() == 1);
+}
+
+void QueryCommands::CFPE_long_Change() {
+    const std::string s = form_.window.control("CFPE_long").text();
+    std::string_view refusal;
+    if (s.size() > 2) {
+        refusal = "0Ce champ ne peut contenir qu'un nombre de 1 à 50"_w;
+    } else if (std::any_of(s.begin(), s.end(), [](char ch) { return ch < '0' || ch > '9'; })) {
+        refusal = "1Ce champ ne peut contenir qu'un nombre de 1 à 50"_w;
+    } else if (!s.empty()) {
+        const int value = std::stoi(s);
+        if (value < 1 || value > 50) refusal = "2Ce champ ne peut contenir qu'un nombre de 1 à 50"_w;
+    }
+    if (!refusal.empty()) form_.services.dialogs.message(refusal);
 }
 
 void QueryCommands::smn_rq_Click() {
     Window& window = form_.window;
-    for (const std::string_view tab : {"ONGLET_STAT", "ONGLET_AFC", "ONGLET_DICO", "ONGLET_PLEINTEXTE"})
+    window.control("ONGLET_CONC_LB1").hide();
+    window.menu("smn_st").set_enabled(true);
+    for (const std::string_view tab :
+         {"ONGLET_STAT", "ONGLET_AFC", "ONGLET_DICO", "ONGLET_PLEINTEXTE", "CF_affichage", "CF_info"})
         window.control(tab).hide();
     window.control("ONGLET_CONC").show();
     window.control("CF_parametres").show();
+
+    ControlRef simple = window.control("CFP_simple");
+    ControlRef multiple = window.control("CFP_multiple");
+    ControlRef lemme = window.control("CFP_lemme");
+    const auto select_all = [](ControlRef field) { field.select(0, field.text().size()); };
+    if (!form_.liste_formes_en_cours.empty()) {
+        multiple.set_text(form_.liste_formes_en_cours);
+        multiple.set_focus();
+    } else {
+        if (!simple.text().empty()) select_all(simple);
+        else if (!multiple.text().empty()) select_all(multiple);
+        simple.set_focus();
+    }
+    if (!form_.liste_lemmes_en_cours.empty()) {
+        ControlRef lemlist = window.control("CFP_lemlist");
+        lemlist.set_text(form_.liste_lemmes_en_cours);
+        if (multiple.text().empty()) lemlist.set_focus();
+    } else {
+        for (ControlRef field : {simple, multiple, lemme}) {
+            if (field.text().empty()) continue;
+            select_all(field);
+            break;
+        }
+    }
+}
+
+void QueryCommands::smn_ccc_Click() {
+    Window& window = form_.window;
+    window.control("ONGLET_PLEINTEXTE").hide();
+    window.menu("smn_st").set_enabled(true);
+    for (const std::string_view tab : {"ONGLET_STAT", "ONGLET_AFC", "ONGLET_DICO"}) window.control(tab).hide();
+    for (const std::string_view shown : {"ONGLET_CONC", "CF_affichage", "CF_info"}) window.control(shown).show();
+    window.control("CF_parametres").hide();
+}
+
+void QueryCommands::smn_st_Click() {
+    Window& window = form_.window;
+    for (const std::string_view tab : {"ONGLET_PLEINTEXTE", "ONGLET_AFC", "ONGLET_DICO", "ONGLET_CONC"})
+        window.control(tab).hide();
+    window.control("ONGLET_STAT").show();
 }
 
 QueryPanel QueryCommands::read_panel() {
@@ -101,6 +211,8 @@ void QueryCommands::CFP_valide_Click() {
     form_.tab_texte_occ = results->tab_texte_occ;
     form_.ordre_occ = results->ordre_occ;
     form_.occ_courante = 0;
+    form_.resultats_requete = results;
+    if (concordance_hook) concordance_hook();
 
     if (results->aucune_occurrence) {
         ControlRef label = window.control("ONGLET_CONC_LB1");
@@ -118,7 +230,6 @@ void QueryCommands::CFP_valide_Click() {
         window.control("ONGLET_CONC").hide();
         window.control("ONGLET_STAT").show();
     }
-    form_.resultats_requete = std::move(results);
     if (form_.query_views) form_.query_views();
 }
 

@@ -123,21 +123,19 @@ void DoubleClicks::RTB1_DblClick(int index) {
     DECOUPER_SANS_VIDES(entry->occ, "/", occurrences);
     if (lemma) DECOUPER_SANS_VIDES(entry->longueurs, "/", lengths);
     const auto count = places.size();
-    form_.tab_texte_cooc.assign(count + 1, 0);
-    form_.tab_position_cooc.assign(count + 1, 0);
-    form_.tab_longueur_cooc.assign(count + 1, 0);
-    form_.tab_occ_cooc.assign(count + 1, 0);
+    form_.tab_contextes_croises.assign(count + 1, {});
     for (std::size_t m = 1; m <= count; ++m) {
         const std::string_view place = places[m - 1];
         const std::size_t dash = place.find('-');
-        form_.tab_texte_cooc[m] = whole_or_zero(place.substr(0, dash));
-        form_.tab_position_cooc[m] = dash == std::string_view::npos ? 0 : whole_or_zero(place.substr(dash + 1));
-        form_.tab_longueur_cooc[m] = lemma ? whole_or_zero(lengths[m - 1]) : static_cast<std::int32_t>(item.size());
-        form_.tab_occ_cooc[m] = whole_or_zero(occurrences[m - 1]);
+        Form1Members::CrossedContext& x = form_.tab_contextes_croises[m];
+        x.texte = whole_or_zero(place.substr(0, dash));
+        x.position = dash == std::string_view::npos ? 0 : whole_or_zero(place.substr(dash + 1));
+        x.longueur = lemma ? whole_or_zero(lengths[m - 1]) : static_cast<std::int32_t>(item.size());
+        x.occurrence = whole_or_zero(occurrences[m - 1]);
     }
     form_.nb_contextes_croises = static_cast<std::int32_t>(count);
 
-    form_.texte_affiche = count >= 1 ? form_.tab_texte_cooc[1] : 0;
+    form_.texte_affiche = count >= 1 ? form_.tab_contextes_croises[1].texte : 0;
     form_.cooc_courante = 1;
     if (const auto counter = window.find("OPT_T2")) window.ref(*counter).set_text("co-occurrence n° 1"_w);
     if (form_.occ_courante == 0) form_.occ_courante = 1;

@@ -1,6 +1,7 @@
 #include "exploration/views/navigation_commands.h"
 
 #include "exploration/views/full_text.h"
+#include "exploration/views/text_arrows.h"
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
@@ -29,10 +30,12 @@ void NavigationCommands::sm_nav_Click() {
     if (window.control("RTB_TX").text().empty()) {
         form_.texte_affiche = 1;
         if (form_.nb_textes > 1) {
-            window.control("AVANCE", 0).set_enabled(true);
-            window.control("AVANCE", 1).set_enabled(true);
+            switch_arrow(window, 0, true);
+            switch_arrow(window, 1, true);
         }
-        if (form_.nb_occurrences > 0) {
+        // A query too large for a display order (none computed) has no first occurrence to go to:
+        // text 1 is shown with none current.
+        if (form_.nb_occurrences > 0 && !form_.ordre_occ.empty()) {
             const std::int32_t first = form_.ordre_occ.size() > 1 ? form_.ordre_occ[1] : 0;
             if (first <= 0 || static_cast<std::size_t>(first) >= form_.tab_texte_occ.size())
                 throw Failure(std::string("résultats de la requête incomplets : occurrence "_w) +
@@ -40,6 +43,8 @@ void NavigationCommands::sm_nav_Click() {
             form_.occ_courante = 1;
             form_.texte_affiche = form_.tab_texte_occ[static_cast<std::size_t>(first)];
             window.control("OPT_T1").set_text("occurrence n° 1"_w);
+        } else {
+            form_.occ_courante = 0;
         }
     }
     AFFICHER_TEXTE(form_);

@@ -157,11 +157,11 @@ TEST_F(HomeViews, DoubleClickOnACooccurrentLoadsItsCrossedContexts) {
     // Pane 1 (count order) begins "dort   31"; pane 2 (frequent lemmas) "5,42 TAB 61 TAB dormir_V".
     double_click("RTB1", 1, 2);
     EXPECT_EQ(form().nb_contextes_croises, 31);
-    ASSERT_EQ(form().tab_texte_cooc.size(), 32u);
-    EXPECT_EQ(form().tab_texte_cooc[1], 1);
-    EXPECT_EQ(form().tab_position_cooc[1], 9);  // "Le chat dort": dort at k = 9
-    EXPECT_EQ(form().tab_longueur_cooc[31], 4);
-    EXPECT_EQ(form().tab_occ_cooc[1], 1);
+    ASSERT_EQ(form().tab_contextes_croises.size(), 32u);
+    EXPECT_EQ(form().tab_contextes_croises[1].texte, 1);
+    EXPECT_EQ(form().tab_contextes_croises[1].position, 9);  // "Le chat dort": dort at k = 9
+    EXPECT_EQ(form().tab_contextes_croises[31].longueur, 4);
+    EXPECT_EQ(form().tab_contextes_croises[1].occurrence, 1);
     EXPECT_EQ(form().cooc_courante, 1);
     EXPECT_EQ(form().texte_affiche, 1);
     EXPECT_TRUE(home().control("ONGLET_PLEINTEXTE").visible());
@@ -171,8 +171,8 @@ TEST_F(HomeViews, DoubleClickOnACooccurrentLoadsItsCrossedContexts) {
     const std::string lemmas = home().control("RTB1", 2).text();
     double_click("RTB1", 2, lemmas.find("dormir_V"));
     EXPECT_EQ(form().nb_contextes_croises, 61);
-    EXPECT_EQ(form().tab_longueur_cooc[1], 4);  // "dort"
-    EXPECT_EQ(form().tab_longueur_cooc[2], 7);  // "dorment"
+    EXPECT_EQ(form().tab_contextes_croises[1].longueur, 4);  // "dort"
+    EXPECT_EQ(form().tab_contextes_croises[2].longueur, 7);  // "dorment"
 
     // Past the last line: no item, nothing changes, no tab switches.
     home().control("ONGLET_PLEINTEXTE").hide();

@@ -1,0 +1,186 @@
+#include "exploration/views/concordance_commands.h"
+
+#include <algorithm>
+
+#include "exploration/index/query_engine.h"
+#include "exploration/views/full_text.h"
+#include "platform/controls/design_table.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "toolkit/list_choice.h"
+#include "toolkit/time_texts.h"
+
+namespace vd {
+
+namespace {
+
+using enum ControlKind;
+
+constexpr DesignRow concordance_rows[] = {
+    {v_scroll_bar, "VSC3", -1, "CF_affichage", 14640, 240, 255, 9500, "", false},
+    {label, "TRB", -1, "CF_affichage", 120, 9770, 1600, 220, "TRI DROIT", true},
+    {label, "CFA_LB1", -1, "CF_affichage", 2000, 9770, 3200, 220, "  SAUVEGARDER LA CONCORDANCE", true},
+    {rich_text, "CF_info", -1, "ONGLET_CONC", 15050, 440, 2900, 4000, "", false},
+};
+
+constexpr Color highlight = rgb(255, 0, 0);
+
+template <class T>
+const T& at(const std::vector<T>& v, std::int32_t i) {
+    static const T none{};
+    return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : none;
+}
+
+}  // namespace
+
+ConcordanceCommands::ConcordanceCommands(Form1Members& form, const IndexCommands& index, QueryCommands& query)
+    : form_(form), index_(index) {
+    Window& window = form_.window;
+    build_design(window, concordance_rows);
+    window.control("CFA_conc", 0).set_font({"Courier New", 8.25});
+    window.control("CFA_conc", 0).set_locked(true);
+    window.control("CF_info").set_locked(true);
+    ControlRef scroll = window.control("VSC3");
+    scroll.set_enabled(false);
+    scroll.set_min(0);
+    scroll.set_max(0);
+    scroll.set_small_change(1);
+    scroll.set_large_change(concordance_screen_lines);
+    window.on("TRB", EventKind::click, [this](Event&) { TRB_Click(); });
+    window.on("VSC3", EventKind::change, [this](Event&) { VSC3_Change(); });
+    window.on("CFA_conc", EventKind::mouse_up, [this](Event& e) { CFA_conc_MouseUp(e.button); });
+    window.on("CFA_LB1", EventKind::click, [this](Event&) { CFA_LB1_Click(); });
+    query.concordance_hook = [this] { query_done(); };
+}
+
+const std::vector<std::int32_t>& ConcordanceCommands::current_order() const {
+    return tri_conc_droit_ == 1 ? orders_.droit : orders_.gauche;
+}
+
+void ConcordanceCommands::query_done() {
+    const std::shared_ptr<const QueryResults>& results = form_.resultats_requete;
+    if (results && results->afficher_concordance && results->nb_occurrences >= 1) {
+        built_ = results;
+        orders_ = TRIER_CONCORDANCE(built_->tab_contexte_gauche, built_->tab_contexte_droit, built_->nb_occurrences);
+        AFFICHER_CONCORDANCE();
+        return;
+    }
+    // The concordance belongs to the query that built it: lines of an earlier query would answer
+    // a question the user no longer asks.
+    built_.reset();
+    orders_ = {};
+    nb_lignes_conc_ = 0;
+    Window& window = form_.window;
+    window.control("CFA_conc", 0).set_text("");
+    window.control("CF_info").set_text("");
+    ControlRef scroll = window.control("VSC3");
+    scroll.set_enabled(false);
+    scroll.hide();
+    scroll.set_value(0);
+}
+
+void ConcordanceCommands::set_scroll_range() {
+    const std::int32_t n = built_->nb_occurrences;
+    ControlRef scroll = form_.window.control("VSC3");
+    if (n > concordance_screen_lines) {
+        scroll.set_max(n - concordance_screen_lines);
+        scroll.set_enabled(true);
+        scroll.show();
+    } else {
+        scroll.set_enabled(false);
+        scroll.hide();
+    }
+}
+
+void ConcordanceCommands::draw(std::int32_t first, std::int32_t last) {
+    ControlRef pane = form_.window.control("CFA_conc", 0);
+    const std::vector<std::int32_t>& order = current_order();
+    last = std::min(last, built_->nb_occurrences);
+    pane.set_text(concordance_lines(built_->tab_contexte_gauche, built_->tab_contexte_droit, order, first, last));
+    for (std::int32_t k = first; k <= last; ++k) {
+        const std::int32_t i = at(order, k);
+        const auto start = static_cast<std::size_t>(k - first) * concordance_line_stride + concordance_left_width;
+        pane.select(start, static_cast<std::size_t>(std::max(at(built_->tab_longueur_occ, i), 0)));
+        pane.set_sel_color(highlight);
+    }
+    pane.set_sel_length(0);
+}
+
+void ConcordanceCommands::AFFICHER_CONCORDANCE() {
+    if (!built_) return;
+    Window& window = form_.window;
+    const std::int32_t n = built_->nb_occurrences;
+    window.control("CFA_conc", 0).set_text("");
+
+    const std::string& simple = window.control("CFP_simple").text();
+    std::string caption;
+    caption += "STATISTIQUES pour la requête : "_w;
+    caption += simple.empty() ? std::string("LISTE. ") : simple + ". ";
+    caption += format_whole(n);
+    caption += " occurrence(s)";
+    window.control("ONGLET_STAT").set_caption(caption);
+
+    nb_lignes_conc_ = std::min(n, concordance_screen_lines);
+    set_scroll_range();
+    window.control("VSC3").set_value(0);
+    draw(1, nb_lignes_conc_);
+    window.control("CF_affichage").show();
+
+    ControlRef info = window.control("CF_info");
+    std::string counts;
+    counts += "La requête en cours présente "_w;
+    counts += "\r\n";
+    counts += format_whole(n);
+    counts += " occurrence(s), ainsi réparties :"_w;
+    counts += "\r\n";
+    counts += built_->repartition_occ;
+    info.set_text(counts);
+    info.show();
+    form_.occ_courante = 1;
+}
+
+void ConcordanceCommands::TRB_Click() {
+    if (!built_) return;
+    Window& window = form_.window;
+    tri_conc_droit_ = tri_conc_droit_ == 0 ? 1 : 0;
+    window.control("TRB").set_caption(tri_conc_droit_ == 1 ? "TRI A GAUCHE" : "TRI A DROITE");
+    nb_lignes_conc_ = std::min(built_->nb_occurrences, concordance_screen_lines);
+    set_scroll_range();
+    draw(1, nb_lignes_conc_);
+    // Back at the top: when the bar moves, its change draws the first lines once more.
+    window.control("VSC3").set_value(0);
+}
+
+void ConcordanceCommands::VSC3_Change() {
+    if (!built_) return;
+    const std::int32_t s = form_.window.control("VSC3").value() + 1;
+    draw(s, s + concordance_screen_lines - 1);
+    form_.window.control("CFA_conc", 0).show();
+}
+
+void ConcordanceCommands::CFA_conc_MouseUp(int button) {
+    if (!built_ || button != mouse_buttons::left) return;
+    Window& window = form_.window;
+    ControlRef pane = window.control("CFA_conc", 0);
+    const std::string& text = pane.text();
+    const std::size_t c = std::min(pane.sel_start(), text.size());
+    const auto line_ends = static_cast<std::int32_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(c), '\n'));
+    const std::int32_t line = 1 + line_ends + window.control("VSC3").value();
+    if (line < 1 || line > built_->nb_occurrences) return;
+    const std::int32_t i = at(current_order(), line);
+    form_.texte_affiche = at(built_->tab_texte_occ, i);
+    form_.occ_courante = at(built_->rang_occ, i);
+    form_.premiere_occ = 0;
+    AFFICHER_TEXTE(form_);
+}
+
+void ConcordanceCommands::CFA_LB1_Click() {
+    if (!built_) return;
+    const std::string path = index_.corpus().dossier_index + "/SAUVEGARDES/CONCORDANCES/" +
+                             as_file_name(at(built_->tab_forme_occ, 1)) + "_" +
+                             HORODATAGE(form_.services.clock) + ".txt";
+    form_.services.files.write_file(
+        path, concordance_file_text(built_->tab_contexte_gauche, built_->tab_contexte_droit, current_order()));
+}
+
+}  // namespace vd
