@@ -52,6 +52,7 @@ TEST(StatisticsTab, ChartsAndCooccurrentPanesAfterAQuery) {
     app.run([&] { app.form1().index.NIVEAU_VAL_NEW_Click(); });
     app.form1().query.smn_rq_Click();
     home.control("CFP_simple").set_text("chat");
+    home.control("CFP_CB", 0).set_value(0);  // no concordance: the statistics tab shows
     for (int i = 1; i <= 2; ++i) home.control("CFP_CB", i).set_value(1);
     app.run([&] { app.form1().query.CFP_valide_Click(); });
     ASSERT_TRUE(home.control("ONGLET_STAT").visible());

@@ -39,6 +39,7 @@ ConcordanceCommands::ConcordanceCommands(Form1Members& form, const IndexCommands
     build_design(window, concordance_rows);
     window.control("CFA_conc", 0).set_font({"Courier New", 8.25});
     window.control("CFA_conc", 0).set_locked(true);
+    window.control("CFA_conc", 0).set_tool_tip("Cliquer sur une ligne (bouton gauche) pour aller au plein texte.");
     window.control("CF_info").set_locked(true);
     ControlRef scroll = window.control("VSC3");
     scroll.set_enabled(false);

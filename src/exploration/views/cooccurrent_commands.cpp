@@ -48,6 +48,7 @@ CooccurrentCommands::CooccurrentCommands(Form1Members& form, const IndexCommands
         pane.set_font_name("Courier New");
         pane.set_back_color(colors::white);
         pane.set_locked(true);
+        pane.set_tool_tip("Cliquez sur un item pour afficher les contextes croisés."_w);
     }
     for (int i = 0; i <= 1; ++i) window.control("Label6", i).set_font_name("Courier New");
     for (int i : {3, 5}) window.control("Label7", i).set_fore_color(rgb(0, 0, 192));

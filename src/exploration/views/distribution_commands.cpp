@@ -36,6 +36,7 @@ DistributionCommands::DistributionCommands(Form1Members& form, const IndexComman
     Window& window = form_.window;
     build_design(window, distribution_panel);
     for (const char* name : {"Picture1", "Picture2"}) window.control(name).set_back_color(colors::white);
+    window.control("Picture1").set_tool_tip("Cliquez sur une barre pour voir les contextes de la partition correspondante.");
     for (const char* name : {"Label3", "Label8"}) {
         ControlRef info = window.control(name);
         info.set_back_color(rgb(255, 255, 192));

@@ -69,6 +69,17 @@ void AFFICHER_TEXTE(Form1Members& form) {
 FullTextCommands::FullTextCommands(Form1Members& form, const IndexCommands& index) : form_(form), index_(index) {
     Window& window = form_.window;
     build_design(window, full_text_rows);
+    // The occurrence arrows 5 to 8 and the co-occurrence arrows 9 to 12 say where they lead.
+    static constexpr std::string_view last = "dernière"_w, previous = "précédente"_w, first = "première"_w;
+    static constexpr std::string_view occurrence_hints[] = {"suivante", last, previous, first};
+    for (int k = 0; k < 4; ++k) {
+        const std::string_view where = occurrence_hints[k];
+        const bool after = k == 0 || k == 2;  // "occurrence suivante", but "dernière occurrence"
+        for (const std::string_view what : {std::string_view("occurrence"), std::string_view("co-occurrence")}) {
+            std::string hint = after ? std::string(what) + " " + std::string(where) : std::string(where) + " " + std::string(what);
+            window.control("AVANCE", (what == "occurrence" ? 5 : 9) + k).set_tool_tip(hint);
+        }
+    }
     // The text arrows in the order first, previous, next, last, the chooser after them; the
     // occurrence arrows make room.
     window.control("OPT_F2").set_width(3900);

@@ -145,6 +145,16 @@ TEST_F(FullTextTab, CrossedContextsUnderTheOccurrencesAndDroppedByTheArrows) {
     for (const FormatRun& r : marked()) EXPECT_EQ(r.format.color, blue);
 }
 
+TEST_F(FullTextTab, ArrowsAndPanesSayWhereTheyLead) {
+    open_corpus(three_texts());
+    const std::pair<int, std::string_view> hints[] = {
+        {5, "occurrence suivante"}, {6, "dernière occurrence"}, {7, "occurrence précédente"},
+        {8, "première occurrence"}, {9, "co-occurrence suivante"}, {12, "première co-occurrence"}};
+    for (const auto& [arrow, hint] : hints) EXPECT_EQ(to_utf8(home().control("AVANCE", arrow).tool_tip()), hint);
+    EXPECT_EQ(home().control("CFA_conc", 0).tool_tip(), "Cliquer sur une ligne (bouton gauche) pour aller au plein texte.");
+    EXPECT_EQ(to_utf8(home().control("RTB1", 2).tool_tip()), "Cliquez sur un item pour afficher les contextes croisés.");
+}
+
 TEST_F(FullTextTab, TheChooserShowsTheFirstTextOfATitle) {
     open_corpus(three_texts(), "A\r\nA\r\nB\r\n");
     ASSERT_EQ(control("OPT_Combo1").item_count(), 2);

@@ -76,6 +76,7 @@ protected:
         form().query.smn_rq_Click();
         home().control("CFP_OPTX", 0).set_value(1);
         home().control("CFP_simple").set_text(word);
+        home().control("CFP_CB", 0).set_value(0);  // no concordance: the statistics tab shows
         home().control("CFP_CB", 1).set_value(1);
         home().control("CFP_CB", 2).set_value(1);
         click("CFP_valide");
@@ -115,7 +116,9 @@ TEST_F(HomeViews, RightPressesOnTextBars) {
     form().occ_courante = 9;
     press(2, 200 + 857 + 10);
     EXPECT_EQ(form().texte_affiche, 2);
-    EXPECT_EQ(form().occ_courante, 9);  // no occurrence in text 2: left as it was
+    // No occurrence in text 2: the press leaves the current occurrence, then the full-text drawing
+    // makes it the last one before text 2 (31, the last of text 1), so "next" leads past it.
+    EXPECT_EQ(form().occ_courante, 31);
     ASSERT_TRUE(form().full_text_request.has_value());
     EXPECT_EQ(form().full_text_request->texte, 2);
     EXPECT_TRUE(home().control("ONGLET_PLEINTEXTE").visible());
