@@ -7,6 +7,7 @@
 #include "statistics/collections/item_commands.h"
 #include "statistics/collections/releve_commands.h"
 #include "statistics/maps/map_commands.h"
+#include "statistics/maps/two_factor_commands.h"
 
 namespace vd {
 
@@ -33,6 +34,7 @@ public:
     ItemCommands items{*this};
     AnalysisCommands analyses{*this};
     AfcCommands afc{*this};
+    TwoFactorMapCommands two_factor_map{*this};
 
 private:
     Application& app_;
