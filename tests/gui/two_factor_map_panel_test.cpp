@@ -64,7 +64,8 @@ std::string projection_of_2000_items() {
         out += label + "\t" + std::to_string(x) + "\t" + std::to_string(y) + "\t" + std::to_string(i % 3) + "\t" +
                std::to_string((i / 3) % 3) + "\r\n";
     }
-    const std::string mark(std::string_view("¤"_w));
+    constexpr std::string_view mark_text = "¤"_w;
+    const std::string mark(mark_text);
     out += "**1" + mark + "31,5\r\n**2" + mark + "20,25\r\n";
     for (const char* p : {"31,5", "20,25", "14", "9,5", "6", "3"}) out += std::string("***") + p + "\r\n";
     return out;

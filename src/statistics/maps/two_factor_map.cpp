@@ -45,6 +45,12 @@ char fold(char ch) {
     }
 }
 
+std::string folded(std::string_view text) {
+    std::string out(text);
+    for (char& ch : out) ch = fold(ch);
+    return out;
+}
+
 std::optional<Color> color_of_code(std::int32_t code) {
     switch (code) {
         case 0: return colors::black;
@@ -125,29 +131,23 @@ CodingTable read_coding_table(const std::vector<std::string>& lines, const std::
         const auto code = parse_whole(line.substr(tab + 1));
         if (!code || std::abs(*code) > 2147483647) fail(path, k + 1);
         const auto c = static_cast<std::size_t>(CLE_INITIALE_LONGUEUR(item).classe_lettre);
-        table[c].push_back({std::string(item), static_cast<std::int32_t>(*code)});
+        table[c].push_back({std::string(item), static_cast<std::int32_t>(*code), folded(item)});
     }
     return table;
 }
 
 bool contains_ignoring_case(std::string_view text, std::string_view item) {
-    if (item.empty()) return true;
-    if (item.size() > text.size()) return false;
-    for (std::size_t start = 0; start + item.size() <= text.size(); ++start) {
-        std::size_t j = 0;
-        while (j < item.size() && fold(text[start + j]) == fold(item[j])) ++j;
-        if (j == item.size()) return true;
-    }
-    return false;
+    return folded(text).find(folded(item)) != std::string::npos;
 }
 
 std::optional<Color> coding_color(const CodingTable& table, std::string_view libelle) {
     const auto& entries = table[static_cast<std::size_t>(CLE_INITIALE_LONGUEUR(libelle).classe_lettre)];
     std::optional<Color> color;
+    const std::string text = folded(libelle);
     // Every matching entry sets the colour in turn, so the last one in file order wins; a code that
     // names no colour leaves what an earlier entry set.
     for (const CodingEntry& entry : entries) {
-        if (!contains_ignoring_case(libelle, entry.item)) continue;
+        if (text.find(entry.folded) == std::string::npos) continue;
         if (const auto c = color_of_code(entry.code)) color = c;
     }
     return color;
@@ -155,8 +155,9 @@ std::optional<Color> coding_color(const CodingTable& table, std::string_view lib
 
 bool coding_matches(const CodingTable& table, std::string_view libelle) {
     const auto& entries = table[static_cast<std::size_t>(CLE_INITIALE_LONGUEUR(libelle).classe_lettre)];
+    const std::string text = folded(libelle);
     return std::any_of(entries.begin(), entries.end(),
-                       [&](const CodingEntry& e) { return contains_ignoring_case(libelle, e.item); });
+                       [&](const CodingEntry& e) { return text.find(e.folded) != std::string::npos; });
 }
 
 double label_left(double x, double width) {

@@ -39,6 +39,7 @@ ProjectionMap read_projection_map(const std::vector<std::string>& lines, const s
 struct CodingEntry {
     std::string item;
     std::int32_t code = 0;
+    std::string folded;  // the item with its capitals folded, for the comparison without regard to case
 };
 // Entries by letter class (0 to 20), each class in file order.
 using CodingTable = std::array<std::vector<CodingEntry>, 21>;

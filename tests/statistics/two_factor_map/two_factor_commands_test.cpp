@@ -19,7 +19,8 @@ namespace {
 // Five column items, four row items. With the headless metrics a character of the design font is
 // 61 twips wide and a line 162 high.
 std::string projection() {
-    const std::string mark(std::string_view("¤"_w));
+    constexpr std::string_view mark_text = "¤"_w;
+    const std::string mark(mark_text);
     return "5/4\r\nParis\t2309\t3936\t0\t0\r\nLyon\t100\t7672\t0\t2\r\nLille\t14900\t3983\t1\t0\r\n"
            "Nantes\t9015\t4825\t2\t0\r\nEspagne\t5000\t5000\t2\t1\r\nchat\t2002\t3434\t0\t0\r\n"
            "chien\t4915\t7899\t0\t2\r\nmaison\t3151\t9900\t1\t1\r\nrue\t700\t9300\t0\t0\r\n**1" + mark +

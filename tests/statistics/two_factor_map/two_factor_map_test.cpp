@@ -15,7 +15,8 @@ using namespace vd;
 
 namespace {
 
-const std::string currency(std::string_view("¤"_w));
+constexpr std::string_view currency_mark = "¤"_w;
+const std::string currency(currency_mark);
 
 TEST(TwoFactorMapFiles, ProjectionFileAsTheProjectionWritesIt) {
     const std::vector<std::string> lines = {
