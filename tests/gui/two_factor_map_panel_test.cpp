@@ -45,8 +45,8 @@ int count_pixels(const QImage& image, const QRect& area, const std::function<boo
     return count;
 }
 
-// 300 columns and 1,700 rows spread over the map, "col0" in the top-right corner with "col1" beside
-// it, and the first row item alone in the lower-right corner.
+// 300 columns and 1,700 rows spread over the map, "col0" alone on the right with "col1" below it,
+// and the first row item alone in the lower-right corner.
 std::string projection_of_2000_items() {
     std::string out = "300/1700\r\n";
     const char* prefixes[] = {"maison", "rue", "ville", "chat"};
@@ -57,9 +57,9 @@ std::string projection_of_2000_items() {
     };
     for (int i = 0; i < 2000; ++i) {
         std::string label = i < 300 ? "col" + std::to_string(i) : prefixes[i % 4] + std::to_string(i);
-        unsigned x = 300 + next(8500), y = 900 + next(8800);
-        if (i == 0) x = 9600, y = 400;
-        if (i == 1) x = 9450, y = 560;
+        unsigned x = 300 + next(8300), y = 900 + next(8800);
+        if (i == 0) x = 9400, y = 1500;
+        if (i == 1) x = 9450, y = 1800;
         if (i == 300) x = 9650, y = 9650;
         out += label + "\t" + std::to_string(x) + "\t" + std::to_string(y) + "\t" + std::to_string(i % 3) + "\t" +
                std::to_string((i / 3) % 3) + "\r\n";
@@ -109,8 +109,8 @@ TEST(TwoFactorMapPanel, TwoThousandItemsWithHighlightsAndDetailSquare) {
     WindowView& view = *front.view("Form3");
     QWidget* map = view.widget_of(*w.find("CO2_O2_O1"));
     ASSERT_NE(map, nullptr);
-    // A right press on "col0" through Qt: the front end hit-tests the label, the square centres on its
-    // top-left corner and the box goes to the lower-left quarter.
+    // A right press on "col0" through Qt: the front end hit-tests the label, so the square centres on
+    // the label's top-left corner (not on the pointer) and the box goes to the lower-left quarter.
     const ControlRef col0 = w.control("DO2_O2_O1_L1", 1);
     const QPoint on_label(static_cast<int>((col0.left() + col0.width() / 2) / 15), static_cast<int>((col0.top() + 60) / 15));
     QMouseEvent press(QEvent::MouseButtonPress, on_label, map->mapToGlobal(on_label), Qt::RightButton, Qt::RightButton,
@@ -120,8 +120,8 @@ TEST(TwoFactorMapPanel, TwoThousandItemsWithHighlightsAndDetailSquare) {
                         Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(map, &release);
     front.sync();
-    EXPECT_EQ(form.two_factor_map.carre_x_max, 10000);
-    EXPECT_EQ(form.two_factor_map.carre_y_min, 0);
+    EXPECT_EQ(form.two_factor_map.carre_x_min, col0.left() - 666);
+    EXPECT_EQ(form.two_factor_map.carre_y_min, col0.top() - 666);
     ControlRef box = w.control("DO2_O2_O1_P1");
     ASSERT_TRUE(box.visible());
     EXPECT_EQ(box.left(), 500);
