@@ -118,6 +118,7 @@ void TwoFactorMapCommands::AFFICHER_CARTE_DEUX_FACTEURS(const ProjectionMap& map
             if (mode == 1) color = column_red;
         }
         ControlRef label = window.load(item_label, i);
+        nb_etiquettes_carte = i;
         label.set_caption(item.libelle);
         label.set_font(shown);
         label.move(label_left(item.x, width), label_top(item.y, height), window.text_width(item.libelle, shown),
@@ -125,7 +126,6 @@ void TwoFactorMapCommands::AFFICHER_CARTE_DEUX_FACTEURS(const ProjectionMap& map
         if (color) label.set_fore_color(*color);
         label.show();
     }
-    nb_etiquettes_carte = count;
 
     window.control("CO2_O2_R1", 0).set_text(columns_text);
     window.control("CO2_O2_R1", 1).set_text(rows_text);
@@ -163,7 +163,7 @@ void TwoFactorMapCommands::AFFICHER_CARTE_DEUX_FACTEURS(const ProjectionMap& map
 
 void TwoFactorMapCommands::CO2_O2_L1_Click() {
     Window& window = form_.window;
-    for (std::int32_t i = 1; i <= nb_items; ++i) window.control(item_label, i).set_transparent(true);
+    for (std::int32_t i = 1; i <= nb_etiquettes_carte; ++i) window.control(item_label, i).set_transparent(true);
 }
 
 void TwoFactorMapCommands::CO2_O2_R1_MouseUp(int index) {
