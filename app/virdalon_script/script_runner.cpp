@@ -239,6 +239,8 @@ void ScriptRunner::State::print_control(Window& w, ControlId id) {
         default:
             break;
     }
+    // A label's background shows only when it is opaque; most labels are, so only the others say it.
+    if (c.kind == ControlKind::label && c.transparent) emit("transparent=true");
     if (c.kind == ControlKind::text_box || c.kind == ControlKind::rich_text) {
         emit("sel_start=" + format_whole(static_cast<long long>(c.sel_start)));
         emit("sel_length=" + format_whole(static_cast<long long>(c.sel_length)));

@@ -10,6 +10,7 @@
 #include "statistics/analyses/angulation_commands.h"
 #include "statistics/analyses/distance_commands.h"
 #include "statistics/maps/planisphere_commands.h"
+#include "statistics/maps/two_factor_commands.h"
 
 namespace vd {
 
@@ -39,6 +40,7 @@ public:
     AngulationCommands angulations{*this};
     DistanceCommands distances{*this};
     PlanisphereCommands planisphere{*this, maps.planisphere};
+    TwoFactorMapCommands two_factor_map{*this};
 
 private:
     Application& app_;
