@@ -6,6 +6,7 @@
 #include "statistics/analyses/analysis_commands.h"
 #include "statistics/collections/item_commands.h"
 #include "statistics/collections/releve_commands.h"
+#include "statistics/collections/sequence_commands.h"
 #include "statistics/maps/map_commands.h"
 
 namespace vd {
@@ -33,6 +34,7 @@ public:
     ItemCommands items{*this};
     AnalysisCommands analyses{*this};
     AfcCommands afc{*this};
+    SequenceCommands sequences{*this, releves};
 
 private:
     Application& app_;
