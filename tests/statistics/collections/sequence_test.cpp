@@ -110,8 +110,8 @@ TEST(RepeatedSequences, HeadWordsAndStops) {
 }
 
 TEST(RepeatedSequences, CompoundFilterMarksExactMatches) {
-    BucketTable<NoValue> composes;
-    for (std::string_view c : {"pomme de terre", "Chat noir"}) composes.append(sequence_key(c), c);
+    CompoundIndex composes;
+    for (std::string_view c : {"pomme de terre", "Chat noir", "pomme de terre"}) composes.add(c);
     RepeatedSequences table(outils_3, outils_2, &composes);
     table.count_line(line({"Pomme", "de", "terre", "cuite"}));
     table.count_line(line({"chat", "noir"}));
