@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -106,8 +107,8 @@ protected:
 };
 
 TEST_F(GroupFiles, GroupLexiconsAndMemos) {
-    index("A_2005_03_1", {{"<M f=chat >", 3}, {"<M f=Chat >", 2}, {"<M f=le >", 4}});
-    index("A_2005_03_2", {{"<M f=mange >", 1}, {"<M f=os >", 1}, {"<M f=le >", 1}});
+    index("A_2005_03_1", {{"<M f=chat >", 3}, {"<M f=Chat >", 2}, {"<M f=le >", 3}});
+    index("A_2005_03_2", {{"<M f=mange >", 1}, {"<M f=os >", 1}, {"<M f=le >", 1}, {"<M f=vu >", 1}});
     index("B_2005_03_1", {{"<M f=os >", 1}});
     index("A_2005_03_3", {});
     files_->create_folder(groups + "/LEXIQUES");  // an existing group folder without its other folders
@@ -121,9 +122,9 @@ TEST_F(GroupFiles, GroupLexiconsAndMemos) {
     EXPECT_TRUE(files_->folder_exists(groups + "/SEQUENCES"));
 
     LEXIQUES_DE_GROUPES(*files_, "d:/C", "LISTE", {"A_2005_03_1", "A_2005_03_2"}, NiveauReleve::formes_min, nullptr);
-    // 12 occurrences of 5 forms lower-cased; bucket order, not by frequency.
-    EXPECT_EQ(read(groups + "/LEXIQUES/A_2005_03.txt"), "le\t5\r\nos\t1\r\nchat\t5\r\nmange\t1");
-    EXPECT_EQ(read(groups + "/MEMOS/MEMO_A_2005_03.txt"), "12\r\n4");
+    // 12 occurrences of 5 forms lower-cased; bucket order (v, l, o, then longer items), not by frequency.
+    EXPECT_EQ(read(groups + "/LEXIQUES/A_2005_03.txt"), "vu\t1\r\nle\t4\r\nos\t1\r\nchat\t5\r\nmange\t1");
+    EXPECT_EQ(read(groups + "/MEMOS/MEMO_A_2005_03.txt"), "12\r\n5");
 
     EXPECT_THROW(LEXIQUES_DE_GROUPES(*files_, "d:/C", "LISTE", {"A_2005"}, NiveauReleve::formes_min, nullptr), Failure);
 }
@@ -184,6 +185,18 @@ TEST(GroupSequences, CountsAboveHalfTheThreshold) {
         EXPECT_EQ(g.write(), "c d\t3\r\n");
     }
     EXPECT_THROW(GroupSequences(lists, 3, "a 5\r\n", "G.txt"), Failure);
+}
+
+TEST_F(GroupFiles, OccurrencesByYearInPlainOrLowerCasedTexts) {
+    write("d:/C/SORVEN_TT/TEXTE_NU/J_2001_03_15.txt", {"<---------->", "Le Chat et le chat."});
+    write("d:/C/SORVEN_TT/TEXTE_MIN/J_2001_03_15.txt", {"<---------->", "le chat et le chat."});
+    write("d:/C/SORVEN_TT/TEXTE_NU/K_2001_04_01.txt", {"<---------->", "chat", "<---------->", "chatchat"});
+    write("d:/C/SORVEN_TT/TEXTE_MIN/K_2001_04_01.txt", {"<---------->", "chat", "<---------->", "chatchat"});
+    const std::vector<std::string> liste{"J_2001_03_15", "K_2001_04_01"};
+    using Counts = std::map<long long, std::int64_t>;
+    EXPECT_EQ(OCCURRENCES_PAR_ANNEE(*files_, "d:/C", liste, "chat", true), (Counts{{2001, 5}}));
+    EXPECT_EQ(OCCURRENCES_PAR_ANNEE(*files_, "d:/C", liste, "Chat", true), (Counts{{2001, 0}}));
+    EXPECT_EQ(OCCURRENCES_PAR_ANNEE(*files_, "d:/C", liste, "Chat", false), (Counts{{2001, 1}}));
 }
 
 TEST_F(GroupFiles, TotalOfSequenceFiles) {
