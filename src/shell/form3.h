@@ -6,6 +6,7 @@
 #include "statistics/analyses/analysis_commands.h"
 #include "statistics/collections/item_commands.h"
 #include "statistics/collections/releve_commands.h"
+#include "statistics/collections/sequence_commands.h"
 #include "statistics/maps/map_commands.h"
 #include "statistics/analyses/angulation_commands.h"
 #include "statistics/analyses/distance_commands.h"
@@ -41,6 +42,7 @@ public:
     DistanceCommands distances{*this};
     PlanisphereCommands planisphere{*this, maps.planisphere};
     TwoFactorMapCommands two_factor_map{*this};
+    SequenceCommands sequences{*this, releves};
 
 private:
     Application& app_;

@@ -118,6 +118,7 @@ void ReleveCommands::run_lexicon() {
     if (!answer) return;
     std::optional<PostClitics> postclitiques;
     if (*answer == "O") postclitiques = PostClitics::load(services.files, form_.resource_path());
+    postclitiques_lexique_ = postclitiques;
     if (!choose_list()) return;
     const std::string stamp = HORODATAGE_COURT(services.clock);
     const auto heure_debut = services.clock.monotonic();

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ public:
     std::int16_t limite_phrase() const { return limite_phrase_; }
     std::int16_t limite_empan() const { return limite_empan_; }
     std::int32_t empan() const { return empan_; }
+    // The post-clitic list of the last "Lexique" relevé when it grouped them; null otherwise.
+    const PostClitics* postclitiques_lexique() const { return postclitiques_lexique_ ? &*postclitiques_lexique_ : nullptr; }
 
 private:
     void show_panel(double height, std::string_view mode);
@@ -62,6 +65,7 @@ private:
     std::int16_t limite_phrase_ = 0;
     std::int16_t limite_empan_ = 0;
     std::int32_t empan_ = 0;
+    std::optional<PostClitics> postclitiques_lexique_;
 };
 
 }  // namespace vd

@@ -1,0 +1,202 @@
+#include "statistics/collections/sequence_commands.h"
+
+#include <limits>
+
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "statistics/collections/sequence_expressions.h"
+#include "statistics/collections/sequence_groups.h"
+#include "statistics/collections/sequence_lists.h"
+#include "statistics/collections/word_sequences.h"
+#include "toolkit/list_choice.h"
+#include "toolkit/time_texts.h"
+
+namespace vd {
+
+namespace {
+
+constexpr std::string_view text_filter = "Text files (*.TXT)|*.TXT";
+
+// A typed key as a file name: one path component.
+std::string key_file_name(const std::string& key) {
+    std::string name = as_file_name(key);
+    if (name == "." || name == "..") throw Failure(std::string("nom de fichier refusé"_w), key);
+    return name;
+}
+
+}  // namespace
+
+SequenceCommands::SequenceCommands(Form3Members& form, const ReleveCommands& releves) : form_(form), releves_(releves) {
+    form_.bind_menu("smn_sgr", [this] { smn_sgr_Click(); });
+    form_.bind_menu("smn_qtoc", [this] { smn_qtoc_Click(); });
+    form_.bind_menu("smn_rcplt", [this] { smn_rcplt_Click(); });
+    form_.bind_menu("smn_sqq", [this] { smn_sqq_Click(); });
+    form_.bind_menu("smn_sqpr", [this] { smn_sqpr_Click(); });
+    form_.bind_menu("smn_sqq2", [this] { smn_sqq2_Click(); });
+}
+
+bool SequenceCommands::choose_list() {
+    std::optional<ChosenList> list = CHARGER_LISTE(form_.services.dialogs, form_.services.files);
+    if (!list) return false;
+    form_.dossier_corpus = std::move(list->dossier_liste);
+    form_.nom_fichier = std::move(list->nom_fichier);
+    form_.tab_liste = std::move(list->tab_liste);
+    return true;
+}
+
+std::optional<std::int32_t> SequenceCommands::ask_threshold(std::int32_t lowest, std::int32_t highest) {
+    const auto answer = form_.services.dialogs.input("Seuil d'occurrence ?");
+    if (!answer) return std::nullopt;
+    const auto seuil = parse_whole(*answer);
+    if (!seuil || *seuil < lowest || *seuil > highest) throw Failure("seuil incorrect : " + *answer);
+    return static_cast<std::int32_t>(*seuil);
+}
+
+std::optional<std::string> SequenceCommands::ask_key() {
+    auto key = form_.services.dialogs.input("Entrez la clé de sélection"_w);
+    if (!key || key->empty()) return std::nullopt;
+    return key;
+}
+
+std::string SequenceCommands::show_duration(std::chrono::steady_clock::time_point heure_debut) {
+    std::string texte_duree = DUREE_ECOULEE_AFFICHEE(form_.services.clock, heure_debut);
+    form_.window.control("BO1_P4").print(texte_duree);
+    return texte_duree;
+}
+
+void SequenceCommands::smn_sgr_Click() {
+    Services& services = form_.services;
+    Dialogs& dialogs = services.dialogs;
+    const FileSystem& files = services.files;
+    const auto seuil = ask_threshold(std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+    if (!seuil) return;
+    const std::string texte_horodatage = HORODATAGE_COURT(services.clock);
+    const auto filtre = dialogs.input("Filtrer avec le dictionnaire des composés ?"_w, "", "N");
+    if (!filtre) return;
+    const std::string resource = form_.resource_path();
+    const WordSet outils_3 = word_set_of_lines(files.read_file(resource + "/utilitaires/outils_3.txt"));
+    const WordSet outils_2 = word_set_of_lines(files.read_file(resource + "/utilitaires/outils_2.txt"));
+    std::optional<CompoundIndex> composes;
+    if (*filtre == "O") composes = read_compound_index(files, resource);
+    const auto lexicon_file = dialogs.open_file("LEXIQUE SIMPLE", text_filter);
+    if (!lexicon_file) return;
+    const SimpleLexicon lexique = read_simple_lexicon(files.read_file(*lexicon_file), *lexicon_file);
+    const auto list_file = dialogs.open_file("REPERTOIRE", text_filter);
+    if (!list_file) return;
+    std::vector<std::string> tab_liste = files.read_lines(*list_file);
+    if (const auto refusal = check_list_names(tab_liste); refusal && !tab_liste.empty()) {
+        dialogs.message(*refusal);
+        return;
+    }
+    const std::string corpus(folder_of(*list_file));
+    const auto heure_debut = services.clock.monotonic();
+    const std::string dossier_resultats = corpus + "/LEXIQUES";
+    files.create_folder(dossier_resultats);
+    const std::string dossier_travail = corpus + "/SORVEN_TT/";
+    form_.window.control("BO1_P1").show();
+
+    RepeatedSequences table(outils_3, outils_2, composes ? &*composes : nullptr);
+    const std::string result = SEQUENCES_REPETEES(
+        files, {dossier_travail, tab_liste, *seuil}, table, lexique, [&](std::size_t i) {
+            std::string trace;
+            append_whole(trace, static_cast<long long>(i));
+            trace += "---";
+            trace += time_of_day(services.clock);
+            files.write_file(dossier_resultats + "/SEG_REP_CONTROLE.txt", trace);
+        });
+    files.write_file(dossier_resultats + "/SEG_REP_" + texte_horodatage + ".txt", result);
+
+    const std::string texte_duree = DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut);
+    ControlRef box = form_.window.control("BO1_P4");
+    box.show();
+    box.clear();
+    box.print(std::string("Séquences récurrentes repérées en"_w) + "\r\n" + texte_duree);
+}
+
+void SequenceCommands::smn_qtoc_Click() {
+    Services& services = form_.services;
+    Dialogs& dialogs = services.dialogs;
+    const FileSystem& files = services.files;
+    if (!choose_list()) return;
+    const auto key = ask_key();
+    if (!key) return;
+    const auto casse = dialogs.input("Respect de la casse (OUI/NON) ?", "", "NON");
+    if (!casse) return;
+    const auto heure_debut = services.clock.monotonic();
+    const std::string dossier = form_.dossier_corpus + "/REPERAGES";
+    files.create_folder(dossier);
+    const std::string name = key_file_name(*key);
+    std::string path = dossier + "/" + name + ".txt";
+    if (files.file_exists(path)) path = dossier + "/" + name + "_" + HORODATAGE_COURT(services.clock) + ".txt";
+    const auto counts = OCCURRENCES_PAR_ANNEE(files, form_.dossier_corpus, form_.tab_liste, *key, *casse == "NON");
+    files.write_file(path, occurrences_text(counts));
+    const std::string texte_duree = show_duration(heure_debut);
+    dialogs.message(std::string("Terminé  en "_w) + texte_duree);
+}
+
+void SequenceCommands::smn_rcplt_Click() {
+    Services& services = form_.services;
+    Dialogs& dialogs = services.dialogs;
+    const FileSystem& files = services.files;
+    if (!choose_list()) return;
+    const auto heure_debut = services.clock.monotonic();
+    const auto key = ask_key();
+    if (!key) return;
+    const auto casse = dialogs.input("Respect de la casse (OUI/NON) ?", "", "NON");
+    if (!casse) return;
+    const auto answer = dialogs.input("Nombre de mots à droite"_w);
+    if (!answer) return;
+    // Past 15 words every context would fall in length class 0, which is never written.
+    const auto n = parse_whole(*answer);
+    if (!n || *n < 1 || *n > 15) throw Failure("nombre de mots incorrect : " + *answer);
+    const std::string dossier = form_.dossier_corpus + "/SEQUENCES";
+    const std::string path = dossier + "/" + key_file_name(*key) + ".txt";
+    files.create_folder(dossier);
+    files.write_file(path, CONTEXTES_DROITS(files, form_.dossier_corpus, form_.tab_liste, *key, *casse == "NON",
+                                            static_cast<std::int32_t>(*n)));
+    const std::string texte_duree = show_duration(heure_debut);
+    dialogs.message(std::string("Terminé en "_w) + texte_duree);
+}
+
+void SequenceCommands::smn_sqq_Click() {
+    Services& services = form_.services;
+    // The threshold and the exclusion lists serve "seq_provi"; this step only traces the lists.
+    if (!ask_threshold(std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max())) return;
+    const SequenceExclusions lists =
+        build_sequence_exclusions(services.files, form_.resource_path(), SequenceTrace::numbers);
+    services.files.write_file(sequence_trace_path(), lists.trace);
+    if (!choose_list()) return;
+    const auto heure_debut = services.clock.monotonic();
+    LEXIQUES_DE_GROUPES(services.files, form_.dossier_corpus, form_.nom_fichier, form_.tab_liste,
+                        releves_.niveau_releve(), releves_.postclitiques_lexique());
+    const std::string texte_duree = show_duration(heure_debut);
+    services.dialogs.message(std::string("Terminé en "_w) + texte_duree);
+}
+
+void SequenceCommands::smn_sqpr_Click() {
+    Services& services = form_.services;
+    const auto seuil = ask_threshold(std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max());
+    if (!seuil) return;
+    const SequenceExclusions lists =
+        build_sequence_exclusions(services.files, form_.resource_path(), SequenceTrace::buckets);
+    services.files.write_file(sequence_trace_path(), lists.trace);
+    if (!choose_list()) return;
+    const auto heure_debut = services.clock.monotonic();
+    SEQUENCES_DE_GROUPES(services.files, form_.dossier_corpus, form_.nom_fichier, form_.tab_liste, lists, *seuil);
+    const std::string texte_duree = show_duration(heure_debut);
+    services.dialogs.message(std::string("Terminé en "_w) + texte_duree);
+}
+
+void SequenceCommands::smn_sqq2_Click() {
+    Services& services = form_.services;
+    if (!choose_list()) return;
+    const auto heure_debut = services.clock.monotonic();
+    const SequenceTotal total = TOTAL_SEQUENCES(services.files, form_.dossier_corpus, form_.tab_liste);
+    services.files.write_file(form_.dossier_corpus + "/A_TOTAL.txt", total.texte);
+    show_duration(heure_debut);
+    services.dialogs.message("N = " + format_whole(total.nb_occurrences));
+}
+
+}  // namespace vd

@@ -1,0 +1,128 @@
+#include "statistics/collections/sequence_expressions.h"
+
+#include <optional>
+
+#include "platform/failure.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "toolkit/case_rules.h"
+#include "toolkit/string_split.h"
+
+namespace vd {
+
+long long year_of_entry(std::string_view entry) {
+    StringSplit pieces;
+    DECOUPER_CHAINE(entry, "_", pieces);
+    if (pieces.size() < 3) throw Failure(std::string("nom d'entrée sans année : "_w) + std::string(entry));
+    const auto year = parse_whole(pieces[pieces.size() - 3]);
+    if (!year) throw Failure(std::string("année illisible dans le nom d'entrée : "_w) + std::string(entry));
+    return *year;
+}
+
+std::int64_t count_occurrences(std::string_view text, std::string_view key) {
+    std::int64_t n = 0;
+    for (std::size_t at = text.find(key); at != std::string_view::npos; at = text.find(key, at + key.size())) ++n;
+    return n;
+}
+
+std::map<long long, std::int64_t> OCCURRENCES_PAR_ANNEE(const FileSystem& files, std::string_view dossier_corpus,
+                                                        const std::vector<std::string>& tab_liste,
+                                                        std::string_view key, bool minuscules) {
+    std::map<long long, std::int64_t> counts;
+    const std::string folder = std::string(dossier_corpus) + (minuscules ? "/SORVEN_TT/TEXTE_MIN/" : "/SORVEN_TT/TEXTE_NU/");
+    std::string text;
+    for (const std::string& entry : tab_liste) {
+        const long long year = year_of_entry(entry);
+        files.read_file_into(folder + entry + ".txt", text);
+        counts[year] += count_occurrences(text, key);
+    }
+    return counts;
+}
+
+std::string occurrences_text(const std::map<long long, std::int64_t>& counts) {
+    std::string out;
+    for (const auto& [year, count] : counts) {
+        if (year < 1900 || year > 2020 || count <= 0) continue;
+        append_whole(out, year);
+        out += '\t';
+        append_whole(out, count);
+        out += "\r\n";
+    }
+    return out;
+}
+
+namespace {
+
+constexpr bool is_context_letter(unsigned char c) { return (c >= 97 && c <= 122) || c >= 224; }
+
+}  // namespace
+
+std::optional<std::string> right_context(std::string_view piece, std::int32_t n) {
+    std::size_t start = 0;
+    while (start < piece.size() && piece[start] == ' ') ++start;
+    std::int32_t c = 0;
+    std::string r;
+    for (std::size_t i = start; i < piece.size(); ++i) {
+        const char x = piece[i];
+        const char y = i + 1 < piece.size() ? piece[i + 1] : '\0';
+        const bool y_blank = i + 1 < piece.size() && y == ' ';
+        if (is_context_letter(static_cast<unsigned char>(x)) || x == '-') {
+            r += x;
+            if (c == 0) c = 1;
+        } else if (x == '\'' || (x == ' ' && !y_blank)) {
+            ++c;
+            if (c <= n) {
+                r += x;
+                if (x == '\'') r += ' ';
+            }
+            if (c == n + 1) {
+                c = n;
+                break;
+            }
+        } else {
+            break;
+        }
+    }
+    // A boundary counts the next word before it is read: a context whose last word never began (a
+    // blank before a sign, as the plain texts write "homme .") holds one word too few.
+    if (c != n || r.empty() || r.back() == ' ') return std::nullopt;
+    return r;
+}
+
+void count_right_contexts(std::string& block, std::string_view key, bool minuscules, std::int32_t n,
+                          LexiqueSeaux& table) {
+    if (minuscules) MINUSCULISER(block);
+    if (block.find(key) == std::string::npos) return;
+    StringSplit pieces;
+    DECOUPER_CHAINE_BIS(block, key, pieces);
+    for (std::size_t p = 1; p < pieces.size(); ++p) {
+        const std::optional<std::string> r = right_context(pieces[p], n);
+        if (!r) continue;
+        const std::int32_t length = static_cast<std::int32_t>(std::min<std::size_t>(r->size(), 15));
+        const BucketKey key_r{length / n, CLE_INITIALE_LONGUEUR(*r).classe_lettre};
+        const auto found = table.find_or_append(key_r, *r, 1);
+        if (found.found) ++table.value(key_r, found.entry);
+    }
+}
+
+std::string CONTEXTES_DROITS(const FileSystem& files, std::string_view dossier_corpus,
+                             const std::vector<std::string>& tab_liste, std::string_view key, bool minuscules,
+                             std::int32_t n) {
+    LexiqueSeaux table;
+    std::string text;
+    std::string block;
+    StringSplit blocks;
+    for (const std::string& entry : tab_liste) {
+        files.read_file_into(std::string(dossier_corpus) + "/SORVEN_TT/TEXTE_NU/" + entry + ".txt", text);
+        DECOUPER_CHAINE(text, "<---------->", blocks);
+        for (std::size_t b = 1; b < blocks.size(); ++b) {
+            block.assign(blocks[b]);
+            count_right_contexts(block, key, minuscules, n, table);
+        }
+    }
+    std::string texte_sortie;
+    LEXIQUE_EN_CHAINE(table, texte_sortie);
+    return texte_sortie;
+}
+
+}  // namespace vd

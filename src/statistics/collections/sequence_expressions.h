@@ -1,0 +1,52 @@
+#pragma once
+// The two searches of a typed expression in the plain texts of a corpus: "Quantifier occurrences
+// expression" (its occurrences year by year) and Recherche type "un autre X" (the words that follow
+// it, counted as a lexicon).
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+#include "toolkit/bucket_lexicon.h"
+
+namespace vd {
+
+// The year of an entry named source_year_month_day: the third "_" piece from the end, as a whole
+// number. Throws Failure naming the entry when it has fewer than three pieces or the piece is not a
+// whole number.
+long long year_of_entry(std::string_view entry);
+
+// The non-overlapping occurrences of `key` (not empty) in `text`, found from left to right.
+std::int64_t count_occurrences(std::string_view text, std::string_view key);
+
+// The occurrences of `key` in the plain text (TEXTE_NU, or TEXTE_MIN when `minuscules`) of each
+// entry, added up by the year of the entry.
+std::map<long long, std::int64_t> OCCURRENCES_PAR_ANNEE(const FileSystem& files, std::string_view dossier_corpus,
+                                                        const std::vector<std::string>& tab_liste,
+                                                        std::string_view key, bool minuscules);
+
+// Lines year TAB count, CR LF, for the years 1900 to 2020 whose count is above 0.
+std::string occurrences_text(const std::map<long long, std::int64_t>& counts);
+
+// The context after one occurrence of the key: the next `n` words of `piece`, or nothing when the
+// piece does not hold them before a capital, a digit, a sign or a double blank (a blank before the
+// sign that ends the piece does not start a word).
+std::optional<std::string> right_context(std::string_view piece, std::int32_t n);
+
+// Counts the contexts of `key` in one text block (lower-cased first when `minuscules`) into `table`,
+// each in the bucket of its first character's letter class and of length class
+// min(length, 15) / n (whole division).
+void count_right_contexts(std::string& block, std::string_view key, bool minuscules, std::int32_t n,
+                          LexiqueSeaux& table);
+
+// The context lexicon of `key` over the plain texts (TEXTE_NU) of the entries, as LEXIQUE_EN_CHAINE
+// writes it.
+std::string CONTEXTES_DROITS(const FileSystem& files, std::string_view dossier_corpus,
+                             const std::vector<std::string>& tab_liste, std::string_view key, bool minuscules,
+                             std::int32_t n);
+
+}  // namespace vd

@@ -1,0 +1,238 @@
+#include "statistics/collections/sequence_groups.h"
+
+#include <limits>
+
+#include "platform/failure.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "statistics/collections/lexicon_releve.h"
+#include "toolkit/case_rules.h"
+#include "toolkit/string_split.h"
+#include "toolkit/token_tags.h"
+
+namespace vd {
+
+namespace {
+
+// The text before the first TAB of a line and the whole number after it.
+std::pair<std::string_view, std::int32_t> item_and_count(std::string_view line, const std::string& file, std::size_t i) {
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string_view::npos) throw Failure("ligne sans tabulation", file, static_cast<long>(i + 1));
+    const auto count = parse_whole(line.substr(tab + 1));
+    if (!count || *count < std::numeric_limits<std::int32_t>::min() || *count > std::numeric_limits<std::int32_t>::max())
+        throw Failure("effectif illisible", file, static_cast<long>(i + 1));
+    return {line.substr(0, tab), static_cast<std::int32_t>(*count)};
+}
+
+// Drops the line end that LEXIQUE_EN_CHAINE puts after the last line.
+void drop_final_line_end(std::string& text) {
+    if (text.ends_with("\r\n")) text.resize(text.size() - 2);
+}
+
+bool digit_initial(std::string_view w) { return !w.empty() && w[0] >= '0' && w[0] <= '9'; }
+
+}  // namespace
+
+GroupKeys group_keys(std::string_view entry) {
+    StringSplit parts;
+    DECOUPER_CHAINE(entry, "_", parts);
+    const std::size_t n = parts.size();
+    if (n < 3) throw Failure(std::string("nom d'entrée de moins de trois parties : "_w) + std::string(entry));
+    GroupKeys keys;
+    keys.premiere = parts[0];
+    for (std::size_t p = 1; p + 3 < n; ++p) {
+        keys.premiere += '_';
+        keys.premiere += parts[p];
+    }
+    keys.seconde = parts[n - 3];
+    keys.seconde += '_';
+    keys.seconde += parts[n - 2];
+    return keys;
+}
+
+std::vector<EntryGroup> entry_groups(const std::vector<std::string>& tab_liste) {
+    std::vector<EntryGroup> groups;
+    GroupKeys previous;
+    for (std::size_t e = 0; e < tab_liste.size(); ++e) {
+        GroupKeys keys = group_keys(tab_liste[e]);
+        if (e == 0 || keys != previous) groups.push_back({keys.name(), e, e});
+        groups.back().last = e + 1;
+        previous = std::move(keys);
+    }
+    return groups;
+}
+
+std::string group_folder(std::string_view dossier_corpus, std::string_view nom_liste) {
+    return std::string(dossier_corpus) + "/LEXIQUES/PARMOIS_" + std::string(nom_liste);
+}
+
+void LEXIQUES_DE_GROUPES(const FileSystem& files, std::string_view dossier_corpus, std::string_view nom_liste,
+                         const std::vector<std::string>& tab_liste, NiveauReleve niveau,
+                         const PostClitics* postclitiques) {
+    // Every name is checked before the first folder or file is made.
+    const std::vector<EntryGroup> groups = entry_groups(tab_liste);
+    const std::string dossier = group_folder(dossier_corpus, nom_liste);
+    files.create_folder(std::string(dossier_corpus) + "/LEXIQUES");
+    for (const char* sub : {"/MEMOS", "/LEXIQUES", "/SEQUENCES"}) files.create_folder(dossier + sub);
+    const std::string dossier_index = std::string(dossier_corpus) + "/SORVEN_TT/LEXINDEX/";
+    LexiqueSeaux lexicon;
+    std::string contents;
+    std::string texte_sortie;
+    for (const EntryGroup& group : groups) {
+        for (std::size_t e = group.first; e < group.last; ++e) {
+            const std::string nom_fichier = dossier_index + tab_liste[e] + ".txt";
+            files.read_file_into(nom_fichier, contents);
+            CUMULER_LEXIQUE_TEXTE(nom_fichier, contents, niveau, postclitiques, lexicon);
+        }
+        const LexiconCounts counts = LEXIQUE_EN_CHAINE(lexicon, texte_sortie);
+        drop_final_line_end(texte_sortie);
+        files.write_file(dossier + "/LEXIQUES/" + group.name + ".txt", texte_sortie);
+        std::string memo;
+        append_whole(memo, counts.nb_occurrences);
+        memo += "\r\n";
+        append_whole(memo, counts.nb_vocables);
+        files.write_file(dossier + "/MEMOS/MEMO_" + group.name + ".txt", memo);
+    }
+}
+
+GroupSequences::GroupSequences(const SequenceExclusions& lists, std::int32_t seuil, std::string_view lexique,
+                               std::string_view lexicon_file)
+    : lists_(lists), seuil_(seuil) {
+    std::vector<std::string_view> lines;
+    split_lines(lexique, lines);
+    const std::string file(lexicon_file);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        const auto [item, frequency] = item_and_count(lines[i], file, i);
+        if (frequency > static_cast<std::int64_t>(seuil) - 1) frequents_.emplace(item);
+    }
+}
+
+void GroupSequences::count_line(std::string_view line) {
+    DECOUPER_BALISES(line, split_);
+    const std::size_t n = split_.count();
+    lowered_.clear();
+    starts_.assign(n + 1, 0);
+    for (std::size_t k = 0; k < n; ++k) {
+        starts_[k] = lowered_.size();
+        const std::string_view balise = split_.tags[k];
+        if (!balise.starts_with("<M")) continue;
+        mot_.assign(ANALYSER_BALISE_FORME_LEMME(balise).forme_balise);
+        MINUSCULISER(mot_);
+        lowered_ += mot_;
+    }
+    starts_[n] = lowered_.size();
+    mots_ligne_.resize(n);
+    for (std::size_t k = 0; k < n; ++k)
+        mots_ligne_[k] = std::string_view(lowered_).substr(starts_[k], starts_[k + 1] - starts_[k]);
+
+    for (std::size_t k = 0; k + 1 < n; ++k) {
+        const std::string_view start = mots_ligne_[k];
+        if (start.empty() || lists_.is_stop_word(start)) continue;
+        std::int64_t d = (lists_.date_number_count(start) > 0 ? 1 : 0) + (digit_initial(start) ? 1 : 0);
+        if (!frequent(start)) continue;
+        run_.assign(start);
+        word_ends_.assign(1, run_.size());
+        std::int64_t m = 1;
+        std::int64_t s = 0;
+        pattern_.assign("n");
+        for (std::size_t j = k + 1; j < n; ++j) {
+            const std::string_view w = mots_ligne_[j];
+            if (!frequent(w)) break;
+            run_ += ' ';
+            run_ += w;
+            word_ends_.push_back(run_.size());
+            ++m;
+            if (lists_.is_stop_word(w)) {
+                ++s;
+                pattern_ += 'o';
+            } else {
+                pattern_ += 'n';
+            }
+            d += lists_.date_number_count(w) + (digit_initial(w) ? 1 : 0);
+        }
+        if (!(m > d + s + 1)) continue;
+        // At most the last four stop words are dropped.
+        std::int64_t t = 0;
+        while (t < 4 && static_cast<std::size_t>(t) < pattern_.size() && pattern_[pattern_.size() - 1 - t] == 'o') ++t;
+        m -= t;
+        const std::string_view text = std::string_view(run_).substr(0, word_ends_[static_cast<std::size_t>(m - 1)]);
+        if (m == 2) {
+            const std::string_view first = text.substr(0, word_ends_[0]);
+            const std::string_view second = text.substr(word_ends_[0] + 1);
+            if (lists_.is_proper_noun(first) && lists_.is_proper_noun(second)) continue;
+        }
+        if (lists_.is_excluded(text)) continue;
+        const BucketKey key = sequence_key(text);
+        const auto found = sequences_provisoires_.find_or_append(key, text, 1);
+        if (found.found) ++sequences_provisoires_.value(key, found.entry);
+    }
+}
+
+std::string GroupSequences::write() const {
+    std::string out;
+    for (std::int32_t length = 1; length < nb_length_classes; ++length)
+        for (std::int32_t letter = 1; letter < nb_letter_classes; ++letter) {
+            const BucketKey key{length, letter};
+            const auto keys = sequences_provisoires_.keys(key);
+            const auto counts = sequences_provisoires_.values(key);
+            for (std::size_t i = 0; i < keys.size(); ++i) {
+                if (2 * static_cast<std::int64_t>(counts[i]) <= seuil_) continue;
+                out += keys[i];
+                out += '\t';
+                append_whole(out, counts[i]);
+                out += "\r\n";
+            }
+        }
+    return out;
+}
+
+void SEQUENCES_DE_GROUPES(const FileSystem& files, std::string_view dossier_corpus, std::string_view nom_liste,
+                          const std::vector<std::string>& tab_liste, const SequenceExclusions& lists,
+                          std::int32_t seuil) {
+    const std::vector<EntryGroup> groups = entry_groups(tab_liste);
+    const std::string dossier = group_folder(dossier_corpus, nom_liste);
+    const std::string dossier_etiq = std::string(dossier_corpus) + "/SORVEN_TT/TEXTE_ETIQ/";
+    std::string text;
+    std::vector<std::string_view> lines;
+    for (const EntryGroup& group : groups) {
+        const std::string lexicon_file = dossier + "/LEXIQUES/" + group.name + ".txt";
+        GroupSequences sequences(lists, seuil, files.read_file(lexicon_file), lexicon_file);
+        for (std::size_t e = group.first; e < group.last; ++e) {
+            files.read_file_into(dossier_etiq + tab_liste[e] + ".txt", text);
+            split_lines(text, lines);
+            for (std::string_view line : lines) sequences.count_line(line);
+        }
+        files.write_file(dossier + "/SEQUENCES/SEQ_" + group.name + ".txt", sequences.write());
+    }
+}
+
+SequenceTotal TOTAL_SEQUENCES(const FileSystem& files, std::string_view dossier_liste,
+                              const std::vector<std::string>& tab_liste) {
+    LexiqueSeaux totals;
+    std::string text;
+    std::vector<std::string_view> lines;
+    for (const std::string& entry : tab_liste) {
+        const std::string path = std::string(dossier_liste) + "/SEQUENCES/" + entry + ".txt";
+        files.read_file_into(path, text);
+        split_lines(text, lines);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].empty()) continue;
+            const auto [sequence, count] = item_and_count(lines[i], path, i);
+            const BucketKey key = sequence_key(sequence);
+            const auto found = totals.find_or_append(key, sequence, count);
+            if (!found.found) continue;
+            std::int32_t& total = totals.value(key, found.entry);
+            const std::int64_t sum = static_cast<std::int64_t>(total) + count;
+            if (sum > std::numeric_limits<std::int32_t>::max() || sum < std::numeric_limits<std::int32_t>::min())
+                throw Failure("total hors limites", path, static_cast<long>(i + 1));
+            total = static_cast<std::int32_t>(sum);
+        }
+    }
+    SequenceTotal result;
+    result.nb_occurrences = LEXIQUE_EN_CHAINE(totals, result.texte).nb_occurrences;
+    drop_final_line_end(result.texte);
+    return result;
+}
+
+}  // namespace vd

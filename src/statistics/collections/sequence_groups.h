@@ -1,0 +1,95 @@
+#pragma once
+// The month-by-month sequence search, three commands run in turn on one list: "séquences_1" (a
+// lexicon and a memo per group of consecutive texts), "seq_provi" (the sequences of each group's
+// frequent words) and "séquences_2" (the total of chosen group sequence files).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+#include "statistics/collections/lexicon_keys.h"
+#include "statistics/collections/sequence_lists.h"
+#include "toolkit/bucket_lexicon.h"
+#include "toolkit/tagged_line_split.h"
+
+namespace vd {
+
+// The two keys of an entry named with "_"-separated parts (at least three): the first key is part 1
+// followed by "_" and each part from 2 to n - 3; the second key is parts n - 2 and n - 1 joined by
+// "_". Throws Failure naming the entry when it has fewer than three parts.
+struct GroupKeys {
+    std::string premiere;
+    std::string seconde;
+    std::string name() const { return premiere + "_" + seconde; }
+    friend bool operator==(const GroupKeys&, const GroupKeys&) = default;
+};
+GroupKeys group_keys(std::string_view entry);
+
+// A run of consecutive entries with equal keys: entries [first, last) of the list.
+struct EntryGroup {
+    std::string name;
+    std::size_t first = 0;
+    std::size_t last = 0;
+};
+std::vector<EntryGroup> entry_groups(const std::vector<std::string>& tab_liste);
+
+// The group folder of a list: dossier_corpus/LEXIQUES/PARMOIS_<list name>.
+std::string group_folder(std::string_view dossier_corpus, std::string_view nom_liste);
+
+// "séquences_1": creates the folder tree (the missing folders of it), then writes for each group
+// its lexicon (LEXIQUES/<group>.txt, without a final line end) and its memo (MEMOS/MEMO_<group>.txt:
+// N, CR LF, V) from the per-text index files of its entries at `niveau`.
+void LEXIQUES_DE_GROUPES(const FileSystem& files, std::string_view dossier_corpus, std::string_view nom_liste,
+                         const std::vector<std::string>& tab_liste, NiveauReleve niveau,
+                         const PostClitics* postclitiques);
+
+// The sequences of one group, counted over its tagged texts.
+class GroupSequences {
+public:
+    // `lexique` is the group lexicon's text (`lexicon_file` for failures); its items of frequency at
+    // least `seuil` are the frequent words.
+    GroupSequences(const SequenceExclusions& lists, std::int32_t seuil, std::string_view lexique,
+                   std::string_view lexicon_file);
+
+    // Counts the runs of one line of a TEXTE_ETIQ file.
+    void count_line(std::string_view line);
+
+    // The sequence file: each sequence counted more than seuil / 2 times, by bucket (length class
+    // 1 to 15, letter class 1 to 20), each line ended by CR LF.
+    std::string write() const;
+
+private:
+    bool frequent(std::string_view w) const { return !w.empty() && frequents_.find(w) != frequents_.end(); }
+
+    const SequenceExclusions& lists_;
+    std::int32_t seuil_;
+    WordSet frequents_;
+    LexiqueSeaux sequences_provisoires_;
+    LineSplit split_;
+    std::vector<std::string_view> mots_ligne_;
+    std::vector<std::size_t> starts_;
+    std::string lowered_;
+    std::string mot_;
+    std::string run_;
+    std::string pattern_;
+    std::vector<std::size_t> word_ends_;
+};
+
+// "seq_provi": for each group of the list, reads its lexicon in the group folder, counts the runs of
+// its entries' TEXTE_ETIQ files and writes SEQUENCES/SEQ_<group>.txt. Creates no folder.
+void SEQUENCES_DE_GROUPES(const FileSystem& files, std::string_view dossier_corpus, std::string_view nom_liste,
+                          const std::vector<std::string>& tab_liste, const SequenceExclusions& lists,
+                          std::int32_t seuil);
+
+struct SequenceTotal {
+    std::string texte;            // the A_TOTAL.txt text, without a final line end
+    std::int64_t nb_occurrences;  // the sum of the totals
+};
+
+// "séquences_2": the total of the files SEQUENCES/<entry>.txt of the list's folder `dossier_liste`.
+SequenceTotal TOTAL_SEQUENCES(const FileSystem& files, std::string_view dossier_liste,
+                              const std::vector<std::string>& tab_liste);
+
+}  // namespace vd

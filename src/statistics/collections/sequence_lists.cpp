@@ -1,0 +1,161 @@
+#include "statistics/collections/sequence_lists.h"
+
+#include "platform/failure.h"
+#include "platform/numbers.h"
+#include "platform/settings.h"
+#include "platform/text.h"
+
+namespace vd {
+
+std::string_view key_word(std::string_view sequence) {
+    std::string_view best;
+    bool first = true;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t blank = sequence.find(' ', start);
+        const std::string_view word = sequence.substr(start, blank == std::string_view::npos ? blank : blank - start);
+        if (first || word.size() > best.size()) best = word;
+        first = false;
+        if (blank == std::string_view::npos) break;
+        start = blank + 1;
+    }
+    return best;
+}
+
+WordSet word_set_of_lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    split_lines(text, lines);
+    WordSet set;
+    for (std::string_view line : lines) set.emplace(line);
+    return set;
+}
+
+void for_each_dictionary_compound(const FileSystem& files, std::string_view resource,
+                                  const std::function<void(std::string_view compound)>& each) {
+    std::string text;
+    std::vector<std::string_view> lines;
+    for (std::string_view half : {std::string_view("amb"), std::string_view("namb")})
+        for (int n = 8; n >= 2; --n)
+            for (int c = 0; c <= 20; ++c) {
+                std::string path(resource);
+                path += "/dico/comp/";
+                path += half;
+                path += '/';
+                append_whole(path, n);
+                path += static_cast<char>(96 + c);
+                path += ".txt";
+                if (!files.file_exists(path)) continue;
+                files.read_file_into(path, text);
+                split_lines(text, lines);
+                for (std::size_t i = 0; i < lines.size(); ++i) {
+                    if (lines[i].empty()) continue;
+                    const std::size_t comma = lines[i].find(',');
+                    if (comma == std::string_view::npos)
+                        throw Failure(std::string("ligne de composé sans virgule"_w), path, static_cast<long>(i + 1));
+                    each(lines[i].substr(0, comma));
+                }
+            }
+}
+
+void inner_runs(const std::vector<std::string_view>& words, std::vector<std::string>& out) {
+    out.clear();
+    const std::size_t n = words.size();
+    if (n <= 2) return;
+    auto run = [&](std::size_t first, std::size_t last) {  // 0-based, both included
+        std::string text(words[first]);
+        for (std::size_t i = first + 1; i <= last; ++i) {
+            text += ' ';
+            text += words[i];
+        }
+        out.push_back(std::move(text));
+    };
+    for (std::size_t first = 1; first + 1 < n; ++first) run(first, n - 1);
+    for (std::size_t last = 1; last + 1 < n; ++last)
+        for (std::size_t first = 0; first < last; ++first) run(first, last);
+}
+
+std::string sequence_trace_path() {
+    const std::optional<std::string> value = read_setting("fichier_trace_sequences");
+    return value && !value->empty() ? *value : std::string("c:/CONTROLE.txt");
+}
+
+SequenceExclusions build_sequence_exclusions(const FileSystem& files, std::string_view resource, SequenceTrace trace) {
+    SequenceExclusions lists;
+    const std::string utilitaires = std::string(resource) + "/utilitaires/";
+    lists.mots_outils = word_set_of_lines(files.read_file(utilitaires + "OUTILS.txt"));
+    for (const char* name : {"dates.txt", "nombres.txt"})
+        for (const std::string& line : files.read_lines(utilitaires + name)) ++lists.dates_nombres[line];
+
+    WordSet produced;  // the runs of sous_sequences
+    std::vector<std::string_view> words;
+    std::vector<std::string> runs;
+    for_each_dictionary_compound(files, resource, [&](std::string_view compound) {
+        lists.composes_exclus.append(sequence_key(compound), compound);
+        words.clear();
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t blank = compound.find(' ', start);
+            words.push_back(compound.substr(start, blank == std::string_view::npos ? blank : blank - start));
+            if (blank == std::string_view::npos) break;
+            start = blank + 1;
+        }
+        inner_runs(words, runs);
+        for (std::string& r : runs) {
+            // A run is kept when at least two of its words are not stop words.
+            std::size_t plain = 0;
+            std::size_t from = 0;
+            while (true) {
+                const std::size_t blank = r.find(' ', from);
+                const std::string_view w = std::string_view(r).substr(from, blank == std::string::npos ? blank : blank - from);
+                if (!lists.is_stop_word(w)) ++plain;
+                if (blank == std::string::npos) break;
+                from = blank + 1;
+            }
+            if (plain < 2) continue;
+            if (produced.insert(r).second) lists.sous_sequences.push_back(std::move(r));
+        }
+    });
+
+    for (std::size_t i = 0; i < lists.sous_sequences.size(); ++i) {
+        const std::string& run = lists.sous_sequences[i];
+        const std::string_view key = key_word(run);
+        const BucketKey bucket = CLE_INITIALE_LONGUEUR(key);
+        const bool added = !lists.composes_exclus.find_or_append(bucket, run).found;
+        if (trace == SequenceTrace::buckets) {
+            append_whole(lists.trace, bucket.classe_longueur);
+            lists.trace += '\t';
+            append_whole(lists.trace, bucket.classe_lettre);
+            lists.trace += '\t';
+            lists.trace += key;
+        } else {
+            if (!added) continue;
+            append_whole(lists.trace, static_cast<long long>(i + 1));
+        }
+        lists.trace += '\t';
+        lists.trace += run;
+        lists.trace += "\r\n";
+    }
+
+    std::string text;
+    std::vector<std::string_view> lines;
+    for (int length = 1; length <= 15; ++length)
+        for (int c = 1; c <= 20; ++c) {
+            std::string path(resource);
+            path += "/dico/sorven/";
+            append_whole(path, length);
+            path += static_cast<char>(96 + c);
+            path += ".txt";
+            files.read_file_into(path, text);
+            split_lines(text, lines);
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                if (!lines[i].ends_with(".N")) continue;
+                const std::size_t comma = lines[i].find(',');
+                if (comma == std::string_view::npos)
+                    throw Failure("ligne du dictionnaire sans virgule", path, static_cast<long>(i + 1));
+                lists.noms_propres.emplace(lines[i].substr(0, comma));
+            }
+        }
+    return lists;
+}
+
+}  // namespace vd

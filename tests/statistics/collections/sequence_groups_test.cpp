@@ -1,0 +1,215 @@
+// The expression searches and the month-by-month sequence search.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/failure.h"
+#include "scratch_corpus.h"
+#include "statistics/collections/sequence_expressions.h"
+#include "statistics/collections/sequence_groups.h"
+
+namespace vd {
+namespace {
+
+TEST(ExpressionSearch, OccurrencesAndYears) {
+    EXPECT_EQ(count_occurrences("aaaa", "aa"), 2);
+    EXPECT_EQ(count_occurrences("un autre, un autre", "un autre"), 2);
+    EXPECT_EQ(count_occurrences("Non", "non"), 0);
+    EXPECT_EQ(year_of_entry("LEMONDE_2001_03_15"), 2001);
+    EXPECT_EQ(year_of_entry("A_B_1850_03_15"), 1850);
+    for (std::string_view bad : {"LEMONDE_2001", "LEMONDE_x_03_15", "LEMONDE"}) {
+        SCOPED_TRACE(bad);
+        try {
+            year_of_entry(bad);
+            ADD_FAILURE() << "no failure";
+        } catch (const Failure& f) {
+            EXPECT_NE(f.what_failed().find(bad), std::string::npos);
+        }
+    }
+    // Only 1900 to 2020 are written, in order.
+    EXPECT_EQ(occurrences_text({{1850, 4}, {1999, 2}, {2001, 0}, {2005, 3}, {2021, 1}}), "1999\t2\r\n2005\t3\r\n");
+}
+
+TEST(ExpressionSearch, RightContexts) {
+    struct Row {
+        std::string_view piece;
+        std::int32_t n;
+        std::optional<std::string> context;
+    };
+    const Row rows[] = {
+        {" homme, ", 1, "homme"},
+        {", ", 1, std::nullopt},
+        {" jour", 1, "jour"},
+        {" grand homme", 2, "grand homme"},
+        {" grand homme", 1, "grand"},
+        {" homme.", 2, std::nullopt},
+        {" l'homme", 2, "l' homme"},
+        {" l'homme", 1, "l"},
+        {" porte-parole dit", 1, "porte-parole"},
+        {" d\xE9j\xE0 vu", 2, "d\xE9j\xE0 vu"},
+        {" Paul", 1, std::nullopt},
+        {" homme  grand", 2, std::nullopt},  // a double blank ends the context
+        {" homme 12", 2, std::nullopt},
+        {" homme .", 2, std::nullopt},       // the plain texts set signs apart with a blank
+        {" l'.", 2, std::nullopt},
+        {" grand homme .", 2, "grand homme"},
+        {" homme , un", 1, "homme"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.piece);
+        EXPECT_EQ(right_context(r.piece, r.n), r.context);
+    }
+}
+
+TEST(ExpressionSearch, ContextsOfABlock) {
+    LexiqueSeaux table;
+    std::string block = "\r\nun autre homme, un autre, un autre jour. Un autre Paul et un autre homme";
+    count_right_contexts(block, "un autre", false, 1, table);
+    std::string out;
+    LEXIQUE_EN_CHAINE(table, out);
+    EXPECT_EQ(out, "jour\t1\r\nhomme\t2\r\n");  // length class 4 before 5
+    // Lower-cased texts with a key typed with a capital: never found.
+    block = "Un autre homme";
+    count_right_contexts(block, "Un autre", true, 1, table);
+    LEXIQUE_EN_CHAINE(table, out);
+    EXPECT_EQ(out, "");
+    block = "Un autre Homme";
+    count_right_contexts(block, "un autre", true, 1, table);
+    LEXIQUE_EN_CHAINE(table, out);
+    EXPECT_EQ(out, "homme\t1\r\n");
+}
+
+TEST(SequenceGroups, KeysAndRuns) {
+    EXPECT_EQ(group_keys("JOURNAL_2005_03_17").name(), "JOURNAL_2005_03");
+    EXPECT_EQ(group_keys("LE_MONDE_2005_03_17").name(), "LE_MONDE_2005_03");
+    EXPECT_EQ(group_keys("X_2005_03"), (GroupKeys{"X", "X_2005"}));
+    EXPECT_THROW(group_keys("X_2005"), Failure);
+    const auto groups = entry_groups({"A_2005_03_1", "A_2005_03_2", "B_2005_03_1", "A_2005_03_3"});
+    ASSERT_EQ(groups.size(), 3u);
+    EXPECT_EQ(groups[0].name, "A_2005_03");
+    EXPECT_EQ(groups[0].last, 2u);
+    EXPECT_EQ(groups[2].name, "A_2005_03");
+    EXPECT_EQ(groups[2].first, 3u);
+}
+
+class GroupFiles : public testing::ScratchCorpus {
+protected:
+    // A per-text index of one text holding `lines` (tag, count).
+    void index(const std::string& entry, const std::vector<std::pair<std::string, int>>& lines) {
+        std::vector<std::string> out{"<---------->"};
+        for (const auto& [tag, count] : lines) out.push_back(tag + "\t" + std::to_string(count) + "\t!");
+        write("d:/C/SORVEN_TT/LEXINDEX/" + entry + ".txt", out);
+    }
+    const std::string groups = "d:/C/LEXIQUES/PARMOIS_LISTE";
+};
+
+TEST_F(GroupFiles, GroupLexiconsAndMemos) {
+    index("A_2005_03_1", {{"<M f=chat >", 3}, {"<M f=Chat >", 2}, {"<M f=le >", 3}});
+    index("A_2005_03_2", {{"<M f=mange >", 1}, {"<M f=os >", 1}, {"<M f=le >", 1}, {"<M f=vu >", 1}});
+    index("B_2005_03_1", {{"<M f=os >", 1}});
+    index("A_2005_03_3", {});
+    files_->create_folder(groups + "/LEXIQUES");  // an existing group folder without its other folders
+    LEXIQUES_DE_GROUPES(*files_, "d:/C", "LISTE", {"A_2005_03_1", "A_2005_03_2", "B_2005_03_1", "A_2005_03_3"},
+                        NiveauReleve::formes_min, nullptr);
+    // A_2005_03 was written twice: the second time from entry 4 alone, which holds nothing.
+    EXPECT_EQ(read(groups + "/LEXIQUES/A_2005_03.txt"), "");
+    EXPECT_EQ(read(groups + "/MEMOS/MEMO_A_2005_03.txt"), "0\r\n0");
+    EXPECT_EQ(read(groups + "/LEXIQUES/B_2005_03.txt"), "os\t1");
+    EXPECT_EQ(read(groups + "/MEMOS/MEMO_B_2005_03.txt"), "1\r\n1");
+    EXPECT_TRUE(files_->folder_exists(groups + "/SEQUENCES"));
+
+    LEXIQUES_DE_GROUPES(*files_, "d:/C", "LISTE", {"A_2005_03_1", "A_2005_03_2"}, NiveauReleve::formes_min, nullptr);
+    // 12 occurrences of 5 forms lower-cased; bucket order (v, l, o, then longer items), not by frequency.
+    EXPECT_EQ(read(groups + "/LEXIQUES/A_2005_03.txt"), "vu\t1\r\nle\t4\r\nos\t1\r\nchat\t5\r\nmange\t1");
+    EXPECT_EQ(read(groups + "/MEMOS/MEMO_A_2005_03.txt"), "12\r\n5");
+
+    EXPECT_THROW(LEXIQUES_DE_GROUPES(*files_, "d:/C", "LISTE", {"A_2005"}, NiveauReleve::formes_min, nullptr), Failure);
+}
+
+// Exclusion lists written by hand: stop words o1 to o5 and "le", dates, proper nouns, a compound.
+SequenceExclusions hand_lists() {
+    SequenceExclusions lists;
+    for (const char* w : {"o1", "o2", "o3", "o4", "o5", "le"}) lists.mots_outils.emplace(w);
+    lists.dates_nombres["mars"] = 1;
+    for (const char* w : {"paris", "lyon"}) lists.noms_propres.emplace(w);
+    lists.composes_exclus.append(sequence_key("pomme terre"), "pomme terre");
+    return lists;
+}
+
+std::string tags(const std::vector<std::string_view>& forms) {
+    std::string out;
+    for (std::string_view f : forms)
+        out += f == "." ? std::string("<PC f=. l=PT >.") : "<M k=1 f=" + std::string(f) + " l=x_SM x=ms >";
+    return out;
+}
+
+std::string lexicon(const std::vector<std::pair<std::string, int>>& items) {
+    std::string out;
+    for (const auto& [item, f] : items) out += item + "\t" + std::to_string(f) + "\r\n";
+    return out;
+}
+
+TEST(GroupSequences, RunsAndThresholds) {
+    const SequenceExclusions lists = hand_lists();
+    const std::string lex = lexicon({{"a", 5}, {"b", 5}, {"c", 5}, {"d", 5}, {"o1", 5}, {"o2", 5}, {"o3", 5},
+                                     {"o4", 5}, {"o5", 5}, {"rare", 2}, {"mars", 5}, {"2005", 5}, {"paris", 5},
+                                     {"lyon", 5}, {"pomme", 5}, {"terre", 5}, {"\xA7" "aaa", 5}, {"bb", 5}});
+    GroupSequences g(lists, 3, lex, "G.txt");
+    const std::vector<std::vector<std::string_view>> lines = {
+        {".", "a", "b", "c", "d", "."},              // a b c d, b c d, c d; "d" alone is refused
+        {"a", "o1", "o2", "b"},                      // 4 > 3
+        {"a", "o1", "o2", "rare"},                   // a o1 o2: 3 > 3 fails; rare (2 < 3) ends the run
+        {"a", "b", "o1", "o2", "o3", "o4", "o5"},    // 7 > 6, trimmed by four to a b o1
+        {"mars", "2005"},                            // a date then a year: refused
+        {"paris", "lyon"},                           // two proper nouns
+        {"paris", "b"},                              // one proper noun
+        {"pomme", "terre"},                          // a compound
+        {"\xA7" "aaa", "bb"},                           // key word of letter class 0: never written
+    };
+    for (const auto& l : lines) g.count_line(tags(l));
+    for (const auto& l : lines) g.count_line(tags(l));
+    // Counted twice each: 2 > 3 / 2. By bucket of the key word: "a", "b", "c", then "o1", then "paris".
+    EXPECT_EQ(g.write(), "a b c d\t2\r\nb c d\t2\r\nc d\t2\r\na o1 o2 b\t2\r\na b o1\t2\r\nparis b\t2\r\n");
+}
+
+TEST(GroupSequences, CountsAboveHalfTheThreshold) {
+    const SequenceExclusions lists = hand_lists();
+    for (std::int32_t seuil : {4, 5}) {
+        SCOPED_TRACE(seuil);
+        GroupSequences g(lists, seuil, lexicon({{"a", 5}, {"b", 5}, {"c", 5}, {"d", 5}}), "G.txt");
+        for (int i = 0; i < 2; ++i) g.count_line(tags({"a", "b"}));
+        for (int i = 0; i < 3; ++i) g.count_line(tags({"c", "d"}));
+        EXPECT_EQ(g.write(), "c d\t3\r\n");
+    }
+    EXPECT_THROW(GroupSequences(lists, 3, "a 5\r\n", "G.txt"), Failure);
+}
+
+TEST_F(GroupFiles, OccurrencesByYearInPlainOrLowerCasedTexts) {
+    write("d:/C/SORVEN_TT/TEXTE_NU/J_2001_03_15.txt", {"<---------->", "Le Chat et le chat."});
+    write("d:/C/SORVEN_TT/TEXTE_MIN/J_2001_03_15.txt", {"<---------->", "le chat et le chat."});
+    write("d:/C/SORVEN_TT/TEXTE_NU/K_2001_04_01.txt", {"<---------->", "chat", "<---------->", "chatchat"});
+    write("d:/C/SORVEN_TT/TEXTE_MIN/K_2001_04_01.txt", {"<---------->", "chat", "<---------->", "chatchat"});
+    const std::vector<std::string> liste{"J_2001_03_15", "K_2001_04_01"};
+    using Counts = std::map<long long, std::int64_t>;
+    EXPECT_EQ(OCCURRENCES_PAR_ANNEE(*files_, "d:/C", liste, "chat", true), (Counts{{2001, 5}}));
+    EXPECT_EQ(OCCURRENCES_PAR_ANNEE(*files_, "d:/C", liste, "Chat", true), (Counts{{2001, 0}}));
+    EXPECT_EQ(OCCURRENCES_PAR_ANNEE(*files_, "d:/C", liste, "Chat", false), (Counts{{2001, 1}}));
+}
+
+TEST_F(GroupFiles, TotalOfSequenceFiles) {
+    write(groups + "/SEQUENCES/SEQ_A.txt", {"chat noir\t3", "le grand chien\t2"});
+    write(groups + "/SEQUENCES/SEQ_B.txt", {"b c\t1", "chat noir\t4"});
+    files_->write_file(groups + "/SEQUENCES/SEQ_C.txt", "");
+    const SequenceTotal total = TOTAL_SEQUENCES(*files_, groups, {"SEQ_A", "SEQ_B", "SEQ_C"});
+    EXPECT_EQ(total.texte, "b c\t1\r\nchat noir\t7\r\nle grand chien\t2");
+    EXPECT_EQ(total.nb_occurrences, 10);
+    const SequenceTotal empty = TOTAL_SEQUENCES(*files_, groups, {"SEQ_C"});
+    EXPECT_EQ(empty.texte, "");
+    EXPECT_EQ(empty.nb_occurrences, 0);
+}
+
+}  // namespace
+}  // namespace vd
