@@ -1,5 +1,7 @@
 #include "toolkit/string_split.h"
 
+#include <cstring>
+
 namespace vd {
 
 void split_string(std::string_view text, std::string_view separator, bool keep_empty, StringSplit& out) {
@@ -21,6 +23,21 @@ void split_string(std::string_view text, std::string_view separator, bool keep_e
         }
         start = at + separator.size();
     }
+}
+
+std::int64_t count_occurrences(std::string_view text, std::string_view key) {
+    if (key.empty()) return 0;
+    std::int64_t count = 0;
+    const char* at = text.data();
+    const char* const end = text.data() + text.size();
+    // memmem rather than string_view::find: it skips ahead by more than one byte on a miss.
+    while (static_cast<std::size_t>(end - at) >= key.size()) {
+        const void* found = memmem(at, static_cast<std::size_t>(end - at), key.data(), key.size());
+        if (found == nullptr) break;
+        ++count;
+        at = static_cast<const char*>(found) + key.size();
+    }
+    return count;
 }
 
 }  // namespace vd

@@ -6,6 +6,7 @@
 // Pieces are numbered from 0; a piece beyond the count reads as empty.
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -55,5 +56,9 @@ inline void DECOUPER_SANS_VIDES_BIS(std::string_view text, std::string_view sepa
 }
 // Alternatives at "/", empty pieces dropped: "/N/V" gives "N", "V".
 inline void DECOUPER_BARRES(std::string_view text, StringSplit& out) { split_string(text, "/", false, out); }
+
+// The non-overlapping occurrences of `key` in `text`, read from left to right ("abab" holds "ab"
+// twice, "aaaa" holds "aa" twice); 0 for an empty key.
+std::int64_t count_occurrences(std::string_view text, std::string_view key);
 
 }  // namespace vd

@@ -31,21 +31,6 @@ std::optional<std::int64_t> year_of_name(std::string_view name) {
     return whole_number(pieces[pieces.size() - 3]);
 }
 
-std::int64_t count_occurrences(std::string_view text, std::string_view key) {
-    if (key.empty()) return 0;
-    std::int64_t count = 0;
-    const char* at = text.data();
-    const char* const end = text.data() + text.size();
-    // memmem rather than string_view::find: it skips ahead by more than one byte on a miss.
-    while (static_cast<std::size_t>(end - at) >= key.size()) {
-        const void* found = memmem(at, static_cast<std::size_t>(end - at), key.data(), key.size());
-        if (found == nullptr) break;
-        ++count;
-        at = static_cast<const char*>(found) + key.size();
-    }
-    return count;
-}
-
 void YearCounts::add(std::int64_t year, std::int64_t count) {
     if (year >= first_year && year <= last_year) counts_[static_cast<std::size_t>(year - first_year)] += count;
 }

@@ -2,6 +2,8 @@
 // "Quantifier occurrences" and the year filter of "Extraire Documents": the year a text's name ends
 // with, and the occurrences of a key in a text.
 
+#include "toolkit/string_split.h"  // count_occurrences
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -15,9 +17,6 @@ namespace vd {
 // the name has fewer than three pieces or that piece is not a whole number.
 std::optional<std::int64_t> year_of_name(std::string_view name);
 
-// Occurrences of `key` in `text`: non-overlapping, found from left to right, case-sensitive. An empty
-// key occurs nowhere.
-std::int64_t count_occurrences(std::string_view text, std::string_view key);
 
 // The counts of one run, by year. Only 1900 to 2020 are kept, the years the table shows; the others
 // are counted like them and never written.

@@ -19,12 +19,6 @@ long long year_of_entry(std::string_view entry) {
     return *year;
 }
 
-std::int64_t count_occurrences(std::string_view text, std::string_view key) {
-    std::int64_t n = 0;
-    for (std::size_t at = text.find(key); at != std::string_view::npos; at = text.find(key, at + key.size())) ++n;
-    return n;
-}
-
 std::map<long long, std::int64_t> OCCURRENCES_PAR_ANNEE(const FileSystem& files, std::string_view dossier_corpus,
                                                         const std::vector<std::string>& tab_liste,
                                                         std::string_view key, bool minuscules) {

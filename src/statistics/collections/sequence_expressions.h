@@ -3,6 +3,8 @@
 // expression" (its occurrences year by year) and Recherche type "un autre X" (the words that follow
 // it, counted as a lexicon).
 
+#include "toolkit/string_split.h"  // count_occurrences
+
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -20,8 +22,6 @@ namespace vd {
 // whole number.
 long long year_of_entry(std::string_view entry);
 
-// The non-overlapping occurrences of `key` (not empty) in `text`, found from left to right.
-std::int64_t count_occurrences(std::string_view text, std::string_view key);
 
 // The occurrences of `key` in the plain text (TEXTE_NU, or TEXTE_MIN when `minuscules`) of each
 // entry, added up by the year of the entry.

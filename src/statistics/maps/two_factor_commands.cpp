@@ -64,7 +64,7 @@ void TwoFactorMapCommands::PARAP_VAL_2_Click() {
 
     // Both files are chosen, read and checked before anything of the earlier map changes, so that a
     // cancel or a malformed file leaves it as it was.
-    std::optional<CodingTable> table;
+    std::optional<MapCodingTable> table;
     if (option == 1 || option == 2) {
         const auto coding_path = services.dialogs.open_file("Fichier de codage", text_filter);
         if (!coding_path) return;

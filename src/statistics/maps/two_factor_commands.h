@@ -37,7 +37,7 @@ public:
     // The item texts, entry i for label DO2_O2_O1_L1(i) (entry 0 holds nothing). The map keeps its
     // own table so that the planisphere's point table stays whole.
     std::vector<std::string> libelles_carte;
-    CodingTable codage;
+    MapCodingTable codage;
     std::int32_t carre_x_min = 0, carre_y_min = 0, carre_x_max = 0, carre_y_max = 0;
     // The projection file of the last display.
     std::string fichier_projection;

@@ -119,8 +119,8 @@ ProjectionMap read_projection_map(const std::vector<std::string>& lines, const s
     return map;
 }
 
-CodingTable read_coding_table(const std::vector<std::string>& lines, const std::string& path) {
-    CodingTable table;
+MapCodingTable read_coding_table(const std::vector<std::string>& lines, const std::string& path) {
+    MapCodingTable table;
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const std::string_view line = lines[k];
         if (line.empty()) continue;
@@ -140,7 +140,7 @@ bool contains_ignoring_case(std::string_view text, std::string_view item) {
     return folded(text).find(folded(item)) != std::string::npos;
 }
 
-std::optional<Color> coding_color(const CodingTable& table, std::string_view libelle) {
+std::optional<Color> coding_color(const MapCodingTable& table, std::string_view libelle) {
     const auto& entries = table[static_cast<std::size_t>(CLE_INITIALE_LONGUEUR(libelle).classe_lettre)];
     std::optional<Color> color;
     const std::string text = folded(libelle);
@@ -153,7 +153,7 @@ std::optional<Color> coding_color(const CodingTable& table, std::string_view lib
     return color;
 }
 
-bool coding_matches(const CodingTable& table, std::string_view libelle) {
+bool coding_matches(const MapCodingTable& table, std::string_view libelle) {
     const auto& entries = table[static_cast<std::size_t>(CLE_INITIALE_LONGUEUR(libelle).classe_lettre)];
     const std::string text = folded(libelle);
     return std::any_of(entries.begin(), entries.end(),

@@ -42,21 +42,21 @@ struct CodingEntry {
     std::string folded;  // the item with its capitals folded, for the comparison without regard to case
 };
 // Entries by letter class (0 to 20), each class in file order.
-using CodingTable = std::array<std::vector<CodingEntry>, 21>;
+using MapCodingTable = std::array<std::vector<CodingEntry>, 21>;
 
 // Reads a COLOR_ file's lines: the item text before the first TAB (one final blank dropped), the
 // whole-number code after it. Empty lines are skipped. Throws Failure with `path` and the line for a
 // line without TAB or whose code is not a whole number.
-CodingTable read_coding_table(const std::vector<std::string>& lines, const std::string& path);
+MapCodingTable read_coding_table(const std::vector<std::string>& lines, const std::string& path);
 
 // Whether `item` occurs within `text`, letter case aside.
 bool contains_ignoring_case(std::string_view text, std::string_view item);
 // The text colour that the last matching entry of the item's letter class gives it; nothing when
 // none matches or the last match's code names no colour (0 black, 1 red, 2 blue, 3 magenta,
 // 4 green).
-std::optional<Color> coding_color(const CodingTable& table, std::string_view libelle);
+std::optional<Color> coding_color(const MapCodingTable& table, std::string_view libelle);
 // Whether an entry of the item's letter class occurs within it.
-bool coding_matches(const CodingTable& table, std::string_view libelle);
+bool coding_matches(const MapCodingTable& table, std::string_view libelle);
 
 // Left of a label of `width` centred on x: never below 0, and kept left of 15000.
 double label_left(double x, double width);

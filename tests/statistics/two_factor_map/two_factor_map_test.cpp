@@ -80,7 +80,7 @@ TEST(TwoFactorMapFiles, MalformedLinesNameTheFileAndLine) {
 }
 
 TEST(TwoFactorMapFiles, CodingColoursByLetterClassLastMatchWins) {
-    const CodingTable table = read_coding_table({"pa \t3", "paris\t1", "", "\t2", "lyon\t9", "LILLE\t4", "lil\t7"}, "c.txt");
+    const MapCodingTable table = read_coding_table({"pa \t3", "paris\t1", "", "\t2", "lyon\t9", "LILLE\t4", "lil\t7"}, "c.txt");
     // "pa " lost its final blank; the empty item falls in class 0.
     EXPECT_EQ(table[16].size(), 2u);
     EXPECT_EQ(table[16][0].item, "pa");
