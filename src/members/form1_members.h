@@ -48,6 +48,10 @@ struct Form1Members : WindowMembers, ListMembers {
     // item's look; tab_items_carte[q] is its label text (slot 0 unused). No map: 0 and empty.
     std::int32_t nb_items_carte = 0;
     std::vector<std::string> tab_items_carte;
+
+    // The current lists of forms and of lemmas: each item followed by CR LF, in order of addition.
+    std::string liste_formes_en_cours;
+    std::string liste_lemmes_en_cours;
 };
 
 }  // namespace vd

@@ -4,6 +4,7 @@
 #include "exploration/index/index_commands.h"
 #include "exploration/index/query_commands.h"
 #include "exploration/views/navigation_commands.h"
+#include "exploration/views/factor_map_commands.h"
 #include "members/form1_members.h"
 
 namespace vd {
@@ -30,6 +31,7 @@ public:
     NavigationCommands navigation{*this};
     IndexCommands index{*this};
     QueryCommands query{*this, index};
+    FactorMapCommands factor_map{*this};
 
 private:
     Application& app_;
