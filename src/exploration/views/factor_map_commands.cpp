@@ -81,6 +81,9 @@ FactorMapCommands::FactorMapCommands(Form1Members& form) : form_(form) {
     for (int i = 0; i < 4; ++i) w.control("Line6", i).set_fore_color(rgb(255, 128, 0));
     ControlRef dot = w.control("AFC_LB_ZOOM", 0);
     dot.set_back_color(overview_blue);
+    // The dot's back is the overview's own colour: drawn transparent, a thousand dots still leave
+    // the centre cross and the zoom rectangle to be seen.
+    dot.set_transparent(true);
     dot.set_fore_color(colors::white);
     dot.set_auto_size(true);
     dot.set_font(arial(8.25));
@@ -102,6 +105,7 @@ FactorMapCommands::FactorMapCommands(Form1Members& form) : form_(form) {
     ControlRef refresh = w.control("AFC_RAF");
     refresh.set_back_color(rgb(0, 255, 0));
     refresh.set_font(arial(9.75));
+    refresh.set_auto_size(true);
     fit(refresh);
 
     form.bind_menu("smn_cg", [this] { smn_cg_Click(); });
@@ -249,6 +253,8 @@ void FactorMapCommands::show_map_tab(bool hide_full_text) {
     w.control("ONGLET_CONC").hide();
     w.control("ONGLET_DICO").hide();
     if (hide_full_text) w.control("ONGLET_PLEINTEXTE").hide();
+    // Fitted again with the text metrics of the moment (a front end installs its own after start).
+    fit(w.control("AFC_RAF"));
     w.control("ONGLET_AFC").show();
 }
 

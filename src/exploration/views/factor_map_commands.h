@@ -52,7 +52,7 @@ public:
 
 private:
     void clear_tab();
-    void show_map_tab(bool hide_full_text);
+    void show_map_tab(bool hide_full_text);  // the map tab in front of the others
     void toggle_highlight(std::int32_t item, bool set_back_style);
     void place_zoomed(std::int32_t item, bool left, bool top);
     void draw_overview_rectangle();
