@@ -1,7 +1,7 @@
 // The map tab of the home window on Qt's offscreen platform: "Charger une carte" on a map of 10,000
 // items (the file read, the labels and overview dots made and placed, the front end kept in step),
-// then the first drawing of the tab (the view brought in step and painted into an image). Prints both
-// times per run and the peak resident memory. Usage: factor_map_bench [items] [runs]
+// then the first drawing of the tab (the view brought in step and painted into an image), and a zoom
+// in or out with its drawing. Prints the times per run and the peak resident memory. Usage: factor_map_bench [items] [runs]
 
 #include "gui/front_end.h"
 #include "gui/window_view.h"
@@ -36,6 +36,10 @@ double peak_rss_mb() {
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
+
+// Keeps a result alive, so that the drawing is not optimised away.
+volatile int sink = 0;
+void benchmark_sink(int v) { sink = v; }
 
 double ms_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -102,8 +106,16 @@ int main(int argc, char** argv) {
         front.sync();
         const QImage image = front.view("Form1")->grab().toImage();
         const double paint_ms = ms_since(paint_start);
-        std::printf("run %d: %d items, load %.1f ms, first drawing %.1f ms (%dx%d)\n", run, form.nb_items_carte, load_ms,
-                    paint_ms, image.width(), image.height());
+        // A right press zooms in, a second one back; each drawn.
+        const auto zoom_start = std::chrono::steady_clock::now();
+        for (int press = 0; press < 2; ++press) {
+            front.run_input([&] { form.factor_map.AF_F1_MouseDown(2, 0, 5200, 3100); });
+            front.sync();
+            benchmark_sink(front.view("Form1")->grab().toImage().width());
+        }
+        const double zoom_ms = ms_since(zoom_start) / 2;
+        std::printf("run %d: %d items, load %.1f ms, first drawing %.1f ms (%dx%d), zoom and drawing %.1f ms\n", run,
+                    form.nb_items_carte, load_ms, paint_ms, image.width(), image.height(), zoom_ms);
     }
     std::printf("peak_rss_mb %.1f\n", peak_rss_mb());
     fs::remove_all(home);

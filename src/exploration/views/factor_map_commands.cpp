@@ -339,17 +339,16 @@ void FactorMapCommands::AFC_RAF_Click() {
 
 // --- Zoom and panning -----------------------------------------------------------------------------
 
-void FactorMapCommands::place_zoomed(std::int32_t k, bool left, bool top) {
-    Window& w = form_.window;
+void FactorMapCommands::place_zoomed(std::int32_t k, std::optional<int> h, std::optional<int> v) {
     const MapPlace& whole = tab_positions_carte[static_cast<std::size_t>(k)];
     std::array<float, 2>& zoomed = tab_positions_zoom[static_cast<std::size_t>(k)];
-    ControlRef item = w.control("AFC_LB_IT", k);
-    if (left) {
-        zoomed[0] = zoomed_coordinate(whole.left, w.control("HSC1").value());
+    ControlRef item = form_.window.control("AFC_LB_IT", k);
+    if (h) {
+        zoomed[0] = zoomed_coordinate(whole.left, *h);
         item.set_left(zoomed[0]);
     }
-    if (top) {
-        zoomed[1] = zoomed_coordinate(whole.top, w.control("VSC4").value());
+    if (v) {
+        zoomed[1] = zoomed_coordinate(whole.top, *v);
         item.set_top(zoomed[1]);
     }
 }
@@ -375,8 +374,10 @@ void FactorMapCommands::AF_F1_MouseDown(int Button, int Shift, double X, double 
         // zoom then shows the last region.
         v_bar.set_value(static_cast<int>(std::floor(Y / 500)));
         h_bar.set_value(static_cast<int>(std::floor(X / 500)));
+        const int h = h_bar.value();
+        const int v = v_bar.value();
         for (std::int32_t k = 1; k <= n; ++k) {
-            place_zoomed(k, true, true);
+            place_zoomed(k, h, v);
             ControlRef item = w.control("AFC_LB_IT", k);
             item.set_font_size(zoomed_points);
             item.set_font_bold(true);
@@ -408,12 +409,14 @@ void FactorMapCommands::AF_F1_MouseDown(int Button, int Shift, double X, double 
 }
 
 void FactorMapCommands::HSC1_Change() {
-    for (std::int32_t k = 1; k <= form_.nb_items_carte; ++k) place_zoomed(k, true, false);
+    const int h = form_.window.control("HSC1").value();
+    for (std::int32_t k = 1; k <= form_.nb_items_carte; ++k) place_zoomed(k, h, std::nullopt);
     draw_overview_rectangle();
 }
 
 void FactorMapCommands::VSC4_Change() {
-    for (std::int32_t k = 1; k <= form_.nb_items_carte; ++k) place_zoomed(k, false, true);
+    const int v = form_.window.control("VSC4").value();
+    for (std::int32_t k = 1; k <= form_.nb_items_carte; ++k) place_zoomed(k, std::nullopt, v);
     draw_overview_rectangle();
 }
 

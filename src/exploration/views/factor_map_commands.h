@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace vd {
@@ -54,7 +55,8 @@ private:
     void clear_tab();
     void show_map_tab(bool hide_full_text);  // the map tab in front of the others
     void toggle_highlight(std::int32_t item, bool set_back_style);
-    void place_zoomed(std::int32_t item, bool left, bool top);
+    // Item k in the zoomed view from the steps of the pan bars; a missing step leaves that side as is.
+    void place_zoomed(std::int32_t item, std::optional<int> h, std::optional<int> v);
     void draw_overview_rectangle();
 
     Form1Members& form_;

@@ -101,11 +101,13 @@ TEST_F(MapTab, HighlightsKeepOrChangeTheBackStyle) {
 }
 
 TEST_F(MapTab, ItemClicksFeedTheCurrentListsOnce) {
+    static constexpr std::string_view accented_line = "été_É\t6500\t7000"_w;
+    static constexpr std::string_view forms = "maison\r\nporte_avion\r\nété_É\r\n"_w;
     load("carte.txt", {"1\t2000\t2000", "maison_SF\t3000\t6000", "maison\t7000\t2500", "porte_avion\t2500\t8500",
-                       std::string("été_É\t6500\t7000"_w), "bout_\t5185\t3000"});
+                       std::string(accented_line), "bout_\t5185\t3000"});
     for (int k : {1, 2, 2, 3, 4, 5, 6, 3}) ASSERT_TRUE(click(window(), "AFC_LB_IT", k));
     EXPECT_EQ(form().liste_lemmes_en_cours, "maison_SF\r\nbout_\r\n");
-    EXPECT_EQ(form().liste_formes_en_cours, std::string("maison\r\nporte_avion\r\nété_É\r\n"_w));
+    EXPECT_EQ(form().liste_formes_en_cours, std::string(forms));
     EXPECT_EQ(window().control("CFP_lemme").text(), "bout_");
     EXPECT_EQ(window().control("CFP_simple").text(), "maison");
     // The map stays in front: the query is not run.

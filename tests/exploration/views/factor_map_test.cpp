@@ -12,6 +12,8 @@ using namespace vd;
 namespace {
 
 TEST(FactorMapFile, LineKindsItemsAndAxes) {
+    static constexpr std::string_view first_axis = "**1¤42,5"_w;
+    static constexpr std::string_view second_axis = "**2¤17,25"_w;
     const std::vector<std::string> lines = {
         "4/6",                              // first line of a projection file: no TAB
         "12\t100\t120,5",
@@ -19,7 +21,7 @@ TEST(FactorMapFile, LineKindsItemsAndAxes) {
         "*une ligne",
         "#commentaire",
         "***65,01",
-        std::string("**1¤42,5"_w),
+        std::string(first_axis),
         "maison \t2309\t3936\t0\t2",        // a projection item: the classes are not read
         "sans tabulation",
         "une\ttabulation",
@@ -27,7 +29,7 @@ TEST(FactorMapFile, LineKindsItemsAndAxes) {
         "y\t1\t3 4",
         "trop\t1\t3E12",
         "\t5000\t5000",                     // an empty label is an item
-        std::string("**2¤17,25"_w),
+        std::string(second_axis),
         "**3",
     };
     const MapFile map = read_map_file(lines);
@@ -112,13 +114,14 @@ TEST(FactorMapPlaces, WholeMapOverviewAndZoom) {
 }
 
 TEST(FactorMapItems, LemmaOrForm) {
+    static constexpr std::string_view accented = "été_É"_w;
     struct Row {
         std::string label;
         bool lemma;
     };
     const Row rows[] = {
         {"maison_SF", true},  {"maison", false},          {"porte_avion", false},
-        {std::string("été_É"_w), false}, {"bout_", true}, {"porte_avion_SM", true},
+        {std::string(accented), false}, {"bout_", true}, {"porte_avion_SM", true},
         {"a_S1", false},      {"_", true},                {"", false},
     };
     for (const Row& r : rows) {
