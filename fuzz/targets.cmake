@@ -14,3 +14,5 @@ set(VD_FUZZ_TARGETS
   facmap_matrix
   html_page)
 set(VD_FUZZ_LIBRARIES toolkit segmentation autotag corpus_tools facmap_core)
+list(APPEND VD_FUZZ_TARGETS extraction)
+list(APPEND VD_FUZZ_LIBRARIES exploration_views)

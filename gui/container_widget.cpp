@@ -5,6 +5,8 @@
 #include "gui/window_view.h"
 
 #include <QFontMetricsF>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -88,6 +90,22 @@ ControlId ContainerWidget::label_at(QPoint point) const {
         if (painted_rect(c).contains(point)) return *it;
     }
     return no_control;
+}
+
+bool ContainerWidget::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const Window& w = view_.model();
+    ControlId id = label_at(help->pos());
+    if (id == no_control) id = control_;
+    const std::string* tip = id != no_control && w.is_loaded(id) ? &w.get(id).tool_tip : nullptr;
+    if (tip && !tip->empty()) {
+        QToolTip::showText(help->globalPos(), to_qstring(*tip), this);
+    } else {
+        QToolTip::hideText();
+        event->ignore();
+    }
+    return true;
 }
 
 // --- Painting -------------------------------------------------------------------------------------

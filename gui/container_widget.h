@@ -36,6 +36,8 @@ public:
     ControlId label_at(QPoint point) const;
 
 protected:
+    // Tool tips of the painted labels (hit-tested like clicks), else the container's own.
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

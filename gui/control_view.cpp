@@ -318,6 +318,7 @@ void WindowView::apply_widget(Slot& s, const Control& c, std::uint32_t changed) 
     w->setGeometry(QRect(origin + QPoint(scale_.px(c.left), scale_.px(c.top)),
                          QSize(std::max(0, scale_.extent(c.left, c.width)), std::max(0, scale_.extent(c.top, c.height)))));
     w->setEnabled(c.enabled);
+    w->setToolTip(c.tool_tip.empty() ? QString() : to_qstring(c.tool_tip));
     if (changed & (bit(Property::loaded) | bit(Property::fore_color) | bit(Property::back_color) | bit(Property::font))) {
         QPalette palette = w->palette();
         const QColor fore = to_qcolor(c.fore_color);

@@ -1,18 +1,67 @@
 #include "corpus_tools/import_commands.h"
 
 #include "corpus_tools/europresse_import.h"
+#include "corpus_tools/key_value_import.h"
+#include "corpus_tools/paged_text.h"
+#include "corpus_tools/tei_debates_import.h"
+#include "corpus_tools/total_file_split.h"
 #include "corpus_tools/metadata_tables_import.h"
 #include "corpus_tools/separator_import.h"
+#include "platform/controls/design_table.h"
 #include "platform/failure.h"
+#include "platform/numbers.h"
+#include "platform/settings.h"
 #include "platform/text.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/time_texts.h"
+
+#include <cmath>
 
 namespace vd {
 
 namespace {
 
 constexpr std::string_view list_filter = "Text files (*.TXT)|*.TXT";
+constexpr std::string_view total_file_title = "Appeler le fichier texte total";
+
+using enum ControlKind;
+
+// The frame of the corpus-making labels, hidden in the design: nothing shows it.
+constexpr std::string_view retour_accueil_hint =
+    "Agence les parties du corpus et les répertorie en vue de tous les accès ultérieurs."_w;
+constexpr DesignRow releve_frame[] = {
+    {frame, "AF2", -1, "ONGLET_A", 9600, 240, 4200, 2700, "MODALITES DE RELEVES", false},
+    {label, "REL_EXEMPLE", -1, "AF2", 240, 300, 3700, 255, "REL_PDF"},
+    {label, "REL_CLAS", -1, "AF2", 240, 600, 3700, 255, "CLASSIQUE"},
+    {label, "REL_MESTRIN", -1, "AF2", 240, 900, 3700, 255, "RELEVE MESTRIN"},
+    {label, "SOLIVARE", -1, "AF2", 240, 1200, 3700, 255, "SOLIVARE"},
+    {label, "RETOUR_ACCUEIL", 1, "AF2", 240, 1500, 3700, 255, "RETOUR ACCUEIL"},
+    {label, "REL_MONDIPLO", -1, "AF2", 240, 1800, 3700, 255, "RELEVE MONDE DIPLOMATIQUE", false},
+    {label, "REL_GRUVAL", -1, "AF2", 240, 2100, 3700, 255, "RELEVE GRUVAL"},
+};
+
+// The progress bar of the key-value import: filled to 6732 twips once every source is read.
+void draw_progress(ControlRef bar, std::size_t done, std::size_t total) {
+    bar.clear();
+    const double right = std::nearbyint(6732.0 * static_cast<double>(done) / static_cast<double>(total));
+    bar.draw_box(0, 0, right, 250, rgb(0, 0, 200), true);
+}
+
+// Writes the parts into CORPUS/ARCHIVE_BRUT and the list into CORPUS.
+void write_split(const FileSystem& files, const std::string& corpus, const SplitResult& split) {
+    files.create_folder(corpus + "/ARCHIVE_BRUT");
+    files.write_file(corpus + "/REPERTOIRE.txt", split.repertoire);
+    for (const NamedText& part : split.files) files.write_file(corpus + "/ARCHIVE_BRUT/" + part.name, part.bytes);
+}
+
+std::string missing_setting_message(std::string_view what, std::string_view key) {
+    std::string message("Indiquez ");
+    message += what;
+    message += " par la clé "_w;
+    message += key;
+    message += " du fichier ~/.config/virdalon/settings.txt.";
+    return message;
+}
 
 }  // namespace
 
@@ -20,6 +69,30 @@ ImportCommands::ImportCommands(Form2Members& form) : form_(form) {
     form.bind_menu("smn_eur", [this] { smn_eur_Click(); });
     form.bind_menu("smn_acr", [this] { smn_acr_Click(); });
     form.bind_menu("smn_pc", [this] { smn_pc_Click(); });
+    form.bind_menu("smn_fos", [this] { smn_fos_Click(); });
+    form.bind_menu("smn_lsl", [this] { smn_lsl_Click(); });
+    form.bind_menu("smn_shbk", [this] { smn_shbk_Click(); });
+    Window& w = form.window;
+    build_design(w, releve_frame);
+    w.control("RETOUR_ACCUEIL", 1).set_tool_tip(retour_accueil_hint);
+    w.on("REL_CLAS", EventKind::click, [this](Event&) { REL_CLAS_Click(); });
+    w.on("REL_GRUVAL", EventKind::click, [this](Event&) { REL_GRUVAL_Click(); });
+    w.on("REL_MONDIPLO", EventKind::click, [this](Event&) { REL_MONDIPLO_Click(); });
+    w.on("REL_EXEMPLE", EventKind::click, [this](Event&) { REL_EXEMPLE_Click(); });
+    w.on("REL_MESTRIN", EventKind::click, [this](Event&) { REL_MESTRIN_Click(); });
+}
+
+std::optional<std::string> ImportCommands::choose_file(std::string_view title) {
+    std::optional<std::string> chosen = form_.services.dialogs.open_file(title, dialog_filter_);
+    if (chosen) form_.chemin_fichier = *chosen;
+    return chosen;
+}
+
+void ImportCommands::print_lines_read(const std::string& heure_debut, long long lines_read) {
+    std::string line = heure_debut;
+    line += time_of_day(form_.services.clock);
+    append_whole(line, lines_read);
+    form_.window.control("Picture1").print(line);
 }
 
 bool ImportCommands::choose_list() {
@@ -70,6 +143,112 @@ void ImportCommands::smn_pc_Click() {
     if (!choose_list()) return;
     IMPORTER_METAS_DEPORTEES(form_.services.files, form_.dossier_liste, form_.tab_liste);
     form_.services.dialogs.message("Terminé"_w);
+}
+
+void ImportCommands::smn_fos_Click() {
+    if (form_.refuse_during_session()) return;
+    const Services& services = form_.services;
+    const FileSystem& files = services.files;
+    std::vector<std::string> month_names = files.read_lines(form_.resource_path() + "\\utilitaires/noms_de_mois.txt");
+    if (month_names.size() > 12) month_names.resize(12);
+    if (!choose_list()) return;
+    const std::string corpus = form_.dossier_liste;
+    files.create_folder(corpus + "/ARCHIVE_BRUT");
+    ControlRef bar = form_.window.control("A_BARRE");
+    bar.show();
+    std::string total;
+    KeyValueState state;
+    std::string source;
+    const std::size_t n = form_.tab_liste.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        draw_progress(bar, i + 1, n);
+        files.read_file_into(corpus + "/ARCHIVE/" + form_.tab_liste[i] + ".txt", source);
+        append_key_value_source(source, month_names, state, total);
+    }
+    files.write_file(corpus + "/ARCHIVE_BRUT/TOTAL.txt", total);
+    services.dialogs.message("Terminé !"_w);
+}
+
+void ImportCommands::smn_lsl_Click() {
+    const Services& services = form_.services;
+    const std::optional<std::string> table = read_setting("table_locuteurs");
+    if (!table || table->empty()) {
+        services.dialogs.message(missing_setting_message(
+            "la table des locuteurs (LIBELLE:PARTI;LIBELLE:PARTI...)", "table_locuteurs"));
+        return;
+    }
+    const std::optional<std::string> source = choose_file(total_file_title);
+    if (!source) return;
+    const FileSystem& files = services.files;
+    const std::vector<std::string> debates = import_tei_debates(files.read_file(*source), *source, read_speaker_table(*table));
+    const std::string corpus(folder_of(*source));
+    files.create_folder(corpus + "/ARCHIVE_BRUT");
+    std::string repertoire;
+    for (std::size_t k = 1; k <= debates.size(); ++k) {
+        const std::string number = std::to_string(k);
+        files.write_file(corpus + "/ARCHIVE_BRUT/" + number + ".txt", debates[k - 1]);
+        repertoire += number;
+        repertoire += "\r\n";
+    }
+    files.write_file(corpus + "/REPERTOIRE.txt", repertoire);
+    services.dialogs.message("Terminé"_w);
+}
+
+void ImportCommands::smn_shbk_Click() {
+    const Services& services = form_.services;
+    const std::optional<std::string> folder = read_setting("dossier_corpus_fixe");
+    if (!folder || folder->empty()) {
+        services.dialogs.message(missing_setting_message("le dossier du corpus à convertir", "dossier_corpus_fixe"));
+        return;
+    }
+    const FileSystem& files = services.files;
+    const std::string converted = convert_fixed_corpus(files.read_file(*folder + "/ARCHIVE/CORPUS_F.txt"));
+    files.create_folder(*folder + "/ARCHIVE_BRUT");
+    files.write_file(*folder + "/ARCHIVE_BRUT/CORPUS_F.txt", converted);
+    services.dialogs.message("Terminé"_w);
+}
+
+void ImportCommands::split_total(bool by_short_titles) {
+    form_.window.control("AF2").hide();
+    const FileSystem& files = form_.services.files;
+    std::vector<std::string> titles;
+    if (by_short_titles) {
+        const std::optional<std::string> table = choose_file("Localiser la table des titres abrégés"_w);
+        if (!table) return;
+        titles = files.read_lines(*table);
+    }
+    const std::optional<std::string> total = choose_file(total_file_title);
+    if (!total) return;
+    const std::string heure_debut = time_of_day(form_.services.clock);
+    const SplitResult split = split_total_file(files.read_file(*total),
+                                               by_short_titles ? SeparatorRule::anywhere : SeparatorRule::whole_line,
+                                               by_short_titles ? &titles : nullptr);
+    write_split(files, std::string(folder_of(*total)), split);
+    print_lines_read(heure_debut, split.lines_read);
+}
+
+void ImportCommands::REL_CLAS_Click() { split_total(false); }
+
+void ImportCommands::REL_GRUVAL_Click() { split_total(true); }
+
+void ImportCommands::REL_MONDIPLO_Click() {
+    form_.window.control("AF2").hide();
+    const std::optional<std::string> total = choose_file(total_file_title);
+    if (!total) return;
+    const FileSystem& files = form_.services.files;
+    write_split(files, std::string(folder_of(*total)), split_archive_by_period(files.read_file(*total)));
+    form_.window.control("AF2").hide();
+}
+
+void ImportCommands::REL_EXEMPLE_Click() {
+    form_.window.control("AF2").hide();
+    const std::optional<std::string> source = choose_file("Appeler le fichier texte");
+    if (!source) return;
+    const FileSystem& files = form_.services.files;
+    const std::string heure_debut = time_of_day(form_.services.clock);
+    const NormalisedText normal = normalise_noted_text(files.read_file(*source));
+    files.write_file(std::string(folder_of(*source)) + "/NORMAL.txt", normal.bytes);
+    print_lines_read(heure_debut, normal.lines_read);
 }
 
 }  // namespace vd

@@ -1,9 +1,14 @@
 #pragma once
 // The importers of the tagging window's "&Gestion base" menu: "Europresse" (press-database exports),
-// "Type : fichier unique à séparateurs" (one file cut by separator lines) and "Type : petit comtois
-// (métas déportées)" (HTML pages with metadata tables).
+// "Type : fichier unique à séparateurs" (one file cut by separator lines), "Type : petit comtois
+// (métas déportées)" (HTML pages with metadata tables), "Type : fostir (meta en lignes)" (key-value
+// metadata lines), "Tessil" (TEI debates) and "Marsolé" (a fixed conversion); and the labels of the
+// hidden frame AF2 "MODALITES DE RELEVES", which cut total files into parts. The last three menu
+// entries and the frame are hidden in the window's design: nothing the user sees reaches them.
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "members/form2_members.h"
 
@@ -26,11 +31,31 @@ public:
     // "Type : petit comtois (métas déportées)": the list of tables chosen and imported; the message
     // "Terminé".
     void smn_pc_Click();
+    // "Type : fostir (meta en lignes)": the list chosen; ARCHIVE_BRUT/TOTAL.txt made from its sources,
+    // A_BARRE filled for each; the message "Terminé !".
+    void smn_fos_Click();
+    // "Tessil": the TEI file chosen, one raw text per debate and REPERTOIRE.txt; the message "Terminé".
+    void smn_lsl_Click();
+    // "Marsolé": ARCHIVE/CORPUS_F.txt of the folder set by dossier_corpus_fixe converted into
+    // ARCHIVE_BRUT/CORPUS_F.txt; the message "Terminé".
+    void smn_shbk_Click();
+
+    // The labels of the frame AF2. Each hides the frame first.
+    void REL_CLAS_Click();      // "CLASSIQUE": parts cut at lines "%%%", named 1, 2 ...
+    void REL_GRUVAL_Click();    // "RELEVE GRUVAL": parts cut at lines holding "%%%", named by short titles
+    void REL_MONDIPLO_Click();  // "RELEVE MONDE DIPLOMATIQUE": a newspaper archive cut by period
+    void REL_EXEMPLE_Click();   // "REL_PDF": NORMAL.txt, the paragraphs joined and the notes gathered
+    void REL_MESTRIN_Click() {}  // "RELEVE MESTRIN" does nothing
 
 private:
     // Refuses while a session is open; otherwise the list of the open-file dialog, kept in the
     // window's list members. False when the command stops.
     bool choose_list();
+    // The open-file dialog with the filter kept from the last choice; nothing when cancelled.
+    std::optional<std::string> choose_file(std::string_view title);
+    // Prints, in Picture1, the start time, the time of day and the lines read, glued.
+    void print_lines_read(const std::string& heure_debut, long long lines_read);
+    void split_total(bool by_short_titles);
 
     Form2Members& form_;
     // The filter the window's open-file dialog keeps from the last choice these commands made: the

@@ -5,6 +5,7 @@
 #include "exploration/index/query_commands.h"
 #include "exploration/views/navigation_commands.h"
 #include "exploration/views/factor_map_commands.h"
+#include "exploration/views/extraction_commands.h"
 #include "members/form1_members.h"
 
 namespace vd {
@@ -32,6 +33,7 @@ public:
     IndexCommands index{*this};
     QueryCommands query{*this, index};
     FactorMapCommands factor_map{*this};
+    ExtractionCommands extraction{*this};
 
 private:
     Application& app_;

@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -222,6 +224,27 @@ TEST_F(Mirror, TenThousandLabelsArePaintedByTheirFrameAndTakeTheirOwnClicks) {
     EXPECT_EQ(image.pixelColor(7 * 2 + 1, 1), QColor(0, 0, 255));     // element 2
     EXPECT_NE(image.pixelColor(cell_5050), QColor(255, 255, 255));    // hidden: the frame shows
     EXPECT_GT(vd::testing::distinct_colors(image), 3);
+}
+
+TEST_F(Mirror, ToolTipsOfWidgetsAndOfPaintedLabelsComeFromTheModel) {
+    ControlRef box = window.add(ControlKind::frame, "Cadre");
+    box.move(0, 0, 3000, 3000);
+    ControlRef label = window.add(ControlKind::label, "Etiquette", box.id());
+    label.move(300, 300, 900, 300);
+    label.set_caption("ici");
+    label.set_tool_tip("Agence les parties du corpus"_w);
+    ControlRef button = window.add(ControlKind::command_button, "Bouton");
+    button.move(4000, 0, 900, 400);
+    button.set_tool_tip("Valider");
+    WindowView& v = show();
+    EXPECT_EQ(widget("Bouton")->toolTip(), QString("Valider"));
+    ContainerWidget* container = v.container_of(label.id());
+    const QRect place = container->painted_rect(window.get(label.id()));
+    QHelpEvent on_label(QEvent::ToolTip, place.center(), container->mapToGlobal(place.center()));
+    QApplication::sendEvent(container, &on_label);
+    EXPECT_EQ(QToolTip::text(), QString::fromUtf8("Agence les parties du corpus"));
+    run([&] { button.set_tool_tip(""); });
+    EXPECT_TRUE(widget("Bouton")->toolTip().isEmpty());
 }
 
 TEST_F(Mirror, PicturesPaintTheirDrawingAndReportTheMouseInTwips) {

@@ -66,6 +66,7 @@ struct Control {
     bool word_wrap = false;
     bool multi_line = false;
     bool locked = false;   // text boxes and rich-text panes: read-only for the user
+    std::string tool_tip;  // the hint shown when the pointer rests on the control
 
     // Check box 0/1/2, option button 0/1, scroll bar position.
     int value = 0;

@@ -46,6 +46,7 @@ void ControlRef::move(double left, double top, double width, double height) {
 
 void ControlRef::set_visible(bool v) { assign(&Control::visible, v, Property::visible); }
 void ControlRef::set_enabled(bool v) { assign(&Control::enabled, v, Property::enabled); }
+void ControlRef::set_tool_tip(std::string_view v) { assign(&Control::tool_tip, std::string(v), Property::style); }
 
 void ControlRef::replace_text(std::string text, bool raise_change) {
     Control& c = slot();

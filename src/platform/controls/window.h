@@ -134,6 +134,9 @@ public:
     void set_auto_size(bool v);
     void set_word_wrap(bool v);
     void set_multi_line(bool v);
+    // The hint the front end shows when the pointer rests on the control (a style change).
+    const std::string& tool_tip() const { return get().tool_tip; }
+    void set_tool_tip(std::string_view v);
     void set_locked(bool v);
 
     // The container (a frame or picture box), no_control for the window itself.

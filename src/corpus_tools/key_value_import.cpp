@@ -1,0 +1,92 @@
+#include "corpus_tools/key_value_import.h"
+
+#include "platform/files.h"
+#include "toolkit/string_split.h"
+
+namespace vd {
+
+namespace {
+
+// A metadata line has its first ":" within its first 24 characters.
+constexpr std::size_t metadata_colon_limit = 24;
+
+void append_joined(std::string& out, const StringSplit& pieces) {
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i) out += '_';
+        out += pieces[i];
+    }
+}
+
+std::string zero_padded(std::string_view piece) {
+    std::string out;
+    if (piece.size() == 1) out += '0';
+    out += piece;
+    return out;
+}
+
+// "Date" values read day, month name, year; they are written year, month number, day. A value of fewer
+// than three words is left as it stands.
+void append_date(std::string& out, const StringSplit& words, const std::vector<std::string>& month_names) {
+    if (words.size() < 3) {
+        append_joined(out, words);
+        return;
+    }
+    std::vector<std::string> w(words.begin(), words.end());
+    for (std::size_t m = 0; m < month_names.size() && m < 12; ++m) {
+        if (w[1] == month_names[m]) {
+            w[1] = (m + 1 < 10 ? "0" : "") + std::to_string(m + 1);
+            break;
+        }
+    }
+    const std::string day = w[0];
+    w[0] = zero_padded(w[2]);
+    w[2] = zero_padded(day);
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        if (i) out += '_';
+        out += w[i];
+    }
+}
+
+}  // namespace
+
+void append_key_value_source(std::string_view source, const std::vector<std::string>& month_names,
+                             KeyValueState& state, std::string& out) {
+    std::vector<std::string_view> lines;
+    split_lines(source, lines);
+    StringSplit pieces;
+    for (const std::string_view line : lines) {
+        if (line.empty()) continue;
+        const std::size_t colon = line.find(':');
+        if (colon == std::string_view::npos || colon >= metadata_colon_limit) {
+            out += line;
+            out += "\r\n";
+        } else if (line.starts_with("Source")) {
+            out += "<VRDN_ATTR ";
+            state.in_header = true;
+        } else if (line.starts_with("texte-article") || line.starts_with("Texte-article")) {
+            out += ">\r\n";
+            state.in_header = false;
+        } else if (!state.in_header) {
+            out += line;
+            out += "\r\n";
+        } else {
+            // The key stops before the blank that precedes the ":" (a line opening with ":" has none);
+            // the value starts after the blank that follows it, and needs two characters at least.
+            const std::size_t p = colon + 1;  // position from 1
+            if (p + 2 >= line.size()) continue;
+            std::string key(line.substr(0, p >= 2 ? p - 2 : 0));
+            for (char& c : key)
+                if (c == ' ') c = '_';
+            split_string(line.substr(p + 1), " ", true, pieces);
+            out += key;
+            out += '=';
+            if (key == "Date")
+                append_date(out, pieces, month_names);
+            else
+                append_joined(out, pieces);
+            out += ' ';
+        }
+    }
+}
+
+}  // namespace vd

@@ -1,0 +1,332 @@
+#include "exploration/views/extraction_commands.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "exploration/views/counting.h"
+#include "exploration/views/extraction.h"
+#include "exploration/views/extraction_documents.h"
+#include "platform/failure.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "toolkit/list_choice.h"
+#include "toolkit/list_run.h"
+#include "toolkit/time_texts.h"
+
+namespace vd {
+
+namespace {
+
+constexpr std::string_view text_filter = "Text files (*.TXT)|*.TXT";
+constexpr const std::string_view& mode_prompt = "Mode d'extraction (par chaîne : 'CH' / par liste : 'LI') ?"_w;
+constexpr const std::string_view& forms_prompt = "Forme(s) à extraire (évent.séparées par des slashes)."_w;
+constexpr const std::string_view& wrong_mode = "Votre choix de mode n'est pas correct. Vérifiez."_w;
+constexpr const std::string_view& key_prompt = "Entrez la clé de sélection"_w;
+constexpr std::string_view case_prompt = "Respect de la casse (OUI/NON) ?";
+constexpr const std::string_view& refused_name = "nom de dossier refusé : "_w;
+constexpr const std::string_view& done = "Terminé"_w;
+constexpr const std::string_view& done_in = "Terminé en "_w;
+constexpr const std::string_view& done_count = "Terminé. "_w;
+constexpr const std::string_view& done_count_in = "Terminé  en "_w;
+constexpr const std::string_view& undated_texts = " textes sans année)"_w;
+
+// The mode and the strings of "Extraire phrases" and "Extraire §". Nothing when the user cancels or
+// gives no string to extract; a mode other than "CH" or "LI" ends the application.
+struct ModeAndStrings {
+    bool by_list = false;
+    ExtractionStrings strings;
+};
+std::optional<ModeAndStrings> ask_mode_and_strings(Dialogs& dialogs, std::string_view default_mode,
+                                                   std::string_view strings_prompt) {
+    const std::optional<std::string> mode = dialogs.input(mode_prompt, {}, default_mode);
+    if (!mode) return std::nullopt;
+    std::optional<std::string> answer;
+    if (*mode == "LI") {
+        answer = dialogs.input(forms_prompt);
+    } else if (*mode == "CH") {
+        answer = dialogs.input(strings_prompt);
+    } else {
+        dialogs.message(wrong_mode);
+        throw ApplicationEnd{};
+    }
+    if (!answer) return std::nullopt;
+    ModeAndStrings chosen{*mode == "LI", read_extraction_strings(*answer, *mode == "CH")};
+    // No string to extract would make a corpus of nothing: the command stops as on a cancel.
+    if (chosen.strings.chaines.empty()) return std::nullopt;
+    return chosen;
+}
+
+// A typed string made one folder or file name.
+std::string name_component(std::string_view typed) {
+    std::string name = as_file_name(typed);
+    if (name != "." && name != "..") return name;
+    std::string what(refused_name);
+    what += typed;
+    throw Failure(std::move(what));
+}
+
+// The folder of a new corpus, `parent`/`name`, made with its sub-folder `sub_folder`. When that folder
+// exists, the user chooses between a new, time-stamped one ("O") and the existing one, whose files of
+// the same names the run replaces. Nothing when the question is cancelled.
+std::optional<std::string> extraction_folder(const Services& services, const std::string& parent,
+                                             std::string_view name, std::string_view sub_folder) {
+    const FileSystem& files = services.files;
+    files.create_folder(parent);
+    std::string folder = parent + "/" + std::string(name);
+    if (!files.folder_exists(folder)) {
+        files.create_folder(folder);
+    } else {
+        const std::optional<std::string> answer = services.dialogs.input(
+            "Le dossier d'extraits existe déjà. Voulez-vous en constituer un autre -O/N- ?"_w, {}, "O");
+        if (!answer) return std::nullopt;
+        if (*answer == "O") {
+            folder += "_" + HORODATAGE(services.clock);
+            files.create_folder(folder);
+        }
+    }
+    files.create_folder(folder + "/" + std::string(sub_folder));
+    return folder;
+}
+
+std::string text_path(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    path += '/';
+    path += name;
+    path += ".txt";
+    return path;
+}
+
+}  // namespace
+
+ExtractionCommands::ExtractionCommands(Form1Members& form) : form_(form) {
+    form.bind_menu("smn_ext", [this] { smn_ext_Click(); });
+    form.bind_menu("smn_ext2", [this] { smn_ext2_Click(); });
+    form.bind_menu("smn_extrexpr", [this] { smn_extrexpr_Click(); });
+    form.bind_menu("smn_qtoc", [this] { smn_qtoc_Click(); });
+    form.bind_menu("smn_extd", [this] { smn_extd_Click(); });
+}
+
+void ExtractionCommands::smn_ext_Click() {
+    const Services& services = form_.services;
+    Dialogs& dialogs = services.dialogs;
+    const FileSystem& files = services.files;
+    std::optional<ModeAndStrings> request = ask_mode_and_strings(
+        dialogs, "CH", "Chaîne(s) à extraire(évent.séparées par des slashes), puis après un signe '%', chaînes exclues."_w);
+    if (!request) return;
+    const std::string name = name_component(extraction_name(request->strings));
+
+    const std::optional<std::string> chosen = dialogs.open_file("Ouvrir le répertoire"_w, text_filter);
+    if (!chosen) return;
+    std::vector<std::string> tab_liste = files.read_lines(*chosen);
+    if (const std::optional<std::string> refusal = check_list_names(tab_liste)) {
+        dialogs.message(*refusal);
+        return;
+    }
+    const std::string corpus(folder_of(*chosen));
+    const std::string tagged_folder = corpus + "/SORVEN_TT";
+    require_listed_texts(files, tagged_folder, tab_liste);
+
+    const std::optional<std::string> folder = extraction_folder(services, corpus + "/EXTRAITS", name, "ARCHIVE_BRUT");
+    if (!folder) return;
+    const std::string raw_folder = *folder + "/ARCHIVE_BRUT";
+    SentenceExtractor extractor(std::move(request->strings), request->by_list);
+    std::string entete, tagged, raw, list_text;
+    for_each_listed_text(tab_liste, [&](std::size_t i) {
+        const std::string& texte = tab_liste[i];
+        files.read_file_into(text_path(tagged_folder, texte), tagged);
+        raw.clear();
+        extractor.extract_text(tagged, entete, raw);
+        files.write_file(text_path(raw_folder, texte), raw);
+        if (raw.empty()) return;
+        list_text += texte;
+        list_text += crlf;
+    });
+    files.write_file(*folder + "/REPERTOIRE.Txt", list_text);
+    dialogs.message(done);
+}
+
+void ExtractionCommands::smn_ext2_Click() {
+    const Services& services = form_.services;
+    Dialogs& dialogs = services.dialogs;
+    const FileSystem& files = services.files;
+    std::optional<ModeAndStrings> request =
+        ask_mode_and_strings(dialogs, "LI", "Séquence à extraire, puis après un signe '%', chaînes exclues."_w);
+    if (!request) return;
+    const std::string name = name_component(extraction_name(request->strings));
+    const std::optional<ChosenList> list = CHARGER_LISTE(dialogs, files);
+    if (!list) return;
+    const auto heure_debut = services.clock.monotonic();
+    const std::string tagged_folder = list->dossier_liste + "/SORVEN_TT";
+    require_listed_texts(files, tagged_folder, list->tab_liste);
+
+    const std::optional<std::string> folder =
+        extraction_folder(services, list->dossier_liste + "/EXTRAITS_2", name, "SORVEN_TT");
+    if (!folder) return;
+    const std::string new_tagged_folder = *folder + "/SORVEN_TT";
+    std::string entete, tagged, extracted, list_text;
+    std::vector<std::string_view> lines;
+    for_each_listed_text(list->tab_liste, [&](std::size_t i) {
+        const std::string& texte = list->tab_liste[i];
+        files.read_file_into(text_path(tagged_folder, texte), tagged);
+        extracted.clear();
+        extract_paragraphs(tagged, request->strings, entete, lines, extracted);
+        if (extracted.empty()) return;
+        files.write_file(text_path(new_tagged_folder, texte), extracted);
+        list_text += texte;
+        list_text += crlf;
+    });
+    files.write_file(*folder + "/REPERTOIRE.Txt", list_text);
+    std::string message(done_in);
+    message += DUREE_ECOULEE(services.clock, heure_debut);
+    dialogs.message(message);
+}
+
+void ExtractionCommands::smn_extrexpr_Click() {
+    const Services& services = form_.services;
+    Dialogs& dialogs = services.dialogs;
+    const FileSystem& files = services.files;
+    const std::optional<ChosenList> list = CHARGER_LISTE(dialogs, files);
+    if (!list) return;
+    const std::string tagged_folder = list->dossier_liste + "/SORVEN_TT";
+    require_listed_texts(files, tagged_folder, list->tab_liste);
+
+    const std::optional<std::string> folder =
+        extraction_folder(services, list->dossier_liste + "/EXTRAITS", "un de ces", "ARCHIVE_BRUT");
+    if (!folder) return;
+    const std::string raw_folder = *folder + "/ARCHIVE_BRUT";
+    ExpressionExtractor extractor;
+    std::string tagged, raw, list_text;
+    for_each_listed_text(list->tab_liste, [&](std::size_t i) {
+        const std::string& texte = list->tab_liste[i];
+        files.read_file_into(text_path(tagged_folder, texte), tagged);
+        raw.clear();
+        extractor.extract_text(tagged, raw);
+        files.write_file(text_path(raw_folder, texte), raw);
+        if (raw.empty()) return;
+        list_text += texte;
+        list_text += crlf;
+    });
+    files.write_file(*folder + "/REPERTOIRE.Txt", list_text);
+    std::string message(done_count);
+    append_whole(message, extractor.occurrences());
+    message += " occurrences";
+    dialogs.message(message);
+}
+
+void ExtractionCommands::smn_qtoc_Click() {
+    const Services& services = form_.services;
+    Dialogs& dialogs = services.dialogs;
+    const FileSystem& files = services.files;
+    const std::optional<ChosenList> list = CHARGER_LISTE(dialogs, files);
+    if (!list) return;
+    const std::optional<std::string> key = dialogs.input(key_prompt);
+    if (!key) return;
+    const std::optional<std::string> casse = dialogs.input(case_prompt, {}, "NON");
+    if (!casse) return;
+    // An empty key would be found everywhere and nowhere: nothing to count, as on a cancel.
+    if (key->empty()) return;
+    const auto heure_debut = services.clock.monotonic();
+
+    const std::string plain_folder = list->dossier_liste + (*casse == "NON" ? "/SORVEN_TT/TEXTE_MIN" : "/SORVEN_TT/TEXTE_NU");
+    // Texts whose name gives no year are not counted, and not read.
+    std::vector<std::string> dated;
+    std::vector<std::int64_t> years;
+    for (const std::string& texte : list->tab_liste) {
+        if (const std::optional<std::int64_t> year = year_of_name(texte)) {
+            dated.push_back(texte);
+            years.push_back(*year);
+        }
+    }
+    require_listed_texts(files, plain_folder, dated);
+
+    YearCounts counts;
+    std::string plain;
+    for_each_listed_text(dated, [&](std::size_t i) {
+        files.read_file_into(text_path(plain_folder, dated[i]), plain);
+        counts.add(years[i], count_occurrences(plain, *key));
+    });
+
+    const std::string result_folder = list->dossier_liste + "/REPERAGES";
+    files.create_folder(result_folder);
+    const std::string name = as_file_name(*key);
+    std::string result = text_path(result_folder, name);
+    if (files.file_exists(result)) result = text_path(result_folder, name + "_" + HORODATAGE(services.clock));
+    files.write_file(result, counts.table());
+
+    std::string message(done_count_in);
+    message += DUREE_ECOULEE(services.clock, heure_debut);
+    if (const std::size_t undated = list->tab_liste.size() - dated.size(); undated > 0) {
+        message += " (";
+        append_whole(message, static_cast<long long>(undated));
+        message += undated_texts;
+    }
+    dialogs.message(message);
+}
+
+void ExtractionCommands::smn_extd_Click() {
+    const Services& services = form_.services;
+    Dialogs& dialogs = services.dialogs;
+    const FileSystem& files = services.files;
+    const std::optional<ChosenList> list = CHARGER_LISTE(dialogs, files);
+    if (!list) return;
+    const std::optional<std::string> key = dialogs.input(key_prompt);
+    if (!key) return;
+    const std::optional<std::string> casse = dialogs.input(case_prompt, {}, "NON");
+    if (!casse) return;
+    const std::optional<std::string> filter_type =
+        dialogs.input("Si nécessaire entrez un type de filtre (JOURNAL ou DATE)"_w);
+    if (!filter_type) return;
+    std::string filter_value;
+    if (!filter_type->empty()) {
+        const std::optional<std::string> value = dialogs.input(
+            "Spécifiez une année, ou une plage d'années (format 2000-20004), ou un titre de journal"_w);
+        if (!value) return;
+        filter_value = *value;
+    }
+    const bool filtered = *filter_type == "JOURNAL" || *filter_type == "DATE";
+    const std::optional<YearRange> range = year_range(filter_value);
+    const auto kept = [&](const std::string& texte) {
+        if (!filtered) return true;
+        if (!range) return texte.find(filter_value) != std::string::npos;
+        const std::optional<std::int64_t> year = year_of_name(texte);
+        return year && *year >= range->from && *year <= range->to;
+    };
+    std::vector<std::string> texts;
+    for (const std::string& texte : list->tab_liste)
+        if (kept(texte)) texts.push_back(texte);
+
+    const std::string& corpus = list->dossier_liste;
+    const std::string tagged_folder = corpus + "/SORVEN_TT";
+    const std::string plain_folder = tagged_folder + (*casse == "NON" ? "/TEXTE_MIN" : "/TEXTE_NU");
+    require_listed_texts(files, plain_folder, texts);
+    require_listed_texts(files, tagged_folder, texts);
+
+    const std::string parent = corpus + "/EXTRAITS_DOCS";
+    files.create_folder(parent);
+    std::string name = name_component(*key);
+    // A second run with the same key never writes over the first.
+    if (name.empty() || files.folder_exists(parent + "/" + name)) name += "_" + HORODATAGE(services.clock);
+    const std::string folder = parent + "/" + name;
+    const std::string new_tagged_folder = folder + "/SORVEN_TT";
+    files.create_folder(new_tagged_folder);
+
+    DocumentExtractor extractor;
+    std::string plain, tagged, extracted, list_text;
+    for_each_listed_text(texts, [&](std::size_t i) {
+        const std::string& texte = texts[i];
+        files.read_file_into(text_path(plain_folder, texte), plain);
+        if (extractor.select(plain, *key) == 0) return;
+        const std::string tagged_path = text_path(tagged_folder, texte);
+        files.read_file_into(tagged_path, tagged);
+        extracted.clear();
+        extractor.append_selected(tagged, tagged_path, extracted);
+        files.write_file(text_path(new_tagged_folder, texte), extracted);
+        list_text += texte;
+        list_text += crlf;
+    });
+    files.write_file(folder + "/REPERTOIRE.txt", list_text);
+    dialogs.message(done);
+}
+
+}  // namespace vd

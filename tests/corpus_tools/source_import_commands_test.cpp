@@ -1,0 +1,177 @@
+// The key-value, TEI and fixed-conversion importers and the labels of the hidden frame "MODALITES DE
+// RELEVES", run through their handlers on the headless tagging window (their entries are hidden).
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/text.h"
+#include "support/headless_app.h"
+
+using namespace vd;
+using vd::testing::HeadlessApp;
+namespace fs = std::filesystem;
+
+namespace {
+
+class SourceImportCommandsTest : public HeadlessApp {
+protected:
+    void SetUp() override {
+        HeadlessApp::SetUp();
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        old_config_ = old ? std::optional<std::string>(old) : std::nullopt;
+        fs::create_directories(root_ / "config" / "virdalon");
+        setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+        copy_fixture("corpus_index/drive", "c");
+        write("c/KELMORAN/kelmo_res/utilitaires/noms_de_mois.txt",
+              from_utf8("janvier\r\nfévrier\r\nmars\r\navril\r\nmai\r\njuin\r\njuillet\r\naoût\r\nseptembre\r\n"
+                        "octobre\r\nnovembre\r\ndécembre\r\nen trop\r\n"));
+        fs::create_directories(root_ / "d");
+        drives_.map('c', root_ / "c");
+        drives_.map('d', root_ / "d");
+        start();
+        ASSERT_EQ(press(app_->form1().window, "F2"), Window::KeyOutcome::menu_chosen);
+    }
+    void TearDown() override {
+        if (old_config_)
+            setenv("XDG_CONFIG_HOME", old_config_->c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+    }
+
+    void settings(std::string_view text) { write("config/virdalon/settings.txt", text); }
+    ImportCommands& imports() { return app_->form2().imports; }
+    Window& window() { return app_->form2().window; }
+    Outcome run(void (ImportCommands::*handler)()) {
+        return app_->run([&] { (imports().*handler)(); });
+    }
+    std::string last_message() const { return dialogs_.messages().empty() ? "" : to_utf8(dialogs_.messages().back()); }
+    std::string picture_text(std::string_view name) {
+        std::string all;
+        for (const DrawItem& item : window().control(name).display_list())
+            if (item.kind == DrawItem::Kind::text) all += item.text + "|";
+        return all;
+    }
+
+    std::optional<std::string> old_config_;
+};
+
+TEST_F(SourceImportCommandsTest, TheFrameIsHiddenWithItsSevenLabelsInDesignOrder) {
+    Window& w = window();
+    EXPECT_FALSE(w.control("AF2").visible());
+    EXPECT_EQ(w.control("AF2").caption(), "MODALITES DE RELEVES");
+    const char* names[] = {"REL_EXEMPLE", "REL_CLAS", "REL_MESTRIN", "SOLIVARE", "RETOUR_ACCUEIL", "REL_MONDIPLO", "REL_GRUVAL"};
+    const char* captions[] = {"REL_PDF", "CLASSIQUE", "RELEVE MESTRIN", "SOLIVARE", "RETOUR ACCUEIL",
+                              "RELEVE MONDE DIPLOMATIQUE", "RELEVE GRUVAL"};
+    double top = -1;
+    for (int i = 0; i < 7; ++i) {
+        ControlRef label = w.control(names[i], i == 4 ? 1 : -1);
+        EXPECT_EQ(label.caption(), captions[i]);
+        EXPECT_GT(label.top(), top) << names[i];
+        top = label.top();
+        EXPECT_EQ(label.visible(), i != 5) << names[i];
+    }
+    EXPECT_EQ(to_utf8(w.control("RETOUR_ACCUEIL", 1).tool_tip()),
+              "Agence les parties du corpus et les répertorie en vue de tous les accès ultérieurs.");
+    for (const char* entry : {"smn_fos", "smn_lsl", "smn_shbk"}) EXPECT_TRUE(w.find_menu(entry).has_value()) << entry;
+}
+
+TEST_F(SourceImportCommandsTest, KeyValueSourcesMakeOneTotalFileWithItsProgress) {
+    write("d/FOS/LISTE.txt", "a\r\nb\r\n");
+    write("d/FOS/ARCHIVE/a.txt", "Source : Le Courrier\r\nDate : 3 mars 1999\r\nTexte-article : \r\nUn.\r\n");
+    write("d/FOS/ARCHIVE/b.txt", "Source : X\r\nDate : 12 juillet 2001\r\nTexte-article :\r\n\r\nDeux.\r\n");
+    dialogs_.choose_file("d:/FOS/LISTE.txt");
+    EXPECT_EQ(run(&ImportCommands::smn_fos_Click), Outcome::completed);
+    EXPECT_EQ(disk("d/FOS/ARCHIVE_BRUT/TOTAL.txt"),
+              "<VRDN_ATTR Date=1999_03_03 >\r\nUn.\r\n<VRDN_ATTR Date=2001_07_12 >\r\nDeux.\r\n");
+    EXPECT_EQ(last_message(), "Terminé !");
+    const auto& items = window().control("A_BARRE").display_list();
+    ASSERT_EQ(items.size(), 1u);  // cleared before each source, then filled further
+    EXPECT_EQ(items[0].kind, DrawItem::Kind::filled_box);
+    EXPECT_EQ(items[0].x2, 6732);
+    EXPECT_EQ(items[0].y2, 250);
+    EXPECT_EQ(items[0].color, rgb(0, 0, 200));
+}
+
+TEST_F(SourceImportCommandsTest, TeiDebatesNeedTheSpeakerTableAndWriteNothingWhenMalformed) {
+    write("d/TEI/debats.xml", "<c><TEI><title>1992 Richmond</title><argument><p>Sante publique</p></argument>"
+                              "<u who=\"B\">Oui.</u></TEI></c>\r\n");
+    dialogs_.choose_file("d:/TEI/debats.xml");
+    EXPECT_EQ(run(&ImportCommands::smn_lsl_Click), Outcome::completed);
+    EXPECT_NE(last_message().find("table_locuteurs"), std::string::npos) << last_message();
+    EXPECT_FALSE(fs::exists(root_ / "d/TEI/REPERTOIRE.txt"));
+
+    settings("table_locuteurs=B:DEM;C:REP\n");
+    EXPECT_EQ(run(&ImportCommands::smn_lsl_Click), Outcome::completed);
+    EXPECT_EQ(last_message(), "Terminé");
+    EXPECT_EQ(disk("d/TEI/REPERTOIRE.txt"), "1\r\n");
+    EXPECT_EQ(disk("d/TEI/ARCHIVE_BRUT/1.txt"),
+              "<VRDN_ATTR DATE=1992 THEME=Sante LOCUTEUR=B parti=DEM >\r\nOui.</u></TEI></c> \r\n");
+
+    write("d/MAL/debats.xml", "<c>\r\n<TEI><title>1992</title>\r\n</c>\r\n");
+    dialogs_.choose_file("d:/MAL/debats.xml");
+    EXPECT_EQ(run(&ImportCommands::smn_lsl_Click), Outcome::failed);
+    EXPECT_NE(last_message().find("debats.xml"), std::string::npos) << last_message();
+    EXPECT_FALSE(fs::exists(root_ / "d/MAL/REPERTOIRE.txt"));
+    EXPECT_FALSE(fs::exists(root_ / "d/MAL/ARCHIVE_BRUT"));
+}
+
+TEST_F(SourceImportCommandsTest, FrameLabelsCutTotalFilesAndPrintTheirCount) {
+    window().control("AF2").show();
+    write("d/TOT/total.txt", "a\r\n%%%\r\nb\r\n");
+    dialogs_.choose_file("d:/TOT/total.txt");
+    EXPECT_EQ(run(&ImportCommands::REL_CLAS_Click), Outcome::completed);
+    EXPECT_FALSE(window().control("AF2").visible());
+    EXPECT_EQ(disk("d/TOT/REPERTOIRE.txt"), "1\r\n2\r\n");
+    EXPECT_EQ(disk("d/TOT/ARCHIVE_BRUT/2.txt"), "b\r\n");
+    const std::string printed = picture_text("Picture1");
+    ASSERT_FALSE(printed.empty());
+    EXPECT_EQ(printed.substr(printed.size() - 2), "3|");  // start time, time of day, 3 lines read
+
+    // A table too short for the parts: nothing written.
+    write("d/GRU/titres.txt", "Seul\r\n");
+    write("d/GRU/total.txt", "a\r\nfin %%%\r\nb\r\n");
+    dialogs_.choose_file("d:/GRU/titres.txt");
+    dialogs_.choose_file("d:/GRU/total.txt");
+    EXPECT_EQ(run(&ImportCommands::REL_GRUVAL_Click), Outcome::failed);
+    EXPECT_NE(last_message().find("Partie 2"), std::string::npos) << last_message();
+    EXPECT_FALSE(fs::exists(root_ / "d/GRU/REPERTOIRE.txt"));
+
+    write("d/MD/archive.txt", "<DATE=85/03>\r\nx\r\n<DATE=85/04>\r\ny\r\n");
+    dialogs_.choose_file("d:/MD/archive.txt");
+    EXPECT_EQ(run(&ImportCommands::REL_MONDIPLO_Click), Outcome::completed);
+    EXPECT_EQ(disk("d/MD/REPERTOIRE.txt"), "1985_03\r\n1985_04\r\n");
+    EXPECT_EQ(disk("d/MD/ARCHIVE_BRUT/1985_04_DOC.txt"), "<JRN= MONDIPLO> <DATE= 1985_04>");
+
+    write("d/PDF/livre.txt", "Un\r\ndeux\r\n\r\n1 - la note\r\n");
+    dialogs_.choose_file("d:/PDF/livre.txt");
+    EXPECT_EQ(run(&ImportCommands::REL_EXEMPLE_Click), Outcome::completed);
+    EXPECT_EQ(disk("d/PDF/NORMAL.txt"), "Un deux \r\n<NOTE NUM=1>la note </NOTE>\r\n\r\n");
+
+    // Cancelled dialogs stop the commands; "RELEVE MESTRIN" does nothing.
+    dialogs_.choose_file_cancel();
+    EXPECT_EQ(run(&ImportCommands::REL_CLAS_Click), Outcome::completed);
+    EXPECT_EQ(run(&ImportCommands::REL_MESTRIN_Click), Outcome::completed);
+}
+
+TEST_F(SourceImportCommandsTest, TheFixedConversionReadsItsFolderFromTheSettings) {
+    EXPECT_EQ(run(&ImportCommands::smn_shbk_Click), Outcome::completed);
+    EXPECT_NE(last_message().find("dossier_corpus_fixe"), std::string::npos) << last_message();
+
+    settings("dossier_corpus_fixe=d:/FIXE\n");
+    write("d/FIXE/ARCHIVE/CORPUS_F.txt", "<rg1 x>\r\n<pb n=1><s>\r\nl*homme\r\n");
+    EXPECT_EQ(run(&ImportCommands::smn_shbk_Click), Outcome::completed);
+    EXPECT_EQ(last_message(), "Terminé");
+    EXPECT_EQ(disk("d/FIXE/ARCHIVE_BRUT/CORPUS_F.txt"), "<VRDN_ATTR rg1 x  pb n=1 s >\r\nl'homme\r\n");
+}
+
+TEST_F(SourceImportCommandsTest, TheKeyValueImportIsRefusedDuringASession) {
+    app_->form2().session_open = true;
+    EXPECT_EQ(run(&ImportCommands::smn_fos_Click), Outcome::completed);
+    EXPECT_TRUE(last_message().starts_with("Une session est en cours")) << last_message();
+}
+
+}  // namespace

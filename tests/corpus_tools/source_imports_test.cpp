@@ -1,0 +1,214 @@
+// The procedures of the key-value, TEI, total-file, period, note and fixed-conversion imports, on
+// small texts whose expected bytes were worked out by hand.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "corpus_tools/key_value_import.h"
+#include "corpus_tools/paged_text.h"
+#include "corpus_tools/tei_debates_import.h"
+#include "corpus_tools/total_file_split.h"
+#include "platform/failure.h"
+#include "platform/text.h"
+
+using namespace vd;
+
+namespace {
+
+const std::vector<std::string> months = {"janvier", from_utf8("février"), "mars", "avril", "mai", "juin",
+                                         "juillet", from_utf8("août"), "septembre", "octobre", "novembre",
+                                         from_utf8("décembre")};
+
+std::string key_value(std::string_view source) {
+    std::string out;
+    KeyValueState state;
+    append_key_value_source(source, months, state, out);
+    return out;
+}
+
+// --- Key-value metadata lines ------------------------------------------------------------------
+
+TEST(KeyValueImport, ABlockBecomesOneHeaderAndTheTextFollows) {
+    EXPECT_EQ(key_value("Source : Le Courrier de Valnor\r\nDate : 3 mars 1999\r\nRubrique : Vie locale\r\n"
+                        "Texte-article : \r\n\r\nPremier paragraphe.\r\nSecond.\r\n"),
+              "<VRDN_ATTR Date=1999_03_03 Rubrique=Vie_locale >\r\nPremier paragraphe.\r\nSecond.\r\n");
+}
+
+TEST(KeyValueImport, OddLinesFollowTheLayoutRules) {
+    struct Row {
+        std::string_view name, source, expected;
+    };
+    const Row rows[] = {
+        {"one-character value dropped, two kept", "Source : x\nA : b\nB : cd\ntexte-article : \n",
+         "<VRDN_ATTR B=cd >\r\n"},
+        {"a key of two words", "Source : x\nType d'article : Billet\nTexte-article :\n",
+         "<VRDN_ATTR Type_d'article=Billet >\r\n"},
+        {"a text line inside the block lands in the header", "Source : x\nune ligne sans deux-points\nA : bc\nTexte-article :\n",
+         "<VRDN_ATTR une ligne sans deux-points\r\nA=bc >\r\n"},
+        {"a second Source before the close", "Source : x\nSource : y\nTexte-article :\n", "<VRDN_ATTR <VRDN_ATTR >\r\n"},
+        {"a colon beyond 24 characters keeps the line as text",
+         "Source : x\nUne phrase assez longue pour : voir\nTexte-article :\n",
+         "<VRDN_ATTR Une phrase assez longue pour : voir\r\n>\r\n"},
+        {"a colon outside a block is text", "Note : ceci\n", "Note : ceci\r\n"},
+        {"a Date of two words is written as it stands", "Source : x\nDate : mars 1999\nTexte-article :\n",
+         "<VRDN_ATTR Date=mars_1999 >\r\n"},
+        {"an unknown month keeps its name, day and year swap with padding",
+         "Source : x\nDate : 3 brumaire 8\nTexte-article :\n", "<VRDN_ATTR Date=08_brumaire_03 >\r\n"},
+        {"a line opening with a colon has an empty key", "Source : x\n: abc\nTexte-article :\n",
+         "<VRDN_ATTR =abc >\r\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(key_value(row.source), row.expected);
+    }
+}
+
+TEST(KeyValueImport, AnOpenBlockCarriesOverToTheNextSource) {
+    std::string out;
+    KeyValueState state;
+    append_key_value_source("Source : x\nA : bc\n", months, state, out);
+    append_key_value_source("D : ef\nTexte-article :\nTexte.\n", months, state, out);
+    EXPECT_EQ(out, "<VRDN_ATTR A=bc D=ef >\r\nTexte.\r\n");
+}
+
+// --- TEI debates -------------------------------------------------------------------------------
+
+const SpeakerTable speakers = read_speaker_table(" SMITH : DEM ; JONES:REP;bad;");
+
+const std::string tei =
+    "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<teiCorpus>\n"
+    "<TEI><teiHeader><title>1984 Louisville</title></teiHeader><text>\n"
+    "<argument><p>Economie et emploi</p></argument>\n"
+    "<u who=\"SMITH\" n=\"1\">Bonjour\n   à tous.\n\n</u>\n"
+    "<u who=\"NEWSMAN\">Question <hi>vive</hi> ?</u>\n"
+    "<argument><p>Défense</p></argument><u who=\"JONES\">Non.</u>\n"
+    "</text></TEI>\n"
+    "<TEI><title>1988</title><argument><p>Santé</p></argument><u who=\"JONES\">Oui</u></TEI>\n"
+    "</teiCorpus>\n";
+
+TEST(TeiDebates, EachDebateGivesATextPerUtteranceWithItsHeader) {
+    const std::vector<std::string> files = import_tei_debates(from_utf8(tei), "c:/x/debats.xml", speakers);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0], from_utf8("<VRDN_ATTR DATE=1984 THEME=Economie LOCUTEUR=SMITH parti=DEM >\r\n"
+                                  "Bonjour à tous. </u> \r\n"
+                                  "<VRDN_ATTR DATE=1984 THEME=Economie LOCUTEUR=NEWSMAN parti=MEDIA >\r\n"
+                                  "Question <hi>vive</hi> ?</u> \r\n"
+                                  "<VRDN_ATTR DATE=1984 THEME=Défense LOCUTEUR=JONES parti=REP >\r\n"
+                                  "Non.</u> </text></TEI> \r\n"));
+    EXPECT_EQ(files[1], from_utf8("<VRDN_ATTR DATE=1988 THEME=Santé LOCUTEUR=JONES parti=REP >\r\n"
+                                  "Oui</u></TEI> </teiCorpus> \r\n"));
+}
+
+TEST(TeiDebates, AUtf8SourceIsConvertedAndBadInputsNameTheirPlace) {
+    // No declaration: the bytes are UTF-8 and come out in Windows-1252.
+    std::string utf8 = tei.substr(tei.find("<teiCorpus>"));
+    EXPECT_EQ(import_tei_debates(utf8, "d.xml", speakers)[1].substr(0, 45), from_utf8("<VRDN_ATTR DATE=1988 THEME=Santé LOCUTEUR=JON"));
+
+    try {
+        import_tei_debates("<teiCorpus>\n<TEI><title>1990</title>\n<u who=\"A\"></TEI>\n", "c:/x/mal.xml", speakers);
+        FAIL() << "malformed XML accepted";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.file(), "c:/x/mal.xml");
+        EXPECT_EQ(f.line(), 3);
+    }
+    struct Row {
+        std::string_view source, message;
+    };
+    const Row rows[] = {
+        {"<c><TEI><title>1990</title><argument><p>A</p></argument></TEI><TEI><argument><p>B</p></argument></TEI></c>",
+         "Débat 2 : pas de titre"},
+        {"<TEI><title>1990</title><p>A</p></TEI>", "Débat 1 : pas d'argument"},
+        {"<TEI><title>1990</title><argument/><argument><p>A</p></argument></TEI>", "Débat 1 : partie 1 sans paragraphe"},
+    };
+    for (const Row& row : rows) {
+        try {
+            import_tei_debates(row.source, "x.xml", speakers);
+            ADD_FAILURE() << row.message;
+        } catch (const Failure& f) {
+            EXPECT_EQ(to_utf8(f.what_failed()), row.message);
+        }
+    }
+}
+
+// --- Total files cut at separators ---------------------------------------------------------------
+
+TEST(TotalFileSplit, SeparatorRulesAndPartNames) {
+    const std::string total = "a\r\n%%%\r\nb\r\n%%% \r\nc\r\nfin %%% ici\r\nd\r\n%%%\r\n";
+    const SplitResult classic = split_total_file(total, SeparatorRule::whole_line, nullptr);
+    EXPECT_EQ(classic.repertoire, "1\r\n2\r\n3\r\n");
+    ASSERT_EQ(classic.files.size(), 3u);
+    EXPECT_EQ(classic.files[0].name, "1.txt");
+    EXPECT_EQ(classic.files[0].bytes, "a\r\n");
+    EXPECT_EQ(classic.files[1].bytes, "b\r\n%%% \r\nc\r\nfin %%% ici\r\nd\r\n");
+    EXPECT_EQ(classic.files[2].bytes, "");  // a separator as the last line gives an empty part
+    EXPECT_EQ(classic.lines_read, 8);
+
+    const std::vector<std::string> titles = {"Un", "Deux", "Trois/bis", "Quatre", "Cinq"};
+    const SplitResult gruval = split_total_file(total, SeparatorRule::anywhere, &titles);
+    EXPECT_EQ(gruval.repertoire, "Un\r\nDeux\r\nTrois_bis\r\nQuatre\r\nCinq\r\n");
+    EXPECT_EQ(gruval.files[3].name, "Quatre.txt");
+    EXPECT_EQ(gruval.files[3].bytes, "d\r\n");
+
+    const std::vector<std::string> short_table = {"Un", "Deux"};
+    const std::vector<std::string> empty_title = {"Un", ""};
+    for (const auto* table : {&short_table, &empty_title}) {
+        try {
+            split_total_file("a\n%%%\nb\n%%%\nc\n", SeparatorRule::anywhere, table);
+            ADD_FAILURE() << "a part without title accepted";
+        } catch (const Failure& f) {
+            EXPECT_TRUE(f.what_failed().starts_with(table == &short_table ? "Partie 3" : "Partie 2")) << f.what_failed();
+        }
+    }
+    EXPECT_EQ(split_total_file("sans separateur\n", SeparatorRule::anywhere, &short_table).files[0].name, "Un.txt");
+}
+
+TEST(PeriodSplit, ArticlesGoToTheirPeriodsAndAPeriodMetAgainIsAppendedTo) {
+    const std::string archive =
+        "<TITRE=perdu>\r\nligne perdue\r\n"
+        "<DATE=85/03>\r\n<TITRE=Un>\r\n<AUTEUR=Ann>\r\n<Type_d'article:_=Analyse>\r\nl1\r\nl2\r\n</fin>\r\n"
+        "<DATE=85/03>\r\nm1\r\n"
+        "<DATE=1985/04/2>\r\n<TITRE=Trois>\r\nn1\r\n"
+        "<DATE=85/03>\r\no1\r\no2\r\n";
+    const SplitResult split = split_archive_by_period(archive);
+    EXPECT_EQ(split.repertoire, "1985_03\r\n1985_04_2\r\n");
+    ASSERT_EQ(split.files.size(), 4u);
+    EXPECT_EQ(split.files[0].name, "1985_03.txt");
+    EXPECT_EQ(split.files[0].bytes, "l1 <BR> l2\r\nm1\r\no1 <BR> o2");
+    EXPECT_EQ(split.files[1].name, "1985_03_DOC.txt");
+    EXPECT_EQ(split.files[1].bytes,
+              "<JRN= MONDIPLO> <DATE= 1985_03> <RUB= Analyse> <TITRE> Un <AUTEUR= Ann>\r\n"
+              "<JRN= MONDIPLO> <DATE= 1985_03>\r\n"
+              "<JRN= MONDIPLO> <DATE= 1985_03>");
+    EXPECT_EQ(split.files[2].bytes, "n1");
+    EXPECT_EQ(split.files[3].bytes, "<JRN= MONDIPLO> <DATE= 1985_04_2> <TITRE> Trois\r\n");
+}
+
+// --- Notes and the fixed conversion --------------------------------------------------------------
+
+TEST(PagedText, NotesAreGatheredInOrderAndParagraphsJoined) {
+    const NormalisedText normal = normalise_noted_text(
+        "Premier vers\r\nsuite\r\n\r\n1 - note un\r\n3 - pas encore\r\n2 - note deux\r\n1 reste\r\n<TAG>\r\n"
+        "12345678901234567890 long\r\n2\r\n3\r\n");
+    EXPECT_EQ(normal.bytes,
+              "Premier vers suite \r\n3 - pas encore 1 reste <TAG>\r\n12345678901234567890 long 2 "
+              "<NOTE NUM=1>note un </NOTE>\r\n<NOTE NUM=2>note deux </NOTE>\r\n<NOTE NUM=3> </NOTE>\r\n\r\n");
+    EXPECT_EQ(normal.lines_read, 11);
+    EXPECT_EQ(normalise_noted_text("a\nb\n").bytes, "a b \r\n");
+}
+
+TEST(PagedText, PageBreaksBecomeHeadersWithTheSectionsInForce) {
+    EXPECT_EQ(convert_fixed_corpus("<pb n=\"1\"><x y>\r\n"
+                                   "<rg1 a=\"1\"> titre\r\n<mq2 b>\r\n"
+                                   "l'homme*s*\r\n\r\n"
+                                   "<rg1 c><pb n=\"2\">\r\n"
+                                   "<pb n=\"3\"\r\n"
+                                   "texte <pb> fin\r\n"),
+              "<VRDN_ATTR   pb n=\"1\" x y >\r\n"
+              "l'homme's'\r\n"
+              "<VRDN_ATTR rg1 c mq2 b   >\r\n"  // a tag without ">" and a missing one: empty
+              "<VRDN_ATTR rg1 c mq2 b pb  >\r\n");
+}
+
+}  // namespace
