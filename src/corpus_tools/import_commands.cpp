@@ -198,7 +198,7 @@ void ImportCommands::smn_shbk_Click() {
     const Services& services = form_.services;
     const std::optional<std::string> folder = read_setting("dossier_corpus_fixe");
     if (!folder || folder->empty()) {
-        services.dialogs.message(missing_setting_message("le dossier du corpus à convertir", "dossier_corpus_fixe"));
+        services.dialogs.message(missing_setting_message("le dossier du corpus à convertir"_w, "dossier_corpus_fixe"));
         return;
     }
     const FileSystem& files = services.files;

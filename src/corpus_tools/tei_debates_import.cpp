@@ -143,7 +143,7 @@ std::vector<std::string> import_tei_debates(std::string_view source, std::string
     const pugi::xml_parse_result parsed =
         document.load_buffer(text.data(), text.size(), pugi::parse_minimal, pugi::encoding_utf8);
     if (!parsed)
-        throw Failure(std::string("XML mal formé : ") + parsed.description(), std::string(source_path),
+        throw Failure(std::string("XML mal formé : "_w) + parsed.description(), std::string(source_path),
                       line_of(text, static_cast<std::size_t>(parsed.offset)));
 
     Marks marks;

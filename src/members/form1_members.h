@@ -49,9 +49,15 @@ struct Form1Members : WindowMembers, ListMembers {
     std::int32_t nb_items_carte = 0;
     std::vector<std::string> tab_items_carte;
 
-    // The current lists of forms and of lemmas: each item followed by CR LF, in order of addition.
-    std::string liste_formes_en_cours;
-    std::string liste_lemmes_en_cours;
+    // The views that follow a query (charts, cooccurrent lists), run by the query panel once the
+    // results are recorded; installed by the window.
+    std::function<void()> query_views;
+    // The current lists: items each followed by CR LF, gathered by the clicks of the views.
+    std::string liste_formes_en_cours, liste_lemmes_en_cours;
+    // The crossed contexts of the cooccurrent double-clicked last (from 1) and the current one.
+    std::int32_t nb_contextes_croises = 0;
+    std::vector<std::int32_t> tab_texte_cooc, tab_position_cooc, tab_longueur_cooc, tab_occ_cooc;
+    std::int32_t cooc_courante = 0;
 };
 
 }  // namespace vd

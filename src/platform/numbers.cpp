@@ -134,7 +134,19 @@ double round_half_even(double value, int decimals) {
     Decimal d = decompose(value, 15);
     // Digit i stands for 10^(exponent - i); the digits kept are those down to 10^-decimals.
     const int kept = d.exponent + decimals + 1;
-    if (kept >= d.count) return value;  // no more decimals than asked
+    if (kept >= d.count) {
+        // The 15-digit decimal already has no more decimals than asked; it is the value shown, so it
+        // is what comes back (5499.9999999999982 reads 5500 and is 5500, not the binary neighbour).
+        char text[48];
+        int n = 0;
+        if (d.negative) text[n++] = '-';
+        for (int j = 0; j < d.count; ++j) text[n++] = d.digits[j];
+        text[n++] = 'e';
+        const auto r = std::to_chars(text + n, text + sizeof text, d.exponent - d.count + 1);
+        double result = 0;
+        std::from_chars(text, r.ptr, result);
+        return result;
+    }
     if (kept < 0) return 0.0;           // below half of the last decimal kept
 
     const char first_dropped = d.digits[kept];

@@ -55,6 +55,7 @@ Form1::Form1(Application& app, Services& services_in, Dispatcher& dispatcher_in)
     bind_menu("smn_cl", [this] { smn_cl_Click(); });
     bind_menu("mn_hl", [this] { mn_hl_Click(); });
     window.on_close([this](Event&) { Form_Unload(); });
+    query_views = [this] { distribution.after_query(); cooccurrents.after_query(); };
 }
 
 void Form1::Form_Load() {

@@ -6,6 +6,11 @@
 #include "exploration/views/navigation_commands.h"
 #include "exploration/views/factor_map_commands.h"
 #include "exploration/views/extraction_commands.h"
+#include "exploration/views/cooccurrent_commands.h"
+#include "exploration/views/current_lists.h"
+#include "exploration/views/dictionary_tab.h"
+#include "exploration/views/distribution_commands.h"
+#include "exploration/views/double_click.h"
 #include "members/form1_members.h"
 
 namespace vd {
@@ -34,6 +39,11 @@ public:
     QueryCommands query{*this, index};
     FactorMapCommands factor_map{*this};
     ExtractionCommands extraction{*this};
+    DistributionCommands distribution{*this, index};
+    CooccurrentCommands cooccurrents{*this, index};
+    DictionaryTab dictionary{*this};
+    CurrentLists current_lists{*this};
+    DoubleClicks double_clicks{*this, index};
 
 private:
     Application& app_;

@@ -7,6 +7,9 @@
 #include "statistics/collections/item_commands.h"
 #include "statistics/collections/releve_commands.h"
 #include "statistics/maps/map_commands.h"
+#include "statistics/analyses/angulation_commands.h"
+#include "statistics/analyses/distance_commands.h"
+#include "statistics/maps/planisphere_commands.h"
 
 namespace vd {
 
@@ -33,6 +36,9 @@ public:
     ItemCommands items{*this};
     AnalysisCommands analyses{*this};
     AfcCommands afc{*this};
+    AngulationCommands angulations{*this};
+    DistanceCommands distances{*this};
+    PlanisphereCommands planisphere{*this, maps.planisphere};
 
 private:
     Application& app_;

@@ -72,12 +72,15 @@ TEST(Numbers, RoundToWholeGivesIntegersHalvesToEven) {
     const Row rows[] = {
         {0.5, 0},   {1.5, 2},    {2.5, 2},   {-2.5, -2}, {12.5, 12}, {13.5, 14}, {-0.6, -1},
         {6732.0 * 3 / 8, 2524},  // 2524.5
+        {5499.9999999999982, 5500},  // reads 5500 at 15 digits: a whole number, not the binary value
         {1e300, std::nullopt},   {std::nan(""), std::nullopt},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.value);
         EXPECT_EQ(round_to_whole(r.value), r.want);
     }
+    EXPECT_EQ(round_half_even(5499.9999999999982), 5500.0);
+    EXPECT_EQ(round_half_even(0.12300000000000001, 3), 0.123);
 }
 
 TEST(Numbers, ParsesDecimalCommaOrPoint) {

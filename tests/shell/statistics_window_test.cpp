@@ -302,12 +302,10 @@ TEST_F(StatisticsWindow, ItemsAreAppendedAfterTheFixedPoints) {
     EXPECT_EQ(form.maps.planisphere.points_coord[916], (std::array<std::int32_t, 3>{40, -20, 0}));
     EXPECT_EQ(form.maps.planisphere.points_libelles[915], "AXE 1");
 
-    // The table holds at most 5,000 points.
-    while (form.maps.planisphere.nb_points < PlanisphereTables::max_points) form.maps.planisphere.add_point(0, 0, "x", 1.0f);
-    EXPECT_EQ(form.maps.planisphere.nb_points, 5000);
-    EXPECT_THROW(form.maps.planisphere.add_point(0, 0, "de trop", 1.0f), Failure);
-    EXPECT_EQ(form.maps.planisphere.nb_points, 5000);
-    EXPECT_EQ(form.maps.planisphere.points_libelles.size(), 5001u);
+    // The table is not held to 5,000 points.
+    while (form.maps.planisphere.nb_points < 5000) form.maps.planisphere.add_point(0, 0, "x", 1.0f);
+    EXPECT_EQ(form.maps.planisphere.add_point(0, 0, "de plus", 1.0f), 5001);
+    EXPECT_EQ(form.maps.planisphere.points_libelles.size(), 5002u);
 }
 
 }  // namespace

@@ -119,6 +119,7 @@ void QueryCommands::CFP_valide_Click() {
         window.control("ONGLET_STAT").show();
     }
     form_.resultats_requete = std::move(results);
+    if (form_.query_views) form_.query_views();
 }
 
 }  // namespace vd

@@ -98,8 +98,11 @@ bool SentenceExtractor::matches(std::string_view forme) {
 
 bool SentenceExtractor::is_boundary(std::size_t i) const {
     const std::string_view forme = forms_[i];
-    return forme == "!" || forme == "?" || forme.starts_with('.') ||
-           split_.gap(i + 1).find("<BR>") != std::string_view::npos;
+    // Imported texts carry their line breaks as "<br>", others as "<BR>"; either ends a sentence (as
+    // the index reads them), or the words on both sides of a break would be glued into one.
+    const std::string_view gap = split_.gap(i + 1);
+    return forme == "!" || forme == "?" || forme.starts_with('.') || gap.find("<BR>") != std::string_view::npos ||
+           gap.find("<br>") != std::string_view::npos;
 }
 
 std::size_t SentenceExtractor::append_sentence(std::size_t j, std::string& pending) {

@@ -1,5 +1,6 @@
 #include "exploration/views/factor_map_commands.h"
 
+#include "exploration/views/current_lists.h"
 #include "platform/controls/design_table.h"
 #include "platform/text.h"
 
@@ -54,13 +55,6 @@ Font arial(double points) { return Font{"Arial", points, true, false, false}; }
 void fit(ControlRef label) {
     label.set_width(label.text_width(label.caption()));
     label.set_height(label.text_height());
-}
-
-// The add rule of the current lists: an item already present as a whole line is not added again.
-void add_to_current_list(std::string& list, std::string_view item) {
-    const std::string line = std::string(item) + "\r\n";
-    if (list.starts_with(line) || list.find("\r\n" + line) != std::string::npos) return;
-    list += line;
 }
 
 }  // namespace
@@ -315,13 +309,13 @@ void FactorMapCommands::AFC_LB_IT_Click(int Index) {
     Window& w = form_.window;
     const std::string label = w.control("AFC_LB_IT", Index).caption();
     if (is_lemma_label(label)) {
-        add_to_current_list(form_.liste_lemmes_en_cours, label);
+        ajouter_item(form_.liste_lemmes_en_cours, label);
         form_.window.menu("smn_lled").set_enabled(true);
         form_.window.menu("smn_llx").set_enabled(true);
         // Writing the field raises its change, which selects its option in the query panel.
         w.control("CFP_lemme").set_text(label);
     } else {
-        add_to_current_list(form_.liste_formes_en_cours, label);
+        ajouter_item(form_.liste_formes_en_cours, label);
         form_.window.menu("smn_lfed").set_enabled(true);
         form_.window.menu("smn_lfx").set_enabled(true);
         w.control("CFP_simple").set_text(label);

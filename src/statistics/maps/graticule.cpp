@@ -37,6 +37,16 @@ std::int32_t append_mark(PlanisphereTables& tables, double longitude, double lat
     return n;
 }
 
+// Points 906 to 915, in point order.
+struct AxisEnd {
+    int longitude;
+    int latitude;
+    std::string_view text;
+};
+constexpr AxisEnd axis_ends[] = {{0, -91, "AXE 2"},   {0, 93, "AXE 2"},  {180, -91, "AXE 2"}, {180, 93, "AXE 2"},
+                                 {360, -91, "AXE 2"}, {360, 93, "AXE 2"}, {90, -91, "AXE 1"},  {90, 93, "AXE 1"},
+                                 {270, -91, "AXE 1"}, {270, 93, "AXE 1"}};
+
 std::string degrees(int value) { return format_whole(value) + std::string("°"_w); }
 
 // Creates the label of entry n, set as the detail view expects it before its first placing.
@@ -46,12 +56,20 @@ void load_mark_label(Window& window, const PlanisphereTables& tables, std::int32
     label.set_font_bold(false);
     label.set_fore_color(mark_color);
     const auto at = static_cast<std::size_t>(n);
+    label.set_auto_size(true);
     label.set_caption(tables.reperes_libelles[at]);
+    fit_label_to_caption(label);
     label.set_left(tables.reperes_ecran[at][1]);
     label.set_top(tables.reperes_ecran[at][2]);
 }
 
 }  // namespace
+
+void fit_label_to_caption(ControlRef label) {
+    const Window& window = label.window();
+    label.set_width(window.text_width(label.caption(), label.font()));
+    label.set_height(window.text_height(label.font()));
+}
 
 void build_planisphere_graticule(Window& window, PlanisphereTables& tables) {
     for (int meridian = 0; meridian <= 4; ++meridian) {
@@ -63,27 +81,33 @@ void build_planisphere_graticule(Window& window, PlanisphereTables& tables) {
             label.set_left(at.x);
             label.set_top(at.y);
             label.set_caption(tables.points_libelles[static_cast<std::size_t>(n)]);
+            fit_label_to_caption(label);
             label.show();
         }
     }
 
-    // The axis ends stand just beyond the poles, each label anchored by its width as it stood
-    // on creation.
-    struct AxisEnd {
-        int longitude;
-        std::string_view text;
-    };
-    constexpr AxisEnd ends[] = {{0, "AXE 2"}, {180, "AXE 2"}, {360, "AXE 2"}, {90, "AXE 1"}, {270, "AXE 1"}};
-    for (const AxisEnd& end : ends) {
-        for (int latitude : {-91, 93}) {
-            const std::int32_t n = tables.add_point(end.longitude, latitude, end.text, 0.22f);
-            const PlanispherePosition at = PROJECTION_PLANISPHERE(end.longitude, latitude);
-            ControlRef label = window.load("O3_VISU_LB1", n);
-            label.set_left(planisphere_label_left(at.x, label.width()));
-            label.set_top(at.y);
-            label.set_caption(tables.points_libelles[static_cast<std::size_t>(n)]);
-            label.show();
-        }
+    for (std::int32_t n = graticule_points + 1; n <= planisphere_fixed_points; ++n) {
+        const AxisEnd& end = axis_ends[static_cast<std::size_t>(n - graticule_points - 1)];
+        tables.add_point(end.longitude, end.latitude, end.text, 0.22f);
+        window.load("O3_VISU_LB1", n);
+    }
+    place_axis_labels(window, tables);
+}
+
+void place_axis_labels(Window& window, PlanisphereTables& tables) {
+    // The axis ends stand just beyond the poles, each label anchored by its width as it stood on
+    // creation, whatever its caption made of it since.
+    for (std::int32_t n = graticule_points + 1; n <= planisphere_fixed_points; ++n) {
+        const AxisEnd& end = axis_ends[static_cast<std::size_t>(n - graticule_points - 1)];
+        tables.points_coord[static_cast<std::size_t>(n)][0] = end.longitude;
+        tables.points_coord[static_cast<std::size_t>(n)][1] = end.latitude;
+        const PlanispherePosition at = PROJECTION_PLANISPHERE(end.longitude, end.latitude);
+        ControlRef label = window.control("O3_VISU_LB1", n);
+        label.set_left(planisphere_label_left(at.x, planisphere_label_width_on_creation));
+        label.set_top(at.y);
+        label.set_caption(end.text);
+        fit_label_to_caption(label);
+        label.show();
     }
 }
 

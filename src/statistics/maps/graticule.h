@@ -19,9 +19,17 @@ inline constexpr std::int32_t graticule_points = 905;      // 5 meridians x 181 
 inline constexpr std::int32_t planisphere_fixed_points = 915;  // and the 10 axis-end labels
 inline constexpr std::int32_t detail_fixed_marks = 9218;   // 25 x 181 + 13 x 361
 
+// Sizes a planisphere label to its caption in its font, as the window system sizes a label that
+// follows its caption; its Left and Top stay, so a larger font grows it to the right and downward.
+void fit_label_to_caption(ControlRef label);
+
 // Appends the graticule dots and the axis-end labels to the point table, creating and showing
-// their labels in O3_F_VISUECRAN. Throws Failure when the table would pass its limit.
+// their labels in O3_F_VISUECRAN.
 void build_planisphere_graticule(Window& window, PlanisphereTables& tables);
+
+// Puts the ten axis-end labels (points 906 to 915) back at their start-up longitudes, latitudes
+// and places, undoing the rotations of the planisphere.
+void place_axis_labels(Window& window, PlanisphereTables& tables);
 
 // Appends the meridian and parallel marks to the detail view's label table, creating their labels
 // hidden, at Left 0 and Top 0, in grey 8-point type. Throws Failure past the table's limits.

@@ -1,6 +1,6 @@
 #include "statistics/maps/planisphere_projection.h"
 
-#include "platform/numbers.h"
+#include <cmath>
 
 namespace vd {
 
@@ -15,8 +15,13 @@ PlanispherePosition PROJECTION_PLANISPHERE(double longitude, double latitude) {
     return {bent, y};
 }
 
+double round_twips(double value) {
+    // The default rounding mode rounds halves to even.
+    return std::nearbyint(value);
+}
+
 double planisphere_label_left(double x, double width) {
-    return x - round_half_even(width * (x - 250) / 18000);
+    return x - round_twips(width * (x - 250) / 18000);
 }
 
 }  // namespace vd

@@ -17,6 +17,10 @@ inline constexpr double planisphere_centre_x = 9250;
 
 PlanispherePosition PROJECTION_PLANISPHERE(double longitude, double latitude);
 
+// The nearest whole twip, a half to the even neighbour (the value as computed, not as its 15
+// significant digits read).
+double round_twips(double value);
+
 // Left of a label of width `width` that stands for the point at x: its left edge on the point at
 // the map's left border, its middle at the centre, its right edge at the right border (the shift
 // rounded to a whole number of twips, a half to the even neighbour).

@@ -13,21 +13,23 @@ namespace vd {
 
 struct PlanisphereTables {
     // Planisphere points, numbered from 1 like the labels O3_VISU_LB1 that show them (slot 0 stands
-    // for the design template and holds nothing). The vectors hold entries 0 to nb_points.
-    static constexpr std::int32_t max_points = 5000;
+    // for the design template and holds nothing). The vectors hold entries 0 to nb_points; their
+    // size is bounded by memory only.
     std::int32_t nb_points = 0;
     std::vector<std::array<std::int32_t, 3>> points_coord;  // [n][0] longitude, [n][1] latitude, whole degrees
     std::vector<float> points_valeur;
     std::vector<std::string> points_libelles;
+    // [n][0..2]: an item's contributions to the first, second and third displayed axis.
+    std::vector<std::array<double, 4>> points_contributions;
     // Appends point nb_points + 1 and returns its number. Entries above nb_points are dropped
     // first, so a display that sets nb_points back to the fixed points appends right after them.
-    // Throws Failure past max_points.
     std::int32_t add_point(std::int32_t longitude, std::int32_t latitude, std::string_view libelle,
-                           float valeur);
+                           float valeur, std::array<double, 4> contributions = {});
 
     // Label table of the planisphere's detail view, numbered from 1 like the labels O3_ZOOM_LB1
     // (slot 0 holds nothing). nb_reperes counts the entries whose label is loaded; the vectors
-    // may hold item entries beyond it. reperes_xy keeps the fixed graticule entries only.
+    // may hold item entries beyond it. reperes_xy keeps the fixed graticule entries only. The
+    // item entries that follow the fixed ones are bounded by memory only.
     static constexpr std::int32_t max_reperes = 15000;
     static constexpr std::int32_t max_reperes_xy = 10000;
     std::int32_t nb_reperes = 0;

@@ -94,6 +94,8 @@ TEST(SentenceExtractor, SentencesOfOneLine) {
         {"<BR> on both sides",
          "<M f=Il >Il <M f=va >va<BR><M f=chat >chat <M f=loin >loin<BR><M f=vite >vite", "chat", false, "chat \r\n"},
         {"<BR> after the match", "<M f=chat >chat<BR><M f=dort >dort", "chat", false, "chat dort\r\n"},
+        {"<br> as imports write it", "<M f=Il >Il <M f=va >va<br><M f=chat >chat <M f=loin >loin", "chat", false,
+         "chat loin\r\n"},
         {"punctuation is no word", "<PC f=chat l=X >chat <M f=x >x", "chat", false, ""},
     };
     for (const Row& r : rows) {

@@ -1,0 +1,133 @@
+#include "statistics/analyses/angulation_commands.h"
+
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "statistics/analyses/angulation.h"
+#include "statistics/analyses/colour_files.h"
+#include "statistics/analyses/result_names.h"
+#include "toolkit/list_choice.h"
+#include "toolkit/time_texts.h"
+
+namespace vd {
+
+namespace {
+
+constexpr std::string_view text_filter = "Text files (*.TXT)|*.TXT";
+
+int degrees_answer(const std::string& answer) {
+    const std::optional<long long> value = parse_whole(answer);
+    if (!value || *value < -32768 || *value > 32767)
+        throw Failure(std::string("angle en degrés entiers attendu : "_w) + answer);
+    return static_cast<int>(*value);
+}
+
+}  // namespace
+
+AngulationCommands::AngulationCommands(Form3Members& form) : form_(form) {
+    form_.bind_menu("smn_angP3", [this] { smn_angP3_Click(); });
+    form_.bind_menu("smn_cpag", [this] { smn_cpag_Click(); });
+    form_.bind_menu("smn_spc", [this] { smn_spc_Click(); });
+    form_.bind_menu("smn_zag", [this] { smn_zag_Click(); });
+}
+
+std::optional<std::string> AngulationCommands::choose_file(std::string_view title) {
+    return form_.services.dialogs.open_file(title, text_filter);
+}
+
+void AngulationCommands::smn_angP3_Click() {
+    const FileSystem& files = form_.services.files;
+    const auto path = choose_file("Projection ?");
+    if (!path) return;
+    const std::string folder(folder_of(*path));
+    const std::string texte = ANGULATIONS_3(files.read_file(*path), *path);
+    if (!files.folder_exists(folder)) files.create_folder(folder);
+    files.write_file(folder + "/ANGULATIONS_3.txt", texte);
+    form_.services.dialogs.message("Terminé"_w);
+}
+
+void AngulationCommands::smn_cpag_Click() {
+    const FileSystem& files = form_.services.files;
+    Dialogs& dialogs = form_.services.dialogs;
+    dialogs.message("Attention, les fichiers doivent avoir exactement la même forme, mêmes lignes et colonnes"_w);
+    const auto list = choose_file("Liste ?");
+    if (!list) return;
+    const auto n = static_cast<long long>(files.read_lines(*list).size());
+    const auto first = choose_file("Fichier d'angulation 1");
+    if (!first) return;
+    const std::string file1 = files.read_file(*first);
+    const auto second = choose_file("Fichier d'angulation 2");
+    if (!second) return;
+    const AngulationComparison result = COMPARER_ANGULATIONS(n, file1, *first, files.read_file(*second), *second);
+    if (result.refusal) {
+        dialogs.message(*result.refusal);
+        return;
+    }
+    const std::string base(path_without_txt(*first));
+    files.write_file(base + "_COMPAR.txt", result.compar);
+    files.write_file(base + "_COMPARSYNTHESE.txt", result.synthese);
+    dialogs.message(result.message);
+}
+
+void AngulationCommands::smn_spc_Click() {
+    Services& services = form_.services;
+    Dialogs& dialogs = services.dialogs;
+    const auto answer = dialogs.input("Nombre de couleurs, de 1 à 4"_w);
+    if (!answer) return;
+    const std::optional<long long> k = parse_whole(*answer);
+    if (!k || *k < 1 || *k > 4) throw Failure(std::string("nombre de couleurs hors de 1 à 4 : "_w) + *answer);
+    std::vector<std::string> labels;
+    for (long long c = 1; c <= *k; ++c) {
+        std::string prompt("Colonne sélectionnée n°"_w);
+        append_whole(prompt, c);
+        prompt += " ?";
+        auto label = dialogs.input(prompt);
+        if (!label) return;
+        labels.push_back(std::move(*label));
+    }
+    const auto seuil_answer = dialogs.input("Seuil d'écart-réduit?"_w);
+    if (!seuil_answer) return;
+    const std::optional<double> seuil = parse_number(*seuil_answer);
+    if (!seuil) throw Failure(std::string("seuil non numérique : "_w) + *seuil_answer);
+    const std::string texte_horodatage = HORODATAGE_COURT(services.clock);
+    const auto path = choose_file("Fichier d'écarts-réduits ?"_w);
+    if (!path) return;
+    const ColourFile result =
+        SPECIF_COLORATION(services.files.read_file(*path), *path, labels, static_cast<float>(*seuil));
+    if (result.refusal) {
+        dialogs.message(*result.refusal);
+        return;
+    }
+    services.files.write_file(std::string(folder_of(*path)) + "/COLOR_" + texte_horodatage + ".txt", result.texte);
+    dialogs.message("Terminé"_w);
+}
+
+void AngulationCommands::smn_zag_Click() {
+    const FileSystem& files = form_.services.files;
+    Dialogs& dialogs = form_.services.dialogs;
+    const auto pivot_answer = dialogs.input("Pivot ?");
+    if (!pivot_answer) return;
+    const std::string pivot = *pivot_answer + " ";
+    constexpr std::string_view zone_prompt = "Angulation zone proche, en degrés entiers ?"_w;
+    const auto z1_answer = dialogs.input(zone_prompt);
+    if (!z1_answer) return;
+    const int z1 = degrees_answer(*z1_answer);
+    const auto second = dialogs.input("Souhaitez-vous colorer une deuxième zone (O/N) ?"_w, {}, "N");
+    if (!second) return;
+    int z2 = 0;
+    if (*second == "O") {
+        // The second bound is asked with the first one's prompt, as the window always has.
+        const auto z2_answer = dialogs.input(zone_prompt);
+        if (!z2_answer) return;
+        z2 = degrees_answer(*z2_answer);
+    }
+    const auto path = choose_file("Fichier d'angles ?");
+    if (!path) return;
+    const std::string texte = ZONE_ANGULATION(files.read_file(*path), *path, pivot, z1, z2);
+    // The pivot, typed, becomes part of one file name; its trailing blank stays in it.
+    files.write_file(std::string(folder_of(*path)) + "/COLOR_" + as_file_name(pivot) + ".txt", texte);
+    dialogs.message("Terminé"_w);
+}
+
+}  // namespace vd

@@ -1,0 +1,262 @@
+// The views of the home window driven on the indexed three-file corpus: the presses on the text
+// chart, the map marks of the cooccurrent lists and their file, the double click on a cooccurrent,
+// the full-text double click and the dictionary line double click.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "exploration/index/index_builder.h"
+#include "exploration/index/query_engine.h"
+#include "platform/clipboard.h"
+#include "platform/clock.h"
+#include "platform/process_recording.h"
+#include "platform/scripted_dialogs.h"
+#include "platform/text.h"
+#include "shell/application.h"
+
+namespace vd {
+namespace {
+
+namespace fs = std::filesystem;
+
+class HomeViews : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root_ = fs::path(VIRDALON_SCRATCH) / (std::string(info->test_suite_name()) + "." + info->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "d/CORPUS");
+        fs::copy(fs::path(VIRDALON_FIXTURES) / "corpus_index/drive", root_ / "c", fs::copy_options::recursive);
+        const fs::path fixture = fs::path(VIRDALON_FIXTURES) / "corpus_explo";
+        fs::copy(fixture / "SORVEN_TT", root_ / "d/CORPUS/SORVEN_TT", fs::copy_options::recursive);
+        fs::copy(fixture / "REPERTOIRE.txt", root_ / "d/CORPUS/REPERTOIRE.txt");
+        drives_.map('c', root_ / "c");
+        drives_.map('d', root_ / "d");
+        files_ = std::make_unique<FileSystem>(drives_);
+        services_ = std::make_unique<Services>(Services{*files_, dialogs_, clock_, clipboard_, processes_});
+        app_ = std::make_unique<Application>(*services_);
+        app_->start();
+        // The per-text index files come from "Réindexer", the exploration index from its builder.
+        dialogs_.choose_file("d:/CORPUS/REPERTOIRE.txt");
+        Window& tagging = app_->form2().window;
+        tagging.show();
+        app_->run([&] { ASSERT_TRUE(tagging.user_choose(*tagging.find_menu("smn_idx"))); });
+        tagging.hide();
+        const std::vector<std::string> names{"ALPHA", "BETA", "GAMMA"};
+        build_exploration_index(*files_, {(root_ / "d/CORPUS").string(), names}, index_folder().string(), true);
+        dialogs_.choose_file("d:/CORPUS/REPERTOIRE.txt");
+        app_->run([&] { home().user_key(*parse_shortcut("Ctrl+O")); });
+        click("PART_CRIT_OPT", 10);
+        click("NIVEAU_VAL_NEW");
+        ASSERT_EQ(form().nb_textes, 7);
+    }
+
+    fs::path index_folder() const { return root_ / "d/CORPUS/REPERTOIRE_VRDN_INDEX"; }
+    Form1& form() { return app_->form1(); }
+    Window& home() { return form().window; }
+    void click(std::string_view name, int index = -1) {
+        app_->run([&] { home().user_click(index < 0 ? home().control(name).id() : home().control(name, index).id()); });
+    }
+    void double_click(std::string_view name, int index, std::size_t caret) {
+        app_->run([&] {
+            ControlRef pane = home().control(name, index);
+            pane.set_sel_start(caret);
+            home().raise(EventKind::double_click, pane.id());
+        });
+    }
+    // A query on the single form `form` with both distributions.
+    void query(std::string_view word) {
+        form().query.smn_rq_Click();
+        home().control("CFP_OPTX", 0).set_value(1);
+        home().control("CFP_simple").set_text(word);
+        home().control("CFP_CB", 1).set_value(1);
+        home().control("CFP_CB", 2).set_value(1);
+        click("CFP_valide");
+    }
+    void press(int button, double x) {
+        app_->run([&] {
+            Event e;
+            e.kind = EventKind::mouse_down;
+            e.control = home().control("Picture1").id();
+            e.button = button;
+            e.x = x;
+            e.y = 1500;
+            home().raise(e);
+        });
+    }
+    std::string disk(const fs::path& path) const {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    fs::path root_;
+    DriveTable drives_;
+    ScriptedDialogs dialogs_;
+    FixedClock clock_;
+    MemoryClipboard clipboard_;
+    RecordingProcessStarter processes_;
+    std::unique_ptr<FileSystem> files_;
+    std::unique_ptr<Services> services_;
+    std::unique_ptr<Application> app_;
+};
+
+TEST_F(HomeViews, RightPressesOnTextBars) {
+    query("chat");
+    // Seven texts: pitch Round(6000 / 7) = 857. Text 1 holds 31 of the 33 occurrences, text 2 none.
+    form().occ_courante = 9;
+    press(2, 200 + 857 + 10);
+    EXPECT_EQ(form().texte_affiche, 2);
+    EXPECT_EQ(form().occ_courante, 9);  // no occurrence in text 2: left as it was
+    ASSERT_TRUE(form().full_text_request.has_value());
+    EXPECT_EQ(form().full_text_request->texte, 2);
+    EXPECT_TRUE(home().control("ONGLET_PLEINTEXTE").visible());
+    press(2, 200 + 4 * 857 + 10);  // text 5: its first occurrence in the display order
+    EXPECT_EQ(form().texte_affiche, 5);
+    EXPECT_EQ(form().occ_courante, 32);
+    // Outside the bars nothing happens.
+    press(2, 100);
+    press(1, 200 + 7 * 857 + 10);
+    EXPECT_EQ(form().texte_affiche, 5);
+    EXPECT_FALSE(home().control("Label3").visible());
+}
+
+TEST_F(HomeViews, MapItemsMarkedByCooccurrentFormsAndTheMarksFile) {
+    // A map of three items whose labels the map tab would have loaded.
+    Window& w = home();
+    if (!w.find("AFC_LB_IT", 0)) w.add_element(ControlKind::label, "AFC_LB_IT", 0, w.control("ONGLET_AFC").id());
+    for (int q = 1; q <= 3; ++q)
+        if (!w.find("AFC_LB_IT", q)) w.load("AFC_LB_IT", q);
+    form().nb_items_carte = 3;
+    form().tab_items_carte = {"", "xavier", "dort", "dort"};
+    w.control("AFC_LB_IT", 1).set_fore_color(rgb(255, 0, 0));  // a mark left by an earlier query
+    w.control("AFC_LB_IT", 1).set_transparent(false);
+    query("chat");
+    // "dort" (z = 6.61) marks the first item labelled so, in red; "xavier" (count 1) none.
+    EXPECT_EQ(w.control("AFC_LB_IT", 2).fore_color(), 255u);
+    EXPECT_FALSE(w.control("AFC_LB_IT", 2).transparent());
+    EXPECT_EQ(w.control("AFC_LB_IT", 3).fore_color(), 0u);
+    EXPECT_EQ(w.control("AFC_LB_IT", 1).fore_color(), 0u);
+    EXPECT_TRUE(w.control("AFC_LB_IT", 1).transparent());
+    EXPECT_EQ(disk(index_folder() / "SAUVEGARDES/marque_afc_datata.txt"), "0\r\n1\r\n0\r\n");
+    form().nb_items_carte = 0;
+    query("chats");
+    EXPECT_EQ(disk(index_folder() / "SAUVEGARDES/marque_afc_datata.txt"), "");
+}
+
+TEST_F(HomeViews, DoubleClickOnACooccurrentLoadsItsCrossedContexts) {
+    query("chat");
+    // Pane 1 (count order) begins "dort   31"; pane 2 (frequent lemmas) "5,42 TAB 61 TAB dormir_V".
+    double_click("RTB1", 1, 2);
+    EXPECT_EQ(form().nb_contextes_croises, 31);
+    ASSERT_EQ(form().tab_texte_cooc.size(), 32u);
+    EXPECT_EQ(form().tab_texte_cooc[1], 1);
+    EXPECT_EQ(form().tab_position_cooc[1], 9);  // "Le chat dort": dort at k = 9
+    EXPECT_EQ(form().tab_longueur_cooc[31], 4);
+    EXPECT_EQ(form().tab_occ_cooc[1], 1);
+    EXPECT_EQ(form().cooc_courante, 1);
+    EXPECT_EQ(form().texte_affiche, 1);
+    EXPECT_TRUE(home().control("ONGLET_PLEINTEXTE").visible());
+    EXPECT_FALSE(home().control("ONGLET_STAT").visible());
+
+    home().control("ONGLET_STAT").show();
+    const std::string lemmas = home().control("RTB1", 2).text();
+    double_click("RTB1", 2, lemmas.find("dormir_V"));
+    EXPECT_EQ(form().nb_contextes_croises, 61);
+    EXPECT_EQ(form().tab_longueur_cooc[1], 4);  // "dort"
+    EXPECT_EQ(form().tab_longueur_cooc[2], 7);  // "dorment"
+
+    // Past the last line: no item, nothing changes, no tab switches.
+    home().control("ONGLET_PLEINTEXTE").hide();
+    double_click("RTB1", 1, home().control("RTB1", 1).text().size());
+    double_click("RTB1", 3, home().control("RTB1", 3).text().size());
+    EXPECT_EQ(form().nb_contextes_croises, 61);
+    EXPECT_FALSE(home().control("ONGLET_PLEINTEXTE").visible());
+}
+
+TEST_F(HomeViews, FullTextDoubleClickFillsTheListsAndThePanel) {
+    // No text shown yet: nothing.
+    double_click("RTB_TX", -1, 0);
+    EXPECT_EQ(form().liste_formes_en_cours, "");
+    form().texte_affiche = 1;
+    home().control("RTB_TX").set_text(std::string(200, ' '));
+    for (int twice = 0; twice < 2; ++twice) double_click("RTB_TX", -1, 13);  // the "." after "Le chat dort"
+    EXPECT_EQ(form().liste_formes_en_cours, "dort\r\n");
+    EXPECT_EQ(form().liste_lemmes_en_cours, "dormir_V\r\n");
+    EXPECT_EQ(home().control("CFP_simple").text(), "dort");
+    EXPECT_EQ(home().control("CFP_lemme").text(), "dormir_V");
+    EXPECT_EQ(home().control("CFP_multiple").text(), "dort\r\n");
+    EXPECT_EQ(home().control("CFP_OPTX", 0).value(), 1);
+    EXPECT_TRUE(home().control("ONGLET_CONC").visible());
+    EXPECT_TRUE(home().control("CF_parametres").visible());
+    EXPECT_TRUE(home().menu("smn_st").enabled());
+    // A text reached without any query: its pages are read for the double click.
+    form().texte_affiche = 7;
+    double_click("RTB_TX", -1, 0);
+    EXPECT_EQ(form().liste_formes_en_cours.find("dort\r\n"), 0u);
+    EXPECT_GT(form().liste_formes_en_cours.size(), 6u);
+}
+
+TEST_F(HomeViews, DictionaryLineDoubleClickPreparesAQueryOnItsEntry) {
+    form().liste_formes_en_cours = "chat\r\n";
+    const std::string pane = home().control("RTBDIC_F", 4).text();  // "56 TAB dorment", "31 TAB dort"
+    form().navigation.smn_dc_Click();
+    click("DICLAB_F", 4);
+    app_->run([&] {
+        ControlRef p = home().control("RTBDIC_F", 4);
+        p.set_sel_start(pane.find("dort\r"));
+        home().user_double_click(p.id());
+    });
+    EXPECT_EQ(form().liste_formes_en_cours, "dort\r\n");
+    EXPECT_EQ(home().control("CFP_simple").text(), "dort");
+    EXPECT_TRUE(home().control("CF_parametres").visible());
+    EXPECT_FALSE(home().control("ONGLET_DICO").visible());
+
+    // Below the last line there is no entry: neither the click nor the double click does anything.
+    form().navigation.smn_dc_Click();
+    app_->run([&] {
+        ControlRef p = home().control("RTBDIC_F", 4);
+        p.set_sel_start(pane.size());
+        home().user_double_click(p.id());
+    });
+    EXPECT_EQ(form().liste_formes_en_cours, "dort\r\n");
+    EXPECT_EQ(home().control("CFP_simple").text(), "dort");
+    EXPECT_TRUE(home().control("ONGLET_DICO").visible());
+}
+
+}  // namespace
+}  // namespace vd
+
+namespace vd {
+namespace {
+
+TEST_F(HomeViews, SavedTablesNameTheQueryAsOneFileName) {
+    query("chat");
+    // A label holding separators (a list, a sequence, a form with "/") stays one file of the folder.
+    auto results = std::make_shared<QueryResults>(*form().resultats_requete);
+    results->libelle_requete = "chat/chien\\loup:x";
+    form().resultats_requete = results;
+    click("Label11", 2);
+    click("Label11", 3);  // no partition: the table has no unit
+    const fs::path folder = index_folder() / "SAUVEGARDES/DISTRIBUTIONS";
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_TRUE(names[0].starts_with("chat_chien_loup_x_A_")) << names[0];
+    EXPECT_TRUE(names[1].starts_with("chat_chien_loup_x_B_")) << names[1];
+    const std::string table = disk(folder / names[0]);
+    EXPECT_TRUE(table.starts_with("\t1\t2\t3\t4\t5\t6\t7\r\nbrut\t31\t0\t0\t0\t1\t1\t0\r\ner\t")) << table;
+    EXPECT_EQ(disk(folder / names[1]), "\r\nbrut\r\ner\r\n");
+}
+
+}  // namespace
+}  // namespace vd

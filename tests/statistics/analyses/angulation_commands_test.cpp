@@ -1,0 +1,122 @@
+// The angulation and colour commands driven through the statistics window: the files they write
+// beside their input, their questions, and the refusals that write nothing.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/form3.h"
+#include "support/headless_app.h"
+
+using namespace vd;
+namespace fs = std::filesystem;
+
+namespace {
+
+class AngulationCommandsTest : public vd::testing::HeadlessApp {
+protected:
+    void SetUp() override {
+        HeadlessApp::SetUp();
+        drive('c', true);
+        drive('d', false);
+        start();
+    }
+    Form3& form3() { return app_->form3(); }
+    Outcome run(void (AngulationCommands::*handler)()) {
+        return app_->run([&] { (form3().angulations.*handler)(); });
+    }
+    void put(const std::string& relative, std::string_view bytes) { write(fs::path("drive_d") / relative, bytes); }
+    std::string on_d(const std::string& relative) const { return disk(fs::path("drive_d") / relative); }
+    bool exists_on_d(const std::string& relative) const { return fs::exists(root_ / "drive_d" / relative); }
+};
+
+}  // namespace
+
+TEST_F(AngulationCommandsTest, AngulationsThenTheirComparison) {
+    put("p/PLANISPH_1.txt", "#Valeurs\r\na \t0\t0\r\nb \t90\t0\r\n*** stats\r\nc \t0\t90\r\n");
+    dialogs_.choose_file("d:/p/PLANISPH_1.txt");
+    EXPECT_EQ(run(&AngulationCommands::smn_angP3_Click), Outcome::completed);
+    EXPECT_EQ(on_d("p/ANGULATIONS_3.txt"),
+              "a \tb \t90\t90\r\na \tc \t90\t0\r\nb \ta \t90\t90\r\nb \tc \t90\t90\r\nc \ta \t90\t0\r\nc \tb \t90\t90\r\n");
+    EXPECT_EQ(dialogs_.messages().back(), "Termin\xE9");
+
+    put("p/LISTE.txt", "a \t1\r\nb \t1\r\nc \t1\r\n");
+    put("p/AUTRE.txt", "a \tb \t88,125\t0\r\na \tc \t90\t0\r\nb \ta \t88,125\t0\r\nb \tc \t91\t0\r\n"
+                       "c \ta \t90\t0\r\nc \tb \t91\t0\r\n");
+    dialogs_.choose_file("d:/p/LISTE.txt");
+    dialogs_.choose_file("d:/p/ANGULATIONS_3.txt");
+    dialogs_.choose_file("d:/p/AUTRE.txt");
+    EXPECT_EQ(run(&AngulationCommands::smn_cpag_Click), Outcome::completed);
+    // 88,125 rounds to 88,12 (a half to the even digit).
+    EXPECT_EQ(on_d("p/ANGULATIONS_3_COMPAR.txt"),
+              "a \tb \t90\t88,12\t1,88\r\na \tc \t90\t90\t0\r\nb \ta \t90\t88,12\t1,88\r\nb \tc \t90\t91\t1\r\n"
+              "c \ta \t90\t90\t0\r\nc \tb \t90\t91\t1\r\n");
+    EXPECT_EQ(on_d("p/ANGULATIONS_3_COMPARSYNTHESE.txt"), "a \t0,94\r\nb \t1,44\r\nc \t0,5\r\n");
+    EXPECT_EQ(dialogs_.messages(),
+              (std::vector<std::string>{"Termin\xE9",
+                                        "Attention, les fichiers doivent avoir exactement la m\xEAme forme, m\xEAmes "
+                                        "lignes et colonnes",
+                                        "Termin\xE9. \r\nEcart moyen = 0,96"}));
+
+    // Files of different lengths: named, nothing written.
+    put("p/COURT.txt", "a \tb \t1\t0\r\n");
+    dialogs_.choose_file("d:/p/LISTE.txt");
+    dialogs_.choose_file("d:/p/COURT.txt");
+    dialogs_.choose_file("d:/p/AUTRE.txt");
+    EXPECT_EQ(run(&AngulationCommands::smn_cpag_Click), Outcome::completed);
+    EXPECT_NE(dialogs_.messages().back().find("(1 et 6)"), std::string::npos);
+    EXPECT_FALSE(exists_on_d("p/COURT_COMPAR.txt"));
+}
+
+TEST_F(AngulationCommandsTest, SpecificityColours) {
+    put("m/ECART_REDUIT.txt", "\tA\tB\r\nx\t3,5\t1\r\ny\t1\t4\r\nz\t1\t1\r\n");
+    for (const char* a : {"2", "A", "B", "2"}) dialogs_.answer(a);
+    dialogs_.choose_file("d:/m/ECART_REDUIT.txt");
+    EXPECT_EQ(run(&AngulationCommands::smn_spc_Click), Outcome::completed);
+    EXPECT_EQ(dialogs_.prompts(), (std::vector<std::string>{"Nombre de couleurs, de 1 \xE0 4", "Colonne s\xE9lectionn\xE9" "e n\xB0" "1 ?",
+                                                            "Colonne s\xE9lectionn\xE9" "e n\xB0" "2 ?",
+                                                            "Seuil d'\xE9" "cart-r\xE9" "duit?"}));
+    EXPECT_EQ(on_d("m/COLOR_240102_0304.txt"), "x\t1\r\ny\t2\r\n");
+
+    // A label absent from the header: named, nothing written.
+    fs::remove(root_ / "drive_d" / "m" / "COLOR_240102_0304.txt");
+    for (const char* a : {"1", "C", "0"}) dialogs_.answer(a);
+    dialogs_.choose_file("d:/m/ECART_REDUIT.txt");
+    EXPECT_EQ(run(&AngulationCommands::smn_spc_Click), Outcome::completed);
+    EXPECT_NE(dialogs_.messages().back().find("La colonne C "), std::string::npos);
+    EXPECT_FALSE(exists_on_d("m/COLOR_240102_0304.txt"));
+
+    // Five colours: the unforeseen-failure message, before any other question.
+    dialogs_.answer("5");
+    EXPECT_EQ(run(&AngulationCommands::smn_spc_Click), Outcome::failed);
+    EXPECT_EQ(dialogs_.pending_answers(), 0u);
+}
+
+TEST_F(AngulationCommandsTest, AngularZonesAroundAPivot) {
+    put("a/ANGLES.txt", "mot \tx\t12,5\t3\r\nmot \ty\t30\t3\r\nx\tmot \t12,5\t3\r\n");
+    struct Row {
+        std::vector<std::string> answers;
+        std::string expected;
+    };
+    const Row rows[] = {{{"mot", "30", "N"}, "x\t1\r\n"},
+                        {{"mot", "30", "o"}, "x\t1\r\n"},  // lower-case: no second zone
+                        {{"mot", "30", "O", "60"}, "x\t1\r\ny\t2\r\n"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.expected);
+        for (const auto& a : r.answers) dialogs_.answer(a);
+        dialogs_.choose_file("d:/a/ANGLES.txt");
+        EXPECT_EQ(run(&AngulationCommands::smn_zag_Click), Outcome::completed);
+        EXPECT_EQ(dialogs_.pending_answers(), 0u);
+        EXPECT_EQ(on_d("a/COLOR_mot .txt"), r.expected);
+    }
+    const auto& records = dialogs_.records();
+    EXPECT_EQ(records[records.size() - 3].text, "Angulation zone proche, en degr\xE9s entiers ?");
+    EXPECT_EQ(records[records.size() - 4].default_answer, "N");
+
+    // A typed pivot stays one file name.
+    for (const char* a : {"../x", "30", "N"}) dialogs_.answer(a);
+    dialogs_.choose_file("d:/a/ANGLES.txt");
+    EXPECT_EQ(run(&AngulationCommands::smn_zag_Click), Outcome::completed);
+    EXPECT_TRUE(exists_on_d("a/COLOR_.._x .txt"));
+}
