@@ -9,3 +9,7 @@ foreach(script load interaction)
     SETUP exploration/indexer_sans_casse.vds SCRIPT factor_map_tab/${script}.vds EXPECTED factor_map_tab/${script}.out
     COPIES ${factor_map_copies})
 endforeach()
+vd_add_script_test(script_factor_map_marks
+  SETUP exploration/indexer_sans_casse.vds SCRIPT factor_map_tab/marks.vds EXPECTED factor_map_tab/marks.out
+  COPIES ${factor_map_copies}
+  COMPARE ${factor_maps}/expected_marks=d/CORPUS/REPERTOIRE_VRDN_INDEX)
