@@ -360,6 +360,17 @@ void ScriptRunner::State::run_line(const ScriptLine& line) {
             ControlRef(win, id).select(static_cast<std::size_t>(*start), static_cast<std::size_t>(*length));
             return true;
         });
+    } else if (action == "scroll") {
+        need(line, n == 4 || n == 5, "scroll WINDOW CONTROL [INDEX] VALUE");
+        Window& win = window(line, w[1]);
+        const ControlId id = control(line, win, w, n == 5);
+        const auto value = parse_index(w[n - 1]);
+        if (!value) fail(line, "not a scroll value: " + to_utf8(w[n - 1]));
+        input([&] {
+            if (!win.accepts_input(id)) return false;
+            ControlRef(win, id).set_value(static_cast<int>(*value));
+            return true;
+        });
     } else if (action == "tick") {
         need(line, n == 3 || n == 4, "tick WINDOW TIMER [INDEX]");
         Window& win = window(line, w[1]);

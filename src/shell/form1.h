@@ -6,6 +6,7 @@
 #include "exploration/views/concordance_commands.h"
 #include "exploration/views/full_text.h"
 #include "exploration/views/navigation_commands.h"
+#include "exploration/views/factor_map_commands.h"
 #include "exploration/views/extraction_commands.h"
 #include "exploration/views/cooccurrent_commands.h"
 #include "exploration/views/current_lists.h"
@@ -38,6 +39,7 @@ public:
     NavigationCommands navigation{*this};
     IndexCommands index{*this};
     QueryCommands query{*this, index};
+    FactorMapCommands factor_map{*this};
     ExtractionCommands extraction{*this};
     DistributionCommands distribution{*this, index};
     CooccurrentCommands cooccurrents{*this, index};
