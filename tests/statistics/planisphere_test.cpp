@@ -196,9 +196,9 @@ TEST(PlanisphereLighting, StretchesOfTheThreeModes) {
     EXPECT_EQ(lines, expected_lines);
 }
 
-TEST(PlanisphereColouring, MetadataTable) {
+TEST(PlanisphereColouring, ColouringMetadata) {
     const std::vector<std::string_view> rows = {"r1", "r2", "r3"};
-    const MetadataTable table = read_metadata_table("x\tsexe\tepoque\r\nr1\t1\t2\r\nr2\t\t1\r\nr3\t0\r\n", "M.txt", rows);
+    const ColouringMetadata table = read_metadata_table("x\tsexe\tepoque\r\nr1\t1\t2\r\nr2\t\t1\r\nr3\t0\r\n", "M.txt", rows);
     EXPECT_EQ(table.names, (std::vector<std::string>{"sexe", "epoque"}));
     ASSERT_EQ(table.codes.size(), 3u);
     EXPECT_EQ(table.codes[0], (std::vector<int>{1, 2}));

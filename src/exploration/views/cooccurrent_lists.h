@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "exploration/index/query_engine.h"
+#include "toolkit/text_hash.h"
 
 namespace vd {
 
@@ -48,10 +49,6 @@ std::string full_list_line(std::string_view w, std::int64_t k);
 
 // Corpus frequency of each lower-cased form of the index (MINUSCULISER): an index that keeps case
 // files "Paris" and "paris" apart, while the cooccurrent "paris" stands for both, so they are summed.
-struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
 using FormFrequencies = std::unordered_map<std::string, std::int64_t, TextHash, std::equal_to<>>;
 FormFrequencies lowered_form_frequencies(const BucketTable<KeyEntry>& formes);
 

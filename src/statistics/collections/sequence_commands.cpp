@@ -78,7 +78,7 @@ void SequenceCommands::smn_sgr_Click() {
     const std::string resource = form_.resource_path();
     const WordSet outils_3 = word_set_of_lines(files.read_file(resource + "/utilitaires/outils_3.txt"));
     const WordSet outils_2 = word_set_of_lines(files.read_file(resource + "/utilitaires/outils_2.txt"));
-    std::optional<CompoundIndex> composes;
+    std::optional<SequenceCompounds> composes;
     if (*filtre == "O") composes = read_compound_index(files, resource);
     const auto lexicon_file = dialogs.open_file("LEXIQUE SIMPLE", text_filter);
     if (!lexicon_file) return;

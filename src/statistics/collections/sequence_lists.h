@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "toolkit/text_hash.h"
 #include "toolkit/bucket_table.h"
 
 namespace vd {
@@ -24,10 +25,6 @@ namespace vd {
 std::string_view key_word(std::string_view sequence);
 inline BucketKey sequence_key(std::string_view sequence) { return CLE_INITIALE_LONGUEUR(key_word(sequence)); }
 
-struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-};
 // A set of words looked up by view. A word list kept by length class (or by bucket) and looked up
 // in its own class gives the same answers as one set, since the class is a function of the word.
 using WordSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;

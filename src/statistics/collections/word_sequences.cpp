@@ -102,15 +102,15 @@ void SequenceTable::remove_single_occurrences() {
         }
 }
 
-void CompoundIndex::add(std::string_view compound) {
+void SequenceCompounds::add(std::string_view compound) {
     const BucketKey key = sequence_key(compound);
     const std::uint32_t h = RunningHash::of(compound);
     // A compound listed twice is one entry: only its presence is looked up.
     if (table_.find(key, compound, h) == SequenceTable::npos) table_.append(key, compound, h, 0, 'C');
 }
 
-CompoundIndex read_compound_index(const FileSystem& files, std::string_view resource) {
-    CompoundIndex index;
+SequenceCompounds read_compound_index(const FileSystem& files, std::string_view resource) {
+    SequenceCompounds index;
     for_each_dictionary_compound(files, resource, [&](std::string_view compound) { index.add(compound); });
     return index;
 }

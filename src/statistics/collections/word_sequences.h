@@ -97,7 +97,7 @@ private:
 };
 
 // The compounds of the compound dictionary, each in the bucket of its key word.
-class CompoundIndex {
+class SequenceCompounds {
 public:
     void add(std::string_view compound);
     bool contains(const BucketKey& key, std::string_view sequence, std::uint32_t h) const {
@@ -107,7 +107,7 @@ public:
 private:
     SequenceTable table_;
 };
-CompoundIndex read_compound_index(const FileSystem& files, std::string_view resource);
+SequenceCompounds read_compound_index(const FileSystem& files, std::string_view resource);
 
 // A small word list looked up by the RunningHash value of a word.
 class HashedWords {
@@ -132,7 +132,7 @@ inline constexpr std::size_t seuil_purge = 5000;
 class RepeatedSequences {
 public:
     // `composes` is null when the compound filter is off.
-    RepeatedSequences(const WordSet& outils_3, const WordSet& outils_2, const CompoundIndex* composes)
+    RepeatedSequences(const WordSet& outils_3, const WordSet& outils_2, const SequenceCompounds* composes)
         : outils_3_(outils_3), outils_2_(outils_2), composes_(composes) {}
 
     // Counts the sequences of one tagged line.
@@ -159,7 +159,7 @@ private:
 
     HashedWords outils_3_;
     HashedWords outils_2_;
-    const CompoundIndex* composes_;
+    const SequenceCompounds* composes_;
     SequenceTable table_;
     std::size_t nb_purges_ = 0;
     LineSplit split_;

@@ -87,13 +87,13 @@ std::vector<std::string> lighting_stretches(std::string_view text, int mode, std
 
 // The metadata table of "COLORATION", read from METADONNEES_COLORATION.txt: line 1 a corner cell
 // then the names; line i + 1 row item i's label then one code per name (empty for 0).
-struct MetadataTable {
+struct ColouringMetadata {
     std::vector<std::string> names;
     std::vector<std::vector<int>> codes;  // [row item - 1][name]
 };
 // Throws Failure naming the file and the line when a label is not `row_labels`[i] or a code is not a
 // whole number.
-MetadataTable read_metadata_table(std::string_view bytes, std::string_view path,
+ColouringMetadata read_metadata_table(std::string_view bytes, std::string_view path,
                                   const std::vector<std::string_view>& row_labels);
 
 inline constexpr std::string_view metadata_file_name = "METADONNEES_COLORATION.txt";

@@ -51,9 +51,9 @@ std::vector<std::string> lighting_stretches(std::string_view text, int mode, std
     return stretches;
 }
 
-MetadataTable read_metadata_table(std::string_view bytes, std::string_view path,
+ColouringMetadata read_metadata_table(std::string_view bytes, std::string_view path,
                                   const std::vector<std::string_view>& row_labels) {
-    MetadataTable table;
+    ColouringMetadata table;
     std::vector<std::string_view> lines;
     split_lines(bytes, lines);
     StringSplit fields;
@@ -149,7 +149,7 @@ void PlanisphereCommands::O3_COLOR_Click() {
     for (std::int32_t i = planisphere_fixed_points + c + 1; i <= tables_.nb_points; ++i)
         rows.emplace_back(tables_.points_libelles[static_cast<std::size_t>(i)]);
     const std::string path = std::string(folder_of(displayed_file)) + "/" + std::string(metadata_file_name);
-    const MetadataTable table = read_metadata_table(form_.services.files.read_file(path), path, rows);
+    const ColouringMetadata table = read_metadata_table(form_.services.files.read_file(path), path, rows);
 
     bool error = false;
     const auto find_name = [&](const std::string& name) -> std::ptrdiff_t {

@@ -93,7 +93,7 @@ struct Best {
 
 }  // namespace
 
-LetterCorrection CHERCHER_CORRECTION_LETTRE(std::string_view mot, const SuggestionTables& t) {
+LetterSuggestion CHERCHER_CORRECTION_LETTRE(std::string_view mot, const SuggestionTables& t) {
     if (mot.empty()) throw Failure("mot vide");
     const std::vector<unsigned char> chars = candidate_characters(t.lettres_accentuees);
     Best best;
@@ -119,7 +119,7 @@ LetterCorrection CHERCHER_CORRECTION_LETTRE(std::string_view mot, const Suggesti
     return {best.form, best.score};
 }
 
-LetterCorrection best_suggestion(std::string_view w, const SuggestionTables& t) {
+LetterSuggestion best_suggestion(std::string_view w, const SuggestionTables& t) {
     const std::size_t n = w.size();
     Best best;
     std::string c;
@@ -143,7 +143,7 @@ LetterCorrection best_suggestion(std::string_view w, const SuggestionTables& t) 
     // 3. The substitutions of substi_car.txt.
     for (const std::string& v : GENERER_VARIANTES(w, t.substitutions)) try_candidate(v, 3, 1);
     // 4. One letter replaced.
-    if (const LetterCorrection one = CHERCHER_CORRECTION_LETTRE(w, t); !one.mot.empty())
+    if (const LetterSuggestion one = CHERCHER_CORRECTION_LETTRE(w, t); !one.mot.empty())
         best.offer(one.mot, one.score_correction);
     // 5. The separator removed, or the form split at it.
     std::size_t p = w.find('-');
@@ -223,7 +223,7 @@ SuggestionCounts RECENSEMENT_FAUTES(const FileSystem& files, const SuggestionTab
     for (const Form& form : forms) {
         if (form.w.size() <= 4 || !(form.f > static_cast<double>(seuil) - 1)) continue;
         ++counts.examines;
-        const LetterCorrection best = best_suggestion(form.w, t);
+        const LetterSuggestion best = best_suggestion(form.w, t);
         if (best.score_correction > -1) {
             ++counts.suggestions;
             suggestions += form.w;

@@ -31,7 +31,7 @@ struct SuggestionTables {
 SuggestionTables load_suggestion_tables(const FileSystem& files, std::string_view kelmo_res,
                                         std::string lettres_accentuees);
 
-struct LetterCorrection {
+struct LetterSuggestion {
     std::string mot;                   // the best form, empty when none
     std::int64_t score_correction = -1;  // its score, raised to 1 when 0; -1 when none
 };
@@ -39,10 +39,10 @@ struct LetterCorrection {
 // The known form of the same length that differs from `mot` in exactly one character (or `mot` itself)
 // with the greatest frequency × weight of the replacement; the first tried wins a tie: the first
 // character first, then each later position, each with a to z, then the accented letters, by code.
-LetterCorrection CHERCHER_CORRECTION_LETTRE(std::string_view mot, const SuggestionTables& tables);
+LetterSuggestion CHERCHER_CORRECTION_LETTRE(std::string_view mot, const SuggestionTables& tables);
 
 // The best candidate of the nine generators for the form `w`, and its score; empty and -1 when none.
-LetterCorrection best_suggestion(std::string_view w, const SuggestionTables& tables);
+LetterSuggestion best_suggestion(std::string_view w, const SuggestionTables& tables);
 
 struct SuggestionCounts {
     std::int64_t suggestions = 0;

@@ -110,7 +110,7 @@ TEST(RepeatedSequences, HeadWordsAndStops) {
 }
 
 TEST(RepeatedSequences, CompoundFilterMarksExactMatches) {
-    CompoundIndex composes;
+    SequenceCompounds composes;
     for (std::string_view c : {"pomme de terre", "Chat noir", "pomme de terre"}) composes.add(c);
     RepeatedSequences table(outils_3, outils_2, &composes);
     table.count_line(line({"Pomme", "de", "terre", "cuite"}));

@@ -43,7 +43,7 @@ TEST_F(CorrectionSuggestionsTest, OneLetterCorrection) {
         {"xxxxx", "", -1},
     };
     for (const auto& c : cases) {
-        const LetterCorrection r = CHERCHER_CORRECTION_LETTRE(c.mot, t);
+        const LetterSuggestion r = CHERCHER_CORRECTION_LETTRE(c.mot, t);
         EXPECT_EQ(r.mot, c.best) << c.mot;
         EXPECT_EQ(r.score_correction, c.score) << c.mot;
     }
@@ -66,7 +66,7 @@ TEST_F(CorrectionSuggestionsTest, GeneratorsAndTies) {
         {"aison", "maison", 8},                // letter before, length 5: 2 x 4
     };
     for (const auto& c : cases) {
-        const LetterCorrection r = best_suggestion(c.w, t);
+        const LetterSuggestion r = best_suggestion(c.w, t);
         EXPECT_EQ(r.mot, c.best) << c.w;
         EXPECT_EQ(r.score_correction, c.score == 0 ? 1 : c.score) << c.w;
     }
