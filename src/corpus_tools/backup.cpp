@@ -136,6 +136,8 @@ std::int64_t copy_changed_files(const FileSystem& files, const std::vector<std::
             std::string target = target_root;
             const std::vector<std::string_view> pieces = path_pieces(folder);
             for (std::size_t i = 1; i < pieces.size(); ++i) {
+                // A "." or ".." of a folder setting never leads the copy out of the day's folder.
+                if (pieces[i] == "." || pieces[i] == "..") continue;
                 target += '/';
                 target += pieces[i];
             }
