@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <qdrawutil.h>
 
 #include <algorithm>
@@ -73,12 +75,79 @@ QPoint ContainerWidget::inner_origin() const {
     if (control_ == no_control || !w.is_loaded(control_)) return {};
     const Control& c = w.get(control_);
     if (c.kind == ControlKind::picture_box && c.border_style != 0) return {picture_border, picture_border};
-    return {};
+    return {0, -scroll_offset_};
+}
+
+void ContainerWidget::update_scrolling() {
+    const Window& w = view_.model();
+    if (control_ == no_control || !w.is_loaded(control_) || w.get(control_).kind != ControlKind::frame) return;
+    int bottom = 0;
+    bool outside = false;
+    for (QObject* child : children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget || widget == scroll_bar_ || widget->isHidden()) continue;
+        const int top = widget->y() + scroll_offset_;
+        bottom = std::max(bottom, top + widget->height());
+        if (top >= height()) outside = true;
+    }
+    if (!outside) {
+        if (scroll_bar_ && scroll_bar_->isVisible()) {
+            scroll_bar_->setValue(0);
+            scroll_bar_->hide();
+            clip_children();
+        }
+        return;
+    }
+    if (!scroll_bar_) {
+        scroll_bar_ = new QScrollBar(Qt::Vertical, this);
+        connect(scroll_bar_, &QScrollBar::valueChanged, this, [this](int value) {
+            const int delta = value - scroll_offset_;
+            scroll_offset_ = value;
+            for (QObject* child : children())
+                if (auto* widget = qobject_cast<QWidget*>(child); widget && widget != scroll_bar_)
+                    widget->move(widget->x(), widget->y() - delta);
+            clip_children();
+        });
+    }
+    const int top = QFontMetrics(to_qfont(w.get(control_).font)).height();
+    const int bar_width = scroll_bar_->sizeHint().width();
+    scroll_bar_->setGeometry(width() - bar_width - 2, top, bar_width, std::max(0, height() - top - 2));
+    scroll_bar_->setRange(0, std::max(0, bottom + top - height()));
+    scroll_bar_->setPageStep(std::max(1, height() - top));
+    scroll_bar_->setSingleStep(std::max(1, view_.scale().px(250)));
+    scroll_bar_->show();
+    scroll_bar_->raise();
+    clip_children();
+}
+
+void ContainerWidget::clip_children() {
+    const bool scrolling = scroll_bar_ && scroll_bar_->isVisible();
+    const int top = scrolling ? scroll_bar_->y() : 0;
+    // The children of a scrolling frame are cut at its edges, its caption and its scroll bar.
+    const QRect inside = scrolling ? QRect(QPoint(2, top), QPoint(scroll_bar_->x() - 1, height() - 3)) : QRect();
+    for (QObject* child : children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget || widget == scroll_bar_) continue;
+        if (!scrolling || inside.contains(widget->geometry())) {
+            if (!widget->mask().isEmpty()) widget->clearMask();
+            continue;
+        }
+        const QRect kept = inside.intersected(widget->geometry()).translated(-widget->pos());
+        // An empty mask would show the whole widget: one kept pixel outside its area hides it.
+        widget->setMask(kept.isEmpty() ? QRegion(-1, -1, 1, 1) : QRegion(kept));
+    }
+    update();
+}
+
+void ContainerWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    update_scrolling();
 }
 
 QRect ContainerWidget::painted_rect(const Control& c) const {
     const TwipScale& s = view_.scale();
-    return QRect(inner_origin() + QPoint(s.px(c.left), s.px(c.top)), QSize(s.extent(c.left, c.width), s.extent(c.top, c.height)));
+    // Painted controls stay in place while a frame scrolls its windowed children.
+    return QRect(inner_origin() + QPoint(0, scroll_offset_) + QPoint(s.px(c.left), s.px(c.top)), QSize(s.extent(c.left, c.width), s.extent(c.top, c.height)));
 }
 
 ControlId ContainerWidget::label_at(QPoint point) const {

@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+class QScrollBar;
+
 #include <vector>
 
 namespace vd {
@@ -35,6 +37,12 @@ public:
     // The topmost visible, enabled label under `point` (this widget's pixels); no_control if none.
     ControlId label_at(QPoint point) const;
 
+    // A frame with a visible windowed child lying wholly below its bottom (a list of check boxes loaded
+    // at run time, longer than the frame) gets a vertical scroll bar that moves its children up; any
+    // other container, and a frame whose children all start inside it, has none. Called once the
+    // children have been placed.
+    void update_scrolling();
+
 protected:
     // Tool tips of the painted labels (hit-tested like clicks), else the container's own.
     bool event(QEvent* event) override;
@@ -43,8 +51,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Cuts the windowed children of a scrolling frame to its inside (masks), or uncuts them.
+    void clip_children();
     void paint_frame(QPainter& painter, const Control& c) const;
     void paint_picture(QPainter& painter, const Control& c) const;
     void paint_children(QPainter& painter, const QRect& area) const;
@@ -57,6 +68,8 @@ private:
     ControlId control_;
     std::vector<ControlId> painted_;
     ControlId pressed_ = no_control;
+    QScrollBar* scroll_bar_ = nullptr;
+    int scroll_offset_ = 0;  // pixels the children are moved up by
     bool double_clicked_ = false;
 };
 

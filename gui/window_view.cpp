@@ -93,16 +93,25 @@ void WindowView::flush_changes() {
 
     // Creating a container again recreates its children, which notes them anew: loop until quiet.
     std::vector<ControlId> ids;
+    // Containers whose children were placed; one removed meanwhile is deleted later, not yet.
+    std::vector<ContainerWidget*> placed_in;
     while (!dirty_ids_.empty()) {
         ids.swap(dirty_ids_);
         dirty_ids_.clear();
         std::sort(ids.begin(), ids.end());  // creation order, which is stacking order
         for (ControlId id : ids) {
             const std::uint32_t changed = std::exchange(dirty_[static_cast<std::size_t>(id)], 0);
-            if (changed != 0) sync_control(id, changed);
+            if (changed == 0) continue;
+            sync_control(id, changed);
+            if (ContainerWidget* c = widget_of(id) ? container_of(id) : nullptr;
+                c && (placed_in.empty() || placed_in.back() != c))
+                placed_in.push_back(c);
         }
         ids.clear();
     }
+    std::sort(placed_in.begin(), placed_in.end());
+    placed_in.erase(std::unique(placed_in.begin(), placed_in.end()), placed_in.end());
+    for (ContainerWidget* c : placed_in) c->update_scrolling();
 
     if (window_dirty_) {
         window_dirty_ = false;

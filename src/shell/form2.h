@@ -1,8 +1,10 @@
 #pragma once
 // The tagging window.
 
+#include "corpus_tools/backup_commands.h"
 #include "corpus_tools/import_commands.h"
 #include "corpus_tools/structure_commands.h"
+#include "corpus_tools/system_panel_commands.h"
 #include "dictionaries/dictionary_maintenance.h"
 #include "dictionaries/filtering_commands.h"
 #include "dictionaries/upkeep_commands.h"
@@ -53,6 +55,8 @@ public:
     DetectionCommand unknown_detection{*this};
     IdentificationCommands identification{*this};
     CorrectionCommands corrections{*this};  // the correction tools of "&Vérification et correction"
+    BackupCommands backup{*this};  // "Sauvegarde" and its panel ONGLISTE
+    SystemPanelCommands system_panel{*this};  // the file tools of the hidden panel ONGLET_SYSTEME
 
 private:
     Application& app_;

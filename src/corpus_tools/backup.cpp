@@ -1,0 +1,171 @@
+#include "corpus_tools/backup.h"
+
+#include <set>
+
+#include "platform/failure.h"
+#include "platform/numbers.h"
+#include "toolkit/folder_listing.h"
+
+namespace vd {
+
+namespace {
+
+constexpr BackupMoment seconds_of_day = 24 * 3600;
+
+BackupMoment day_moment(int year, int month, int day) {
+    return ((static_cast<BackupMoment>(year) * 12 + (month - 1)) * 31 + (day - 1)) * seconds_of_day;
+}
+
+std::optional<int> digits(std::string_view text, std::size_t at, std::size_t count) {
+    if (at + count > text.size()) return std::nullopt;
+    int value = 0;
+    for (std::size_t i = at; i < at + count; ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+void append_two(std::string& out, int value) {
+    out += static_cast<char>('0' + value / 10 % 10);
+    out += static_cast<char>('0' + value % 10);
+}
+
+bool is_separator(char c) { return c == '/' || c == '\\'; }
+
+bool is_drive_path(std::string_view path) {
+    return path.size() >= 2 && path[1] == ':' &&
+           ((path[0] >= 'a' && path[0] <= 'z') || (path[0] >= 'A' && path[0] <= 'Z'));
+}
+
+// Pieces of a path cut at "/" and "\", empty pieces dropped except the first (the drive, or the empty
+// text before the root of a native path).
+std::vector<std::string_view> path_pieces(std::string_view path) {
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= path.size(); ++i) {
+        if (i < path.size() && !is_separator(path[i])) continue;
+        if (pieces.empty() || i > start) pieces.push_back(path.substr(start, i - start));
+        start = i + 1;
+    }
+    return pieces;
+}
+
+std::string folded(std::string_view path) {
+    std::string out;
+    for (char c : path) out += is_separator(c) ? '\\' : fold_name_case(c);
+    return out;
+}
+
+}  // namespace
+
+std::optional<BackupMoment> parse_backup_record(std::string_view text) {
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) text.remove_suffix(1);
+    const auto year = digits(text, 0, 4), month = digits(text, 5, 2), day = digits(text, 8, 2);
+    if (!year || !month || !day || text[4] != '/' || text[7] != '/' || *month < 1 || *month > 12 || *day < 1 ||
+        *day > 31)
+        return std::nullopt;
+    if (text.size() == 10) return day_moment(*year, *month, *day) + seconds_of_day;
+    const auto hour = digits(text, 11, 2), minute = digits(text, 14, 2), second = digits(text, 17, 2);
+    if (text.size() != 19 || text[10] != ' ' || text[13] != ':' || text[16] != ':' || !hour || !minute || !second)
+        return std::nullopt;
+    return day_moment(*year, *month, *day) + *hour * 3600 + *minute * 60 + *second;
+}
+
+std::string backup_record_text(const LocalTime& start) {
+    std::string out = format_whole(start.year);
+    out += '/';
+    append_two(out, start.month);
+    out += '/';
+    append_two(out, start.day);
+    out += ' ';
+    append_two(out, start.hour);
+    out += ':';
+    append_two(out, start.minute);
+    out += ':';
+    append_two(out, start.second);
+    return out;
+}
+
+BackupMoment backup_moment(const FileTime& t) {
+    return day_moment(t.year, t.month, t.day) + t.hour * 3600 + t.minute * 60 + t.second;
+}
+
+std::string backup_display_path(std::string_view path) {
+    while (path.size() > 1 && is_separator(path.back()) && !(path.size() == 3 && is_drive_path(path)))
+        path.remove_suffix(1);
+    std::string out(path);
+    if (is_drive_path(path)) {
+        for (std::size_t i = 2; i < out.size(); ++i)
+            if (out[i] == '/') out[i] = '\\';
+        // "d:\" stays the drive's root; "d:" alone becomes it.
+        if (out.size() == 2) out += '\\';
+    }
+    return out;
+}
+
+std::vector<std::string> backup_candidates(const FileSystem& files, std::string_view racine_sauvegarde,
+                                           std::string_view dossier_documents) {
+    std::vector<std::string> folders;
+    if (files.folder_exists(racine_sauvegarde)) {
+        std::string root = backup_display_path(racine_sauvegarde);
+        if (!root.empty() && !is_separator(root.back())) root += is_drive_path(root) ? '\\' : '/';
+        for (const FolderEntry& e : files.list(racine_sauvegarde))
+            if (e.is_folder) folders.push_back(root + e.name);
+    }
+    folders.push_back(backup_display_path(dossier_documents));
+    return folders;
+}
+
+std::int64_t copy_changed_files(const FileSystem& files, const std::vector<std::string>& folders,
+                                std::optional<BackupMoment> last, char lettre, std::string_view day_folder) {
+    // Every tree is walked before the first copy, so that a target inside a ticked tree is not walked.
+    std::vector<std::string> walked;
+    std::set<std::string> seen;
+    for (const std::string& folder : folders)
+        for (std::string& f : LISTER_ARBORESCENCE(files, backup_display_path(folder)))
+            if (seen.insert(folded(f)).second) walked.push_back(std::move(f));
+
+    std::string target_root(1, lettre);
+    target_root += ":/SAUVEGARDES/";
+    target_root += day_folder;
+    std::int64_t copied = 0;
+    for (const std::string& folder : walked) {
+        for (const FolderEntry& e : files.list(folder)) {
+            if (e.is_folder || (last && backup_moment(e.modified) < *last)) continue;
+            std::string target = target_root;
+            const std::vector<std::string_view> pieces = path_pieces(folder);
+            for (std::size_t i = 1; i < pieces.size(); ++i) {
+                // A "." or ".." of a folder setting never leads the copy out of the day's folder.
+                if (pieces[i] == "." || pieces[i] == "..") continue;
+                target += '/';
+                target += pieces[i];
+            }
+            files.create_folder(target);
+            files.copy_file(folder + "\\" + e.name, target + "/" + e.name);
+            ++copied;
+        }
+    }
+    return copied;
+}
+
+std::int64_t run_backup(const FileSystem& files, const std::vector<std::string>& folders,
+                        std::string_view record_file, char lettre, const LocalTime& start,
+                        std::string_view texte_horodatage) {
+    std::optional<BackupMoment> last;
+    if (files.file_exists(record_file)) {
+        const std::string record = files.read_file(record_file);
+        std::string_view first_line = record;
+        first_line = first_line.substr(0, first_line.find_first_of("\r\n"));
+        // An empty record (a run of older days stopped before its end) is no record.
+        if (!first_line.empty()) last = parse_backup_record(first_line);
+        if (!first_line.empty() && !last) throw Failure("fichier d'information des sauvegardes illisible", std::string(record_file), 1);
+    }
+    const std::int64_t copied = copy_changed_files(files, folders, last, lettre, texte_horodatage.substr(0, 8));
+    const std::string_view record_folder = folder_of(record_file);
+    if (!record_folder.empty()) files.create_folder(record_folder);
+    files.write_file(record_file, backup_record_text(start));
+    return copied;
+}
+
+}  // namespace vd

@@ -1,0 +1,142 @@
+#include "corpus_tools/system_panel_commands.h"
+
+#include "corpus_tools/apostrophe_repair.h"
+#include "corpus_tools/system_panel.h"
+#include "platform/controls/design_table.h"
+#include "platform/numbers.h"
+#include "platform/settings.h"
+#include "platform/text.h"
+#include "toolkit/list_choice.h"
+#include "toolkit/list_run.h"
+#include "toolkit/resource_loaders.h"
+
+namespace vd {
+
+namespace {
+
+constexpr std::string_view text_filter = "Text files (*.TXT)|*.TXT";
+
+using enum ControlKind;
+// Two columns read row by row in the order of the design, around the listing buttons ("FILTRAGE
+// LEMMES", "TECH2", "STECH") that stand in the first column.
+constexpr DesignRow system_panel_rows[] = {
+    {command_button, "Command1", -1, "ONGLET_SYSTEME", 2880, 360, 2400, 495, "CORRIGER UN CARACTERE"},
+    {command_button, "OS_C11", -1, "ONGLET_SYSTEME", 2880, 960, 2400, 495, "listes"},
+    {command_button, "Command2", -1, "ONGLET_SYSTEME", 2880, 1560, 2400, 495, "LEFFF"},
+    {command_button, "Command3", -1, "ONGLET_SYSTEME", 240, 2160, 2400, 495, "MORPHALOU"},
+    {command_button, "Command4", -1, "ONGLET_SYSTEME", 2880, 2160, 2400, 495, "CORPUS_POETES"},
+};
+
+std::string missing_setting_message(std::string_view what, std::string_view key) {
+    std::string message("Indiquez ");
+    message += what;
+    message += " par la clé "_w;
+    message += key;
+    message += " du fichier ~/.config/virdalon/settings.txt.";
+    return message;
+}
+
+// The pieces of `text` between ";", blanks around them and empty pieces dropped.
+std::vector<std::string> semicolon_list(std::string_view text) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(';', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view piece = text.substr(start, end - start);
+        while (!piece.empty() && piece.front() == ' ') piece.remove_prefix(1);
+        while (!piece.empty() && piece.back() == ' ') piece.remove_suffix(1);
+        if (!piece.empty()) pieces.emplace_back(piece);
+        start = end + 1;
+    }
+    return pieces;
+}
+
+}  // namespace
+
+SystemPanelCommands::SystemPanelCommands(Form2Members& form) : form_(form) {
+    build_design(form.window, system_panel_rows);
+    Window& w = form.window;
+    w.on("Command1", EventKind::click, [this](Event&) { Command1_Click(); });
+    w.on("OS_C11", EventKind::click, [this](Event&) { OS_C11_Click(); });
+    w.on("Command2", EventKind::click, [this](Event&) { Command2_Click(); });
+    w.on("Command3", EventKind::click, [this](Event&) { Command3_Click(); });
+    w.on("Command4", EventKind::click, [this](Event&) { Command4_Click(); });
+}
+
+bool SystemPanelCommands::choose_list() {
+    if (form_.refuse_during_session()) return false;
+    std::optional<ChosenList> list = CHARGER_LISTE(form_.services.dialogs, form_.services.files);
+    if (!list) return false;
+    form_.chemin_fichier = std::move(list->chemin_fichier);
+    form_.dossier_liste = std::move(list->dossier_liste);
+    form_.tab_liste = std::move(list->tab_liste);
+    return true;
+}
+
+void SystemPanelCommands::Command1_Click() {
+    if (!choose_list()) return;
+    const Services& services = form_.services;
+    const DiaeresisWords words = read_diaeresis_words(services.files, form_.resource_path());
+    CORRIGER_CARACTERE(services.files, services.clock, words, form_.dossier_liste, form_.tab_liste);
+    services.dialogs.message("Terminé"_w);
+}
+
+void SystemPanelCommands::OS_C11_Click() {
+    if (!choose_list()) return;
+    const Services& services = form_.services;
+    const FileSystem& files = services.files;
+    const std::string& corpus = form_.dossier_liste;
+    require_listed_texts(files, corpus, form_.tab_liste);
+    files.create_folder(corpus + "/ARCHIVE_BRUT");
+    std::string page;
+    for_each_listed_text(form_.tab_liste, [&](std::size_t i) {
+        const std::string& name = form_.tab_liste[i];
+        files.read_file_into(corpus + "/" + name + ".txt", page);
+        files.write_file(corpus + "/ARCHIVE_BRUT/" + name + ".txt", html_page_lines(page));
+    });
+    services.dialogs.message("Terminé"_w);
+}
+
+void SystemPanelCommands::Command2_Click() {
+    Services& services = form_.services;
+    const std::optional<std::string> chosen = services.dialogs.open_file("Charger la liste", text_filter);
+    if (!chosen) return;
+    const LengthCheck check = check_line_lengths(services.files.read_file(*chosen));
+    std::string message = format_whole(check.bytes);
+    message += '/';
+    append_whole(message, check.lines_and_ends);
+    services.dialogs.message(message);
+}
+
+void SystemPanelCommands::Command3_Click() {
+    Services& services = form_.services;
+    KnownForms formes_connues;
+    CHARGER_DICO_FORMES_SIMPLES(services.files, form_.resource_path(), formes_connues);
+    const std::optional<std::string> chosen = services.dialogs.open_file("Fichier =", text_filter);
+    if (!chosen) return;
+    form_.chemin_fichier = *chosen;
+    const std::string& path = form_.chemin_fichier;
+    const std::string report = path.substr(0, path.size() >= 4 ? path.size() - 4 : 0) + "_RESUME.txt";
+    services.files.write_file(report, missing_lexicon_forms(services.files.read_file(path), formes_connues, path));
+    services.dialogs.message("Terminé"_w);
+}
+
+void SystemPanelCommands::Command4_Click() {
+    const Services& services = form_.services;
+    const std::optional<std::string> root = read_setting("racine_corpus_auteurs");
+    if (!root || root->empty()) {
+        services.dialogs.message(missing_setting_message("le dossier des corpus d'auteurs", "racine_corpus_auteurs"));
+        return;
+    }
+    const std::optional<std::string> names = read_setting("auteurs_corpus");
+    const std::vector<std::string> authors = names ? semicolon_list(*names) : std::vector<std::string>{};
+    if (authors.empty()) {
+        services.dialogs.message(missing_setting_message("les auteurs (NOM;NOM...)", "auteurs_corpus"));
+        return;
+    }
+    merge_author_corpora(services.files, *root, authors);
+    services.dialogs.message("Terminé"_w);
+}
+
+}  // namespace vd

@@ -1,0 +1,196 @@
+// "Sauvegarde" and "POURSUIVRE" on the headless tagging window: the check boxes of the panel, the files
+// copied by date and time of change against the record of the previous run, and the record.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "corpus_tools/backup.h"
+#include "platform/text.h"
+#include "support/headless_app.h"
+
+using namespace vd;
+using vd::testing::HeadlessApp;
+namespace fs = std::filesystem;
+
+namespace {
+
+class BackupCommandsTest : public HeadlessApp {
+protected:
+    void SetUp() override {
+        HeadlessApp::SetUp();
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        old_config_ = old ? std::optional<std::string>(old) : std::nullopt;
+        fs::create_directories(root_ / "config" / "virdalon");
+        setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+        copy_fixture("corpus_index/drive", "c");
+        for (const char* d : {"d", "e"}) fs::create_directories(root_ / d);
+        drives_.map('c', root_ / "c");
+        drives_.map('d', root_ / "d");
+        drives_.map('e', root_ / "e");
+        start();
+        ASSERT_EQ(press(app_->form1().window, "F2"), Window::KeyOutcome::menu_chosen);
+    }
+    void TearDown() override {
+        if (old_config_)
+            setenv("XDG_CONFIG_HOME", old_config_->c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+    }
+
+    // Writes a file under the scratch folder changed at `t` (local time).
+    void write_dated(const fs::path& relative, LocalTime t) {
+        write(relative, relative.filename().string());
+        std::tm tm{};
+        tm.tm_year = t.year - 1900;
+        tm.tm_mon = t.month - 1;
+        tm.tm_mday = t.day;
+        tm.tm_hour = t.hour;
+        tm.tm_min = t.minute;
+        tm.tm_sec = t.second;
+        tm.tm_isdst = -1;
+        const auto when = std::chrono::system_clock::from_time_t(std::mktime(&tm));
+        fs::last_write_time(root_ / relative, std::chrono::file_clock::from_sys(when));
+    }
+
+    Window& window() { return app_->form2().window; }
+    std::string box(int i) { return window().control("ONGLISTE_Check", i).caption(); }
+    // Runs "POURSUIVRE" answering `drive`; the outcome.
+    Outcome backup(std::string drive) {
+        dialogs_.answer(std::move(drive));
+        Outcome outcome = Outcome::completed;
+        EXPECT_TRUE(click(window(), "ONGLISTE_LB"));
+        if (!dialogs_.records().empty() && dialogs_.messages().back().starts_with("Erreur")) outcome = Outcome::failed;
+        return outcome;
+    }
+    std::string last_message() const { return dialogs_.messages().empty() ? "" : to_utf8(dialogs_.messages().back()); }
+    std::string record() const { return disk("c/SAUVEGARDES/INFO_SAUVEGARDES.txt"); }
+
+    std::optional<std::string> old_config_;
+};
+
+TEST_F(BackupCommandsTest, CopiesWhatChangedSinceTheRecordedMomentKeepingThePathBelowTheDrive) {
+    const LocalTime before{2008, 3, 14, 10, 0, 0};
+    write_dated("d/corpus/revue/num/a.txt", before);  // a sub-sub-folder
+    write_dated("d/corpus/b.txt", before);
+    write_dated("d/autre/c.txt", before);
+    write_dated("c/Documents/doc.txt", before);
+    fs::create_directories(root_ / "d/vide");
+
+    ASSERT_TRUE(choose(window(), "smn_svg"));
+    ControlRef panel = window().control("ONGLISTE");
+    EXPECT_TRUE(panel.visible());
+    EXPECT_EQ(panel.left(), 200);
+    EXPECT_EQ(panel.top(), 200);
+    EXPECT_EQ(panel.height(), 7000);
+    ASSERT_EQ(window().upper_bound("ONGLISTE_Check"), 4);
+    EXPECT_EQ(box(1), "d:\\autre");
+    EXPECT_EQ(box(2), "d:\\corpus");
+    EXPECT_EQ(box(3), "d:\\vide");
+    EXPECT_EQ(box(4), "c:\\Documents");
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(window().control("ONGLISTE_Check", i).top(), 250 * i);
+        EXPECT_TRUE(window().control("ONGLISTE_Check", i).visible());
+        EXPECT_EQ(window().control("ONGLISTE_Check", i).value(), i == 4 ? 1 : 0) << i;
+    }
+
+    // First run, no record: everything under the two ticked trees is copied.
+    ASSERT_TRUE(click(window(), "ONGLISTE_Check", 2));
+    clock_.set({2008, 3, 15, 14, 2, 11});
+    ASSERT_EQ(backup("E"), Outcome::completed);
+    EXPECT_EQ(last_message(), "Terminé. 3 fichiers. 1 secondes");
+    EXPECT_EQ(dialogs_.prompts().back(), "Entrez la lettre correspondant au disque de sauvegarde");
+    EXPECT_EQ(disk("e/SAUVEGARDES/20080315/corpus/revue/num/a.txt"), "a.txt");
+    EXPECT_TRUE(fs::exists(root_ / "e/SAUVEGARDES/20080315/corpus/b.txt"));
+    EXPECT_TRUE(fs::exists(root_ / "e/SAUVEGARDES/20080315/Documents/doc.txt"));
+    EXPECT_FALSE(fs::exists(root_ / "e/SAUVEGARDES/20080315/autre"));
+    EXPECT_EQ(record(), "2008/03/15 14:02:11");
+
+    // The same day: nothing changed gives nothing; a change after the last run is copied next time.
+    clock_.set({2008, 3, 15, 14, 3, 0});
+    ASSERT_EQ(backup("e"), Outcome::completed);
+    EXPECT_EQ(last_message(), "Terminé. 0 fichiers. 1 secondes");
+    write_dated("d/corpus/b.txt", {2008, 3, 15, 14, 5, 0});
+    fs::remove_all(root_ / "e/SAUVEGARDES");
+    clock_.set({2008, 3, 15, 14, 30, 0});
+    ASSERT_EQ(backup("e:"), Outcome::completed);
+    EXPECT_EQ(last_message(), "Terminé. 1 fichiers. 1 secondes");
+    EXPECT_TRUE(fs::exists(root_ / "e/SAUVEGARDES/20080315/corpus/b.txt"));
+    EXPECT_FALSE(fs::exists(root_ / "e/SAUVEGARDES/20080315/corpus/revue"));
+    EXPECT_EQ(record(), "2008/03/15 14:30:00");
+
+    // A record of a day alone counts as that day's end; an unticked folder is left out.
+    write("c/SAUVEGARDES/INFO_SAUVEGARDES.txt", "2008/03/15");
+    write_dated("d/corpus/b.txt", {2008, 3, 15, 23, 0, 0});
+    write_dated("d/corpus/revue/num/a.txt", {2008, 3, 16, 8, 0, 0});
+    write_dated("c/Documents/doc.txt", {2008, 3, 16, 8, 0, 0});
+    ASSERT_TRUE(click(window(), "ONGLISTE_Check", 4));
+    clock_.set({2008, 3, 16, 9, 0, 0});
+    ASSERT_EQ(backup("e"), Outcome::completed);
+    EXPECT_EQ(last_message(), "Terminé. 1 fichiers. 1 secondes");
+    EXPECT_TRUE(fs::exists(root_ / "e/SAUVEGARDES/20080316/corpus/revue/num/a.txt"));
+    EXPECT_FALSE(fs::exists(root_ / "e/SAUVEGARDES/20080316/corpus/b.txt"));
+    EXPECT_FALSE(fs::exists(root_ / "e/SAUVEGARDES/20080316/Documents"));
+    EXPECT_EQ(record(), "2008/03/16 09:00:00");
+}
+
+TEST_F(BackupCommandsTest, SettingsOverlappingTreesAFailedCopyAndASecondClick) {
+    write("config/virdalon/settings.txt",
+          "racine_sauvegarde=d:/sources\ndossier_documents=d:/sources/corpus/\n"
+          "fichier_info_sauvegardes=d:/info.txt\n");
+    const LocalTime before{2008, 3, 14, 10, 0, 0};
+    write_dated("d/sources/corpus/revue/a.txt", before);
+    write_dated("d/sources/corpus/b.txt", before);
+    ASSERT_TRUE(choose(window(), "smn_svg"));
+    ASSERT_EQ(window().upper_bound("ONGLISTE_Check"), 2);
+    EXPECT_EQ(box(1), "d:\\sources\\corpus");
+    EXPECT_EQ(box(2), "d:\\sources\\corpus");
+
+    // Both boxes ticked name one tree: each file is copied and counted once.
+    ASSERT_TRUE(click(window(), "ONGLISTE_Check", 1));
+    clock_.set({2008, 3, 15, 14, 2, 11});
+    ASSERT_EQ(backup("e"), Outcome::completed);
+    EXPECT_EQ(last_message(), "Terminé. 2 fichiers. 1 secondes");
+    EXPECT_TRUE(fs::exists(root_ / "e/SAUVEGARDES/20080315/sources/corpus/revue/a.txt"));
+    EXPECT_EQ(disk("d/info.txt"), "2008/03/15 14:02:11");
+
+    // A copy that fails leaves the record as it was, so the next run copies the file again.
+    write_dated("d/sources/corpus/b.txt", {2008, 3, 16, 8, 0, 0});
+    write("e/SAUVEGARDES/20080316", "a file in the way");
+    clock_.set({2008, 3, 16, 9, 0, 0});
+    ASSERT_EQ(backup("e"), Outcome::failed);
+    EXPECT_EQ(disk("d/info.txt"), "2008/03/15 14:02:11");
+
+    // A wrong drive answer copies nothing and keeps the record.
+    ASSERT_EQ(backup("e:/x"), Outcome::failed);
+    EXPECT_NE(last_message().find("e:/x"), std::string::npos) << last_message();
+    EXPECT_EQ(disk("d/info.txt"), "2008/03/15 14:02:11");
+
+    // A second "Sauvegarde" puts new boxes in place of the old ones.
+    fs::create_directories(root_ / "d/sources/autre");
+    ASSERT_TRUE(choose(window(), "smn_svg"));
+    ASSERT_EQ(window().upper_bound("ONGLISTE_Check"), 3);
+    EXPECT_EQ(box(1), "d:\\sources\\autre");
+    EXPECT_EQ(window().control("ONGLISTE_Check", 1).value(), 0);
+    EXPECT_EQ(window().control("ONGLISTE_Check", 3).value(), 1);
+}
+
+TEST(BackupRecord, ReadsDateAndTimeOrADayAloneAsItsEnd) {
+    EXPECT_EQ(backup_record_text({2008, 3, 5, 4, 2, 1}), "2008/03/05 04:02:01");
+    const auto moment = parse_backup_record("2008/03/15 14:02:11");
+    ASSERT_TRUE(moment);
+    EXPECT_EQ(*moment, backup_moment({2008, 3, 15, 14, 2, 11}));
+    const auto day = parse_backup_record("2008/03/15");
+    ASSERT_TRUE(day);
+    EXPECT_GT(*day, backup_moment({2008, 3, 15, 23, 59, 59}));
+    EXPECT_LT(*day, backup_moment({2008, 3, 16, 0, 0, 0}) + 1);
+    for (std::string_view bad : {"", "15/03/2008", "2008/13/01", "2008/03/15 14:02", "2008/03/15x"})
+        EXPECT_FALSE(parse_backup_record(bad)) << bad;
+}
+
+}  // namespace
