@@ -100,15 +100,19 @@ check(first[0] == "F1", f"eigen.txt line 2: {eigen_lines[1]!r}")
 printed = float(first[1].replace(",", "."))
 check(abs(printed - eigenvalue) <= 1e-9, f"facmap's first eigenvalue {printed}, recomputed {eigenvalue}")
 
-# The map file: its header counts the columns and rows, and it holds one line an item.
+# The map file: its header counts the columns and rows, then one line an item, then the inertia lines
+# ("**" the two axes, "***" every factor, as in eigen.txt) and the statistics ("###").
 projection = lines_of(single("AFC_MACRO/*/MACRO_BRUT/coli_PROJ12.txt"))
 check(projection[0] == f"{len(authors)}/{len(rows)}", f"map file header {projection[0]!r}")
-check(len(projection) - 1 == len(authors) + len(rows), f"map file: {len(projection) - 1} items")
-check([line.split("\t")[0].rstrip() for line in projection[1:]] == authors + [row[0] for row in rows],
+map_items = [line for line in projection[1:] if not line.startswith(("**", "###"))]
+check(len(map_items) == len(authors) + len(rows), f"map file: {len(map_items)} items")
+check([line.split("\t")[0].rstrip() for line in map_items] == authors + [row[0] for row in rows],
       "map file items differ from the matrix's columns and rows")
+factors = [line[3:] for line in projection if line.startswith("***")]
+check(factors == [line.split("\t")[2] for line in eigen_lines[1:]], "map file: the factors' percentages differ from eigen.txt")
 
 for failure in failures:
     print("FAILED:", failure)
 print(f"{len(names)} texts, N = {total}, yeux {in_texts}, first eigenvalue {eigenvalue!r} (facmap {printed!r}), "
-      f"{len(projection) - 1} map items")
+      f"{len(map_items)} map items")
 sys.exit(1 if failures else 0)
