@@ -108,15 +108,14 @@ int run_last_start(const RecordingProcessStarter& processes) {
 
 bool starts_with(const std::string& text, std::string_view start) { return text.rfind(start, 0) == 0; }
 
-TEST(DemoRoadPictures, EveryStepOfTheTutorial) {
-    const fs::path root = vd::testing::scratch_folder();
+// The work folder of the road: the resource folders of the end-to-end road, a copy of the demo
+// corpus with its items, and facmap under the name the workbench starts.
+void prepare_work_folder(const fs::path& root) {
     const fs::path resources = root / "c" / "KELMORAN" / "kelmo_res";
     const auto copy = [](const fs::path& from, const fs::path& to) {
         fs::create_directories(to);
         fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     };
-    // The resource folders of the end-to-end road, its items, and facmap under the name the
-    // workbench starts.
     copy(source_root / "tests" / "fixtures" / "kelmo_res", resources);
     copy(source_root / "tests" / "fixtures" / "kelmo_res_autotag", resources);
     copy(source_root / "tests" / "fixtures" / "corpus_stats" / "drive" / "KELMORAN" / "kelmo_res", resources);
@@ -124,7 +123,11 @@ TEST(DemoRoadPictures, EveryStepOfTheTutorial) {
     fs::copy(source_root / "tests" / "e2e" / "demo_road" / "items_30.txt", root / "d" / "DEMO" / "items_30.txt");
     fs::create_directories(root / "c" / "KELMORAN" / "facmap");
     fs::copy(VIRDALON_FACMAP, root / "c" / "KELMORAN" / "facmap" / "facmap.exe");
+}
 
+TEST(DemoRoadPictures, EveryStepOfTheTutorial) {
+    const fs::path root = vd::testing::scratch_folder();
+    prepare_work_folder(root);
     {
         Session s(root);
         ASSERT_TRUE(s.form(1).visible());
@@ -228,6 +231,67 @@ TEST(DemoRoadPictures, EveryStepOfTheTutorial) {
     EXPECT_TRUE(s.form(3).control("DO2_O2_O1_L1", 38).visible());
     s.picture(3, "12_two_factor_map");
     EXPECT_EQ(s.front->harness_failure(), "");
+}
+
+// Counts, each time the progress bar's widget paints, the columns of its middle row painted in the
+// bar's blue, from a grab of the widget (the grab paints it once more, which the guard lets through).
+struct BarWatcher : QObject {
+    explicit BarWatcher(QWidget* bar) : bar_(bar) { bar_->installEventFilter(this); }
+    ~BarWatcher() override { bar_->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Paint || grabbing_) return false;
+        grabbing_ = true;
+        const QImage image = bar_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        grabbing_ = false;
+        int blue = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c(image.pixel(x, image.height() / 2));
+            blue += c.blue() > 150 && c.red() < 60 && c.green() < 60;
+        }
+        widths.push_back(blue);
+        return false;
+    }
+    std::vector<int> widths;
+
+private:
+    QWidget* bar_;
+    bool grabbing_ = false;
+};
+
+// "Passe automatique" on the twelve texts of the demo corpus draws its bar a text at a time; the
+// front end must paint each step while the command runs, not only its end.
+TEST(DemoRoadProgress, TheBarOfTheAutomaticPassAdvancesWhileItRuns) {
+    const fs::path root = vd::testing::scratch_folder();
+    prepare_work_folder(root);
+    Session s(root);
+    s.choose(1, "smn_svn");
+    s.headless.dialogs.choose_file("d:/DEMO/REPERTOIRE.txt");
+    s.choose(2, "smn_seg");
+    ASSERT_TRUE(starts_with(s.last_message(), "Segment")) << s.last_message();
+
+    QWidget* bar = s.front->view("Form2")->widget_of(*s.form(2).find("A_BARRE"));
+    ASSERT_NE(bar, nullptr);
+    BarWatcher watcher(bar);
+    s.headless.dialogs.choose_file("d:/DEMO/REPERTOIRE.txt");
+    s.choose(2, "smn_aup");
+    ASSERT_TRUE(starts_with(s.last_message(), "Termin")) << s.last_message();
+
+    // The widths painted while the dictionary pass ran: from the first text's twelfth (the bar that
+    // the segmentation left full may show first) up to the full bar of the twelfth text.
+    const int full = vd::testing::test_scale.px(6732);
+    std::vector<int> growing;
+    for (int width : watcher.widths) {
+        if (growing.empty()) {
+            if (width > 0 && width <= full / 12 + 2) growing.push_back(width);
+            continue;
+        }
+        if (width < growing.back()) break;  // the context pass clears the bar
+        if (width > growing.back()) growing.push_back(width);
+    }
+    const std::string seen = ::testing::PrintToString(watcher.widths);
+    ASSERT_FALSE(growing.empty()) << "widths painted: " << seen;
+    EXPECT_GE(growing.size(), 10u) << "widths painted: " << seen;
+    EXPECT_NEAR(growing.back(), full, 2) << "widths painted: " << seen;
 }
 
 }  // namespace
