@@ -4,6 +4,7 @@
 
 #include "gui/front_end.h"
 #include "gui_fixture.h"
+#include "scratch_application.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/process_recording.h"
@@ -46,15 +47,10 @@ TEST(AfcPanels, GraphOfThirtyFactorsAndProjectionPanel) {
     fs::create_directories(root / "c" / "KELMORAN" / "kelmo_res");
     put(root / "c" / "KELMORAN" / "facmap" / "facmap.exe", "x");
     put(root / "c" / "m" / "M.txt", "\tA\tB\r\nx\t1\t2\r\ny\t3\t4\r\n");
-    DriveTable drives;
-    drives.map('c', root / "c");
-    FileSystem files(drives);
-    ScriptedDialogs dialogs;
-    FixedClock clock;
-    MemoryClipboard clipboard;
-    RecordingProcessStarter processes;
-    Services services{files, dialogs, clock, clipboard, processes};
-    Application app(services);
+    vd::testing::ScratchApplication run({{'c', root / "c"}});
+    Application& app = run.app;
+    ScriptedDialogs& dialogs = run.headless.dialogs;
+    RecordingProcessStarter& processes = run.headless.processes;
     ASSERT_EQ(app.start(), Outcome::completed);
     Form3& form = app.form3();
     Window& w = form.window;

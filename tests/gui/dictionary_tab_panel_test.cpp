@@ -4,6 +4,7 @@
 #include "exploration/index/index_builder.h"
 #include "gui/desktop.h"
 #include "gui_fixture.h"
+#include "scratch_application.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/process_recording.h"
@@ -46,18 +47,13 @@ TEST(DictionaryTab, LetterTabsSearchBoxesAndAScrolledPane) {
     write_bytes(tt / "LEXINDEX/F.txt", lexindex);
     write_bytes(tt / "TEXTE_NU/F.txt", nu);
     write_bytes(root / "corpus/LISTE.txt", "F\r\n");
-    DriveTable drives;
-    drives.map('c', root);
-    FileSystem files(drives);
+    vd::testing::ScratchApplication run({{'c', root}});
+    Application& app = run.app;
+    ScriptedDialogs& dialogs = run.headless.dialogs;
+    const FileSystem& files = run.services.files;
     const std::vector<std::string> names{"F"};
     build_exploration_index(files, {(root / "corpus").string(), names}, (root / "corpus/LISTE_VRDN_INDEX").string(), true);
 
-    ScriptedDialogs dialogs;
-    FixedClock clock;
-    MemoryClipboard clipboard;
-    RecordingProcessStarter processes;
-    Services services{files, dialogs, clock, clipboard, processes};
-    Application app(services);
     app.start();
     Window& home = app.form1().window;
     dialogs.choose_file("c:/corpus/LISTE.txt");

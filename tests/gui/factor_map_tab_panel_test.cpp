@@ -4,6 +4,7 @@
 
 #include "gui/front_end.h"
 #include "gui_fixture.h"
+#include "scratch_application.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/process_recording.h"
@@ -52,15 +53,9 @@ TEST(FactorMapTab, ThousandItemsHighlightedThenZoomed) {
     const fs::path root = vd::testing::scratch_folder();
     fs::create_directories(root / "c" / "KELMORAN" / "kelmo_res");
     std::ofstream(root / "c" / "carte.txt", std::ios::binary) << thousand_items();
-    DriveTable drives;
-    drives.map('c', root / "c");
-    FileSystem files(drives);
-    ScriptedDialogs dialogs;
-    FixedClock clock;
-    MemoryClipboard clipboard;
-    RecordingProcessStarter processes;
-    Services services{files, dialogs, clock, clipboard, processes};
-    Application app(services);
+    vd::testing::ScratchApplication run({{'c', root / "c"}});
+    Application& app = run.app;
+    ScriptedDialogs& dialogs = run.headless.dialogs;
     ASSERT_EQ(app.start(), Outcome::completed);
     Form1& form = app.form1();
     Window& w = form.window;

@@ -4,6 +4,7 @@
 
 #include "gui/front_end.h"
 #include "gui_fixture.h"
+#include "scratch_application.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/process_recording.h"
@@ -24,15 +25,9 @@ TEST(ItemPanel, ShowsBothOptionFramesAndEnterRunsTheSelection) {
     std::ofstream(root / "d" / "KELMORAN" / "kelmo_res" / "utilitaires" / "outils_1.txt", std::ios::binary) << "de\r\n";
     fs::create_directories(root / "d" / "lex");
     std::ofstream(root / "d" / "lex" / "X.txt", std::ios::binary) << "de\t9\r\nchat\t7\r\nchien\t5\r\nmaison\t4\r\n";
-    DriveTable drives;
-    drives.map('d', root / "d");
-    FileSystem files(drives);
-    ScriptedDialogs dialogs;
-    FixedClock clock;
-    MemoryClipboard clipboard;
-    RecordingProcessStarter processes;
-    Services services{files, dialogs, clock, clipboard, processes};
-    Application app(services);
+    vd::testing::ScratchApplication run({{'d', root / "d"}});
+    Application& app = run.app;
+    ScriptedDialogs& dialogs = run.headless.dialogs;
     ASSERT_EQ(app.start(), Outcome::completed);
     Window& w = app.form3().window;
     FrontEnd front(app.dispatcher(), {&w}, vd::testing::test_scale);

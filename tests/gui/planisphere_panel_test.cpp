@@ -4,6 +4,7 @@
 
 #include "gui/front_end.h"
 #include "gui_fixture.h"
+#include "scratch_application.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/process_recording.h"
@@ -64,15 +65,9 @@ TEST(PlanispherePanel, FiveHundredItemsAndTheirDetailView) {
     const fs::path root = vd::testing::scratch_folder();
     fs::create_directories(root / "c" / "KELMORAN" / "kelmo_res");
     write_files(root / "c" / "afc");
-    DriveTable drives;
-    drives.map('c', root / "c");
-    FileSystem files(drives);
-    ScriptedDialogs dialogs;
-    FixedClock clock;
-    MemoryClipboard clipboard;
-    RecordingProcessStarter processes;
-    Services services{files, dialogs, clock, clipboard, processes};
-    Application app(services);
+    vd::testing::ScratchApplication run({{'c', root / "c"}});
+    Application& app = run.app;
+    ScriptedDialogs& dialogs = run.headless.dialogs;
     ASSERT_EQ(app.start(), Outcome::completed);
     Form3& form = app.form3();
     Window& w = form.window;

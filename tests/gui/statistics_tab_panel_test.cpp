@@ -4,6 +4,7 @@
 #include "exploration/index/index_builder.h"
 #include "gui/desktop.h"
 #include "gui_fixture.h"
+#include "scratch_application.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/process_recording.h"
@@ -24,16 +25,10 @@ TEST(StatisticsTab, ChartsAndCooccurrentPanesAfterAQuery) {
     fs::copy(fs::path(VIRDALON_FIXTURES) / "corpus_index/drive", root / "c", fs::copy_options::recursive);
     fs::copy(fs::path(VIRDALON_FIXTURES) / "corpus_explo/SORVEN_TT", root / "d/CORPUS/SORVEN_TT", fs::copy_options::recursive);
     fs::copy(fs::path(VIRDALON_FIXTURES) / "corpus_explo/REPERTOIRE.txt", root / "d/CORPUS/REPERTOIRE.txt");
-    DriveTable drives;
-    drives.map('c', root / "c");
-    drives.map('d', root / "d");
-    FileSystem files(drives);
-    ScriptedDialogs dialogs;
-    FixedClock clock;
-    MemoryClipboard clipboard;
-    RecordingProcessStarter processes;
-    Services services{files, dialogs, clock, clipboard, processes};
-    Application app(services);
+    vd::testing::ScratchApplication run({{'c', root / "c"}, {'d', root / "d"}});
+    Application& app = run.app;
+    ScriptedDialogs& dialogs = run.headless.dialogs;
+    const FileSystem& files = run.services.files;
     app.start();
     // "Réindexer", the index builder, "&Ouvrir" and "VALIDATION" with the year of DATE as partition.
     Window& tagging = app.form2().window;

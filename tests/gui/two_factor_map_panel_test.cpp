@@ -5,6 +5,7 @@
 
 #include "gui/front_end.h"
 #include "gui_fixture.h"
+#include "scratch_application.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/process_recording.h"
@@ -76,15 +77,9 @@ TEST(TwoFactorMapPanel, TwoThousandItemsWithHighlightsAndDetailSquare) {
     fs::create_directories(root / "c" / "KELMORAN" / "kelmo_res");
     put(root / "c" / "afc" / "coli_PROJ12.txt", projection_of_2000_items());
     put(root / "c" / "afc" / "COLOR_carte.txt", "col\t1\r\nmai\t2\r\nrue\t3\r\nvil\t4\r\n");
-    DriveTable drives;
-    drives.map('c', root / "c");
-    FileSystem files(drives);
-    ScriptedDialogs dialogs;
-    FixedClock clock;
-    MemoryClipboard clipboard;
-    RecordingProcessStarter processes;
-    Services services{files, dialogs, clock, clipboard, processes};
-    Application app(services);
+    vd::testing::ScratchApplication run({{'c', root / "c"}});
+    Application& app = run.app;
+    ScriptedDialogs& dialogs = run.headless.dialogs;
     ASSERT_EQ(app.start(), Outcome::completed);
     Form3& form = app.form3();
     Window& w = form.window;

@@ -4,6 +4,7 @@
 
 #include "gui/front_end.h"
 #include "gui_fixture.h"
+#include "scratch_application.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/process_recording.h"
@@ -33,15 +34,9 @@ TEST(UnknownsPanel, ShowsTheCaseItsDecisionsAndTheEntryEditor) {
     fs::copy(fixtures / "corpus_unknowns" / "REPERTOIRE.txt", root / "d" / "corpus");
     fs::copy(fixtures / "corpus_unknowns" / "session" / "MANQUANTS", root / "d" / "corpus" / "MANQUANTS",
              fs::copy_options::recursive);
-    DriveTable drives;
-    drives.map('d', root / "d");
-    FileSystem files(drives);
-    ScriptedDialogs dialogs;
-    FixedClock clock;
-    MemoryClipboard clipboard;
-    RecordingProcessStarter processes;
-    Services services{files, dialogs, clock, clipboard, processes};
-    Application app(services);
+    vd::testing::ScratchApplication run({{'d', root / "d"}});
+    Application& app = run.app;
+    ScriptedDialogs& dialogs = run.headless.dialogs;
     ASSERT_EQ(app.start(), Outcome::completed);
     Form2& form = app.form2();
     Window& w = form.window;
