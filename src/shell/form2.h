@@ -1,6 +1,7 @@
 #pragma once
 // The tagging window.
 
+#include "corpus_tools/file_tools_commands.h"
 #include "corpus_tools/import_commands.h"
 #include "corpus_tools/structure_commands.h"
 #include "dictionaries/dictionary_maintenance.h"
@@ -53,6 +54,7 @@ public:
     DetectionCommand unknown_detection{*this};
     IdentificationCommands identification{*this};
     CorrectionCommands corrections{*this};  // the correction tools of "&Vérification et correction"
+    FileToolsCommands file_tools{*this};  // XML export, catalogues, conversions, reshaping, Taltac table
 
 private:
     Application& app_;
