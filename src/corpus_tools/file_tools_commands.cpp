@@ -159,7 +159,7 @@ void FileToolsCommands::smn_UTF_Click() {
     const auto heure_debut = services.clock.monotonic();
     if (!choose_list()) return;
     if (!services.files.folder_exists(form_.dossier_liste + "/ARCHIVE_U8/")) {
-        services.dialogs.message("Vous n'avez pas correctement renommé votre dossier ARCHIVE en ARCHIVE_U8. "
+        services.dialogs.message("Vous n'avez pas correctement renommé votre dossier ARCHIVE en ARCHIVE_U8. "_w
                                  "Vérifiez et relancez Sorven."_w);
         throw ApplicationEnd{};
     }
