@@ -1,6 +1,8 @@
 #include "corpus_tools/xml_export.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "platform/numbers.h"
 #include "toolkit/list_choice.h"
@@ -24,22 +26,80 @@ constexpr std::array<XmlByte, 256> xml_bytes = [] {
     return table;
 }();
 
+// Appends to a string through a cursor, room made in large steps, so that the many short pieces of a
+// word's markup are plain copies. finish() gives the string its final size.
+class Sink {
+public:
+    Sink(std::string& out, std::size_t expected) : out_(out) {
+        out_.clear();
+        out_.resize(expected);
+        p_ = out_.data();
+        end_ = p_ + out_.size();
+    }
+    Sink(const Sink&) = delete;
+    Sink& operator=(const Sink&) = delete;
+    void finish() { out_.resize(static_cast<std::size_t>(p_ - out_.data())); }
+
+    template <std::size_t N>
+    void put(const char (&text)[N]) {
+        room(N - 1);
+        std::memcpy(p_, text, N - 1);
+        p_ += N - 1;
+    }
+    void put(std::string_view text) {
+        room(text.size());
+        std::memcpy(p_, text.data(), text.size());
+        p_ += text.size();
+    }
+    void put(char c) {
+        room(1);
+        *p_++ = c;
+    }
+    void append(const char* data, std::size_t n) { put(std::string_view(data, n)); }
+    // A whole number from 0, in decimal.
+    void number(std::int64_t value) {
+        char digits[20];
+        char* d = digits + sizeof digits;
+        do {
+            *--d = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value > 0);
+        put(std::string_view(d, static_cast<std::size_t>(digits + sizeof digits - d)));
+    }
+
+private:
+    void room(std::size_t n) {
+        if (static_cast<std::size_t>(end_ - p_) < n) grow(n);
+    }
+    void grow(std::size_t n) {
+        const std::size_t used = static_cast<std::size_t>(p_ - out_.data());
+        out_.resize(std::max(out_.size() * 2, used + n + 4096));
+        p_ = out_.data() + used;
+        end_ = out_.data() + out_.size();
+    }
+
+    std::string& out_;
+    char* p_;
+    char* end_;
+};
+
 // Appends `value` as XML character data (`attribute`: as an attribute value between double quotes).
-void append_escaped(std::string& out, std::string_view value, bool attribute) {
+template <typename Out>
+void append_escaped(Out& out, std::string_view value, bool attribute) {
     std::size_t run = 0;  // start of the stretch of bytes kept as they are
     for (std::size_t i = 0; i < value.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(value[i]);
         const XmlByte kind = xml_bytes[c];
         if (kind == XmlByte::keep) continue;
         if (kind == XmlByte::special) {
-            const char* entity = nullptr;
+            std::string_view entity;
             if (c == '&') entity = "&amp;";
             else if (c == '<') entity = "&lt;";
-            else if (c == '"') entity = attribute ? "&quot;" : nullptr;
+            else if (c == '"') entity = attribute ? "&quot;" : "";
             else if (i >= 2 && value[i - 1] == ']' && value[i - 2] == ']') entity = "&gt;";  // "]]>" ends CDATA
-            if (!entity) continue;
+            if (entity.empty()) continue;
             out.append(value.data() + run, i - run);
-            out += entity;
+            out.append(entity.data(), entity.size());
         } else {
             out.append(value.data() + run, i - run);
         }
@@ -48,10 +108,11 @@ void append_escaped(std::string& out, std::string_view value, bool attribute) {
     out.append(value.data() + run, value.size() - run);
 }
 
-void append_quoted(std::string& out, std::string_view value) {
-    out += '"';
+template <typename Out>
+void append_quoted(Out& out, std::string_view value) {
+    out.append("\"", 1);
     append_escaped(out, value, true);
-    out += '"';
+    out.append("\"", 1);
 }
 
 // The pieces of a value cut at "_", empty ones dropped, joined by one blank ("_Vie__locale_": "Vie locale").
@@ -122,20 +183,11 @@ ArticleHeader read_header(std::string_view header, StringSplit& split) {
     return out;
 }
 
-// Appends a line to both files.
-void both(ExportedDocument& out, std::string_view line) {
-    out.txm += line;
-    out.tei += line;
-}
-
 }  // namespace
 
 void export_document(std::string_view document, const ExportSettings& settings, ExportedDocument& out,
                      ExportScratch& scratch) {
-    out.txm.clear();
-    out.tei.clear();
     out.words = 0;
-
     const std::size_t header_end = document.find('>');
     const std::string_view header = document.substr(0, header_end);
     const std::string_view body =
@@ -156,10 +208,14 @@ void export_document(std::string_view document, const ExportSettings& settings, 
         head.append(article.attributes, 0, article.attributes.size() - 1);
     }
     head += ">\r\n";
-    both(out, head);
 
-    std::string& txm = out.txm;
-    std::string& tei = out.tei;
+    // A tagged document grows about five times in the XML-TXM layout and under three times in the TEI
+    // one: room made once spares the copies of a growing buffer.
+    Sink txm(out.txm, head.size() + document.size() * 6 + 1024);
+    Sink tei(out.tei, head.size() + document.size() * 3 + 1024);
+    txm.put(head);
+    tei.put(head);
+
     std::int64_t d = 0;  // word number in the document
     std::int64_t n = 0;  // paragraph number
     DECOUPER_CHAINE(body, "\r\n", scratch.lines);
@@ -167,10 +223,11 @@ void export_document(std::string_view document, const ExportSettings& settings, 
         if (line.ends_with("<BR>")) line.remove_suffix(4);
         if (line.empty()) continue;
         ++n;
-        both(out, "\t<p id=\"l_");
-        append_whole(txm, n);
-        append_whole(tei, n);
-        both(out, "\">\r\n");
+        for (Sink* file : {&txm, &tei}) {
+            file->put("\t<p id=\"l_");
+            file->number(n);
+            file->put("\">\r\n");
+        }
 
         DECOUPER_LIGNE_BALISEE(line, scratch.tokens, line_split_tagging);
         std::int64_t p = 0;  // word position in the paragraph
@@ -184,50 +241,54 @@ void export_document(std::string_view document, const ExportSettings& settings, 
             const bool lemmatised =
                 !l.empty() && l.find('/') == std::string_view::npos && last_underscore != std::string_view::npos;
 
-            txm += "\t\t<w id=\"w_";
-            append_whole(txm, d);
-            txm += "\" n=\"";
-            append_whole(txm, p);
-            txm += "\">\r\n\t\t\t<form>";
+            txm.put("\t\t<w id=\"w_");
+            txm.number(d);
+            txm.put("\" n=\"");
+            txm.number(p);
+            txm.put("\">\r\n\t\t\t<form>");
             append_escaped(txm, tag.forme_balise, false);
-            txm += "</form>\r\n";
+            txm.put("</form>\r\n");
             if (lemmatised) {
-                txm += "\t\t\t<interp type=\"#lemma\">";
+                txm.put("\t\t\t<interp type=\"#lemma\">");
                 append_escaped(txm, l.substr(0, last_underscore), false);
-                txm += "</interp>\r\n\t\t\t<interp type=\"#pos\">";
+                txm.put("</interp>\r\n\t\t\t<interp type=\"#pos\">");
                 append_escaped(txm, l.substr(last_underscore + 1), false);
-                txm += "</interp>\r\n";
+                txm.put("</interp>\r\n");
             }
             if (!tag.code_x.empty()) {
-                txm += "\t\t\t<interp type=\"#flex\">";
+                txm.put("\t\t\t<interp type=\"#flex\">");
                 append_escaped(txm, tag.code_x, false);
-                txm += "</interp>\r\n";
+                txm.put("</interp>\r\n");
             }
-            txm += "\t\t</w>\r\n";
+            txm.put("\t\t</w>\r\n");
 
-            tei += "\t\t<w id=\"w_";
-            append_whole(tei, d);
-            tei += "\" w_n=\"";
-            append_whole(tei, p);
-            tei += "\" form=";
+            tei.put("\t\t<w id=\"w_");
+            tei.number(d);
+            tei.put("\" w_n=\"");
+            tei.number(p);
+            tei.put("\" form=");
             append_quoted(tei, tag.forme_balise);
             if (lemmatised) {
-                tei += " lemme=";
+                tei.put(" lemme=");
                 append_quoted(tei, l);
-                tei += " pos=";
+                tei.put(" pos=");
                 append_quoted(tei, l.substr(last_underscore + 1));
             }
             if (!tag.code_x.empty()) {
-                tei += " flex=";
+                tei.put(" flex=");
                 append_quoted(tei, tag.code_x);
             }
-            tei += " >";
+            tei.put(" >");
             append_escaped(tei, scratch.tokens.gap(t + 1), false);
-            tei += "</w>\r\n";
+            tei.put("</w>\r\n");
         }
-        both(out, "\t</p>\r\n");
+        txm.put("\t</p>\r\n");
+        tei.put("\t</p>\r\n");
     }
-    both(out, "</article>\r\n</journalIssue>\r\n");
+    txm.put("</article>\r\n</journalIssue>\r\n");
+    tei.put("</article>\r\n</journalIssue>\r\n");
+    txm.finish();
+    tei.finish();
     out.words = d;
 }
 
