@@ -28,8 +28,10 @@ TransliterationTable read_transliteration_table(std::string_view text, std::stri
     split_lines(text, lines);
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const long line_number = static_cast<long>(k) + 1;
+        // The table has room for the codes up to 300; lines past 255 name no byte and are read for their
+        // shape only.
         const std::size_t code = 192 + k;
-        if (code > 255) throw Failure(std::string("ligne au-delà du code 255"_w), std::string(path), line_number);
+        if (code > 300) throw Failure(std::string("ligne au-delà du code 300"_w), std::string(path), line_number);
         std::string replacement;
         std::string_view rest = lines[k];
         while (true) {
@@ -46,7 +48,7 @@ TransliterationTable read_transliteration_table(std::string_view text, std::stri
             if (slash == std::string_view::npos) break;
             rest.remove_prefix(slash + 1);
         }
-        table[code] = std::move(replacement);
+        if (code <= 255) table[code] = std::move(replacement);
     }
     return table;
 }

@@ -22,7 +22,8 @@ using TransliterationTable = std::array<std::string, 256>;
 
 // Reads the table utilitaires/CORR_CYRILLIQUE_192-255.txt: line k (from 1) gives the replacement of
 // the code 191 + k, one decimal code or several joined by "/" ("115/104" is "sh"). A line that is not
-// of that shape, a code above 255, or a line for a code above 255 is a Failure naming the file and line.
+// of that shape, a code above 255, or a line past the 109th (code 300) is a Failure naming the file and
+// line; lines 65 to 109 stand for codes no byte has.
 TransliterationTable read_transliteration_table(std::string_view text, std::string_view path);
 
 // Every character below 192 kept, every other replaced by its table entry (left out without one).

@@ -148,9 +148,21 @@ TEST_F(FileToolsTest, CyrillicTransliteratedByTheResourceTable) {
     EXPECT_EQ(dialogs_.records().back().filter, "Text files (*.TXT)|*.TXT");
     EXPECT_TRUE(dialogs_.messages().empty());
 
-    write(table, "65\r\nB\r\n");
+    // A line that is not a code, a 110th line: failures naming the table, and the text not converted.
+    fs::remove(root_ / "drive_d/R/texte_TRUS.txt");
+    std::string long_table;
+    for (int k = 1; k <= 110; ++k) long_table += "65\r\n";
+    for (const std::string& bad : {std::string("65\r\nB\r\n"), long_table}) {
+        write(table, bad);
+        ASSERT_TRUE(choose(window(), "smn_trrus"));
+        EXPECT_NE(last_message().find("CORR_CYRILLIQUE_192-255.txt"), std::string::npos);
+        EXPECT_FALSE(fs::exists(root_ / "drive_d/R/texte_TRUS.txt"));
+    }
+    // 109 lines are the most the table holds.
+    write(table, long_table.substr(4));
+    dialogs_.choose_file("d:/R/texte.txt");
     ASSERT_TRUE(choose(window(), "smn_trrus"));
-    EXPECT_NE(last_message().find("CORR_CYRILLIQUE_192-255.txt"), std::string::npos);
+    EXPECT_EQ(disk("drive_d/R/texte_TRUS.txt"), "Ab 1,\r\nAAAA.\r\n");
 }
 
 // The table `make resources` installs: 64 lines, the Cyrillic letters from 192 in Latin letters.
