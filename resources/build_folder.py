@@ -27,7 +27,8 @@ UTILITIES = "utilitaires"
 PLAIN_LISTS = ["elide.txt", "postclit.txt", "PREFIXES.txt", "ABREVIATIONS.txt", "domaines_extensions.txt",
                "courts_frequents.txt", "preverb.txt", "prenom.txt", "prevernom.txt", "POSTCLIT_DESAMB.txt",
                "substi_car.txt", "noms_de_mois.txt", "postclit2.txt", "postclit1.txt", "graphies-17.txt",
-               "DIACRITIQUES.txt", "DIACRITIQUES_LIGHT.txt", "MATRICE_CAR.txt"]
+               "DIACRITIQUES.txt", "DIACRITIQUES_LIGHT.txt", "MATRICE_CAR.txt",
+               "CORR_CYRILLIQUE_192-255.txt"]
 INFLECTION_TABLES = ["flexion_adj.txt", "flexion_subst.txt", "flexions_personnelles.txt",
                      "flexions_perso_variables.txt", "flexions_code.txt", "trad_adj.txt", "trad_vrb.txt"]
 

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, only those that are missing.
 set -euo pipefail
 packages=(g++ cmake ninja-build qt6-base-dev qt6-translations-l10n libeigen3-dev libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev
-          python3 time python3-grammalecte apertium-fra-cat lttoolbox-dev wngerman wamerican wspanish witalian)
+          python3 time python3-grammalecte apertium-fra-cat lttoolbox-dev wngerman wamerican wspanish witalian libxml2-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -2,6 +2,7 @@
 // The tagging window.
 
 #include "corpus_tools/backup_commands.h"
+#include "corpus_tools/file_tools_commands.h"
 #include "corpus_tools/import_commands.h"
 #include "corpus_tools/structure_commands.h"
 #include "corpus_tools/system_panel_commands.h"
@@ -57,6 +58,7 @@ public:
     CorrectionCommands corrections{*this};  // the correction tools of "&Vérification et correction"
     BackupCommands backup{*this};  // "Sauvegarde" and its panel ONGLISTE
     SystemPanelCommands system_panel{*this};  // the file tools of the hidden panel ONGLET_SYSTEME
+    FileToolsCommands file_tools{*this};  // XML export, catalogues, conversions, reshaping, Taltac table
 
 private:
     Application& app_;

@@ -1,0 +1,222 @@
+#include "corpus_tools/file_tools_commands.h"
+
+#include <cmath>
+
+#include "corpus_tools/catalogues.h"
+#include "corpus_tools/charset_conversions.h"
+#include "corpus_tools/reshaping.h"
+#include "corpus_tools/taltac.h"
+#include "corpus_tools/xml_export.h"
+#include "platform/controls/color.h"
+#include "platform/failure.h"
+#include "platform/numbers.h"
+#include "platform/settings.h"
+#include "platform/text.h"
+#include "toolkit/list_choice.h"
+#include "toolkit/time_texts.h"
+
+namespace vd {
+
+namespace {
+
+constexpr std::string_view text_filter = "Text files (*.TXT)|*.TXT";
+
+std::string missing_setting_message(std::string_view what, std::string_view key) {
+    std::string message("Indiquez ");
+    message += what;
+    message += " par la clé "_w;
+    message += key;
+    message += " du fichier ~/.config/virdalon/settings.txt.";
+    return message;
+}
+
+// The chosen path without its last four characters (its ".txt"), followed by `ending`.
+std::string beside(std::string_view path, std::string_view ending) {
+    std::string out(path.substr(0, path.size() >= 4 ? path.size() - 4 : 0));
+    out += ending;
+    return out;
+}
+
+// "dd/mm/yyyy", the short date of the journal issues.
+std::string short_date(const LocalTime& t) {
+    std::string out;
+    const auto two = [&out](int v) {
+        out += static_cast<char>('0' + v / 10 % 10);
+        out += static_cast<char>('0' + v % 10);
+    };
+    two(t.day);
+    out += '/';
+    two(t.month);
+    out += '/';
+    append_whole(out, t.year);
+    return out;
+}
+
+}  // namespace
+
+FileToolsCommands::FileToolsCommands(Form2Members& form) : form_(form) {
+    form.bind_menu("smn_xmltxm", [this] { smn_xmltxm_Click(); });
+    form.bind_menu("smn_catados", [this] { smn_catados_Click(); });
+    form.bind_menu("smn_catdos", [this] { smn_catdos_Click(); });
+    form.bind_menu("smn_catdos2", [this] { smn_catdos2_Click(); });
+    form.bind_menu("smn_utf8", [this] { smn_utf8_Click(); });
+    form.bind_menu("smn_UTF", [this] { smn_UTF_Click(); });
+    form.bind_menu("smn_trrus", [this] { smn_trrus_Click(); });
+    form.bind_menu("smn_gfsl", [this] { smn_gfsl_Click(); });
+    form.bind_menu("smn_concat", [this] { smn_concat_Click(); });
+    form.bind_menu("smn_ext", [this] { smn_ext_Click(); });
+}
+
+bool FileToolsCommands::choose_list() {
+    if (form_.refuse_during_session()) return false;
+    std::optional<ChosenList> list = CHARGER_LISTE(form_.services.dialogs, form_.services.files);
+    if (!list) return false;
+    form_.chemin_fichier = std::move(list->chemin_fichier);
+    form_.dossier_liste = std::move(list->dossier_liste);
+    form_.tab_liste = std::move(list->tab_liste);
+    return true;
+}
+
+void FileToolsCommands::smn_xmltxm_Click() {
+    Services& services = form_.services;
+    if (form_.refuse_during_session()) return;
+    const std::optional<std::string> source = read_setting("source_export");
+    if (!source || source->empty()) {
+        services.dialogs.message(missing_setting_message("la source des exports XML", "source_export"));
+        return;
+    }
+    const std::optional<std::string> responsable = read_setting("responsable_export");
+    if (!responsable || responsable->empty()) {
+        services.dialogs.message(missing_setting_message("le responsable des exports XML", "responsable_export"));
+        return;
+    }
+    if (!choose_list()) return;
+    const ExportSettings settings{*source, *responsable, short_date(services.clock.now())};
+    ControlRef bar = form_.window.control("A_BARRE");
+    bar.show();
+    export_xml_txm(services.files, form_.dossier_liste, form_.tab_liste, settings,
+                   [&bar](std::size_t done, std::size_t total) {
+                       bar.clear();
+                       bar.draw_box(0, 0, std::nearbyint(6732.0 * static_cast<double>(done) / static_cast<double>(total)),
+                                    250, rgb(0, 0, 200), true);
+                   });
+    bar.hide();
+    services.dialogs.message("Terminé"_w);
+}
+
+void FileToolsCommands::smn_catados_Click() {
+    if (!choose_list()) return;
+    const std::size_t count = catalogue_folder_files(form_.services.files, form_.dossier_liste, form_.tab_liste.front());
+    std::string message("Terminé. "_w);
+    append_whole(message, static_cast<long long>(count));
+    message += " fichiers";
+    form_.services.dialogs.message(message);
+}
+
+void FileToolsCommands::smn_catdos_Click() {
+    if (!choose_list()) return;
+    const Services& services = form_.services;
+    const auto heure_debut = services.clock.monotonic();
+    const std::size_t count = catalogue_sub_folders(services.files, form_.dossier_liste);
+    std::string message("Terminé. "_w);
+    append_whole(message, static_cast<long long>(count));
+    message += " dossiers. ";
+    message += DUREE_ECOULEE(services.clock, heure_debut);
+    services.dialogs.message(message);
+}
+
+void FileToolsCommands::smn_catdos2_Click() {
+    if (!choose_list()) return;
+    const Services& services = form_.services;
+    const auto heure_debut = services.clock.monotonic();
+    const std::size_t count = catalogue_folder_tree(services.files, form_.dossier_liste, form_.tab_liste.front());
+    std::string message("Terminé. "_w);
+    append_whole(message, static_cast<long long>(count));
+    message += " fichiers. ";
+    message += DUREE_ECOULEE(services.clock, heure_debut);
+    services.dialogs.message(message);
+}
+
+void FileToolsCommands::smn_utf8_Click() {
+    Services& services = form_.services;
+    const std::optional<std::string> path = services.dialogs.open_file("Appeler le fichier d'agences", {});
+    if (!path) return;
+    form_.chemin_fichier = *path;
+    const auto heure_debut = services.clock.monotonic();
+    const std::string converted = convert_utf8_lines(services.files.read_file(*path));
+    services.files.write_file(beside(*path, "_ANSI.txt"), converted);
+    services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
+}
+
+void FileToolsCommands::smn_UTF_Click() {
+    Services& services = form_.services;
+    if (form_.refuse_during_session()) return;
+    const std::optional<std::string> answer = services.dialogs.input("Suffixes : htm, html, txt ?", {}, "txt");
+    if (!answer) return;
+    // The suffix ends a file name: it stays inside its folder.
+    const std::string suffix = as_file_name(*answer);
+    if (suffix == "." || suffix == "..") throw Failure("suffixe invalide : " + suffix);
+    const auto heure_debut = services.clock.monotonic();
+    if (!choose_list()) return;
+    if (!services.files.folder_exists(form_.dossier_liste + "/ARCHIVE_U8/")) {
+        services.dialogs.message("Vous n'avez pas correctement renommé votre dossier ARCHIVE en ARCHIVE_U8. "_w
+                                 "Vérifiez et relancez Sorven."_w);
+        throw ApplicationEnd{};
+    }
+    convert_utf8_folder(services.files, form_.dossier_liste, form_.tab_liste, suffix);
+    services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
+}
+
+void FileToolsCommands::smn_trrus_Click() {
+    Services& services = form_.services;
+    const std::string table_path = form_.resource_path() + "/utilitaires/CORR_CYRILLIQUE_192-255.txt";
+    const TransliterationTable table = read_transliteration_table(services.files.read_file(table_path), table_path);
+    const std::optional<std::string> path = services.dialogs.open_file({}, text_filter);
+    if (!path) return;
+    form_.chemin_fichier = *path;
+    services.files.write_file(beside(*path, "_TRUS.txt"), transliterate(services.files.read_file(*path), table));
+}
+
+void FileToolsCommands::smn_gfsl_Click() {
+    Services& services = form_.services;
+    const std::optional<std::string> path = services.dialogs.open_file({}, {});
+    if (!path) return;
+    form_.chemin_fichier = *path;
+    services.files.write_file(beside(*path, "_REMIS.txt"), reline_line_feeds(services.files.read_file(*path)));
+    services.dialogs.message("Terminé"_w);
+}
+
+void FileToolsCommands::smn_concat_Click() {
+    if (!choose_list()) return;
+    concatenate_texts(form_.services.files, form_.dossier_liste, form_.tab_liste);
+}
+
+void FileToolsCommands::smn_ext_Click() {
+    Services& services = form_.services;
+    const std::string heure_debut = time_of_day(services.clock);
+    const TaltacTable table = taltac_table(services.files, form_.resource_path() + "/dico/sorven");
+    services.files.write_file(form_.resource_path() + "/dico/EXTRACTION_TALTAC.txt", table.text);
+    ControlRef box = form_.window.control("Picture4");
+    box.print(heure_debut + time_of_day(services.clock));
+    box.print(format_whole(table.entries) + std::string(" entrées."_w));
+    box.show();
+}
+
+void FileToolsCommands::COUPER_LIGNES_LONGUES(std::string_view dossier_source, std::string_view name) {
+    Services& services = form_.services;
+    const std::optional<std::string> setting = read_setting("fichier_trace_verif");
+    const std::string trace_path = setting && !setting->empty() ? *setting : std::string("c:/verif.txt");
+    std::string path(dossier_source);
+    path += '\\';
+    path += name;
+    path += ".txt";
+    const LineCut cut = cut_long_lines(services.files.read_file(path));
+    services.files.write_file(trace_path, cut.trace);
+    if (cut.failed) {
+        services.dialogs.message("Erreur");
+        throw ApplicationEnd{};
+    }
+    services.files.write_file(path, cut.text);
+}
+
+}  // namespace vd
