@@ -21,15 +21,6 @@ namespace {
 
 constexpr std::string_view text_filter = "Text files (*.TXT)|*.TXT";
 
-std::string missing_setting_message(std::string_view what, std::string_view key) {
-    std::string message("Indiquez ");
-    message += what;
-    message += " par la clé "_w;
-    message += key;
-    message += " du fichier ~/.config/virdalon/settings.txt.";
-    return message;
-}
-
 // The chosen path without its last four characters (its ".txt"), followed by `ending`.
 std::string beside(std::string_view path, std::string_view ending) {
     std::string out(path.substr(0, path.size() >= 4 ? path.size() - 4 : 0));

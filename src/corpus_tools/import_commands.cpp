@@ -54,15 +54,6 @@ void write_split(const FileSystem& files, const std::string& corpus, const Split
     for (const NamedText& part : split.files) files.write_file(corpus + "/ARCHIVE_BRUT/" + part.name, part.bytes);
 }
 
-std::string missing_setting_message(std::string_view what, std::string_view key) {
-    std::string message("Indiquez ");
-    message += what;
-    message += " par la clé "_w;
-    message += key;
-    message += " du fichier ~/.config/virdalon/settings.txt.";
-    return message;
-}
-
 }  // namespace
 
 ImportCommands::ImportCommands(Form2Members& form) : form_(form) {

@@ -27,15 +27,6 @@ constexpr DesignRow system_panel_rows[] = {
     {command_button, "Command4", -1, "ONGLET_SYSTEME", 2880, 2160, 2400, 495, "CORPUS_POETES"},
 };
 
-std::string missing_setting_message(std::string_view what, std::string_view key) {
-    std::string message("Indiquez ");
-    message += what;
-    message += " par la clé "_w;
-    message += key;
-    message += " du fichier ~/.config/virdalon/settings.txt.";
-    return message;
-}
-
 // The pieces of `text` between ";", blanks around them and empty pieces dropped.
 std::vector<std::string> semicolon_list(std::string_view text) {
     std::vector<std::string> pieces;

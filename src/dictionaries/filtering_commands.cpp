@@ -126,7 +126,7 @@ void FilteringCommands::smn_efnp_Click() {
     const std::optional<std::string> lexiques = read_setting("dossier_lexiques_reference");
     if (!lexiques || lexiques->empty()) {
         services.dialogs.message(
-            "Indiquez le dossier des lexiques DEFI_2.txt à DEFI_8.txt par la clé dossier_lexiques_reference du fichier ~/.config/virdalon/settings.txt."_w);
+            missing_setting_message("le dossier des lexiques DEFI_2.txt à DEFI_8.txt"_w, "dossier_lexiques_reference"));
         return;
     }
     const std::string dico = folder("dico");

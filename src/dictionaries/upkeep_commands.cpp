@@ -209,8 +209,7 @@ void DictionaryUpkeep::smn_lmsocc_Click() {
     const auto heure_debut = services.clock.monotonic();
     const std::optional<std::string> filtrage = read_setting("fichier_filtrage");
     if (!filtrage || filtrage->empty()) {
-        constexpr std::string_view which = "Indiquez le fichier de fréquences FILTRAGE.txt par la clé fichier_filtrage"_w;
-        services.dialogs.message(std::string(which) + " du fichier ~/.config/virdalon/settings.txt.");
+        services.dialogs.message(missing_setting_message("le fichier de fréquences FILTRAGE.txt"_w, "fichier_filtrage"));
         return;
     }
     const std::string frequencies = files.read_file(*filtrage);

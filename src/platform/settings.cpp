@@ -52,4 +52,13 @@ std::optional<std::string> read_setting(std::string_view key) {
     return setting_in(text.str(), key);
 }
 
+std::string missing_setting_message(std::string_view what, std::string_view key) {
+    std::string message("Indiquez ");
+    message += what;
+    message += " par la clé "_w;
+    message += key;
+    message += " du fichier ~/.config/virdalon/settings.txt.";
+    return message;
+}
+
 }  // namespace vd

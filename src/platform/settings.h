@@ -13,6 +13,10 @@ namespace vd {
 // The value of `key` (the last line that sets it), or nothing when the file or the key is missing.
 std::optional<std::string> read_setting(std::string_view key);
 
+// What a command shows when a setting it needs is missing: "Indiquez " + what + " par la clé " + key +
+// " du fichier ~/.config/virdalon/settings.txt." (Windows-1252).
+std::string missing_setting_message(std::string_view what, std::string_view key);
+
 // The same from settings text.
 std::optional<std::string> setting_in(std::string_view text, std::string_view key);
 
