@@ -58,16 +58,6 @@ FileToolsCommands::FileToolsCommands(Form2Members& form) : form_(form) {
     form.bind_menu("smn_ext", [this] { smn_ext_Click(); });
 }
 
-bool FileToolsCommands::choose_list() {
-    if (form_.refuse_during_session()) return false;
-    std::optional<ChosenList> list = CHARGER_LISTE(form_.services.dialogs, form_.services.files);
-    if (!list) return false;
-    form_.chemin_fichier = std::move(list->chemin_fichier);
-    form_.dossier_liste = std::move(list->dossier_liste);
-    form_.tab_liste = std::move(list->tab_liste);
-    return true;
-}
-
 void FileToolsCommands::smn_xmltxm_Click() {
     Services& services = form_.services;
     if (form_.refuse_during_session()) return;
@@ -81,7 +71,7 @@ void FileToolsCommands::smn_xmltxm_Click() {
         services.dialogs.message(missing_setting_message("le responsable des exports XML", "responsable_export"));
         return;
     }
-    if (!choose_list()) return;
+    if (!form_.choose_list()) return;
     const ExportSettings settings{*source, *responsable, short_date(services.clock.now())};
     ControlRef bar = form_.window.control("A_BARRE");
     bar.show();
@@ -96,7 +86,7 @@ void FileToolsCommands::smn_xmltxm_Click() {
 }
 
 void FileToolsCommands::smn_catados_Click() {
-    if (!choose_list()) return;
+    if (!form_.choose_list()) return;
     const std::size_t count = catalogue_folder_files(form_.services.files, form_.dossier_liste, form_.tab_liste.front());
     std::string message("Terminé. "_w);
     append_whole(message, static_cast<long long>(count));
@@ -105,7 +95,7 @@ void FileToolsCommands::smn_catados_Click() {
 }
 
 void FileToolsCommands::smn_catdos_Click() {
-    if (!choose_list()) return;
+    if (!form_.choose_list()) return;
     const Services& services = form_.services;
     const auto heure_debut = services.clock.monotonic();
     const std::size_t count = catalogue_sub_folders(services.files, form_.dossier_liste);
@@ -117,7 +107,7 @@ void FileToolsCommands::smn_catdos_Click() {
 }
 
 void FileToolsCommands::smn_catdos2_Click() {
-    if (!choose_list()) return;
+    if (!form_.choose_list()) return;
     const Services& services = form_.services;
     const auto heure_debut = services.clock.monotonic();
     const std::size_t count = catalogue_folder_tree(services.files, form_.dossier_liste, form_.tab_liste.front());
@@ -148,7 +138,7 @@ void FileToolsCommands::smn_UTF_Click() {
     const std::string suffix = as_file_name(*answer);
     if (suffix == "." || suffix == "..") throw Failure("suffixe invalide : " + suffix);
     const auto heure_debut = services.clock.monotonic();
-    if (!choose_list()) return;
+    if (!form_.choose_list()) return;
     if (!services.files.folder_exists(form_.dossier_liste + "/ARCHIVE_U8/")) {
         services.dialogs.message("Vous n'avez pas correctement renommé votre dossier ARCHIVE en ARCHIVE_U8. "_w
                                  "Vérifiez et relancez Sorven."_w);
@@ -178,7 +168,7 @@ void FileToolsCommands::smn_gfsl_Click() {
 }
 
 void FileToolsCommands::smn_concat_Click() {
-    if (!choose_list()) return;
+    if (!form_.choose_list()) return;
     concatenate_texts(form_.services.files, form_.dossier_liste, form_.tab_liste);
 }
 

@@ -46,9 +46,6 @@ public:
     void COUPER_LIGNES_LONGUES(std::string_view dossier_source, std::string_view name);
 
 private:
-    // Refuses while a session is open; otherwise the list of the open-file dialog, kept in the
-    // window's list members. False when the command stops.
-    bool choose_list();
 
     Form2Members& form_;
 };

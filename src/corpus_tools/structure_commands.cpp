@@ -39,18 +39,8 @@ StructureCommands::StructureCommands(Form2Members& form) : form_(form) {
     form.bind_menu("smn_rdts", [this] { smn_rdts_Click(); });
 }
 
-bool StructureCommands::choose_list() {
-    if (form_.refuse_during_session()) return false;
-    std::optional<ChosenList> list = CHARGER_LISTE(form_.services.dialogs, form_.services.files);
-    if (!list) return false;
-    form_.chemin_fichier = std::move(list->chemin_fichier);
-    form_.dossier_liste = std::move(list->dossier_liste);
-    form_.tab_liste = std::move(list->tab_liste);
-    return true;
-}
-
 void StructureCommands::smn_str_Click() {
-    if (!choose_list()) return;
+    if (!form_.choose_list()) return;
     const Services& services = form_.services;
     const std::string texte_horodatage = HORODATAGE(services.clock);
     const auto heure_debut = services.clock.monotonic();
@@ -64,31 +54,31 @@ void StructureCommands::smn_str_Click() {
 }
 
 void StructureCommands::smn_vle_Click() {
-    if (!choose_list()) return;
+    if (!form_.choose_list()) return;
     const Services& services = form_.services;
     const auto heure_debut = services.clock.monotonic();
     write_press_synopsis(services.files, form_);
     services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
-    if (!choose_list()) return;
+    if (!form_.choose_list()) return;
     check_press_issues(services.files, form_.dossier_liste);
     services.dialogs.message("Terminé"_w);
     throw ApplicationEnd{};
 }
 
 void StructureCommands::smn_ctr2_Click() {
-    if (!choose_list()) return;
+    if (!form_.choose_list()) return;
     control_duplicates(form_.services.files, form_.dossier_liste, form_.tab_liste);
     form_.services.dialogs.message("Terminé"_w);
 }
 
 void StructureCommands::smn_filtred_Click() {
-    if (!choose_list()) return;
+    if (!form_.choose_list()) return;
     filter_repeats(form_.services.files, form_.dossier_liste, form_.tab_liste);
     form_.services.dialogs.message("Terminé"_w);
 }
 
 void StructureCommands::smn_echant_Click() {
-    if (!choose_list()) return;
+    if (!form_.choose_list()) return;
     Services& services = form_.services;
     const std::string texte_horodatage = HORODATAGE(services.clock);
     const std::optional<std::string> folder = services.dialogs.input("ARCHIVE_BRUT ou SORVEN_TT ?", "TYPE ?", "ARCHIVE_BRUT");
@@ -99,7 +89,7 @@ void StructureCommands::smn_echant_Click() {
 }
 
 void StructureCommands::smn_repech_Click() {
-    if (!choose_list()) return;
+    if (!form_.choose_list()) return;
     Services& services = form_.services;
     const std::optional<std::string> answer = services.dialogs.input("Tous les combien ?");
     if (!answer) return;
@@ -115,7 +105,7 @@ void StructureCommands::smn_lix_Click() {
     if (!answer) return;
     const std::int64_t threshold = whole_answer(*answer, std::numeric_limits<long long>::min(),
                                                 "seuil qui n'est pas un nombre entier : ");
-    if (!choose_list()) return;
+    if (!form_.choose_list()) return;
     const std::optional<std::string> string_file = services.dialogs.open_file("Localiser le fichier liste", list_filter);
     if (!string_file) return;
     const std::vector<std::string> strings = services.files.read_lines(*string_file);
@@ -124,7 +114,7 @@ void StructureCommands::smn_lix_Click() {
 }
 
 void StructureCommands::smn_rdts_Click() {
-    if (!choose_list()) return;
+    if (!form_.choose_list()) return;
     const std::size_t count = list_folder_titles(form_.services.files, form_.dossier_liste, form_.tab_liste);
     std::string message("Terminé. "_w);
     append_whole(message, static_cast<long long>(count));

@@ -36,9 +36,6 @@ public:
     void smn_rdts_Click();
 
 private:
-    // Refuses while a session is open; otherwise the list of the open-file dialog, kept in the
-    // window's list members. False when the command stops.
-    bool choose_list();
 
     Form2Members& form_;
 };

@@ -55,18 +55,8 @@ SystemPanelCommands::SystemPanelCommands(Form2Members& form) : form_(form) {
     w.on("Command4", EventKind::click, [this](Event&) { Command4_Click(); });
 }
 
-bool SystemPanelCommands::choose_list() {
-    if (form_.refuse_during_session()) return false;
-    std::optional<ChosenList> list = CHARGER_LISTE(form_.services.dialogs, form_.services.files);
-    if (!list) return false;
-    form_.chemin_fichier = std::move(list->chemin_fichier);
-    form_.dossier_liste = std::move(list->dossier_liste);
-    form_.tab_liste = std::move(list->tab_liste);
-    return true;
-}
-
 void SystemPanelCommands::Command1_Click() {
-    if (!choose_list()) return;
+    if (!form_.choose_list()) return;
     const Services& services = form_.services;
     const DiaeresisWords words = read_diaeresis_words(services.files, form_.resource_path());
     CORRIGER_CARACTERE(services.files, services.clock, words, form_.dossier_liste, form_.tab_liste);
@@ -74,7 +64,7 @@ void SystemPanelCommands::Command1_Click() {
 }
 
 void SystemPanelCommands::OS_C11_Click() {
-    if (!choose_list()) return;
+    if (!form_.choose_list()) return;
     const Services& services = form_.services;
     const FileSystem& files = services.files;
     const std::string& corpus = form_.dossier_liste;

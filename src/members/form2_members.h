@@ -23,6 +23,9 @@ struct Form2Members : WindowMembers, ListMembers {
     // Shows the refusal "Une session est en cours : ..." and returns true when a session is open; returns
     // false, showing nothing, otherwise. Such commands call it first.
     bool refuse_during_session();
+    // Refuses during a session; otherwise lets the user choose a list file (`CHARGER_LISTE`) and keeps
+    // it in chemin_fichier, dossier_liste and tab_liste. False when the command stops there.
+    bool choose_list();
 
     // The accented letters the one-letter correction search tries: "àâéèêîôç" and "œ"; set by the
     // window's load.

@@ -16,6 +16,9 @@ struct Form3Members : WindowMembers {
     std::string dossier_corpus;           // folder of the chosen list
     std::string nom_fichier;              // the list's file name without ".txt"
     std::vector<std::string> tab_liste;
+    // Lets the user choose a list file (`CHARGER_LISTE`) and keeps it in dossier_corpus, nom_fichier
+    // and tab_liste. False when cancelled.
+    bool choose_list();
 
     // The home window, which the correspondence analysis resizes; set by the window.
     Window* home_window = nullptr;

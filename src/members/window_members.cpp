@@ -1,6 +1,8 @@
 #include "members/window_members.h"
 
 #include "members/form2_members.h"
+#include "members/form3_members.h"
+#include "toolkit/list_choice.h"
 #include "platform/failure.h"
 #include "platform/text.h"
 
@@ -41,6 +43,25 @@ void WindowMembers::start_up_share() {
 
 void WindowMembers::run_load_steps() {
     for (const auto& step : load_steps_) step();
+}
+
+bool Form2Members::choose_list() {
+    if (refuse_during_session()) return false;
+    std::optional<ChosenList> list = CHARGER_LISTE(services.dialogs, services.files);
+    if (!list) return false;
+    chemin_fichier = std::move(list->chemin_fichier);
+    dossier_liste = std::move(list->dossier_liste);
+    tab_liste = std::move(list->tab_liste);
+    return true;
+}
+
+bool Form3Members::choose_list() {
+    std::optional<ChosenList> list = CHARGER_LISTE(services.dialogs, services.files);
+    if (!list) return false;
+    dossier_corpus = std::move(list->dossier_liste);
+    nom_fichier = std::move(list->nom_fichier);
+    tab_liste = std::move(list->tab_liste);
+    return true;
 }
 
 bool Form2Members::refuse_during_session() {

@@ -70,7 +70,7 @@ void ReleveCommands::MACRO_DISTRIBUTION() {
     const auto seuil_specificite = static_cast<float>(number_answer(*s));
     const auto row_file = dialogs.open_file("items en lignes", text_filter);
     if (!row_file) return;
-    if (!choose_list()) return;
+    if (!form_.choose_list()) return;
     const std::string& corpus = form_.dossier_corpus;
     if (!services.files.folder_exists(corpus + "/SORVEN_TT")) {
         dialogs.message(missing_corpus_folder(corpus));
@@ -121,7 +121,7 @@ void ReleveCommands::MICRO_DISTRIBUTION() {
         if (!answer) return;
         critere = *answer;
     }
-    if (!choose_list()) return;
+    if (!form_.choose_list()) return;
     const std::string& corpus = form_.dossier_corpus;
     services.files.create_folder(corpus + "/AFC_MICRO");
     if (!services.files.folder_exists(corpus + "/SORVEN_TT")) {

@@ -131,15 +131,6 @@ bool ItemCommands::VALIDER_SELECTION() {
     return true;
 }
 
-bool ItemCommands::choose_list() {
-    std::optional<ChosenList> list = CHARGER_LISTE(form_.services.dialogs, form_.services.files);
-    if (!list) return false;
-    form_.dossier_corpus = std::move(list->dossier_liste);
-    form_.nom_fichier = std::move(list->nom_fichier);
-    form_.tab_liste = std::move(list->tab_liste);
-    return true;
-}
-
 void ItemCommands::smn_lds_Click() {
     Services& services = form_.services;
     const auto descripteur = services.dialogs.input("Nom du descripteur ?");
@@ -175,7 +166,7 @@ void ItemCommands::smn_lds_Click() {
 }
 
 void ItemCommands::smn_adlex_Click() {
-    if (!choose_list()) return;
+    if (!form_.choose_list()) return;
     const LexiconSum sum = additionner_lexiques(form_.services.files, form_.dossier_corpus + "/PARTIELS", form_.tab_liste);
     form_.services.files.write_file(form_.dossier_corpus + "/LEXIQUE_TOTAL.txt", sum.texte);
     form_.services.dialogs.message(std::string("Terminé : N="_w) + format_whole(sum.nb_occurrences) + " V=" +
@@ -260,7 +251,7 @@ void ItemCommands::smn_stapos_Click() {
         if (!width || *width < 0) throw Failure(std::string("nombre de caractères incorrect : "_w) + *answer);
         options.largeur = static_cast<std::size_t>(*width);
     }
-    if (!choose_list()) return;
+    if (!form_.choose_list()) return;
     PanelProgress progress(form_.window);
     const std::string flextra =
         STATISTIQUES_PAR_POS(services.files, form_.dossier_corpus, form_.tab_liste, options, progress);
@@ -270,7 +261,7 @@ void ItemCommands::smn_stapos_Click() {
 
 void ItemCommands::smn_trin_Click() {
     Services& services = form_.services;
-    if (!choose_list()) return;
+    if (!form_.choose_list()) return;
     const auto lexicon = services.dialogs.open_file("Lexique ?", text_filter);
     if (!lexicon) return;
     const std::string texte_sortie = services.files.read_file(*lexicon);

@@ -36,7 +36,6 @@ public:
 private:
     // Reads the panel and runs the selection; false when a dialog was cancelled.
     bool VALIDER_SELECTION();
-    bool choose_list();
 
     Form3Members& form_;
 };

@@ -103,15 +103,6 @@ void ReleveCommands::CO1_O1_L1_Click() {
     window.control("BO1_O1").hide();
 }
 
-bool ReleveCommands::choose_list() {
-    std::optional<ChosenList> list = CHARGER_LISTE(form_.services.dialogs, form_.services.files);
-    if (!list) return false;
-    form_.dossier_corpus = std::move(list->dossier_liste);
-    form_.nom_fichier = std::move(list->nom_fichier);
-    form_.tab_liste = std::move(list->tab_liste);
-    return true;
-}
-
 void ReleveCommands::run_lexicon() {
     Services& services = form_.services;
     const auto answer = services.dialogs.input("Regrouper les post-clitiques avec les autres occurrences (O/N) ?", "", "O");
@@ -119,7 +110,7 @@ void ReleveCommands::run_lexicon() {
     std::optional<PostClitics> postclitiques;
     if (*answer == "O") postclitiques = PostClitics::load(services.files, form_.resource_path());
     postclitiques_lexique_ = postclitiques;
-    if (!choose_list()) return;
+    if (!form_.choose_list()) return;
     const std::string stamp = HORODATAGE_COURT(services.clock);
     const auto heure_debut = services.clock.monotonic();
     PanelProgress progress(form_.window);
@@ -150,7 +141,7 @@ void ReleveCommands::run_lexicon() {
 void ReleveCommands::run_large_lexicon() {
     Services& services = form_.services;
     const PostClitics postclitiques = PostClitics::load(services.files, form_.resource_path());
-    if (!choose_list()) return;
+    if (!form_.choose_list()) return;
     const std::string stamp = HORODATAGE_COURT(services.clock);
     const auto heure_debut = services.clock.monotonic();
     PanelProgress progress(form_.window);
@@ -167,7 +158,7 @@ void ReleveCommands::run_large_lexicon() {
 
 void ReleveCommands::run_multiple_lexicons() {
     Services& services = form_.services;
-    if (!choose_list()) return;
+    if (!form_.choose_list()) return;
     PanelProgress progress(form_.window);
     const auto heure_debut = services.clock.monotonic();
     if (!RELEVE_LEXIQUES_MULTIPLES(services.files, form_.dossier_corpus, form_.tab_liste, niveau_releve_, progress)) {
@@ -183,7 +174,7 @@ void ReleveCommands::run_multiple_lexicons() {
 }
 
 void ReleveCommands::smn_tpd_Click() {
-    if (!choose_list()) return;
+    if (!form_.choose_list()) return;
     LONGUEUR_PARTITIONS(form_.services.files, form_.dossier_corpus, form_.tab_liste);
     form_.services.dialogs.message("Terminé"_w);
 }

@@ -48,7 +48,6 @@ public:
 
 private:
     void show_panel(double height, std::string_view mode);
-    bool choose_list();
     void run_lexicon();
     void run_large_lexicon();
     void run_multiple_lexicons();

@@ -37,15 +37,6 @@ SequenceCommands::SequenceCommands(Form3Members& form, const ReleveCommands& rel
     form_.bind_menu("smn_sqq2", [this] { smn_sqq2_Click(); });
 }
 
-bool SequenceCommands::choose_list() {
-    std::optional<ChosenList> list = CHARGER_LISTE(form_.services.dialogs, form_.services.files);
-    if (!list) return false;
-    form_.dossier_corpus = std::move(list->dossier_liste);
-    form_.nom_fichier = std::move(list->nom_fichier);
-    form_.tab_liste = std::move(list->tab_liste);
-    return true;
-}
-
 std::optional<std::int32_t> SequenceCommands::ask_threshold(std::int32_t lowest, std::int32_t highest) {
     const auto answer = form_.services.dialogs.input("Seuil d'occurrence ?");
     if (!answer) return std::nullopt;
@@ -119,7 +110,7 @@ void SequenceCommands::smn_qtoc_Click() {
     Services& services = form_.services;
     Dialogs& dialogs = services.dialogs;
     const FileSystem& files = services.files;
-    if (!choose_list()) return;
+    if (!form_.choose_list()) return;
     const auto key = ask_key();
     if (!key) return;
     const auto casse = dialogs.input("Respect de la casse (OUI/NON) ?", "", "NON");
@@ -140,7 +131,7 @@ void SequenceCommands::smn_rcplt_Click() {
     Services& services = form_.services;
     Dialogs& dialogs = services.dialogs;
     const FileSystem& files = services.files;
-    if (!choose_list()) return;
+    if (!form_.choose_list()) return;
     const auto heure_debut = services.clock.monotonic();
     const auto key = ask_key();
     if (!key) return;
@@ -167,7 +158,7 @@ void SequenceCommands::smn_sqq_Click() {
     const SequenceExclusions lists =
         build_sequence_exclusions(services.files, form_.resource_path(), SequenceTrace::numbers);
     services.files.write_file(sequence_trace_path(), lists.trace);
-    if (!choose_list()) return;
+    if (!form_.choose_list()) return;
     const auto heure_debut = services.clock.monotonic();
     LEXIQUES_DE_GROUPES(services.files, form_.dossier_corpus, form_.nom_fichier, form_.tab_liste,
                         releves_.niveau_releve(), releves_.postclitiques_lexique());
@@ -182,7 +173,7 @@ void SequenceCommands::smn_sqpr_Click() {
     const SequenceExclusions lists =
         build_sequence_exclusions(services.files, form_.resource_path(), SequenceTrace::buckets);
     services.files.write_file(sequence_trace_path(), lists.trace);
-    if (!choose_list()) return;
+    if (!form_.choose_list()) return;
     const auto heure_debut = services.clock.monotonic();
     SEQUENCES_DE_GROUPES(services.files, form_.dossier_corpus, form_.nom_fichier, form_.tab_liste, lists, *seuil);
     const std::string texte_duree = show_duration(heure_debut);
@@ -191,7 +182,7 @@ void SequenceCommands::smn_sqpr_Click() {
 
 void SequenceCommands::smn_sqq2_Click() {
     Services& services = form_.services;
-    if (!choose_list()) return;
+    if (!form_.choose_list()) return;
     const auto heure_debut = services.clock.monotonic();
     const SequenceTotal total = TOTAL_SEQUENCES(services.files, form_.dossier_corpus, form_.tab_liste);
     services.files.write_file(form_.dossier_corpus + "/A_TOTAL.txt", total.texte);

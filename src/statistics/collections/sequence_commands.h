@@ -27,7 +27,6 @@ public:
     void smn_sqq2_Click();   // "séquences_2"
 
 private:
-    bool choose_list();
     // "Seuil d'occurrence ?" read as a whole number from `lowest` to `highest`; nothing when cancelled.
     std::optional<std::int32_t> ask_threshold(std::int32_t lowest, std::int32_t highest);
     // The key typed for an expression search; nothing when cancelled or empty.
