@@ -13,6 +13,7 @@
 #include "corpus_tools/backup.h"
 #include "platform/text.h"
 #include "support/headless_app.h"
+#include "support/scratch_settings.h"
 
 using namespace vd;
 using vd::testing::HeadlessApp;
@@ -24,10 +25,7 @@ class BackupCommandsTest : public HeadlessApp {
 protected:
     void SetUp() override {
         HeadlessApp::SetUp();
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        old_config_ = old ? std::optional<std::string>(old) : std::nullopt;
-        fs::create_directories(root_ / "config" / "virdalon");
-        setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+        scratch_settings_.emplace(root_ / "config");
         copy_fixture("corpus_index/drive", "c");
         for (const char* d : {"d", "e"}) fs::create_directories(root_ / d);
         drives_.map('c', root_ / "c");
@@ -35,12 +33,6 @@ protected:
         drives_.map('e', root_ / "e");
         start();
         ASSERT_EQ(press(app_->form1().window, "F2"), Window::KeyOutcome::menu_chosen);
-    }
-    void TearDown() override {
-        if (old_config_)
-            setenv("XDG_CONFIG_HOME", old_config_->c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
     }
 
     // Writes a file under the scratch folder changed at `t` (local time).
@@ -71,7 +63,7 @@ protected:
     std::string last_message() const { return dialogs_.messages().empty() ? "" : to_utf8(dialogs_.messages().back()); }
     std::string record() const { return disk("c/SAUVEGARDES/INFO_SAUVEGARDES.txt"); }
 
-    std::optional<std::string> old_config_;
+    std::optional<vd::testing::ScratchSettings> scratch_settings_;
 };
 
 TEST_F(BackupCommandsTest, CopiesWhatChangedSinceTheRecordedMomentKeepingThePathBelowTheDrive) {

@@ -12,6 +12,7 @@
 #include "corpus_tools/charset_conversions.h"
 #include "platform/text.h"
 #include "support/headless_app.h"
+#include "support/scratch_settings.h"
 
 using namespace vd;
 using vd::testing::HeadlessApp;
@@ -23,20 +24,11 @@ class FileToolsTest : public HeadlessApp {
 protected:
     void SetUp() override {
         HeadlessApp::SetUp();
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        old_config_ = old ? std::optional<std::string>(old) : std::nullopt;
-        fs::create_directories(root_ / "config" / "virdalon");
-        setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+        scratch_settings_.emplace(root_ / "config");
         drive('c', true);
         drive('d', false);
         start();
         ASSERT_EQ(press(app_->form1().window, "F2"), Window::KeyOutcome::menu_chosen);
-    }
-    void TearDown() override {
-        if (old_config_)
-            setenv("XDG_CONFIG_HOME", old_config_->c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
     }
 
     Window& window() { return app_->form2().window; }
@@ -52,7 +44,7 @@ protected:
         return all;
     }
 
-    std::optional<std::string> old_config_;
+    std::optional<vd::testing::ScratchSettings> scratch_settings_;
 };
 
 // --- Catalogues -------------------------------------------------------------------------------

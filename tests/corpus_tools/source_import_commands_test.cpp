@@ -10,6 +10,7 @@
 
 #include "platform/text.h"
 #include "support/headless_app.h"
+#include "support/scratch_settings.h"
 
 using namespace vd;
 using vd::testing::HeadlessApp;
@@ -21,10 +22,7 @@ class SourceImportCommandsTest : public HeadlessApp {
 protected:
     void SetUp() override {
         HeadlessApp::SetUp();
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        old_config_ = old ? std::optional<std::string>(old) : std::nullopt;
-        fs::create_directories(root_ / "config" / "virdalon");
-        setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+        scratch_settings_.emplace(root_ / "config");
         copy_fixture("corpus_index/drive", "c");
         write("c/KELMORAN/kelmo_res/utilitaires/noms_de_mois.txt",
               from_utf8("janvier\r\nfévrier\r\nmars\r\navril\r\nmai\r\njuin\r\njuillet\r\naoût\r\nseptembre\r\n"
@@ -34,12 +32,6 @@ protected:
         drives_.map('d', root_ / "d");
         start();
         ASSERT_EQ(press(app_->form1().window, "F2"), Window::KeyOutcome::menu_chosen);
-    }
-    void TearDown() override {
-        if (old_config_)
-            setenv("XDG_CONFIG_HOME", old_config_->c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
     }
 
     void settings(std::string_view text) { write("config/virdalon/settings.txt", text); }
@@ -56,7 +48,7 @@ protected:
         return all;
     }
 
-    std::optional<std::string> old_config_;
+    std::optional<vd::testing::ScratchSettings> scratch_settings_;
 };
 
 TEST_F(SourceImportCommandsTest, TheFrameIsHiddenWithItsSevenLabelsInDesignOrder) {

@@ -13,6 +13,7 @@
 
 #include "platform/text.h"
 #include "support/headless_app.h"
+#include "support/scratch_settings.h"
 
 using namespace vd;
 using vd::testing::HeadlessApp;
@@ -24,22 +25,13 @@ class SystemPanelCommandsTest : public HeadlessApp {
 protected:
     void SetUp() override {
         HeadlessApp::SetUp();
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        old_config_ = old ? std::optional<std::string>(old) : std::nullopt;
-        fs::create_directories(root_ / "config" / "virdalon");
-        setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+        scratch_settings_.emplace(root_ / "config");
         copy_fixture("corpus_index/drive", "c");
         fs::create_directories(root_ / "d");
         drives_.map('c', root_ / "c");
         drives_.map('d', root_ / "d");
         start();
         ASSERT_EQ(press(app_->form1().window, "F2"), Window::KeyOutcome::menu_chosen);
-    }
-    void TearDown() override {
-        if (old_config_)
-            setenv("XDG_CONFIG_HOME", old_config_->c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
     }
 
     SystemPanelCommands& panel() { return app_->form2().system_panel; }
@@ -48,7 +40,7 @@ protected:
     }
     std::string last_message() const { return dialogs_.messages().empty() ? "" : to_utf8(dialogs_.messages().back()); }
 
-    std::optional<std::string> old_config_;
+    std::optional<vd::testing::ScratchSettings> scratch_settings_;
 };
 
 TEST_F(SystemPanelCommandsTest, EightButtonsReadInDesignOrderInsideTheHiddenPanel) {

@@ -14,6 +14,7 @@
 #include "corpus_tools/xml_export.h"
 #include "platform/text.h"
 #include "support/headless_app.h"
+#include "support/scratch_settings.h"
 
 using namespace vd;
 using vd::testing::HeadlessApp;
@@ -178,24 +179,15 @@ class XmlExportCommandTest : public HeadlessApp {
 protected:
     void SetUp() override {
         HeadlessApp::SetUp();
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        old_config_ = old ? std::optional<std::string>(old) : std::nullopt;
-        fs::create_directories(root_ / "config" / "virdalon");
-        setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+        scratch_settings_.emplace(root_ / "config");
         drive('c', true);
         drive('d', false);
         start();
         ASSERT_EQ(press(app_->form1().window, "F2"), Window::KeyOutcome::menu_chosen);
     }
-    void TearDown() override {
-        if (old_config_)
-            setenv("XDG_CONFIG_HOME", old_config_->c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
-    }
     std::string last_message() const { return dialogs_.messages().empty() ? "" : to_utf8(dialogs_.messages().back()); }
 
-    std::optional<std::string> old_config_;
+    std::optional<vd::testing::ScratchSettings> scratch_settings_;
 };
 
 TEST_F(XmlExportCommandTest, ExportsEveryDocumentOfEveryListedText) {

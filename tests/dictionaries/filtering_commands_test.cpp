@@ -13,6 +13,7 @@
 #include "shell/application.h"
 #include "shell/form2.h"
 #include "support/headless_app.h"
+#include "support/scratch_settings.h"
 
 namespace vd::testing {
 namespace {
@@ -23,23 +24,14 @@ class FilteringCommandsTest : public HeadlessApp {
 protected:
     void SetUp() override {
         HeadlessApp::SetUp();
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        old_config_ = old ? std::optional<std::string>(old) : std::nullopt;
         config_ = root_ / "config";
-        fs::create_directories(config_ / "virdalon");
-        setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
+        scratch_settings_.emplace(config_);
 
         kelmo_res_ = drive('c', true) / "KELMORAN" / "kelmo_res";
         fs::create_directories(root_ / "overlay");
         make_resource_folder(kelmo_res_, root_ / "overlay");
         start();
         ASSERT_TRUE(choose(app_->form1().window, "smn_svn"));
-    }
-    void TearDown() override {
-        if (old_config_)
-            setenv("XDG_CONFIG_HOME", old_config_->c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
     }
 
     fs::path res(const std::string& relative) const { return kelmo_res_ / relative; }
@@ -58,7 +50,7 @@ protected:
     std::string last_message() const { return dialogs_.messages().empty() ? "" : dialogs_.messages().back(); }
 
     fs::path kelmo_res_, config_;
-    std::optional<std::string> old_config_;
+    std::optional<vd::testing::ScratchSettings> scratch_settings_;
 };
 
 TEST_F(FilteringCommandsTest, FilteringMakesItsFolderThenBacksUpThePreviousBuckets) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/headless_app.h"
+#include "support/scratch_settings.h"
 #include "platform/text.h"
 #include "resource_folder_support.h"
 
@@ -22,23 +23,14 @@ protected:
     void SetUp() override {
         HeadlessApp::SetUp();
         // Settings come from a folder of the test's own.
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        old_config_ = old ? std::optional<std::string>(old) : std::nullopt;
         config_ = root_ / "config";
-        fs::create_directories(config_ / "virdalon");
-        setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
+        scratch_settings_.emplace(config_);
 
         kelmo_res_ = drive('c', true) / "KELMORAN" / "kelmo_res";
         fs::create_directories(root_ / "overlay");
         make_resource_folder(kelmo_res_, root_ / "overlay");
         start();
         ASSERT_TRUE(choose(app_->form1().window, "smn_svn"));
-    }
-    void TearDown() override {
-        if (old_config_)
-            setenv("XDG_CONFIG_HOME", old_config_->c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
     }
 
     fs::path res(const std::string& relative) const { return kelmo_res_ / relative; }
@@ -62,7 +54,7 @@ protected:
     }
 
     fs::path kelmo_res_, config_;
-    std::optional<std::string> old_config_;
+    std::optional<vd::testing::ScratchSettings> scratch_settings_;
 };
 
 TEST_F(UpkeepCommands, WholeLineCommandsBackTheDictionaryUpFirstAndNeverOverAnEarlierBackup) {
