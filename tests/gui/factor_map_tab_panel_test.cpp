@@ -43,7 +43,10 @@ std::string thousand_items() {
     };
     for (int k = 1; k <= 999; ++k) {
         const std::string label = k <= 40 ? std::to_string(k) : std::string(words[k % 8]) + std::to_string(k);
-        map += label + "\t" + std::to_string(600 + next(7400)) + "\t" + std::to_string(200 + next(9600)) + "\r\n";
+        // Two statements: the order of two calls within one expression is the compiler's choice.
+        const unsigned x = 600 + next(7400);
+        const unsigned y = 200 + next(9600);
+        map += label + "\t" + std::to_string(x) + "\t" + std::to_string(y) + "\r\n";
     }
     map += "cible\t9000\t7000\r\n";
     return map;
@@ -87,8 +90,15 @@ TEST(FactorMapTab, ThousandItemsHighlightedThenZoomed) {
     EXPECT_EQ(form.liste_formes_en_cours, "cible\r\n");
     EXPECT_EQ(w.control("CFP_simple").text(), "cible");
 
-    // The right button zooms in around the press; the overview shows where.
-    QTest::mouseClick(surface, Qt::RightButton, {}, QPoint(s.px(5200), s.px(3100)));
+    // The right button on the map itself (a free spot near its middle, not a label) zooms in around
+    // the press; the overview shows where.
+    auto* container = dynamic_cast<ContainerWidget*>(surface);
+    ASSERT_NE(container, nullptr);
+    QPoint press(s.px(5200), s.px(3100));
+    for (int step = 0; container->label_at(press) != no_control && step < 400; ++step)
+        press += step % 2 ? QPoint(0, 3) : QPoint(3, 0);
+    ASSERT_EQ(container->label_at(press), no_control);
+    QTest::mouseClick(surface, Qt::RightButton, {}, press);
     front.sync();
     ASSERT_EQ(form.factor_map.carte_zoomee, 1);
     QWidget* overview = view.widget_of(*w.find("Frame22"));
