@@ -56,7 +56,10 @@ CompoundMarker::Match CompoundMarker::search(std::size_t i) {
         if (!simple_[k] || k - i + 1 > table_.max_words()) break;
         sequence_ += ' ';
         sequence_ += formes_ligne_[k];
-        if (const CompoundEntry* entry = table_.find(sequence_)) return {k, entry};
+        const CompoundTable::Step step = table_.step(sequence_);
+        if (step.entry) return {k, step.entry};
+        // No entry begins with these words: none of the longer sequences can be one.
+        if (!step.continued) break;
     }
     return {};
 }
