@@ -156,8 +156,9 @@ private:
 };
 
 // for_each_listed_text on a pool: for each text i of the list, in list order, `prepare(i)` on the
-// caller's thread (reading the text), `work(worker, prepared)` on one of `threads` threads, then
-// `finish(i, result)` on the caller's thread. A failure of any of the three steps for text i comes out
+// caller's thread (reading the text), `work(worker, prepared)` on one of `threads` threads, then on the
+// caller's thread `turn(i)` (what a run on one thread does before the text's work, such as drawing
+// progress) and `finish(i, result)`. A failure of any of the three steps for text i comes out
 // as for_each_listed_text throws it, once every text before i is finished and before any text after it
 // is; later texts may have been read and worked on, never finished. A text is read ahead only when no
 // text in flight has its name (the list may name a text twice: the second turn reads what the first
@@ -165,9 +166,9 @@ private:
 // True when the text at `next` has the name (letter case aside) of one of the texts [first, next).
 bool name_in_flight(const std::vector<std::string>& tab_liste, std::size_t first, std::size_t next);
 
-template <typename Prepare, typename Work, typename Finish>
+template <typename Prepare, typename Work, typename Turn, typename Finish>
 void for_each_listed_text_on_pool(const std::vector<std::string>& tab_liste, unsigned threads, Prepare&& prepare,
-                                  Work&& work, Finish&& finish) {
+                                  Work&& work, Turn&& turn, Finish&& finish) {
     using Input = std::invoke_result_t<Prepare&, std::size_t>;
     using Result = std::invoke_result_t<Work&, unsigned, Input&>;
     OrderedPool<Input, Result> pool(threads, [&work](unsigned worker, Input& input) { return work(worker, input); });
@@ -183,6 +184,7 @@ void for_each_listed_text_on_pool(const std::vector<std::string>& tab_liste, uns
             }
             ++submitted;
         }
+        turn(i);
         finish(i, pool.take());
     });
 }

@@ -10,7 +10,7 @@ using namespace vd;
 
 namespace {
 
-// The steps seen on the caller's thread, in order: "r<i>" read, "f<i>" finished.
+// The steps seen on the caller's thread, in order: "r<i>" read, "t<i>" its turn, "f<i>" finished.
 struct PoolRun {
     std::vector<std::string> steps;
     std::atomic<int> worked{0};
@@ -31,6 +31,7 @@ void run(PoolRun& r, const std::vector<std::string>& list, unsigned threads, std
             if (i == failing) throw Failure("illisible", list[i]);
             return list[i] + "!";
         },
+        [&](std::size_t i) { r.steps.push_back("t" + std::to_string(i)); },
         [&](std::size_t i, const std::string& result) {
             EXPECT_EQ(result, list[i] + "!");
             r.steps.push_back("f" + std::to_string(i));
@@ -63,7 +64,10 @@ TEST(OrderedPool, FinishesInListOrderAndReadsARepeatedNameOnlyAfterItsFirstTurn)
         EXPECT_GT(at(r, "r3"), at(r, "f1")) << threads;
         // The window: never more than two texts a thread read and not finished.
         std::size_t open = 0, most = 0;
-        for (const std::string& s : r.steps) most = std::max(most, s[0] == 'r' ? ++open : open--);
+        for (const std::string& s : r.steps) {
+            if (s[0] == 'r') most = std::max(most, ++open);
+            if (s[0] == 'f') --open;
+        }
         EXPECT_LE(most, threads == 1 ? 1u : 2u * threads) << threads;
         if (threads == 8) {
             EXPECT_GT(most, 2u);
@@ -84,6 +88,11 @@ TEST(OrderedPool, AFailureComesOutAtItsTextsTurnNamingTheTextsDone) {
             EXPECT_NE(f.what_failed().find("3 (a ... c)"), std::string::npos) << f.what_failed();
         }
         EXPECT_EQ(finished(r), (std::vector<std::string>{"f0", "f1", "f2"})) << threads;
+        // The failing text had its turn (its progress drawn, say), the texts after it none.
+        std::vector<std::string> turns_and_finishes;
+        for (const std::string& s : r.steps)
+            if (s[0] != 'r') turns_and_finishes.push_back(s);
+        EXPECT_EQ(turns_and_finishes, (std::vector<std::string>{"t0", "f0", "t1", "f1", "t2", "f2", "t3"})) << threads;
     }
 }
 
@@ -96,7 +105,7 @@ TEST(OrderedPool, AFailedReadComesOutAtItsTurn) {
                          if (i == 2) throw Failure("fichier absent", list[i]);
                          return i;
                      },
-                     [](unsigned, std::size_t& i) { return i; },
+                     [](unsigned, std::size_t& i) { return i; }, [](std::size_t) {},
                      [&](std::size_t i, std::size_t) { done.push_back(i); }),
                  Failure);
     EXPECT_EQ(done, (std::vector<std::size_t>{0, 1}));

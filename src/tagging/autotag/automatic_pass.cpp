@@ -58,8 +58,8 @@ DictionaryCounts APPLIQUER_DICTIONNAIRE(const FileSystem& files, const Dictionar
             out.text = std::move(text);
             return out;
         },
+        [&](std::size_t i) { display.text_started(i + 1, tab_liste.size()); },
         [&](std::size_t i, const Rewritten& out) {
-            display.text_started(i + 1, tab_liste.size());
             // A name listed twice must not replace the copy of the text as it was before this run.
             if (backed_up.insert(folded_name(tab_liste[i])).second)
                 files.write_file(text_path(dossier_sortie, tab_liste[i]), out.text);
@@ -104,6 +104,7 @@ ContextCounts LEVER_AMBIGUITES_CONTEXTE(const FileSystem& files, const ContextRe
             out.log = w.log;
             return out;
         },
+        [](std::size_t) {},
         [&](std::size_t i, const Rewritten& out) {
             files.write_file(text_path(dossier_source, tab_liste[i]), out.rewritten);
             out.log.replay(index, counts.nb_positions);

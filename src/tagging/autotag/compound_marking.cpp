@@ -155,6 +155,7 @@ MarkingCounts mark_compounds_in_texts(const FileSystem& files, const CompoundTab
             out.text = std::move(text);
             return out;
         },
+        [](std::size_t) {},
         [&](std::size_t i, const Marked& out) {
             const std::string& name = tab_liste[i];
             if (backed_up.insert(folded(name)).second) files.write_file(text_path(dossier_sauvegarde, name), out.text);

@@ -45,9 +45,11 @@ void INDEXER_TEXTES(const IndexingServices& services, std::string_view lettre_le
             indexers[worker].index(tagged.text, tagged.source, files);
             return files;
         },
-        [&](std::size_t i, const IndexFiles& files) {
+        [&](std::size_t i) {
             // The indexer names its progress as the segmentation does.
             draw_file_progress(services.progress, "Segmentation.", static_cast<std::int64_t>(i) + 1, total);
+        },
+        [&](std::size_t i, const IndexFiles& files) {
             const std::string* contents[] = {&files.texte_nu,   &files.texte_min,     &files.lexindex,   &files.repere_lignes,
                                              &files.texte_etiq, &files.nb_partitions, &files.metadonnees};
             for (std::size_t f = 0; f < std::size(index_folders); ++f)

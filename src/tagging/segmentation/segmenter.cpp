@@ -107,8 +107,10 @@ void SEGMENTER_TEXTES(const SegmentationServices& services, std::string_view let
             segment_text(raw.text, raw.source, tables, tagged_text);
             return tagged_text;
         },
-        [&](std::size_t i, const std::string& tagged_text) {
+        [&](std::size_t i) {
             draw_file_progress(services.progress, "Segmentation.", static_cast<std::int64_t>(i) + 1, total);
+        },
+        [&](std::size_t i, const std::string& tagged_text) {
             fs.write_file(dossier_sortie + "\\" + tab_liste[i] + ".txt", tagged_text);
         });
     tables.formes_connues.clear_lettered_buckets();
