@@ -143,4 +143,25 @@ void AmbiguityIndex::write_reports(const FileSystem& files, std::string_view fol
     files.write_file(base + "#BILAN.txt", "");
 }
 
+void AmbiguityLog::enter(std::string_view form, std::string_view lvalue, std::int64_t position) {
+    bytes_.append(form);
+    bytes_.append(lvalue);
+    entries_.push_back({form.size(), lvalue.size(), position});
+}
+
+void AmbiguityLog::replay(AmbiguityIndex& index, std::int64_t offset) const {
+    std::size_t at = 0;
+    const std::string_view bytes(bytes_);
+    for (const Entry& e : entries_) {
+        index.enter(bytes.substr(at, e.form_length), bytes.substr(at + e.form_length, e.lvalue_length),
+                    offset + e.position);
+        at += e.form_length + e.lvalue_length;
+    }
+}
+
+void AmbiguityLog::clear() {
+    bytes_.clear();
+    entries_.clear();
+}
+
 }  // namespace vd

@@ -59,4 +59,23 @@ private:
     std::string scratch_;
 };
 
+// The occurrences that a context pass over one text leaves ambiguous, kept to be entered into the index
+// once the texts before it are entered, so that texts can be treated apart and indexed in list order.
+class AmbiguityLog {
+public:
+    void enter(std::string_view form, std::string_view lvalue, std::int64_t position);
+    // Enters every occurrence into `index`, in the order met, its position moved on by `offset`.
+    void replay(AmbiguityIndex& index, std::int64_t offset) const;
+    void clear();
+
+private:
+    struct Entry {
+        std::size_t form_length;
+        std::size_t lvalue_length;
+        std::int64_t position;
+    };
+    std::string bytes_;  // each entry's form, then its l= value
+    std::vector<Entry> entries_;
+};
+
 }  // namespace vd

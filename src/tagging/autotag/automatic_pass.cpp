@@ -1,5 +1,7 @@
 #include "tagging/autotag/automatic_pass.h"
 
+#include <algorithm>
+#include <memory>
 #include <unordered_set>
 
 #include "platform/failure.h"
@@ -9,6 +11,7 @@
 #include "toolkit/backup_folder.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/list_run.h"
+#include "toolkit/ordered_pool.h"
 
 namespace vd {
 
@@ -32,46 +35,93 @@ std::string folded_name(std::string_view name) {
 
 DictionaryCounts APPLIQUER_DICTIONNAIRE(const FileSystem& files, const DictionaryTable& table,
                                         std::string_view dossier_source, std::string_view dossier_sortie,
-                                        const std::vector<std::string>& tab_liste, PassDisplay& display) {
-    DictionaryApplication application(table);
+                                        const std::vector<std::string>& tab_liste, PassDisplay& display,
+                                        unsigned threads) {
+    std::vector<std::unique_ptr<DictionaryApplication>> applications;
+    for (unsigned w = 0; w < std::max(threads, 1u); ++w) applications.push_back(std::make_unique<DictionaryApplication>(table));
     std::unordered_set<std::string> backed_up;
-    std::string rewritten;
-    for_each_listed_text(tab_liste, [&](std::size_t i) {
-        display.text_started(i + 1, tab_liste.size());
-        const std::string path = text_path(dossier_source, tab_liste[i]);
-        const std::string text = files.read_file(path);
-        // A name listed twice must not replace the copy of the text as it was before this run.
-        if (backed_up.insert(folded_name(tab_liste[i])).second)
-            files.write_file(text_path(dossier_sortie, tab_liste[i]), text);
-        rewritten.clear();
-        application.rewrite_text(text, rewritten);
-        files.write_file(path, rewritten);
-    });
-    return application.counts();
+    DictionaryCounts counts;
+    struct Rewritten {
+        std::string text;  // as it was
+        std::string rewritten;
+        DictionaryCounts counts;
+    };
+    for_each_listed_text_on_pool(
+        tab_liste, threads, [&](std::size_t i) { return files.read_file(text_path(dossier_source, tab_liste[i])); },
+        [&](unsigned worker, std::string& text) {
+            DictionaryApplication& application = *applications[worker];
+            application.reset_counts();
+            Rewritten out;
+            out.rewritten.reserve(text.size() + text.size() / 2);
+            application.rewrite_text(text, out.rewritten);
+            out.counts = application.counts();
+            out.text = std::move(text);
+            return out;
+        },
+        [&](std::size_t i) { display.text_started(i + 1, tab_liste.size()); },
+        [&](std::size_t i, const Rewritten& out) {
+            // A name listed twice must not replace the copy of the text as it was before this run.
+            if (backed_up.insert(folded_name(tab_liste[i])).second)
+                files.write_file(text_path(dossier_sortie, tab_liste[i]), out.text);
+            files.write_file(text_path(dossier_source, tab_liste[i]), out.rewritten);
+            counts.nb_etiquetages_univoques += out.counts.nb_etiquetages_univoques;
+            counts.nb_etiquetages_pluriels += out.counts.nb_etiquetages_pluriels;
+            counts.nb_formes_non_identifiees += out.counts.nb_formes_non_identifiees;
+        });
+    return counts;
 }
 
 ContextCounts LEVER_AMBIGUITES_CONTEXTE(const FileSystem& files, const ContextResources& resources,
                                         std::string_view dossier_source, const std::vector<std::string>& tab_liste,
-                                        PassDisplay& display) {
+                                        PassDisplay& display, unsigned threads) {
     display.context_pass_started();
+    // Each thread's pass logs the ambiguous words of its text with positions counted from the text's
+    // start; the logs enter the index in list order, moved on by the positions of the texts before.
+    struct Worker {
+        explicit Worker(const ContextResources& resources) : pass(resources, log) {}
+        AmbiguityLog log;
+        ContextPass pass;
+    };
+    std::vector<std::unique_ptr<Worker>> workers;
+    for (unsigned w = 0; w < std::max(threads, 1u); ++w) workers.push_back(std::make_unique<Worker>(resources));
     AmbiguityIndex index;
-    ContextPass pass(resources, index);
-    std::string rewritten;
-    for_each_listed_text(tab_liste, [&](std::size_t i) {
-        const std::string path = text_path(dossier_source, tab_liste[i]);
-        const std::string text = files.read_file(path);
-        rewritten.clear();
-        pass.rewrite_text(text, rewritten);
-        files.write_file(path, rewritten);
-    });
+    ContextCounts counts;
+    struct Rewritten {
+        std::string rewritten;
+        ContextCounts counts;
+        AmbiguityLog log;
+    };
+    for_each_listed_text_on_pool(
+        tab_liste, threads, [&](std::size_t i) { return files.read_file(text_path(dossier_source, tab_liste[i])); },
+        [&](unsigned worker, std::string& text) {
+            Worker& w = *workers[worker];
+            w.pass.reset_counts();
+            w.log.clear();
+            Rewritten out;
+            out.rewritten.reserve(text.size());
+            w.pass.rewrite_text(text, out.rewritten);
+            out.counts = w.pass.counts();
+            out.log = w.log;
+            return out;
+        },
+        [](std::size_t) {},
+        [&](std::size_t i, const Rewritten& out) {
+            files.write_file(text_path(dossier_source, tab_liste[i]), out.rewritten);
+            out.log.replay(index, counts.nb_positions);
+            counts.nb_identifications += out.counts.nb_identifications;
+            counts.nb_simplifications += out.counts.nb_simplifications;
+            counts.nb_cas_soumis += out.counts.nb_cas_soumis;
+            counts.nb_positions += out.counts.nb_positions;
+        });
     index.write_reports(files, dossier_source);
-    return pass.counts();
+    return counts;
 }
 
 std::optional<AutomaticPassResult> run_automatic_pass(const FileSystem& files, const Clock& clock,
                                                       std::string_view lettre_lecteur,
                                                       std::string_view dossier_liste,
-                                                      const std::vector<std::string>& tab_liste, PassDisplay& display) {
+                                                      const std::vector<std::string>& tab_liste, PassDisplay& display,
+                                                      unsigned threads) {
     const std::string dossier_source = std::string(dossier_liste) + "/SORVEN_TT";
     if (!files.folder_exists(dossier_source)) return std::nullopt;
     require_list_names(tab_liste, dossier_liste);
@@ -89,8 +139,9 @@ std::optional<AutomaticPassResult> run_automatic_pass(const FileSystem& files, c
     const std::string dossier_sortie =
         prepare_backup_folder(files, dossier_source + "/AVANT_AUTOMATE_SIMPLES", tab_liste, clock);
     AutomaticPassResult result;
-    result.dictionary = APPLIQUER_DICTIONNAIRE(files, table, dossier_source, dossier_sortie, tab_liste, display);
-    result.context = LEVER_AMBIGUITES_CONTEXTE(files, resources, dossier_source, tab_liste, display);
+    result.dictionary =
+        APPLIQUER_DICTIONNAIRE(files, table, dossier_source, dossier_sortie, tab_liste, display, threads);
+    result.context = LEVER_AMBIGUITES_CONTEXTE(files, resources, dossier_source, tab_liste, display, threads);
     return result;
 }
 

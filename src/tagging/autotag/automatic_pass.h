@@ -32,17 +32,21 @@ public:
     virtual void context_pass_started() {}
 };
 
+// Each of the three works on the texts on `threads` threads and writes, shows and counts in list order,
+// so that the files and the counts are those of a run on one thread.
+
 // Copies each text <name>.txt of `dossier_source` to `dossier_sortie` (a text met a second time in the
 // list keeps the copy made the first time), then rewrites it with the dictionary's analyses.
 DictionaryCounts APPLIQUER_DICTIONNAIRE(const FileSystem& files, const DictionaryTable& table,
                                         std::string_view dossier_source, std::string_view dossier_sortie,
-                                        const std::vector<std::string>& tab_liste, PassDisplay& display);
+                                        const std::vector<std::string>& tab_liste, PassDisplay& display,
+                                        unsigned threads = 1);
 
 // Rewrites each text <name>.txt of `dossier_source` by the context pass, in list order, positions counted
 // across the list, then writes the four reports into `dossier_source`.
 ContextCounts LEVER_AMBIGUITES_CONTEXTE(const FileSystem& files, const ContextResources& resources,
                                         std::string_view dossier_source, const std::vector<std::string>& tab_liste,
-                                        PassDisplay& display);
+                                        PassDisplay& display, unsigned threads = 1);
 
 struct AutomaticPassResult {
     DictionaryCounts dictionary;
@@ -57,7 +61,8 @@ struct AutomaticPassResult {
 std::optional<AutomaticPassResult> run_automatic_pass(const FileSystem& files, const Clock& clock,
                                                       std::string_view lettre_lecteur,
                                                       std::string_view dossier_liste,
-                                                      const std::vector<std::string>& tab_liste, PassDisplay& display);
+                                                      const std::vector<std::string>& tab_liste, PassDisplay& display,
+                                                      unsigned threads = 1);
 
 // The six lines printed at the end of the pass (the last holds a line break of its own).
 std::vector<std::string> pass_summary(const AutomaticPassResult& result, std::string_view texte_duree);

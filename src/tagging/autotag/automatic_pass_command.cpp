@@ -9,6 +9,7 @@
 #include "tagging/autotag/automatic_pass.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/time_texts.h"
+#include "toolkit/ordered_pool.h"
 
 namespace vd {
 
@@ -92,7 +93,8 @@ void AutomaticPassCommand::smn_aup_Click() {
     }
     Form2PassDisplay display(form_.window);
     const std::optional<AutomaticPassResult> result =
-        run_automatic_pass(services.files, services.clock, form_.lettre_lecteur, form_.dossier_liste, form_.tab_liste, display);
+        run_automatic_pass(services.files, services.clock, form_.lettre_lecteur, form_.dossier_liste, form_.tab_liste, display,
+                           computing_threads());
     if (!result) throw Failure("dossier absent", form_.dossier_liste + "/SORVEN_TT");
     nb_etiquetages_univoques = result->dictionary.nb_etiquetages_univoques;
     nb_etiquetages_pluriels = result->dictionary.nb_etiquetages_pluriels;

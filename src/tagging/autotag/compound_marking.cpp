@@ -1,5 +1,7 @@
 #include "tagging/autotag/compound_marking.h"
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 #include <unordered_set>
 
@@ -14,6 +16,7 @@
 #include "toolkit/list_run.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/token_tags.h"
+#include "toolkit/ordered_pool.h"
 
 namespace vd {
 
@@ -53,7 +56,10 @@ CompoundMarker::Match CompoundMarker::search(std::size_t i) {
         if (!simple_[k] || k - i + 1 > table_.max_words()) break;
         sequence_ += ' ';
         sequence_ += formes_ligne_[k];
-        if (const CompoundEntry* entry = table_.find(sequence_)) return {k, entry};
+        const CompoundTable::Step step = table_.step(sequence_);
+        if (step.entry) return {k, step.entry};
+        // No entry begins with these words: none of the longer sequences can be one.
+        if (!step.continued) break;
     }
     return {};
 }
@@ -126,21 +132,38 @@ void CompoundMarker::mark_text(std::string_view text, std::string& out) {
 
 MarkingCounts mark_compounds_in_texts(const FileSystem& files, const CompoundTable& table,
                                       std::string_view dossier_tt, std::string_view dossier_sauvegarde,
-                                      const std::vector<std::string>& tab_liste) {
-    CompoundMarker marker(table);
+                                      const std::vector<std::string>& tab_liste, unsigned threads) {
+    std::vector<std::unique_ptr<CompoundMarker>> markers;
+    for (unsigned w = 0; w < std::max(threads, 1u); ++w) markers.push_back(std::make_unique<CompoundMarker>(table));
     std::unordered_set<std::string> backed_up;
-    std::string rewritten;
+    MarkingCounts counts;
+    struct Marked {
+        std::string text;  // as it was
+        std::string rewritten;
+        MarkingCounts counts;
+    };
     require_listed_texts(files, dossier_tt, tab_liste);
-    for_each_listed_text(tab_liste, [&](std::size_t i) {
-        const std::string& name = tab_liste[i];
-        const std::string path = text_path(dossier_tt, name);
-        const std::string text = files.read_file(path);
-        if (backed_up.insert(folded(name)).second) files.write_file(text_path(dossier_sauvegarde, name), text);
-        rewritten.clear();
-        marker.mark_text(text, rewritten);
-        files.write_file(path, rewritten);
-    });
-    return marker.counts();
+    for_each_listed_text_on_pool(
+        tab_liste, threads, [&](std::size_t i) { return files.read_file(text_path(dossier_tt, tab_liste[i])); },
+        [&](unsigned worker, std::string& text) {
+            CompoundMarker& marker = *markers[worker];
+            marker.reset_counts();
+            Marked out;
+            out.rewritten.reserve(text.size());
+            marker.mark_text(text, out.rewritten);
+            out.counts = marker.counts();
+            out.text = std::move(text);
+            return out;
+        },
+        [](std::size_t) {},
+        [&](std::size_t i, const Marked& out) {
+            const std::string& name = tab_liste[i];
+            if (backed_up.insert(folded(name)).second) files.write_file(text_path(dossier_sauvegarde, name), out.text);
+            files.write_file(text_path(dossier_tt, name), out.rewritten);
+            counts.positions_cherchees += out.counts.positions_cherchees;
+            counts.composes_trouves += out.counts.composes_trouves;
+        });
+    return counts;
 }
 
 CompoundMarking::CompoundMarking(Form2Members& form) : form_(form) {
@@ -186,7 +209,7 @@ void CompoundMarking::MARQUER_COMPOSES() {
     const std::string dossier_sauvegarde =
         prepare_backup_folder(services.files, dossier_tt + "/AVANT_COMP", form_.tab_liste, services.clock);
     const MarkingCounts counts =
-        mark_compounds_in_texts(services.files, table, dossier_tt, dossier_sauvegarde, form_.tab_liste);
+        mark_compounds_in_texts(services.files, table, dossier_tt, dossier_sauvegarde, form_.tab_liste, computing_threads());
 
     std::string message("Terminé en "_w);
     message += DUREE_ECOULEE(services.clock, heure_debut);

@@ -39,6 +39,7 @@ public:
     void mark_text(std::string_view text, std::string& out);
 
     const MarkingCounts& counts() const { return counts_; }
+    void reset_counts() { counts_ = {}; }
 
 private:
     struct Match {
@@ -59,10 +60,11 @@ private:
 
 // Rewrites each text <name>.txt of the folder `dossier_tt`, in list order, after copying it to
 // `dossier_sauvegarde` (a name met again in the list keeps the copy made the first time, so the copy is
-// always the text as it was before the run). Each text is read whole and written whole.
+// always the text as it was before the run). Each text is read whole and written whole. The texts are
+// marked on `threads` threads, written and counted in list order.
 MarkingCounts mark_compounds_in_texts(const FileSystem& files, const CompoundTable& table,
                                       std::string_view dossier_tt, std::string_view dossier_sauvegarde,
-                                      const std::vector<std::string>& tab_liste);
+                                      const std::vector<std::string>& tab_liste, unsigned threads = 1);
 
 // The "Composés" command of the tagging window.
 class CompoundMarking {

@@ -55,9 +55,15 @@ void CompoundTable::add_line(std::string_view line, std::string_view file, long 
     if (words > max_words_) max_words_ = words;
 
     first_words_.emplace(mots.substr(0, mots.find(' ')));
+    const std::size_t first_blank = mots.find(' ');
+    if (first_blank != std::string_view::npos)
+        for (std::size_t blank = mots.find(' ', first_blank + 1); blank != std::string_view::npos;
+             blank = mots.find(' ', blank + 1))
+            steps_[std::string(mots.substr(0, blank))].continued = true;
     // Only the first line of given words can ever be found.
     if (by_words_.find(mots) != by_words_.end()) return;
     by_words_.emplace(entry.mots, entries_.size());
+    steps_[entry.mots].entry = entries_.size();
     entries_.push_back(std::move(entry));
 }
 
@@ -66,10 +72,18 @@ const CompoundEntry* CompoundTable::find(std::string_view sequence) const {
     return it == by_words_.end() ? nullptr : &entries_[it->second];
 }
 
+CompoundTable::Step CompoundTable::step(std::string_view sequence) const {
+    const auto it = steps_.find(sequence);
+    if (it == steps_.end()) return {};
+    const Node& node = it->second;
+    return {node.entry == none ? nullptr : &entries_[node.entry], node.continued};
+}
+
 void CompoundTable::clear() {
     entries_.clear();
     by_words_.clear();
     first_words_.clear();
+    steps_.clear();
     max_words_ = 0;
 }
 

@@ -41,6 +41,15 @@ public:
     // The entry whose words are exactly `sequence`; nullptr when there is none.
     const CompoundEntry* find(std::string_view sequence) const;
 
+    // One step of a search that grows a sequence word by word: the entry whose words are exactly
+    // `sequence` (nullptr when none), and whether the words of some entry begin with `sequence` and a
+    // blank (when not, no longer sequence can be found and the search may stop).
+    struct Step {
+        const CompoundEntry* entry = nullptr;
+        bool continued = false;
+    };
+    Step step(std::string_view sequence) const;
+
     // Whether some entry begins with the word `mot` (its words before the first blank): without one, no
     // sequence starting at `mot` can be found.
     bool has_first_word(std::string_view mot) const { return first_words_.find(mot) != first_words_.end(); }
@@ -60,6 +69,14 @@ private:
     std::vector<CompoundEntry> entries_;  // load order, first of equal word sequences only
     std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> by_words_;
     std::unordered_set<std::string, Hash, std::equal_to<>> first_words_;
+    // Every entry's words, and every part of them that ends before a blank and holds one (two words
+    // or more): the entry found (or none) and whether a longer entry continues it.
+    struct Node {
+        std::size_t entry = none;
+        bool continued = false;
+    };
+    static constexpr std::size_t none = static_cast<std::size_t>(-1);
+    std::unordered_map<std::string, Node, Hash, std::equal_to<>> steps_;
     std::size_t max_words_ = 0;
 };
 

@@ -191,7 +191,12 @@ void ContextPass::treat(std::size_t i) {
         lvalue = shortened_;
     }
 
-    if (!settled) index_.enter(form, lvalue, counts_.nb_positions);
+    if (!settled) {
+        if (log_)
+            log_->enter(form, lvalue, counts_.nb_positions);
+        else
+            index_->enter(form, lvalue, counts_.nb_positions);
+    }
 }
 
 }  // namespace vd

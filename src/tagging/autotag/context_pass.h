@@ -30,7 +30,9 @@ struct ContextCounts {
 
 class ContextPass {
 public:
-    ContextPass(const ContextResources& resources, AmbiguityIndex& index) : resources_(resources), index_(index) {}
+    ContextPass(const ContextResources& resources, AmbiguityIndex& index) : resources_(resources), index_(&index) {}
+    // The ambiguous words go to `log` instead, positions counted from the last reset_counts().
+    ContextPass(const ContextResources& resources, AmbiguityLog& log) : resources_(resources), log_(&log) {}
 
     // Appends the rewritten text: its non-empty lines, each rewritten, joined by CR LF, with no line end
     // after the last.
@@ -40,6 +42,7 @@ public:
     void rewrite_line(std::string_view line, std::string& out);
 
     const ContextCounts& counts() const { return counts_; }
+    void reset_counts() { counts_ = {}; }
 
 private:
     void treat(std::size_t i);
@@ -47,7 +50,8 @@ private:
     void build_left_context(std::size_t i);
 
     const ContextResources& resources_;
-    AmbiguityIndex& index_;
+    AmbiguityIndex* index_ = nullptr;
+    AmbiguityLog* log_ = nullptr;
     ContextCounts counts_;
 
     LineSplit split_;

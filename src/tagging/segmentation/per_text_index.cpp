@@ -4,6 +4,7 @@
 #include "tagging/segmentation/text_indexer.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/list_run.h"
+#include "toolkit/ordered_pool.h"
 #include "toolkit/resource_loaders.h"
 
 namespace vd {
@@ -13,8 +14,9 @@ void INDEXER_TEXTES(const IndexingServices& services, std::string_view lettre_le
     require_list_names(tab_liste, dossier_liste);
 
     const FileSystem& fs = services.files;
-    TextIndexer indexer;
-    indexer.lexicon().load_short_forms(fs, resource_prefix(lettre_lecteur));
+    // One indexer per thread, each with the short frequent forms.
+    std::vector<TextIndexer> indexers(services.threads < 1 ? 1 : services.threads);
+    for (TextIndexer& indexer : indexers) indexer.lexicon().load_short_forms(fs, resource_prefix(lettre_lecteur));
 
     services.progress.show_cleared();
     services.progress.print_status("Indexation.");
@@ -26,19 +28,34 @@ void INDEXER_TEXTES(const IndexingServices& services, std::string_view lettre_le
         if (!fs.folder_exists(path)) fs.create_folder(path);
     }
 
-    IndexFiles files;
     const auto total = static_cast<std::int64_t>(tab_liste.size());
-    for_each_listed_text(tab_liste, [&](std::size_t i) {
-        const std::string& name = tab_liste[i];
-        // The indexer names its progress as the segmentation does.
-        draw_file_progress(services.progress, "Segmentation.", static_cast<std::int64_t>(i) + 1, total);
-        const std::string source = dossier_sortie + "\\" + name + ".txt";
-        indexer.index(fs.read_file(source), source, files);
-        const std::string* contents[] = {&files.texte_nu,   &files.texte_min,     &files.lexindex,   &files.repere_lignes,
-                                         &files.texte_etiq, &files.nb_partitions, &files.metadonnees};
-        for (std::size_t f = 0; f < std::size(index_folders); ++f)
-            fs.write_file(dossier_sortie + "/" + std::string(index_folders[f]) + "\\" + name + ".txt", *contents[f]);
-    });
+    struct Tagged {
+        std::string source;
+        std::string text;
+    };
+    for_each_listed_text_on_pool(
+        tab_liste, static_cast<unsigned>(indexers.size()),
+        [&](std::size_t i) {
+            std::string source = dossier_sortie + "\\" + tab_liste[i] + ".txt";
+            std::string text = fs.read_file(source);
+            return Tagged{std::move(source), std::move(text)};
+        },
+        [&](unsigned worker, Tagged& tagged) {
+            IndexFiles files;
+            indexers[worker].index(tagged.text, tagged.source, files);
+            return files;
+        },
+        [&](std::size_t i) {
+            // The indexer names its progress as the segmentation does.
+            draw_file_progress(services.progress, "Segmentation.", static_cast<std::int64_t>(i) + 1, total);
+        },
+        [&](std::size_t i, const IndexFiles& files) {
+            const std::string* contents[] = {&files.texte_nu,   &files.texte_min,     &files.lexindex,   &files.repere_lignes,
+                                             &files.texte_etiq, &files.nb_partitions, &files.metadonnees};
+            for (std::size_t f = 0; f < std::size(index_folders); ++f)
+                fs.write_file(dossier_sortie + "/" + std::string(index_folders[f]) + "\\" + tab_liste[i] + ".txt",
+                              *contents[f]);
+        });
 }
 
 }  // namespace vd

@@ -14,6 +14,7 @@ namespace vd {
 struct IndexingServices {
     const FileSystem& files;
     ProgressBoxes& progress;
+    unsigned threads = 1;  // the texts are indexed on this many threads, written in list order
 };
 
 // Indexes the tagged texts SORVEN_TT/<name>.txt of the corpus folder `dossier_liste` for every name of

@@ -4,6 +4,7 @@
 #include "tagging/segmentation/per_text_index.h"
 #include "tagging/segmentation/segmenter.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/ordered_pool.h"
 #include "toolkit/time_texts.h"
 
 namespace vd {
@@ -37,9 +38,10 @@ void SegmentationCommands::smn_seg_Click() {
     const Services& services = form_.services;
     const auto heure_debut = services.clock.monotonic();
     PictureProgressBoxes progress = progress_boxes();
-    SEGMENTER_TEXTES({services.files, services.clock, progress}, form_.lettre_lecteur, form_.dossier_liste,
+    const unsigned threads = computing_threads();
+    SEGMENTER_TEXTES({services.files, services.clock, progress, threads}, form_.lettre_lecteur, form_.dossier_liste,
                      form_.tab_liste, tables_);
-    INDEXER_TEXTES({services.files, progress}, form_.lettre_lecteur, form_.dossier_liste, form_.tab_liste);
+    INDEXER_TEXTES({services.files, progress, threads}, form_.lettre_lecteur, form_.dossier_liste, form_.tab_liste);
     hide_progress_boxes();
     services.dialogs.message(std::string("Segmenté et indexé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
 }
@@ -49,7 +51,8 @@ void SegmentationCommands::smn_idx_Click() {
     const Services& services = form_.services;
     const auto heure_debut = services.clock.monotonic();
     PictureProgressBoxes progress = progress_boxes();
-    INDEXER_TEXTES({services.files, progress}, form_.lettre_lecteur, form_.dossier_liste, form_.tab_liste);
+    INDEXER_TEXTES({services.files, progress, computing_threads()}, form_.lettre_lecteur, form_.dossier_liste,
+                   form_.tab_liste);
     hide_progress_boxes();
     services.dialogs.message(std::string("Réindexé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
 }

@@ -7,6 +7,7 @@
 #include "tagging/segmentation/line_segmenter.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/list_run.h"
+#include "toolkit/ordered_pool.h"
 #include "toolkit/text_header.h"
 #include "toolkit/time_texts.h"
 
@@ -88,18 +89,30 @@ void SEGMENTER_TEXTES(const SegmentationServices& services, std::string_view let
     if (!fs.folder_exists(dossier_sortie)) fs.create_folder(dossier_sortie);
     back_up_tagged_texts(services, dossier_sortie, tab_liste);
 
-    std::string tagged_text;
     const auto total = static_cast<std::int64_t>(tab_liste.size());
-    for_each_listed_text(tab_liste, [&](std::size_t i) {
-        const std::string& name = tab_liste[i];
-        draw_file_progress(services.progress, "Segmentation.", static_cast<std::int64_t>(i) + 1, total);
-        const std::string source = dossier_source + "\\" + name + ".txt";
-        const std::string raw = fs.read_file(source);
-        tagged_text.clear();
-        tagged_text.reserve(raw.size() * 3);
-        segment_text(raw, source, tables, tagged_text);
-        fs.write_file(dossier_sortie + "\\" + name + ".txt", tagged_text);
-    });
+    struct Raw {
+        std::string source;
+        std::string text;
+    };
+    for_each_listed_text_on_pool(
+        tab_liste, services.threads,
+        [&](std::size_t i) {
+            std::string source = dossier_source + "\\" + tab_liste[i] + ".txt";
+            std::string text = fs.read_file(source);
+            return Raw{std::move(source), std::move(text)};
+        },
+        [&](unsigned, Raw& raw) {
+            std::string tagged_text;
+            tagged_text.reserve(raw.text.size() * 3);
+            segment_text(raw.text, raw.source, tables, tagged_text);
+            return tagged_text;
+        },
+        [&](std::size_t i) {
+            draw_file_progress(services.progress, "Segmentation.", static_cast<std::int64_t>(i) + 1, total);
+        },
+        [&](std::size_t i, const std::string& tagged_text) {
+            fs.write_file(dossier_sortie + "\\" + tab_liste[i] + ".txt", tagged_text);
+        });
     tables.formes_connues.clear_lettered_buckets();
 }
 

@@ -18,6 +18,7 @@ struct SegmentationServices {
     const FileSystem& files;
     const Clock& clock;  // the time stamp of the backup folder
     ProgressBoxes& progress;
+    unsigned threads = 1;  // the texts are segmented on this many threads, written in list order
 };
 
 // Segments the texts `tab_liste` (plain file names without ".txt") of the corpus folder `dossier_liste`.

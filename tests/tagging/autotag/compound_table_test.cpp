@@ -54,6 +54,29 @@ TEST(CompoundTable, FindsWholeSequencesOnlyAndTheFirstLineOfEqualWords) {
     EXPECT_EQ(table.size(), 2u);
 }
 
+TEST(CompoundTable, AStepSaysWhetherALongerEntryContinuesTheSequence) {
+    CompoundTable table;
+    table.add_line("a b c d,y.J", "f.txt", 1);
+    table.add_line("a b,x.J", "f.txt", 2);
+    table.add_line("e  f,z.J", "f.txt", 3);  // an empty word between the blanks
+    struct Row {
+        std::string_view sequence;
+        const char* lemme;  // nullptr: no entry
+        bool continued;
+    };
+    const Row rows[] = {{"a b", "x_J", true},   {"a b c", nullptr, true}, {"a b c d", "y_J", false},
+                        {"a b d", nullptr, false}, {"a", nullptr, false},   {"a b c d e", nullptr, false},
+                        {"e ", nullptr, true},     {"e  f", "z_J", false},  {"e f", nullptr, false}};
+    for (const Row& row : rows) {
+        const CompoundTable::Step step = table.step(row.sequence);
+        EXPECT_EQ(step.continued, row.continued) << row.sequence;
+        if (row.lemme)
+            EXPECT_TRUE(step.entry && step.entry->lemme_categorie == row.lemme) << row.sequence;
+        else
+            EXPECT_EQ(step.entry, nullptr) << row.sequence;
+    }
+}
+
 TEST(CompoundTable, RefusesLinesItCannotHoldWithTheFileAndTheLine) {
     const std::string_view rows[] = {
         "pomme de terre .SF:s",     // no comma

@@ -1,0 +1,192 @@
+#pragma once
+// A pool of threads for the commands that rewrite the texts of a list one by one. Only the work on a
+// text runs on the pool; reading it, writing what it gives, drawing progress and adding up counts stay on
+// the command's thread, in list order, so that every byte written and every message is what a run on one
+// thread gives. At most two texts per thread are in flight, so memory follows the largest texts, not the
+// corpus.
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "toolkit/list_run.h"
+
+namespace vd {
+
+// The number of threads of the long commands: the setting "fils_de_calcul" when it is a whole number
+// from 1 (at most 256), else the machine's cores.
+unsigned computing_threads();
+
+// The same from the setting's value (or its absence) and the machine's cores (0 when unknown).
+unsigned threads_from_setting(const std::optional<std::string>& value, unsigned cores);
+
+// Runs `work(worker, input)` for each submitted input on `threads` threads (worker from 0 below
+// threads()) and hands the results back in the order of submission. With one thread no thread is
+// started: each input is worked on by take(), on the caller's thread. Not to be shared between callers.
+template <typename Input, typename Result>
+class OrderedPool {
+public:
+    using Work = std::function<Result(unsigned worker, Input& input)>;
+
+    OrderedPool(unsigned threads, Work work) : work_(std::move(work)), threads_(threads < 1 ? 1 : threads) {
+        if (threads_ > 1)
+            for (unsigned w = 0; w < threads_; ++w) workers_.emplace_back([this, w] { serve(w); });
+    }
+    OrderedPool(const OrderedPool&) = delete;
+    OrderedPool& operator=(const OrderedPool&) = delete;
+
+    // Work not yet begun is dropped; work under way ends before the pool does.
+    ~OrderedPool() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+            waiting_.clear();
+        }
+        wake_workers_.notify_all();
+        for (std::thread& t : workers_) t.join();
+    }
+
+    unsigned threads() const { return threads_; }
+    // Inputs submitted and not yet taken.
+    std::size_t in_flight() const { return order_.size(); }
+
+    void submit(Input input) {
+        auto slot = std::make_unique<Slot>();
+        slot->input.emplace(std::move(input));
+        enqueue(std::move(slot));
+    }
+    // An input that could not be made: take() throws `error` at its turn.
+    void submit_failure(std::exception_ptr error) {
+        auto slot = std::make_unique<Slot>();
+        slot->error = std::move(error);
+        slot->done = true;
+        order_.push_back(std::move(slot));
+    }
+
+    // The result of the oldest input not yet taken; its failure is thrown here.
+    Result take() {
+        std::unique_ptr<Slot> slot = std::move(order_.front());
+        order_.pop_front();
+        if (threads_ == 1) {
+            if (!slot->done) run(0, *slot);
+        } else {
+            std::unique_lock lock(mutex_);
+            done_.wait(lock, [&] { return slot->done; });
+        }
+        if (slot->error) std::rethrow_exception(slot->error);
+        return std::move(*slot->result);
+    }
+
+private:
+    struct Slot {
+        std::optional<Input> input;
+        std::optional<Result> result;
+        std::exception_ptr error;
+        bool done = false;
+    };
+
+    void enqueue(std::unique_ptr<Slot> slot) {
+        Slot* raw = slot.get();
+        order_.push_back(std::move(slot));
+        if (threads_ == 1) return;
+        {
+            std::lock_guard lock(mutex_);
+            waiting_.push_back(raw);
+        }
+        wake_workers_.notify_one();
+    }
+
+    void run(unsigned worker, Slot& slot) {
+        std::optional<Result> result;
+        std::exception_ptr error;
+        try {
+            result.emplace(work_(worker, *slot.input));
+        } catch (...) {
+            error = std::current_exception();
+        }
+        slot.input.reset();
+        if (threads_ == 1) {
+            slot.result = std::move(result);
+            slot.error = error;
+            slot.done = true;
+            return;
+        }
+        std::lock_guard lock(mutex_);
+        slot.result = std::move(result);
+        slot.error = error;
+        slot.done = true;
+    }
+
+    void serve(unsigned worker) {
+        for (;;) {
+            Slot* slot = nullptr;
+            {
+                std::unique_lock lock(mutex_);
+                wake_workers_.wait(lock, [&] { return stopping_ || !waiting_.empty(); });
+                if (stopping_) return;
+                slot = waiting_.front();
+                waiting_.pop_front();
+            }
+            run(worker, *slot);
+            done_.notify_all();
+        }
+    }
+
+    Work work_;
+    unsigned threads_;
+    std::deque<std::unique_ptr<Slot>> order_;  // the caller's side: submitted, not yet taken
+
+    std::mutex mutex_;
+    std::condition_variable wake_workers_;
+    std::condition_variable done_;
+    std::deque<Slot*> waiting_;
+    bool stopping_ = false;
+    std::vector<std::thread> workers_;  // last, so that they start once the rest is built
+};
+
+// for_each_listed_text on a pool: for each text i of the list, in list order, `prepare(i)` on the
+// caller's thread (reading the text), `work(worker, prepared)` on one of `threads` threads, then on the
+// caller's thread `turn(i)` (what a run on one thread does before the text's work, such as drawing
+// progress) and `finish(i, result)`. A failure of any of the three steps for text i comes out
+// as for_each_listed_text throws it, once every text before i is finished and before any text after it
+// is; later texts may have been read and worked on, never finished. A text is read ahead only when no
+// text in flight has its name (the list may name a text twice: the second turn reads what the first
+// wrote), and with one thread not at all.
+// True when the text at `next` has the name (letter case aside) of one of the texts [first, next).
+bool name_in_flight(const std::vector<std::string>& tab_liste, std::size_t first, std::size_t next);
+
+template <typename Prepare, typename Work, typename Turn, typename Finish>
+void for_each_listed_text_on_pool(const std::vector<std::string>& tab_liste, unsigned threads, Prepare&& prepare,
+                                  Work&& work, Turn&& turn, Finish&& finish) {
+    using Input = std::invoke_result_t<Prepare&, std::size_t>;
+    using Result = std::invoke_result_t<Work&, unsigned, Input&>;
+    OrderedPool<Input, Result> pool(threads, [&work](unsigned worker, Input& input) { return work(worker, input); });
+    const std::size_t window = pool.threads() == 1 ? 1 : 2 * static_cast<std::size_t>(pool.threads());
+    std::size_t submitted = 0;
+    for_each_listed_text(tab_liste, [&](std::size_t i) {
+        while (submitted < tab_liste.size() &&
+               (submitted <= i || (pool.in_flight() < window && !name_in_flight(tab_liste, i, submitted)))) {
+            try {
+                pool.submit(prepare(submitted));
+            } catch (...) {
+                pool.submit_failure(std::current_exception());
+            }
+            ++submitted;
+        }
+        turn(i);
+        finish(i, pool.take());
+    });
+}
+
+}  // namespace vd

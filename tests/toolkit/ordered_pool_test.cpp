@@ -1,0 +1,125 @@
+#include "toolkit/ordered_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <algorithm>
+#include <chrono>
+
+using namespace vd;
+
+namespace {
+
+// The steps seen on the caller's thread, in order: "r<i>" read, "t<i>" its turn, "f<i>" finished.
+struct PoolRun {
+    std::vector<std::string> steps;
+    std::atomic<int> worked{0};
+};
+
+void run(PoolRun& r, const std::vector<std::string>& list, unsigned threads, std::size_t failing = SIZE_MAX) {
+    for_each_listed_text_on_pool(
+        list, threads,
+        [&](std::size_t i) {
+            r.steps.push_back("r" + std::to_string(i));
+            return i;
+        },
+        [&](unsigned worker, std::size_t& i) {
+            EXPECT_LT(worker, std::max(threads, 1u));
+            // Later texts finish their work first, so only the pool puts them back in order.
+            std::this_thread::sleep_for(std::chrono::milliseconds(i % 3 == 0 ? 6 : 1));
+            ++r.worked;
+            if (i == failing) throw Failure("illisible", list[i]);
+            return list[i] + "!";
+        },
+        [&](std::size_t i) { r.steps.push_back("t" + std::to_string(i)); },
+        [&](std::size_t i, const std::string& result) {
+            EXPECT_EQ(result, list[i] + "!");
+            r.steps.push_back("f" + std::to_string(i));
+        });
+}
+
+std::vector<std::string> finished(const PoolRun& r) {
+    std::vector<std::string> f;
+    for (const std::string& s : r.steps)
+        if (s[0] == 'f') f.push_back(s);
+    return f;
+}
+
+std::size_t at(const PoolRun& r, const std::string& step) {
+    return static_cast<std::size_t>(std::find(r.steps.begin(), r.steps.end(), step) - r.steps.begin());
+}
+
+}  // namespace
+
+TEST(OrderedPool, FinishesInListOrderAndReadsARepeatedNameOnlyAfterItsFirstTurn) {
+    const std::vector<std::string> list = {"a", "b", "c", "B", "d", "e", "f", "g", "h", "i", "j", "k"};
+    for (const unsigned threads : {1u, 2u, 8u}) {
+        PoolRun r;
+        run(r, list, threads);
+        std::vector<std::string> expected;
+        for (std::size_t i = 0; i < list.size(); ++i) expected.push_back("f" + std::to_string(i));
+        EXPECT_EQ(finished(r), expected) << threads;
+        EXPECT_EQ(r.worked, 12) << threads;
+        // "B" is "b" again: read once "b" is written.
+        EXPECT_GT(at(r, "r3"), at(r, "f1")) << threads;
+        // The window: never more than two texts a thread read and not finished.
+        std::size_t open = 0, most = 0;
+        for (const std::string& s : r.steps) {
+            if (s[0] == 'r') most = std::max(most, ++open);
+            if (s[0] == 'f') --open;
+        }
+        EXPECT_LE(most, threads == 1 ? 1u : 2u * threads) << threads;
+        if (threads == 8) {
+            EXPECT_GT(most, 2u);
+        }
+    }
+}
+
+TEST(OrderedPool, AFailureComesOutAtItsTextsTurnNamingTheTextsDone) {
+    const std::vector<std::string> list = {"a", "b", "c", "d", "e", "f", "g", "h"};
+    for (const unsigned threads : {1u, 4u}) {
+        PoolRun r;
+        try {
+            run(r, list, threads, 3);
+            ADD_FAILURE() << "no failure";
+        } catch (const Failure& f) {
+            EXPECT_NE(f.what_failed().find("illisible"), std::string::npos);
+            EXPECT_NE(f.what_failed().find("textes trait"), std::string::npos);
+            EXPECT_NE(f.what_failed().find("3 (a ... c)"), std::string::npos) << f.what_failed();
+        }
+        EXPECT_EQ(finished(r), (std::vector<std::string>{"f0", "f1", "f2"})) << threads;
+        // The failing text had its turn (its progress drawn, say), the texts after it none.
+        std::vector<std::string> turns_and_finishes;
+        for (const std::string& s : r.steps)
+            if (s[0] != 'r') turns_and_finishes.push_back(s);
+        EXPECT_EQ(turns_and_finishes, (std::vector<std::string>{"t0", "f0", "t1", "f1", "t2", "f2", "t3"})) << threads;
+    }
+}
+
+TEST(OrderedPool, AFailedReadComesOutAtItsTurn) {
+    const std::vector<std::string> list = {"a", "b", "c", "d"};
+    std::vector<std::size_t> done;
+    EXPECT_THROW(for_each_listed_text_on_pool(
+                     list, 4,
+                     [&](std::size_t i) {
+                         if (i == 2) throw Failure("fichier absent", list[i]);
+                         return i;
+                     },
+                     [](unsigned, std::size_t& i) { return i; }, [](std::size_t) {},
+                     [&](std::size_t i, std::size_t) { done.push_back(i); }),
+                 Failure);
+    EXPECT_EQ(done, (std::vector<std::size_t>{0, 1}));
+}
+
+TEST(OrderedPool, ThreadsFromTheSetting) {
+    struct Case {
+        std::optional<std::string> value;
+        unsigned cores;
+        unsigned threads;
+    };
+    const Case cases[] = {{std::nullopt, 8, 8}, {"3", 8, 3},   {"1", 8, 1},  {"0", 8, 8}, {"-2", 8, 8},
+                          {"quatre", 6, 6},      {"4x", 6, 6}, {"", 6, 6},   {"256", 2, 256}, {"257", 2, 2},
+                          {std::nullopt, 0, 1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(threads_from_setting(c.value, c.cores), c.threads) << c.value.value_or("(none)") << " " << c.cores;
+}
