@@ -14,16 +14,6 @@ SegmentationCommands::SegmentationCommands(Form2Members& form) : form_(form) {
     form.bind_menu("smn_idx", [this] { smn_idx_Click(); });
 }
 
-bool SegmentationCommands::choose_list() {
-    if (form_.refuse_during_session()) return false;
-    std::optional<ChosenList> list = CHARGER_LISTE(form_.services.dialogs, form_.services.files);
-    if (!list) return false;
-    form_.chemin_fichier = std::move(list->chemin_fichier);
-    form_.dossier_liste = std::move(list->dossier_liste);
-    form_.tab_liste = std::move(list->tab_liste);
-    return true;
-}
-
 PictureProgressBoxes SegmentationCommands::progress_boxes() {
     return {form_.window.control("A_BARRE"), form_.window.control("A_BARRE2")};
 }
@@ -34,7 +24,7 @@ void SegmentationCommands::hide_progress_boxes() {
 }
 
 void SegmentationCommands::smn_seg_Click() {
-    if (!choose_list()) return;
+    if (!form_.choose_list()) return;
     const Services& services = form_.services;
     const auto heure_debut = services.clock.monotonic();
     PictureProgressBoxes progress = progress_boxes();
@@ -47,7 +37,7 @@ void SegmentationCommands::smn_seg_Click() {
 }
 
 void SegmentationCommands::smn_idx_Click() {
-    if (!choose_list()) return;
+    if (!form_.choose_list()) return;
     const Services& services = form_.services;
     const auto heure_debut = services.clock.monotonic();
     PictureProgressBoxes progress = progress_boxes();

@@ -24,9 +24,6 @@ public:
     void smn_idx_Click();
 
 private:
-    // Refuses while a session is open; otherwise the list of the open-file dialog, kept in the
-    // window's list members. False when the command stops (refused, cancelled or an invalid list).
-    bool choose_list();
     // The progress boxes A_BARRE (bar) and A_BARRE2 (status) of the disambiguation panel.
     PictureProgressBoxes progress_boxes();
     void hide_progress_boxes();
