@@ -31,22 +31,6 @@ std::optional<std::int64_t> year_of_name(std::string_view name) {
     return whole_number(pieces[pieces.size() - 3]);
 }
 
-void YearCounts::add(std::int64_t year, std::int64_t count) {
-    if (year >= first_year && year <= last_year) counts_[static_cast<std::size_t>(year - first_year)] += count;
-}
-
-std::string YearCounts::table() const {
-    std::string out;
-    for (std::size_t i = 0; i < counts_.size(); ++i) {
-        if (counts_[i] <= 0) continue;
-        append_whole(out, first_year + static_cast<long long>(i));
-        out += '\t';
-        append_whole(out, counts_[i]);
-        out += "\r\n";
-    }
-    return out;
-}
-
 std::optional<YearRange> year_range(std::string_view value) {
     const std::size_t dash = value.find('-');
     if (dash == std::string_view::npos) return std::nullopt;

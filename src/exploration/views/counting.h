@@ -3,8 +3,8 @@
 // with, and the occurrences of a key in a text.
 
 #include "toolkit/string_split.h"  // count_occurrences
+#include "toolkit/year_counts.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,21 +17,6 @@ namespace vd {
 // the name has fewer than three pieces or that piece is not a whole number.
 std::optional<std::int64_t> year_of_name(std::string_view name);
 
-
-// The counts of one run, by year. Only 1900 to 2020 are kept, the years the table shows; the others
-// are counted like them and never written.
-class YearCounts {
-public:
-    static constexpr std::int64_t first_year = 1900;
-    static constexpr std::int64_t last_year = 2020;
-
-    void add(std::int64_t year, std::int64_t count);
-    // The lines year, TAB, count, CR LF for each year from 1900 to 2020 whose count is above 0.
-    std::string table() const;
-
-private:
-    std::array<std::int64_t, last_year - first_year + 1> counts_{};
-};
 
 // A filter value "year-year" (ASCII digits, "-", ASCII digits): its two bounds. Nothing for any other
 // value.

@@ -244,7 +244,7 @@ void ExtractionCommands::smn_qtoc_Click() {
     std::string plain;
     for_each_listed_text(dated, [&](std::size_t i) {
         files.read_file_into(text_path(plain_folder, dated[i]), plain);
-        counts.add(years[i], count_occurrences(plain, *key));
+        counts[years[i]] += count_occurrences(plain, *key);
     });
 
     const std::string result_folder = list->dossier_liste + "/REPERAGES";
@@ -252,7 +252,7 @@ void ExtractionCommands::smn_qtoc_Click() {
     const std::string name = as_file_name(*key);
     std::string result = text_path(result_folder, name);
     if (files.file_exists(result)) result = text_path(result_folder, name + "_" + HORODATAGE(services.clock));
-    files.write_file(result, counts.table());
+    files.write_file(result, occurrences_text(counts));
 
     std::string message(done_count_in);
     message += DUREE_ECOULEE(services.clock, heure_debut);

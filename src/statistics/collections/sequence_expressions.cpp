@@ -33,18 +33,6 @@ std::map<long long, std::int64_t> OCCURRENCES_PAR_ANNEE(const FileSystem& files,
     return counts;
 }
 
-std::string occurrences_text(const std::map<long long, std::int64_t>& counts) {
-    std::string out;
-    for (const auto& [year, count] : counts) {
-        if (year < 1900 || year > 2020 || count <= 0) continue;
-        append_whole(out, year);
-        out += '\t';
-        append_whole(out, count);
-        out += "\r\n";
-    }
-    return out;
-}
-
 namespace {
 
 constexpr bool is_context_letter(unsigned char c) { return (c >= 97 && c <= 122) || c >= 224; }

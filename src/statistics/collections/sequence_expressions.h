@@ -4,6 +4,7 @@
 // it, counted as a lexicon).
 
 #include "toolkit/string_split.h"  // count_occurrences
+#include "toolkit/year_counts.h"     // occurrences_text
 
 #include <cstdint>
 #include <map>
@@ -28,9 +29,6 @@ long long year_of_entry(std::string_view entry);
 std::map<long long, std::int64_t> OCCURRENCES_PAR_ANNEE(const FileSystem& files, std::string_view dossier_corpus,
                                                         const std::vector<std::string>& tab_liste,
                                                         std::string_view key, bool minuscules);
-
-// Lines year TAB count, CR LF, for the years 1900 to 2020 whose count is above 0.
-std::string occurrences_text(const std::map<long long, std::int64_t>& counts);
 
 // The context after one occurrence of the key: the next `n` words of `piece`, or nothing when the
 // piece does not hold them before a capital, a digit, a sign or a double blank (a blank before the

@@ -51,15 +51,15 @@ TEST(Counting, OccurrencesNonOverlappingFromTheLeft) {
 
 TEST(Counting, TableShowsOnly1900To2020) {
     YearCounts counts;
-    counts.add(1899, 5);
-    counts.add(2020, 2);
-    counts.add(1900, 1);
-    counts.add(1950, 0);
-    counts.add(2021, 4);
-    counts.add(6000, 7);
-    counts.add(2020, 1);
-    EXPECT_EQ(counts.table(), "1900\t1\r\n2020\t3\r\n");
-    EXPECT_EQ(YearCounts().table(), "");
+    counts[1899] += 5;
+    counts[2020] += 2;
+    counts[1900] += 1;
+    counts[1950] += 0;
+    counts[2021] += 4;
+    counts[6000] += 7;
+    counts[2020] += 1;
+    EXPECT_EQ(occurrences_text(counts), "1900\t1\r\n2020\t3\r\n");
+    EXPECT_EQ(occurrences_text(YearCounts()), "");
 }
 
 TEST(Counting, YearRangeOfAFilterValue) {

@@ -90,7 +90,7 @@ TEST(CooccurrentLists, AlphabeticalAndCountOrders) {
 }
 
 TEST(CooccurrentLists, MapMarksAboveOnePointFive) {
-    // part 0.2, f = 250,000: e = 50,000, s = 200.
+    // The cooccurrent windows hold a fifth of the corpus, f = 250,000: e = 50,000, s = 200.
     Table t;
     t.add("egal", 50300, 250000);     // z = 1.5: no mark
     t.add("orange", 50302, 250000);   // z = 1.51

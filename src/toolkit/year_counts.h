@@ -1,0 +1,17 @@
+#pragma once
+// Occurrences of a key counted by the year of the texts, as the counting commands of both windows
+// write them into REPERAGES.
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace vd {
+
+// Every year met is counted; only 1900 to 2020 are ever written.
+using YearCounts = std::map<long long, std::int64_t>;
+
+// Lines year TAB count, CR LF, for the years 1900 to 2020 whose count is above 0.
+std::string occurrences_text(const YearCounts& counts);
+
+}  // namespace vd
