@@ -474,8 +474,8 @@ class Converter:
     def add_proper_homographs(self, entries):
         """Proper nouns of outside sources that are also nouns of the lexicon (Hall, Berger, Fontaine) get
         their proper-noun reading beside the common ones: the tagging takes such a word for the proper noun
-        only where it is written with a capital. Adjectives (Petit, Grand) stay out: they open names and
-        titles far more often than they are names."""
+        only where it is written with a capital. Adjectives, nouns that are adjectives too included (Petit,
+        Grande, Nouveau, Français), stay out: they open names and titles far more often than they are names."""
         codes = collections.defaultdict(set)
         for line in self.lines:
             form, _, code = line.split(",", 2)
@@ -483,7 +483,7 @@ class Converter:
         added = set()
         for form, lemma, code in entries:
             f = t.minusculiser(form)
-            if f in added or not codes.get(f) or not codes[f] <= {"S", "R"}:
+            if f in added or not codes.get(f) or not codes[f] <= {"S"}:
                 continue
             try:
                 check_spelling(form, lemma)
