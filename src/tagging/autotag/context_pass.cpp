@@ -1,5 +1,7 @@
 #include "tagging/autotag/context_pass.h"
 
+#include <algorithm>
+
 #include "platform/files.h"
 #include "platform/text.h"
 #include "tagging/autotag/agreement_filter.h"
@@ -71,12 +73,24 @@ void ContextPass::rewrite_line(std::string_view line, std::string& out) {
     // settles or narrows a word, so that what a word's right neighbours became counts too: otherwise a
     // second pass over the tagged text would settle what the first left, and rerunning the pass on a
     // corpus would change texts it had already tagged.
-    bool changed = false;
-    for (std::size_t i = first; i <= window_.last(); ++i) changed |= treat(i, true);
-    while (changed) {
-        changed = false;
-        for (std::size_t i = first; i <= window_.last(); ++i)
-            if (!left_[i].empty()) changed |= treat(i, false);
+    // A word is treated again only when a token its rules read (five back, two ahead) or the word
+    // itself changed since its last treatment: the others would come out as they are.
+    treated_at_.assign(window_.last() + 1, 0);
+    changed_at_.assign(window_.last() + TokenWindow::pads + 1, 0);
+    std::uint64_t stamp = 1;
+    const auto sweep = [&](std::size_t i, bool first_sweep) {
+        treated_at_[i] = stamp;
+        if (treat(i, first_sweep)) changed_at_[i] = ++stamp;
+    };
+    for (std::size_t i = first; i <= window_.last(); ++i) sweep(i, true);
+    for (std::uint64_t before = 1; before != stamp;) {
+        before = stamp;
+        for (std::size_t i = first; i <= window_.last(); ++i) {
+            if (left_[i].empty()) continue;
+            std::uint64_t latest = 0;
+            for (std::size_t k = i - TokenWindow::pads; k <= i + 2; ++k) latest = std::max(latest, changed_at_[k]);
+            if (latest > treated_at_[i]) sweep(i, false);
+        }
     }
     out.append(window_.head);
     for (std::size_t i = first; i <= window_.last(); ++i) {

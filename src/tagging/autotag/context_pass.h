@@ -71,6 +71,8 @@ private:
     std::string shortened_;
     // By position: the l= value of a word the sweeps left ambiguous; empty for any other token.
     std::vector<std::string_view> left_;
+    // By position: when the word was last treated, and when a treatment last changed it.
+    std::vector<std::uint64_t> treated_at_, changed_at_;
 };
 
 }  // namespace vd
