@@ -56,8 +56,17 @@ public:
     // not fit in three bytes) or an offset passes the 32-bit range.
     void index(std::string_view tagged, std::string_view path, IndexFiles& out);
 
+    // The same line by line, for a writer that indexes the lines of a tagged text as it makes them:
+    // begin(), add_line() for each line (without its line end), then end() give what index() gives
+    // for the text of those lines.
+    void begin(std::string_view path, IndexFiles& out);
+    void add_line(std::string_view line, IndexFiles& out);
+    // The same for a line whose cut by split_tagged_line (line_split_tagging) the caller knows already.
+    void add_line(std::string_view line, const LineSplit& split, IndexFiles& out);
+    void end(IndexFiles& out);
+
 private:
-    void index_line(std::string_view line, IndexFiles& out);
+    void index_line(std::string_view line, const LineSplit& split, IndexFiles& out);
     void end_text(IndexFiles& out, bool separator);
     [[noreturn]] void fail(std::string what) const;
 
@@ -73,6 +82,7 @@ private:
     long line_number_ = 0;
     std::int32_t nb_mots_texte_ = 0;
     std::int64_t k_ = 1;
+    bool started_ = false;  // a header line has been seen
 };
 
 }  // namespace vd
