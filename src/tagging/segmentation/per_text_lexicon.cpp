@@ -53,6 +53,7 @@ void PerTextLexicon::clear() {
     for (const Entry& e : entries_) slots_[e.slot] = Slot{};
     tags_.clear();
     entries_.clear();
+    occurrences_.clear();
 }
 
 void PerTextLexicon::grow() {
@@ -96,17 +97,15 @@ PerTextLexicon::Entry& PerTextLexicon::entry_for(std::string_view balise, std::s
     // key is its lower-cased form's.
     mot_.assign(forme);
     MINUSCULISER(mot_);
-    e.lexique_freq = courts_frequents_.find(key, mot_) == BucketTable<NoValue>::npos ? 0 : -1;
+    e.with_codes = courts_frequents_.find(key, mot_) == BucketTable<NoValue>::npos;
     return e;
 }
 
 void PerTextLexicon::enter(std::string_view balise, std::string_view forme, const PartitionCode& code) {
     Entry& e = entry_for(balise, forme);
     if (e.bucket < 0) return;
-    // A frequency below 0 marks a fresh short frequent form, which keeps no codes.
-    if (e.lexique_freq < 0) e.lexique_freq = 0;
-    else if (e.lexique_freq == 0 || !e.lexique_infos.empty()) e.lexique_infos += code.view();
     ++e.lexique_freq;
+    if (e.with_codes) occurrences_.push_back({static_cast<std::uint32_t>(&e - entries_.data()), code});
 }
 
 void PerTextLexicon::write_and_clear(std::string& out) {
@@ -120,6 +119,17 @@ void PerTextLexicon::write_and_clear(std::string& out) {
     for (std::uint32_t n = 0; n < entries_.size(); ++n)
         if (entries_[n].bucket >= 0) order_[starts[static_cast<std::size_t>(entries_[n].bucket)]++] = n;
 
+    // The codes of each entry, in text order, one run per entry.
+    code_starts_.assign(entries_.size() + 1, 0);
+    for (std::size_t n = 0; n < entries_.size(); ++n)
+        code_starts_[n + 1] = code_starts_[n] + (entries_[n].with_codes ? 3 * static_cast<std::uint32_t>(entries_[n].lexique_freq) : 0);
+    codes_.resize(code_starts_.back());
+    for (const Occurrence& o : occurrences_) {
+        std::memcpy(codes_.data() + code_starts_[o.entry], o.code.bytes.data(), 3);
+        code_starts_[o.entry] += 3;
+    }
+    // code_starts_[n] now ends entry n's run, which begins where entry n - 1's ends.
+
     char number[16];
     for (const std::uint32_t n : order_) {
         const Entry& e = entries_[n];
@@ -128,7 +138,12 @@ void PerTextLexicon::write_and_clear(std::string& out) {
         const auto end = std::to_chars(number, number + sizeof number, e.lexique_freq).ptr;
         out.append(number, end);
         out += '\t';
-        out += e.lexique_infos.empty() ? std::string_view("!") : std::string_view(e.lexique_infos);
+        if (e.with_codes) {
+            const std::uint32_t begin = n == 0 ? 0 : code_starts_[n - 1];
+            out.append(codes_, begin, code_starts_[n] - begin);
+        } else {
+            out += '!';
+        }
         out += "\r\n";
     }
     clear();

@@ -48,10 +48,16 @@ private:
         std::uint32_t tag_begin = 0;
         std::uint32_t tag_size = 0;
         std::uint32_t hash = 0;
-        std::uint32_t slot = 0;  // in slots_
+        std::uint32_t slot = 0;    // in slots_
         std::int32_t bucket = -1;  // length class x nb_letter_classes + letter class; -1: not listed
         std::int32_t lexique_freq = 0;
-        std::string lexique_infos;  // empty for a short frequent form
+        bool with_codes = false;   // false for a short frequent form
+    };
+    // One occurrence of a tag that keeps codes, in text order: the codes are gathered by tag when the
+    // lexicon is written, so that counting a word touches no string of its own.
+    struct Occurrence {
+        std::uint32_t entry;
+        PartitionCode code;
     };
     struct Slot {
         std::uint32_t entry_plus_one = 0;  // 0: free
@@ -66,7 +72,10 @@ private:
     std::string tags_;
     std::vector<Entry> entries_;
     std::vector<Slot> slots_;  // open addressing, size a power of two, at most half full
+    std::vector<Occurrence> occurrences_;
     std::vector<std::uint32_t> order_;  // scratch of write_and_clear
+    std::vector<std::uint32_t> code_starts_;  // scratch of write_and_clear
+    std::string codes_;                        // scratch of write_and_clear
     BucketTable<NoValue> courts_frequents_;
     std::string mot_;  // scratch for the lower-cased form
 };

@@ -204,15 +204,21 @@ void TextIndexer::index_line(std::string_view line, const LineSplit& split, Inde
     for (std::size_t i = 0; i < split.count(); ++i) {
         std::string_view tag = split.tags[i];
         std::string_view forme;
+        const std::string_view gap = split.gap(i + 1);
         if (k_ > std::numeric_limits<std::int32_t>::max()) fail(std::string("décalage k hors limites"_w));
         if (read_plain_tag(tag, plain_tag)) {
-            // The tag is written back as it stands, its offset after its kind.
+            // The tag is written back as it stands, its offset after its kind; the rest of the tag and
+            // the gap after it, which follow each other in the line, go in one piece.
             forme = plain_tag.forme;
+            char offset[32] = {'k', '='};
+            char* end = std::to_chars(offset + 2, offset + sizeof offset - 1, k_).ptr;
+            *end++ = ' ';
             token_line.append(tag.data(), plain_tag.kind_size);
-            token_line += "k=";
-            append_number(token_line, k_);
-            token_line += ' ';
-            token_line.append(tag.data() + plain_tag.kind_size, tag.size() - plain_tag.kind_size);
+            token_line.append(offset, end);
+            const bool gap_follows = tag.data() + tag.size() == gap.data();
+            token_line.append(tag.data() + plain_tag.kind_size,
+                              tag.size() - plain_tag.kind_size + (gap_follows ? gap.size() : 0));
+            if (!gap_follows) token_line += gap;
         } else {
             ParsedTag parsed = ANALYSER_BALISE(tag);
             // A tag that holds an offset already (a token line taken back as input) is entered, and
@@ -229,9 +235,8 @@ void TextIndexer::index_line(std::string_view line, const LineSplit& split, Inde
             append_number(token_line, k_);
             token_line += ' ';
             append_attributes(token_line, forme, lemma_as_written(tag, parsed), parsed.code_x);
+            token_line += gap;
         }
-        const std::string_view gap = split.gap(i + 1);
-        token_line += gap;
 
         k_ += static_cast<std::int64_t>(forme.size());
         plain += forme;
