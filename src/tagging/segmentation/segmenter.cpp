@@ -155,6 +155,8 @@ std::optional<Failure> segment_and_index_text(std::string_view raw, std::string_
     LineSplit split;
     std::optional<Failure> index_failure;
     indexer.begin(tagged_path, index);
+    // A raw text's tagged text comes to about three times its size.
+    index.reserve_for(raw.size() * 3);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].size() > max_line_bytes)
             throw Failure("ligne trop longue", std::string(path), static_cast<long>(i + 1));

@@ -120,10 +120,20 @@ void IndexFiles::clear() {
         f->clear();
 }
 
+void IndexFiles::reserve_for(std::size_t tagged_bytes) {
+    // On a tagged corpus the token lines come to about 1.3 times the tagged text, the plain lines,
+    // the lower-cased ones and the lexicon to about a fifth each.
+    const std::size_t n = tagged_bytes + 4096;
+    texte_etiq.reserve(n + n / 2);
+    for (std::string* f : {&texte_nu, &texte_min, &lexindex}) f->reserve(n / 4);
+    repere_lignes.reserve(n / 32);
+}
+
 void TextIndexer::fail(std::string what) const { throw Failure(std::move(what), std::string(path_), line_number_); }
 
 void TextIndexer::index(std::string_view tagged, std::string_view path, IndexFiles& out) {
     begin(path, out);
+    out.reserve_for(tagged.size());
     split_lines(tagged, lines_);
     for (const std::string_view line : lines_) add_line(line, out);
     end(out);

@@ -36,6 +36,9 @@ struct IndexFiles {
     std::string metadonnees;    // the header lines; no separator
 
     void clear();
+    // Room for the files of a tagged text of `tagged_bytes` bytes, so that they seldom grow while being
+    // built (each growth copies a file and faults in fresh pages). Pages are touched only when written.
+    void reserve_for(std::size_t tagged_bytes);
 };
 
 // The index folders below SORVEN_TT, in the order in which a run creates them.
