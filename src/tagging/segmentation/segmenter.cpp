@@ -4,6 +4,7 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "tagging/segmentation/line_cutter.h"
 #include "tagging/segmentation/line_segmenter.h"
 #include "tagging/segmentation/per_text_index.h"
 #include "tagging/segmentation/text_indexer.h"
@@ -149,19 +150,19 @@ std::optional<Failure> segment_and_index_text(std::string_view raw, std::string_
                                               TextIndexer& indexer, std::string_view tagged_path,
                                               IndexFiles& index) {
     raw = without_byte_order_mark(raw);
-    std::vector<std::string_view> lines;
-    split_lines(raw, lines);
+    LineCutter lines(raw);
     LineSegmenter segmenter;
     LineSplit split;
     std::optional<Failure> index_failure;
     indexer.begin(tagged_path, index);
     // A raw text's tagged text comes to about three times its size.
     index.reserve_for(raw.size() * 3);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].size() > max_line_bytes)
-            throw Failure("ligne trop longue", std::string(path), static_cast<long>(i + 1));
+    long number = 0;
+    for (std::string_view line; lines.next(line);) {
+        ++number;
+        if (line.size() > max_line_bytes) throw Failure("ligne trop longue", std::string(path), number);
         const std::size_t start = out.size();
-        segmenter.append_segmented_line(lines[i], tables, out, split);
+        segmenter.append_segmented_line(line, tables, out, split);
         // Each raw line gives one line of the tagged text, so the indexer counts the same lines as it
         // would reading that text back.
         if (!index_failure) {

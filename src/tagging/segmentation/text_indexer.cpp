@@ -6,6 +6,7 @@
 
 #include "platform/failure.h"
 #include "platform/text.h"
+#include "tagging/segmentation/line_cutter.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/token_tags.h"
 
@@ -134,8 +135,8 @@ void TextIndexer::fail(std::string what) const { throw Failure(std::move(what), 
 void TextIndexer::index(std::string_view tagged, std::string_view path, IndexFiles& out) {
     begin(path, out);
     out.reserve_for(tagged.size());
-    split_lines(tagged, lines_);
-    for (const std::string_view line : lines_) add_line(line, out);
+    LineCutter lines(tagged);
+    for (std::string_view line; lines.next(line);) add_line(line, out);
     end(out);
 }
 

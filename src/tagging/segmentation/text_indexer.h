@@ -75,7 +75,6 @@ private:
 
     PerTextLexicon lexicon_;
     PartitionCounter partitions_;
-    std::vector<std::string_view> lines_;
     LineSplit split_;
     std::string lower_line_;
     std::string replaced_tag_;
