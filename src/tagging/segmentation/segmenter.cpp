@@ -48,9 +48,8 @@ void check_raw_text(std::string_view raw, const std::string& path) {
     if (raw.starts_with("\xFF\xFE") || raw.starts_with("\xFE\xFF"))
         throw Failure("texte en UTF-16 : enregistrez-le en UTF-8 ou en Windows-1252", path);
     raw = without_byte_order_mark(raw);
-    std::vector<std::string_view> lines;
-    split_lines(raw, lines);
-    for (const std::string_view line : lines)
+    LineCutter lines(raw);
+    for (std::string_view line; lines.next(line);)
         if (is_text_header(line)) return;
     // Without a header the text would be tagged but left out of every index.
     throw Failure(std::string("texte sans ligne d'en-tête <VRDN_ATTR"_w), path);
@@ -90,9 +89,11 @@ void begin_segmentation(const SegmentationServices& services, std::string_view l
     const std::string dossier_sortie = std::string(dossier_liste) + "/SORVEN_TT";
     // Every raw text is read and checked before the first write.
     require_listed_texts(fs, dossier_source, tab_liste);
+    std::string raw;
     for (const std::string& name : tab_liste) {
         const std::string source = dossier_source + "/" + name + ".txt";
-        check_raw_text(fs.read_file(source), source);
+        fs.read_file_into(source, raw);
+        check_raw_text(raw, source);
     }
     if (!fs.folder_exists(dossier_sortie)) fs.create_folder(dossier_sortie);
     back_up_tagged_texts(services, dossier_sortie, tab_liste);
@@ -155,8 +156,7 @@ std::optional<Failure> segment_and_index_text(std::string_view raw, std::string_
     LineSplit split;
     std::optional<Failure> index_failure;
     indexer.begin(tagged_path, index);
-    // A raw text's tagged text comes to about three times its size.
-    index.reserve_for(raw.size() * 3);
+    index.reserve_for_raw(raw.size());
     long number = 0;
     for (std::string_view line; lines.next(line);) {
         ++number;
@@ -228,7 +228,8 @@ void SEGMENTER_ET_INDEXER(const SegmentationServices& services, std::string_view
             Raw& raw = turn.second;
             Done done{tagged_texts.take(), index_files.take(), std::nullopt};
             done.tagged.clear();
-            done.tagged.reserve(raw.text.size() * 3);
+            // A tagged text comes to about three and a half times its raw text.
+            done.tagged.reserve(raw.text.size() * 4 + 4096);
             done.index_failure = segment_and_index_text(raw.text, raw.source, tables, done.tagged, indexers[worker],
                                                         dossier_sortie + "\\" + tab_liste[turn.first] + ".txt",
                                                         done.index);

@@ -130,6 +130,15 @@ void IndexFiles::reserve_for(std::size_t tagged_bytes) {
     repere_lignes.reserve(n / 32);
 }
 
+void IndexFiles::reserve_for_raw(std::size_t raw_bytes) {
+    // Freshly segmented, a novel's token lines come to about 5.5 times its raw text, its plain and
+    // lower-cased lines to about as much as the raw text, its lexicon to a little less.
+    const std::size_t n = raw_bytes + 4096;
+    texte_etiq.reserve(6 * n);
+    for (std::string* f : {&texte_nu, &texte_min, &lexindex}) f->reserve(n + n / 4);
+    repere_lignes.reserve(n / 16);
+}
+
 void TextIndexer::fail(std::string what) const { throw Failure(std::move(what), std::string(path_), line_number_); }
 
 void TextIndexer::index(std::string_view tagged, std::string_view path, IndexFiles& out) {

@@ -39,6 +39,8 @@ struct IndexFiles {
     // Room for the files of a tagged text of `tagged_bytes` bytes, so that they seldom grow while being
     // built (each growth copies a file and faults in fresh pages). Pages are touched only when written.
     void reserve_for(std::size_t tagged_bytes);
+    // The same for the tagged text that the segmentation makes of a raw text of `raw_bytes` bytes.
+    void reserve_for_raw(std::size_t raw_bytes);
 };
 
 // The index folders below SORVEN_TT, in the order in which a run creates them.
