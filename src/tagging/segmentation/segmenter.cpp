@@ -104,10 +104,6 @@ struct Raw {
     std::string text;
 };
 
-}  // namespace
-
-namespace {
-
 // SEGMENTER_TEXTES from its first text on.
 void segment_checked_texts(const SegmentationServices& services, std::string_view dossier_liste,
                            const std::vector<std::string>& tab_liste, SegmentationTables& tables) {
