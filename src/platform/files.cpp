@@ -621,6 +621,19 @@ void FileSystem::copy_file(std::string_view from, std::string_view to) const {
     write_file(to, bytes);
 }
 
+bool FileSystem::link_file(std::string_view from, std::string_view to) const {
+    const auto source = resolve(from);
+    struct stat st;
+    if (!source || ::lstat(source->c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) return false;
+    const auto target = resolve(to);
+    if (!target || entry_exists(*target)) return false;
+    const fs::path folder = target->parent_path();
+    const auto before = stamp_of(folder);
+    if (!before || ::link(source->c_str(), target->c_str()) != 0) return false;
+    cache_->note_change(folder, before, target->filename().native(), FolderCache::Change::created);
+    return true;
+}
+
 void FileSystem::remove_file(std::string_view path) const {
     const auto p = resolve(path);
     if (!p) return;
