@@ -190,10 +190,10 @@ TEST(AutomaticPass, ARetryAfterAKilledRunLosesNothing) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        int renames = 0;
-        // The fourth rename is the rewrite of the second text: killed with its temporary file written.
-        w.files.set_before_rename([&](const fs::path&) {
-            if (++renames == 4) ::raise(SIGKILL);
+        // Killed with the second text's rewrite written in its temporary file, before its rename.
+        const std::string rewritten = bytes_of(fixtures / "corpus_autotag" / "expected" / "texte2.txt");
+        w.files.set_before_rename([&](const fs::path& temporary) {
+            if (bytes_of(temporary) == rewritten) ::raise(SIGKILL);
         });
         PassDisplay display;
         run_automatic_pass(w.files, w.clock, "c", w.corpus, list, display);
