@@ -9,13 +9,16 @@
 // line an entry that matches nothing; a look-up returns the first entry equal to the word, in constant
 // time.
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tagging/autotag/text_arena.h"
-#include "toolkit/bucket_table.h"
+#include "toolkit/bucket_keys.h"
 
 namespace vd {
 
@@ -49,17 +52,42 @@ public:
     const DictionaryEntry* find(std::string_view mot) const;
 
     // Entries held, empty lines included.
-    std::size_t size() const { return size_; }
-    const BucketTable<DictionaryEntry>& forms() const { return table_; }
+    std::size_t size() const { return entries_.size(); }
+    // Entries held in bucket `key`, empty lines included.
+    std::size_t count(const BucketKey& key) const { return counts_[bucket_number(key)]; }
 
     void clear();
 
 private:
-    std::deque<std::string> buffers_;  // the files read; entries view into them
+    // One slot of the open-addressing index over (bucket, form), for the first entry of each. A form
+    // short enough is copied into the slot itself, so that a look-up compares bytes it has already
+    // fetched, without going to the entry, nor to the file the form was read from.
+    struct Slot {
+        static constexpr std::size_t inline_size = 21;
+        std::uint32_t hash = 0;
+        std::uint32_t entry_plus_one = 0;  // 0: free
+        std::uint16_t bucket = 0;
+        static constexpr std::uint8_t long_form = 255;
+        std::uint8_t length = 0;  // of the form held inline, or long_form for a form compared in its file
+        char form[inline_size] = {};
+    };
+    static_assert(sizeof(Slot) == 32);
+
+    static std::size_t bucket_number(const BucketKey& key);
+    static std::uint32_t hash_of(std::size_t bucket, std::string_view form);
+    static std::uint8_t length_mark(std::string_view form);
+    bool same(const Slot& slot, std::size_t bucket, std::string_view form) const;
+    void index_entry(std::size_t bucket, std::string_view form, std::size_t entry);
+    void grow();
+
+    std::deque<std::string> buffers_;  // the files read; entries and forms view into them
     TextArena arena_;                  // lemmas and codes that the files do not hold as such
-    BucketTable<DictionaryEntry> table_;
+    std::vector<DictionaryEntry> entries_;
+    std::vector<std::string_view> forms_;  // parallel to entries_
+    std::array<std::size_t, nb_length_classes * nb_letter_classes> counts_{};
+    std::vector<Slot> slots_;  // a power of two, at most half used, or empty
+    std::size_t used_ = 0;
     std::string scratch_;
-    std::size_t size_ = 0;
 };
 
 // Decodes one dictionary line into `entry` (views into `line` or into `arena`); empty text for a

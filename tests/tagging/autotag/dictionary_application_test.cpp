@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "platform/failure.h"
@@ -119,13 +120,37 @@ TEST(DictionaryTable, EmptyLinesTakeASlotAndMatchNothing) {
     DictionaryTable table;
     table.add_bucket_text({4, 3}, "chat,0.SM:s\r\n\r\nchat,0.SF:s\r\n", "4c.txt");
     EXPECT_EQ(table.size(), 3u);
-    EXPECT_EQ(table.forms().count({4, 3}), 3u);
+    EXPECT_EQ(table.count({4, 3}), 3u);
     ASSERT_NE(table.find("chat"), nullptr);
     EXPECT_EQ(table.find("chat")->category, "SM");
     EXPECT_EQ(table.find(""), nullptr);
     // A line filed in another form's bucket is never found.
     table.add_bucket_text({4, 1}, "chien,0.SM:s", "4a.txt");
     EXPECT_EQ(table.find("chien"), nullptr);
+}
+
+// Forms up to 21 bytes are compared in the index itself, longer ones in their file: around that length,
+// the first entry of a form is found, and a form that only shares its beginning is not.
+TEST(DictionaryTable, LongAndShortFormsFindTheirFirstEntry) {
+    const std::string_view forms[] = {"a", "anticonstitutionnelles", "anticonstitutionnelle", "anticonstitutionnel",
+                                      "anticonstitutionnellement", "intergouvernementalisa"};
+    DictionaryTable table;
+    for (const std::string_view form : forms) {
+        const std::string text = std::string(form) + ",0.SM:s\r\n" + std::string(form) + ",0.SF:s\r\n";
+        table.add_bucket_text(CLE_ALPHA_LONGUEUR(form), text, "seau.txt");
+    }
+    for (const std::string_view form : forms) {
+        SCOPED_TRACE(form);
+        const DictionaryEntry* entry = table.find(form);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->category, "SM");
+        EXPECT_EQ(entry->lemma_field, form);
+        EXPECT_EQ(table.find(std::string(form) + "x"), nullptr);
+        const std::string_view shorter = form.substr(0, form.size() - 1);
+        const bool listed = std::find(std::begin(forms), std::end(forms), shorter) != std::end(forms);
+        EXPECT_EQ(table.find(shorter) != nullptr, listed);
+    }
+    EXPECT_EQ(table.size(), 12u);
 }
 
 TEST(DictionaryTable, MalformedLinesNameTheFileAndTheLine) {
