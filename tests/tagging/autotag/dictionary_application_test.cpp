@@ -77,6 +77,9 @@ TEST(DictionaryApplication, EndingsByEntryAndContext) {
          "<M f=A l=à_BX > Paris"_w, 1, 0, 0},
         {"capital A after an ellipsis", {"a,1avoir.V:3a", "à,0.BX"_w}, "<PC f=... l=S > <M f=A >",
          "<PC f=... l=S > <M f=A l=à_BX >"_w, 1, 0, 0},
+        {"capital A after a full stop, a clitic after it", {"a,1avoir.V:3a", "à,0.BX"_w, "formes,1.SF:p"},
+         "<M f=formes >formes<PC f=. l=PT >. <M f=A >A<M f=-t >-t",
+         "<M f=formes l=forme_SF x=p >formes<PC f=. l=PT >. <M f=A l=à_BX >A<M f=-t >-t"_w, 2, 0, 1},
         {"capital A after a comma is looked up as written", {"a,1avoir.V:3a", "à,0.BX"_w}, "<PC f=, l=V > <M f=A >",
          "<PC f=, l=V > <M f=A l=avoir_V x=3a >", 1, 0, 0},
         {"capital A before the named token", {"a,1avoir.V:3a", "à,0.BX"_w}, "<M f=A ><M f=¤t >"_w,
@@ -129,11 +132,10 @@ TEST(DictionaryTable, EmptyLinesTakeASlotAndMatchNothing) {
     EXPECT_EQ(table.find("chien"), nullptr);
 }
 
-// Forms up to 21 bytes are compared in the index itself, longer ones in their file: around that length,
+// Forms up to 7 bytes are compared in the index itself, longer ones in their file: around that length,
 // the first entry of a form is found, and a form that only shares its beginning is not.
 TEST(DictionaryTable, LongAndShortFormsFindTheirFirstEntry) {
-    const std::string_view forms[] = {"a", "anticonstitutionnelles", "anticonstitutionnelle", "anticonstitutionnel",
-                                      "anticonstitutionnellement", "intergouvernementalisa"};
+    const std::string_view forms[] = {"a", "chantera", "chanter", "chante", "chanterait", "chantais", "parlera"};
     DictionaryTable table;
     for (const std::string_view form : forms) {
         const std::string text = std::string(form) + ",0.SM:s\r\n" + std::string(form) + ",0.SF:s\r\n";
@@ -150,7 +152,7 @@ TEST(DictionaryTable, LongAndShortFormsFindTheirFirstEntry) {
         const bool listed = std::find(std::begin(forms), std::end(forms), shorter) != std::end(forms);
         EXPECT_EQ(table.find(shorter) != nullptr, listed);
     }
-    EXPECT_EQ(table.size(), 12u);
+    EXPECT_EQ(table.size(), 14u);
 }
 
 TEST(DictionaryTable, MalformedLinesNameTheFileAndTheLine) {
