@@ -1,5 +1,8 @@
 #include "tagging/autotag/dictionary_application.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "platform/files.h"
 #include "platform/text.h"
 #include "tagging/autotag/analysis_decoding.h"
@@ -77,10 +80,14 @@ void DictionaryApplication::rewrite_line(std::string_view line, std::string& out
             if (form == "A" && (!has_previous || previous_ends_sentence) &&
                 (t + 1 >= n || split_.tags[t + 1] != "<M f=¤t >"_w))
                 mot_.assign("à"_w);
-            if (const DictionaryEntry* entry = table_.find(mot_)) {
+            std::string_view ending;
+            if (const DictionaryEntry* entry = find(mot_, ending)) {
                 out.append("<M f=");
                 out.append(form);
-                append_ending(out, form, *entry, previous_holds_stop);
+                if (!ending.empty())
+                    out.append(ending);
+                else
+                    append_ending(out, form, *entry, previous_holds_stop);
                 ++(entry->holds_slash ? counts_.nb_etiquetages_pluriels : counts_.nb_etiquetages_univoques);
             } else if (is_number_form(mot_)) {
                 out.append("<M f=");
@@ -99,6 +106,33 @@ void DictionaryApplication::rewrite_line(std::string_view line, std::string& out
         previous_holds_stop = holds_stop_form(written);
         out.append(split_.gaps[t + 1]);
     }
+}
+
+const DictionaryEntry* DictionaryApplication::find(std::string_view mot, std::string_view& ending) {
+    ending = {};
+    if (mot.size() > Memo::form_size) return table_.find(mot);
+    if (memos_.empty()) memos_.resize(nb_memos);
+    const std::size_t h = std::hash<std::string_view>{}(mot);
+    Memo& memo = memos_[h % nb_memos];
+    const auto hash = static_cast<std::uint32_t>(h >> 32);
+    if (memo.hash != hash || memo.form_length != mot.size() || !std::equal(mot.begin(), mot.end(), memo.form)) {
+        memo.hash = hash;
+        memo.form_length = static_cast<std::uint8_t>(mot.size());
+        std::copy(mot.begin(), mot.end(), memo.form);
+        memo.entry = table_.find(mot);
+        memo.ending_length = 0;
+        if (memo.entry && !memo.entry->category.empty()) {
+            // The ending of an entry of one reading is the same whatever the form and the tokens around.
+            scratch_.clear();
+            append_ending(scratch_, mot, *memo.entry, false);
+            if (scratch_.size() <= Memo::ending_size) {
+                std::copy(scratch_.begin(), scratch_.end(), memo.ending);
+                memo.ending_length = static_cast<std::uint8_t>(scratch_.size());
+            }
+        }
+    }
+    if (memo.ending_length > 0) ending = std::string_view(memo.ending, memo.ending_length);
+    return memo.entry;
 }
 
 void DictionaryApplication::append_ending(std::string& out, std::string_view form, const DictionaryEntry& entry,
