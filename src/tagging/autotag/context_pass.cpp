@@ -110,7 +110,7 @@ void ContextPass::treat(std::size_t i) {
     const std::size_t dot = lvalue.find('.');
     if (slash == std::string_view::npos || dot == std::string_view::npos || dot > slash) return;
     if (!is_word_tag(window_.tags[i])) return;
-    const std::string_view form = ANALYSER_BALISE(window_.tags[i]).forme_balise;
+    const std::string_view form = ANALYSER_BALISE_FORME_LEMME(window_.tags[i]).forme_balise;
     if (!readings_.assign(form, lvalue)) return;
     ++counts_.nb_cas_soumis;
 

@@ -23,9 +23,14 @@ bool is_number_form(std::string_view mot) {
     return true;
 }
 
+// Whether "f=.", "f=?" or "f=!" stands anywhere in the tag; one search for "f=" serves all three.
 bool holds_stop_form(std::string_view tag) {
-    return tag.find("f=.") != std::string_view::npos || tag.find("f=?") != std::string_view::npos ||
-           tag.find("f=!") != std::string_view::npos;
+    for (std::size_t at = tag.find("f="); at != std::string_view::npos; at = tag.find("f=", at + 1)) {
+        if (at + 2 >= tag.size()) return false;
+        const char sign = tag[at + 2];
+        if (sign == '.' || sign == '?' || sign == '!') return true;
+    }
+    return false;
 }
 
 bool append_decoded(std::string& out, std::string_view form, std::string_view analysis) {
@@ -66,7 +71,7 @@ void DictionaryApplication::rewrite_line(std::string_view line, std::string& out
         const std::string_view tag = split_.tags[t];
         if (tag == removed_token) continue;
         const std::size_t start = out.size();
-        const ParsedTag parsed = is_word_tag(tag) ? ANALYSER_BALISE(tag) : ParsedTag{};
+        const ParsedTag parsed = is_word_tag(tag) ? ANALYSER_BALISE_FORME_LEMME(tag) : ParsedTag{};
         if (!is_word_tag(tag)) {
             out.append(tag);
         } else if (!parsed.lemme_balise.empty() || parsed.forme_balise.empty()) {

@@ -39,12 +39,12 @@ void TokenWindow::assign(const LineSplit& split) {
         tags[i] = tag;
         gaps[i] = split.gaps[t + 1];
         if (is_word_tag(tag)) {
-            const ParsedTag parsed = ANALYSER_BALISE(tag);
+            const ParsedTag parsed = ANALYSER_BALISE_FORME_LEMME(tag);
             forms[i] = parsed.forme_balise;
             lemmas[i] = parsed.lemme_balise;
             flexions[i] = parsed.code_x;
         } else if (is_compound_tag(tag)) {
-            const ParsedTag parsed = ANALYSER_BALISE(tag);
+            const ParsedTag parsed = ANALYSER_BALISE_FORME_LEMME(tag);
             forms[i] = not_a_word;
             lemmas[i] = parsed.lemme_balise;
             flexions[i] = parsed.code_x;

@@ -48,6 +48,8 @@ TEST(DictionaryApplication, EndingsByEntryAndContext) {
          "<PC f=. l=PT > <M f=Paris l=.N/0.SM:p >", 0, 1, 0},
         {"proper noun after a question mark", {"paris,.N/0.SM:p"}, "<PC f=? l=I > <M f=Paris >",
          "<PC f=? l=I > <M f=Paris l=.N/0.SM:p >", 0, 1, 0},
+        {"proper noun after a stop sign in a later f=", {"paris,.N/0.SM:p"}, "<PC f=x f=! l=E > <M f=Paris >",
+         "<PC f=x f=! l=E > <M f=Paris l=.N/0.SM:p >", 0, 1, 0},
         {"first token of a line", {"paris,.N/0.SM:p"}, "<M f=Paris > ici", "<M f=Paris l=paris_N > ici", 0, 1, 0},
         {"two analyses without a capital", {"rose,.N/0.SF:s"}, "<M f=rose >", "<M f=rose l=rose_SF x=s >", 0, 1, 0},
         {"lemma built from the form lower-cased", {"ipod,.N/0.SM:s"}, "<M f=iPod >", "<M f=iPod l=ipod_SM x=s >", 0, 1, 0},
