@@ -371,3 +371,27 @@ TEST_F(FilesTest, LinkKeepsTheBytesOfTheFileAsItWas) {
     EXPECT_FALSE(files_->link_file("c:/textes/c.txt", "c:/absent/c.txt"));
     EXPECT_EQ(names_on_disk("Textes"), (std::vector<std::string>{"Copies", "a.txt", "c.txt"}));
 }
+
+// A file is read whole whatever its size, into a buffer that held a longer file before.
+TEST_F(FilesTest, ReadFileIntoGivesTheWholeFileWhateverItsSize) {
+    std::string large(200000, 'a');
+    for (std::size_t i = 0; i < large.size(); i += 7) large[i] = static_cast<char>('0' + i % 10);
+    make_file("grand.txt", large);
+    make_file("vide.txt", "");
+    make_file("petit.txt", "ab\r\n");
+    std::string bytes = "ce qui restait";
+    files_->read_file_into("c:/grand.txt", bytes);
+    EXPECT_EQ(bytes, large);
+    files_->read_file_into("c:/vide.txt", bytes);
+    EXPECT_EQ(bytes, "");
+    files_->read_file_into("c:/petit.txt", bytes);
+    EXPECT_EQ(bytes, "ab\r\n");
+    // Not a plain file: its size is not known beforehand.
+    if (fs::exists("/proc/self/status")) {
+        DriveTable drives;
+        drives.map('p', "/proc/self");
+        FileSystem proc(drives);
+        proc.read_file_into("p:/status", bytes);
+        EXPECT_NE(bytes.find("Name:"), std::string::npos);
+    }
+}
