@@ -79,7 +79,10 @@ private:
 }  // namespace
 
 void rewrite_text_in_one_pass(DictionaryApplication& dictionary, ContextPass& context, std::string_view text,
-                              std::vector<std::string_view>& lines, std::string& line, std::string& out) {
+                              OnePassBuffers& buffers, std::string& out) {
+    std::vector<std::string_view>& lines = buffers.lines;
+    std::string& line = buffers.line;
+    WrittenLine& written = buffers.written;
     // The dictionary's lines hold no line break of their own (they are made of one line's pieces and of
     // dictionary fields, themselves cut at line breaks), so the context pass would cut its text into
     // exactly these lines, the empty ones aside.
@@ -88,11 +91,11 @@ void rewrite_text_in_one_pass(DictionaryApplication& dictionary, ContextPass& co
     for (const std::string_view piece : lines) {
         if (piece.empty()) continue;
         line.clear();
-        dictionary.rewrite_line(piece, line);
+        dictionary.rewrite_line(piece, line, &written);
         if (line.empty()) continue;
         if (!first) out.append("\r\n");
         first = false;
-        context.rewrite_line(line, out);
+        context.rewrite_line(line, written, out);
     }
 }
 
@@ -108,8 +111,7 @@ AutomaticPassResult APPLIQUER_DICTIONNAIRE_ET_CONTEXTE(const FileSystem& files, 
         DictionaryApplication dictionary;
         AmbiguityLog log;
         ContextPass context;
-        std::vector<std::string_view> lines;
-        std::string line;
+        OnePassBuffers buffers;
     };
     std::vector<std::unique_ptr<Worker>> workers;
     for (unsigned w = 0; w < std::max(threads, 1u); ++w) workers.push_back(std::make_unique<Worker>(table, resources));
@@ -138,7 +140,7 @@ AutomaticPassResult APPLIQUER_DICTIONNAIRE_ET_CONTEXTE(const FileSystem& files, 
             Rewritten out;
             out.rewritten = spare.take();
             out.rewritten.reserve(text.size() + text.size() / 2);
-            rewrite_text_in_one_pass(w.dictionary, w.context, text, w.lines, w.line, out.rewritten);
+            rewrite_text_in_one_pass(w.dictionary, w.context, text, w.buffers, out.rewritten);
             out.dictionary = w.dictionary.counts();
             out.context = w.context.counts();
             std::swap(out.log, w.log);

@@ -53,11 +53,19 @@ struct AutomaticPassResult {
     ContextCounts context;
 };
 
+// The buffers of rewrite_text_in_one_pass, kept from one text to the next.
+struct OnePassBuffers {
+    std::vector<std::string_view> lines;
+    std::string line;
+    WrittenLine written;
+};
+
 // Appends to `out` what APPLIQUER_DICTIONNAIRE then LEVER_AMBIGUITES_CONTEXTE make of `text`, line by
-// line with no text in between: each line that is not empty rewritten by `dictionary` into `line`, and
-// that line, when not empty, by `context`; the lines joined by CR LF, none after the last.
+// line with no text in between: each line that is not empty rewritten by `dictionary`, and that line,
+// when not empty, by `context`, which takes its tokens as the dictionary wrote them; the lines joined by
+// CR LF, none after the last.
 void rewrite_text_in_one_pass(DictionaryApplication& dictionary, ContextPass& context, std::string_view text,
-                              std::vector<std::string_view>& lines, std::string& line, std::string& out);
+                              OnePassBuffers& buffers, std::string& out);
 
 // Both steps text by text: each text read once, backed up into `dossier_sortie` (a second name for the
 // file as it was when the file system allows it, else a copy), rewritten by both and written once; then

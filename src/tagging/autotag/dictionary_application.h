@@ -25,6 +25,22 @@ struct DictionaryCounts {
     std::int64_t nb_formes_non_identifiees = 0; // word tokens left without l=
 };
 
+// Where the tokens of a line that the dictionary application wrote stand in it, and the parse of
+// their tags where it is known, so that the context pass takes the line without cutting and parsing it
+// again. Offsets count from the start of the written line.
+struct WrittenLine {
+    struct Token {
+        std::size_t tag_begin = 0, tag_end = 0, gap_end = 0;
+        bool parsed = false;  // the offsets below hold the tag's f=, l= and x= values
+        std::size_t form_begin = 0, form_end = 0, lemma_begin = 0, lemma_end = 0, x_begin = 0, x_end = 0;
+    };
+    std::size_t head_end = 0;
+    std::vector<Token> tokens;
+    // False when cutting the written line could find other tokens than those written (a token removed
+    // with the text after it, a tag written with a "<" or ">" inside): the line is then cut again.
+    bool exact = true;
+};
+
 class DictionaryApplication {
 public:
     // The table must stay as it is while the application is used: its answers are remembered.
@@ -34,8 +50,9 @@ public:
     // empty lines are dropped.
     void rewrite_text(std::string_view text, std::string& out);
 
-    // Appends the rewritten line, without a line end.
-    void rewrite_line(std::string_view line, std::string& out);
+    // Appends the rewritten line, without a line end. With `written`, `out` must be empty: the tokens
+    // written are recorded there.
+    void rewrite_line(std::string_view line, std::string& out, WrittenLine* written = nullptr);
 
     const DictionaryCounts& counts() const { return counts_; }
     void reset_counts() { counts_ = {}; }

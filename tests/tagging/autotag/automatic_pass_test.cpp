@@ -231,6 +231,11 @@ TEST(AutomaticPass, OnePassOverATextGivesWhatTheTwoStepsGive) {
     table.add_bucket_text(CLE_ALPHA_LONGUEUR("chat"), "chat,0.SM:s\r\n", "4c.txt");
     table.add_bucket_text(CLE_ALPHA_LONGUEUR("ferme"), "ferme,0.SF:s/1r.V:3s/0.J:fs\r\n", "5f.txt");
     table.add_bucket_text(CLE_ALPHA_LONGUEUR("la"), "la,0.DFS/0.P:fs\r\n", "2l.txt");
+    // Lemmas written with a blank, whose tags a parse reads otherwise than they were written.
+    table.add_bucket_text(CLE_ALPHA_LONGUEUR("matou"), "matou,0 x=y.SM:s\r\n", "5m.txt");
+    // A form that ends its tag: the tag written for it holds a ">" before its end.
+    table.add_bucket_text(CLE_ALPHA_LONGUEUR("ferme>"), "ferme>,0.SF:s/1r.V:3s\r\n", "6f.txt");
+    table.add_bucket_text(CLE_ALPHA_LONGUEUR("loup"), "loup,0 z.SM:s/0.SF:s/1r.V:3s\r\n", "4l.txt");
     ContextResources resources;
     resources.add_context_entries("il\t3\t\r\n", 1, "preverb.txt");
     resources.add_context_entries("D\t3\r\nla\t3\r\n", 2, "prenom.txt");
@@ -245,6 +250,8 @@ TEST(AutomaticPass, OnePassOverATextGivesWhatTheTwoStepsGive) {
         "<M > reste\r\n<M >\r\n\r\n<M f=ferme >ferme",
         "a\rb\n<M f=la >la\r\r\n<M f=ferme >ferme-<M f=-il >-il\n",
         "<VRDN_ATTR TITRE=x >\r\n<M f=chat >chat <M > <M f=ferme >ferme\r\n",
+        "<M f=la >la <M f=matou >matou <M f=loup >loup <M f=ferme>ferme <M f=a<b >a<b <PC l=PT > <M f=chat l=chat_SM >",
+        "<M f=la >la <br <M f=ferme >ferme <MC f=a_b l=a_b_A x=y >a b <M f=ferme >ferme",
     };
     std::int64_t nb_cases = 0;
     for (const std::string_view text : texts) {
@@ -261,9 +268,9 @@ TEST(AutomaticPass, OnePassOverATextGivesWhatTheTwoStepsGive) {
         DictionaryApplication dictionary1(table);
         AmbiguityLog log1;
         ContextPass context1(resources, log1);
-        std::vector<std::string_view> lines;
-        std::string line, one_pass;
-        rewrite_text_in_one_pass(dictionary1, context1, text, lines, line, one_pass);
+        OnePassBuffers buffers;
+        std::string one_pass;
+        rewrite_text_in_one_pass(dictionary1, context1, text, buffers, one_pass);
         AmbiguityIndex index1;
         log1.replay(index1, 0);
 
