@@ -87,14 +87,23 @@ void record_kept(WrittenLine::Token& token, std::string_view tag, const ParsedTa
 // blank, these are the values a parse finds (each attribute's first occurrence, up to the next blank);
 // otherwise the tag is left for the context pass to parse.
 void record_written(WrittenLine::Token& token, std::string_view tag, WrittenLine& line) {
-    if (tag.find('>') != tag.size() - 1 || tag.find('<', 1) != std::string_view::npos) line.exact = false;
+    // One look at each byte of the short tag: its blanks, and any "<" or ">" of its own.
     std::size_t blanks[5];
     std::size_t nb_blanks = 0;
-    for (std::size_t at = tag.find(' '); at != std::string_view::npos; at = tag.find(' ', at + 1)) {
-        if (nb_blanks == 5) return;
-        blanks[nb_blanks++] = at;
+    bool too_many_blanks = false;
+    for (std::size_t at = 1; at < tag.size(); ++at) {
+        const char c = tag[at];
+        if (c == ' ') {
+            if (nb_blanks < 5)
+                blanks[nb_blanks++] = at;
+            else
+                too_many_blanks = true;
+        } else if (c == '<' || (c == '>' && at + 1 != tag.size())) {
+            line.exact = false;
+        }
     }
-    if (nb_blanks < 3 || !tag.starts_with("<M f=") || blanks[0] != 2 || !tag.ends_with(" >") ||
+    if (tag.empty() || tag.back() != '>') line.exact = false;
+    if (too_many_blanks || nb_blanks < 3 || !tag.starts_with("<M f=") || blanks[0] != 2 || !tag.ends_with(" >") ||
         blanks[nb_blanks - 1] != tag.size() - 2)
         return;
     const auto value_of = [&](std::size_t k, std::string_view name, std::size_t& begin, std::size_t& end) {
