@@ -288,3 +288,24 @@ TEST(AutomaticPass, OnePassOverATextGivesWhatTheTwoStepsGive) {
     }
     EXPECT_GT(nb_cases, 0);  // the context pass had words to work on
 }
+
+// A text whose rewrite cannot be written stays as it was, and its backup, made as a second name of it,
+// becomes a file of its own again: no later write in place through one name can reach the other.
+TEST(AutomaticPass, AFailedWriteLeavesTheBackupAFileOfItsOwn) {
+    Workspace w("failed_write");
+    const std::string rewritten = bytes_of(fixtures / "corpus_autotag" / "expected" / "texte2.txt");
+    w.files.set_before_rename([&](const fs::path& temporary) {
+        if (bytes_of(temporary) == rewritten) throw Failure("disque plein", temporary.string());
+    });
+    PassDisplay display;
+    EXPECT_THROW(run_automatic_pass(w.files, w.clock, "c", w.corpus, list, display), Failure);
+    const fs::path original = fixtures / "corpus_autotag" / "SORVEN_TT";
+    EXPECT_EQ(bytes_of(w.tagged("texte1.txt")), bytes_of(fixtures / "corpus_autotag" / "expected" / "texte1.txt"));
+    EXPECT_EQ(bytes_of(w.tagged("texte2.txt")), bytes_of(original / "texte2.txt"));
+    for (const char* name : {"texte1.txt", "texte2.txt"}) {
+        SCOPED_TRACE(name);
+        const fs::path backup = w.tagged("AVANT_AUTOMATE_SIMPLES") / name;
+        EXPECT_EQ(bytes_of(backup), bytes_of(original / name));
+        EXPECT_EQ(fs::hard_link_count(backup), 1u);
+    }
+}
