@@ -493,18 +493,24 @@ void FileSystem::read_file_into(std::string_view path, std::string& bytes) const
     struct stat st;
     if (::fstat(fd.get(), &st) != 0) throw Failure("lecture impossible", string_of(path));
     if (S_ISDIR(st.st_mode)) throw Failure("fichier absent", string_of(path));
-    if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[65536];
+    // Read straight into the string, sized for the whole file and one byte more (a file that grows
+    // meanwhile makes it grow): no copy through a buffer of our own.
+    const std::size_t expected = S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    bytes.resize(std::max<std::size_t>(expected + 1, 4096));
+    std::size_t size = 0;
     for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (size == bytes.size()) bytes.resize(2 * bytes.size());
+        const ssize_t n = ::read(fd.get(), bytes.data() + size, bytes.size() - size);
         if (n > 0) {
-            bytes.append(buffer, static_cast<std::size_t>(n));
+            size += static_cast<std::size_t>(n);
         } else if (n == 0) {
             break;
         } else if (errno != EINTR) {
+            bytes.clear();
             throw Failure("lecture impossible", string_of(path));
         }
     }
+    bytes.resize(size);
 }
 
 std::vector<std::string> FileSystem::read_lines(std::string_view path) const {
@@ -619,6 +625,19 @@ void FileSystem::append_file(std::string_view path, std::string_view bytes) cons
 void FileSystem::copy_file(std::string_view from, std::string_view to) const {
     const std::string bytes = read_file(from);
     write_file(to, bytes);
+}
+
+bool FileSystem::link_file(std::string_view from, std::string_view to) const {
+    const auto source = resolve(from);
+    struct stat st;
+    if (!source || ::lstat(source->c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) return false;
+    const auto target = resolve(to);
+    if (!target || entry_exists(*target)) return false;
+    const fs::path folder = target->parent_path();
+    const auto before = stamp_of(folder);
+    if (!before || ::link(source->c_str(), target->c_str()) != 0) return false;
+    cache_->note_change(folder, before, target->filename().native(), FolderCache::Change::created);
+    return true;
 }
 
 void FileSystem::remove_file(std::string_view path) const {

@@ -96,6 +96,12 @@ public:
     void append_file(std::string_view path, std::string_view bytes) const;
 
     void copy_file(std::string_view from, std::string_view to) const;  // overwrites
+    // Gives the file `from` the second name `to` (a hard link), so that keeping a copy writes nothing.
+    // Every whole-file write replaces its target by a rename, so a later write of `from` leaves `to`
+    // with the bytes it has now. Returns false, changing nothing, when `to` exists, when `from` is not
+    // a plain file with one name only (a write in place through another name, such as append_file,
+    // would reach `to`), or when the file system refuses the link: the caller copies then.
+    bool link_file(std::string_view from, std::string_view to) const;
     void remove_file(std::string_view path) const;                     // no error when absent
     void create_folder(std::string_view path) const;                   // with its parents; no error when present
     void remove_folder(std::string_view path) const;                   // with its contents; no error when absent

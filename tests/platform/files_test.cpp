@@ -346,3 +346,52 @@ TEST(FailureMessage, NamesAFolderAsAFolderWithSlashes) {
 }
 
 }  // namespace
+
+// A link stands for a copy only where no later write can reach it: the rewritten original leaves the
+// linked name with the old bytes, and a file with a second name, an existing target or a missing one
+// are refused with nothing changed.
+TEST_F(FilesTest, LinkKeepsTheBytesOfTheFileAsItWas) {
+    make_file("Textes/a.txt", "avant");
+    fs::create_directories(root_ / "Textes/Copies");
+    ASSERT_TRUE(files_->link_file("c:/textes/A.TXT", "c:/textes/copies/a.txt"));
+    EXPECT_EQ(names_on_disk("Textes/Copies"), std::vector<std::string>{"a.txt"});
+    EXPECT_TRUE(files_->file_exists("c:/textes/copies/A.txt"));  // the resolver sees the new name
+    files_->write_file("c:/textes/a.txt", "après"_w);
+    EXPECT_EQ(disk_content("Textes/Copies/a.txt"), "avant");
+    EXPECT_EQ(files_->read_file("c:/textes/a.txt"), "après"_w);
+
+    // "Copies/a.txt" and "Autre/a.txt" would share a file that an append through one would change.
+    fs::create_directories(root_ / "Autre");
+    fs::create_hard_link(root_ / "Textes/Copies/a.txt", root_ / "Autre/a.txt");
+    EXPECT_FALSE(files_->link_file("c:/textes/copies/a.txt", "c:/textes/b.txt"));
+    make_file("Textes/c.txt", "c");
+    EXPECT_FALSE(files_->link_file("c:/textes/c.txt", "c:/textes/a.txt"));  // target exists
+    EXPECT_EQ(disk_content("Textes/a.txt"), "après"_w);
+    EXPECT_FALSE(files_->link_file("c:/textes/absent.txt", "c:/textes/d.txt"));
+    EXPECT_FALSE(files_->link_file("c:/textes/c.txt", "c:/absent/c.txt"));
+    EXPECT_EQ(names_on_disk("Textes"), (std::vector<std::string>{"Copies", "a.txt", "c.txt"}));
+}
+
+// A file is read whole whatever its size, into a buffer that held a longer file before.
+TEST_F(FilesTest, ReadFileIntoGivesTheWholeFileWhateverItsSize) {
+    std::string large(200000, 'a');
+    for (std::size_t i = 0; i < large.size(); i += 7) large[i] = static_cast<char>('0' + i % 10);
+    make_file("grand.txt", large);
+    make_file("vide.txt", "");
+    make_file("petit.txt", "ab\r\n");
+    std::string bytes = "ce qui restait";
+    files_->read_file_into("c:/grand.txt", bytes);
+    EXPECT_EQ(bytes, large);
+    files_->read_file_into("c:/vide.txt", bytes);
+    EXPECT_EQ(bytes, "");
+    files_->read_file_into("c:/petit.txt", bytes);
+    EXPECT_EQ(bytes, "ab\r\n");
+    // Not a plain file: its size is not known beforehand.
+    if (fs::exists("/proc/self/status")) {
+        DriveTable drives;
+        drives.map('p', "/proc/self");
+        FileSystem proc(drives);
+        proc.read_file_into("p:/status", bytes);
+        EXPECT_NE(bytes.find("Name:"), std::string::npos);
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <unordered_set>
 
 #include "platform/failure.h"
@@ -31,7 +32,145 @@ std::string folded_name(std::string_view name) {
     return folded;
 }
 
+bool names_a_text_twice(const std::vector<std::string>& tab_liste) {
+    std::unordered_set<std::string> seen;
+    for (const std::string& name : tab_liste)
+        if (!seen.insert(folded_name(name)).second) return true;
+    return false;
+}
+
+void add_counts(DictionaryCounts& sum, const DictionaryCounts& more) {
+    sum.nb_etiquetages_univoques += more.nb_etiquetages_univoques;
+    sum.nb_etiquetages_pluriels += more.nb_etiquetages_pluriels;
+    sum.nb_formes_non_identifiees += more.nb_formes_non_identifiees;
+}
+
+void add_counts(ContextCounts& sum, const ContextCounts& more) {
+    sum.nb_identifications += more.nb_identifications;
+    sum.nb_simplifications += more.nb_simplifications;
+    sum.nb_cas_soumis += more.nb_cas_soumis;
+    sum.nb_positions += more.nb_positions;
+}
+
+// Text buffers handed back once written, so that the next texts reuse their memory instead of asking
+// the system for fresh pages; at most `limit` are kept, so memory still follows the texts in flight.
+class SpareBuffers {
+public:
+    explicit SpareBuffers(std::size_t limit) : limit_(limit) {}
+    std::string take() {
+        std::lock_guard lock(mutex_);
+        if (spare_.empty()) return {};
+        std::string buffer = std::move(spare_.back());
+        spare_.pop_back();
+        buffer.clear();
+        return buffer;
+    }
+    void give(std::string&& buffer) {
+        std::lock_guard lock(mutex_);
+        if (spare_.size() < limit_) spare_.push_back(std::move(buffer));
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::string> spare_;
+    std::size_t limit_;
+};
+
 }  // namespace
+
+void rewrite_text_in_one_pass(DictionaryApplication& dictionary, ContextPass& context, std::string_view text,
+                              OnePassBuffers& buffers, std::string& out) {
+    std::vector<std::string_view>& lines = buffers.lines;
+    std::string& line = buffers.line;
+    WrittenLine& written = buffers.written;
+    // The dictionary's lines hold no line break of their own (they are made of one line's pieces and of
+    // dictionary fields, themselves cut at line breaks), so the context pass would cut its text into
+    // exactly these lines, the empty ones aside.
+    split_lines(text, lines);
+    bool first = true;
+    for (const std::string_view piece : lines) {
+        if (piece.empty()) continue;
+        line.clear();
+        dictionary.rewrite_line(piece, line, &written);
+        if (line.empty()) continue;
+        if (!first) out.append("\r\n");
+        first = false;
+        context.rewrite_line(line, written, out);
+    }
+}
+
+AutomaticPassResult APPLIQUER_DICTIONNAIRE_ET_CONTEXTE(const FileSystem& files, const DictionaryTable& table,
+                                                       const ContextResources& resources,
+                                                       std::string_view dossier_source,
+                                                       std::string_view dossier_sortie,
+                                                       const std::vector<std::string>& tab_liste, PassDisplay& display,
+                                                       unsigned threads) {
+    struct Worker {
+        Worker(const DictionaryTable& table, const ContextResources& resources)
+            : dictionary(table), context(resources, log) {}
+        DictionaryApplication dictionary;
+        AmbiguityLog log;
+        ContextPass context;
+        OnePassBuffers buffers;
+    };
+    std::vector<std::unique_ptr<Worker>> workers;
+    for (unsigned w = 0; w < std::max(threads, 1u); ++w) workers.push_back(std::make_unique<Worker>(table, resources));
+    SpareBuffers spare(4 * static_cast<std::size_t>(std::max(threads, 1u)) + 2);
+    AmbiguityIndex index;
+    AutomaticPassResult result;
+    struct Rewritten {
+        std::string text;  // as it was
+        std::string rewritten;
+        DictionaryCounts dictionary;
+        ContextCounts context;
+        AmbiguityLog log;
+    };
+    for_each_listed_text_on_pool(
+        tab_liste, threads,
+        [&](std::size_t i) {
+            std::string text = spare.take();
+            files.read_file_into(text_path(dossier_source, tab_liste[i]), text);
+            return text;
+        },
+        [&](unsigned worker, std::string& text) {
+            Worker& w = *workers[worker];
+            w.dictionary.reset_counts();
+            w.context.reset_counts();
+            w.log.clear();
+            Rewritten out;
+            out.rewritten = spare.take();
+            out.rewritten.reserve(text.size() + text.size() / 2);
+            rewrite_text_in_one_pass(w.dictionary, w.context, text, w.buffers, out.rewritten);
+            out.dictionary = w.dictionary.counts();
+            out.context = w.context.counts();
+            std::swap(out.log, w.log);
+            out.text = std::move(text);
+            return out;
+        },
+        [&](std::size_t i) { display.text_started(i + 1, tab_liste.size()); },
+        [&](std::size_t i, Rewritten out) {
+            const std::string source = text_path(dossier_source, tab_liste[i]);
+            const std::string backup = text_path(dossier_sortie, tab_liste[i]);
+            // The backup folder holds none of the listed texts, and no name comes twice here.
+            const bool linked = files.link_file(source, backup);
+            if (!linked) files.write_file(backup, out.text);
+            try {
+                files.write_file(source, out.rewritten);
+            } catch (...) {
+                // The text stays as it was: its backup must not stay another name of it.
+                if (linked) files.write_file(backup, out.text);
+                throw;
+            }
+            add_counts(result.dictionary, out.dictionary);
+            out.log.replay(index, result.context.nb_positions);
+            add_counts(result.context, out.context);
+            spare.give(std::move(out.text));
+            spare.give(std::move(out.rewritten));
+        });
+    display.context_pass_started();
+    index.write_reports(files, dossier_source);
+    return result;
+}
 
 DictionaryCounts APPLIQUER_DICTIONNAIRE(const FileSystem& files, const DictionaryTable& table,
                                         std::string_view dossier_source, std::string_view dossier_sortie,
@@ -138,6 +277,9 @@ std::optional<AutomaticPassResult> run_automatic_pass(const FileSystem& files, c
 
     const std::string dossier_sortie =
         prepare_backup_folder(files, dossier_source + "/AVANT_AUTOMATE_SIMPLES", tab_liste, clock);
+    if (!names_a_text_twice(tab_liste))
+        return APPLIQUER_DICTIONNAIRE_ET_CONTEXTE(files, table, resources, dossier_source, dossier_sortie, tab_liste,
+                                                  display, threads);
     AutomaticPassResult result;
     result.dictionary =
         APPLIQUER_DICTIONNAIRE(files, table, dossier_source, dossier_sortie, tab_liste, display, threads);

@@ -53,6 +53,32 @@ struct AutomaticPassResult {
     ContextCounts context;
 };
 
+// The buffers of rewrite_text_in_one_pass, kept from one text to the next.
+struct OnePassBuffers {
+    std::vector<std::string_view> lines;
+    std::string line;
+    WrittenLine written;
+};
+
+// Appends to `out` what APPLIQUER_DICTIONNAIRE then LEVER_AMBIGUITES_CONTEXTE make of `text`, line by
+// line with no text in between: each line that is not empty rewritten by `dictionary`, and that line,
+// when not empty, by `context`, which takes its tokens as the dictionary wrote them; the lines joined by
+// CR LF, none after the last.
+void rewrite_text_in_one_pass(DictionaryApplication& dictionary, ContextPass& context, std::string_view text,
+                              OnePassBuffers& buffers, std::string& out);
+
+// Both steps text by text: each text read once, backed up into `dossier_sortie` (a second name for the
+// file as it was when the file system allows it, else a copy), rewritten by both and written once; then
+// the four reports. Gives the files and counts of the two steps in turn when the list names no text
+// twice (a text named twice is what its first turn wrote when the second reads it: those lists take the
+// two steps in turn).
+AutomaticPassResult APPLIQUER_DICTIONNAIRE_ET_CONTEXTE(const FileSystem& files, const DictionaryTable& table,
+                                                       const ContextResources& resources,
+                                                       std::string_view dossier_source,
+                                                       std::string_view dossier_sortie,
+                                                       const std::vector<std::string>& tab_liste, PassDisplay& display,
+                                                       unsigned threads = 1);
+
 // The pass once the list is chosen: `dossier_liste` & "/SORVEN_TT" holds the tagged texts, the backups go
 // to its folder AVANT_AUTOMATE_SIMPLES (created when missing). Nothing when SORVEN_TT is missing (nothing
 // is written then). The dictionary and the context lists are read from the resource folder on drive

@@ -66,6 +66,36 @@ void ContextPass::rewrite_text(std::string_view text, std::string& out) {
 void ContextPass::rewrite_line(std::string_view line, std::string& out) {
     split_tagged_line(line, line_split_tagging, split_);
     window_.assign(split_);
+    rewrite_window(out);
+}
+
+void ContextPass::rewrite_line(std::string_view line, const WrittenLine& written, std::string& out) {
+    if (!written.exact) return rewrite_line(line, out);
+    split_.tags.clear();
+    split_.gaps.clear();
+    split_.trailing = {};
+    parsed_.resize(written.tokens.size());
+    known_.resize(written.tokens.size());
+    split_.gaps.push_back(line.substr(0, written.head_end));
+    const auto piece = [&](std::size_t begin, std::size_t end) { return line.substr(begin, end - begin); };
+    for (std::size_t t = 0; t < written.tokens.size(); ++t) {
+        const WrittenLine::Token& token = written.tokens[t];
+        split_.tags.push_back(piece(token.tag_begin, token.tag_end));
+        split_.gaps.push_back(piece(token.tag_end, token.gap_end));
+        known_[t] = token.parsed;
+        if (token.parsed) {
+            ParsedTag& parsed = parsed_[t];
+            parsed.balise = split_.tags.back();
+            parsed.forme_balise = piece(token.form_begin, token.form_end);
+            parsed.lemme_balise = piece(token.lemma_begin, token.lemma_end);
+            parsed.code_x = piece(token.x_begin, token.x_end);
+        }
+    }
+    window_.assign(split_, &parsed_, &known_);
+    rewrite_window(out);
+}
+
+void ContextPass::rewrite_window(std::string& out) {
     const std::size_t first = TokenWindow::pads + 1;
     left_.assign(window_.last() + 1, {});
     // A word is treated in line order, seeing the decisions on its left; some rules also read the words
@@ -143,7 +173,7 @@ bool ContextPass::treat(std::size_t i, bool first_sweep) {
     const std::size_t dot = lvalue.find('.');
     if (slash == std::string_view::npos || dot == std::string_view::npos || dot > slash) return false;
     if (!is_word_tag(window_.tags[i])) return false;
-    const std::string_view form = ANALYSER_BALISE(window_.tags[i]).forme_balise;
+    const std::string_view form = ANALYSER_BALISE_FORME_LEMME(window_.tags[i]).forme_balise;
     if (!readings_.assign(form, lvalue)) return false;
     if (first_sweep) ++counts_.nb_cas_soumis;
     bool changed = false;  // readings removed

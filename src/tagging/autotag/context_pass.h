@@ -17,6 +17,7 @@
 
 #include "tagging/autotag/ambiguity_index.h"
 #include "tagging/autotag/context_resources.h"
+#include "tagging/autotag/dictionary_application.h"
 #include "tagging/autotag/token_window.h"
 #include "tagging/autotag/word_rules.h"
 #include "toolkit/tagged_line_split.h"
@@ -42,11 +43,15 @@ public:
 
     // Appends the rewritten line, without a line end. Every token of the line counts one position.
     void rewrite_line(std::string_view line, std::string& out);
+    // The same for a line the dictionary application has just written, taking its tokens from `written`
+    // where they are certain to be those a cut of the line finds.
+    void rewrite_line(std::string_view line, const WrittenLine& written, std::string& out);
 
     const ContextCounts& counts() const { return counts_; }
     void reset_counts() { counts_ = {}; }
 
 private:
+    void rewrite_window(std::string& out);
     // Works on the word at position i when it is ambiguous; true when it settled or lost readings.
     bool treat(std::size_t i, bool first_sweep);
     std::string_view verb_class(std::size_t i) const;
@@ -58,6 +63,8 @@ private:
     ContextCounts counts_;
 
     LineSplit split_;
+    std::vector<ParsedTag> parsed_;
+    std::vector<std::uint8_t> known_;
     std::vector<std::string_view> lines_;
     TokenWindow window_;
     Readings readings_;

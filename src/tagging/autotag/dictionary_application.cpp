@@ -1,5 +1,8 @@
 #include "tagging/autotag/dictionary_application.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "platform/files.h"
 #include "platform/text.h"
 #include "tagging/autotag/analysis_decoding.h"
@@ -20,9 +23,14 @@ bool is_number_form(std::string_view mot) {
     return true;
 }
 
+// Whether "f=.", "f=?" or "f=!" stands anywhere in the tag; one search for "f=" serves all three.
 bool holds_stop_form(std::string_view tag) {
-    return tag.find("f=.") != std::string_view::npos || tag.find("f=?") != std::string_view::npos ||
-           tag.find("f=!") != std::string_view::npos;
+    for (std::size_t at = tag.find("f="); at != std::string_view::npos; at = tag.find("f=", at + 1)) {
+        if (at + 2 >= tag.size()) return false;
+        const char sign = tag[at + 2];
+        if (sign == '.' || sign == '?' || sign == '!') return true;
+    }
+    return false;
 }
 
 bool append_decoded(std::string& out, std::string_view form, std::string_view analysis) {
@@ -52,18 +60,94 @@ void DictionaryApplication::rewrite_text(std::string_view text, std::string& out
     }
 }
 
-void DictionaryApplication::rewrite_line(std::string_view line, std::string& out) {
+namespace {
+
+// Records the values of f=, l= and x= of a tag kept as it was, from its parse, when they all lie in
+// the tag (a tag without form reads its sign from elsewhere: it is left for the context pass).
+void record_kept(WrittenLine::Token& token, std::string_view tag, const ParsedTag& parsed) {
+    const auto inside = [&](std::string_view value) {
+        return value.empty() || (value.data() >= tag.data() && value.data() + value.size() <= tag.data() + tag.size());
+    };
+    if (parsed.forme_balise.empty() || !inside(parsed.forme_balise) || !inside(parsed.lemme_balise) ||
+        !inside(parsed.code_x))
+        return;
+    const auto offset = [&](std::string_view value) {
+        return value.empty() ? token.tag_begin : token.tag_begin + static_cast<std::size_t>(value.data() - tag.data());
+    };
+    token.form_begin = offset(parsed.forme_balise);
+    token.form_end = token.form_begin + parsed.forme_balise.size();
+    token.lemma_begin = offset(parsed.lemme_balise);
+    token.lemma_end = token.lemma_begin + parsed.lemme_balise.size();
+    token.x_begin = offset(parsed.code_x);
+    token.x_end = token.x_begin + parsed.code_x.size();
+    token.parsed = true;
+}
+
+// Records a tag written by the pass: "<M f=F l=L >" or "<M f=F l=L x=X >". When F, L and X hold no
+// blank, these are the values a parse finds (each attribute's first occurrence, up to the next blank);
+// otherwise the tag is left for the context pass to parse.
+void record_written(WrittenLine::Token& token, std::string_view tag, WrittenLine& line) {
+    // One look at each byte of the short tag: its blanks, and any "<" or ">" of its own.
+    std::size_t blanks[5];
+    std::size_t nb_blanks = 0;
+    bool too_many_blanks = false;
+    for (std::size_t at = 1; at < tag.size(); ++at) {
+        const char c = tag[at];
+        if (c == ' ') {
+            if (nb_blanks < 5)
+                blanks[nb_blanks++] = at;
+            else
+                too_many_blanks = true;
+        } else if (c == '<' || (c == '>' && at + 1 != tag.size())) {
+            line.exact = false;
+        }
+    }
+    if (tag.empty() || tag.back() != '>') line.exact = false;
+    if (too_many_blanks || nb_blanks < 3 || !tag.starts_with("<M f=") || blanks[0] != 2 || !tag.ends_with(" >") ||
+        blanks[nb_blanks - 1] != tag.size() - 2)
+        return;
+    const auto value_of = [&](std::size_t k, std::string_view name, std::size_t& begin, std::size_t& end) {
+        if (tag.substr(blanks[k] + 1, name.size()) != name) return false;
+        begin = token.tag_begin + blanks[k] + 1 + name.size();
+        end = token.tag_begin + blanks[k + 1];
+        return true;
+    };
+    if (!value_of(0, "f=", token.form_begin, token.form_end) || token.form_begin == token.form_end ||
+        !value_of(1, "l=", token.lemma_begin, token.lemma_end))
+        return;
+    if (nb_blanks == 4) {
+        if (!value_of(2, "x=", token.x_begin, token.x_end)) return;
+    } else if (nb_blanks == 3) {
+        token.x_begin = token.x_end = token.tag_begin;
+    } else {
+        return;
+    }
+    token.parsed = true;
+}
+
+}  // namespace
+
+void DictionaryApplication::rewrite_line(std::string_view line, std::string& out, WrittenLine* written) {
     split_tagged_line(line, line_split_tagging, split_);
+    if (written) {
+        written->tokens.clear();
+        written->exact = out.empty();
+    }
     out.append(split_.gaps[0]);
+    if (written) written->head_end = out.size();
     bool has_previous = false;
     bool previous_ends_sentence = false;
     bool previous_holds_stop = false;
     const std::size_t n = split_.count();
     for (std::size_t t = 0; t < n; ++t) {
         const std::string_view tag = split_.tags[t];
-        if (tag == removed_token) continue;
+        if (tag == removed_token) {
+            if (written) written->exact = false;
+            continue;
+        }
         const std::size_t start = out.size();
-        const ParsedTag parsed = is_word_tag(tag) ? ANALYSER_BALISE(tag) : ParsedTag{};
+        const ParsedTag parsed = is_word_tag(tag) ? ANALYSER_BALISE_FORME_LEMME(tag) : ParsedTag{};
+        bool kept = true;  // the tag as it was
         if (!is_word_tag(tag)) {
             out.append(tag);
         } else if (!parsed.lemme_balise.empty() || parsed.forme_balise.empty()) {
@@ -77,12 +161,18 @@ void DictionaryApplication::rewrite_line(std::string_view line, std::string& out
             if (form == "A" && (!has_previous || previous_ends_sentence) &&
                 (t + 1 >= n || split_.tags[t + 1] != "<M f=¤t >"_w))
                 mot_.assign("à"_w);
-            if (const DictionaryEntry* entry = table_.find(mot_)) {
+            std::string_view ending;
+            if (const DictionaryEntry* entry = find(mot_, ending)) {
+                kept = false;
                 out.append("<M f=");
                 out.append(form);
-                append_ending(out, form, *entry, previous_holds_stop);
+                if (!ending.empty())
+                    out.append(ending);
+                else
+                    append_ending(out, form, *entry, previous_holds_stop);
                 ++(entry->holds_slash ? counts_.nb_etiquetages_pluriels : counts_.nb_etiquetages_univoques);
             } else if (is_number_form(mot_)) {
+                kept = false;
                 out.append("<M f=");
                 out.append(mot_);
                 out.append(" l=");
@@ -93,12 +183,49 @@ void DictionaryApplication::rewrite_line(std::string_view line, std::string& out
                 ++counts_.nb_formes_non_identifiees;
             }
         }
-        const std::string_view written = std::string_view(out).substr(start);
+        const std::string_view written_tag = std::string_view(out).substr(start);
         has_previous = true;
-        previous_ends_sentence = ends_sentence(written);
-        previous_holds_stop = holds_stop_form(written);
+        previous_ends_sentence = ends_sentence(written_tag);
+        previous_holds_stop = holds_stop_form(written_tag);
         out.append(split_.gaps[t + 1]);
+        if (written) {
+            WrittenLine::Token& token = written->tokens.emplace_back();
+            token.tag_begin = start;
+            token.tag_end = start + written_tag.size();
+            token.gap_end = out.size();
+            if (kept)
+                record_kept(token, tag, parsed);
+            else
+                record_written(token, std::string_view(out).substr(start, written_tag.size()), *written);
+        }
     }
+}
+
+const DictionaryEntry* DictionaryApplication::find(std::string_view mot, std::string_view& ending) {
+    ending = {};
+    if (mot.size() > Memo::form_size) return table_.find(mot);
+    if (memos_.empty()) memos_.resize(nb_memos);
+    const std::size_t h = std::hash<std::string_view>{}(mot);
+    Memo& memo = memos_[h % nb_memos];
+    const auto hash = static_cast<std::uint32_t>(h >> 32);
+    if (memo.hash != hash || memo.form_length != mot.size() || !std::equal(mot.begin(), mot.end(), memo.form)) {
+        memo.hash = hash;
+        memo.form_length = static_cast<std::uint8_t>(mot.size());
+        std::copy(mot.begin(), mot.end(), memo.form);
+        memo.entry = table_.find(mot);
+        memo.ending_length = 0;
+        if (memo.entry && !memo.entry->category.empty()) {
+            // The ending of an entry of one reading is the same whatever the form and the tokens around.
+            scratch_.clear();
+            append_ending(scratch_, mot, *memo.entry, false);
+            if (scratch_.size() <= Memo::ending_size) {
+                std::copy(scratch_.begin(), scratch_.end(), memo.ending);
+                memo.ending_length = static_cast<std::uint8_t>(scratch_.size());
+            }
+        }
+    }
+    if (memo.ending_length > 0) ending = std::string_view(memo.ending, memo.ending_length);
+    return memo.entry;
 }
 
 void DictionaryApplication::append_ending(std::string& out, std::string_view form, const DictionaryEntry& entry,

@@ -1,6 +1,10 @@
 #include "tagging/autotag/dictionary_table.h"
 
+#include <algorithm>
+#include <functional>
+#include <limits>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/failure.h"
@@ -86,43 +90,127 @@ std::string_view decode_dictionary_entry(std::string_view line, TextArena& arena
 }
 
 void DictionaryTable::clear() {
-    table_.clear();
     arena_.clear();
     buffers_.clear();
-    size_ = 0;
+    records_.clear();
+    counts_.fill(0);
+    slots_.clear();
+    used_ = 0;
 }
 
 void DictionaryTable::load(const FileSystem& files, std::string_view lettre_lecteur) {
     clear();
+    // All files first, so that the index is sized once for the whole dictionary.
+    std::vector<std::pair<BucketKey, std::string>> texts;
+    std::size_t nb_lines = 0;
     std::string path;
     for (std::int32_t length = 1; length < nb_length_classes; ++length) {
         for (std::int32_t letter = 1; letter < nb_letter_classes; ++letter) {
             path.assign(lettre_lecteur);
             path.append(dictionary_folder);
             path.append(FICHIER_SEAU(length, letter));
-            add_bucket_text({length, letter}, files.read_file(path), path);
+            std::string text = files.read_file(path);
+            nb_lines += static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+            texts.emplace_back(BucketKey{length, letter}, std::move(text));
         }
+    }
+    reserve(nb_lines);
+    for (auto& [key, text] : texts) {
+        path.assign(lettre_lecteur);
+        path.append(dictionary_folder);
+        path.append(FICHIER_SEAU(key.classe_longueur, key.classe_lettre));
+        add_bucket_text(key, std::move(text), path);
     }
 }
 
 void DictionaryTable::add_bucket_text(const BucketKey& key, std::string text, std::string_view file) {
+    const std::size_t bucket = bucket_number(key);
     buffers_.push_back(std::move(text));
     std::vector<std::string_view> lines;
     split_lines(buffers_.back(), lines);
-    DictionaryEntry entry;
-    std::string_view form;
+    reserve(lines.size());
+    Record record;
+    record.bucket = static_cast<std::uint16_t>(bucket);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view error = decode_dictionary_entry(lines[i], arena_, scratch_, entry, form);
+        const std::string_view error = decode_dictionary_entry(lines[i], arena_, scratch_, record.entry, record.form);
         if (!error.empty()) throw Failure(std::string(error), std::string(file), static_cast<long>(i + 1));
-        table_.append(key, form, entry);
+        records_.push_back(record);
+        index_last(hash_of(bucket, record.form));
     }
-    size_ += lines.size();
+    counts_[bucket] += lines.size();
+}
+
+std::size_t DictionaryTable::bucket_number(const BucketKey& key) {
+    if (key.classe_longueur < 0 || key.classe_longueur >= nb_length_classes || key.classe_lettre < 0 ||
+        key.classe_lettre >= nb_letter_classes)
+        throw std::out_of_range("bucket key out of range");
+    return static_cast<std::size_t>(key.classe_longueur * nb_letter_classes + key.classe_lettre);
+}
+
+std::uint32_t DictionaryTable::hash_of(std::size_t bucket, std::string_view form) {
+    const std::size_t h = std::hash<std::string_view>{}(form) ^ (bucket * 0x9E3779B97F4A7C15ull);
+    return static_cast<std::uint32_t>(h ^ (static_cast<std::uint64_t>(h) >> 32));
+}
+
+void DictionaryTable::reserve(std::size_t more) {
+    const std::size_t wanted = records_.size() + more;
+    if (wanted >= std::numeric_limits<std::uint32_t>::max()) throw std::length_error("dictionary too large");
+    records_.reserve(wanted);
+    // At most half full: a search always ends on a free slot, after a short run.
+    std::size_t nb_slots = slots_.empty() ? 1024 : slots_.size();
+    while (wanted * 2 > nb_slots) nb_slots *= 2;
+    if (nb_slots != slots_.size()) grow(nb_slots);
+}
+
+bool DictionaryTable::holds(const Slot& slot, std::size_t bucket, std::string_view form) const {
+    if (form.size() <= Slot::inline_size) {
+        if (slot.length != form.size() || !std::equal(form.begin(), form.end(), slot.form)) return false;
+        return records_[slot.record_plus_one - 1].bucket == bucket;
+    }
+    if (slot.length != Slot::long_form) return false;
+    const Record& r = records_[slot.record_plus_one - 1];
+    return r.bucket == bucket && r.form == form;
+}
+
+void DictionaryTable::index_last(std::uint32_t hash) {
+    const Record& last = records_.back();
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = hash & mask;
+    for (; slots_[i].record_plus_one != 0; i = (i + 1) & mask)
+        if (slots_[i].hash == hash && holds(slots_[i], last.bucket, last.form)) return;  // never found
+    Slot& slot = slots_[i];
+    slot.hash = hash;
+    slot.record_plus_one = static_cast<std::uint32_t>(records_.size());
+    if (last.form.size() <= Slot::inline_size) {
+        slot.length = static_cast<std::uint8_t>(last.form.size());
+        std::copy(last.form.begin(), last.form.end(), slot.form);
+    } else {
+        slot.length = Slot::long_form;
+    }
+    ++used_;
+}
+
+void DictionaryTable::grow(std::size_t nb_slots) {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(nb_slots, Slot{});
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.record_plus_one == 0) continue;
+        std::size_t i = slot.hash & mask;
+        while (slots_[i].record_plus_one != 0) i = (i + 1) & mask;
+        slots_[i] = slot;
+    }
 }
 
 const DictionaryEntry* DictionaryTable::find(std::string_view mot) const {
-    const BucketKey key = CLE_ALPHA_LONGUEUR(mot);
-    const std::size_t at = table_.find(key, mot);
-    return at == BucketTable<DictionaryEntry>::npos ? nullptr : &table_.value(key, at);
+    if (slots_.empty()) return nullptr;
+    const std::size_t bucket = bucket_number(CLE_ALPHA_LONGUEUR(mot));
+    const std::uint32_t h = hash_of(bucket, mot);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = h & mask; slots_[i].record_plus_one != 0; i = (i + 1) & mask) {
+        if (slots_[i].hash == h && holds(slots_[i], bucket, mot)) return &records_[slots_[i].record_plus_one - 1].entry;
+    }
+    return nullptr;
 }
 
 }  // namespace vd

@@ -9,13 +9,16 @@
 // line an entry that matches nothing; a look-up returns the first entry equal to the word, in constant
 // time.
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tagging/autotag/text_arena.h"
-#include "toolkit/bucket_table.h"
+#include "toolkit/bucket_keys.h"
 
 namespace vd {
 
@@ -49,17 +52,48 @@ public:
     const DictionaryEntry* find(std::string_view mot) const;
 
     // Entries held, empty lines included.
-    std::size_t size() const { return size_; }
-    const BucketTable<DictionaryEntry>& forms() const { return table_; }
+    std::size_t size() const { return records_.size(); }
+    // Entries held in bucket `key`, empty lines included.
+    std::size_t count(const BucketKey& key) const { return counts_[bucket_number(key)]; }
 
     void clear();
 
 private:
-    std::deque<std::string> buffers_;  // the files read; entries view into them
+    struct Record {
+        DictionaryEntry entry;
+        std::string_view form;  // in the file read, beside most of the entry's fields
+        std::uint16_t bucket = 0;
+    };
+    // The index over (bucket, form), open addressing with linear probing: for each pair its first
+    // entry. A short form is copied into its slot, so that a probe compares bytes it has already fetched
+    // and goes to the entry only when it is found; the slots stay small, so that the index of the whole
+    // dictionary stays compact in memory.
+    struct Slot {
+        static constexpr std::size_t inline_size = 7;
+        static constexpr std::uint8_t long_form = 255;
+        std::uint32_t hash = 0;
+        std::uint32_t record_plus_one = 0;  // 0: free
+        std::uint8_t length = 0;            // of the form held in `form`, or long_form
+        char form[inline_size] = {};
+    };
+    static_assert(sizeof(Slot) == 16);
+
+    static std::size_t bucket_number(const BucketKey& key);
+    static std::uint32_t hash_of(std::size_t bucket, std::string_view form);
+    // Makes room for `more` entries beyond those held without the index growing.
+    void reserve(std::size_t more);
+    void index_last(std::uint32_t hash);
+    // Whether the record of `slot`, whose hash is that of (bucket, form), holds that pair.
+    bool holds(const Slot& slot, std::size_t bucket, std::string_view form) const;
+    void grow(std::size_t nb_slots);
+
+    std::deque<std::string> buffers_;  // the files read; entries and forms view into them
     TextArena arena_;                  // lemmas and codes that the files do not hold as such
-    BucketTable<DictionaryEntry> table_;
+    std::vector<Record> records_;
+    std::array<std::size_t, nb_length_classes * nb_letter_classes> counts_{};
+    std::vector<Slot> slots_;  // a power of two, at most half used, or empty
+    std::size_t used_ = 0;
     std::string scratch_;
-    std::size_t size_ = 0;
 };
 
 // Decodes one dictionary line into `entry` (views into `line` or into `arena`); empty text for a

@@ -20,7 +20,8 @@ std::string_view mid(std::string_view s, std::size_t from, std::size_t length) {
 
 }  // namespace
 
-void TokenWindow::assign(const LineSplit& split) {
+void TokenWindow::assign(const LineSplit& split, const std::vector<ParsedTag>* parsed_tags,
+                         const std::vector<std::uint8_t>* known) {
     n_ = split.count();
     nb_kept_ = 0;
     head = split.gap(0);
@@ -39,12 +40,13 @@ void TokenWindow::assign(const LineSplit& split) {
         tags[i] = tag;
         gaps[i] = split.gaps[t + 1];
         if (is_word_tag(tag)) {
-            const ParsedTag parsed = ANALYSER_BALISE(tag);
+            const ParsedTag parsed =
+                known && (*known)[t] ? (*parsed_tags)[t] : ANALYSER_BALISE_FORME_LEMME(tag);
             forms[i] = parsed.forme_balise;
             lemmas[i] = parsed.lemme_balise;
             flexions[i] = parsed.code_x;
         } else if (is_compound_tag(tag)) {
-            const ParsedTag parsed = ANALYSER_BALISE(tag);
+            const ParsedTag parsed = ANALYSER_BALISE_FORME_LEMME(tag);
             forms[i] = not_a_word;
             lemmas[i] = parsed.lemme_balise;
             flexions[i] = parsed.code_x;

@@ -11,12 +11,14 @@
 // LEMME_CATEGORIE and the tag that settles the word on it.
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "toolkit/tagged_line_split.h"
+#include "toolkit/token_tags.h"
 
 namespace vd {
 
@@ -25,7 +27,10 @@ public:
     static constexpr std::size_t pads = 5;
 
     // Fills the window from a line cut by the tagging window's splitter; views point into that line.
-    void assign(const LineSplit& split);
+    // `parsed`, when given, holds for each token the parse of its tag when `known` is not 0 for it, so
+    // that a tag parsed already is not parsed again.
+    void assign(const LineSplit& split, const std::vector<ParsedTag>* parsed = nullptr,
+                const std::vector<std::uint8_t>* known = nullptr);
 
     std::size_t nb_tokens() const { return n_; }
     // Position of the line's last token (n + 5).

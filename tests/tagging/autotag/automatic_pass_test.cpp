@@ -190,10 +190,10 @@ TEST(AutomaticPass, ARetryAfterAKilledRunLosesNothing) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        int renames = 0;
-        // The fourth rename is the rewrite of the second text: killed with its temporary file written.
-        w.files.set_before_rename([&](const fs::path&) {
-            if (++renames == 4) ::raise(SIGKILL);
+        // Killed with the second text's rewrite written in its temporary file, before its rename.
+        const std::string rewritten = bytes_of(fixtures / "corpus_autotag" / "expected" / "texte2.txt");
+        w.files.set_before_rename([&](const fs::path& temporary) {
+            if (bytes_of(temporary) == rewritten) ::raise(SIGKILL);
         });
         PassDisplay display;
         run_automatic_pass(w.files, w.clock, "c", w.corpus, list, display);
@@ -223,3 +223,89 @@ TEST(AutomaticPass, ARetryAfterAKilledRunLosesNothing) {
 }
 
 }  // namespace
+
+// Both steps line by line give what the dictionary application then the context pass give over the
+// whole text: the same text, counts and positions, whatever lines the dictionary empties or drops.
+TEST(AutomaticPass, OnePassOverATextGivesWhatTheTwoStepsGive) {
+    DictionaryTable table;
+    table.add_bucket_text(CLE_ALPHA_LONGUEUR("chat"), "chat,0.SM:s\r\n", "4c.txt");
+    table.add_bucket_text(CLE_ALPHA_LONGUEUR("ferme"), "ferme,0.SF:s/1r.V:3s/0.J:fs\r\n", "5f.txt");
+    table.add_bucket_text(CLE_ALPHA_LONGUEUR("la"), "la,0.DFS/0.P:fs\r\n", "2l.txt");
+    // Lemmas written with a blank, whose tags a parse reads otherwise than they were written.
+    table.add_bucket_text(CLE_ALPHA_LONGUEUR("matou"), "matou,0 x=y.SM:s\r\n", "5m.txt");
+    // A form that ends its tag: the tag written for it holds a ">" before its end.
+    table.add_bucket_text(CLE_ALPHA_LONGUEUR("ferme>"), "ferme>,0.SF:s/1r.V:3s\r\n", "6f.txt");
+    table.add_bucket_text(CLE_ALPHA_LONGUEUR("loup"), "loup,0 z.SM:s/0.SF:s/1r.V:3s\r\n", "4l.txt");
+    ContextResources resources;
+    resources.add_context_entries("il\t3\t\r\n", 1, "preverb.txt");
+    resources.add_context_entries("D\t3\r\nla\t3\r\n", 2, "prenom.txt");
+    resources.add_context_entries("", 3, "prevernom.txt");
+    resources.add_postclitics("-il\t3\r\n", "POSTCLIT_DESAMB.txt");
+    resources.add_verb_classes("VERBE\tC2\tC3\tC4\r\n", "CATEGORIES_DE_VERBES_.txt");
+    const std::string_view texts[] = {
+        "",
+        "\r\n\r\n",
+        "<M f=la >la <M f=ferme >ferme<PC f=. l=PT >.\r\n<M f=chat >chat",
+        "<M >\r\n<M f=chat >chat\r\n",
+        "<M > reste\r\n<M >\r\n\r\n<M f=ferme >ferme",
+        "a\rb\n<M f=la >la\r\r\n<M f=ferme >ferme-<M f=-il >-il\n",
+        "<VRDN_ATTR TITRE=x >\r\n<M f=chat >chat <M > <M f=ferme >ferme\r\n",
+        "<M f=la >la <M f=matou >matou <M f=loup >loup <M f=ferme>ferme <M f=a<b >a<b <PC l=PT > <M f=chat l=chat_SM >",
+        "<M f=la >la <br <M f=ferme >ferme <MC f=a_b l=a_b_A x=y >a b <M f=ferme >ferme",
+    };
+    std::int64_t nb_cases = 0;
+    for (const std::string_view text : texts) {
+        SCOPED_TRACE(text);
+        DictionaryApplication dictionary(table);
+        AmbiguityLog log;
+        ContextPass context(resources, log);
+        std::string tagged, two_steps;
+        dictionary.rewrite_text(text, tagged);
+        context.rewrite_text(tagged, two_steps);
+        AmbiguityIndex index;
+        log.replay(index, 0);
+
+        DictionaryApplication dictionary1(table);
+        AmbiguityLog log1;
+        ContextPass context1(resources, log1);
+        OnePassBuffers buffers;
+        std::string one_pass;
+        rewrite_text_in_one_pass(dictionary1, context1, text, buffers, one_pass);
+        AmbiguityIndex index1;
+        log1.replay(index1, 0);
+
+        EXPECT_EQ(one_pass, two_steps);
+        EXPECT_EQ(dictionary1.counts().nb_etiquetages_univoques, dictionary.counts().nb_etiquetages_univoques);
+        EXPECT_EQ(dictionary1.counts().nb_etiquetages_pluriels, dictionary.counts().nb_etiquetages_pluriels);
+        EXPECT_EQ(dictionary1.counts().nb_formes_non_identifiees, dictionary.counts().nb_formes_non_identifiees);
+        EXPECT_EQ(context1.counts().nb_positions, context.counts().nb_positions);
+        EXPECT_EQ(context1.counts().nb_cas_soumis, context.counts().nb_cas_soumis);
+        EXPECT_EQ(context1.counts().nb_identifications, context.counts().nb_identifications);
+        EXPECT_EQ(context1.counts().nb_simplifications, context.counts().nb_simplifications);
+        EXPECT_EQ(index1.nb_keys(), index.nb_keys());
+        EXPECT_EQ(index1.nb_classes(), index.nb_classes());
+        nb_cases += context.counts().nb_cas_soumis;
+    }
+    EXPECT_GT(nb_cases, 0);  // the context pass had words to work on
+}
+
+// A text whose rewrite cannot be written stays as it was, and its backup, made as a second name of it,
+// becomes a file of its own again: no later write in place through one name can reach the other.
+TEST(AutomaticPass, AFailedWriteLeavesTheBackupAFileOfItsOwn) {
+    Workspace w("failed_write");
+    const std::string rewritten = bytes_of(fixtures / "corpus_autotag" / "expected" / "texte2.txt");
+    w.files.set_before_rename([&](const fs::path& temporary) {
+        if (bytes_of(temporary) == rewritten) throw Failure("disque plein", temporary.string());
+    });
+    PassDisplay display;
+    EXPECT_THROW(run_automatic_pass(w.files, w.clock, "c", w.corpus, list, display), Failure);
+    const fs::path original = fixtures / "corpus_autotag" / "SORVEN_TT";
+    EXPECT_EQ(bytes_of(w.tagged("texte1.txt")), bytes_of(fixtures / "corpus_autotag" / "expected" / "texte1.txt"));
+    EXPECT_EQ(bytes_of(w.tagged("texte2.txt")), bytes_of(original / "texte2.txt"));
+    for (const char* name : {"texte1.txt", "texte2.txt"}) {
+        SCOPED_TRACE(name);
+        const fs::path backup = w.tagged("AVANT_AUTOMATE_SIMPLES") / name;
+        EXPECT_EQ(bytes_of(backup), bytes_of(original / name));
+        EXPECT_EQ(fs::hard_link_count(backup), 1u);
+    }
+}

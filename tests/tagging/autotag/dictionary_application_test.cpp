@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "platform/failure.h"
@@ -47,6 +48,8 @@ TEST(DictionaryApplication, EndingsByEntryAndContext) {
          "<PC f=. l=PT > <M f=Paris l=.N/0.SM:p >", 0, 1, 0},
         {"proper noun after a question mark", {"paris,.N/0.SM:p"}, "<PC f=? l=I > <M f=Paris >",
          "<PC f=? l=I > <M f=Paris l=.N/0.SM:p >", 0, 1, 0},
+        {"proper noun after a stop sign in a later f=", {"paris,.N/0.SM:p"}, "<PC f=x f=! l=E > <M f=Paris >",
+         "<PC f=x f=! l=E > <M f=Paris l=.N/0.SM:p >", 0, 1, 0},
         {"first token of a line", {"paris,.N/0.SM:p"}, "<M f=Paris > ici", "<M f=Paris l=paris_N > ici", 0, 1, 0},
         {"two analyses without a capital", {"rose,.N/0.SF:s"}, "<M f=rose >", "<M f=rose l=rose_SF x=s >", 0, 1, 0},
         {"lemma built from the form lower-cased", {"ipod,.N/0.SM:s"}, "<M f=iPod >", "<M f=iPod l=ipod_SM x=s >", 0, 1, 0},
@@ -76,6 +79,9 @@ TEST(DictionaryApplication, EndingsByEntryAndContext) {
          "<M f=A l=à_BX > Paris"_w, 1, 0, 0},
         {"capital A after an ellipsis", {"a,1avoir.V:3a", "à,0.BX"_w}, "<PC f=... l=S > <M f=A >",
          "<PC f=... l=S > <M f=A l=à_BX >"_w, 1, 0, 0},
+        {"capital A after a full stop, a clitic after it", {"a,1avoir.V:3a", "à,0.BX"_w, "formes,1.SF:p"},
+         "<M f=formes >formes<PC f=. l=PT >. <M f=A >A<M f=-t >-t",
+         "<M f=formes l=forme_SF x=p >formes<PC f=. l=PT >. <M f=A l=à_BX >A<M f=-t >-t"_w, 2, 0, 1},
         {"capital A after a comma is looked up as written", {"a,1avoir.V:3a", "à,0.BX"_w}, "<PC f=, l=V > <M f=A >",
          "<PC f=, l=V > <M f=A l=avoir_V x=3a >", 1, 0, 0},
         {"capital A before the named token", {"a,1avoir.V:3a", "à,0.BX"_w}, "<M f=A ><M f=¤t >"_w,
@@ -119,13 +125,36 @@ TEST(DictionaryTable, EmptyLinesTakeASlotAndMatchNothing) {
     DictionaryTable table;
     table.add_bucket_text({4, 3}, "chat,0.SM:s\r\n\r\nchat,0.SF:s\r\n", "4c.txt");
     EXPECT_EQ(table.size(), 3u);
-    EXPECT_EQ(table.forms().count({4, 3}), 3u);
+    EXPECT_EQ(table.count({4, 3}), 3u);
     ASSERT_NE(table.find("chat"), nullptr);
     EXPECT_EQ(table.find("chat")->category, "SM");
     EXPECT_EQ(table.find(""), nullptr);
     // A line filed in another form's bucket is never found.
     table.add_bucket_text({4, 1}, "chien,0.SM:s", "4a.txt");
     EXPECT_EQ(table.find("chien"), nullptr);
+}
+
+// Forms up to 7 bytes are compared in the index itself, longer ones in their file: around that length,
+// the first entry of a form is found, and a form that only shares its beginning is not.
+TEST(DictionaryTable, LongAndShortFormsFindTheirFirstEntry) {
+    const std::string_view forms[] = {"a", "chantera", "chanter", "chante", "chanterait", "chantais", "parlera"};
+    DictionaryTable table;
+    for (const std::string_view form : forms) {
+        const std::string text = std::string(form) + ",0.SM:s\r\n" + std::string(form) + ",0.SF:s\r\n";
+        table.add_bucket_text(CLE_ALPHA_LONGUEUR(form), text, "seau.txt");
+    }
+    for (const std::string_view form : forms) {
+        SCOPED_TRACE(form);
+        const DictionaryEntry* entry = table.find(form);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->category, "SM");
+        EXPECT_EQ(entry->lemma_field, form);
+        EXPECT_EQ(table.find(std::string(form) + "x"), nullptr);
+        const std::string_view shorter = form.substr(0, form.size() - 1);
+        const bool listed = std::find(std::begin(forms), std::end(forms), shorter) != std::end(forms);
+        EXPECT_EQ(table.find(shorter) != nullptr, listed);
+    }
+    EXPECT_EQ(table.size(), 14u);
 }
 
 TEST(DictionaryTable, MalformedLinesNameTheFileAndTheLine) {
