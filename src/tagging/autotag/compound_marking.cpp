@@ -24,6 +24,19 @@ namespace {
 
 bool is_word_tag(std::string_view tag) { return tag.starts_with("<M "); }
 
+// The form of a word tag as ANALYSER_BALISE gives it. Nearly every tag begins with its form, whose
+// value then runs from "<M f=" to the next blank (or to the end of the tag): that case is read here;
+// any other tag, and a tag with an empty form (which takes a sign from its l= code), goes through the
+// full parse.
+std::string_view form_of_word_tag(std::string_view tag) {
+    if (tag.starts_with("<M f=")) {
+        std::string_view value = tag.substr(5);
+        value = value.substr(0, value.find(' '));
+        if (!value.empty()) return value;
+    }
+    return ANALYSER_BALISE(tag).forme_balise;
+}
+
 // Where a proper-noun compound may be marked: its first word as written begins with one of the codes 65
 // to 90 or 192 to 223.
 bool begins_with_capital(std::string_view form) {
@@ -48,18 +61,17 @@ std::string folded(std::string_view name) {
 
 }  // namespace
 
-CompoundMarker::Match CompoundMarker::search(std::size_t i) {
+CompoundMarker::Match CompoundMarker::search(std::size_t i) const {
     const std::size_t n = split_.count();
-    if (!table_.has_first_word(formes_ligne_[i])) return {};
-    sequence_ = formes_ligne_[i];
+    std::uint32_t node = table_.next(CompoundTable::root, words_[i]);
+    if (node == CompoundTable::no_node) return {};
     for (std::size_t k = i + 1; k < n; ++k) {
-        if (!simple_[k] || k - i + 1 > table_.max_words()) break;
-        sequence_ += ' ';
-        sequence_ += formes_ligne_[k];
-        const CompoundTable::Step step = table_.step(sequence_);
-        if (step.entry) return {k, step.entry};
+        if (!is_word(k) || k - i + 1 > table_.max_words()) break;
+        node = table_.next(node, words_[k]);
         // No entry begins with these words: none of the longer sequences can be one.
-        if (!step.continued) break;
+        if (node == CompoundTable::no_node) break;
+        if (const CompoundEntry* entry = table_.entry_at(node)) return {k, entry};
+        if (!table_.continued(node)) break;
     }
     return {};
 }
@@ -67,34 +79,39 @@ CompoundMarker::Match CompoundMarker::search(std::size_t i) {
 void CompoundMarker::mark_line(std::string_view line, std::string& out) {
     split_tagged_line(line, line_split_tagging, split_);
     const std::size_t n = split_.count();
-    if (formes_ligne_.size() < n) formes_ligne_.resize(n);
-    simple_.assign(n, false);
-    lemmes_ligne_.assign(n, std::string_view{});
+    words_.resize(n);
+    written_.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        if (!is_word_tag(split_.tags[i])) continue;
-        const ParsedTag parsed = ANALYSER_BALISE(split_.tags[i]);
-        lemmes_ligne_[i] = parsed.forme_balise;
-        formes_ligne_[i].assign(parsed.forme_balise);
-        MINUSCULISER(formes_ligne_[i]);
+        const std::string_view tag = split_.tags[i];
+        if (!is_word_tag(tag)) {
+            words_[i] = not_a_word;
+            continue;
+        }
+        const std::string_view form = form_of_word_tag(tag);
+        written_[i] = form;
+        lowered_.assign(form);
+        MINUSCULISER(lowered_);
         // "#" marks the tokens that are no words; a word written "#" is taken for one of them.
-        simple_[i] = formes_ligne_[i] != "#";
+        words_[i] = lowered_ == "#" ? not_a_word : table_.word_number(lowered_);
     }
 
-    out += split_.gaps[0];
+    // The line is copied by stretches: only a compound marked changes it.
+    const char* copied = line.data();
     std::size_t i = 0;
     while (i < n) {
-        if (i + 1 < n && simple_[i] && simple_[i + 1]) {
+        if (i + 1 < n && is_word(i) && is_word(i + 1)) {
             ++counts_.positions_cherchees;
             const Match match = search(i);
             if (match.entry) {
                 ++counts_.composes_trouves;
                 const CompoundEntry& e = *match.entry;
                 const bool proper_noun = std::string_view(e.lemme_categorie).ends_with("_N");
-                if (!proper_noun || begins_with_capital(lemmes_ligne_[i])) {
+                if (!proper_noun || begins_with_capital(written_[i])) {
+                    out.append(copied, split_.tags[i].data());
                     out += "<MC f=";
                     for (std::size_t m = i; m <= match.last; ++m) {
                         if (m > i) out += '_';
-                        out += lemmes_ligne_[m];
+                        out += written_[m];
                     }
                     out += " l=";
                     out += e.lemme_categorie;
@@ -110,15 +127,16 @@ void CompoundMarker::mark_line(std::string_view line, std::string& out) {
                         out += ' ';
                         out += split_.gaps[m + 1];
                     }
+                    const std::string_view last_gap = split_.gaps[match.last + 1];
+                    copied = last_gap.data() + last_gap.size();
                     i = match.last + 1;
                     continue;
                 }
             }
         }
-        out += split_.tags[i];
-        out += split_.gaps[i + 1];
         ++i;
     }
+    out.append(copied, line.data() + line.size());
 }
 
 void CompoundMarker::mark_text(std::string_view text, std::string& out) {
