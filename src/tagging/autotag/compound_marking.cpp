@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <unordered_set>
 
@@ -148,11 +149,57 @@ void CompoundMarker::mark_text(std::string_view text, std::string& out) {
     }
 }
 
+namespace {
+
+// Spare text buffers, handed from the command's thread to the workers and back. A buffer keeps its
+// capacity, so the pages of the texts are touched about once per run instead of once per text: fresh
+// pages cost a fault each, and on many threads those faults, and the unmapping of the buffers freed,
+// contend with one another. At most `keep` buffers wait here; memory still follows the largest texts.
+class BufferShelf {
+public:
+    explicit BufferShelf(std::size_t keep) : keep_(keep) {}
+
+    // An empty buffer: the spare of least capacity that holds `size` bytes, else the largest spare
+    // (or a new one).
+    std::string take(std::size_t size) {
+        std::string buffer;
+        {
+            std::lock_guard lock(mutex_);
+            if (spare_.empty()) return buffer;
+            std::size_t chosen = 0;
+            for (std::size_t k = 1; k < spare_.size(); ++k) {
+                const std::size_t have = spare_[k].capacity(), best = spare_[chosen].capacity();
+                const bool fits = have >= size, best_fits = best >= size;
+                if (fits != best_fits ? fits : (fits ? have < best : have > best)) chosen = k;
+            }
+            buffer = std::move(spare_[chosen]);
+            spare_[chosen] = std::move(spare_.back());
+            spare_.pop_back();
+        }
+        buffer.clear();
+        return buffer;
+    }
+
+    void give(std::string&& buffer) {
+        std::lock_guard lock(mutex_);
+        if (spare_.size() < keep_) spare_.push_back(std::move(buffer));
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::string> spare_;
+    std::size_t keep_;
+};
+
+}  // namespace
+
 MarkingCounts mark_compounds_in_texts(const FileSystem& files, const CompoundTable& table,
                                       std::string_view dossier_tt, std::string_view dossier_sauvegarde,
                                       const std::vector<std::string>& tab_liste, unsigned threads) {
     std::vector<std::unique_ptr<CompoundMarker>> markers;
     for (unsigned w = 0; w < std::max(threads, 1u); ++w) markers.push_back(std::make_unique<CompoundMarker>(table));
+    // Two buffers a text; as many spares as the texts a worker may be busy with.
+    BufferShelf shelf(std::max(threads, 2u));
     std::unordered_set<std::string> backed_up;
     MarkingCounts counts;
     struct Marked {
@@ -161,25 +208,34 @@ MarkingCounts mark_compounds_in_texts(const FileSystem& files, const CompoundTab
         MarkingCounts counts;
     };
     require_listed_texts(files, dossier_tt, tab_liste);
+    // Each text is read by the worker that marks it, so that reading too runs on every thread. The pool
+    // submits a text only once every earlier text of the same name is written, so the read still sees
+    // what they wrote; a failure to read comes out at the text's turn, as a failure to mark does.
     for_each_listed_text_on_pool(
-        tab_liste, threads, [&](std::size_t i) { return files.read_file(text_path(dossier_tt, tab_liste[i])); },
-        [&](unsigned worker, std::string& text) {
+        tab_liste, threads, [](std::size_t i) { return i; },
+        [&](unsigned worker, std::size_t i) {
+            Marked out;
+            out.text = shelf.take(static_cast<std::size_t>(-1));
+            files.read_file_into(text_path(dossier_tt, tab_liste[i]), out.text);
+            // Compounds make a text a little shorter, the line ends it mends a little longer.
+            const std::size_t expected = out.text.size() + out.text.size() / 16;
+            out.rewritten = shelf.take(expected);
+            out.rewritten.reserve(expected);
             CompoundMarker& marker = *markers[worker];
             marker.reset_counts();
-            Marked out;
-            out.rewritten.reserve(text.size());
-            marker.mark_text(text, out.rewritten);
+            marker.mark_text(out.text, out.rewritten);
             out.counts = marker.counts();
-            out.text = std::move(text);
             return out;
         },
         [](std::size_t) {},
-        [&](std::size_t i, const Marked& out) {
+        [&](std::size_t i, Marked&& out) {
             const std::string& name = tab_liste[i];
             if (backed_up.insert(folded(name)).second) files.write_file(text_path(dossier_sauvegarde, name), out.text);
             files.write_file(text_path(dossier_tt, name), out.rewritten);
             counts.positions_cherchees += out.counts.positions_cherchees;
             counts.composes_trouves += out.counts.composes_trouves;
+            shelf.give(std::move(out.text));
+            shelf.give(std::move(out.rewritten));
         });
     return counts;
 }

@@ -89,48 +89,52 @@ std::size_t first_slot(std::uint64_t hash, std::size_t mask) {
 
 }  // namespace
 
+std::string_view CompoundTable::word(std::uint32_t number) const {
+    const std::uint32_t begin = number == 0 ? 0 : word_ends_[number - 1];
+    return std::string_view(word_bytes_).substr(begin, word_ends_[number] - begin);
+}
+
 std::uint32_t CompoundTable::word_number(std::string_view mot) const {
     if (word_slots_.empty()) return unknown_word;
     const std::uint64_t hash = hash_word(mot);
-    const std::size_t mask = word_slots_.size() - 1;
-    for (std::size_t i = first_slot(hash, mask);; i = (i + 1) & mask) {
-        const WordSlot& slot = word_slots_[i];
+    const auto check = static_cast<std::uint32_t>(hash >> 32);
+    for (std::size_t i = first_slot(hash, word_mask_);; i = (i + 1) & word_mask_) {
+        const WordSlot slot = word_slots_[i];
         if (slot.number == unknown_word) return unknown_word;
-        if (slot.hash == hash && std::string_view(word_bytes_).substr(slot.offset, slot.length) == mot)
-            return slot.number;
+        if (slot.check == check && word(slot.number) == mot) return slot.number;
     }
 }
 
 std::uint32_t CompoundTable::add_word(std::string_view mot) {
     if (const std::uint32_t known = word_number(mot); known != unknown_word) return known;
-    if (2 * (word_count_ + 1) > word_slots_.size()) grow_words();
-    const std::uint64_t hash = hash_word(mot);
-    const std::size_t mask = word_slots_.size() - 1;
-    std::size_t i = first_slot(hash, mask);
-    while (word_slots_[i].number != unknown_word) i = (i + 1) & mask;
-    word_slots_[i] = {hash, static_cast<std::uint32_t>(word_bytes_.size()), static_cast<std::uint32_t>(mot.size()),
-                      word_count_};
+    const auto number = static_cast<std::uint32_t>(word_ends_.size());
     word_bytes_ += mot;
-    return word_count_++;
+    word_ends_.push_back(static_cast<std::uint32_t>(word_bytes_.size()));
+    if (2 * word_ends_.size() > word_slots_.size()) {
+        // Built again from the words, twice as large.
+        word_slots_.assign(word_slots_.empty() ? 64 : 2 * word_slots_.size(), WordSlot{});
+        word_mask_ = word_slots_.size() - 1;
+        for (std::uint32_t w = 0; w < word_ends_.size(); ++w) place_word(w);
+    } else {
+        place_word(number);
+    }
+    return number;
 }
 
-void CompoundTable::grow_words() {
-    std::vector<WordSlot> old = std::move(word_slots_);
-    word_slots_.assign(old.empty() ? 64 : 2 * old.size(), WordSlot{});
-    const std::size_t mask = word_slots_.size() - 1;
-    for (const WordSlot& slot : old) {
-        if (slot.number == unknown_word) continue;
-        std::size_t i = first_slot(slot.hash, mask);
-        while (word_slots_[i].number != unknown_word) i = (i + 1) & mask;
-        word_slots_[i] = slot;
-    }
+void CompoundTable::place_word(std::uint32_t number) {
+    const std::uint64_t hash = hash_word(word(number));
+    std::size_t i = first_slot(hash, word_mask_);
+    while (word_slots_[i].number != unknown_word) i = (i + 1) & word_mask_;
+    word_slots_[i] = {static_cast<std::uint32_t>(hash >> 32), number};
 }
 
 std::uint32_t CompoundTable::next(std::uint32_t node, std::uint32_t word) const {
-    if (edge_slots_.empty() || word == unknown_word) return no_node;
+    if (word == unknown_word) return no_node;
+    // Every search starts at the root: its children are found by the word's number alone.
+    if (node == root) return word < first_nodes_.size() ? first_nodes_[word] : no_node;
+    if (edge_slots_.empty()) return no_node;
     const std::uint64_t key = std::uint64_t{node} << 32 | word;
-    const std::size_t mask = edge_slots_.size() - 1;
-    for (std::size_t i = first_slot(key, mask);; i = (i + 1) & mask) {
+    for (std::size_t i = first_slot(key, edge_mask_);; i = (i + 1) & edge_mask_) {
         const EdgeSlot& slot = edge_slots_[i];
         if (slot.key == key) return slot.child;
         if (slot.key == free_edge) return no_node;
@@ -146,6 +150,10 @@ std::uint32_t CompoundTable::add_child(std::uint32_t node, std::uint32_t word) {
     while (edge_slots_[i].key != free_edge) i = (i + 1) & mask;
     const auto child = static_cast<std::uint32_t>(nodes_.size());
     edge_slots_[i] = {key, child};
+    if (node == root) {
+        if (first_nodes_.size() <= word) first_nodes_.resize(word + 1, no_node);
+        first_nodes_[word] = child;
+    }
     ++edge_count_;
     nodes_.emplace_back();
     return child;
@@ -155,6 +163,7 @@ void CompoundTable::grow_edges() {
     std::vector<EdgeSlot> old = std::move(edge_slots_);
     edge_slots_.assign(old.empty() ? 64 : 2 * old.size(), EdgeSlot{});
     const std::size_t mask = edge_slots_.size() - 1;
+    edge_mask_ = mask;
     for (const EdgeSlot& slot : old) {
         if (slot.key == free_edge) continue;
         std::size_t i = first_slot(slot.key, mask);
@@ -180,9 +189,12 @@ void CompoundTable::clear() {
     entries_.clear();
     nodes_.assign(1, Node{});
     word_slots_.clear();
+    word_mask_ = 0;
     word_bytes_.clear();
-    word_count_ = 0;
+    word_ends_.clear();
     edge_slots_.clear();
+    edge_mask_ = 0;
+    first_nodes_.clear();
     edge_count_ = 0;
     max_words_ = 0;
 }

@@ -71,7 +71,8 @@ private:
     static constexpr std::uint32_t no_entry = 0xFFFFFFFFu;
     std::uint32_t add_word(std::string_view mot);
     std::uint32_t add_child(std::uint32_t node, std::uint32_t word);
-    void grow_words();
+    std::string_view word(std::uint32_t number) const;
+    void place_word(std::uint32_t number);
     void grow_edges();
 
     std::vector<CompoundEntry> entries_;  // load order, first of equal word sequences only
@@ -83,22 +84,25 @@ private:
 
     // Open addressing, capacities powers of two kept at most half full: the tables are small (a few
     // thousand words) and a probe must cost little, since every word of a text is looked up.
+    // A slot holds the hash's high half and the number; the words themselves lie in word_bytes_
+    // (word_ends_ gives where each ends), so that the slots stay dense enough for the cache.
     struct WordSlot {
-        std::uint64_t hash = 0;
-        std::uint32_t offset = 0;  // into word_bytes_
-        std::uint32_t length = 0;
+        std::uint32_t check = 0;
         std::uint32_t number = unknown_word;  // unknown_word: free
     };
     std::vector<WordSlot> word_slots_;
+    std::size_t word_mask_ = 0;
     std::string word_bytes_;
-    std::uint32_t word_count_ = 0;
+    std::vector<std::uint32_t> word_ends_;
     struct EdgeSlot {
         std::uint64_t key = free_edge;  // node << 32 | word
         std::uint32_t child = no_node;
     };
     static constexpr std::uint64_t free_edge = ~std::uint64_t{0};
     std::vector<EdgeSlot> edge_slots_;
+    std::size_t edge_mask_ = 0;
     std::size_t edge_count_ = 0;
+    std::vector<std::uint32_t> first_nodes_;  // the root's children by word number (no_node: none)
     std::size_t max_words_ = 0;
 };
 
