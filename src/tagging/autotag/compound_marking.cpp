@@ -1,6 +1,7 @@
 #include "tagging/autotag/compound_marking.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -141,11 +142,22 @@ void CompoundMarker::mark_line(std::string_view line, std::string& out) {
 }
 
 void CompoundMarker::mark_text(std::string_view text, std::string& out) {
-    split_lines(text, lines_);
-    for (const std::string_view line : lines_) {
-        if (line.empty()) continue;
-        mark_line(line, out);
+    // Lines end at CR LF, a lone CR or a lone LF, and the empty ones are dropped: what is left are the
+    // runs of bytes holding neither CR nor LF, found here with two memchr per line.
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        if (*p == '\r' || *p == '\n') {
+            ++p;
+            continue;
+        }
+        const auto* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        const char* line_end = lf ? lf : end;
+        if (const auto* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(line_end - p))))
+            line_end = cr;
+        mark_line(std::string_view(p, static_cast<std::size_t>(line_end - p)), out);
         out += "\r\n";
+        p = line_end;
     }
 }
 

@@ -59,7 +59,6 @@ private:
     std::vector<std::uint32_t> words_;
     std::vector<std::string_view> written_;  // forms as written, for the word tags
     std::string lowered_;
-    std::vector<std::string_view> lines_;
 };
 
 // Rewrites each text <name>.txt of the folder `dossier_tt`, in list order, after copying it to
