@@ -72,14 +72,27 @@ void CompoundTable::add_line(std::string_view line, std::string_view file, long 
 
 namespace {
 
-// FNV-1a: the words are short, most of a few letters, so a byte loop is as quick as anything wider.
+// The words are short, most of a few letters: eight bytes at a time, with one multiply each, so that
+// the chain of multiplies stays short; the length goes in too, so that trailing zero bytes count.
 std::uint64_t hash_word(std::string_view mot) {
-    std::uint64_t h = 0xcbf29ce484222325u;
-    for (const char c : mot) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 0x100000001b3u;
+    constexpr std::uint64_t k = 0x9E3779B97F4A7C15u;
+    std::uint64_t h = (mot.size() + 1) * 0xC2B2AE3D27D4EB4Fu;
+    const auto* p = reinterpret_cast<const unsigned char*>(mot.data());
+    std::size_t n = mot.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t v = 0;
+        for (int b = 0; b < 8; ++b) v |= std::uint64_t{p[b]} << (8 * b);
+        h = (h ^ v) * k;
+        h ^= h >> 29;
     }
-    return h;
+    if (n > 0) {
+        std::uint64_t v = 0;
+        for (std::size_t b = 0; b < n; ++b) v |= std::uint64_t{p[b]} << (8 * b);
+        h = (h ^ v) * k;
+        h ^= h >> 29;
+    }
+    h *= 0xBF58476D1CE4E5B9u;
+    return h ^ (h >> 31);
 }
 
 // The slot a hash starts from in a table of `mask` + 1 slots (a multiply spreads the bits).
@@ -97,6 +110,9 @@ std::string_view CompoundTable::word(std::uint32_t number) const {
 std::uint32_t CompoundTable::word_number(std::string_view mot) const {
     if (word_slots_.empty()) return unknown_word;
     const std::uint64_t hash = hash_word(mot);
+    // Most words of a text are in no compound: a bit of the filter, which stays in the cache, turns
+    // nearly all of them away before a slot is read.
+    if (!seen_.test(hash >> (64 - seen_bits))) return unknown_word;
     const auto check = static_cast<std::uint32_t>(hash >> 32);
     for (std::size_t i = first_slot(hash, word_mask_);; i = (i + 1) & word_mask_) {
         const WordSlot slot = word_slots_[i];
@@ -126,6 +142,7 @@ void CompoundTable::place_word(std::uint32_t number) {
     std::size_t i = first_slot(hash, word_mask_);
     while (word_slots_[i].number != unknown_word) i = (i + 1) & word_mask_;
     word_slots_[i] = {static_cast<std::uint32_t>(hash >> 32), number};
+    seen_.set(hash >> (64 - seen_bits));
 }
 
 std::uint32_t CompoundTable::next(std::uint32_t node, std::uint32_t word) const {
@@ -190,6 +207,7 @@ void CompoundTable::clear() {
     nodes_.assign(1, Node{});
     word_slots_.clear();
     word_mask_ = 0;
+    seen_.reset();
     word_bytes_.clear();
     word_ends_.clear();
     edge_slots_.clear();

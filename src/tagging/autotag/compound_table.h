@@ -9,6 +9,7 @@
 // single blanks, the first entry in load order whose words are exactly that sequence: the entry that a
 // search of "|" + sequence + "/" in the information of the sequence's first word would reach.
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -92,6 +93,9 @@ private:
     };
     std::vector<WordSlot> word_slots_;
     std::size_t word_mask_ = 0;
+    // One bit per value of the hash's top bits, set for the words of the table.
+    static constexpr unsigned seen_bits = 16;
+    std::bitset<std::size_t{1} << seen_bits> seen_;
     std::string word_bytes_;
     std::vector<std::uint32_t> word_ends_;
     struct EdgeSlot {
