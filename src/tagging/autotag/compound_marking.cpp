@@ -32,9 +32,10 @@ bool is_word_tag(std::string_view tag) { return tag.starts_with("<M "); }
 // full parse.
 std::string_view form_of_word_tag(std::string_view tag) {
     if (tag.starts_with("<M f=")) {
-        std::string_view value = tag.substr(5);
-        value = value.substr(0, value.find(' '));
-        if (!value.empty()) return value;
+        // A form is a few letters: a plain loop finds its end sooner than a call would.
+        std::size_t end = 5;
+        while (end < tag.size() && tag[end] != ' ') ++end;
+        if (end > 5) return tag.substr(5, end - 5);
     }
     return ANALYSER_BALISE(tag).forme_balise;
 }

@@ -145,10 +145,7 @@ void CompoundTable::place_word(std::uint32_t number) {
     seen_.set(hash >> (64 - seen_bits));
 }
 
-std::uint32_t CompoundTable::next(std::uint32_t node, std::uint32_t word) const {
-    if (word == unknown_word) return no_node;
-    // Every search starts at the root: its children are found by the word's number alone.
-    if (node == root) return word < first_nodes_.size() ? first_nodes_[word] : no_node;
+std::uint32_t CompoundTable::next_below_root(std::uint32_t node, std::uint32_t word) const {
     if (edge_slots_.empty()) return no_node;
     const std::uint64_t key = std::uint64_t{node} << 32 | word;
     for (std::size_t i = first_slot(key, edge_mask_);; i = (i + 1) & edge_mask_) {

@@ -53,7 +53,12 @@ public:
     std::uint32_t word_number(std::string_view mot) const;
     // The node of the words of `node` followed by the word numbered `word`; no_node when no entry
     // begins with them (nor with any longer sequence that starts so). `word` may be unknown_word.
-    std::uint32_t next(std::uint32_t node, std::uint32_t word) const;
+    std::uint32_t next(std::uint32_t node, std::uint32_t word) const {
+        if (word == unknown_word) return no_node;
+        // Every search starts at the root: its children are found by the word's number alone.
+        if (node == root) return word < first_nodes_.size() ? first_nodes_[word] : no_node;
+        return next_below_root(node, word);
+    }
     // The entry whose words are exactly those of `node` (nullptr when none), and whether a longer entry
     // begins with them.
     const CompoundEntry* entry_at(std::uint32_t node) const {
@@ -70,6 +75,7 @@ public:
 
 private:
     static constexpr std::uint32_t no_entry = 0xFFFFFFFFu;
+    std::uint32_t next_below_root(std::uint32_t node, std::uint32_t word) const;
     std::uint32_t add_word(std::string_view mot);
     std::uint32_t add_child(std::uint32_t node, std::uint32_t word);
     std::string_view word(std::uint32_t number) const;
