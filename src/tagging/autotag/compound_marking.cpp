@@ -164,32 +164,27 @@ void CompoundMarker::mark_text(std::string_view text, std::string& out) {
 
 namespace {
 
-// Spare text buffers, handed from the command's thread to the workers and back. A buffer keeps its
-// capacity, so the pages of the texts are touched about once per run instead of once per text: fresh
-// pages cost a fault each, and on many threads those faults, and the unmapping of the buffers freed,
-// contend with one another. At most `keep` buffers wait here; memory still follows the largest texts.
+// Text buffers handed from the workers to the command's thread and back. Each is reserved at once for
+// the largest text of the list, which touches no page yet: a buffer then never moves to fresh memory
+// as larger texts come, and the pages of a run are touched about once rather than once per text. (Fresh
+// pages cost a fault each, and on many threads the faults and the copies into cold memory cost more
+// than the marking.) At most `keep` buffers wait here.
 class BufferShelf {
 public:
-    explicit BufferShelf(std::size_t keep) : keep_(keep) {}
+    BufferShelf(std::size_t keep, std::size_t capacity) : keep_(keep), capacity_(capacity) {}
 
-    // An empty buffer: the spare of least capacity that holds `size` bytes, else the largest spare
-    // (or a new one).
-    std::string take(std::size_t size) {
+    // An empty buffer.
+    std::string take() {
         std::string buffer;
         {
             std::lock_guard lock(mutex_);
-            if (spare_.empty()) return buffer;
-            std::size_t chosen = 0;
-            for (std::size_t k = 1; k < spare_.size(); ++k) {
-                const std::size_t have = spare_[k].capacity(), best = spare_[chosen].capacity();
-                const bool fits = have >= size, best_fits = best >= size;
-                if (fits != best_fits ? fits : (fits ? have < best : have > best)) chosen = k;
+            if (!spare_.empty()) {
+                buffer = std::move(spare_.back());
+                spare_.pop_back();
             }
-            buffer = std::move(spare_[chosen]);
-            spare_[chosen] = std::move(spare_.back());
-            spare_.pop_back();
         }
         buffer.clear();
+        buffer.reserve(capacity_);
         return buffer;
     }
 
@@ -202,7 +197,19 @@ private:
     std::mutex mutex_;
     std::vector<std::string> spare_;
     std::size_t keep_;
+    std::size_t capacity_;
 };
+
+// The size of the largest text <name>.txt of the list in `folder`.
+std::size_t largest_listed_text(const FileSystem& files, std::string_view folder,
+                                const std::vector<std::string>& tab_liste) {
+    std::unordered_set<std::string> names;
+    for (const std::string& name : tab_liste) names.insert(folded(name + ".txt"));
+    std::uintmax_t largest = 0;
+    for (const FolderEntry& entry : files.list(folder))
+        if (!entry.is_folder && entry.size > largest && names.count(folded(entry.name))) largest = entry.size;
+    return static_cast<std::size_t>(largest);
+}
 
 }  // namespace
 
@@ -211,8 +218,13 @@ MarkingCounts mark_compounds_in_texts(const FileSystem& files, const CompoundTab
                                       const std::vector<std::string>& tab_liste, unsigned threads) {
     std::vector<std::unique_ptr<CompoundMarker>> markers;
     for (unsigned w = 0; w < std::max(threads, 1u); ++w) markers.push_back(std::make_unique<CompoundMarker>(table));
-    // Two buffers a text; as many spares as the texts a worker may be busy with.
-    BufferShelf shelf(std::max(threads, 2u));
+    require_listed_texts(files, dossier_tt, tab_liste);
+    // Compounds make a text a little shorter, the line ends it mends a little longer: room for a
+    // sixteenth more. Past 64 MB nothing is reserved ahead: such buffers grow as their texts need.
+    const std::size_t largest = largest_listed_text(files, dossier_tt, tab_liste);
+    const std::size_t reserved = std::min(largest + largest / 16, std::size_t{64} << 20);
+    // Two buffers for each text in flight (two per thread) or being marked (one per thread).
+    BufferShelf shelf(6 * static_cast<std::size_t>(std::max(threads, 1u)), reserved);
     std::unordered_set<std::string> backed_up;
     MarkingCounts counts;
     struct Marked {
@@ -220,7 +232,6 @@ MarkingCounts mark_compounds_in_texts(const FileSystem& files, const CompoundTab
         std::string rewritten;
         MarkingCounts counts;
     };
-    require_listed_texts(files, dossier_tt, tab_liste);
     // Each text is read by the worker that marks it, so that reading too runs on every thread. The pool
     // submits a text only once every earlier text of the same name is written, so the read still sees
     // what they wrote; a failure to read comes out at the text's turn, as a failure to mark does.
@@ -228,12 +239,9 @@ MarkingCounts mark_compounds_in_texts(const FileSystem& files, const CompoundTab
         tab_liste, threads, [](std::size_t i) { return i; },
         [&](unsigned worker, std::size_t i) {
             Marked out;
-            out.text = shelf.take(static_cast<std::size_t>(-1));
+            out.text = shelf.take();
             files.read_file_into(text_path(dossier_tt, tab_liste[i]), out.text);
-            // Compounds make a text a little shorter, the line ends it mends a little longer.
-            const std::size_t expected = out.text.size() + out.text.size() / 16;
-            out.rewritten = shelf.take(expected);
-            out.rewritten.reserve(expected);
+            out.rewritten = shelf.take();
             CompoundMarker& marker = *markers[worker];
             marker.reset_counts();
             marker.mark_text(out.text, out.rewritten);
