@@ -66,6 +66,8 @@ public:
         return e == no_entry ? nullptr : &entries_[e];
     }
     bool continued(std::uint32_t node) const { return nodes_[node].continued; }
+    // Whether some entry begins with the word `mot` (its words before the first blank).
+    bool has_first_word(std::string_view mot) const { return next(root, word_number(mot)) != no_node; }
 
     // The largest number of words of an entry (pieces between blanks, empty pieces counted): no longer
     // sequence can be found.

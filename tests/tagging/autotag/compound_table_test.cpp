@@ -105,6 +105,10 @@ TEST(CompoundTable, AWalkSaysWhetherALongerEntryContinuesTheSequence) {
         else
             EXPECT_EQ(w.entry, nullptr);
     }
+    EXPECT_TRUE(table.has_first_word("a"));
+    EXPECT_TRUE(table.has_first_word("b"));
+    EXPECT_FALSE(table.has_first_word("c"));  // in an entry, never first
+    EXPECT_FALSE(table.has_first_word(""));
     EXPECT_EQ(table.word_number("zz"), CompoundTable::unknown_word);
     EXPECT_EQ(table.next(CompoundTable::root, CompoundTable::unknown_word), CompoundTable::no_node);
 }
