@@ -313,6 +313,34 @@ def line_order(line):
     return rank
 
 
+def nouns_before_adjectives(lines):
+    """Puts the feminine noun lines of a form before its adjective lines of another lemma (maternelle: the
+    noun maternelle and the adjective maternel). The integration joins the two into one noun-adjective
+    analysis under the lemma of the line it meets second; so the adjective's masculine lemma is kept, as the
+    lexicon files its own noun-adjectives (commune under commun, amie under ami), and the frequent adjective
+    reading (l'école maternelle, les élections municipales) gets its lemma right."""
+    out, at = [], 0
+    while at < len(lines):
+        form = lines[at].split(",", 1)[0]
+        end = at
+        while end < len(lines) and lines[end].split(",", 1)[0] == form:
+            end += 1
+        group = lines[at:end]
+        at = end
+        fields = [line.split(",") for line in group]
+        adjective_lemmas = {f[1] for f in fields if f[-1].startswith("J")}
+        moved = [line for line, f in zip(group, fields)
+                 if f[-1].startswith("SF") and adjective_lemmas and f[1] not in adjective_lemmas]
+        if not moved:
+            out.extend(group)
+            continue
+        first_adjective = next(i for i, f in enumerate(fields) if f[-1].startswith("J"))
+        rest = [line for line in group if line not in moved]
+        first_adjective = rest.index(group[first_adjective])
+        out.extend(rest[:first_adjective] + moved + rest[first_adjective:])
+    return out
+
+
 def category_of(code):
     """Category that the integration derives from a code, for the report."""
     if code.startswith("S"):
@@ -446,8 +474,8 @@ class Converter:
     def add_proper_homographs(self, entries):
         """Proper nouns of outside sources that are also nouns of the lexicon (Hall, Berger, Fontaine) get
         their proper-noun reading beside the common ones: the tagging takes such a word for the proper noun
-        only where it is written with a capital. Adjectives (Petit, Grand) stay out: they open names and
-        titles far more often than they are names."""
+        only where it is written with a capital. Adjectives, nouns that are adjectives too included (Petit,
+        Grande, Nouveau, Français), stay out: they open names and titles far more often than they are names."""
         codes = collections.defaultdict(set)
         for line in self.lines:
             form, _, code = line.split(",", 2)
@@ -455,7 +483,7 @@ class Converter:
         added = set()
         for form, lemma, code in entries:
             f = t.minusculiser(form)
-            if f in added or not codes.get(f) or not codes[f] <= {"S", "R"}:
+            if f in added or not codes.get(f) or not codes[f] <= {"S"}:
                 continue
             try:
                 check_spelling(form, lemma)
@@ -471,7 +499,8 @@ class Converter:
         self.forms.update(line.split(",", 1)[0] for line in lines)
 
     def finish(self):
-        self.lines = sorted(set(self.lines), key=lambda line: (line.split(",", 1)[0], line_order(line), line))
+        self.lines = nouns_before_adjectives(
+            sorted(set(self.lines), key=lambda line: (line.split(",", 1)[0], line_order(line), line)))
 
     def add_prefixes(self, prefixes):
         for prefix in prefixes:

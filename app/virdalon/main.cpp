@@ -1,14 +1,13 @@
 // virdalon: the workbench on screen. The drive table is the user's (c = the home folder).
 
 #include "gui/desktop.h"
+#include "platform/process_start.h"
 
 #include <QApplication>
 
-#include <csignal>
 
 int main(int argc, char** argv) {
-    // A file-size limit makes the write fail with its message, instead of killing the process.
-    std::signal(SIGXFSZ, SIG_IGN);
+    vd::prepare_process();
     QApplication qt(argc, argv);
     QApplication::setApplicationName(QStringLiteral("virdalon"));
     // The application ends only through its own end path, never because a window was hidden.

@@ -3,18 +3,17 @@
 // application), 1 when a line could not run, 2 when the script cannot be read.
 
 #include "platform/text.h"
+#include "platform/process_start.h"
 #include "script_lines.h"
 #include "script_runner.h"
 
-#include <csignal>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
 
 int main(int argc, char** argv) {
-    // A file-size limit makes the write fail with its message, instead of killing the process.
-    std::signal(SIGXFSZ, SIG_IGN);
+    vd::prepare_process();
     if (argc != 2) {
         std::cerr << "usage: virdalon-script SCRIPT\n";
         return 2;

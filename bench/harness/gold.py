@@ -95,8 +95,10 @@ LOCUTION_CATEGORIES = ("B", "CS", "CC", "A")
 
 # Feminine nouns: UD lemmatizes a feminine noun as its own singular (joueuse, actrice, épouse); the
 # workbench, as the dictionaries of French do ("acteur, trice"), files it under the masculine. A gold
-# feminine NOUN settled as a feminine noun (category SF) counts as right when its lemma is the masculine
-# that French makes the gold lemma's feminine from: endings (feminine, masculine) below, tried in order.
+# feminine NOUN settled as a feminine noun counts as right when its lemma is the masculine that French
+# makes the gold lemma's feminine from: endings (feminine, masculine) below, tried in order. A feminine
+# noun is category SF, or category R (a noun that is also an adjective: amie, capitale, commune, filed
+# under ami, capital, commun as the lexicon files them) with a feminine inflection code ("f" first).
 FEMININE_ENDINGS = (("trice", "teur"), ("euse", "eur"), ("eresse", "eur"), ("ère", "er"), ("ienne", "ien"),
                     ("onne", "on"), ("ette", "et"), ("esse", "e"), ("ve", "f"), ("se", "x"), ("e", ""))
 
@@ -267,13 +269,17 @@ def masculine_of(feminine):
     return {feminine[:-len(f)] + m for f, m in FEMININE_ENDINGS if feminine.endswith(f) and len(feminine) > len(f) + 1}
 
 
+def feminine_noun(category, x_value):
+    return category == "SF" or (category == "R" and x_value.startswith("f"))
+
+
 def lemma_matches(token, gold_lemma, upos, lemma, category, x_value):
     g, w = _norm_lemma(gold_lemma), _norm_lemma(lemma)
     if g == w:
         return True
     if upos in ("DET", "PRON") and w in {_norm_lemma(x) for x in GRAMMATICAL_LEMMAS.get(g, ())}:
         return True
-    if upos == "NOUN" and category == "SF" and masculine_of(g) and w in masculine_of(g):
+    if upos == "NOUN" and feminine_noun(category, x_value) and w in masculine_of(g):
         return True
     if category == "ABR" and g == _fold(token.form):
         return True  # UD keeps an abbreviation as its lemma (M.), the workbench writes the word (monsieur)

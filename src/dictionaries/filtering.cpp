@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/known_forms.h"
+#include "toolkit/letter_replacement.h"
 #include "toolkit/token_tags.h"
 
 namespace vd {
@@ -169,45 +170,19 @@ FilteredForms load_filtered_forms(const DictionaryTexts& filtrage, std::string_v
 LetterCorrection CHERCHER_CORRECTION_LETTRE(const FilteredForms& formes, const CharacterMatrix& matrice_car,
                                             std::string_view lettres_accentuees, std::string_view mot) {
     if (mot.empty()) throw Failure("mot vide pour la correction d'une lettre");
-    // The candidate characters by increasing code: a to z, then the accented letters (œ first).
-    std::array<unsigned char, 64> candidates{};
-    std::size_t nb = 0;
-    for (unsigned code = 97; code <= 251; ++code) {
-        const bool letter = code <= 122;
-        const bool accented = lettres_accentuees.find(static_cast<char>(code)) != std::string_view::npos;
-        if ((letter || accented) && nb < candidates.size()) candidates[nb++] = static_cast<unsigned char>(code);
-    }
-
-    const BucketKey own = CLE_ALPHA_LONGUEUR(mot);
-    LetterCorrection best;
-    std::string candidate(mot);
-    auto weigh = [&](const BucketKey& key, std::size_t p, unsigned char x) {
-        const std::size_t at = formes.find(key, candidate);
-        if (at == FilteredForms::npos) return;
-        const auto from = static_cast<unsigned char>(mot[p]);
-        const long long score =
-            static_cast<long long>(formes.value(key, at)) * static_cast<long long>(matrice_car[from * 256u + x]);
-        if (score < std::numeric_limits<std::int32_t>::min() || score > std::numeric_limits<std::int32_t>::max())
-            throw Failure("score de correction hors limites pour " + std::string(mot));
-        if (score > best.score_correction) {
-            best.score_correction = static_cast<std::int32_t>(score);
-            best.mot = candidate;
-        }
-    };
-    for (std::size_t i = 0; i < nb; ++i) {
-        candidate[0] = static_cast<char>(candidates[i]);
-        weigh(CLE_ALPHA_LONGUEUR(candidate), 0, candidates[i]);
-    }
-    candidate[0] = mot[0];
-    for (std::size_t p = 1; p < mot.size(); ++p) {
-        for (std::size_t i = 0; i < nb; ++i) {
-            candidate[p] = static_cast<char>(candidates[i]);
-            weigh(own, p, candidates[i]);
-        }
-        candidate[p] = mot[p];
-    }
-    if (best.score_correction == 0) best.score_correction = 1;
-    return best;
+    // At most 64 candidate characters, as the filtering has always tried.
+    const std::string candidates = letter_candidates(lettres_accentuees).substr(0, 64);
+    const LetterReplacement best = best_letter_replacement(
+        formes, candidates, mot, [&](std::int32_t frequency, unsigned char from, unsigned char to) {
+            const long long score = static_cast<long long>(frequency) * static_cast<long long>(matrice_car[from * 256u + to]);
+            if (score < std::numeric_limits<std::int32_t>::min() || score > std::numeric_limits<std::int32_t>::max())
+                throw Failure("score de correction hors limites pour " + std::string(mot));
+            return static_cast<std::int64_t>(score);
+        });
+    LetterCorrection out;
+    out.mot = best.mot;
+    out.score_correction = best.score == 0 ? 1 : static_cast<std::int32_t>(best.score);
+    return out;
 }
 
 // ---- Foreign-word lists ----------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 #pragma once
-// A pool of threads for the commands that rewrite the texts of a list one by one. Only the work on a
-// text runs on the pool; reading it, writing what it gives, drawing progress and adding up counts stay on
-// the command's thread, in list order, so that every byte written and every message is what a run on one
+// A pool of threads for the commands that rewrite the texts of a list one by one. Reading a text and the
+// work on it run on the pool; writing what it gives, drawing progress and adding up counts stay on the
+// command's thread, in list order, so that every byte written and every message is what a run on one
 // thread gives. At most two texts per thread are in flight, so memory follows the largest texts, not the
 // corpus.
 
@@ -155,33 +155,35 @@ private:
     std::vector<std::thread> workers_;  // last, so that they start once the rest is built
 };
 
-// for_each_listed_text on a pool: for each text i of the list, in list order, `prepare(i)` on the
-// caller's thread (reading the text), `work(worker, prepared)` on one of `threads` threads, then on the
-// caller's thread `turn(i)` (what a run on one thread does before the text's work, such as drawing
-// progress) and `finish(i, result)`. A failure of any of the three steps for text i comes out
-// as for_each_listed_text throws it, once every text before i is finished and before any text after it
-// is; later texts may have been read and worked on, never finished. A text is read ahead only when no
-// text in flight has its name (the list may name a text twice: the second turn reads what the first
-// wrote), and with one thread not at all.
 // True when the text at `next` has the name (letter case aside) of one of the texts [first, next).
 bool name_in_flight(const std::vector<std::string>& tab_liste, std::size_t first, std::size_t next);
 
+// for_each_listed_text on a pool: for each text i of the list, `prepare(i)` (reading the text) then
+// `work(worker, prepared)` on one of `threads` threads, then on the caller's thread, in list order,
+// `turn(i)` (what a run on one thread does before the text's work, such as drawing progress) and
+// `finish(i, result)`. `prepare` and `work` must be safe to run on several threads at once (reading
+// files through a FileSystem is). A failure of any of the four steps for text i comes out as
+// for_each_listed_text throws it, once every text before i is finished and before any text after it
+// is; later texts may have been read and worked on, never finished. A text is read ahead only when no
+// text in flight has its name (the list may name a text twice: the second turn reads what the first
+// wrote), and with one thread not at all: there each text is read and worked on at its turn, after
+// `turn(i)`.
 template <typename Prepare, typename Work, typename Turn, typename Finish>
 void for_each_listed_text_on_pool(const std::vector<std::string>& tab_liste, unsigned threads, Prepare&& prepare,
                                   Work&& work, Turn&& turn, Finish&& finish) {
     using Input = std::invoke_result_t<Prepare&, std::size_t>;
     using Result = std::invoke_result_t<Work&, unsigned, Input&>;
-    OrderedPool<Input, Result> pool(threads, [&work](unsigned worker, Input& input) { return work(worker, input); });
+    // Reading on the threads too: on many threads the command's own thread only writes, in list order.
+    OrderedPool<std::size_t, Result> pool(threads, [&prepare, &work](unsigned worker, std::size_t& i) {
+        Input input = prepare(i);
+        return work(worker, input);
+    });
     const std::size_t window = pool.threads() == 1 ? 1 : 2 * static_cast<std::size_t>(pool.threads());
     std::size_t submitted = 0;
     for_each_listed_text(tab_liste, [&](std::size_t i) {
         while (submitted < tab_liste.size() &&
                (submitted <= i || (pool.in_flight() < window && !name_in_flight(tab_liste, i, submitted)))) {
-            try {
-                pool.submit(prepare(submitted));
-            } catch (...) {
-                pool.submit_failure(std::current_exception());
-            }
+            pool.submit(submitted);
             ++submitted;
         }
         turn(i);

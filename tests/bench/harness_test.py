@@ -111,6 +111,8 @@ class GoldTest(unittest.TestCase):
             ("feminine noun under its masculine", "joueur_SF", "s", joueuse, (True, True)),
             ("masculine noun is not the feminine", "joueur_SM", "s", joueuse, (False, False)),
             ("unrelated masculine", "jouet_SF", "s", joueuse, (False, False)),
+            ("feminine noun-adjective under its masculine", "joueur_R", "fs", joueuse, (True, True)),
+            ("masculine noun-adjective is not the feminine", "joueur_R", "ms", joueuse, (False, False)),
         ]
         for name, value, x, token, expected in rows:
             with self.subTest(name):

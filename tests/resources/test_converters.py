@@ -289,6 +289,26 @@ class LexiconChoices(unittest.TestCase):
                                       "xixe,xixe,JXS"])
 
 
+    def test_proper_homographs_only_of_nouns(self):
+        conv = convert_lexicon.Converter()
+        conv.lines = ["berger,berger,SMS", "petit,petit,RMS", "grand,grand,JMS", "centre,centre,SMS",
+                      "centre,centrer,V11"]
+        conv.add_proper_homographs([("Berger", "Berger", "N"), ("Petit", "Petit", "N"), ("Grand", "Grand", "N"),
+                                    ("Centre", "Centre", "N"), ("Lyon", "Lyon", "N")])
+        # Petit is a noun and an adjective, Centre a verb form too, Lyon no common word: none gets the reading.
+        self.assertEqual(conv.lines[5:], ["berger,berger,N"])
+
+    def test_a_feminine_noun_meets_the_adjective_of_another_lemma_second(self):
+        # The integration joins the two into one noun-adjective analysis under the lemma it meets second.
+        lines = ["maternelle,maternel,JFS", "maternelle,maternelle,SFS", "mater,mater,SMS",
+                 "nette,net,JFS", "nette,netter,V11", "nette,nette,SFS", "pomme,pomme,SFS",
+                 "amie,ami,JFS", "amie,ami,SFS", "ourse,ours,JFS", "ourse,ourse,SWS"]
+        self.assertEqual(convert_lexicon.nouns_before_adjectives(lines),
+                         ["maternelle,maternelle,SFS", "maternelle,maternel,JFS", "mater,mater,SMS",
+                          "nette,nette,SFS", "nette,net,JFS", "nette,netter,V11", "pomme,pomme,SFS",
+                          "amie,ami,JFS", "amie,ami,SFS", "ourse,ours,JFS", "ourse,ourse,SWS"])
+
+
 class CompoundConverter(unittest.TestCase):
     @classmethod
     def setUpClass(cls):

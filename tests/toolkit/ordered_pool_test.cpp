@@ -5,22 +5,28 @@
 #include <atomic>
 #include <algorithm>
 #include <chrono>
+#include <mutex>
 
 using namespace vd;
 
 namespace {
 
-// The steps seen on the caller's thread, in order: "r<i>" read, "t<i>" its turn, "f<i>" finished.
+// The steps in the order they happened: "r<i>" read (on a worker), "t<i>" its turn, "f<i>" finished.
 struct PoolRun {
+    std::mutex mutex;
     std::vector<std::string> steps;
     std::atomic<int> worked{0};
+    void note(std::string step) {
+        const std::lock_guard lock(mutex);
+        steps.push_back(std::move(step));
+    }
 };
 
 void run(PoolRun& r, const std::vector<std::string>& list, unsigned threads, std::size_t failing = SIZE_MAX) {
     for_each_listed_text_on_pool(
         list, threads,
         [&](std::size_t i) {
-            r.steps.push_back("r" + std::to_string(i));
+            r.note("r" + std::to_string(i));
             return i;
         },
         [&](unsigned worker, std::size_t& i) {
@@ -31,10 +37,10 @@ void run(PoolRun& r, const std::vector<std::string>& list, unsigned threads, std
             if (i == failing) throw Failure("illisible", list[i]);
             return list[i] + "!";
         },
-        [&](std::size_t i) { r.steps.push_back("t" + std::to_string(i)); },
+        [&](std::size_t i) { r.note("t" + std::to_string(i)); },
         [&](std::size_t i, const std::string& result) {
             EXPECT_EQ(result, list[i] + "!");
-            r.steps.push_back("f" + std::to_string(i));
+            r.note("f" + std::to_string(i));
         });
 }
 
@@ -109,6 +115,28 @@ TEST(OrderedPool, AFailedReadComesOutAtItsTurn) {
                      [&](std::size_t i, std::size_t) { done.push_back(i); }),
                  Failure);
     EXPECT_EQ(done, (std::vector<std::size_t>{0, 1}));
+}
+
+TEST(OrderedPool, ReadsOnTheWorkersWithManyThreadsAndAtTheTurnWithOne) {
+    const std::vector<std::string> list = {"a", "b", "c", "d", "e", "f"};
+    for (const unsigned threads : {1u, 4u}) {
+        const std::thread::id caller = std::this_thread::get_id();
+        std::atomic<int> read_by_caller{0};
+        std::vector<std::size_t> done;
+        for_each_listed_text_on_pool(
+            list, threads,
+            [&](std::size_t i) {
+                if (std::this_thread::get_id() == caller) ++read_by_caller;
+                return i;
+            },
+            [](unsigned, std::size_t& i) { return i; }, [](std::size_t) {},
+            [&](std::size_t i, std::size_t result) {
+                EXPECT_EQ(result, i);
+                done.push_back(i);
+            });
+        EXPECT_EQ(done, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5})) << threads;
+        EXPECT_EQ(read_by_caller, threads == 1 ? 6 : 0) << threads;
+    }
 }
 
 TEST(OrderedPool, ThreadsFromTheSetting) {

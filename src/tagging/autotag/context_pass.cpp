@@ -1,5 +1,7 @@
 #include "tagging/autotag/context_pass.h"
 
+#include <algorithm>
+
 #include "platform/files.h"
 #include "platform/text.h"
 #include "tagging/autotag/agreement_filter.h"
@@ -64,10 +66,41 @@ void ContextPass::rewrite_text(std::string_view text, std::string& out) {
 void ContextPass::rewrite_line(std::string_view line, std::string& out) {
     split_tagged_line(line, line_split_tagging, split_);
     window_.assign(split_);
+    const std::size_t first = TokenWindow::pads + 1;
+    left_.assign(window_.last() + 1, {});
+    // A word is treated in line order, seeing the decisions on its left; some rules also read the words
+    // on its right, which may be settled only later in the sweep. The line is swept again while a sweep
+    // settles or narrows a word, so that what a word's right neighbours became counts too: otherwise a
+    // second pass over the tagged text would settle what the first left, and rerunning the pass on a
+    // corpus would change texts it had already tagged.
+    // A word is treated again only when a token its rules read (five back, two ahead) or the word
+    // itself changed since its last treatment: the others would come out as they are.
+    treated_at_.assign(window_.last() + 1, 0);
+    changed_at_.assign(window_.last() + TokenWindow::pads + 1, 0);
+    std::uint64_t stamp = 1;
+    const auto sweep = [&](std::size_t i, bool first_sweep) {
+        treated_at_[i] = stamp;
+        if (treat(i, first_sweep)) changed_at_[i] = ++stamp;
+    };
+    for (std::size_t i = first; i <= window_.last(); ++i) sweep(i, true);
+    for (std::uint64_t before = 1; before != stamp;) {
+        before = stamp;
+        for (std::size_t i = first; i <= window_.last(); ++i) {
+            if (left_[i].empty()) continue;
+            std::uint64_t latest = 0;
+            for (std::size_t k = i - TokenWindow::pads; k <= i + 2; ++k) latest = std::max(latest, changed_at_[k]);
+            if (latest > treated_at_[i]) sweep(i, false);
+        }
+    }
     out.append(window_.head);
-    for (std::size_t i = TokenWindow::pads + 1; i <= window_.last(); ++i) {
+    for (std::size_t i = first; i <= window_.last(); ++i) {
         ++counts_.nb_positions;
-        treat(i);
+        if (!left_[i].empty()) {
+            if (log_)
+                log_->enter(window_.forms[i], left_[i], counts_.nb_positions);
+            else
+                index_->enter(window_.forms[i], left_[i], counts_.nb_positions);
+        }
         out.append(window_.tags[i]);
         out.append(window_.gaps[i]);
     }
@@ -104,15 +137,16 @@ void ContextPass::build_left_context(std::size_t i) {
     }
 }
 
-void ContextPass::treat(std::size_t i) {
+bool ContextPass::treat(std::size_t i, bool first_sweep) {
     std::string_view lvalue = window_.lemmas[i];
     const std::size_t slash = lvalue.find('/');
     const std::size_t dot = lvalue.find('.');
-    if (slash == std::string_view::npos || dot == std::string_view::npos || dot > slash) return;
-    if (!is_word_tag(window_.tags[i])) return;
+    if (slash == std::string_view::npos || dot == std::string_view::npos || dot > slash) return false;
+    if (!is_word_tag(window_.tags[i])) return false;
     const std::string_view form = ANALYSER_BALISE(window_.tags[i]).forme_balise;
-    if (!readings_.assign(form, lvalue)) return;
-    ++counts_.nb_cas_soumis;
+    if (!readings_.assign(form, lvalue)) return false;
+    if (first_sweep) ++counts_.nb_cas_soumis;
+    bool changed = false;  // readings removed
 
     const std::string_view klass = verb_class(i);
 
@@ -121,7 +155,17 @@ void ContextPass::treat(std::size_t i) {
     const auto apply = [&](bool settled) {
         if (!settled) return;
         window_.tags[i] = window_.keep(decision_.tag);
-        if (decision_.own_tag) window_.lemmas[i] = window_.keep(decision_.lemma);
+        if (decision_.own_tag) {
+            window_.lemmas[i] = window_.keep(decision_.lemma);
+        } else {
+            // Settled on one of its readings: the words after it see that reading's lemma and category,
+            // as they would read them back from the tag in a later pass.
+            for (std::size_t r = 0; r < readings_.size(); ++r)
+                if (readings_[r].candidate_tag == decision_.tag) {
+                    window_.lemmas[i] = window_.keep(readings_[r].lemme_categorie);
+                    break;
+                }
+        }
         ++counts_.nb_identifications;
         settled_by_rule = true;
     };
@@ -188,15 +232,13 @@ void ContextPass::treat(std::size_t i) {
         rewritten_.append(" >");
         window_.tags[i] = window_.keep(rewritten_);
         if (kept_.size() < readings_.size()) ++counts_.nb_simplifications;
-        lvalue = shortened_;
+        // The readings left are what a later sweep, and the words after it, see.
+        changed = shortened_ != lvalue;
+        if (changed) lvalue = window_.lemmas[i] = window_.keep(shortened_);
     }
 
-    if (!settled) {
-        if (log_)
-            log_->enter(form, lvalue, counts_.nb_positions);
-        else
-            index_->enter(form, lvalue, counts_.nb_positions);
-    }
+    left_[i] = settled ? std::string_view{} : lvalue;
+    return settled || changed;
 }
 
 }  // namespace vd

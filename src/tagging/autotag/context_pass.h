@@ -6,7 +6,9 @@
 // ("-t-il", "-en", ...), which keeps the one reading of that class; for a word that neither settled, the
 // agreement filter on its left context. One reading left rewrites the tag with its lemma, category and
 // inflection code; several rewrite it with the shorter list. A settled word updates the window, so the
-// words after it on the same line see the decision. Lines do not see one another.
+// words after it on the same line see the decision; the line is swept again while a sweep settles or
+// narrows a word, so that a word whose rule reads its right neighbour sees that one's decision too, and a
+// second pass over a tagged text changes nothing. Lines do not see one another.
 
 #include <cstdint>
 #include <string>
@@ -45,7 +47,8 @@ public:
     void reset_counts() { counts_ = {}; }
 
 private:
-    void treat(std::size_t i);
+    // Works on the word at position i when it is ambiguous; true when it settled or lost readings.
+    bool treat(std::size_t i, bool first_sweep);
     std::string_view verb_class(std::size_t i) const;
     void build_left_context(std::size_t i);
 
@@ -66,6 +69,10 @@ private:
     std::string context_words_[TokenWindow::pads];
     std::string rewritten_;
     std::string shortened_;
+    // By position: the l= value of a word the sweeps left ambiguous; empty for any other token.
+    std::vector<std::string_view> left_;
+    // By position: when the word was last treated, and when a treatment last changed it.
+    std::vector<std::uint64_t> treated_at_, changed_at_;
 };
 
 }  // namespace vd

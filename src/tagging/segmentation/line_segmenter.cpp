@@ -44,6 +44,56 @@ void LineSegmenter::append_segmented_line(std::string_view line, const Segmentat
     append_tagged_line(record_, out);
 }
 
+namespace {
+
+// Whether a piece of markup of the text reads as a token tag to split_tagged_line.
+bool looks_like_a_token_tag(std::string_view piece) {
+    return piece.starts_with("<M ") || piece.starts_with("<MN ") || piece.starts_with("<MC ") ||
+           piece.starts_with("<PC ");
+}
+
+}  // namespace
+
+void LineSegmenter::append_segmented_line(std::string_view line, const SegmentationTables& tables, std::string& out,
+                                          LineSplit& split) {
+    const std::size_t start = out.size();
+    bool from_tokens = !is_text_header(line);
+    if (from_tokens) {
+        if (is_multibyte_utf8(line)) {
+            CONVERTIR_UTF8_ANSI(line, converted_);
+            line = converted_;
+        }
+        cut_line(line, record_);
+        join_tokens(record_, tables, mot_);
+        places_.clear();
+        append_tagged_line(record_, out, &places_);
+        // In the written line every "<" that opens markup begins a token tag or a piece of markup of
+        // the text, each closed by its first ">": the tags written are the tokens that a cut of the line
+        // finds, unless a piece of the text itself reads as a tag.
+        for (const Token& t : record_.tokens) {
+            const std::string_view text = record_.text(t);
+            if (text.front() == '<' && looks_like_a_token_tag(text)) from_tokens = false;
+        }
+    } else {
+        out += line;
+    }
+    const std::string_view written = std::string_view(out).substr(start);
+    if (!from_tokens) {
+        split_tagged_line(written, line_split_tagging, split);
+        return;
+    }
+    split.tags.clear();
+    split.gaps.clear();
+    std::size_t gap_start = start;
+    for (const TagPlace& p : places_) {
+        split.gaps.push_back(std::string_view(out).substr(gap_start, p.begin - gap_start));
+        split.tags.push_back(std::string_view(out).substr(p.begin, p.end - p.begin));
+        gap_start = p.end;
+    }
+    split.gaps.push_back(std::string_view(out).substr(gap_start));
+    split.trailing = {};
+}
+
 std::string segment_line(std::string_view line, const SegmentationTables& tables) {
     LineSegmenter segmenter;
     std::string out;

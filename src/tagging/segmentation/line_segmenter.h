@@ -8,8 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
 #include "tagging/segmentation/segmentation_tables.h"
 #include "tagging/segmentation/token_record.h"
+#include "tagging/segmentation/token_tagging.h"
+#include "toolkit/tagged_line_split.h"
 #include "toolkit/text_header.h"
 
 namespace vd {
@@ -26,12 +30,17 @@ public:
     }
     // The same, appended to `out`.
     void append_segmented_line(std::string_view line, const SegmentationTables& tables, std::string& out);
+    // The same, and the cut of the line written that split_tagged_line (line_split_tagging) gives, into
+    // `split`, its views into `out`: known from the tokens, without a search, in all but rare lines.
+    void append_segmented_line(std::string_view line, const SegmentationTables& tables, std::string& out,
+                               LineSplit& split);
 
     // The tokens of the last line segmented (not a header line), as tagged.
     const TokenRecord& tokens() const noexcept { return record_; }
 
 private:
     TokenRecord record_;
+    std::vector<TagPlace> places_;
     std::string converted_;
     std::string mot_;
 };

@@ -1,6 +1,10 @@
 #include "tagging/segmentation/per_text_lexicon.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
 #include <vector>
 
 #include "toolkit/bucket_keys.h"
@@ -22,45 +26,127 @@ void PerTextLexicon::set_short_forms(std::string_view text) {
         if (!line.empty()) courts_frequents_.append(CLE_ALPHA_LONGUEUR(line), line);
 }
 
-void PerTextLexicon::enter(std::string_view balise, std::string_view forme, const PartitionCode& code) {
-    // Lower-casing keeps the length and folds the first letter into the same letter class as the
-    // key does (an initial E becomes e, é or ê, all of e's bucket): the form's key is its
-    // lower-cased form's.
-    const BucketKey key = CLE_ALPHA_LONGUEUR(forme);
-    if (key.classe_longueur == 0 || key.classe_lettre == 0) return;
-    const auto [entry, found] = lexique_.find_or_append(key, balise);
-    LexiconCount& count = lexique_.value(key, entry);
-    ++count.lexique_freq;
-    // Whether a tag's form is a short frequent one is settled when its entry is made: an entry
-    // without codes is one of those.
-    if (found) {
-        if (!count.lexique_infos.empty()) count.lexique_infos += code.view();
-        return;
+namespace {
+
+// A hash of the tag's bytes, eight at a time.
+std::uint32_t hash_tag(std::string_view tag) noexcept {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ tag.size();
+    std::size_t p = 0;
+    for (; p + 8 <= tag.size(); p += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, tag.data() + p, 8);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
     }
+    std::uint64_t w = 0;
+    std::memcpy(&w, tag.data() + p, tag.size() - p);
+    h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 29;
+    return static_cast<std::uint32_t>(h ^ (h >> 32));
+}
+
+}  // namespace
+
+// Only the slots of the entries are freed: a text of a few words does not pay for the table that a long
+// one before it grew.
+void PerTextLexicon::clear() {
+    for (const Entry& e : entries_) slots_[e.slot] = Slot{};
+    tags_.clear();
+    entries_.clear();
+    occurrences_.clear();
+}
+
+void PerTextLexicon::grow() {
+    slots_.assign(slots_.empty() ? 1024 : slots_.size() * 2, Slot{});
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t n = 0; n < entries_.size(); ++n) {
+        Entry& e = entries_[n];
+        std::size_t i = e.hash & mask;
+        while (slots_[i].entry_plus_one != 0) i = (i + 1) & mask;
+        slots_[i] = {static_cast<std::uint32_t>(n + 1), e.hash};
+        e.slot = static_cast<std::uint32_t>(i);
+    }
+}
+
+PerTextLexicon::Entry& PerTextLexicon::entry_for(std::string_view balise, std::string_view forme) {
+    const std::uint32_t h = hash_tag(balise);
+    if ((entries_.size() + 1) * 2 > slots_.size()) grow();
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = h & mask;
+    for (; slots_[i].entry_plus_one != 0; i = (i + 1) & mask) {
+        if (slots_[i].hash != h) continue;
+        Entry& e = entries_[slots_[i].entry_plus_one - 1];
+        if (tag_of(e) == balise) return e;
+    }
+    if (tags_.size() + balise.size() > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("per-text lexicon too large");
+    Entry& e = entries_.emplace_back();
+    slots_[i] = {static_cast<std::uint32_t>(entries_.size()), h};
+    e.hash = h;
+    e.slot = static_cast<std::uint32_t>(i);
+    e.tag_begin = static_cast<std::uint32_t>(tags_.size());
+    e.tag_size = static_cast<std::uint32_t>(balise.size());
+    tags_ += balise;
+    // The same tag always has the same form, hence the same bucket: it is settled once.
+    const BucketKey key = CLE_ALPHA_LONGUEUR(forme);
+    if (key.classe_longueur == 0 || key.classe_lettre == 0) return e;
+    e.bucket = key.classe_longueur * nb_letter_classes + key.classe_lettre;
+    // Whether a tag's form is a short frequent one is settled when its entry is made: an entry
+    // without codes is one of those. Lower-casing keeps the length and folds the first letter into the
+    // same letter class as the key does (an initial E becomes e, é or ê, all of e's bucket): the form's
+    // key is its lower-cased form's.
     mot_.assign(forme);
     MINUSCULISER(mot_);
-    if (courts_frequents_.find(key, mot_) == BucketTable<NoValue>::npos) count.lexique_infos = code.view();
+    e.with_codes = courts_frequents_.find(key, mot_) == BucketTable<NoValue>::npos;
+    return e;
+}
+
+void PerTextLexicon::enter(std::string_view balise, std::string_view forme, const PartitionCode& code) {
+    Entry& e = entry_for(balise, forme);
+    if (e.bucket < 0) return;
+    ++e.lexique_freq;
+    if (e.with_codes) occurrences_.push_back({static_cast<std::uint32_t>(&e - entries_.data()), code});
 }
 
 void PerTextLexicon::write_and_clear(std::string& out) {
-    char number[16];
-    for (std::int32_t length = 1; length < nb_length_classes; ++length) {
-        for (std::int32_t letter = 1; letter < nb_letter_classes; ++letter) {
-            const BucketKey key{length, letter};
-            const auto keys = lexique_.keys(key);
-            const auto counts = lexique_.values(key);
-            for (std::size_t i = 0; i < keys.size(); ++i) {
-                out += keys[i];
-                out += '\t';
-                const auto end = std::to_chars(number, number + sizeof number, counts[i].lexique_freq).ptr;
-                out.append(number, end);
-                out += '\t';
-                out += counts[i].lexique_infos.empty() ? std::string_view("!") : counts[i].lexique_infos;
-                out += "\r\n";
-            }
-            lexique_.clear_bucket(key);
-        }
+    // Entries by bucket (length class, then letter class), each bucket in order of first occurrence.
+    constexpr std::size_t nb_buckets = nb_length_classes * nb_letter_classes;
+    std::size_t starts[nb_buckets + 1] = {};
+    for (const Entry& e : entries_)
+        if (e.bucket >= 0) ++starts[static_cast<std::size_t>(e.bucket) + 1];
+    for (std::size_t b = 0; b < nb_buckets; ++b) starts[b + 1] += starts[b];
+    order_.resize(starts[nb_buckets]);
+    for (std::uint32_t n = 0; n < entries_.size(); ++n)
+        if (entries_[n].bucket >= 0) order_[starts[static_cast<std::size_t>(entries_[n].bucket)]++] = n;
+
+    // The codes of each entry, in text order, one run per entry.
+    code_starts_.assign(entries_.size() + 1, 0);
+    for (std::size_t n = 0; n < entries_.size(); ++n)
+        code_starts_[n + 1] = code_starts_[n] + (entries_[n].with_codes ? 3 * static_cast<std::uint32_t>(entries_[n].lexique_freq) : 0);
+    codes_.resize(code_starts_.back());
+    for (const Occurrence& o : occurrences_) {
+        std::memcpy(codes_.data() + code_starts_[o.entry], o.code.bytes.data(), 3);
+        code_starts_[o.entry] += 3;
     }
+    // code_starts_[n] now ends entry n's run, which begins where entry n - 1's ends.
+
+    char number[16];
+    for (const std::uint32_t n : order_) {
+        const Entry& e = entries_[n];
+        out += tag_of(e);
+        out += '\t';
+        const auto end = std::to_chars(number, number + sizeof number, e.lexique_freq).ptr;
+        out.append(number, end);
+        out += '\t';
+        if (e.with_codes) {
+            const std::uint32_t begin = n == 0 ? 0 : code_starts_[n - 1];
+            out.append(codes_, begin, code_starts_[n] - begin);
+        } else {
+            out += '!';
+        }
+        out += "\r\n";
+    }
+    clear();
 }
 
 }  // namespace vd

@@ -4,10 +4,14 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "tagging/segmentation/line_cutter.h"
 #include "tagging/segmentation/line_segmenter.h"
+#include "tagging/segmentation/per_text_index.h"
+#include "tagging/segmentation/text_indexer.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/list_run.h"
 #include "toolkit/ordered_pool.h"
+#include "toolkit/resource_loaders.h"
 #include "toolkit/text_header.h"
 #include "toolkit/time_texts.h"
 
@@ -44,9 +48,8 @@ void check_raw_text(std::string_view raw, const std::string& path) {
     if (raw.starts_with("\xFF\xFE") || raw.starts_with("\xFE\xFF"))
         throw Failure("texte en UTF-16 : enregistrez-le en UTF-8 ou en Windows-1252", path);
     raw = without_byte_order_mark(raw);
-    std::vector<std::string_view> lines;
-    split_lines(raw, lines);
-    for (const std::string_view line : lines)
+    LineCutter lines(raw);
+    for (std::string_view line; lines.next(line);)
         if (is_text_header(line)) return;
     // Without a header the text would be tagged but left out of every index.
     throw Failure(std::string("texte sans ligne d'en-tête <VRDN_ATTR"_w), path);
@@ -68,9 +71,13 @@ void segment_text(std::string_view raw, std::string_view path, const Segmentatio
     }
 }
 
-void SEGMENTER_TEXTES(const SegmentationServices& services, std::string_view lettre_lecteur,
-                      std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
-                      SegmentationTables& tables) {
+namespace {
+
+// SEGMENTER_TEXTES up to its first text: refusals, word tables, checks of every raw text, SORVEN_TT and
+// its backup.
+void begin_segmentation(const SegmentationServices& services, std::string_view lettre_lecteur,
+                        std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
+                        SegmentationTables& tables) {
     require_list_names(tab_liste, dossier_liste);
 
     const FileSystem& fs = services.files;
@@ -82,18 +89,28 @@ void SEGMENTER_TEXTES(const SegmentationServices& services, std::string_view let
     const std::string dossier_sortie = std::string(dossier_liste) + "/SORVEN_TT";
     // Every raw text is read and checked before the first write.
     require_listed_texts(fs, dossier_source, tab_liste);
+    std::string raw;
     for (const std::string& name : tab_liste) {
         const std::string source = dossier_source + "/" + name + ".txt";
-        check_raw_text(fs.read_file(source), source);
+        fs.read_file_into(source, raw);
+        check_raw_text(raw, source);
     }
     if (!fs.folder_exists(dossier_sortie)) fs.create_folder(dossier_sortie);
     back_up_tagged_texts(services, dossier_sortie, tab_liste);
+}
 
+struct Raw {
+    std::string source;
+    std::string text;
+};
+
+// SEGMENTER_TEXTES from its first text on.
+void segment_checked_texts(const SegmentationServices& services, std::string_view dossier_liste,
+                           const std::vector<std::string>& tab_liste, SegmentationTables& tables) {
+    const FileSystem& fs = services.files;
+    const std::string dossier_source = std::string(dossier_liste) + "/ARCHIVE_BRUT";
+    const std::string dossier_sortie = std::string(dossier_liste) + "/SORVEN_TT";
     const auto total = static_cast<std::int64_t>(tab_liste.size());
-    struct Raw {
-        std::string source;
-        std::string text;
-    };
     for_each_listed_text_on_pool(
         tab_liste, services.threads,
         [&](std::size_t i) {
@@ -114,6 +131,135 @@ void SEGMENTER_TEXTES(const SegmentationServices& services, std::string_view let
             fs.write_file(dossier_sortie + "\\" + tab_liste[i] + ".txt", tagged_text);
         });
     tables.formes_connues.clear_lettered_buckets();
+}
+
+}  // namespace
+
+void SEGMENTER_TEXTES(const SegmentationServices& services, std::string_view lettre_lecteur,
+                      std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
+                      SegmentationTables& tables) {
+    begin_segmentation(services, lettre_lecteur, dossier_liste, tab_liste, tables);
+    segment_checked_texts(services, dossier_liste, tab_liste, tables);
+}
+
+std::optional<Failure> segment_and_index_text(std::string_view raw, std::string_view path,
+                                              const SegmentationTables& tables, std::string& out,
+                                              TextIndexer& indexer, std::string_view tagged_path,
+                                              IndexFiles& index) {
+    raw = without_byte_order_mark(raw);
+    LineCutter lines(raw);
+    LineSegmenter segmenter;
+    LineSplit split;
+    std::optional<Failure> index_failure;
+    indexer.begin(tagged_path, index);
+    index.reserve_for_raw(raw.size());
+    long number = 0;
+    for (std::string_view line; lines.next(line);) {
+        ++number;
+        if (line.size() > max_line_bytes) throw Failure("ligne trop longue", std::string(path), number);
+        const std::size_t start = out.size();
+        segmenter.append_segmented_line(line, tables, out, split);
+        // Each raw line gives one line of the tagged text, so the indexer counts the same lines as it
+        // would reading that text back.
+        if (!index_failure) {
+            try {
+                indexer.add_line(std::string_view(out).substr(start), split, index);
+            } catch (const Failure& f) {
+                index_failure = f;
+            }
+        }
+        out += "\r\n";
+    }
+    if (!index_failure) indexer.end(index);
+    return index_failure;
+}
+
+void SEGMENTER_ET_INDEXER(const SegmentationServices& services, std::string_view lettre_lecteur,
+                          std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
+                          SegmentationTables& tables) {
+    begin_segmentation(services, lettre_lecteur, dossier_liste, tab_liste, tables);
+
+    const FileSystem& fs = services.files;
+    const std::string dossier_source = std::string(dossier_liste) + "/ARCHIVE_BRUT";
+    const std::string dossier_sortie = std::string(dossier_liste) + "/SORVEN_TT";
+    // One indexer per thread, each with the short frequent forms. Without them the indexing fails as
+    // its own pass would, once the segmentation is done.
+    std::vector<TextIndexer> indexers(services.threads < 1 ? 1 : services.threads);
+    try {
+        for (TextIndexer& indexer : indexers) indexer.lexicon().load_short_forms(fs, resource_prefix(lettre_lecteur));
+    } catch (const Failure&) {
+        segment_checked_texts(services, dossier_liste, tab_liste, tables);
+        throw;
+    }
+
+    const auto total = static_cast<std::int64_t>(tab_liste.size());
+    struct Done {
+        std::string tagged;
+        IndexFiles index;
+        std::optional<Failure> index_failure;
+    };
+    Spares<std::string> raw_texts;
+    Spares<std::string> tagged_texts;
+    Spares<IndexFiles> index_files;
+    bool index_folders_made = false;
+    const auto make_index_folders = [&] {
+        if (index_folders_made) return;
+        for (const std::string_view folder : index_folders) {
+            const std::string path = dossier_sortie + "/" + std::string(folder);
+            if (!fs.folder_exists(path)) fs.create_folder(path);
+        }
+        index_folders_made = true;
+    };
+    // The indexing stops at its first failure; the segmentation goes on to the end of the list.
+    std::optional<Failure> index_failure;
+    std::size_t index_stopped = tab_liste.size();
+    for_each_listed_text_on_pool(
+        tab_liste, static_cast<unsigned>(indexers.size()),
+        [&](std::size_t i) {
+            Raw raw{dossier_source + "\\" + tab_liste[i] + ".txt", raw_texts.take()};
+            fs.read_file_into(raw.source, raw.text);
+            return std::pair{i, std::move(raw)};
+        },
+        [&](unsigned worker, std::pair<std::size_t, Raw>& turn) {
+            Raw& raw = turn.second;
+            Done done{tagged_texts.take(), index_files.take(), std::nullopt};
+            done.tagged.clear();
+            // A tagged text comes to about three and a half times its raw text.
+            done.tagged.reserve(raw.text.size() * 4 + 4096);
+            done.index_failure = segment_and_index_text(raw.text, raw.source, tables, done.tagged, indexers[worker],
+                                                        dossier_sortie + "\\" + tab_liste[turn.first] + ".txt",
+                                                        done.index);
+            raw_texts.give(std::move(raw.text));
+            return done;
+        },
+        [&](std::size_t i) {
+            draw_file_progress(services.progress, "Segmentation.", static_cast<std::int64_t>(i) + 1, total);
+        },
+        [&](std::size_t i, Done&& done) {
+            fs.write_file(dossier_sortie + "\\" + tab_liste[i] + ".txt", done.tagged);
+            if (!index_failure) {
+                if (done.index_failure) {
+                    index_failure = std::move(done.index_failure);
+                    index_stopped = i;
+                } else {
+                    make_index_folders();
+                    write_index_files(fs, dossier_sortie, tab_liste[i], done.index);
+                }
+            }
+            tagged_texts.give(std::move(done.tagged));
+            index_files.give(std::move(done.index));
+        });
+    tables.formes_connues.clear_lettered_buckets();
+
+    // The indexing's own pass came after the segmentation: its progress is drawn as that pass drew it,
+    // up to the text where it fails.
+    services.progress.show_cleared();
+    services.progress.print_status("Indexation.");
+    make_index_folders();
+    const std::size_t drawn = index_failure ? index_stopped + 1 : tab_liste.size();
+    for (std::size_t i = 0; i < drawn; ++i)
+        draw_file_progress(services.progress, "Segmentation.", static_cast<std::int64_t>(i) + 1, total);
+    if (index_failure) throw failure_part_way(*index_failure, tab_liste, index_stopped);
 }
 
 }  // namespace vd

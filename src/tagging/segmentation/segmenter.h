@@ -2,10 +2,12 @@
 // The segmenter of the tagging window: the raw texts of a list (ARCHIVE_BRUT/<name>.txt of the corpus
 // folder) become its tagged texts (SORVEN_TT/<name>.txt), one tagged line per raw line.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/failure.h"
 #include "tagging/segmentation/progress.h"
 #include "tagging/segmentation/segmentation_tables.h"
 
@@ -38,9 +40,29 @@ void SEGMENTER_TEXTES(const SegmentationServices& services, std::string_view let
                       std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
                       SegmentationTables& tables);
 
+// "&Segmentation": SEGMENTER_TEXTES, then INDEXER_TEXTES over the same list, in one pass: each text is
+// indexed from the tokens just tagged, not read back from its tagged text. Every file, drawing and
+// failure is what the two in turn give (the indexing's progress is drawn once the texts are written,
+// as its own pass drew it), except that a failure of the segmentation part way leaves the index files of
+// the texts before it written (the two in turn left them as they were).
+void SEGMENTER_ET_INDEXER(const SegmentationServices& services, std::string_view lettre_lecteur,
+                          std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
+                          SegmentationTables& tables);
+
 // The tagged text of one raw text (its bytes, lines cut at CR LF, lone CR or lone LF): one line per raw
 // line, each ended by CR LF, appended to `out`. `path` names the raw text in a failure.
 void segment_text(std::string_view raw, std::string_view path, const SegmentationTables& tables,
                   std::string& out);
+
+class TextIndexer;
+struct IndexFiles;
+
+// The same, and its index files made by `indexer` into `index` as TextIndexer::index makes them from
+// the tagged text (`tagged_path` names it in the indexer's failures). A vd::Failure of the indexer is
+// caught and returned, the tagged text still made whole; a failure of the segmentation is thrown.
+std::optional<Failure> segment_and_index_text(std::string_view raw, std::string_view path,
+                                              const SegmentationTables& tables, std::string& out,
+                                              TextIndexer& indexer, std::string_view tagged_path,
+                                              IndexFiles& index);
 
 }  // namespace vd

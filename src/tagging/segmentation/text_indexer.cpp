@@ -6,6 +6,7 @@
 
 #include "platform/failure.h"
 #include "platform/text.h"
+#include "tagging/segmentation/line_cutter.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/token_tags.h"
 
@@ -78,6 +79,41 @@ bool holds_text_after_a_tag(std::string_view token_line) {
     return false;
 }
 
+// A tag as the writers of tagged texts write it: its kind and a blank, "f=" and the form, then " l=" and
+// the lemma and " x=" and the code when they have one, each value neither empty nor holding a blank,
+// then " >". Such a tag is the very tag the indexer would build again from ANALYSER_BALISE's reading of
+// it (that reading finds every attribute where this one does, and no " k="), so one pass over it gives
+// its form, lemma and code; any other tag takes the general way.
+struct PlainTag {
+    std::size_t kind_size = 0;  // the kind with its blank ("<M ")
+    std::string_view forme, lemme, code_x;
+};
+
+bool read_plain_tag(std::string_view tag, PlainTag& out) {
+    const std::size_t blank = tag.find(' ');
+    if (blank == std::string_view::npos) return false;
+    out.kind_size = blank + 1;
+    out.lemme = {};
+    out.code_x = {};
+    std::size_t p = out.kind_size;
+    char last = 0;  // the attribute read last: 'f', 'l' or 'x'
+    for (;;) {
+        if (p + 2 > tag.size() || tag[p + 1] != '=') return false;
+        const char name = tag[p];
+        // f first, then l, then x, each at most once.
+        if (name == 'f' ? last != 0 : name == 'l' ? last != 'f' : name == 'x' ? (last != 'f' && last != 'l') : true)
+            return false;
+        const std::size_t value = p + 2;
+        const std::size_t end = tag.find(' ', value);
+        if (end == std::string_view::npos || end == value) return false;
+        const std::string_view v = tag.substr(value, end - value);
+        (name == 'f' ? out.forme : name == 'l' ? out.lemme : out.code_x) = v;
+        last = name;
+        p = end + 1;
+        if (p + 1 == tag.size() && tag[p] == '>') return true;
+    }
+}
+
 }  // namespace
 
 void IndexFiles::clear() {
@@ -85,9 +121,35 @@ void IndexFiles::clear() {
         f->clear();
 }
 
+void IndexFiles::reserve_for(std::size_t tagged_bytes) {
+    // On a tagged corpus the token lines come to about 1.3 times the tagged text, the plain lines,
+    // the lower-cased ones and the lexicon to about a fifth each.
+    const std::size_t n = tagged_bytes + 4096;
+    texte_etiq.reserve(n + n / 2);
+    for (std::string* f : {&texte_nu, &texte_min, &lexindex}) f->reserve(n / 4);
+    repere_lignes.reserve(n / 32);
+}
+
+void IndexFiles::reserve_for_raw(std::size_t raw_bytes) {
+    // Freshly segmented, a novel's token lines come to about 5.5 times its raw text, its plain and
+    // lower-cased lines to about as much as the raw text, its lexicon to a little less.
+    const std::size_t n = raw_bytes + 4096;
+    texte_etiq.reserve(6 * n);
+    for (std::string* f : {&texte_nu, &texte_min, &lexindex}) f->reserve(n + n / 4);
+    repere_lignes.reserve(n / 16);
+}
+
 void TextIndexer::fail(std::string what) const { throw Failure(std::move(what), std::string(path_), line_number_); }
 
 void TextIndexer::index(std::string_view tagged, std::string_view path, IndexFiles& out) {
+    begin(path, out);
+    out.reserve_for(tagged.size());
+    LineCutter lines(tagged);
+    for (std::string_view line; lines.next(line);) add_line(line, out);
+    end(out);
+}
+
+void TextIndexer::begin(std::string_view path, IndexFiles& out) {
     out.clear();
     for (std::string* f : {&out.texte_nu, &out.texte_min, &out.lexindex, &out.repere_lignes, &out.texte_etiq}) {
         *f += SEPARATEUR_TEXTES;
@@ -97,30 +159,40 @@ void TextIndexer::index(std::string_view tagged, std::string_view path, IndexFil
     line_number_ = 0;
     nb_mots_texte_ = 0;
     k_ = 1;
+    started_ = false;
     partitions_.reset();
     lexicon_.clear();
-
-    split_lines(tagged, lines_);
-    bool started = false;
-    for (const std::string_view line : lines_) {
-        ++line_number_;
-        if (line.empty()) continue;
-        if (is_text_header(line)) {
-            out.metadonnees += line;
-            out.metadonnees += crlf;
-            if (started) end_text(out, true);
-            started = true;
-            out.texte_etiq += line;
-            out.texte_etiq += crlf;
-        } else if (!started) {
-            out.texte_etiq += line;
-            out.texte_etiq += crlf;
-        } else {
-            index_line(line, out);
-        }
-    }
-    end_text(out, false);
 }
+
+void TextIndexer::add_line(std::string_view line, IndexFiles& out) {
+    // Headers and lines before the first one are not cut.
+    if (started_ && !line.empty() && !is_text_header(line)) {
+        split_tagged_line(line, line_split_tagging, split_);
+        add_line(line, split_, out);
+        return;
+    }
+    ++line_number_;
+    if (line.empty()) return;
+    if (is_text_header(line)) {
+        out.metadonnees += line;
+        out.metadonnees += crlf;
+        if (started_) end_text(out, true);
+        started_ = true;
+    }
+    out.texte_etiq += line;
+    out.texte_etiq += crlf;
+}
+
+void TextIndexer::add_line(std::string_view line, const LineSplit& split, IndexFiles& out) {
+    if (!started_ || line.empty() || is_text_header(line)) {
+        add_line(line, out);
+        return;
+    }
+    ++line_number_;
+    index_line(line, split, out);
+}
+
+void TextIndexer::end(IndexFiles& out) { end_text(out, false); }
 
 // The count of the text that ends and its lexicon; with `separator`, the separator that opens the
 // next text's blocks, and the counters back to the start of a text.
@@ -138,38 +210,53 @@ void TextIndexer::end_text(IndexFiles& out, bool separator) {
     partitions_.reset();
 }
 
-void TextIndexer::index_line(std::string_view line, IndexFiles& out) {
-    split_tagged_line(line, line_split_tagging, split_);
+void TextIndexer::index_line(std::string_view line, const LineSplit& split, IndexFiles& out) {
     // A line without tokens is its gap 0 whole. Markup alone ("<br>") leaves no trace; markup followed
     // by text is written as an empty plain line.
-    if (split_.count() == 0 && !holds_text_after_a_tag(line)) return;
+    if (split.count() == 0 && !holds_text_after_a_tag(line)) return;
 
     // The token line and the plain line are built in place, at the end of their files.
     std::string& token_line = out.texte_etiq;
     std::string& plain = out.texte_nu;
     const std::size_t plain_start = plain.size();
-    token_line += split_.gap(0);
-    for (std::size_t i = 0; i < split_.count(); ++i) {
-        std::string_view tag = split_.tags[i];
-        ParsedTag parsed = ANALYSER_BALISE(tag);
-        // A tag that holds an offset already (a token line taken back as input) is entered, and
-        // rebuilt, as the tag it was before its offset was added.
-        if (tag.find(" k=") != std::string_view::npos) {
-            replaced_tag_.assign(kind_with_blank(tag));
-            append_attributes(replaced_tag_, parsed.forme_balise, lemma_as_written(tag, parsed), parsed.code_x);
-            tag = replaced_tag_;
-            parsed = ANALYSER_BALISE(tag);
-        }
-        const std::string_view forme = parsed.forme_balise;
-        const std::string_view gap = split_.gap(i + 1);
-
+    token_line += split.gap(0);
+    PlainTag plain_tag;
+    for (std::size_t i = 0; i < split.count(); ++i) {
+        std::string_view tag = split.tags[i];
+        std::string_view forme;
+        const std::string_view gap = split.gap(i + 1);
         if (k_ > std::numeric_limits<std::int32_t>::max()) fail(std::string("décalage k hors limites"_w));
-        token_line += kind_with_blank(tag);
-        token_line += "k=";
-        append_number(token_line, k_);
-        token_line += ' ';
-        append_attributes(token_line, forme, lemma_as_written(tag, parsed), parsed.code_x);
-        token_line += gap;
+        if (read_plain_tag(tag, plain_tag)) {
+            // The tag is written back as it stands, its offset after its kind; the rest of the tag and
+            // the gap after it, which follow each other in the line, go in one piece.
+            forme = plain_tag.forme;
+            char offset[32] = {'k', '='};
+            char* end = std::to_chars(offset + 2, offset + sizeof offset - 1, k_).ptr;
+            *end++ = ' ';
+            token_line.append(tag.data(), plain_tag.kind_size);
+            token_line.append(offset, end);
+            const bool gap_follows = tag.data() + tag.size() == gap.data();
+            token_line.append(tag.data() + plain_tag.kind_size,
+                              tag.size() - plain_tag.kind_size + (gap_follows ? gap.size() : 0));
+            if (!gap_follows) token_line += gap;
+        } else {
+            ParsedTag parsed = ANALYSER_BALISE(tag);
+            // A tag that holds an offset already (a token line taken back as input) is entered, and
+            // rebuilt, as the tag it was before its offset was added.
+            if (tag.find(" k=") != std::string_view::npos) {
+                replaced_tag_.assign(kind_with_blank(tag));
+                append_attributes(replaced_tag_, parsed.forme_balise, lemma_as_written(tag, parsed), parsed.code_x);
+                tag = replaced_tag_;
+                parsed = ANALYSER_BALISE(tag);
+            }
+            forme = parsed.forme_balise;
+            token_line += kind_with_blank(tag);
+            token_line += "k=";
+            append_number(token_line, k_);
+            token_line += ' ';
+            append_attributes(token_line, forme, lemma_as_written(tag, parsed), parsed.code_x);
+            token_line += gap;
+        }
 
         k_ += static_cast<std::int64_t>(forme.size());
         plain += forme;

@@ -36,6 +36,11 @@ struct IndexFiles {
     std::string metadonnees;    // the header lines; no separator
 
     void clear();
+    // Room for the files of a tagged text of `tagged_bytes` bytes, so that they seldom grow while being
+    // built (each growth copies a file and faults in fresh pages). Pages are touched only when written.
+    void reserve_for(std::size_t tagged_bytes);
+    // The same for the tagged text that the segmentation makes of a raw text of `raw_bytes` bytes.
+    void reserve_for_raw(std::size_t raw_bytes);
 };
 
 // The index folders below SORVEN_TT, in the order in which a run creates them.
@@ -56,14 +61,22 @@ public:
     // not fit in three bytes) or an offset passes the 32-bit range.
     void index(std::string_view tagged, std::string_view path, IndexFiles& out);
 
+    // The same line by line, for a writer that indexes the lines of a tagged text as it makes them:
+    // begin(), add_line() for each line (without its line end), then end() give what index() gives
+    // for the text of those lines.
+    void begin(std::string_view path, IndexFiles& out);
+    void add_line(std::string_view line, IndexFiles& out);
+    // The same for a line whose cut by split_tagged_line (line_split_tagging) the caller knows already.
+    void add_line(std::string_view line, const LineSplit& split, IndexFiles& out);
+    void end(IndexFiles& out);
+
 private:
-    void index_line(std::string_view line, IndexFiles& out);
+    void index_line(std::string_view line, const LineSplit& split, IndexFiles& out);
     void end_text(IndexFiles& out, bool separator);
     [[noreturn]] void fail(std::string what) const;
 
     PerTextLexicon lexicon_;
     PartitionCounter partitions_;
-    std::vector<std::string_view> lines_;
     LineSplit split_;
     std::string lower_line_;
     std::string replaced_tag_;
@@ -73,6 +86,7 @@ private:
     long line_number_ = 0;
     std::int32_t nb_mots_texte_ = 0;
     std::int64_t k_ = 1;
+    bool started_ = false;  // a header line has been seen
 };
 
 }  // namespace vd

@@ -104,7 +104,7 @@ void append_tag(std::string_view text, std::string& out) {
     out += p.blank_after ? " > " : " >";
 }
 
-void append_tagged_line(const TokenRecord& record, std::string& out) {
+void append_tagged_line(const TokenRecord& record, std::string& out, std::vector<TagPlace>* places) {
     bool after_markup = false;
     for (const Token& t : record.tokens) {
         const std::string_view text = record.text(t);
@@ -118,7 +118,10 @@ void append_tagged_line(const TokenRecord& record, std::string& out) {
             continue;
         }
         after_markup = false;
+        const std::size_t begin = out.size();
         append_tag(text, out);
+        // A punctuation tag may be followed by a blank: its ">" ends the tag.
+        if (places) places->push_back({begin, out.find('>', begin) + 1});
         out += text;
     }
     out += record.trailing();

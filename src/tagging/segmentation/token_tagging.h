@@ -5,8 +5,10 @@
 // "<PC f=, l=V > ,"); a markup piece is written as it stands, and the token after it loses its
 // separator. Blanks after the last token are not written.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tagging/segmentation/token_record.h"
 
@@ -18,7 +20,14 @@ namespace vd {
 // its punctuation tag ("<PC f=, l=V > "), or a word tag when it has no punctuation code.
 void append_tag(std::string_view text, std::string& out);
 
-// Appends the tagged line of `record` to `out`.
-void append_tagged_line(const TokenRecord& record, std::string& out);
+// Where a token tag stands in the text it was appended to: offsets of its "<" and past its ">".
+struct TagPlace {
+    std::size_t begin;
+    std::size_t end;
+};
+
+// Appends the tagged line of `record` to `out`; with `places`, the places of the token tags written
+// (markup pieces aside) are appended to it, in line order.
+void append_tagged_line(const TokenRecord& record, std::string& out, std::vector<TagPlace>* places = nullptr);
 
 }  // namespace vd

@@ -7,6 +7,7 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "toolkit/bucket_keys.h"
+#include "toolkit/letter_replacement.h"
 #include "toolkit/string_split.h"
 
 namespace vd {
@@ -70,15 +71,6 @@ std::int64_t look_up(const SuggestionTables& t, std::string_view x) {
     return at == FrequencyTable::npos ? -1 : t.formes_connues.value(key, at);
 }
 
-// The characters the one-letter correction may put in a word: a to z and the accented letters, by code.
-std::vector<unsigned char> candidate_characters(const std::string& lettres_accentuees) {
-    std::vector<unsigned char> out;
-    for (int c = 97; c <= 251; ++c)
-        if ((c >= 97 && c <= 122) || lettres_accentuees.find(static_cast<char>(c)) != std::string::npos)
-            out.push_back(static_cast<unsigned char>(c));
-    return out;
-}
-
 // Keeps the best candidate: only a strictly greater score replaces it, so the first of equals stays.
 struct Best {
     std::string form;
@@ -95,28 +87,12 @@ struct Best {
 
 LetterSuggestion CHERCHER_CORRECTION_LETTRE(std::string_view mot, const SuggestionTables& t) {
     if (mot.empty()) throw Failure("mot vide");
-    const std::vector<unsigned char> chars = candidate_characters(t.lettres_accentuees);
-    Best best;
-    std::string candidate(mot);
-    const auto weight = [&](unsigned char from, unsigned char to) { return static_cast<std::int64_t>(t.matrice_car[from][to]); };
-    for (const unsigned char x : chars) {
-        candidate[0] = static_cast<char>(x);
-        const std::int64_t f = look_up(t, candidate);
-        if (f >= 0) best.offer(candidate, f * weight(static_cast<unsigned char>(mot[0]), x));
-    }
-    candidate[0] = mot[0];
-    const BucketKey own = CLE_ALPHA_LONGUEUR(mot);
-    for (std::size_t p = 1; p < mot.size(); ++p) {
-        for (const unsigned char x : chars) {
-            candidate[p] = static_cast<char>(x);
-            const std::size_t at = t.formes_connues.find(own, candidate);
-            if (at != FrequencyTable::npos)
-                best.offer(candidate, t.formes_connues.value(own, at) * weight(static_cast<unsigned char>(mot[p]), x));
-        }
-        candidate[p] = mot[p];
-    }
-    if (best.score == 0) best.score = 1;
-    return {best.form, best.score};
+    const LetterReplacement best = best_letter_replacement(
+        t.formes_connues, letter_candidates(t.lettres_accentuees), mot,
+        [&](std::int32_t frequency, unsigned char from, unsigned char to) {
+            return static_cast<std::int64_t>(frequency) * t.matrice_car[from][to];
+        });
+    return {best.mot, best.score == 0 ? 1 : best.score};
 }
 
 LetterSuggestion best_suggestion(std::string_view w, const SuggestionTables& t) {

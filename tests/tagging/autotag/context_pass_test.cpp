@@ -71,6 +71,9 @@ TEST(ContextPass, DecisionsOnOneLine) {
         {"a settled word informs the next one",
          "<M f=pour l=pour_BX > <M f=une l=0.D:fs/0.SF:s > <M f=porte l=0.SF:s/1er.V:3s >",
          "<M f=pour l=pour_BX > <M f=une l=une_D x=fs > <M f=porte l=porte_SF x=s >", 2, 0, 2, ""},
+        {"a word settled once its right neighbour is",
+         "<M f=la l=0.D:fs/0.SM:s > <M f=porte l=0.SF:s/1er.V:3s >",
+         "<M f=la l=la_D x=fs > <M f=porte l=porte_SF x=s >", 2, 0, 2, ""},
         {"after a preposition, the grammatical reading", "<M f=pour l=pour_BX > <M f=bien l=0.A/0.SM:s >",
          "<M f=pour l=pour_BX > <M f=bien l=bien_A >", 1, 0, 1, ""},
         {"every reading kept: rewritten, not simplified", "<M f=il l=il_P > <M k=5 f=porte l=1er.V:3s/0.V:3s >",
@@ -95,6 +98,13 @@ TEST(ContextPass, DecisionsOnOneLine) {
         EXPECT_EQ(pass.counts().nb_simplifications, r.simplifications);
         EXPECT_EQ(pass.counts().nb_cas_soumis, r.cases);
         EXPECT_EQ(index.make_reports().index_ms, r.index);
+        // The line is swept until nothing changes, so a second pass over what it wrote changes nothing.
+        AmbiguityIndex again_index;
+        ContextPass again(resources, again_index);
+        std::string twice;
+        again.rewrite_line(out, twice);
+        EXPECT_EQ(twice, out);
+        EXPECT_EQ(again.counts().nb_identifications, 0);
     }
 }
 

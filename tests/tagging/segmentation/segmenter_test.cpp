@@ -15,6 +15,8 @@
 #include "platform/failure.h"
 #include "platform/text.h"
 #include "platform/files.h"
+#include "tagging/segmentation/per_text_index.h"
+#include "tagging/segmentation/text_indexer.h"
 
 using namespace vd;
 namespace fs = std::filesystem;
@@ -177,5 +179,115 @@ TEST_F(SegmenterTest, RefusesBeforeWritingAnything) {
             EXPECT_EQ(f.what_failed(), c.what_failed);
         }
         EXPECT_FALSE(fs::exists(corpus_ / "SORVEN_TT"));
+    }
+}
+
+namespace {
+
+// Lines that the one-pass indexing must read as the indexer reads the tagged text back: markup that
+// reads as a token tag, line breaks, "<" and ">" of the text, a header that only the dropped blanks
+// before it hid, a UTF-8 line, a hyphen at a line end, lines before the first header and empty lines.
+const std::string edge_text =
+    "Avant tout en-t\xEAte <M x> et <PC y>\r\n"
+    "<VRDN_ATTR AUTEUR=Zola >\r\n"
+    "Un <M faux> jeton, un <MN autre>, un <MC compos\xE9> et <PC point>.\r\n"
+    "\r\n"
+    "porte-\r\n"
+    "manteau<br>suite <BR> fin<br/>\r\n"
+    "a < b > c, x <b et <<b c> puis <a <M f=x> enfin\r\n"
+    "  <VRDN_ATTR AUTEUR=Hugo >\r\n"
+    "\xC3\xA9t\xC3\xA9 \xC5\x93uvre \x8C" "uvre l'homme 1,5 % 3.14... !?\r\n"
+    "<!-- note --> <br>\r\n"
+    "<p>\r\n"
+    "   \r\n"
+    "dernier mot";
+
+}  // namespace
+
+TEST_F(SegmenterTest, SegmentingAndIndexingInOnePassGiveWhatTheTwoPassesGive) {
+    write_bytes(root_ / "home" / "KELMORAN" / "kelmo_res" / "utilitaires" / "courts_frequents.txt", "un\r\net\r\n");
+    write_bytes(corpus_ / "ARCHIVE_BRUT" / "EDGE.txt", edge_text);
+    // EDGE twice: its second turn rewrites what its first wrote.
+    const std::vector<std::string> list = {"TEXTE_A", "EDGE", "TEXTE_B", "edge", "TEXTE_C"};
+    const auto files_of = [](const fs::path& folder) {
+        std::map<std::string, std::string> out;
+        for (const auto& e : fs::recursive_directory_iterator(folder))
+            out[fs::relative(e.path(), folder).string()] = e.is_regular_file() ? read_bytes(e.path()) : "(folder)";
+        return out;
+    };
+    fs::rename(corpus_, root_ / "raw");
+    for (const unsigned threads : {1u, 3u}) {
+        SCOPED_TRACE(threads);
+        const auto run_in = [&](const std::string& name, auto&& run) {
+            const fs::path corpus = root_ / name;
+            fs::remove_all(corpus);
+            fs::create_directories(corpus);
+            fs::copy(root_ / "raw" / "ARCHIVE_BRUT", corpus / "ARCHIVE_BRUT");
+            RecordingProgress progress;
+            SegmentationTables tables;
+            run(SegmentationServices{*files_, clock_, progress, threads}, corpus.string(), tables);
+            return std::pair{files_of(corpus), progress.calls};
+        };
+        const auto two = run_in("two", [&](const SegmentationServices& s, const std::string& corpus,
+                                           SegmentationTables& tables) {
+            SEGMENTER_TEXTES(s, "c", corpus, list, tables);
+            INDEXER_TEXTES({s.files, s.progress, s.threads}, "c", corpus, list);
+        });
+        const auto one = run_in("one", [&](const SegmentationServices& s, const std::string& corpus,
+                                           SegmentationTables& tables) {
+            SEGMENTER_ET_INDEXER(s, "c", corpus, list, tables);
+        });
+        EXPECT_EQ(one.second, two.second);
+        ASSERT_EQ(one.first.size(), two.first.size());
+        // ARCHIVE_BRUT and SORVEN_TT, the 4 texts raw, tagged and in the 7 index folders.
+        EXPECT_EQ(one.first.size(), 2u + 4 * 9u + 7u);
+        for (const auto& [name, bytes] : two.first) {
+            const auto other = one.first.find(name);
+            ASSERT_NE(other, one.first.end()) << name;
+            EXPECT_EQ(other->second, bytes) << name;
+        }
+        // The edge text's markup that reads as tags was indexed as tokens, as the tagged text reads.
+        EXPECT_NE(one.first.at("SORVEN_TT/TEXTE_ETIQ/EDGE.txt").find("<M k="), std::string::npos);
+    }
+}
+
+TEST_F(SegmenterTest, OnePassWithoutShortFrequentFormsSegmentsThenFailsAsTheIndexingWould) {
+    const std::vector<std::string> list = {"TEXTE_A", "TEXTE_B"};
+    try {
+        SEGMENTER_ET_INDEXER({*files_, clock_, progress_, 2}, "c", corpus_.string(), list, tables_);
+        ADD_FAILURE() << "no failure";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.what_failed(), "fichier absent");
+        EXPECT_NE(f.file().find("courts_frequents.txt"), std::string::npos) << f.file();
+    }
+    for (const std::string& name : list)
+        EXPECT_EQ(read_bytes(corpus_ / "SORVEN_TT" / (name + ".txt")),
+                  read_bytes(fixture_ / "expected" / "SORVEN_TT" / (name + ".txt")));
+    EXPECT_FALSE(fs::exists(corpus_ / "SORVEN_TT" / "TEXTE_NU"));
+}
+
+TEST_F(SegmenterTest, AnIndexingFailureLeavesTheTaggedTextWhole) {
+    SegmentationTables tables;
+    load_segmentation_tables(*files_, "c", tables);
+    const std::string raw = read_bytes(corpus_ / "ARCHIVE_BRUT" / "TEXTE_B.txt");
+    std::string alone;
+    segment_text(raw, "B", tables, alone);
+    // Three counted tokens at most: the second text of TEXTE_B passes it.
+    TextIndexer indexer(3);
+    indexer.lexicon().set_short_forms("");
+    IndexFiles index;
+    std::string tagged;
+    const std::optional<Failure> failure = segment_and_index_text(raw, "B", tables, tagged, indexer, "SORVEN_TT\\B.txt", index);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->file(), "SORVEN_TT\\B.txt");
+    EXPECT_GT(failure->line(), 0);
+    EXPECT_EQ(tagged, alone);
+    try {
+        IndexFiles again;
+        indexer.index(alone, "SORVEN_TT\\B.txt", again);
+        ADD_FAILURE() << "no failure";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.what_failed(), failure->what_failed());
+        EXPECT_EQ(f.line(), failure->line());
     }
 }

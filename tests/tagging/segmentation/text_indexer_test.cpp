@@ -10,6 +10,7 @@
 
 #include "platform/failure.h"
 #include "platform/text.h"
+#include "tagging/segmentation/line_cutter.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/string_split.h"
 #include "toolkit/token_tags.h"
@@ -268,3 +269,17 @@ TEST(TextIndexer, ATextPastItsTokenLimitIsRefused) {
 }
 
 }  // namespace
+
+TEST(LineCutter, CutsAsSplitLinesDoes) {
+    const std::string_view cases[] = {"",          "a",          "a\r\n",        "a\r\nb",     "a\rb\nc\r\nd",
+                                      "\r\n\r\n",  "\n\r",       "a\r\r\nb",     "a\n\nb\r\r", "\r",
+                                      "ab\r\ncd\r", "x\n\r\ny\n"};
+    for (const std::string_view text : cases) {
+        std::vector<std::string_view> expected;
+        split_lines(text, expected);
+        std::vector<std::string_view> got;
+        LineCutter lines(text);
+        for (std::string_view line; lines.next(line);) got.push_back(line);
+        EXPECT_EQ(got, expected) << ::testing::PrintToString(std::string(text));
+    }
+}
