@@ -1,7 +1,9 @@
 #include "tagging/autotag/compound_marking.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <unordered_set>
 
@@ -23,6 +25,20 @@ namespace vd {
 namespace {
 
 bool is_word_tag(std::string_view tag) { return tag.starts_with("<M "); }
+
+// The form of a word tag as ANALYSER_BALISE gives it. Nearly every tag begins with its form, whose
+// value then runs from "<M f=" to the next blank (or to the end of the tag): that case is read here;
+// any other tag, and a tag with an empty form (which takes a sign from its l= code), goes through the
+// full parse.
+std::string_view form_of_word_tag(std::string_view tag) {
+    if (tag.starts_with("<M f=")) {
+        // A form is a few letters: a plain loop finds its end sooner than a call would.
+        std::size_t end = 5;
+        while (end < tag.size() && tag[end] != ' ') ++end;
+        if (end > 5) return tag.substr(5, end - 5);
+    }
+    return ANALYSER_BALISE(tag).forme_balise;
+}
 
 // Where a proper-noun compound may be marked: its first word as written begins with one of the codes 65
 // to 90 or 192 to 223.
@@ -48,18 +64,17 @@ std::string folded(std::string_view name) {
 
 }  // namespace
 
-CompoundMarker::Match CompoundMarker::search(std::size_t i) {
+CompoundMarker::Match CompoundMarker::search(std::size_t i) const {
     const std::size_t n = split_.count();
-    if (!table_.has_first_word(formes_ligne_[i])) return {};
-    sequence_ = formes_ligne_[i];
+    std::uint32_t node = table_.next(CompoundTable::root, words_[i]);
+    if (node == CompoundTable::no_node) return {};
     for (std::size_t k = i + 1; k < n; ++k) {
-        if (!simple_[k] || k - i + 1 > table_.max_words()) break;
-        sequence_ += ' ';
-        sequence_ += formes_ligne_[k];
-        const CompoundTable::Step step = table_.step(sequence_);
-        if (step.entry) return {k, step.entry};
+        if (!is_word(k) || k - i + 1 > table_.max_words()) break;
+        node = table_.next(node, words_[k]);
         // No entry begins with these words: none of the longer sequences can be one.
-        if (!step.continued) break;
+        if (node == CompoundTable::no_node) break;
+        if (const CompoundEntry* entry = table_.entry_at(node)) return {k, entry};
+        if (!table_.continued(node)) break;
     }
     return {};
 }
@@ -67,34 +82,39 @@ CompoundMarker::Match CompoundMarker::search(std::size_t i) {
 void CompoundMarker::mark_line(std::string_view line, std::string& out) {
     split_tagged_line(line, line_split_tagging, split_);
     const std::size_t n = split_.count();
-    if (formes_ligne_.size() < n) formes_ligne_.resize(n);
-    simple_.assign(n, false);
-    lemmes_ligne_.assign(n, std::string_view{});
+    words_.resize(n);
+    written_.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        if (!is_word_tag(split_.tags[i])) continue;
-        const ParsedTag parsed = ANALYSER_BALISE(split_.tags[i]);
-        lemmes_ligne_[i] = parsed.forme_balise;
-        formes_ligne_[i].assign(parsed.forme_balise);
-        MINUSCULISER(formes_ligne_[i]);
+        const std::string_view tag = split_.tags[i];
+        if (!is_word_tag(tag)) {
+            words_[i] = not_a_word;
+            continue;
+        }
+        const std::string_view form = form_of_word_tag(tag);
+        written_[i] = form;
+        lowered_.assign(form);
+        MINUSCULISER(lowered_);
         // "#" marks the tokens that are no words; a word written "#" is taken for one of them.
-        simple_[i] = formes_ligne_[i] != "#";
+        words_[i] = lowered_ == "#" ? not_a_word : table_.word_number(lowered_);
     }
 
-    out += split_.gaps[0];
+    // The line is copied by stretches: only a compound marked changes it.
+    const char* copied = line.data();
     std::size_t i = 0;
     while (i < n) {
-        if (i + 1 < n && simple_[i] && simple_[i + 1]) {
+        if (i + 1 < n && is_word(i) && is_word(i + 1)) {
             ++counts_.positions_cherchees;
             const Match match = search(i);
             if (match.entry) {
                 ++counts_.composes_trouves;
                 const CompoundEntry& e = *match.entry;
                 const bool proper_noun = std::string_view(e.lemme_categorie).ends_with("_N");
-                if (!proper_noun || begins_with_capital(lemmes_ligne_[i])) {
+                if (!proper_noun || begins_with_capital(written_[i])) {
+                    out.append(copied, split_.tags[i].data());
                     out += "<MC f=";
                     for (std::size_t m = i; m <= match.last; ++m) {
                         if (m > i) out += '_';
-                        out += lemmes_ligne_[m];
+                        out += written_[m];
                     }
                     out += " l=";
                     out += e.lemme_categorie;
@@ -110,31 +130,101 @@ void CompoundMarker::mark_line(std::string_view line, std::string& out) {
                         out += ' ';
                         out += split_.gaps[m + 1];
                     }
+                    const std::string_view last_gap = split_.gaps[match.last + 1];
+                    copied = last_gap.data() + last_gap.size();
                     i = match.last + 1;
                     continue;
                 }
             }
         }
-        out += split_.tags[i];
-        out += split_.gaps[i + 1];
         ++i;
     }
+    out.append(copied, line.data() + line.size());
 }
 
 void CompoundMarker::mark_text(std::string_view text, std::string& out) {
-    split_lines(text, lines_);
-    for (const std::string_view line : lines_) {
-        if (line.empty()) continue;
-        mark_line(line, out);
+    // Lines end at CR LF, a lone CR or a lone LF, and the empty ones are dropped: what is left are the
+    // runs of bytes holding neither CR nor LF, found here with two memchr per line.
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        if (*p == '\r' || *p == '\n') {
+            ++p;
+            continue;
+        }
+        const auto* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        const char* line_end = lf ? lf : end;
+        if (const auto* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(line_end - p))))
+            line_end = cr;
+        mark_line(std::string_view(p, static_cast<std::size_t>(line_end - p)), out);
         out += "\r\n";
+        p = line_end;
     }
 }
+
+namespace {
+
+// Text buffers handed from the workers to the command's thread and back. Each is reserved at once for
+// the largest text of the list, which touches no page yet: a buffer then never moves to fresh memory
+// as larger texts come, and the pages of a run are touched about once rather than once per text. (Fresh
+// pages cost a fault each, and on many threads the faults and the copies into cold memory cost more
+// than the marking.) At most `keep` buffers wait here.
+class BufferShelf {
+public:
+    BufferShelf(std::size_t keep, std::size_t capacity) : keep_(keep), capacity_(capacity) {}
+
+    // An empty buffer.
+    std::string take() {
+        std::string buffer;
+        {
+            std::lock_guard lock(mutex_);
+            if (!spare_.empty()) {
+                buffer = std::move(spare_.back());
+                spare_.pop_back();
+            }
+        }
+        buffer.clear();
+        buffer.reserve(capacity_);
+        return buffer;
+    }
+
+    void give(std::string&& buffer) {
+        std::lock_guard lock(mutex_);
+        if (spare_.size() < keep_) spare_.push_back(std::move(buffer));
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::string> spare_;
+    std::size_t keep_;
+    std::size_t capacity_;
+};
+
+// The size of the largest text <name>.txt of the list in `folder`.
+std::size_t largest_listed_text(const FileSystem& files, std::string_view folder,
+                                const std::vector<std::string>& tab_liste) {
+    std::unordered_set<std::string> names;
+    for (const std::string& name : tab_liste) names.insert(folded(name + ".txt"));
+    std::uintmax_t largest = 0;
+    for (const FolderEntry& entry : files.list(folder))
+        if (!entry.is_folder && entry.size > largest && names.count(folded(entry.name))) largest = entry.size;
+    return static_cast<std::size_t>(largest);
+}
+
+}  // namespace
 
 MarkingCounts mark_compounds_in_texts(const FileSystem& files, const CompoundTable& table,
                                       std::string_view dossier_tt, std::string_view dossier_sauvegarde,
                                       const std::vector<std::string>& tab_liste, unsigned threads) {
     std::vector<std::unique_ptr<CompoundMarker>> markers;
     for (unsigned w = 0; w < std::max(threads, 1u); ++w) markers.push_back(std::make_unique<CompoundMarker>(table));
+    require_listed_texts(files, dossier_tt, tab_liste);
+    // Compounds make a text a little shorter, the line ends it mends a little longer: room for a
+    // sixteenth more. Past 64 MB nothing is reserved ahead: such buffers grow as their texts need.
+    const std::size_t largest = largest_listed_text(files, dossier_tt, tab_liste);
+    const std::size_t reserved = std::min(largest + largest / 16, std::size_t{64} << 20);
+    // Two buffers for each text in flight (two per thread) or being marked (one per thread).
+    BufferShelf shelf(6 * static_cast<std::size_t>(std::max(threads, 1u)), reserved);
     std::unordered_set<std::string> backed_up;
     MarkingCounts counts;
     struct Marked {
@@ -142,26 +232,31 @@ MarkingCounts mark_compounds_in_texts(const FileSystem& files, const CompoundTab
         std::string rewritten;
         MarkingCounts counts;
     };
-    require_listed_texts(files, dossier_tt, tab_liste);
+    // Each text is read by the worker that marks it, so that reading too runs on every thread. The pool
+    // submits a text only once every earlier text of the same name is written, so the read still sees
+    // what they wrote; a failure to read comes out at the text's turn, as a failure to mark does.
     for_each_listed_text_on_pool(
-        tab_liste, threads, [&](std::size_t i) { return files.read_file(text_path(dossier_tt, tab_liste[i])); },
-        [&](unsigned worker, std::string& text) {
+        tab_liste, threads, [](std::size_t i) { return i; },
+        [&](unsigned worker, std::size_t i) {
+            Marked out;
+            out.text = shelf.take();
+            files.read_file_into(text_path(dossier_tt, tab_liste[i]), out.text);
+            out.rewritten = shelf.take();
             CompoundMarker& marker = *markers[worker];
             marker.reset_counts();
-            Marked out;
-            out.rewritten.reserve(text.size());
-            marker.mark_text(text, out.rewritten);
+            marker.mark_text(out.text, out.rewritten);
             out.counts = marker.counts();
-            out.text = std::move(text);
             return out;
         },
         [](std::size_t) {},
-        [&](std::size_t i, const Marked& out) {
+        [&](std::size_t i, Marked&& out) {
             const std::string& name = tab_liste[i];
             if (backed_up.insert(folded(name)).second) files.write_file(text_path(dossier_sauvegarde, name), out.text);
             files.write_file(text_path(dossier_tt, name), out.rewritten);
             counts.positions_cherchees += out.counts.positions_cherchees;
             counts.composes_trouves += out.counts.composes_trouves;
+            shelf.give(std::move(out.text));
+            shelf.give(std::move(out.rewritten));
         });
     return counts;
 }

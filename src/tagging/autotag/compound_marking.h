@@ -46,16 +46,19 @@ private:
         std::size_t last = 0;  // the last token of the compound
         const CompoundEntry* entry = nullptr;
     };
-    Match search(std::size_t i);
+    Match search(std::size_t i) const;
+
+    // words_[i]: the number of token i's lower-cased form in the table (CompoundTable::unknown_word for
+    // a word no entry holds), or not_a_word for a token that is not a word tag "<M " or is written "#".
+    static constexpr std::uint32_t not_a_word = 0xFFFFFFFFu;
+    bool is_word(std::size_t i) const { return words_[i] != not_a_word; }
 
     const CompoundTable& table_;
     MarkingCounts counts_;
     LineSplit split_;
-    std::vector<bool> simple_;                // token i is a word tag "<M "
-    std::vector<std::string> formes_ligne_;  // lower-cased forms of the word tags
-    std::vector<std::string_view> lemmes_ligne_;  // forms as written
-    std::string sequence_;
-    std::vector<std::string_view> lines_;
+    std::vector<std::uint32_t> words_;
+    std::vector<std::string_view> written_;  // forms as written, for the word tags
+    std::string lowered_;
 };
 
 // Rewrites each text <name>.txt of the folder `dossier_tt`, in list order, after copying it to

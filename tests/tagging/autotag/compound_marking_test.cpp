@@ -6,6 +6,7 @@
 
 #include "compound_fixture.h"
 #include "platform/failure.h"
+#include "platform/files.h"
 #include "platform/text.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/string_split.h"
@@ -88,6 +89,36 @@ TEST(CompoundMarker, ATextLosesItsEmptyLinesAndEveryLineEndsWithCrLf) {
     EXPECT_EQ(out, "<MC f=a_b l=x_J >a  b\r\n<M f=c >c\r\n<MC f=a_b l=x_J >a  b\r\n");
     EXPECT_EQ(marker.counts().positions_cherchees, 2);
     EXPECT_EQ(marker.counts().composes_trouves, 2);
+}
+
+TEST(CompoundMarker, CutsLinesAsTheLineSplitterDoes) {
+    // Every mix of line ends: the text marked is each non-empty line of split_lines, marked and ended
+    // by CR LF.
+    const CompoundTable table = table_of({"a b,x.J"});
+    const std::string_view texts[] = {"",
+                                      "\r\n\r\n",
+                                      "\n\r",
+                                      "<M f=a >a <M f=b >b",
+                                      "\r<M f=a >a <M f=b >b\r\r\n<M f=c >c\n\r<M f=a >a <M f=b >b\n",
+                                      "x\ry\nz\r\nw\n\n\r\r",
+                                      "<M f=a >a\r\n<M f=b >b"};
+    for (const std::string_view text : texts) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(text)));
+        CompoundMarker marker(table);
+        std::string out;
+        marker.mark_text(text, out);
+        CompoundMarker by_line(table);
+        std::string expected;
+        std::vector<std::string_view> lines;
+        split_lines(text, lines);
+        for (const std::string_view line : lines) {
+            if (line.empty()) continue;
+            by_line.mark_line(line, expected);
+            expected += "\r\n";
+        }
+        EXPECT_EQ(out, expected);
+        EXPECT_EQ(marker.counts().positions_cherchees, by_line.counts().positions_cherchees);
+    }
 }
 
 // The search as the dictionary's information texts carry it: for each first word, "|" then, per compound

@@ -54,27 +54,82 @@ TEST(CompoundTable, FindsWholeSequencesOnlyAndTheFirstLineOfEqualWords) {
     EXPECT_EQ(table.size(), 2u);
 }
 
-TEST(CompoundTable, AStepSaysWhetherALongerEntryContinuesTheSequence) {
+// The walk a search makes: word by word from the root; nothing when some word leaves the tree.
+struct Walked {
+    bool reached = false;
+    const CompoundEntry* entry = nullptr;
+    bool continued = false;
+};
+Walked walk(const CompoundTable& table, std::string_view sequence) {
+    std::uint32_t node = CompoundTable::root;
+    std::size_t begin = 0;
+    for (;;) {
+        const std::size_t blank = sequence.find(' ', begin);
+        node = table.next(node, table.word_number(sequence.substr(begin, blank == std::string_view::npos
+                                                                            ? std::string_view::npos
+                                                                            : blank - begin)));
+        if (node == CompoundTable::no_node) return {};
+        if (blank == std::string_view::npos) return {true, table.entry_at(node), table.continued(node)};
+        begin = blank + 1;
+    }
+}
+
+TEST(CompoundTable, AWalkSaysWhetherALongerEntryContinuesTheSequence) {
     CompoundTable table;
     table.add_line("a b c d,y.J", "f.txt", 1);
     table.add_line("a b,x.J", "f.txt", 2);
     table.add_line("e  f,z.J", "f.txt", 3);  // an empty word between the blanks
+    table.add_line("b a,w.J", "f.txt", 4);   // words met elsewhere in another order
+    table.add_line("a b c d,v.J", "f.txt", 5);  // the same words again: never found
     struct Row {
         std::string_view sequence;
+        bool reached;
         const char* lemme;  // nullptr: no entry
         bool continued;
     };
-    const Row rows[] = {{"a b", "x_J", true},   {"a b c", nullptr, true}, {"a b c d", "y_J", false},
-                        {"a b d", nullptr, false}, {"a", nullptr, false},   {"a b c d e", nullptr, false},
-                        {"e ", nullptr, true},     {"e  f", "z_J", false},  {"e f", nullptr, false}};
+    const Row rows[] = {{"a b", true, "x_J", true},      {"a b c", true, nullptr, true},
+                        {"a b c d", true, "y_J", false}, {"a b d", false, nullptr, false},
+                        {"a", true, nullptr, true},      {"a b c d e", false, nullptr, false},
+                        {"e ", true, nullptr, true},     {"e  f", true, "z_J", false},
+                        {"e f", false, nullptr, false},  {"b a", true, "w_J", false},
+                        {"b", true, nullptr, true},      {"c d", false, nullptr, false},
+                        {"A b", false, nullptr, false},  {"x", false, nullptr, false},
+                        {"", false, nullptr, false}};
     for (const Row& row : rows) {
-        const CompoundTable::Step step = table.step(row.sequence);
-        EXPECT_EQ(step.continued, row.continued) << row.sequence;
+        SCOPED_TRACE(row.sequence);
+        const Walked w = walk(table, row.sequence);
+        EXPECT_EQ(w.reached, row.reached);
+        EXPECT_EQ(w.continued, row.continued);
         if (row.lemme)
-            EXPECT_TRUE(step.entry && step.entry->lemme_categorie == row.lemme) << row.sequence;
+            EXPECT_TRUE(w.entry && w.entry->lemme_categorie == row.lemme);
         else
-            EXPECT_EQ(step.entry, nullptr) << row.sequence;
+            EXPECT_EQ(w.entry, nullptr);
     }
+    EXPECT_TRUE(table.has_first_word("a"));
+    EXPECT_TRUE(table.has_first_word("b"));
+    EXPECT_FALSE(table.has_first_word("c"));  // in an entry, never first
+    EXPECT_FALSE(table.has_first_word(""));
+    EXPECT_EQ(table.word_number("zz"), CompoundTable::unknown_word);
+    EXPECT_EQ(table.next(CompoundTable::root, CompoundTable::unknown_word), CompoundTable::no_node);
+}
+
+TEST(CompoundTable, KeepsEveryWordAsTheTablesGrow) {
+    // Enough words and entries to make both tables grow several times over.
+    CompoundTable table;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string line = "w" + std::to_string(i) + " w" + std::to_string(i % 7) + " x" +
+                                 std::to_string(i) + ",.J";
+        table.add_line(line, "f.txt", i + 1);
+    }
+    for (int i = 0; i < 3000; i += 37) {
+        const std::string words = "w" + std::to_string(i) + " w" + std::to_string(i % 7) + " x" + std::to_string(i);
+        const CompoundEntry* e = table.find(words);
+        ASSERT_NE(e, nullptr) << words;
+        EXPECT_EQ(e->mots, words);
+        EXPECT_EQ(table.find("w" + std::to_string(i) + " w" + std::to_string((i + 1) % 7) + " x" + std::to_string(i)),
+                  nullptr);
+    }
+    EXPECT_EQ(table.size(), 3000u);
 }
 
 TEST(CompoundTable, RefusesLinesItCannotHoldWithTheFileAndTheLine) {
