@@ -4,9 +4,8 @@
 namespace vd {
 
 // Ignores SIGXFSZ, so that a file-size limit makes a write fail with its message instead of killing the
-// process, and keeps the memory of large texts for reuse: the long commands hold each text whole in a
-// buffer of several megabytes, and the allocator would otherwise map and unmap one for every text (a
-// page fault per page each time, and on many threads a lock that the threads wait on).
+// process, and keeps freed memory for reuse: the long commands take and free a buffer of a text's size
+// for every text of a list.
 void prepare_process();
 
 }  // namespace vd
