@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
 #include <unordered_set>
 
 #include "platform/failure.h"
@@ -13,6 +12,7 @@
 #include "toolkit/list_choice.h"
 #include "toolkit/list_run.h"
 #include "toolkit/ordered_pool.h"
+#include "toolkit/spare_buffers.h"
 
 namespace vd {
 
@@ -51,30 +51,6 @@ void add_counts(ContextCounts& sum, const ContextCounts& more) {
     sum.nb_cas_soumis += more.nb_cas_soumis;
     sum.nb_positions += more.nb_positions;
 }
-
-// Text buffers handed back once written, so that the next texts reuse their memory instead of asking
-// the system for fresh pages; at most `limit` are kept, so memory still follows the texts in flight.
-class SpareBuffers {
-public:
-    explicit SpareBuffers(std::size_t limit) : limit_(limit) {}
-    std::string take() {
-        std::lock_guard lock(mutex_);
-        if (spare_.empty()) return {};
-        std::string buffer = std::move(spare_.back());
-        spare_.pop_back();
-        buffer.clear();
-        return buffer;
-    }
-    void give(std::string&& buffer) {
-        std::lock_guard lock(mutex_);
-        if (spare_.size() < limit_) spare_.push_back(std::move(buffer));
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<std::string> spare_;
-    std::size_t limit_;
-};
 
 }  // namespace
 
@@ -115,7 +91,7 @@ AutomaticPassResult APPLIQUER_DICTIONNAIRE_ET_CONTEXTE(const FileSystem& files, 
     };
     std::vector<std::unique_ptr<Worker>> workers;
     for (unsigned w = 0; w < std::max(threads, 1u); ++w) workers.push_back(std::make_unique<Worker>(table, resources));
-    SpareBuffers spare(4 * static_cast<std::size_t>(std::max(threads, 1u)) + 2);
+    SpareBuffers<std::string> spare(4 * static_cast<std::size_t>(std::max(threads, 1u)) + 2);
     AmbiguityIndex index;
     AutomaticPassResult result;
     struct Rewritten {
@@ -139,6 +115,7 @@ AutomaticPassResult APPLIQUER_DICTIONNAIRE_ET_CONTEXTE(const FileSystem& files, 
             w.log.clear();
             Rewritten out;
             out.rewritten = spare.take();
+            out.rewritten.clear();
             out.rewritten.reserve(text.size() + text.size() / 2);
             rewrite_text_in_one_pass(w.dictionary, w.context, text, w.buffers, out.rewritten);
             out.dictionary = w.dictionary.counts();

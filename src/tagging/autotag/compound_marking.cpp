@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <unordered_set>
 
@@ -19,6 +18,7 @@
 #include "toolkit/time_texts.h"
 #include "toolkit/token_tags.h"
 #include "toolkit/ordered_pool.h"
+#include "toolkit/spare_buffers.h"
 
 namespace vd {
 
@@ -164,41 +164,16 @@ void CompoundMarker::mark_text(std::string_view text, std::string& out) {
 
 namespace {
 
-// Text buffers handed from the workers to the command's thread and back. Each is reserved at once for
-// the largest text of the list, which touches no page yet: a buffer then never moves to fresh memory
-// as larger texts come, and the pages of a run are touched about once rather than once per text. (Fresh
-// pages cost a fault each, and on many threads the faults and the copies into cold memory cost more
-// than the marking.) At most `keep` buffers wait here.
-class BufferShelf {
-public:
-    BufferShelf(std::size_t keep, std::size_t capacity) : keep_(keep), capacity_(capacity) {}
-
-    // An empty buffer.
-    std::string take() {
-        std::string buffer;
-        {
-            std::lock_guard lock(mutex_);
-            if (!spare_.empty()) {
-                buffer = std::move(spare_.back());
-                spare_.pop_back();
-            }
-        }
-        buffer.clear();
-        buffer.reserve(capacity_);
-        return buffer;
-    }
-
-    void give(std::string&& buffer) {
-        std::lock_guard lock(mutex_);
-        if (spare_.size() < keep_) spare_.push_back(std::move(buffer));
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<std::string> spare_;
-    std::size_t keep_;
-    std::size_t capacity_;
-};
+// Each buffer is reserved at once for the largest text of the list, which touches no page yet: a buffer
+// then never moves to fresh memory as larger texts come, and the pages of a run are touched about once
+// rather than once per text. (Fresh pages cost a fault each, and on many threads the faults and the
+// copies into cold memory cost more than the marking.)
+std::string reserved_buffer(SpareBuffers<std::string>& spares, std::size_t capacity) {
+    std::string buffer = spares.take();
+    buffer.clear();
+    buffer.reserve(capacity);
+    return buffer;
+}
 
 // The size of the largest text <name>.txt of the list in `folder`.
 std::size_t largest_listed_text(const FileSystem& files, std::string_view folder,
@@ -224,7 +199,7 @@ MarkingCounts mark_compounds_in_texts(const FileSystem& files, const CompoundTab
     const std::size_t largest = largest_listed_text(files, dossier_tt, tab_liste);
     const std::size_t reserved = std::min(largest + largest / 16, std::size_t{64} << 20);
     // Two buffers for each text in flight (two per thread) or being marked (one per thread).
-    BufferShelf shelf(6 * static_cast<std::size_t>(std::max(threads, 1u)), reserved);
+    SpareBuffers<std::string> shelf(6 * static_cast<std::size_t>(std::max(threads, 1u)));
     std::unordered_set<std::string> backed_up;
     MarkingCounts counts;
     struct Marked {
@@ -239,9 +214,9 @@ MarkingCounts mark_compounds_in_texts(const FileSystem& files, const CompoundTab
         tab_liste, threads, [](std::size_t i) { return i; },
         [&](unsigned worker, std::size_t i) {
             Marked out;
-            out.text = shelf.take();
+            out.text = reserved_buffer(shelf, reserved);
             files.read_file_into(text_path(dossier_tt, tab_liste[i]), out.text);
-            out.rewritten = shelf.take();
+            out.rewritten = reserved_buffer(shelf, reserved);
             CompoundMarker& marker = *markers[worker];
             marker.reset_counts();
             marker.mark_text(out.text, out.rewritten);

@@ -51,8 +51,8 @@ void INDEXER_TEXTES(const IndexingServices& services, std::string_view lettre_le
     };
     // The buffers of texts done serve the next ones: a long list does not map and fault in fresh pages
     // for every text. There are never more of them than texts in flight.
-    Spares<std::string> texts;
-    Spares<IndexFiles> outputs;
+    SpareBuffers<std::string> texts;
+    SpareBuffers<IndexFiles> outputs;
     for_each_listed_text_on_pool(
         tab_liste, static_cast<unsigned>(indexers.size()),
         [&](std::size_t i) {

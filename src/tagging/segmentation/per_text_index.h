@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include <mutex>
 #include <utility>
 
 #include "platform/files.h"
+#include "toolkit/spare_buffers.h"
 #include "tagging/segmentation/progress.h"
 #include "tagging/segmentation/text_indexer.h"
 
@@ -34,28 +34,6 @@ struct IndexingServices {
 // Writes the seven index files of the text `name` into their folders below `dossier_sortie` (SORVEN_TT).
 void write_index_files(const FileSystem& fs, std::string_view dossier_sortie, std::string_view name,
                        const IndexFiles& files);
-
-// Buffers handed back by the texts done, for the next texts to fill: shared by the threads of a run.
-template <typename Buffer>
-class Spares {
-public:
-    // A spare buffer (its contents are left to the taker to clear), or a new one.
-    Buffer take() {
-        const std::lock_guard lock(mutex_);
-        if (spares_.empty()) return Buffer{};
-        Buffer b = std::move(spares_.back());
-        spares_.pop_back();
-        return b;
-    }
-    void give(Buffer b) {
-        const std::lock_guard lock(mutex_);
-        spares_.push_back(std::move(b));
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<Buffer> spares_;
-};
 
 void INDEXER_TEXTES(const IndexingServices& services, std::string_view lettre_lecteur,
                     std::string_view dossier_liste, const std::vector<std::string>& tab_liste);

@@ -198,9 +198,9 @@ void SEGMENTER_ET_INDEXER(const SegmentationServices& services, std::string_view
         IndexFiles index;
         std::optional<Failure> index_failure;
     };
-    Spares<std::string> raw_texts;
-    Spares<std::string> tagged_texts;
-    Spares<IndexFiles> index_files;
+    SpareBuffers<std::string> raw_texts;
+    SpareBuffers<std::string> tagged_texts;
+    SpareBuffers<IndexFiles> index_files;
     bool index_folders_made = false;
     const auto make_index_folders = [&] {
         if (index_folders_made) return;
