@@ -26,4 +26,20 @@ std::string prepare_backup_folder(const FileSystem& files, std::string_view fold
     return chosen;
 }
 
+void rewrite_keeping_backup(const FileSystem& files, std::string_view source, std::string_view backup,
+                            std::string_view original, std::string_view rewritten) {
+    bool linked = false;
+    if (!backup.empty()) {
+        linked = files.link_file(source, backup);
+        if (!linked) files.write_file(backup, original);
+    }
+    try {
+        files.write_file(source, rewritten);
+    } catch (...) {
+        // The text stays as it was: its backup must not stay another name of it.
+        if (linked) files.write_file(backup, original);
+        throw;
+    }
+}
+
 }  // namespace vd

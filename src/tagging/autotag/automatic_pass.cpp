@@ -126,18 +126,9 @@ AutomaticPassResult APPLIQUER_DICTIONNAIRE_ET_CONTEXTE(const FileSystem& files, 
         },
         [&](std::size_t i) { display.text_started(i + 1, tab_liste.size()); },
         [&](std::size_t i, Rewritten out) {
-            const std::string source = text_path(dossier_source, tab_liste[i]);
-            const std::string backup = text_path(dossier_sortie, tab_liste[i]);
             // The backup folder holds none of the listed texts, and no name comes twice here.
-            const bool linked = files.link_file(source, backup);
-            if (!linked) files.write_file(backup, out.text);
-            try {
-                files.write_file(source, out.rewritten);
-            } catch (...) {
-                // The text stays as it was: its backup must not stay another name of it.
-                if (linked) files.write_file(backup, out.text);
-                throw;
-            }
+            rewrite_keeping_backup(files, text_path(dossier_source, tab_liste[i]),
+                                   text_path(dossier_sortie, tab_liste[i]), out.text, out.rewritten);
             add_counts(result.dictionary, out.dictionary);
             out.log.replay(index, result.context.nb_positions);
             add_counts(result.context, out.context);

@@ -226,22 +226,10 @@ MarkingCounts mark_compounds_in_texts(const FileSystem& files, const CompoundTab
         [](std::size_t) {},
         [&](std::size_t i, Marked&& out) {
             const std::string& name = tab_liste[i];
-            // The backup is a second name of the text as it was, where the file system allows it: the
-            // rewrite replaces the text by a rename, so the backup keeps its bytes and nothing is written.
-            const std::string source = text_path(dossier_tt, name);
-            const std::string backup = text_path(dossier_sauvegarde, name);
-            bool linked = false;
-            if (backed_up.insert(folded(name)).second) {
-                linked = files.link_file(source, backup);
-                if (!linked) files.write_file(backup, out.text);
-            }
-            try {
-                files.write_file(source, out.rewritten);
-            } catch (...) {
-                // The text stays as it was: its backup must not stay another name of it.
-                if (linked) files.write_file(backup, out.text);
-                throw;
-            }
+            const bool first_turn = backed_up.insert(folded(name)).second;
+            rewrite_keeping_backup(files, text_path(dossier_tt, name),
+                                   first_turn ? text_path(dossier_sauvegarde, name) : std::string(), out.text,
+                                   out.rewritten);
             counts.positions_cherchees += out.counts.positions_cherchees;
             counts.composes_trouves += out.counts.composes_trouves;
             shelf.give(std::move(out.text));
