@@ -124,4 +124,29 @@ std::optional<LemmaParts> CLE_LEMME(std::string_view forme, std::string_view ana
     return parts;
 }
 
+bool read_plain_tag(std::string_view tag, PlainTag& out) {
+    const std::size_t blank = tag.find(' ');
+    if (blank == std::string_view::npos) return false;
+    out.kind_size = blank + 1;
+    out.lemme = {};
+    out.code_x = {};
+    std::size_t p = out.kind_size;
+    char last = 0;  // the attribute read last: 'f', 'l' or 'x'
+    for (;;) {
+        if (p + 2 > tag.size() || tag[p + 1] != '=') return false;
+        const char name = tag[p];
+        // f first, then l, then x, each at most once.
+        if (name == 'f' ? last != 0 : name == 'l' ? last != 'f' : name == 'x' ? (last != 'f' && last != 'l') : true)
+            return false;
+        const std::size_t value = p + 2;
+        const std::size_t end = tag.find(' ', value);
+        if (end == std::string_view::npos || end == value) return false;
+        const std::string_view v = tag.substr(value, end - value);
+        (name == 'f' ? out.forme : name == 'l' ? out.lemme : out.code_x) = v;
+        last = name;
+        p = end + 1;
+        if (p + 1 == tag.size() && tag[p] == '>') return true;
+    }
+}
+
 }  // namespace vd

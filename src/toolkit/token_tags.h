@@ -37,6 +37,19 @@ ParsedTag ANALYSER_BALISE_FORME_LEMME(std::string_view balise);
 // code at all (empty form and lemma). No writer produces such tags; this only bounds the static sign.
 inline constexpr std::int32_t max_ellipsis_count = 4096;
 
+// A tag as the writers of tagged texts write it: its kind and a blank, "f=" and the form, then " l=" and
+// the lemma and " x=" and the code when they have one, each value neither empty nor holding a blank,
+// then " >". Such a tag is the very tag the indexer would build again from ANALYSER_BALISE's reading of
+// it (that reading finds every attribute where this one does, and no " k="), so one pass over it gives
+// its form, lemma and code; any other tag takes the general way.
+struct PlainTag {
+    std::size_t kind_size = 0;  // the kind with its blank ("<M ")
+    std::string_view forme, lemme, code_x;
+};
+
+// Reads `tag` as such a tag into `out`; false for any other tag, which ANALYSER_BALISE must read.
+bool read_plain_tag(std::string_view tag, PlainTag& out);
+
 // Leading ASCII digits of a lemma code ("12ir"): their value (nb_car_coupes, 0 without a digit,
 // saturating at the 32-bit maximum) and the suffix that follows them (code_lemme).
 struct InitialNumber {

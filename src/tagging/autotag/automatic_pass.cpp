@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "toolkit/backup_folder.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/line_cutter.h"
 #include "toolkit/list_run.h"
 #include "toolkit/ordered_pool.h"
 #include "toolkit/spare_buffers.h"
@@ -56,15 +57,14 @@ void add_counts(ContextCounts& sum, const ContextCounts& more) {
 
 void rewrite_text_in_one_pass(DictionaryApplication& dictionary, ContextPass& context, std::string_view text,
                               OnePassBuffers& buffers, std::string& out) {
-    std::vector<std::string_view>& lines = buffers.lines;
     std::string& line = buffers.line;
     WrittenLine& written = buffers.written;
     // The dictionary's lines hold no line break of their own (they are made of one line's pieces and of
     // dictionary fields, themselves cut at line breaks), so the context pass would cut its text into
     // exactly these lines, the empty ones aside.
-    split_lines(text, lines);
+    LineCutter lines(text);
     bool first = true;
-    for (const std::string_view piece : lines) {
+    for (std::string_view piece; lines.next(piece);) {
         if (piece.empty()) continue;
         line.clear();
         dictionary.rewrite_line(piece, line, &written);
@@ -168,12 +168,11 @@ DictionaryCounts APPLIQUER_DICTIONNAIRE(const FileSystem& files, const Dictionar
         [&](std::size_t i) { display.text_started(i + 1, tab_liste.size()); },
         [&](std::size_t i, const Rewritten& out) {
             // A name listed twice must not replace the copy of the text as it was before this run.
-            if (backed_up.insert(folded_name(tab_liste[i])).second)
-                files.write_file(text_path(dossier_sortie, tab_liste[i]), out.text);
-            files.write_file(text_path(dossier_source, tab_liste[i]), out.rewritten);
-            counts.nb_etiquetages_univoques += out.counts.nb_etiquetages_univoques;
-            counts.nb_etiquetages_pluriels += out.counts.nb_etiquetages_pluriels;
-            counts.nb_formes_non_identifiees += out.counts.nb_formes_non_identifiees;
+            const bool first_turn = backed_up.insert(folded_name(tab_liste[i])).second;
+            rewrite_keeping_backup(files, text_path(dossier_source, tab_liste[i]),
+                                   first_turn ? text_path(dossier_sortie, tab_liste[i]) : std::string(), out.text,
+                                   out.rewritten);
+            add_counts(counts, out.counts);
         });
     return counts;
 }
@@ -215,10 +214,7 @@ ContextCounts LEVER_AMBIGUITES_CONTEXTE(const FileSystem& files, const ContextRe
         [&](std::size_t i, const Rewritten& out) {
             files.write_file(text_path(dossier_source, tab_liste[i]), out.rewritten);
             out.log.replay(index, counts.nb_positions);
-            counts.nb_identifications += out.counts.nb_identifications;
-            counts.nb_simplifications += out.counts.nb_simplifications;
-            counts.nb_cas_soumis += out.counts.nb_cas_soumis;
-            counts.nb_positions += out.counts.nb_positions;
+            add_counts(counts, out.counts);
         });
     index.write_reports(files, dossier_source);
     return counts;

@@ -55,7 +55,6 @@ struct AutomaticPassResult {
 
 // The buffers of rewrite_text_in_one_pass, kept from one text to the next.
 struct OnePassBuffers {
-    std::vector<std::string_view> lines;
     std::string line;
     WrittenLine written;
 };

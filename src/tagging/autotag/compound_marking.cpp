@@ -1,7 +1,6 @@
 #include "tagging/autotag/compound_marking.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <unordered_set>
@@ -14,6 +13,7 @@
 #include "toolkit/case_rules.h"
 #include "toolkit/backup_folder.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/line_cutter.h"
 #include "toolkit/list_run.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/token_tags.h"
@@ -143,22 +143,11 @@ void CompoundMarker::mark_line(std::string_view line, std::string& out) {
 }
 
 void CompoundMarker::mark_text(std::string_view text, std::string& out) {
-    // Lines end at CR LF, a lone CR or a lone LF, and the empty ones are dropped: what is left are the
-    // runs of bytes holding neither CR nor LF, found here with two memchr per line.
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    while (p < end) {
-        if (*p == '\r' || *p == '\n') {
-            ++p;
-            continue;
-        }
-        const auto* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-        const char* line_end = lf ? lf : end;
-        if (const auto* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(line_end - p))))
-            line_end = cr;
-        mark_line(std::string_view(p, static_cast<std::size_t>(line_end - p)), out);
+    LineCutter lines(text);
+    for (std::string_view line; lines.next(line);) {
+        if (line.empty()) continue;
+        mark_line(line, out);
         out += "\r\n";
-        p = line_end;
     }
 }
 

@@ -83,45 +83,20 @@ void record_kept(WrittenLine::Token& token, std::string_view tag, const ParsedTa
     token.parsed = true;
 }
 
-// Records a tag written by the pass: "<M f=F l=L >" or "<M f=F l=L x=X >". When F, L and X hold no
-// blank, these are the values a parse finds (each attribute's first occurrence, up to the next blank);
-// otherwise the tag is left for the context pass to parse.
-void record_written(WrittenLine::Token& token, std::string_view tag, WrittenLine& line) {
-    // One look at each byte of the short tag: its blanks, and any "<" or ">" of its own.
-    std::size_t blanks[5];
-    std::size_t nb_blanks = 0;
-    bool too_many_blanks = false;
-    for (std::size_t at = 1; at < tag.size(); ++at) {
-        const char c = tag[at];
-        if (c == ' ') {
-            if (nb_blanks < 5)
-                blanks[nb_blanks++] = at;
-            else
-                too_many_blanks = true;
-        } else if (c == '<' || (c == '>' && at + 1 != tag.size())) {
-            line.exact = false;
-        }
-    }
-    if (tag.empty() || tag.back() != '>') line.exact = false;
-    if (too_many_blanks || nb_blanks < 3 || !tag.starts_with("<M f=") || blanks[0] != 2 || !tag.ends_with(" >") ||
-        blanks[nb_blanks - 1] != tag.size() - 2)
-        return;
-    const auto value_of = [&](std::size_t k, std::string_view name, std::size_t& begin, std::size_t& end) {
-        if (tag.substr(blanks[k] + 1, name.size()) != name) return false;
-        begin = token.tag_begin + blanks[k] + 1 + name.size();
-        end = token.tag_begin + blanks[k + 1];
-        return true;
+// Records a tag written by the pass ("<M f=F l=L >" or "<M f=F l=L x=X >"): when it reads as a plain tag,
+// its values are those a parse finds; otherwise it is left for the context pass to parse. A "<" or ">"
+// of its own would make a cut of the line find other tokens: the line is then cut again.
+void record_written(WrittenLine::Token& token, std::string_view tag, WrittenLine& line, PlainTag& plain) {
+    if (tag.empty() || tag.back() != '>' || tag.substr(1, tag.size() - 2).find_first_of("<>") != std::string_view::npos)
+        line.exact = false;
+    if (!read_plain_tag(tag, plain)) return;
+    const auto place = [&](std::string_view value, std::size_t& begin, std::size_t& end) {
+        begin = value.empty() ? token.tag_begin : token.tag_begin + static_cast<std::size_t>(value.data() - tag.data());
+        end = begin + value.size();
     };
-    if (!value_of(0, "f=", token.form_begin, token.form_end) || token.form_begin == token.form_end ||
-        !value_of(1, "l=", token.lemma_begin, token.lemma_end))
-        return;
-    if (nb_blanks == 4) {
-        if (!value_of(2, "x=", token.x_begin, token.x_end)) return;
-    } else if (nb_blanks == 3) {
-        token.x_begin = token.x_end = token.tag_begin;
-    } else {
-        return;
-    }
+    place(plain.forme, token.form_begin, token.form_end);
+    place(plain.lemme, token.lemma_begin, token.lemma_end);
+    place(plain.code_x, token.x_begin, token.x_end);
     token.parsed = true;
 }
 
@@ -196,7 +171,7 @@ void DictionaryApplication::rewrite_line(std::string_view line, std::string& out
             if (kept)
                 record_kept(token, tag, parsed);
             else
-                record_written(token, std::string_view(out).substr(start, written_tag.size()), *written);
+                record_written(token, std::string_view(out).substr(start, written_tag.size()), *written, plain_);
         }
     }
 }

@@ -16,6 +16,7 @@
 
 #include "tagging/autotag/dictionary_table.h"
 #include "toolkit/tagged_line_split.h"
+#include "toolkit/token_tags.h"
 
 namespace vd {
 
@@ -90,6 +91,7 @@ private:
     std::string mot_;
     std::vector<Memo> memos_;
     std::string scratch_;
+    PlainTag plain_;
 };
 
 }  // namespace vd

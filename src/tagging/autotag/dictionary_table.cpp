@@ -95,32 +95,31 @@ void DictionaryTable::clear() {
     records_.clear();
     counts_.fill(0);
     slots_.clear();
-    used_ = 0;
 }
 
 void DictionaryTable::load(const FileSystem& files, std::string_view lettre_lecteur) {
     clear();
     // All files first, so that the index is sized once for the whole dictionary.
-    std::vector<std::pair<BucketKey, std::string>> texts;
+    struct BucketFile {
+        BucketKey key;
+        std::string path;
+        std::string text;
+    };
+    std::vector<BucketFile> texts;
     std::size_t nb_lines = 0;
-    std::string path;
     for (std::int32_t length = 1; length < nb_length_classes; ++length) {
         for (std::int32_t letter = 1; letter < nb_letter_classes; ++letter) {
-            path.assign(lettre_lecteur);
-            path.append(dictionary_folder);
-            path.append(FICHIER_SEAU(length, letter));
-            std::string text = files.read_file(path);
-            nb_lines += static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-            texts.emplace_back(BucketKey{length, letter}, std::move(text));
+            BucketFile& file = texts.emplace_back();
+            file.key = {length, letter};
+            file.path.assign(lettre_lecteur);
+            file.path.append(dictionary_folder);
+            file.path.append(FICHIER_SEAU(length, letter));
+            file.text = files.read_file(file.path);
+            nb_lines += static_cast<std::size_t>(std::count(file.text.begin(), file.text.end(), '\n')) + 1;
         }
     }
     reserve(nb_lines);
-    for (auto& [key, text] : texts) {
-        path.assign(lettre_lecteur);
-        path.append(dictionary_folder);
-        path.append(FICHIER_SEAU(key.classe_longueur, key.classe_lettre));
-        add_bucket_text(key, std::move(text), path);
-    }
+    for (BucketFile& file : texts) add_bucket_text(file.key, std::move(file.text), file.path);
 }
 
 void DictionaryTable::add_bucket_text(const BucketKey& key, std::string text, std::string_view file) {
@@ -187,7 +186,6 @@ void DictionaryTable::index_last(std::uint32_t hash) {
     } else {
         slot.length = Slot::long_form;
     }
-    ++used_;
 }
 
 void DictionaryTable::grow(std::size_t nb_slots) {

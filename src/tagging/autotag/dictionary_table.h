@@ -92,7 +92,6 @@ private:
     std::vector<Record> records_;
     std::array<std::size_t, nb_length_classes * nb_letter_classes> counts_{};
     std::vector<Slot> slots_;  // a power of two, at most half used, or empty
-    std::size_t used_ = 0;
     std::string scratch_;
 };
 

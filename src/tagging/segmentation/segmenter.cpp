@@ -4,7 +4,7 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "tagging/segmentation/line_cutter.h"
+#include "toolkit/line_cutter.h"
 #include "tagging/segmentation/line_segmenter.h"
 #include "tagging/segmentation/per_text_index.h"
 #include "tagging/segmentation/text_indexer.h"
@@ -57,18 +57,37 @@ void check_raw_text(std::string_view raw, const std::string& path) {
 
 }  // namespace
 
-void segment_text(std::string_view raw, std::string_view path, const SegmentationTables& tables,
-                  std::string& out) {
+namespace {
+
+// Appends the tagged lines of a raw text to `out`, each ended by CR LF; with `split`, each line's tokens
+// are cut there as it is written and `after_line(start)` is called before its CR LF, `start` being where
+// the line begins in `out`.
+template <class AfterLine>
+void segment_lines(std::string_view raw, std::string_view path, const SegmentationTables& tables, std::string& out,
+                   LineSplit* split, AfterLine after_line) {
     raw = without_byte_order_mark(raw);
-    std::vector<std::string_view> lines;
-    split_lines(raw, lines);
+    LineCutter lines(raw);
     LineSegmenter segmenter;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].size() > max_line_bytes)
-            throw Failure("ligne trop longue", std::string(path), static_cast<long>(i + 1));
-        segmenter.append_segmented_line(lines[i], tables, out);
+    long number = 0;
+    for (std::string_view line; lines.next(line);) {
+        ++number;
+        if (line.size() > max_line_bytes) throw Failure("ligne trop longue", std::string(path), number);
+        const std::size_t start = out.size();
+        if (split) {
+            segmenter.append_segmented_line(line, tables, out, *split);
+            after_line(start);
+        } else {
+            segmenter.append_segmented_line(line, tables, out);
+        }
         out += "\r\n";
     }
+}
+
+}  // namespace
+
+void segment_text(std::string_view raw, std::string_view path, const SegmentationTables& tables,
+                  std::string& out) {
+    segment_lines(raw, path, tables, out, nullptr, [](std::size_t) {});
 }
 
 namespace {
@@ -146,30 +165,20 @@ std::optional<Failure> segment_and_index_text(std::string_view raw, std::string_
                                               const SegmentationTables& tables, std::string& out,
                                               TextIndexer& indexer, std::string_view tagged_path,
                                               IndexFiles& index) {
-    raw = without_byte_order_mark(raw);
-    LineCutter lines(raw);
-    LineSegmenter segmenter;
     LineSplit split;
     std::optional<Failure> index_failure;
     indexer.begin(tagged_path, index);
-    index.reserve_for_raw(raw.size());
-    long number = 0;
-    for (std::string_view line; lines.next(line);) {
-        ++number;
-        if (line.size() > max_line_bytes) throw Failure("ligne trop longue", std::string(path), number);
-        const std::size_t start = out.size();
-        segmenter.append_segmented_line(line, tables, out, split);
-        // Each raw line gives one line of the tagged text, so the indexer counts the same lines as it
-        // would reading that text back.
-        if (!index_failure) {
-            try {
-                indexer.add_line(std::string_view(out).substr(start), split, index);
-            } catch (const Failure& f) {
-                index_failure = f;
-            }
+    index.reserve_for_raw(without_byte_order_mark(raw).size());
+    // Each raw line gives one line of the tagged text, so the indexer counts the same lines as it would
+    // reading that text back.
+    segment_lines(raw, path, tables, out, &split, [&](std::size_t start) {
+        if (index_failure) return;
+        try {
+            indexer.add_line(std::string_view(out).substr(start), split, index);
+        } catch (const Failure& f) {
+            index_failure = f;
         }
-        out += "\r\n";
-    }
+    });
     if (!index_failure) indexer.end(index);
     return index_failure;
 }

@@ -6,7 +6,7 @@
 
 #include "platform/failure.h"
 #include "platform/text.h"
-#include "tagging/segmentation/line_cutter.h"
+#include "toolkit/line_cutter.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/token_tags.h"
 
@@ -77,41 +77,6 @@ bool holds_text_after_a_tag(std::string_view token_line) {
         open = next;
     }
     return false;
-}
-
-// A tag as the writers of tagged texts write it: its kind and a blank, "f=" and the form, then " l=" and
-// the lemma and " x=" and the code when they have one, each value neither empty nor holding a blank,
-// then " >". Such a tag is the very tag the indexer would build again from ANALYSER_BALISE's reading of
-// it (that reading finds every attribute where this one does, and no " k="), so one pass over it gives
-// its form, lemma and code; any other tag takes the general way.
-struct PlainTag {
-    std::size_t kind_size = 0;  // the kind with its blank ("<M ")
-    std::string_view forme, lemme, code_x;
-};
-
-bool read_plain_tag(std::string_view tag, PlainTag& out) {
-    const std::size_t blank = tag.find(' ');
-    if (blank == std::string_view::npos) return false;
-    out.kind_size = blank + 1;
-    out.lemme = {};
-    out.code_x = {};
-    std::size_t p = out.kind_size;
-    char last = 0;  // the attribute read last: 'f', 'l' or 'x'
-    for (;;) {
-        if (p + 2 > tag.size() || tag[p + 1] != '=') return false;
-        const char name = tag[p];
-        // f first, then l, then x, each at most once.
-        if (name == 'f' ? last != 0 : name == 'l' ? last != 'f' : name == 'x' ? (last != 'f' && last != 'l') : true)
-            return false;
-        const std::size_t value = p + 2;
-        const std::size_t end = tag.find(' ', value);
-        if (end == std::string_view::npos || end == value) return false;
-        const std::string_view v = tag.substr(value, end - value);
-        (name == 'f' ? out.forme : name == 'l' ? out.lemme : out.code_x) = v;
-        last = name;
-        p = end + 1;
-        if (p + 1 == tag.size() && tag[p] == '>') return true;
-    }
 }
 
 }  // namespace

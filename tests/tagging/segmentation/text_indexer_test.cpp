@@ -10,7 +10,7 @@
 
 #include "platform/failure.h"
 #include "platform/text.h"
-#include "tagging/segmentation/line_cutter.h"
+#include "toolkit/line_cutter.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/string_split.h"
 #include "toolkit/token_tags.h"
