@@ -34,6 +34,7 @@ Run with Debian's interpreter:
 
 import argparse
 import collections
+import itertools
 import os
 import re
 import subprocess
@@ -319,24 +320,16 @@ def nouns_before_adjectives(lines):
     analysis under the lemma of the line it meets second; so the adjective's masculine lemma is kept, as the
     lexicon files its own noun-adjectives (commune under commun, amie under ami), and the frequent adjective
     reading (l'école maternelle, les élections municipales) gets its lemma right."""
-    out, at = [], 0
-    while at < len(lines):
-        form = lines[at].split(",", 1)[0]
-        end = at
-        while end < len(lines) and lines[end].split(",", 1)[0] == form:
-            end += 1
-        group = lines[at:end]
-        at = end
-        fields = [line.split(",") for line in group]
-        adjective_lemmas = {f[1] for f in fields if f[-1].startswith("J")}
-        moved = [line for line, f in zip(group, fields)
-                 if f[-1].startswith("SF") and adjective_lemmas and f[1] not in adjective_lemmas]
-        if not moved:
-            out.extend(group)
-            continue
-        first_adjective = next(i for i, f in enumerate(fields) if f[-1].startswith("J"))
+    out = []
+    for _, group in itertools.groupby(lines, key=lambda line: line.split(",", 1)[0]):
+        group = list(group)
+        codes = [line.rsplit(",", 1)[1] for line in group]
+        adjective_lemmas = {line.split(",")[1] for line, code in zip(group, codes) if code.startswith("J")}
+        moved = [line for line, code in zip(group, codes)
+                 if code.startswith("SF") and adjective_lemmas and line.split(",")[1] not in adjective_lemmas]
         rest = [line for line in group if line not in moved]
-        first_adjective = rest.index(group[first_adjective])
+        # The moved lines go just before the first adjective line (none when nothing moves).
+        first_adjective = next((i for i, line in enumerate(rest) if line.rsplit(",", 1)[1].startswith("J")), 0)
         out.extend(rest[:first_adjective] + moved + rest[first_adjective:])
     return out
 
