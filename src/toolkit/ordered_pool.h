@@ -66,14 +66,6 @@ public:
         slot->input.emplace(std::move(input));
         enqueue(std::move(slot));
     }
-    // An input that could not be made: take() throws `error` at its turn.
-    void submit_failure(std::exception_ptr error) {
-        auto slot = std::make_unique<Slot>();
-        slot->error = std::move(error);
-        slot->done = true;
-        order_.push_back(std::move(slot));
-    }
-
     // The result of the oldest input not yet taken; its failure is thrown here.
     Result take() {
         std::unique_ptr<Slot> slot = std::move(order_.front());

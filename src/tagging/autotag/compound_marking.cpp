@@ -196,20 +196,21 @@ MarkingCounts mark_compounds_in_texts(const FileSystem& files, const CompoundTab
         std::string rewritten;
         MarkingCounts counts;
     };
-    // Each text is read by the worker that marks it, so that reading too runs on every thread. The pool
-    // submits a text only once every earlier text of the same name is written, so the read still sees
-    // what they wrote; a failure to read comes out at the text's turn, as a failure to mark does.
     for_each_listed_text_on_pool(
-        tab_liste, threads, [](std::size_t i) { return i; },
-        [&](unsigned worker, std::size_t i) {
+        tab_liste, threads,
+        [&](std::size_t i) {
+            std::string text = reserved_buffer(shelf, reserved);
+            files.read_file_into(text_path(dossier_tt, tab_liste[i]), text);
+            return text;
+        },
+        [&](unsigned worker, std::string& text) {
             Marked out;
-            out.text = reserved_buffer(shelf, reserved);
-            files.read_file_into(text_path(dossier_tt, tab_liste[i]), out.text);
             out.rewritten = reserved_buffer(shelf, reserved);
             CompoundMarker& marker = *markers[worker];
             marker.reset_counts();
-            marker.mark_text(out.text, out.rewritten);
+            marker.mark_text(text, out.rewritten);
             out.counts = marker.counts();
+            out.text = std::move(text);
             return out;
         },
         [](std::size_t) {},
