@@ -20,6 +20,7 @@
 #include <csignal>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace vd {
 
@@ -168,13 +169,6 @@ DriveTable DriveTable::from_environment() {
 // ---------------------------------------------------------------------------------------------
 // Resolver
 
-namespace {
-
-bool entry_exists(const fs::path& p) {
-    struct stat st;
-    return ::lstat(p.c_str(), &st) == 0;
-}
-
 // What tells that a folder changed: any entry added, removed or renamed moves its modification time.
 struct FolderStamp {
     dev_t device = 0;
@@ -185,6 +179,13 @@ struct FolderStamp {
                modified.tv_nsec == o.modified.tv_nsec;
     }
 };
+
+namespace {
+
+bool entry_exists(const fs::path& p) {
+    struct stat st;
+    return ::lstat(p.c_str(), &st) == 0;
+}
 
 std::optional<FolderStamp> stamp_of(const fs::path& folder) {
     struct stat st;
@@ -421,6 +422,20 @@ bool write_all(int fd, std::string_view bytes) {
 
 std::string string_of(std::string_view s) { return std::string(s); }
 
+// The whole file at a native path; false when it cannot be read.
+bool read_native(const fs::path& p, std::string& bytes) {
+    FileDescriptor fd(::open(p.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) return false;
+    bytes.clear();
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n > 0) bytes.append(buffer, static_cast<std::size_t>(n));
+        else if (n == 0) return true;
+        else if (errno != EINTR) return false;
+    }
+}
+
 // "écriture impossible", with why when the system says it in terms a user can act on.
 std::string write_failure(int error) {
     std::string what("écriture impossible"_w);
@@ -458,8 +473,8 @@ std::optional<pid_t> temporary_owner(std::string_view name) {
     return static_cast<pid_t>(pid);
 }
 
-// Removes the temporary files of our naming whose process is gone: a run killed between writing
-// and renaming leaves one behind, which nothing else would ever remove.
+// Removes the temporary files and staging folders of our naming whose process is gone: a run killed
+// between writing and renaming leaves them behind, and nothing else would ever remove them.
 void remove_stale_temporaries(const fs::path& folder) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
@@ -468,7 +483,11 @@ void remove_stale_temporaries(const fs::path& folder) {
         const auto owner = temporary_owner(e->d_name);
         if (!owner || *owner == self) continue;
         if (::kill(*owner, 0) == 0 || errno != ESRCH) continue;
-        ::unlinkat(::dirfd(dir), e->d_name, 0);
+        // A staging folder (see FileStaging) goes with what it holds.
+        if (::unlinkat(::dirfd(dir), e->d_name, 0) != 0 && errno == EISDIR) {
+            std::error_code ec;
+            fs::remove_all(folder / e->d_name, ec);
+        }
     }
     ::closedir(dir);
 }
@@ -530,27 +549,23 @@ fs::path FileSystem::resolve_for_write(std::string_view path, std::string_view w
     return std::move(*p);
 }
 
-void FileSystem::write_whole(std::string_view path, const fs::path& target, std::string_view bytes) const {
-    const fs::path folder = target.parent_path();
-    const auto before = stamp_of(folder);
-    if (!before) throw Failure("dossier absent", string_of(folder_of(path)));
-    const bool existed = entry_exists(target);
+void FileSystem::sweep_once(const fs::path& folder) const {
     bool first_write_here = false;
     {
         std::lock_guard lock(cache_->mutex);
         first_write_here = cache_->swept.insert(folder.native()).second;
     }
     if (first_write_here) remove_stale_temporaries(folder);
+}
 
-    // The temporary file sits beside the target, so the rename stays on one file system and is atomic.
+fs::path FileSystem::write_temporary(const fs::path& folder, std::string_view path, std::string_view bytes) const {
     // The pid and a running number name it: a name left by a dead process of the same pid is skipped
-    // by O_EXCL. (Opening the system's random device for each write showed in profiles.)
+    // by O_EXCL. (Opening the system's random device for each write showed in profiles.) A short name
+    // of its own, so that a target name near the length limit still gets one.
     fs::path temporary;
     int raw_fd = -1;
-    // A short name of its own, so that a target name near the length limit still gets one.
-    std::string name;
     for (int attempt = 0; attempt < 100 && raw_fd < 0; ++attempt) {
-        name = ".virdalon-";
+        std::string name = ".virdalon-";
         name += std::to_string(::getpid());
         name += '-';
         name += std::to_string(cache_->next_temporary.fetch_add(1, std::memory_order_relaxed));
@@ -561,11 +576,6 @@ void FileSystem::write_whole(std::string_view path, const fs::path& target, std:
     }
     if (raw_fd < 0) throw Failure(write_failure(errno), string_of(path));
     FileDescriptor fd(raw_fd);
-
-    // A file written over keeps its permissions.
-    struct stat old;
-    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd.get(), old.st_mode & 07777);
-
     const bool written = write_all(fd.get(), bytes);
     const int write_error = errno;
     const bool closed = fd.close();
@@ -574,6 +584,15 @@ void FileSystem::write_whole(std::string_view path, const fs::path& target, std:
         ::unlink(temporary.c_str());
         throw Failure(write_failure(error), string_of(path));
     }
+    return temporary;
+}
+
+void FileSystem::put_in_place(const fs::path& temporary, const fs::path& target, std::string_view path,
+                              const std::optional<FolderStamp>& before) const {
+    const bool existed = entry_exists(target);
+    // A file written over keeps its permissions.
+    struct stat old;
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::chmod(temporary.c_str(), old.st_mode & 07777);
     try {
         if (before_rename_) before_rename_(temporary);
     } catch (...) {
@@ -585,8 +604,18 @@ void FileSystem::write_whole(std::string_view path, const fs::path& target, std:
         ::unlink(temporary.c_str());
         throw Failure(write_failure(error), string_of(path));
     }
-    cache_->note_change(folder, before, target.filename().native(),
+    cache_->note_change(target.parent_path(), before, target.filename().native(),
                         existed ? FolderCache::Change::rewritten : FolderCache::Change::created);
+}
+
+void FileSystem::write_whole(std::string_view path, const fs::path& target, std::string_view bytes) const {
+    const fs::path folder = target.parent_path();
+    // Taken before the temporary file changes the folder.
+    const auto before = stamp_of(folder);
+    if (!before) throw Failure("dossier absent", string_of(folder_of(path)));
+    sweep_once(folder);
+    // The temporary file sits beside the target, so the rename stays on one file system and is atomic.
+    put_in_place(write_temporary(folder, path, bytes), target, path, before);
 }
 
 void FileSystem::write_file(std::string_view path, std::string_view bytes) const {
@@ -687,6 +716,91 @@ void FileSystem::rename_folder(std::string_view from, std::string_view to) const
     // are read again when next used.
     if (entry_exists(target) || ::rename(source->c_str(), target.c_str()) != 0)
         throw Failure("renommage impossible", string_of(to));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Staged writes
+
+StagedFile::StagedFile(StagedFile&& other) noexcept
+    : temporary_(std::exchange(other.temporary_, {})), path_(std::move(other.path_)) {}
+
+StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
+    if (this != &other) {
+        discard();
+        temporary_ = std::exchange(other.temporary_, {});
+        path_ = std::move(other.path_);
+    }
+    return *this;
+}
+
+StagedFile::~StagedFile() { discard(); }
+
+void StagedFile::discard() noexcept {
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
+}
+
+FileStaging::FileStaging(const FileSystem& files, std::string_view folder) : files_(files) {
+    parent_ = files.resolve_for_write(folder, "dossier absent");
+    const auto before = stamp_of(parent_);
+    if (!before) throw Failure("dossier absent", string_of(folder));
+    files.sweep_once(parent_);
+    // Named as the temporary files are, so that the sweep of a later run removes it after a crash.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = ".virdalon-";
+        name += std::to_string(::getpid());
+        name += '-';
+        name += std::to_string(files.cache_->next_temporary.fetch_add(1, std::memory_order_relaxed));
+        name += ".tmp";
+        if (::mkdir((parent_ / name).c_str(), 0700) == 0) {
+            folder_ = parent_ / name;
+            break;
+        }
+        if (errno != EEXIST) break;
+    }
+    if (folder_.empty()) throw Failure(std::string("création de dossier impossible"_w), string_of(folder));
+    files.cache_->note_change(parent_, before, folder_.filename().native(), FileSystem::FolderCache::Change::created);
+    device_ = static_cast<std::uintmax_t>(before->device);
+}
+
+FileStaging::~FileStaging() {
+    const auto before = stamp_of(parent_);
+    std::error_code ec;
+    fs::remove_all(folder_, ec);  // files staged and never committed, after a failure
+    files_.cache_->note_change(parent_, before, folder_.filename().native(), FileSystem::FolderCache::Change::removed);
+}
+
+StagedFile FileStaging::stage(std::string_view path, std::string_view bytes) const {
+    StagedFile file;
+    file.temporary_ = files_.write_temporary(folder_, path, bytes);
+    file.path_ = path;
+    return file;
+}
+
+void FileStaging::commit(StagedFile& file) const {
+    // Taken out of `file` first: whatever happens below, the temporary file is gone afterwards.
+    const fs::path temporary = std::exchange(file.temporary_, {});
+    struct Remover {
+        const fs::path& p;
+        bool armed = true;
+        ~Remover() {
+            if (armed) ::unlink(p.c_str());
+        }
+    } remover{temporary};
+    const fs::path target = files_.resolve_for_write(file.path_, "dossier absent");
+    const fs::path folder = target.parent_path();
+    const auto before = stamp_of(folder);
+    if (!before) throw Failure("dossier absent", string_of(folder_of(file.path_)));
+    files_.sweep_once(folder);
+    if (static_cast<std::uintmax_t>(before->device) != device_) {
+        // A rename cannot cross disks: the bytes are written again beside the target.
+        std::string bytes;
+        if (!read_native(temporary, bytes)) throw Failure(write_failure(errno), string_of(file.path_));
+        files_.write_whole(file.path_, target, bytes);
+        return;
+    }
+    remover.armed = false;
+    files_.put_in_place(temporary, target, file.path_, before);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -70,6 +70,9 @@ private:
     std::string path_;  // as the caller spelled it, for failures
 };
 
+// A folder's identity and modification time, as the resolver's cache compares them.
+struct FolderStamp;
+
 class FileSystem {
 public:
     explicit FileSystem(DriveTable drives);
@@ -123,6 +126,7 @@ public:
     void set_before_rename(BeforeRename hook) { before_rename_ = std::move(hook); }
 
 private:
+    friend class FileStaging;
     // Folded names of the folders the resolver has searched, kept while a folder does not change, so
     // that a folder of many thousand entries is not read again for every name looked up in it.
     struct FolderCache;
@@ -130,10 +134,70 @@ private:
     std::filesystem::path resolve_for_write(std::string_view path, std::string_view what) const;
     void write_whole(std::string_view path, const std::filesystem::path& target,
                      std::string_view bytes) const;
+    // Clears `folder` of what killed runs left there, the first time this process writes into it.
+    void sweep_once(const std::filesystem::path& folder) const;
+    // Writes `bytes` to a new temporary file in `folder`. Throws Failure naming `path`.
+    std::filesystem::path write_temporary(const std::filesystem::path& folder, std::string_view path,
+                                          std::string_view bytes) const;
+    // Renames the complete file `temporary` over `target` (`path` as the caller spelled it), which
+    // keeps the permissions of the file it replaces; `before` is the stamp of the target's folder taken
+    // before this write changed anything in it. The temporary file is gone afterwards, whatever happens.
+    void put_in_place(const std::filesystem::path& temporary, const std::filesystem::path& target,
+                      std::string_view path, const std::optional<FolderStamp>& before) const;
 
     DriveTable drives_;
     BeforeRename before_rename_;
     std::shared_ptr<FolderCache> cache_;  // shared by copies: they see the same disk
+};
+
+// A file written whole ahead of its turn by FileStaging: its bytes wait in a temporary file for the
+// file's name. Dropped before it gets its name, it is removed.
+class StagedFile {
+public:
+    StagedFile() = default;
+    StagedFile(StagedFile&& other) noexcept;
+    StagedFile& operator=(StagedFile&& other) noexcept;
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+    ~StagedFile();
+
+    // Written and not yet given its name.
+    bool pending() const { return !temporary_.empty(); }
+
+private:
+    friend class FileStaging;
+    void discard() noexcept;
+    std::filesystem::path temporary_;
+    std::string path_;  // the file's own path, as the caller spelled it
+};
+
+// Whole-file writes in two steps, for work spread over threads whose files must appear in list order:
+// stage() writes the bytes (on any thread), commit() gives the file its name by a rename (in the order
+// the caller chooses), with what FileSystem::write_file does, so a failure never leaves half a file.
+// The temporary files wait in a hidden folder of their own, made inside `folder` and removed with what
+// is left in it when the staging ends: made beside their targets, they would change the target folders
+// while names are looked up there, and every look-up would read such a folder again.
+class FileStaging {
+public:
+    // `folder` (an existing folder) should be on the disk of the files to be written, such as their
+    // folder or one above it; a file whose folder is on another disk is copied there at its commit.
+    FileStaging(const FileSystem& files, std::string_view folder);
+    ~FileStaging();
+    FileStaging(const FileStaging&) = delete;
+    FileStaging& operator=(const FileStaging&) = delete;
+
+    // Writes the file's bytes aside. Safe on several threads at once. Throws Failure naming `path`.
+    StagedFile stage(std::string_view path, std::string_view bytes) const;
+    // Gives a pending file its name `path`, replacing what had that name, and throws Failure as
+    // write_file would; the temporary file is gone afterwards either way. On the thread that owns the
+    // order of the writes.
+    void commit(StagedFile& file) const;
+
+private:
+    const FileSystem& files_;
+    std::filesystem::path parent_;  // where the hidden folder was made
+    std::filesystem::path folder_;  // the hidden folder
+    std::uintmax_t device_ = 0;     // the disk it is on
 };
 
 // Cuts text into lines at CR LF, lone CR or lone LF; clears and refills `out` with views into `text`.

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -394,4 +395,89 @@ TEST_F(FilesTest, ReadFileIntoGivesTheWholeFileWhateverItsSize) {
         proc.read_file_into("p:/status", bytes);
         EXPECT_NE(bytes.find("Name:"), std::string::npos);
     }
+}
+
+// Files written on several threads appear only when committed, under the name the resolver finds then,
+// with the permissions of the file they replace; what is never committed leaves nothing behind.
+TEST_F(FilesTest, StagedFilesTakeTheirNamesAtCommitAndLeaveNothingElse) {
+    make_file("Corpus/Textes/Un.TXT", "ancien");
+    fs::permissions(root_ / "Corpus/Textes/Un.TXT", fs::perms::owner_read | fs::perms::owner_write);
+    {
+        FileStaging staging(*files_, "d:/");
+        const auto hidden = names_on_disk("Corpus");
+        ASSERT_EQ(hidden.size(), 2u);  // the staging folder beside "Textes"
+        std::vector<StagedFile> staged(8);
+        std::vector<std::thread> threads;
+        for (std::size_t t = 0; t < staged.size(); ++t)
+            threads.emplace_back([&, t] {
+                staged[t] = staging.stage("d:/textes/" + std::to_string(t) + ".txt", std::string(1000 + t, 'a'));
+            });
+        for (std::thread& t : threads) t.join();
+        StagedFile rewritten = staging.stage("d:/TEXTES/un.txt", "nouveau");
+        StagedFile dropped = staging.stage("d:/textes/jamais.txt", "x");
+        EXPECT_EQ(names_on_disk("Corpus/Textes"), std::vector<std::string>{"Un.TXT"});
+        EXPECT_EQ(disk_content("Corpus/Textes/Un.TXT"), "ancien");
+
+        staging.commit(rewritten);
+        EXPECT_FALSE(rewritten.pending());
+        EXPECT_EQ(disk_content("Corpus/Textes/Un.TXT"), "nouveau");
+        EXPECT_EQ(fs::status(root_ / "Corpus/Textes/Un.TXT").permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write);
+        for (std::size_t t = 0; t < 3; ++t) staging.commit(staged[t]);
+        EXPECT_TRUE(files_->file_exists("d:/textes/2.TXT"));
+        EXPECT_FALSE(files_->file_exists("d:/textes/3.txt"));
+        EXPECT_EQ(disk_content("Corpus/Textes/2.txt"), std::string(1002, 'a'));
+        dropped = StagedFile();
+    }
+    EXPECT_EQ(names_on_disk("Corpus"), std::vector<std::string>{"Textes"});
+    EXPECT_EQ(names_on_disk("Corpus/Textes"), (std::vector<std::string>{"0.txt", "1.txt", "2.txt", "Un.TXT"}));
+}
+
+// A commit fails as write_file would, leaving the target as it was and no temporary file; a file whose
+// folder is on another disk than the staging folder is copied there.
+TEST_F(FilesTest, AFailedCommitLeavesTheTargetAndACommitAcrossDisksCopies) {
+    make_file("Corpus/index.txt", "ancien");
+    FileStaging staging(*files_, "c:/");
+    StagedFile file = staging.stage("d:/index.txt", "nouveau");
+    files_->set_before_rename([](const fs::path&) { throw Failure("disque plein", "d:/index.txt"); });
+    EXPECT_THROW(staging.commit(file), Failure);
+    files_->set_before_rename({});
+    EXPECT_FALSE(file.pending());
+    EXPECT_EQ(disk_content("Corpus/index.txt"), "ancien");
+    EXPECT_EQ(names_on_disk("Corpus"), std::vector<std::string>{"index.txt"});
+
+    StagedFile lost = staging.stage("d:/nulle/part.txt", "x");
+    try {
+        staging.commit(lost);
+        ADD_FAILURE() << "no failure";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.what_failed(), "dossier absent");
+    }
+    EXPECT_EQ(names_on_disk(".").size(), 2u);  // "Corpus" and the staging folder, empty
+    EXPECT_TRUE(fs::is_empty(root_ / names_on_disk(".")[0]));
+
+    // Another disk: memory-backed /dev/shm where the machine has it.
+    const fs::path other = fs::path("/dev/shm") / ("virdalon-staging-test-" + std::to_string(::getpid()));
+    struct stat a, b;
+    if (fs::create_directories(other) && ::stat(other.c_str(), &a) == 0 && ::stat(root_.c_str(), &b) == 0 &&
+        a.st_dev != b.st_dev) {
+        DriveTable drives;
+        drives.map('c', root_);
+        drives.map('e', other);
+        FileSystem both(drives);
+        FileStaging here(both, "c:/");
+        StagedFile away = here.stage("e:/loin.txt", "ailleurs");
+        here.commit(away);
+        std::ifstream in(other / "loin.txt", std::ios::binary);
+        std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(content, "ailleurs");
+    }
+    fs::remove_all(other);
+}
+
+// A staging folder that a killed run left behind goes with its files at the next run's staging.
+TEST_F(FilesTest, AStagingRemovesTheStagingFoldersThatKilledRunsLeftBehind) {
+    make_file("Corpus/.virdalon-4194303-3.tmp/.virdalon-4194303-4.tmp", "half");
+    { FileStaging staging(*files_, "d:/"); }
+    EXPECT_TRUE(fs::is_empty(root_ / "Corpus"));
 }
