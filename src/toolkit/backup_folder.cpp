@@ -26,18 +26,19 @@ std::string prepare_backup_folder(const FileSystem& files, std::string_view fold
     return chosen;
 }
 
-void rewrite_keeping_backup(const FileSystem& files, std::string_view source, std::string_view backup,
-                            std::string_view original, std::string_view rewritten) {
+void commit_keeping_backup(const FileSystem& files, const FileStaging& staging, std::string_view source,
+                           std::string_view backup, StagedFile& rewritten) {
     bool linked = false;
     if (!backup.empty()) {
         linked = files.link_file(source, backup);
-        if (!linked) files.write_file(backup, original);
+        if (!linked) files.copy_file(source, backup);
     }
     try {
-        files.write_file(source, rewritten);
+        staging.commit(rewritten);
     } catch (...) {
-        // The text stays as it was: its backup must not stay another name of it.
-        if (linked) files.write_file(backup, original);
+        // The text stays as it was: its backup must not stay another name of it. The copy replaces the
+        // backup's name by a rename, so the text itself is not touched.
+        if (linked) files.copy_file(source, backup);
         throw;
     }
 }

@@ -1,9 +1,9 @@
 #pragma once
-// A pool of threads for the commands that rewrite the texts of a list one by one. Reading a text and the
-// work on it run on the pool; writing what it gives, drawing progress and adding up counts stay on the
-// command's thread, in list order, so that every byte written and every message is what a run on one
-// thread gives. At most two texts per thread are in flight, so memory follows the largest texts, not the
-// corpus.
+// A pool of threads for the commands that rewrite the texts of a list one by one. Reading a text, the
+// work on it and writing its files aside (see FileStaging) run on the pool; giving the files their names,
+// drawing progress and adding up counts stay on the command's thread, in list order, so that every byte
+// written and every message is what a run on one thread gives. A text's buffers live only while a thread
+// works on it, so memory follows the largest texts, not the corpus.
 
 #include <condition_variable>
 #include <cstddef>
@@ -154,7 +154,8 @@ bool name_in_flight(const std::vector<std::string>& tab_liste, std::size_t first
 // `work(worker, prepared)` on one of `threads` threads, then on the caller's thread, in list order,
 // `turn(i)` (what a run on one thread does before the text's work, such as drawing progress) and
 // `finish(i, result)`. `prepare` and `work` must be safe to run on several threads at once (reading
-// files through a FileSystem is). A failure of any of the four steps for text i comes out as
+// files through a FileSystem and staging files are). Results wait for their turn, up to four per
+// thread: they should be small (staged files, counts), not a text's bytes. A failure of any of the four steps for text i comes out as
 // for_each_listed_text throws it, once every text before i is finished and before any text after it
 // is; later texts may have been read and worked on, never finished. A text is read ahead only when no
 // text in flight has its name (the list may name a text twice: the second turn reads what the first
@@ -165,12 +166,15 @@ void for_each_listed_text_on_pool(const std::vector<std::string>& tab_liste, uns
                                   Work&& work, Turn&& turn, Finish&& finish) {
     using Input = std::invoke_result_t<Prepare&, std::size_t>;
     using Result = std::invoke_result_t<Work&, unsigned, Input&>;
-    // Reading on the threads too: on many threads the command's own thread only writes, in list order.
+    // Reading on the threads too: on many threads the command's own thread only gives names, in list
+    // order.
     OrderedPool<std::size_t, Result> pool(threads, [&prepare, &work](unsigned worker, std::size_t& i) {
         Input input = prepare(i);
         return work(worker, input);
     });
-    const std::size_t window = pool.threads() == 1 ? 1 : 2 * static_cast<std::size_t>(pool.threads());
+    // Texts done wait behind a long one for their turn: room for several per thread keeps the threads at
+    // work meanwhile.
+    const std::size_t window = pool.threads() == 1 ? 1 : 4 * static_cast<std::size_t>(pool.threads());
     std::size_t submitted = 0;
     for_each_listed_text(tab_liste, [&](std::size_t i) {
         while (submitted < tab_liste.size() &&

@@ -68,13 +68,13 @@ TEST(OrderedPool, FinishesInListOrderAndReadsARepeatedNameOnlyAfterItsFirstTurn)
         EXPECT_EQ(r.worked, 12) << threads;
         // "B" is "b" again: read once "b" is written.
         EXPECT_GT(at(r, "r3"), at(r, "f1")) << threads;
-        // The window: never more than two texts a thread read and not finished.
+        // The window: never more than four texts a thread read and not finished.
         std::size_t open = 0, most = 0;
         for (const std::string& s : r.steps) {
             if (s[0] == 'r') most = std::max(most, ++open);
             if (s[0] == 'f') --open;
         }
-        EXPECT_LE(most, threads == 1 ? 1u : 2u * threads) << threads;
+        EXPECT_LE(most, threads == 1 ? 1u : 4u * threads) << threads;
         if (threads == 8) {
             EXPECT_GT(most, 2u);
         }

@@ -91,49 +91,49 @@ AutomaticPassResult APPLIQUER_DICTIONNAIRE_ET_CONTEXTE(const FileSystem& files, 
     };
     std::vector<std::unique_ptr<Worker>> workers;
     for (unsigned w = 0; w < std::max(threads, 1u); ++w) workers.push_back(std::make_unique<Worker>(table, resources));
-    SpareBuffers<std::string> spare(4 * static_cast<std::size_t>(std::max(threads, 1u)) + 2);
+    // Two buffers per thread at work; each thread writes its text aside, and the texts take their new
+    // bytes in list order.
+    SpareBuffers<std::string> spare(2 * static_cast<std::size_t>(std::max(threads, 1u)));
+    const FileStaging staging(files, dossier_source);
     AmbiguityIndex index;
     AutomaticPassResult result;
     struct Rewritten {
-        std::string text;  // as it was
-        std::string rewritten;
+        StagedFile rewritten;
         DictionaryCounts dictionary;
         ContextCounts context;
         AmbiguityLog log;
     };
     for_each_listed_text_on_pool(
-        tab_liste, threads,
-        [&](std::size_t i) {
+        tab_liste, threads, [](std::size_t i) { return i; },
+        [&](unsigned worker, std::size_t i) {
+            const std::string path = text_path(dossier_source, tab_liste[i]);
             std::string text = spare.take();
-            files.read_file_into(text_path(dossier_source, tab_liste[i]), text);
-            return text;
-        },
-        [&](unsigned worker, std::string& text) {
+            files.read_file_into(path, text);
             Worker& w = *workers[worker];
             w.dictionary.reset_counts();
             w.context.reset_counts();
             w.log.clear();
+            std::string rewritten = spare.take();
+            rewritten.clear();
+            rewritten.reserve(text.size() + text.size() / 2);
+            rewrite_text_in_one_pass(w.dictionary, w.context, text, w.buffers, rewritten);
             Rewritten out;
-            out.rewritten = spare.take();
-            out.rewritten.clear();
-            out.rewritten.reserve(text.size() + text.size() / 2);
-            rewrite_text_in_one_pass(w.dictionary, w.context, text, w.buffers, out.rewritten);
+            out.rewritten = staging.stage(path, rewritten);
             out.dictionary = w.dictionary.counts();
             out.context = w.context.counts();
             std::swap(out.log, w.log);
-            out.text = std::move(text);
+            spare.give(std::move(text));
+            spare.give(std::move(rewritten));
             return out;
         },
         [&](std::size_t i) { display.text_started(i + 1, tab_liste.size()); },
         [&](std::size_t i, Rewritten out) {
             // The backup folder holds none of the listed texts, and no name comes twice here.
-            rewrite_keeping_backup(files, text_path(dossier_source, tab_liste[i]),
-                                   text_path(dossier_sortie, tab_liste[i]), out.text, out.rewritten);
+            commit_keeping_backup(files, staging, text_path(dossier_source, tab_liste[i]),
+                                  text_path(dossier_sortie, tab_liste[i]), out.rewritten);
             add_counts(result.dictionary, out.dictionary);
             out.log.replay(index, result.context.nb_positions);
             add_counts(result.context, out.context);
-            spare.give(std::move(out.text));
-            spare.give(std::move(out.rewritten));
         });
     display.context_pass_started();
     index.write_reports(files, dossier_source);
@@ -148,30 +148,29 @@ DictionaryCounts APPLIQUER_DICTIONNAIRE(const FileSystem& files, const Dictionar
     for (unsigned w = 0; w < std::max(threads, 1u); ++w) applications.push_back(std::make_unique<DictionaryApplication>(table));
     std::unordered_set<std::string> backed_up;
     DictionaryCounts counts;
+    const FileStaging staging(files, dossier_source);
     struct Rewritten {
-        std::string text;  // as it was
-        std::string rewritten;
+        StagedFile rewritten;
         DictionaryCounts counts;
     };
     for_each_listed_text_on_pool(
-        tab_liste, threads, [&](std::size_t i) { return files.read_file(text_path(dossier_source, tab_liste[i])); },
-        [&](unsigned worker, std::string& text) {
+        tab_liste, threads, [](std::size_t i) { return i; },
+        [&](unsigned worker, std::size_t i) {
+            const std::string path = text_path(dossier_source, tab_liste[i]);
+            const std::string text = files.read_file(path);
             DictionaryApplication& application = *applications[worker];
             application.reset_counts();
-            Rewritten out;
-            out.rewritten.reserve(text.size() + text.size() / 2);
-            application.rewrite_text(text, out.rewritten);
-            out.counts = application.counts();
-            out.text = std::move(text);
-            return out;
+            std::string rewritten;
+            rewritten.reserve(text.size() + text.size() / 2);
+            application.rewrite_text(text, rewritten);
+            return Rewritten{staging.stage(path, rewritten), application.counts()};
         },
         [&](std::size_t i) { display.text_started(i + 1, tab_liste.size()); },
-        [&](std::size_t i, const Rewritten& out) {
+        [&](std::size_t i, Rewritten&& out) {
             // A name listed twice must not replace the copy of the text as it was before this run.
             const bool first_turn = backed_up.insert(folded_name(tab_liste[i])).second;
-            rewrite_keeping_backup(files, text_path(dossier_source, tab_liste[i]),
-                                   first_turn ? text_path(dossier_sortie, tab_liste[i]) : std::string(), out.text,
-                                   out.rewritten);
+            commit_keeping_backup(files, staging, text_path(dossier_source, tab_liste[i]),
+                                  first_turn ? text_path(dossier_sortie, tab_liste[i]) : std::string(), out.rewritten);
             add_counts(counts, out.counts);
         });
     return counts;
@@ -192,27 +191,28 @@ ContextCounts LEVER_AMBIGUITES_CONTEXTE(const FileSystem& files, const ContextRe
     for (unsigned w = 0; w < std::max(threads, 1u); ++w) workers.push_back(std::make_unique<Worker>(resources));
     AmbiguityIndex index;
     ContextCounts counts;
+    const FileStaging staging(files, dossier_source);
     struct Rewritten {
-        std::string rewritten;
+        StagedFile rewritten;
         ContextCounts counts;
         AmbiguityLog log;
     };
     for_each_listed_text_on_pool(
-        tab_liste, threads, [&](std::size_t i) { return files.read_file(text_path(dossier_source, tab_liste[i])); },
-        [&](unsigned worker, std::string& text) {
+        tab_liste, threads, [](std::size_t i) { return i; },
+        [&](unsigned worker, std::size_t i) {
+            const std::string path = text_path(dossier_source, tab_liste[i]);
+            const std::string text = files.read_file(path);
             Worker& w = *workers[worker];
             w.pass.reset_counts();
             w.log.clear();
-            Rewritten out;
-            out.rewritten.reserve(text.size());
-            w.pass.rewrite_text(text, out.rewritten);
-            out.counts = w.pass.counts();
-            out.log = w.log;
-            return out;
+            std::string rewritten;
+            rewritten.reserve(text.size());
+            w.pass.rewrite_text(text, rewritten);
+            return Rewritten{staging.stage(path, rewritten), w.pass.counts(), w.log};
         },
         [](std::size_t) {},
-        [&](std::size_t i, const Rewritten& out) {
-            files.write_file(text_path(dossier_source, tab_liste[i]), out.rewritten);
+        [&](std::size_t, Rewritten&& out) {
+            staging.commit(out.rewritten);
             out.log.replay(index, counts.nb_positions);
             add_counts(counts, out.counts);
         });

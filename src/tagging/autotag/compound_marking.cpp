@@ -187,43 +187,39 @@ MarkingCounts mark_compounds_in_texts(const FileSystem& files, const CompoundTab
     // sixteenth more. Past 64 MB nothing is reserved ahead: such buffers grow as their texts need.
     const std::size_t largest = largest_listed_text(files, dossier_tt, tab_liste);
     const std::size_t reserved = std::min(largest + largest / 16, std::size_t{64} << 20);
-    // Two buffers for each text in flight (two per thread) or being marked (one per thread).
-    SpareBuffers<std::string> shelf(6 * static_cast<std::size_t>(std::max(threads, 1u)));
+    // Two buffers per thread at work; each thread writes its text aside, and the texts take their new
+    // bytes in list order.
+    SpareBuffers<std::string> shelf(2 * static_cast<std::size_t>(std::max(threads, 1u)));
+    const FileStaging staging(files, dossier_tt);
     std::unordered_set<std::string> backed_up;
     MarkingCounts counts;
     struct Marked {
-        std::string text;  // as it was
-        std::string rewritten;
+        StagedFile rewritten;
         MarkingCounts counts;
     };
     for_each_listed_text_on_pool(
-        tab_liste, threads,
-        [&](std::size_t i) {
+        tab_liste, threads, [](std::size_t i) { return i; },
+        [&](unsigned worker, std::size_t i) {
+            const std::string path = text_path(dossier_tt, tab_liste[i]);
             std::string text = reserved_buffer(shelf, reserved);
-            files.read_file_into(text_path(dossier_tt, tab_liste[i]), text);
-            return text;
-        },
-        [&](unsigned worker, std::string& text) {
-            Marked out;
-            out.rewritten = reserved_buffer(shelf, reserved);
+            files.read_file_into(path, text);
+            std::string rewritten = reserved_buffer(shelf, reserved);
             CompoundMarker& marker = *markers[worker];
             marker.reset_counts();
-            marker.mark_text(text, out.rewritten);
-            out.counts = marker.counts();
-            out.text = std::move(text);
+            marker.mark_text(text, rewritten);
+            Marked out{staging.stage(path, rewritten), marker.counts()};
+            shelf.give(std::move(text));
+            shelf.give(std::move(rewritten));
             return out;
         },
         [](std::size_t) {},
         [&](std::size_t i, Marked&& out) {
             const std::string& name = tab_liste[i];
             const bool first_turn = backed_up.insert(folded(name)).second;
-            rewrite_keeping_backup(files, text_path(dossier_tt, name),
-                                   first_turn ? text_path(dossier_sauvegarde, name) : std::string(), out.text,
-                                   out.rewritten);
+            commit_keeping_backup(files, staging, text_path(dossier_tt, name),
+                                  first_turn ? text_path(dossier_sauvegarde, name) : std::string(), out.rewritten);
             counts.positions_cherchees += out.counts.positions_cherchees;
             counts.composes_trouves += out.counts.composes_trouves;
-            shelf.give(std::move(out.text));
-            shelf.give(std::move(out.rewritten));
         });
     return counts;
 }

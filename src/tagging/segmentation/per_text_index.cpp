@@ -9,10 +9,12 @@
 
 namespace vd {
 
-void write_index_files(const FileSystem& fs, std::string_view dossier_sortie, std::string_view name,
-                       const IndexFiles& files) {
+StagedIndexFiles stage_index_files(const FileStaging& staging, std::string_view dossier_sortie, std::string_view name,
+                                   const IndexFiles& files) {
     const std::string* contents[] = {&files.texte_nu,   &files.texte_min,     &files.lexindex,   &files.repere_lignes,
                                      &files.texte_etiq, &files.nb_partitions, &files.metadonnees};
+    static_assert(std::size(contents) == std::size(index_folders));
+    StagedIndexFiles staged;
     std::string path;
     for (std::size_t f = 0; f < std::size(index_folders); ++f) {
         path.assign(dossier_sortie);
@@ -21,8 +23,13 @@ void write_index_files(const FileSystem& fs, std::string_view dossier_sortie, st
         path += '\\';
         path += name;
         path += ".txt";
-        fs.write_file(path, *contents[f]);
+        staged.files[f] = staging.stage(path, *contents[f]);
     }
+    return staged;
+}
+
+void commit_index_files(const FileStaging& staging, StagedIndexFiles& staged) {
+    for (StagedFile& file : staged.files) staging.commit(file);
 }
 
 void INDEXER_TEXTES(const IndexingServices& services, std::string_view lettre_lecteur,
@@ -45,35 +52,29 @@ void INDEXER_TEXTES(const IndexingServices& services, std::string_view lettre_le
     }
 
     const auto total = static_cast<std::int64_t>(tab_liste.size());
-    struct Tagged {
-        std::string source;
-        std::string text;
-    };
     // The buffers of texts done serve the next ones: a long list does not map and fault in fresh pages
-    // for every text. There are never more of them than texts in flight.
+    // for every text. Each thread writes its text's files aside; they take their names in list order.
     SpareBuffers<std::string> texts;
     SpareBuffers<IndexFiles> outputs;
+    const FileStaging staging(fs, dossier_sortie);
     for_each_listed_text_on_pool(
-        tab_liste, static_cast<unsigned>(indexers.size()),
-        [&](std::size_t i) {
-            Tagged tagged{dossier_sortie + "\\" + tab_liste[i] + ".txt", texts.take()};
-            fs.read_file_into(tagged.source, tagged.text);
-            return tagged;
-        },
-        [&](unsigned worker, Tagged& tagged) {
+        tab_liste, static_cast<unsigned>(indexers.size()), [](std::size_t i) { return i; },
+        [&](unsigned worker, std::size_t i) {
+            const std::string source = dossier_sortie + "\\" + tab_liste[i] + ".txt";
+            std::string text = texts.take();
+            fs.read_file_into(source, text);
             IndexFiles files = outputs.take();
-            indexers[worker].index(tagged.text, tagged.source, files);
-            texts.give(std::move(tagged.text));
-            return files;
+            indexers[worker].index(text, source, files);
+            texts.give(std::move(text));
+            StagedIndexFiles staged = stage_index_files(staging, dossier_sortie, tab_liste[i], files);
+            outputs.give(std::move(files));
+            return staged;
         },
         [&](std::size_t i) {
             // The indexer names its progress as the segmentation does.
             draw_file_progress(services.progress, "Segmentation.", static_cast<std::int64_t>(i) + 1, total);
         },
-        [&](std::size_t i, IndexFiles&& files) {
-            write_index_files(fs, dossier_sortie, tab_liste[i], files);
-            outputs.give(std::move(files));
-        });
+        [&](std::size_t, StagedIndexFiles&& staged) { commit_index_files(staging, staged); });
 }
 
 }  // namespace vd

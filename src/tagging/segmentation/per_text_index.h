@@ -2,6 +2,8 @@
 // The per-text index folders of a corpus: for every text of a list, the seven files that
 // TextIndexer makes from its tagged text, under SORVEN_TT of the corpus folder.
 
+#include <array>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,9 +33,17 @@ struct IndexingServices {
 // a plain file name (before anything is read or written), a missing "courts_frequents.txt" (before
 // anything is written), a missing tagged text (naming it), or a text whose counts pass the limits of the
 // index format (naming it and the line).
-// Writes the seven index files of the text `name` into their folders below `dossier_sortie` (SORVEN_TT).
-void write_index_files(const FileSystem& fs, std::string_view dossier_sortie, std::string_view name,
-                       const IndexFiles& files);
+// The seven index files of one text, written aside (see FileStaging) until their turn.
+struct StagedIndexFiles {
+    std::array<StagedFile, std::size(index_folders)> files;
+};
+
+// Writes aside the seven index files of the text `name`, for their folders below `dossier_sortie`
+// (SORVEN_TT).
+StagedIndexFiles stage_index_files(const FileStaging& staging, std::string_view dossier_sortie, std::string_view name,
+                                   const IndexFiles& files);
+// Gives them their names, folder by folder.
+void commit_index_files(const FileStaging& staging, StagedIndexFiles& staged);
 
 void INDEXER_TEXTES(const IndexingServices& services, std::string_view lettre_lecteur,
                     std::string_view dossier_liste, const std::vector<std::string>& tab_liste);

@@ -118,11 +118,6 @@ void begin_segmentation(const SegmentationServices& services, std::string_view l
     back_up_tagged_texts(services, dossier_sortie, tab_liste);
 }
 
-struct Raw {
-    std::string source;
-    std::string text;
-};
-
 // SEGMENTER_TEXTES from its first text on.
 void segment_checked_texts(const SegmentationServices& services, std::string_view dossier_liste,
                            const std::vector<std::string>& tab_liste, SegmentationTables& tables) {
@@ -130,25 +125,21 @@ void segment_checked_texts(const SegmentationServices& services, std::string_vie
     const std::string dossier_source = std::string(dossier_liste) + "/ARCHIVE_BRUT";
     const std::string dossier_sortie = std::string(dossier_liste) + "/SORVEN_TT";
     const auto total = static_cast<std::int64_t>(tab_liste.size());
+    const FileStaging staging(fs, dossier_sortie);
     for_each_listed_text_on_pool(
-        tab_liste, services.threads,
-        [&](std::size_t i) {
-            std::string source = dossier_source + "\\" + tab_liste[i] + ".txt";
-            std::string text = fs.read_file(source);
-            return Raw{std::move(source), std::move(text)};
-        },
-        [&](unsigned, Raw& raw) {
+        tab_liste, services.threads, [](std::size_t i) { return i; },
+        [&](unsigned, std::size_t i) {
+            const std::string source = dossier_source + "\\" + tab_liste[i] + ".txt";
+            const std::string text = fs.read_file(source);
             std::string tagged_text;
-            tagged_text.reserve(raw.text.size() * 3);
-            segment_text(raw.text, raw.source, tables, tagged_text);
-            return tagged_text;
+            tagged_text.reserve(text.size() * 3);
+            segment_text(text, source, tables, tagged_text);
+            return staging.stage(dossier_sortie + "\\" + tab_liste[i] + ".txt", tagged_text);
         },
         [&](std::size_t i) {
             draw_file_progress(services.progress, "Segmentation.", static_cast<std::int64_t>(i) + 1, total);
         },
-        [&](std::size_t i, const std::string& tagged_text) {
-            fs.write_file(dossier_sortie + "\\" + tab_liste[i] + ".txt", tagged_text);
-        });
+        [&](std::size_t, StagedFile&& tagged_text) { staging.commit(tagged_text); });
     tables.formes_connues.clear_lettered_buckets();
 }
 
@@ -203,8 +194,8 @@ void SEGMENTER_ET_INDEXER(const SegmentationServices& services, std::string_view
 
     const auto total = static_cast<std::int64_t>(tab_liste.size());
     struct Done {
-        std::string tagged;
-        IndexFiles index;
+        StagedFile tagged;
+        StagedIndexFiles index;
         std::optional<Failure> index_failure;
     };
     SpareBuffers<std::string> raw_texts;
@@ -219,44 +210,47 @@ void SEGMENTER_ET_INDEXER(const SegmentationServices& services, std::string_view
         }
         index_folders_made = true;
     };
+    // Each thread writes its text's files aside; they take their names in list order.
+    const FileStaging staging(fs, dossier_sortie);
     // The indexing stops at its first failure; the segmentation goes on to the end of the list.
     std::optional<Failure> index_failure;
     std::size_t index_stopped = tab_liste.size();
     for_each_listed_text_on_pool(
-        tab_liste, static_cast<unsigned>(indexers.size()),
-        [&](std::size_t i) {
-            Raw raw{dossier_source + "\\" + tab_liste[i] + ".txt", raw_texts.take()};
-            fs.read_file_into(raw.source, raw.text);
-            return std::pair{i, std::move(raw)};
-        },
-        [&](unsigned worker, std::pair<std::size_t, Raw>& turn) {
-            Raw& raw = turn.second;
-            Done done{tagged_texts.take(), index_files.take(), std::nullopt};
-            done.tagged.clear();
+        tab_liste, static_cast<unsigned>(indexers.size()), [](std::size_t i) { return i; },
+        [&](unsigned worker, std::size_t i) {
+            const std::string source = dossier_source + "\\" + tab_liste[i] + ".txt";
+            const std::string tagged_path = dossier_sortie + "\\" + tab_liste[i] + ".txt";
+            std::string raw = raw_texts.take();
+            fs.read_file_into(source, raw);
+            std::string tagged = tagged_texts.take();
+            tagged.clear();
             // A tagged text comes to about three and a half times its raw text.
-            done.tagged.reserve(raw.text.size() * 4 + 4096);
-            done.index_failure = segment_and_index_text(raw.text, raw.source, tables, done.tagged, indexers[worker],
-                                                        dossier_sortie + "\\" + tab_liste[turn.first] + ".txt",
-                                                        done.index);
-            raw_texts.give(std::move(raw.text));
+            tagged.reserve(raw.size() * 4 + 4096);
+            IndexFiles index = index_files.take();
+            Done done;
+            done.index_failure =
+                segment_and_index_text(raw, source, tables, tagged, indexers[worker], tagged_path, index);
+            raw_texts.give(std::move(raw));
+            done.tagged = staging.stage(tagged_path, tagged);
+            tagged_texts.give(std::move(tagged));
+            if (!done.index_failure) done.index = stage_index_files(staging, dossier_sortie, tab_liste[i], index);
+            index_files.give(std::move(index));
             return done;
         },
         [&](std::size_t i) {
             draw_file_progress(services.progress, "Segmentation.", static_cast<std::int64_t>(i) + 1, total);
         },
         [&](std::size_t i, Done&& done) {
-            fs.write_file(dossier_sortie + "\\" + tab_liste[i] + ".txt", done.tagged);
+            staging.commit(done.tagged);
             if (!index_failure) {
                 if (done.index_failure) {
                     index_failure = std::move(done.index_failure);
                     index_stopped = i;
                 } else {
                     make_index_folders();
-                    write_index_files(fs, dossier_sortie, tab_liste[i], done.index);
+                    commit_index_files(staging, done.index);
                 }
             }
-            tagged_texts.give(std::move(done.tagged));
-            index_files.give(std::move(done.index));
         });
     tables.formes_connues.clear_lettered_buckets();
 
