@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -32,8 +33,10 @@ unsigned computing_threads();
 unsigned threads_from_setting(const std::optional<std::string>& value, unsigned cores);
 
 // Runs `work(worker, input)` for each submitted input on `threads` threads (worker from 0 below
-// threads()) and hands the results back in the order of submission. With one thread no thread is
-// started: each input is worked on by take(), on the caller's thread. Not to be shared between callers.
+// threads()) and hands the results back in the order of submission. A free thread takes the heaviest
+// input waiting (the earliest of equal weight): long work begun early does not keep the others waiting
+// at the end. With one thread no thread is started: each input is worked on by take(), on the caller's
+// thread. Not to be shared between callers.
 template <typename Input, typename Result>
 class OrderedPool {
 public:
@@ -61,9 +64,10 @@ public:
     // Inputs submitted and not yet taken.
     std::size_t in_flight() const { return order_.size(); }
 
-    void submit(Input input) {
+    void submit(Input input, std::uintmax_t weight = 0) {
         auto slot = std::make_unique<Slot>();
         slot->input.emplace(std::move(input));
+        slot->weight = weight;
         enqueue(std::move(slot));
     }
     // The result of the oldest input not yet taken; its failure is thrown here.
@@ -85,6 +89,7 @@ private:
         std::optional<Input> input;
         std::optional<Result> result;
         std::exception_ptr error;
+        std::uintmax_t weight = 0;
         bool done = false;
     };
 
@@ -127,8 +132,11 @@ private:
                 std::unique_lock lock(mutex_);
                 wake_workers_.wait(lock, [&] { return stopping_ || !waiting_.empty(); });
                 if (stopping_) return;
-                slot = waiting_.front();
-                waiting_.pop_front();
+                auto heaviest = waiting_.begin();
+                for (auto it = waiting_.begin(); it != waiting_.end(); ++it)
+                    if ((*it)->weight > (*heaviest)->weight) heaviest = it;
+                slot = *heaviest;
+                waiting_.erase(heaviest);
             }
             run(worker, *slot);
             done_.notify_all();
@@ -147,14 +155,20 @@ private:
     std::vector<std::thread> workers_;  // last, so that they start once the rest is built
 };
 
+// The sizes of the texts `folder`/<name>.txt of the list, in list order (0 for a text not found), from
+// one listing of the folder.
+std::vector<std::uintmax_t> listed_text_sizes(const FileSystem& files, std::string_view folder,
+                                              const std::vector<std::string>& tab_liste);
+
 // True when the text at `next` has the name (letter case aside) of one of the texts [first, next).
 bool name_in_flight(const std::vector<std::string>& tab_liste, std::size_t first, std::size_t next);
 
 // for_each_listed_text on a pool: for each text i of the list, `prepare(i)` (reading the text) then
-// `work(worker, prepared)` on one of `threads` threads, then on the caller's thread, in list order,
+// `work(worker, prepared)` on one of `threads` threads, the heaviest of those waiting first by
+// `weights` (the texts' sizes, say; none when empty), then on the caller's thread, in list order,
 // `turn(i)` (what a run on one thread does before the text's work, such as drawing progress) and
 // `finish(i, result)`. `prepare` and `work` must be safe to run on several threads at once (reading
-// files through a FileSystem and staging files are). Results wait for their turn, up to four per
+// files through a FileSystem and staging files are). Results wait for their turn, up to sixteen per
 // thread: they should be small (staged files, counts), not a text's bytes. A failure of any of the four steps for text i comes out as
 // for_each_listed_text throws it, once every text before i is finished and before any text after it
 // is; later texts may have been read and worked on, never finished. A text is read ahead only when no
@@ -162,8 +176,9 @@ bool name_in_flight(const std::vector<std::string>& tab_liste, std::size_t first
 // wrote), and with one thread not at all: there each text is read and worked on at its turn, after
 // `turn(i)`.
 template <typename Prepare, typename Work, typename Turn, typename Finish>
-void for_each_listed_text_on_pool(const std::vector<std::string>& tab_liste, unsigned threads, Prepare&& prepare,
-                                  Work&& work, Turn&& turn, Finish&& finish) {
+void for_each_listed_text_on_pool(const std::vector<std::string>& tab_liste, unsigned threads,
+                                  const std::vector<std::uintmax_t>& weights, Prepare&& prepare, Work&& work,
+                                  Turn&& turn, Finish&& finish) {
     using Input = std::invoke_result_t<Prepare&, std::size_t>;
     using Result = std::invoke_result_t<Work&, unsigned, Input&>;
     // Reading on the threads too: on many threads the command's own thread only gives names, in list
@@ -173,13 +188,13 @@ void for_each_listed_text_on_pool(const std::vector<std::string>& tab_liste, uns
         return work(worker, input);
     });
     // Texts done wait behind a long one for their turn: room for several per thread keeps the threads at
-    // work meanwhile.
-    const std::size_t window = pool.threads() == 1 ? 1 : 4 * static_cast<std::size_t>(pool.threads());
+    // work meanwhile, and lets a long text further down the list begin early.
+    const std::size_t window = pool.threads() == 1 ? 1 : 16 * static_cast<std::size_t>(pool.threads());
     std::size_t submitted = 0;
     for_each_listed_text(tab_liste, [&](std::size_t i) {
         while (submitted < tab_liste.size() &&
                (submitted <= i || (pool.in_flight() < window && !name_in_flight(tab_liste, i, submitted)))) {
-            pool.submit(submitted);
+            pool.submit(submitted, submitted < weights.size() ? weights[submitted] : 0);
             ++submitted;
         }
         turn(i);

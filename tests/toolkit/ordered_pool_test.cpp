@@ -1,10 +1,15 @@
 #include "toolkit/ordered_pool.h"
 
+#include "platform/files.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 
 using namespace vd;
@@ -24,7 +29,7 @@ struct PoolRun {
 
 void run(PoolRun& r, const std::vector<std::string>& list, unsigned threads, std::size_t failing = SIZE_MAX) {
     for_each_listed_text_on_pool(
-        list, threads,
+        list, threads, {},
         [&](std::size_t i) {
             r.note("r" + std::to_string(i));
             return i;
@@ -58,23 +63,25 @@ std::size_t at(const PoolRun& r, const std::string& step) {
 }  // namespace
 
 TEST(OrderedPool, FinishesInListOrderAndReadsARepeatedNameOnlyAfterItsFirstTurn) {
-    const std::vector<std::string> list = {"a", "b", "c", "B", "d", "e", "f", "g", "h", "i", "j", "k"};
+    std::vector<std::string> list = {"a", "b", "c", "B", "d", "e", "f", "g", "h", "i", "j", "k"};
+    // Longer than the window of two threads.
+    for (int n = 12; n < 40; ++n) list.push_back("n" + std::to_string(n));
     for (const unsigned threads : {1u, 2u, 8u}) {
         PoolRun r;
         run(r, list, threads);
         std::vector<std::string> expected;
         for (std::size_t i = 0; i < list.size(); ++i) expected.push_back("f" + std::to_string(i));
         EXPECT_EQ(finished(r), expected) << threads;
-        EXPECT_EQ(r.worked, 12) << threads;
+        EXPECT_EQ(r.worked, 40) << threads;
         // "B" is "b" again: read once "b" is written.
         EXPECT_GT(at(r, "r3"), at(r, "f1")) << threads;
-        // The window: never more than four texts a thread read and not finished.
+        // The window: never more than sixteen texts a thread read and not finished.
         std::size_t open = 0, most = 0;
         for (const std::string& s : r.steps) {
             if (s[0] == 'r') most = std::max(most, ++open);
             if (s[0] == 'f') --open;
         }
-        EXPECT_LE(most, threads == 1 ? 1u : 4u * threads) << threads;
+        EXPECT_LE(most, threads == 1 ? 1u : 16u * threads) << threads;
         if (threads == 8) {
             EXPECT_GT(most, 2u);
         }
@@ -106,7 +113,7 @@ TEST(OrderedPool, AFailedReadComesOutAtItsTurn) {
     const std::vector<std::string> list = {"a", "b", "c", "d"};
     std::vector<std::size_t> done;
     EXPECT_THROW(for_each_listed_text_on_pool(
-                     list, 4,
+                     list, 4, {},
                      [&](std::size_t i) {
                          if (i == 2) throw Failure("fichier absent", list[i]);
                          return i;
@@ -124,7 +131,7 @@ TEST(OrderedPool, ReadsOnTheWorkersWithManyThreadsAndAtTheTurnWithOne) {
         std::atomic<int> read_by_caller{0};
         std::vector<std::size_t> done;
         for_each_listed_text_on_pool(
-            list, threads,
+            list, threads, {},
             [&](std::size_t i) {
                 if (std::this_thread::get_id() == caller) ++read_by_caller;
                 return i;
@@ -137,6 +144,54 @@ TEST(OrderedPool, ReadsOnTheWorkersWithManyThreadsAndAtTheTurnWithOne) {
         EXPECT_EQ(done, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5})) << threads;
         EXPECT_EQ(read_by_caller, threads == 1 ? 6 : 0) << threads;
     }
+}
+
+// A free thread takes the heaviest input waiting, and the results still come back in submission order.
+TEST(OrderedPool, AFreeThreadTakesTheHeaviestInputWaiting) {
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+    std::vector<int> started;
+    OrderedPool<int, int> pool(2, [&](unsigned, int& input) {
+        std::unique_lock lock(mutex);
+        started.push_back(input);
+        opened.wait(lock, [&] { return open; });
+        return input * 10;
+    });
+    pool.submit(1);
+    pool.submit(2);
+    // Both threads are taken by the first two inputs before the others come.
+    for (;;) {
+        const std::lock_guard lock(mutex);
+        if (started.size() == 2) break;
+    }
+    pool.submit(3, 1);
+    pool.submit(4, 5);
+    pool.submit(5, 3);
+    pool.submit(6, 5);
+    {
+        const std::lock_guard lock(mutex);
+        open = true;
+    }
+    opened.notify_all();
+    std::vector<int> results;
+    while (pool.in_flight() > 0) results.push_back(pool.take());
+    EXPECT_EQ(results, (std::vector<int>{10, 20, 30, 40, 50, 60}));
+    EXPECT_EQ(std::vector<int>(started.begin() + 2, started.end()), (std::vector<int>{4, 6, 5, 3}));
+}
+
+// The sizes of the listed texts come from one listing, names matched without regard to case.
+TEST(OrderedPool, ListedTextSizesFollowTheList) {
+    const std::filesystem::path root = std::filesystem::path(VIRDALON_SCRATCH) / "listed_sizes";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "Un.txt.d");
+    std::ofstream(root / "Un.TXT", std::ios::binary) << "12345";
+    std::ofstream(root / "deux.txt", std::ios::binary) << "12";
+    DriveTable drives;
+    drives.map('c', root);
+    const FileSystem files(drives);
+    EXPECT_EQ(listed_text_sizes(files, "c:/", {"deux", "un", "absent", "DEUX"}),
+              (std::vector<std::uintmax_t>{2, 5, 0, 2}));
 }
 
 TEST(OrderedPool, ThreadsFromTheSetting) {

@@ -164,17 +164,6 @@ std::string reserved_buffer(SpareBuffers<std::string>& spares, std::size_t capac
     return buffer;
 }
 
-// The size of the largest text <name>.txt of the list in `folder`.
-std::size_t largest_listed_text(const FileSystem& files, std::string_view folder,
-                                const std::vector<std::string>& tab_liste) {
-    std::unordered_set<std::string> names;
-    for (const std::string& name : tab_liste) names.insert(folded(name + ".txt"));
-    std::uintmax_t largest = 0;
-    for (const FolderEntry& entry : files.list(folder))
-        if (!entry.is_folder && entry.size > largest && names.count(folded(entry.name))) largest = entry.size;
-    return static_cast<std::size_t>(largest);
-}
-
 }  // namespace
 
 MarkingCounts mark_compounds_in_texts(const FileSystem& files, const CompoundTable& table,
@@ -185,7 +174,8 @@ MarkingCounts mark_compounds_in_texts(const FileSystem& files, const CompoundTab
     require_listed_texts(files, dossier_tt, tab_liste);
     // Compounds make a text a little shorter, the line ends it mends a little longer: room for a
     // sixteenth more. Past 64 MB nothing is reserved ahead: such buffers grow as their texts need.
-    const std::size_t largest = largest_listed_text(files, dossier_tt, tab_liste);
+    const std::vector<std::uintmax_t> sizes = listed_text_sizes(files, dossier_tt, tab_liste);
+    const auto largest = static_cast<std::size_t>(sizes.empty() ? 0 : *std::max_element(sizes.begin(), sizes.end()));
     const std::size_t reserved = std::min(largest + largest / 16, std::size_t{64} << 20);
     // Two buffers per thread at work; each thread writes its text aside, and the texts take their new
     // bytes in list order.
@@ -198,7 +188,7 @@ MarkingCounts mark_compounds_in_texts(const FileSystem& files, const CompoundTab
         MarkingCounts counts;
     };
     for_each_listed_text_on_pool(
-        tab_liste, threads, [](std::size_t i) { return i; },
+        tab_liste, threads, sizes, [](std::size_t i) { return i; },
         [&](unsigned worker, std::size_t i) {
             const std::string path = text_path(dossier_tt, tab_liste[i]);
             std::string text = reserved_buffer(shelf, reserved);
