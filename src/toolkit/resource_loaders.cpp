@@ -6,6 +6,7 @@
 
 #include "platform/failure.h"
 #include "toolkit/case_rules.h"
+#include "toolkit/parallel_jobs.h"
 
 namespace vd {
 
@@ -100,13 +101,32 @@ void load_once_each(const WholeFile& file, std::string_view marker, bool lower_c
 
 }  // namespace
 
-void CHARGER_DICO_FORMES_SIMPLES(const FileSystem& files, std::string_view kelmo_res, KnownForms& formes_connues) {
-    std::vector<WholeFile> read = read_bucket_folder(files, kelmo_res, resource_paths::simple_forms);
-    std::vector<std::string_view> lines;
-    require_separator(read, ',', "ligne de dictionnaire sans virgule", lines);
+void CHARGER_DICO_FORMES_SIMPLES(const FileSystem& files, std::string_view kelmo_res, KnownForms& formes_connues,
+                                 unsigned threads) {
+    // Each file fills a bucket of its own: the files are read, checked and entered on their own, the
+    // first missing file and the first line without a comma in file order stopping the load before
+    // anything is entered.
+    const std::size_t nb_files = static_cast<std::size_t>((nb_length_classes - 1) * (nb_letter_classes - 1));
+    std::vector<WholeFile> read(nb_files);
+    run_jobs(nb_files, threads, [&](unsigned, std::size_t i) {
+        read[i] = read_whole(files, join(kelmo_res, resource_paths::simple_forms, FICHIER_SEAU(bucket_of_file(i))));
+    });
+    std::vector<long> without_comma(nb_files, 0);
+    run_jobs(nb_files, threads, [&](unsigned, std::size_t i) {
+        std::vector<std::string_view> lines;
+        split_lines(read[i].bytes, lines);
+        for (std::size_t n = 0; n < lines.size(); ++n)
+            if (!lines[n].empty() && lines[n].find(',') == std::string_view::npos) {
+                without_comma[i] = static_cast<long>(n + 1);
+                return;
+            }
+    });
+    for (std::size_t i = 0; i < nb_files; ++i)
+        if (without_comma[i] != 0) throw Failure("ligne de dictionnaire sans virgule", read[i].path, without_comma[i]);
     const std::string dico(marker_dictionary);
-    for (std::size_t i = 0; i < read.size(); ++i) {
+    run_jobs(nb_files, threads, [&](unsigned, std::size_t i) {
         const BucketKey key = bucket_of_file(i);
+        std::vector<std::string_view> lines;
         split_lines(read[i].bytes, lines);
         for (std::string_view line : lines) {
             // An empty line keeps its slot, so that commands rewriting the dictionary from the table
@@ -116,7 +136,7 @@ void CHARGER_DICO_FORMES_SIMPLES(const FileSystem& files, std::string_view kelmo
         }
         // A file inserted is released at once: the allocator hands its memory to the growing buckets.
         std::string().swap(read[i].bytes);
-    }
+    });
 }
 
 void CHARGER_RESCOR(const FileSystem& files, std::string_view kelmo_res, KnownForms& formes_connues) {

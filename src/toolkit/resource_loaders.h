@@ -37,8 +37,10 @@ inline constexpr std::string_view prefixes = "/utilitaires/PREFIXES.txt";
 
 // The simple-form dictionary, bucket files 1a to 15t in that order: each line gives the text before
 // its first "," to the bucket of its file (the key is not recomputed), marked "DICO"; repeats are
-// appended again. An empty line takes a slot of its own: an empty form with an empty marker.
-void CHARGER_DICO_FORMES_SIMPLES(const FileSystem& files, std::string_view kelmo_res, KnownForms& formes_connues);
+// appended again. An empty line takes a slot of its own: an empty form with an empty marker. The files
+// are read and entered on up to `threads` threads (each bucket from its one file, so in the same order).
+void CHARGER_DICO_FORMES_SIMPLES(const FileSystem& files, std::string_view kelmo_res, KnownForms& formes_connues,
+                                 unsigned threads = 1);
 
 // The wrong forms of the correction table (text before the first TAB), bucket of the file, marked
 // "COR". Empty lines are skipped.

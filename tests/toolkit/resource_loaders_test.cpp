@@ -177,7 +177,8 @@ TEST(ResourceLoaders, ReloadAppendsAgainAndAReloadAfterAResetLeavesNothingOfTheE
     for (std::string_view word : {"chose", "crise", "corde"}) reused.append({5, 3}, word, "ABR");
     CHARGER_RESCOR(files, fixture_kelmo_res, reused);
     RAZ_TABLES_ALPHA(reused);
-    CHARGER_DICO_FORMES_SIMPLES(files, fixture_kelmo_res, reused);
+    // On several threads too: each bucket comes from its one file.
+    CHARGER_DICO_FORMES_SIMPLES(files, fixture_kelmo_res, reused, 4);
     for (std::int32_t length = 1; length <= 15; ++length) {
         for (std::int32_t letter = 1; letter <= 20; ++letter) {
             const BucketKey key{length, letter};
@@ -273,14 +274,24 @@ TEST(ResourceLoaders, ADamagedOrMissingFileStopsTheLoadBeforeTheTableChanges) {
         const char* what_failed;
         long line;
     };
+    const auto dictionary = [](const FileSystem& f, std::string_view r, KnownForms& k) {
+        CHARGER_DICO_FORMES_SIMPLES(f, r, k);
+    };
+    // On several threads, the first fault in file order is still the one said.
+    const auto dictionary_on_threads = [](const FileSystem& f, std::string_view r, KnownForms& k) {
+        CHARGER_DICO_FORMES_SIMPLES(f, r, k, 8);
+    };
     const Row rows[] = {
-        {"dictionary line without comma", "dico/sorven/4c.txt", "chat,.SM:s\r\n\r\nchou SM\r\n",
-         CHARGER_DICO_FORMES_SIMPLES, "ligne de dictionnaire sans virgule", 3},
+        {"dictionary line without comma", "dico/sorven/4c.txt", "chat,.SM:s\r\n\r\nchou SM\r\n", dictionary,
+         "ligne de dictionnaire sans virgule", 3},
+        {"dictionary line without comma, threads", "dico/sorven/4c.txt", "chat,.SM:s\r\n\r\nchou SM\r\n",
+         dictionary_on_threads, "ligne de dictionnaire sans virgule", 3},
         {"correction line without tab", "rescor/rescor/15t.txt", "transformationnel transformationnel\r\n",
          CHARGER_RESCOR, "ligne sans tabulation", 1},
         {"accent line without tab", "dico/sorven_accents/1a.txt", "a\r\n", CHARGER_DICO_ACCENTS,
          "ligne sans tabulation", 1},
-        {"missing dictionary bucket", "dico/sorven/15t.txt", nullptr, CHARGER_DICO_FORMES_SIMPLES,
+        {"missing dictionary bucket", "dico/sorven/15t.txt", nullptr, dictionary, "fichier absent", 0},
+        {"missing dictionary bucket, threads", "dico/sorven/15t.txt", nullptr, dictionary_on_threads,
          "fichier absent", 0},
         {"missing foreign-word file", "utilitaires/ETRANGERS/15_11.txt", nullptr, CHARGER_ETRANGERS,
          "fichier absent", 0},

@@ -232,7 +232,7 @@ std::optional<AutomaticPassResult> run_automatic_pass(const FileSystem& files, c
 
     display.dictionary_loading();
     DictionaryTable table;
-    table.load(files, lettre_lecteur);
+    table.load(files, lettre_lecteur, threads);
     // The context lists are read before any text is rewritten, so that a missing list stops the pass
     // with every text as it was.
     ContextResources resources;

@@ -13,6 +13,7 @@
 #include "tagging/autotag/tag_attributes.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/dictionary_line.h"
+#include "toolkit/parallel_jobs.h"
 
 namespace vd {
 
@@ -91,52 +92,86 @@ std::string_view decode_dictionary_entry(std::string_view line, TextArena& arena
 
 void DictionaryTable::clear() {
     arena_.clear();
+    load_arenas_.clear();
     buffers_.clear();
-    records_.clear();
-    counts_.fill(0);
-    slots_.clear();
+    for (Bucket& bucket : buckets_) {
+        bucket.records.clear();
+        bucket.slots.clear();
+    }
 }
 
-void DictionaryTable::load(const FileSystem& files, std::string_view lettre_lecteur) {
+std::size_t DictionaryTable::size() const {
+    std::size_t n = 0;
+    for (const Bucket& bucket : buckets_) n += bucket.records.size();
+    return n;
+}
+
+void DictionaryTable::load(const FileSystem& files, std::string_view lettre_lecteur, unsigned threads) {
     clear();
-    // All files first, so that the index is sized once for the whole dictionary.
+    // Each file is read, decoded and indexed on its own, into the bucket it alone fills.
+    constexpr std::size_t nb_files = static_cast<std::size_t>((nb_length_classes - 1) * (nb_letter_classes - 1));
     struct BucketFile {
-        BucketKey key;
         std::string path;
-        std::string text;
+        std::vector<std::string_view> lines;
+        std::string_view error;  // of the first malformed line
+        long error_line = 0;
     };
-    std::vector<BucketFile> texts;
-    std::size_t nb_lines = 0;
-    for (std::int32_t length = 1; length < nb_length_classes; ++length) {
-        for (std::int32_t letter = 1; letter < nb_letter_classes; ++letter) {
-            BucketFile& file = texts.emplace_back();
-            file.key = {length, letter};
-            file.path.assign(lettre_lecteur);
-            file.path.append(dictionary_folder);
-            file.path.append(FICHIER_SEAU(length, letter));
-            file.text = files.read_file(file.path);
-            nb_lines += static_cast<std::size_t>(std::count(file.text.begin(), file.text.end(), '\n')) + 1;
+    std::vector<BucketFile> bucket_files(nb_files);
+    buffers_.resize(nb_files);
+    const unsigned used = std::max(threads, 1u);
+    // Every file is read before any is decoded: a missing file stops the load before a malformed line
+    // of an earlier file does.
+    run_jobs(nb_files, used, [&](unsigned, std::size_t i) {
+        BucketFile& file = bucket_files[i];
+        const auto length = static_cast<std::int32_t>(i / (nb_letter_classes - 1)) + 1;
+        const auto letter = static_cast<std::int32_t>(i % (nb_letter_classes - 1)) + 1;
+        file.path.assign(lettre_lecteur);
+        file.path.append(dictionary_folder);
+        file.path.append(FICHIER_SEAU(length, letter));
+        buffers_[i] = files.read_file(file.path);
+        split_lines(buffers_[i], file.lines);
+    });
+    load_arenas_.resize(used);
+    std::vector<std::string> scratch(used);
+    run_jobs(nb_files, used, [&](unsigned worker, std::size_t i) {
+        BucketFile& file = bucket_files[i];
+        const auto length = static_cast<std::int32_t>(i / (nb_letter_classes - 1)) + 1;
+        const auto letter = static_cast<std::int32_t>(i % (nb_letter_classes - 1)) + 1;
+        Bucket& bucket = buckets_[bucket_number({length, letter})];
+        file.error = bucket.add_lines(file.lines, load_arenas_[worker], scratch[worker], file.error_line);
+    });
+    for (const BucketFile& file : bucket_files) {
+        if (!file.error.empty()) {
+            clear();
+            throw Failure(std::string(file.error), file.path, file.error_line);
         }
     }
-    reserve(nb_lines);
-    for (BucketFile& file : texts) add_bucket_text(file.key, std::move(file.text), file.path);
 }
 
 void DictionaryTable::add_bucket_text(const BucketKey& key, std::string text, std::string_view file) {
-    const std::size_t bucket = bucket_number(key);
+    Bucket& bucket = buckets_[bucket_number(key)];
     buffers_.push_back(std::move(text));
     std::vector<std::string_view> lines;
     split_lines(buffers_.back(), lines);
+    long error_line = 0;
+    const std::string_view error = bucket.add_lines(lines, arena_, scratch_, error_line);
+    if (!error.empty()) throw Failure(std::string(error), std::string(file), error_line);
+}
+
+std::string_view DictionaryTable::Bucket::add_lines(const std::vector<std::string_view>& lines, TextArena& arena,
+                                                   std::string& scratch, long& error_line) {
     reserve(lines.size());
     Record record;
-    record.bucket = static_cast<std::uint16_t>(bucket);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view error = decode_dictionary_entry(lines[i], arena_, scratch_, record.entry, record.form);
-        if (!error.empty()) throw Failure(std::string(error), std::string(file), static_cast<long>(i + 1));
-        records_.push_back(record);
-        index_last(hash_of(bucket, record.form));
+        const std::string_view error = decode_dictionary_entry(lines[i], arena, scratch, record.entry, record.form);
+        if (!error.empty()) {
+            error_line = static_cast<long>(i + 1);
+            return error;
+        }
+        records.push_back(record);
+        index_last(hash_of(record.form));
     }
-    counts_[bucket] += lines.size();
+    return {};
 }
 
 std::size_t DictionaryTable::bucket_number(const BucketKey& key) {
@@ -146,40 +181,45 @@ std::size_t DictionaryTable::bucket_number(const BucketKey& key) {
     return static_cast<std::size_t>(key.classe_longueur * nb_letter_classes + key.classe_lettre);
 }
 
-std::uint32_t DictionaryTable::hash_of(std::size_t bucket, std::string_view form) {
-    const std::size_t h = std::hash<std::string_view>{}(form) ^ (bucket * 0x9E3779B97F4A7C15ull);
+std::uint32_t DictionaryTable::hash_of(std::string_view form) {
+    const std::size_t h = std::hash<std::string_view>{}(form);
     return static_cast<std::uint32_t>(h ^ (static_cast<std::uint64_t>(h) >> 32));
 }
 
-void DictionaryTable::reserve(std::size_t more) {
-    const std::size_t wanted = records_.size() + more;
+void DictionaryTable::Bucket::reserve(std::size_t more) {
+    const std::size_t wanted = records.size() + more;
     if (wanted >= std::numeric_limits<std::uint32_t>::max()) throw std::length_error("dictionary too large");
-    records_.reserve(wanted);
+    records.reserve(wanted);
     // At most half full: a search always ends on a free slot, after a short run.
-    std::size_t nb_slots = slots_.empty() ? 1024 : slots_.size();
+    std::size_t nb_slots = slots.empty() ? 16 : slots.size();
     while (wanted * 2 > nb_slots) nb_slots *= 2;
-    if (nb_slots != slots_.size()) grow(nb_slots);
-}
-
-bool DictionaryTable::holds(const Slot& slot, std::size_t bucket, std::string_view form) const {
-    if (form.size() <= Slot::inline_size) {
-        if (slot.length != form.size() || !std::equal(form.begin(), form.end(), slot.form)) return false;
-        return records_[slot.record_plus_one - 1].bucket == bucket;
+    if (nb_slots == slots.size()) return;
+    std::vector<Slot> old = std::move(slots);
+    slots.assign(nb_slots, Slot{});
+    const std::size_t mask = slots.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.record_plus_one == 0) continue;
+        std::size_t i = slot.hash & mask;
+        while (slots[i].record_plus_one != 0) i = (i + 1) & mask;
+        slots[i] = slot;
     }
-    if (slot.length != Slot::long_form) return false;
-    const Record& r = records_[slot.record_plus_one - 1];
-    return r.bucket == bucket && r.form == form;
 }
 
-void DictionaryTable::index_last(std::uint32_t hash) {
-    const Record& last = records_.back();
-    const std::size_t mask = slots_.size() - 1;
+bool DictionaryTable::Bucket::holds(const Slot& slot, std::string_view form) const {
+    if (form.size() <= Slot::inline_size)
+        return slot.length == form.size() && std::equal(form.begin(), form.end(), slot.form);
+    return slot.length == Slot::long_form && records[slot.record_plus_one - 1].form == form;
+}
+
+void DictionaryTable::Bucket::index_last(std::uint32_t hash) {
+    const Record& last = records.back();
+    const std::size_t mask = slots.size() - 1;
     std::size_t i = hash & mask;
-    for (; slots_[i].record_plus_one != 0; i = (i + 1) & mask)
-        if (slots_[i].hash == hash && holds(slots_[i], last.bucket, last.form)) return;  // never found
-    Slot& slot = slots_[i];
+    for (; slots[i].record_plus_one != 0; i = (i + 1) & mask)
+        if (slots[i].hash == hash && holds(slots[i], last.form)) return;  // never found
+    Slot& slot = slots[i];
     slot.hash = hash;
-    slot.record_plus_one = static_cast<std::uint32_t>(records_.size());
+    slot.record_plus_one = static_cast<std::uint32_t>(records.size());
     if (last.form.size() <= Slot::inline_size) {
         slot.length = static_cast<std::uint8_t>(last.form.size());
         std::copy(last.form.begin(), last.form.end(), slot.form);
@@ -188,27 +228,16 @@ void DictionaryTable::index_last(std::uint32_t hash) {
     }
 }
 
-void DictionaryTable::grow(std::size_t nb_slots) {
-    std::vector<Slot> old = std::move(slots_);
-    slots_.assign(nb_slots, Slot{});
-    const std::size_t mask = slots_.size() - 1;
-    for (const Slot& slot : old) {
-        if (slot.record_plus_one == 0) continue;
-        std::size_t i = slot.hash & mask;
-        while (slots_[i].record_plus_one != 0) i = (i + 1) & mask;
-        slots_[i] = slot;
-    }
+const DictionaryEntry* DictionaryTable::Bucket::find(std::string_view form, std::uint32_t hash) const {
+    if (slots.empty()) return nullptr;
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t i = hash & mask; slots[i].record_plus_one != 0; i = (i + 1) & mask)
+        if (slots[i].hash == hash && holds(slots[i], form)) return &records[slots[i].record_plus_one - 1].entry;
+    return nullptr;
 }
 
 const DictionaryEntry* DictionaryTable::find(std::string_view mot) const {
-    if (slots_.empty()) return nullptr;
-    const std::size_t bucket = bucket_number(CLE_ALPHA_LONGUEUR(mot));
-    const std::uint32_t h = hash_of(bucket, mot);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = h & mask; slots_[i].record_plus_one != 0; i = (i + 1) & mask) {
-        if (slots_[i].hash == h && holds(slots_[i], bucket, mot)) return &records_[slots_[i].record_plus_one - 1].entry;
-    }
-    return nullptr;
+    return buckets_[bucket_number(CLE_ALPHA_LONGUEUR(mot))].find(mot, hash_of(mot));
 }
 
 }  // namespace vd

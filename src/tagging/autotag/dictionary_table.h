@@ -41,8 +41,9 @@ public:
     // Replaces the table by the dictionary of the resource folder on drive `lettre_lecteur`: the files
     // 1a.txt to 15t.txt of ":/KELMORAN/kelmo_res/dico/sorven/", each read whole. Throws vd::Failure for
     // a missing file, and for a malformed line (naming the file and the line): no ",", an analysis
-    // without ".", or a cut count longer than the form.
-    void load(const FileSystem& files, std::string_view lettre_lecteur);
+    // without ".", or a cut count longer than the form: the first missing file, else the first malformed
+    // line, in file order. The files are read and decoded on up to `threads` threads.
+    void load(const FileSystem& files, std::string_view lettre_lecteur, unsigned threads = 1);
 
     // Appends the lines of one bucket file, `text` read whole, to bucket `key`; `file` names it in
     // failures.
@@ -52,9 +53,9 @@ public:
     const DictionaryEntry* find(std::string_view mot) const;
 
     // Entries held, empty lines included.
-    std::size_t size() const { return records_.size(); }
+    std::size_t size() const;
     // Entries held in bucket `key`, empty lines included.
-    std::size_t count(const BucketKey& key) const { return counts_[bucket_number(key)]; }
+    std::size_t count(const BucketKey& key) const { return buckets_[bucket_number(key)].records.size(); }
 
     void clear();
 
@@ -62,11 +63,10 @@ private:
     struct Record {
         DictionaryEntry entry;
         std::string_view form;  // in the file read, beside most of the entry's fields
-        std::uint16_t bucket = 0;
     };
-    // The index over (bucket, form), open addressing with linear probing: for each pair its first
-    // entry. A short form is copied into its slot, so that a probe compares bytes it has already fetched
-    // and goes to the entry only when it is found; the slots stay small, so that the index of the whole
+    // A slot of a bucket's index, open addressing with linear probing: for each form its first entry.
+    // A short form is copied into its slot, so that a probe compares bytes it has already fetched and
+    // goes to the entry only when it is found; the slots stay small, so that the index of the whole
     // dictionary stays compact in memory.
     struct Slot {
         static constexpr std::size_t inline_size = 7;
@@ -77,21 +77,31 @@ private:
         char form[inline_size] = {};
     };
     static_assert(sizeof(Slot) == 16);
+    // Each bucket file fills one bucket, its entries and their index, on its own: a load builds the
+    // buckets on several threads at once.
+    struct Bucket {
+        std::vector<Record> records;
+        std::vector<Slot> slots;  // a power of two, at most half used, or empty
+
+        // Makes room for `more` entries beyond those held without the index growing.
+        void reserve(std::size_t more);
+        // Enters the last record in the index, unless an earlier record holds its form.
+        void index_last(std::uint32_t hash);
+        bool holds(const Slot& slot, std::string_view form) const;
+        const DictionaryEntry* find(std::string_view form, std::uint32_t hash) const;
+        // Appends the entries of the lines of one file; what is wrong with the first malformed line
+        // (with its number in `error_line`), or empty text.
+        std::string_view add_lines(const std::vector<std::string_view>& lines, TextArena& arena, std::string& scratch,
+                                   long& error_line);
+    };
 
     static std::size_t bucket_number(const BucketKey& key);
-    static std::uint32_t hash_of(std::size_t bucket, std::string_view form);
-    // Makes room for `more` entries beyond those held without the index growing.
-    void reserve(std::size_t more);
-    void index_last(std::uint32_t hash);
-    // Whether the record of `slot`, whose hash is that of (bucket, form), holds that pair.
-    bool holds(const Slot& slot, std::size_t bucket, std::string_view form) const;
-    void grow(std::size_t nb_slots);
+    static std::uint32_t hash_of(std::string_view form);
 
     std::deque<std::string> buffers_;  // the files read; entries and forms view into them
     TextArena arena_;                  // lemmas and codes that the files do not hold as such
-    std::vector<Record> records_;
-    std::array<std::size_t, nb_length_classes * nb_letter_classes> counts_{};
-    std::vector<Slot> slots_;  // a power of two, at most half used, or empty
+    std::vector<TextArena> load_arenas_;  // the same, made by each thread of a load
+    std::array<Bucket, nb_length_classes * nb_letter_classes> buckets_;
     std::string scratch_;
 };
 

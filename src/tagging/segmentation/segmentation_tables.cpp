@@ -45,7 +45,8 @@ void load_domain_extensions(const FileSystem& fs, std::string_view lettre_lecteu
     });
 }
 
-void load_segmentation_tables(const FileSystem& fs, std::string_view lettre_lecteur, SegmentationTables& tables) {
+void load_segmentation_tables(const FileSystem& fs, std::string_view lettre_lecteur, SegmentationTables& tables,
+                              unsigned threads) {
     const std::string kelmo_res = resource_prefix(lettre_lecteur);
     tables.abreviations.clear();
     tables.prefixes.clear();
@@ -55,7 +56,7 @@ void load_segmentation_tables(const FileSystem& fs, std::string_view lettre_lect
     std::vector<std::string> prefixes;
     CHARGER_PREFIXES(fs, kelmo_res, prefixes);
     for (const std::string& p : prefixes) tables.prefixes.add(p);
-    CHARGER_DICO_FORMES_SIMPLES(fs, kelmo_res, tables.formes_connues);
+    CHARGER_DICO_FORMES_SIMPLES(fs, kelmo_res, tables.formes_connues, threads);
     load_domain_extensions(fs, lettre_lecteur, tables);
 }
 

@@ -73,6 +73,7 @@ void load_domain_extensions(const FileSystem& fs, std::string_view lettre_lecteu
 // `lettre_lecteur`, in this order: the abbreviations, the elided forms and post-clitics, the prefixes,
 // the simple-form dictionary as known forms (the toolkit's loaders), the domain extensions. A missing
 // file or a malformed dictionary line throws vd::Failure.
-void load_segmentation_tables(const FileSystem& fs, std::string_view lettre_lecteur, SegmentationTables& tables);
+void load_segmentation_tables(const FileSystem& fs, std::string_view lettre_lecteur, SegmentationTables& tables,
+                              unsigned threads = 1);
 
 }  // namespace vd

@@ -102,7 +102,7 @@ void begin_segmentation(const SegmentationServices& services, std::string_view l
     const FileSystem& fs = services.files;
     services.progress.show_cleared();
     services.progress.print_status("Segmentation.");
-    load_segmentation_tables(fs, lettre_lecteur, tables);
+    load_segmentation_tables(fs, lettre_lecteur, tables, services.threads);
 
     const std::string dossier_source = std::string(dossier_liste) + "/ARCHIVE_BRUT";
     const std::string dossier_sortie = std::string(dossier_liste) + "/SORVEN_TT";

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
 
 #include "platform/failure.h"
+#include "platform/files.h"
 #include "platform/text.h"
 #include "toolkit/bucket_keys.h"
 
@@ -183,3 +186,93 @@ TEST(DictionaryTable, MalformedLinesNameTheFileAndTheLine) {
         }
     }
 }
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A resource folder of 300 bucket files, all empty unless a test writes into one.
+class DictionaryTableLoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root_ = fs::path(VIRDALON_SCRATCH) / (std::string("DictionaryTableLoad.") + info->name());
+        fs::remove_all(root_);
+        folder_ = root_ / "KELMORAN" / "kelmo_res" / "dico" / "sorven";
+        fs::create_directories(folder_);
+        for (int n = 1; n <= 15; ++n)
+            for (char c = 'a'; c <= 't'; ++c) write(std::to_string(n) + c + ".txt", "");
+        drives_.map('e', root_);
+    }
+    void write(const std::string& name, std::string_view bytes) {
+        std::ofstream(folder_ / name, std::ios::binary) << bytes;
+    }
+
+    fs::path root_, folder_;
+    DriveTable drives_;
+};
+
+// The files are read on several threads, and the table is the one a single thread builds: every line
+// takes the next entry of its file's bucket, and a look-up finds the first equal entry.
+TEST_F(DictionaryTableLoad, OnSeveralThreadsGivesTheTableOfOne) {
+    // Each file named after the bucket of its forms.
+    const auto file_of = [](std::string_view form) {
+        const BucketKey key = CLE_ALPHA_LONGUEUR(form);
+        return FICHIER_SEAU(key.classe_longueur, key.classe_lettre);
+    };
+    write(file_of("chat"), "chat,0.SM:s\r\n\r\nchat,0.SF:s\r\nchez,0.P\r\n");
+    write(file_of("ferme"), "ferme,0.SF:s/1r.V:3s/0.J:fs\r\nfemme,0.SF:s");
+    write(file_of("empereurs"), "empereurs,1.SM:p\r\n");
+    write(file_of("le"), "le,0.DMS\r\nla,0.DFS/0.P:fs\r\n");
+    for (const unsigned threads : {1u, 4u}) {
+        SCOPED_TRACE(threads);
+        DictionaryTable table;
+        table.load(FileSystem(drives_), "e", threads);
+        EXPECT_EQ(table.size(), 9u);
+        EXPECT_EQ(table.count(CLE_ALPHA_LONGUEUR("chat")), 4u);
+        ASSERT_NE(table.find("chat"), nullptr);
+        EXPECT_EQ(table.find("chat")->category, "SM");
+        ASSERT_NE(table.find("empereurs"), nullptr);
+        EXPECT_EQ(table.find("empereurs")->lemma_field, "empereur");
+        ASSERT_NE(table.find("ferme"), nullptr);
+        EXPECT_EQ(table.find("ferme")->lemma_field, "0.SF:s/1r.V:3s/0.J:fs");
+        ASSERT_NE(table.find("femme"), nullptr);
+        ASSERT_NE(table.find("la"), nullptr);
+        EXPECT_EQ(table.find("la")->lemma_field, "la_O");
+        EXPECT_EQ(table.find("chien"), nullptr);
+    }
+}
+
+// What stops a load is what a reading in file order meets first: a missing file before any malformed
+// line, then the first malformed line by file.
+TEST_F(DictionaryTableLoad, TheFirstFaultInFileOrderStopsIt) {
+    write("3b.txt", "bof\r\n");
+    write("12t.txt", "ordinairement\r\n");
+    fs::remove(folder_ / "14a.txt");
+    for (const unsigned threads : {1u, 8u}) {
+        SCOPED_TRACE(threads);
+        DictionaryTable table;
+        try {
+            table.load(FileSystem(drives_), "e", threads);
+            ADD_FAILURE() << "loaded without 14a.txt";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.what_failed(), "fichier absent");
+            EXPECT_NE(f.file().find("14a.txt"), std::string::npos);
+        }
+    }
+    write("14a.txt", "");
+    for (const unsigned threads : {1u, 8u}) {
+        SCOPED_TRACE(threads);
+        DictionaryTable table;
+        try {
+            table.load(FileSystem(drives_), "e", threads);
+            ADD_FAILURE() << "loaded a line without a comma";
+        } catch (const Failure& f) {
+            EXPECT_NE(f.file().find("3b.txt"), std::string::npos);
+            EXPECT_EQ(f.line(), 1);
+        }
+        EXPECT_EQ(table.size(), 0u);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+#pragma once
+// Independent jobs spread over threads, for the loads of large resources made of many files (a
+// dictionary in 300 bucket files): each file is read and decoded on its own, and only putting the
+// pieces together stays in order.
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <exception>
+#include <thread>
+#include <vector>
+
+namespace vd {
+
+// Runs `job(worker, i)` for every i below `count` on up to `threads` threads, the caller's among them
+// (worker from 0 below that number, each worker's jobs one after the other), and returns once all are
+// done. When jobs fail, the failure of the lowest i is thrown, after every job has ended.
+template <typename Job>
+void run_jobs(std::size_t count, unsigned threads, Job&& job) {
+    const std::size_t used = std::max<std::size_t>(1, std::min<std::size_t>(threads, count));
+    std::vector<std::exception_ptr> failures(count);
+    std::atomic<std::size_t> next{0};
+    const auto serve = [&](unsigned worker) {
+        for (std::size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
+            try {
+                job(worker, i);
+            } catch (...) {
+                failures[i] = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(used - 1);
+    for (unsigned w = 1; w < used; ++w) helpers.emplace_back(serve, w);
+    serve(0);
+    for (std::thread& t : helpers) t.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace vd
