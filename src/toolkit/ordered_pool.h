@@ -164,8 +164,9 @@ std::vector<std::uintmax_t> listed_text_sizes(const FileSystem& files, std::stri
 bool name_in_flight(const std::vector<std::string>& tab_liste, std::size_t first, std::size_t next);
 
 // for_each_listed_text on a pool: for each text i of the list, `prepare(i)` (reading the text) then
-// `work(worker, prepared)` on one of `threads` threads, the heaviest of those waiting first by
-// `weights` (the texts' sizes, say; none when empty), then on the caller's thread, in list order,
+// `work(worker, prepared)` on one of `threads` threads, in list order but for the texts whose weight
+// (by `weights`, the texts' sizes say; none when empty) would keep one thread busy past the others:
+// those start first, heaviest first, then on the caller's thread, in list order,
 // `turn(i)` (what a run on one thread does before the text's work, such as drawing progress) and
 // `finish(i, result)`. `prepare` and `work` must be safe to run on several threads at once (reading
 // files through a FileSystem and staging files are). Results wait for their turn, up to sixteen per
@@ -190,11 +191,21 @@ void for_each_listed_text_on_pool(const std::vector<std::string>& tab_liste, uns
     // Texts done wait behind a long one for their turn: room for several per thread keeps the threads at
     // work meanwhile, and lets a long text further down the list begin early.
     const std::size_t window = pool.threads() == 1 ? 1 : 16 * static_cast<std::size_t>(pool.threads());
+    // A text of at least a share of the whole that two texts a thread would have: taken in its turn, it
+    // could still be under way when the others are done. The other texts keep list order, so that the
+    // texts done at the head of the list take their names while the threads work on.
+    std::uintmax_t total = 0;
+    for (const std::uintmax_t w : weights) total += w;
+    const auto priority = [&](std::size_t i) -> std::uintmax_t {
+        if (i >= weights.size()) return 0;
+        const std::uintmax_t w = weights[i];
+        return w > 0 && w * 2 * pool.threads() >= total ? w : 0;
+    };
     std::size_t submitted = 0;
     for_each_listed_text(tab_liste, [&](std::size_t i) {
         while (submitted < tab_liste.size() &&
                (submitted <= i || (pool.in_flight() < window && !name_in_flight(tab_liste, i, submitted)))) {
-            pool.submit(submitted, submitted < weights.size() ? weights[submitted] : 0);
+            pool.submit(submitted, priority(submitted));
             ++submitted;
         }
         turn(i);

@@ -149,35 +149,70 @@ TEST(OrderedPool, ReadsOnTheWorkersWithManyThreadsAndAtTheTurnWithOne) {
 // A free thread takes the heaviest input waiting, and the results still come back in submission order.
 TEST(OrderedPool, AFreeThreadTakesTheHeaviestInputWaiting) {
     std::mutex mutex;
-    std::condition_variable opened;
-    bool open = false;
+    std::condition_variable changed;
+    bool first_open = false, second_open = false;
     std::vector<int> started;
     OrderedPool<int, int> pool(2, [&](unsigned, int& input) {
         std::unique_lock lock(mutex);
         started.push_back(input);
-        opened.wait(lock, [&] { return open; });
+        changed.notify_all();
+        if (input == 1) changed.wait(lock, [&] { return first_open; });
+        if (input == 2) changed.wait(lock, [&] { return second_open; });
         return input * 10;
     });
     pool.submit(1);
     pool.submit(2);
-    // Both threads are taken by the first two inputs before the others come.
-    for (;;) {
-        const std::lock_guard lock(mutex);
-        if (started.size() == 2) break;
-    }
+    const auto wait_for_starts = [&](std::size_t n) {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return started.size() == n; });
+    };
+    // Both threads are held by the first two inputs while the others come.
+    wait_for_starts(2);
     pool.submit(3, 1);
     pool.submit(4, 5);
     pool.submit(5, 3);
     pool.submit(6, 5);
     {
         const std::lock_guard lock(mutex);
-        open = true;
+        first_open = true;
     }
-    opened.notify_all();
+    changed.notify_all();
+    // One thread free: it takes the waiting inputs one by one.
+    wait_for_starts(6);
+    {
+        const std::lock_guard lock(mutex);
+        second_open = true;
+    }
+    changed.notify_all();
     std::vector<int> results;
     while (pool.in_flight() > 0) results.push_back(pool.take());
     EXPECT_EQ(results, (std::vector<int>{10, 20, 30, 40, 50, 60}));
     EXPECT_EQ(std::vector<int>(started.begin() + 2, started.end()), (std::vector<int>{4, 6, 5, 3}));
+}
+
+// A text heavy enough to keep a thread busy past the others starts ahead of its turn, and everything is
+// finished in list order.
+TEST(OrderedPool, AHeavyTextDownTheListStartsFirst) {
+    const std::vector<std::string> list = {"a", "b", "c", "d", "e", "f", "g", "h"};
+    const std::vector<std::uintmax_t> weights = {1, 1, 1, 1, 1, 1, 1, 12};
+    std::mutex mutex;
+    std::vector<std::size_t> started, finished;
+    for_each_listed_text_on_pool(
+        list, 2, weights,
+        [&](std::size_t i) {
+            const std::lock_guard lock(mutex);
+            started.push_back(i);
+            return i;
+        },
+        [](unsigned, std::size_t& i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return i;
+        },
+        [](std::size_t) {}, [&](std::size_t i, std::size_t) { finished.push_back(i); });
+    EXPECT_EQ(finished, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+    ASSERT_EQ(started.size(), 8u);
+    // Begun once at most the first two were under way (a start is noted a moment after the thread took it).
+    EXPECT_LE(std::find(started.begin(), started.end(), 7u) - started.begin(), 3);
 }
 
 // The sizes of the listed texts come from one listing, names matched without regard to case.
