@@ -7,7 +7,7 @@
 
 
 int main(int argc, char** argv) {
-    vd::prepare_process();
+    vd::prepare_process(argv);
     QApplication qt(argc, argv);
     QApplication::setApplicationName(QStringLiteral("virdalon"));
     // The application ends only through its own end path, never because a window was hidden.

@@ -13,7 +13,7 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    vd::prepare_process();
+    vd::prepare_process(argv);
     if (argc != 2) {
         std::cerr << "usage: virdalon-script SCRIPT\n";
         return 2;
