@@ -11,6 +11,7 @@
 #include "toolkit/list_choice.h"
 #include "toolkit/list_run.h"
 #include "toolkit/ordered_pool.h"
+#include "toolkit/parallel_jobs.h"
 #include "toolkit/resource_loaders.h"
 #include "toolkit/text_header.h"
 #include "toolkit/time_texts.h"
@@ -106,14 +107,15 @@ void begin_segmentation(const SegmentationServices& services, std::string_view l
 
     const std::string dossier_source = std::string(dossier_liste) + "/ARCHIVE_BRUT";
     const std::string dossier_sortie = std::string(dossier_liste) + "/SORVEN_TT";
-    // Every raw text is read and checked before the first write.
+    // Every raw text is read and checked before the first write (on every thread; the first fault in list
+    // order is the one said).
     require_listed_texts(fs, dossier_source, tab_liste);
-    std::string raw;
-    for (const std::string& name : tab_liste) {
-        const std::string source = dossier_source + "/" + name + ".txt";
-        fs.read_file_into(source, raw);
-        check_raw_text(raw, source);
-    }
+    std::vector<std::string> raw(std::max(services.threads, 1u));
+    run_jobs(tab_liste.size(), services.threads, [&](unsigned worker, std::size_t i) {
+        const std::string source = dossier_source + "/" + tab_liste[i] + ".txt";
+        fs.read_file_into(source, raw[worker]);
+        check_raw_text(raw[worker], source);
+    });
     if (!fs.folder_exists(dossier_sortie)) fs.create_folder(dossier_sortie);
     back_up_tagged_texts(services, dossier_sortie, tab_liste);
 }

@@ -67,8 +67,8 @@ protected:
         files_ = std::make_unique<FileSystem>(drives);
     }
 
-    void run(const std::vector<std::string>& list) {
-        SEGMENTER_TEXTES({*files_, clock_, progress_}, "c", corpus_.string(), list, tables_);
+    void run(const std::vector<std::string>& list, unsigned threads = 1) {
+        SEGMENTER_TEXTES({*files_, clock_, progress_, threads}, "c", corpus_.string(), list, tables_);
     }
 
     const fs::path fixture_ = fs::path(VIRDALON_FIXTURES) / "corpus_seg";
@@ -135,18 +135,22 @@ TEST_F(SegmenterTest, EveryRawTextIsCheckedBeforeTheFirstWrite) {
         {"no header line", "Un texte sans en-t\xEA" "te.\r\n", std::string("texte sans ligne d'en-tête <VRDN_ATTR"_w)},
         {"UTF-16", std::string("\xFF\xFE<\0V\0", 6), "texte en UTF-16 : enregistrez-le en UTF-8 ou en Windows-1252"},
     };
+    // A text further down without a header: on several threads too, the first fault of the list is said.
+    std::ofstream(corpus_ / "ARCHIVE_BRUT" / "LATER.txt", std::ios::binary) << "Sans en-t\xEAte.\r\n";
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove(corpus_ / "ARCHIVE_BRUT" / "BAD.txt");
-        if (!c.bytes.empty()) std::ofstream(corpus_ / "ARCHIVE_BRUT" / "BAD.txt", std::ios::binary) << c.bytes;
-        try {
-            run({"TEXTE_A", "BAD", "TEXTE_C"});
-            ADD_FAILURE() << "no failure";
-        } catch (const Failure& f) {
-            EXPECT_EQ(f.what_failed(), c.what_failed);
-            EXPECT_NE(f.file().find("BAD.txt"), std::string::npos) << f.file();
+        for (const unsigned threads : {1u, 4u}) {
+            SCOPED_TRACE(c.name + " " + std::to_string(threads));
+            fs::remove(corpus_ / "ARCHIVE_BRUT" / "BAD.txt");
+            if (!c.bytes.empty()) std::ofstream(corpus_ / "ARCHIVE_BRUT" / "BAD.txt", std::ios::binary) << c.bytes;
+            try {
+                run({"TEXTE_A", "BAD", "TEXTE_C", "LATER"}, threads);
+                ADD_FAILURE() << "no failure";
+            } catch (const Failure& f) {
+                EXPECT_EQ(f.what_failed(), c.what_failed);
+                EXPECT_NE(f.file().find("BAD.txt"), std::string::npos) << f.file();
+            }
+            EXPECT_FALSE(fs::exists(corpus_ / "SORVEN_TT"));
         }
-        EXPECT_FALSE(fs::exists(corpus_ / "SORVEN_TT"));
     }
 }
 
