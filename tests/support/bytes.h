@@ -20,4 +20,11 @@ inline void write_bytes(const std::filesystem::path& path, std::string_view byte
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// The empty bucket files <n>a.txt to <n>t.txt of a resource folder, for n from `first` to `last`.
+inline void write_empty_bucket_files(const std::filesystem::path& folder, int first, int last) {
+    std::filesystem::create_directories(folder);
+    for (int n = first; n <= last; ++n)
+        for (char c = 'a'; c <= 't'; ++c) std::ofstream(folder / (std::to_string(n) + c + ".txt"), std::ios::binary);
+}
+
 }  // namespace vd::testing

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/bytes.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -163,9 +165,7 @@ protected:
         root_ = fs::path(VIRDALON_SCRATCH) / (std::string("CompoundTableLoad.") + info->name());
         fs::remove_all(root_);
         folder_ = root_ / "KELMORAN" / "kelmo_res" / "dico" / "comp" / "namb";
-        fs::create_directories(folder_);
-        for (int n = 2; n <= 8; ++n)
-            for (char c = 'a'; c <= 't'; ++c) write(std::to_string(n) + c + ".txt", "");
+        vd::testing::write_empty_bucket_files(folder_, 2, 8);
         drives_.map('e', root_);
     }
     void write(const std::string& name, std::string_view bytes) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/bytes.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -199,9 +201,7 @@ protected:
         root_ = fs::path(VIRDALON_SCRATCH) / (std::string("DictionaryTableLoad.") + info->name());
         fs::remove_all(root_);
         folder_ = root_ / "KELMORAN" / "kelmo_res" / "dico" / "sorven";
-        fs::create_directories(folder_);
-        for (int n = 1; n <= 15; ++n)
-            for (char c = 'a'; c <= 't'; ++c) write(std::to_string(n) + c + ".txt", "");
+        vd::testing::write_empty_bucket_files(folder_, 1, 15);
         drives_.map('e', root_);
     }
     void write(const std::string& name, std::string_view bytes) {
