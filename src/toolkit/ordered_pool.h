@@ -163,31 +163,24 @@ std::vector<std::uintmax_t> listed_text_sizes(const FileSystem& files, std::stri
 // True when the text at `next` has the name (letter case aside) of one of the texts [first, next).
 bool name_in_flight(const std::vector<std::string>& tab_liste, std::size_t first, std::size_t next);
 
-// for_each_listed_text on a pool: for each text i of the list, `prepare(i)` (reading the text) then
-// `work(worker, prepared)` on one of `threads` threads, in list order but for the texts whose weight
-// (by `weights`, the texts' sizes say; none when empty) would keep one thread busy past the others:
-// those start first, heaviest first, then on the caller's thread, in list order,
-// `turn(i)` (what a run on one thread does before the text's work, such as drawing progress) and
-// `finish(i, result)`. `prepare` and `work` must be safe to run on several threads at once (reading
-// files through a FileSystem and staging files are). Results wait for their turn, up to sixteen per
-// thread: they should be small (staged files, counts), not a text's bytes. A failure of any of the four steps for text i comes out as
-// for_each_listed_text throws it, once every text before i is finished and before any text after it
-// is; later texts may have been read and worked on, never finished. A text is read ahead only when no
-// text in flight has its name (the list may name a text twice: the second turn reads what the first
-// wrote), and with one thread not at all: there each text is read and worked on at its turn, after
-// `turn(i)`.
-template <typename Prepare, typename Work, typename Turn, typename Finish>
+// for_each_listed_text on a pool: for each text i of the list, `work(worker, i)` (reading the text,
+// working on it, writing its files aside) on one of `threads` threads, in list order but for the texts
+// whose weight (by `weights`, the texts' sizes say; none when empty) would keep one thread busy past the
+// others: those start first, heaviest first. Then on the caller's thread, in list order, `turn(i)` (what
+// a run on one thread does before the text's work, such as drawing progress) and `finish(i, result)`.
+// `work` must be safe to run on several threads at once (reading files through a FileSystem and
+// staging files are). Results wait for their turn, up to sixteen per thread: they should be small
+// (staged files, counts), not a text's bytes. A failure of any of the three steps for text i comes out
+// as for_each_listed_text throws it, once every text before i is finished and before any text after it
+// is; later texts may have been worked on, never finished. A text is taken ahead only when no text in
+// flight has its name (the list may name a text twice: the second turn reads what the first wrote), and
+// with one thread not at all: there each text is worked on at its turn, after `turn(i)`.
+template <typename Work, typename Turn, typename Finish>
 void for_each_listed_text_on_pool(const std::vector<std::string>& tab_liste, unsigned threads,
-                                  const std::vector<std::uintmax_t>& weights, Prepare&& prepare, Work&& work,
-                                  Turn&& turn, Finish&& finish) {
-    using Input = std::invoke_result_t<Prepare&, std::size_t>;
-    using Result = std::invoke_result_t<Work&, unsigned, Input&>;
-    // Reading on the threads too: on many threads the command's own thread only gives names, in list
-    // order.
-    OrderedPool<std::size_t, Result> pool(threads, [&prepare, &work](unsigned worker, std::size_t& i) {
-        Input input = prepare(i);
-        return work(worker, input);
-    });
+                                  const std::vector<std::uintmax_t>& weights, Work&& work, Turn&& turn,
+                                  Finish&& finish) {
+    using Result = std::invoke_result_t<Work&, unsigned, std::size_t>;
+    OrderedPool<std::size_t, Result> pool(threads, [&work](unsigned worker, std::size_t& i) { return work(worker, i); });
     // Texts done wait behind a long one for their turn: room for several per thread keeps the threads at
     // work meanwhile, and lets a long text further down the list begin early.
     const std::size_t window = pool.threads() == 1 ? 1 : 16 * static_cast<std::size_t>(pool.threads());

@@ -16,7 +16,7 @@ using namespace vd;
 
 namespace {
 
-// The steps in the order they happened: "r<i>" read (on a worker), "t<i>" its turn, "f<i>" finished.
+// The steps in the order they happened: "r<i>" work begun (on a worker), "t<i>" its turn, "f<i>" finished.
 struct PoolRun {
     std::mutex mutex;
     std::vector<std::string> steps;
@@ -30,11 +30,8 @@ struct PoolRun {
 void run(PoolRun& r, const std::vector<std::string>& list, unsigned threads, std::size_t failing = SIZE_MAX) {
     for_each_listed_text_on_pool(
         list, threads, {},
-        [&](std::size_t i) {
+        [&](unsigned worker, std::size_t i) {
             r.note("r" + std::to_string(i));
-            return i;
-        },
-        [&](unsigned worker, std::size_t& i) {
             EXPECT_LT(worker, std::max(threads, 1u));
             // Later texts finish their work first, so only the pool puts them back in order.
             std::this_thread::sleep_for(std::chrono::milliseconds(i % 3 == 0 ? 6 : 1));
@@ -109,22 +106,7 @@ TEST(OrderedPool, AFailureComesOutAtItsTextsTurnNamingTheTextsDone) {
     }
 }
 
-TEST(OrderedPool, AFailedReadComesOutAtItsTurn) {
-    const std::vector<std::string> list = {"a", "b", "c", "d"};
-    std::vector<std::size_t> done;
-    EXPECT_THROW(for_each_listed_text_on_pool(
-                     list, 4, {},
-                     [&](std::size_t i) {
-                         if (i == 2) throw Failure("fichier absent", list[i]);
-                         return i;
-                     },
-                     [](unsigned, std::size_t& i) { return i; }, [](std::size_t) {},
-                     [&](std::size_t i, std::size_t) { done.push_back(i); }),
-                 Failure);
-    EXPECT_EQ(done, (std::vector<std::size_t>{0, 1}));
-}
-
-TEST(OrderedPool, ReadsOnTheWorkersWithManyThreadsAndAtTheTurnWithOne) {
+TEST(OrderedPool, WorksOnTheThreadsWithManyAndAtTheTurnWithOne) {
     const std::vector<std::string> list = {"a", "b", "c", "d", "e", "f"};
     for (const unsigned threads : {1u, 4u}) {
         const std::thread::id caller = std::this_thread::get_id();
@@ -132,11 +114,11 @@ TEST(OrderedPool, ReadsOnTheWorkersWithManyThreadsAndAtTheTurnWithOne) {
         std::vector<std::size_t> done;
         for_each_listed_text_on_pool(
             list, threads, {},
-            [&](std::size_t i) {
+            [&](unsigned, std::size_t i) {
                 if (std::this_thread::get_id() == caller) ++read_by_caller;
                 return i;
             },
-            [](unsigned, std::size_t& i) { return i; }, [](std::size_t) {},
+            [](std::size_t) {},
             [&](std::size_t i, std::size_t result) {
                 EXPECT_EQ(result, i);
                 done.push_back(i);
@@ -199,12 +181,11 @@ TEST(OrderedPool, AHeavyTextDownTheListStartsFirst) {
     std::vector<std::size_t> started, finished;
     for_each_listed_text_on_pool(
         list, 2, weights,
-        [&](std::size_t i) {
-            const std::lock_guard lock(mutex);
-            started.push_back(i);
-            return i;
-        },
-        [](unsigned, std::size_t& i) {
+        [&](unsigned, std::size_t i) {
+            {
+                const std::lock_guard lock(mutex);
+                started.push_back(i);
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             return i;
         },

@@ -104,7 +104,7 @@ AutomaticPassResult APPLIQUER_DICTIONNAIRE_ET_CONTEXTE(const FileSystem& files, 
         AmbiguityLog log;
     };
     for_each_listed_text_on_pool(
-        tab_liste, threads, listed_text_sizes(files, dossier_source, tab_liste), [](std::size_t i) { return i; },
+        tab_liste, threads, listed_text_sizes(files, dossier_source, tab_liste),
         [&](unsigned worker, std::size_t i) {
             const std::string path = text_path(dossier_source, tab_liste[i]);
             std::string text = spare.take();
@@ -154,7 +154,7 @@ DictionaryCounts APPLIQUER_DICTIONNAIRE(const FileSystem& files, const Dictionar
         DictionaryCounts counts;
     };
     for_each_listed_text_on_pool(
-        tab_liste, threads, listed_text_sizes(files, dossier_source, tab_liste), [](std::size_t i) { return i; },
+        tab_liste, threads, listed_text_sizes(files, dossier_source, tab_liste),
         [&](unsigned worker, std::size_t i) {
             const std::string path = text_path(dossier_source, tab_liste[i]);
             const std::string text = files.read_file(path);
@@ -198,7 +198,7 @@ ContextCounts LEVER_AMBIGUITES_CONTEXTE(const FileSystem& files, const ContextRe
         AmbiguityLog log;
     };
     for_each_listed_text_on_pool(
-        tab_liste, threads, listed_text_sizes(files, dossier_source, tab_liste), [](std::size_t i) { return i; },
+        tab_liste, threads, listed_text_sizes(files, dossier_source, tab_liste),
         [&](unsigned worker, std::size_t i) {
             const std::string path = text_path(dossier_source, tab_liste[i]);
             const std::string text = files.read_file(path);

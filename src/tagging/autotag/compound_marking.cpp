@@ -188,7 +188,7 @@ MarkingCounts mark_compounds_in_texts(const FileSystem& files, const CompoundTab
         MarkingCounts counts;
     };
     for_each_listed_text_on_pool(
-        tab_liste, threads, sizes, [](std::size_t i) { return i; },
+        tab_liste, threads, sizes,
         [&](unsigned worker, std::size_t i) {
             const std::string path = text_path(dossier_tt, tab_liste[i]);
             std::string text = reserved_buffer(shelf, reserved);

@@ -59,7 +59,7 @@ void INDEXER_TEXTES(const IndexingServices& services, std::string_view lettre_le
     const FileStaging staging(fs, dossier_sortie);
     for_each_listed_text_on_pool(
         tab_liste, static_cast<unsigned>(indexers.size()), listed_text_sizes(fs, dossier_sortie, tab_liste),
-        [](std::size_t i) { return i; },
+       
         [&](unsigned worker, std::size_t i) {
             const std::string source = dossier_sortie + "\\" + tab_liste[i] + ".txt";
             std::string text = texts.take();

@@ -129,7 +129,7 @@ void segment_checked_texts(const SegmentationServices& services, std::string_vie
     const auto total = static_cast<std::int64_t>(tab_liste.size());
     const FileStaging staging(fs, dossier_sortie);
     for_each_listed_text_on_pool(
-        tab_liste, services.threads, listed_text_sizes(fs, dossier_source, tab_liste), [](std::size_t i) { return i; },
+        tab_liste, services.threads, listed_text_sizes(fs, dossier_source, tab_liste),
         [&](unsigned, std::size_t i) {
             const std::string source = dossier_source + "\\" + tab_liste[i] + ".txt";
             const std::string text = fs.read_file(source);
@@ -219,7 +219,7 @@ void SEGMENTER_ET_INDEXER(const SegmentationServices& services, std::string_view
     std::size_t index_stopped = tab_liste.size();
     for_each_listed_text_on_pool(
         tab_liste, static_cast<unsigned>(indexers.size()), listed_text_sizes(fs, dossier_source, tab_liste),
-        [](std::size_t i) { return i; },
+       
         [&](unsigned worker, std::size_t i) {
             const std::string source = dossier_source + "\\" + tab_liste[i] + ".txt";
             const std::string tagged_path = dossier_sortie + "\\" + tab_liste[i] + ".txt";
