@@ -37,21 +37,14 @@ WholeFile read_whole(const FileSystem& files, std::string path) {
     return {std::move(path), std::move(bytes)};
 }
 
-// The 300 files of a bucket folder in load order: length class 1 to 15, inside it letter class 1 to 20.
-// File i holds bucket bucket_of_file(i).
+// The 300 files of a bucket folder in load order (see bucket_of_file).
 std::vector<WholeFile> read_bucket_folder(const FileSystem& files, std::string_view kelmo_res,
                                           std::string_view folder) {
     std::vector<WholeFile> read;
-    read.reserve(static_cast<std::size_t>((nb_length_classes - 1) * (nb_letter_classes - 1)));
-    for (std::int32_t length = 1; length < nb_length_classes; ++length)
-        for (std::int32_t letter = 1; letter < nb_letter_classes; ++letter)
-            read.push_back(read_whole(files, join(kelmo_res, folder, FICHIER_SEAU(length, letter))));
+    read.reserve(nb_bucket_files);
+    for (std::size_t i = 0; i < nb_bucket_files; ++i)
+        read.push_back(read_whole(files, join(kelmo_res, folder, FICHIER_SEAU(bucket_of_file(i)))));
     return read;
-}
-
-BucketKey bucket_of_file(std::size_t i) {
-    const auto letters = static_cast<std::size_t>(nb_letter_classes - 1);
-    return {static_cast<std::int32_t>(i / letters) + 1, static_cast<std::int32_t>(i % letters) + 1};
 }
 
 // Refuses the load when a non-empty line lacks `separator`: the loaders key every line by the text
@@ -106,13 +99,12 @@ void CHARGER_DICO_FORMES_SIMPLES(const FileSystem& files, std::string_view kelmo
     // Each file fills a bucket of its own: the files are read, checked and entered on their own, the
     // first missing file and the first line without a comma in file order stopping the load before
     // anything is entered.
-    const std::size_t nb_files = static_cast<std::size_t>((nb_length_classes - 1) * (nb_letter_classes - 1));
-    std::vector<WholeFile> read(nb_files);
-    run_jobs(nb_files, threads, [&](unsigned, std::size_t i) {
+    // Each file is cut into lines twice, to check it and to enter it: keeping the lines of all the files
+    // between the two would raise the segmentation's peak memory by a tenth.
+    std::vector<WholeFile> read(nb_bucket_files);
+    std::vector<long> without_comma(nb_bucket_files, 0);
+    run_jobs(nb_bucket_files, threads, [&](unsigned, std::size_t i) {
         read[i] = read_whole(files, join(kelmo_res, resource_paths::simple_forms, FICHIER_SEAU(bucket_of_file(i))));
-    });
-    std::vector<long> without_comma(nb_files, 0);
-    run_jobs(nb_files, threads, [&](unsigned, std::size_t i) {
         std::vector<std::string_view> lines;
         split_lines(read[i].bytes, lines);
         for (std::size_t n = 0; n < lines.size(); ++n)
@@ -121,10 +113,10 @@ void CHARGER_DICO_FORMES_SIMPLES(const FileSystem& files, std::string_view kelmo
                 return;
             }
     });
-    for (std::size_t i = 0; i < nb_files; ++i)
+    for (std::size_t i = 0; i < nb_bucket_files; ++i)
         if (without_comma[i] != 0) throw Failure("ligne de dictionnaire sans virgule", read[i].path, without_comma[i]);
     const std::string dico(marker_dictionary);
-    run_jobs(nb_files, threads, [&](unsigned, std::size_t i) {
+    run_jobs(nb_bucket_files, threads, [&](unsigned, std::size_t i) {
         const BucketKey key = bucket_of_file(i);
         std::vector<std::string_view> lines;
         split_lines(read[i].bytes, lines);

@@ -109,35 +109,30 @@ std::size_t DictionaryTable::size() const {
 void DictionaryTable::load(const FileSystem& files, std::string_view lettre_lecteur, unsigned threads) {
     clear();
     // Each file is read, decoded and indexed on its own, into the bucket it alone fills.
-    constexpr std::size_t nb_files = static_cast<std::size_t>((nb_length_classes - 1) * (nb_letter_classes - 1));
     struct BucketFile {
         std::string path;
         std::vector<std::string_view> lines;
         std::string_view error;  // of the first malformed line
         long error_line = 0;
     };
-    std::vector<BucketFile> bucket_files(nb_files);
-    buffers_.resize(nb_files);
+    std::vector<BucketFile> bucket_files(nb_bucket_files);
+    buffers_.resize(nb_bucket_files);
     const unsigned used = std::max(threads, 1u);
     // Every file is read before any is decoded: a missing file stops the load before a malformed line
     // of an earlier file does.
-    run_jobs(nb_files, used, [&](unsigned, std::size_t i) {
+    run_jobs(nb_bucket_files, used, [&](unsigned, std::size_t i) {
         BucketFile& file = bucket_files[i];
-        const auto length = static_cast<std::int32_t>(i / (nb_letter_classes - 1)) + 1;
-        const auto letter = static_cast<std::int32_t>(i % (nb_letter_classes - 1)) + 1;
         file.path.assign(lettre_lecteur);
         file.path.append(dictionary_folder);
-        file.path.append(FICHIER_SEAU(length, letter));
+        file.path.append(FICHIER_SEAU(bucket_of_file(i)));
         buffers_[i] = files.read_file(file.path);
         split_lines(buffers_[i], file.lines);
     });
     load_arenas_.resize(used);
     std::vector<std::string> scratch(used);
-    run_jobs(nb_files, used, [&](unsigned worker, std::size_t i) {
+    run_jobs(nb_bucket_files, used, [&](unsigned worker, std::size_t i) {
         BucketFile& file = bucket_files[i];
-        const auto length = static_cast<std::int32_t>(i / (nb_letter_classes - 1)) + 1;
-        const auto letter = static_cast<std::int32_t>(i % (nb_letter_classes - 1)) + 1;
-        Bucket& bucket = buckets_[bucket_number({length, letter})];
+        Bucket& bucket = buckets_[bucket_number(bucket_of_file(i))];
         file.error = bucket.add_lines(file.lines, load_arenas_[worker], scratch[worker], file.error_line);
     });
     for (const BucketFile& file : bucket_files) {
