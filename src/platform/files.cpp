@@ -708,6 +708,21 @@ void FolderWriter::write(std::string_view name, std::string_view bytes) const {
     if (!fd.close() || !written) throw Failure(std::string("écriture impossible"_w), path_ + "/" + string_of(name));
 }
 
+std::optional<FolderReader> FileSystem::folder_reader(std::string_view folder) const {
+    const auto p = resolve(folder);
+    struct stat st;
+    if (!p || ::stat(p->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    return FolderReader(*this, *p, string_of(folder));
+}
+
+bool FolderReader::read(std::string_view name, std::string& bytes) const {
+    if (read_native(folder_ / to_utf8(name), bytes)) return true;
+    const std::string path = path_ + "/" + string_of(name);
+    if (!files_->file_exists(path)) return false;
+    files_->read_file_into(path, bytes);
+    return true;
+}
+
 void FileSystem::rename_folder(std::string_view from, std::string_view to) const {
     const auto source = resolve(from);
     if (!source || !entry_exists(*source)) throw Failure("dossier absent", string_of(from));

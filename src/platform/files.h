@@ -70,6 +70,25 @@ private:
     std::string path_;  // as the caller spelled it, for failures
 };
 
+class FileSystem;
+
+// Reads files of one folder resolved once: the many small files of a folder (an index's pages) are
+// opened by name without resolving the whole path again for each.
+class FolderReader {
+public:
+    // Reads the file `name` (one path component, Windows-1252) whole into `bytes`; false when there is
+    // none. A name that differs from the one on disk in letter case only is found all the same.
+    bool read(std::string_view name, std::string& bytes) const;
+
+private:
+    friend class FileSystem;
+    FolderReader(const FileSystem& files, std::filesystem::path folder, std::string path)
+        : files_(&files), folder_(std::move(folder)), path_(std::move(path)) {}
+    const FileSystem* files_;
+    std::filesystem::path folder_;
+    std::string path_;  // as the caller spelled it
+};
+
 // A folder's identity and modification time, as the resolver's cache compares them.
 struct FolderStamp;
 
@@ -111,6 +130,9 @@ public:
     // A writer of new files into the existing folder `folder` (see FolderWriter). Throws Failure when
     // the folder does not exist.
     FolderWriter folder_writer(std::string_view folder) const;
+    // A reader of the files of the existing folder `folder` (see FolderReader); nothing when the
+    // folder does not exist. The reader refers to this FileSystem, which must outlive it.
+    std::optional<FolderReader> folder_reader(std::string_view folder) const;
     // Renames the folder `from` to `to`, which must not exist (the new name keeps the writer's spelling).
     void rename_folder(std::string_view from, std::string_view to) const;
 
