@@ -67,7 +67,7 @@ void PageGrid::load_page(std::int32_t page) {
     // A page file is one line of tags.
     std::string_view line = loaded->content;
     if (const std::size_t end = line.find_first_of("\r\n"); end != std::string_view::npos) line = line.substr(0, end);
-    LineSplit split;
+    LineSplit& split = split_;
     DECOUPER_LIGNE_BALISEE(line, split, line_split_home);
     const std::int64_t first = static_cast<std::int64_t>(page - 1) * positions_per_page + 1;
     const std::int64_t expected = std::min<std::int64_t>(positions_per_page, fins_.back() - first + 1);

@@ -18,6 +18,7 @@
 
 #include "exploration/index/open_corpus.h"
 #include "toolkit/bucket_table.h"
+#include "toolkit/tagged_line_split.h"
 
 namespace vd {
 
@@ -73,6 +74,7 @@ private:
     std::string dossier_pages_;
     std::int32_t last_page_ = 0;
     std::unordered_map<std::int32_t, std::unique_ptr<Page>> pages_;
+    LineSplit split_;  // the tags of the page in hand, its capacity kept from page to page
 };
 
 // A grid reading the pages of an index folder.
