@@ -4,10 +4,13 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/index_sort.h"
+#include "toolkit/string_split.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace vd {
 
@@ -15,20 +18,6 @@ namespace {
 
 constexpr std::size_t graph_factors = 25;
 constexpr std::size_t listed_factors = 10;
-
-void split_tabs(std::string_view text, std::vector<std::string_view>& out) {
-    out.clear();
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t tab = text.find('\t', start);
-        if (tab == std::string_view::npos) {
-            out.push_back(text.substr(start));
-            return;
-        }
-        out.push_back(text.substr(start, tab - start));
-        start = tab + 1;
-    }
-}
 
 // The n-th TAB-separated field (from 0); nothing when the line is shorter.
 std::optional<std::string_view> field(std::string_view line, std::size_t n) {
@@ -47,16 +36,20 @@ std::optional<std::string_view> field(std::string_view line, std::size_t n) {
 std::vector<std::size_t> factor_order(std::string_view eigen_text, std::string_view path) {
     std::vector<std::string_view> lines;
     split_lines(eigen_text, lines);
-    std::vector<double> values;
+    // The key of a factor is its eigenvalue times 10000, rounded: factors that agree to four decimals
+    // tie, and the ascending sort read from its end puts the later of them first.
+    std::vector<std::int32_t> keys;
     for (std::size_t l = 1; l < lines.size(); ++l) {
         const auto text = field(lines[l], 1);
         const auto value = text ? parse_number(*text) : std::nullopt;
-        if (!value) throw Failure("valeur propre illisible", std::string(path), static_cast<long>(l + 1));
-        values.push_back(*value);
+        const auto key = value ? round_to_whole(*value * 10000) : std::nullopt;
+        if (!key || *key < std::numeric_limits<std::int32_t>::min() || *key > std::numeric_limits<std::int32_t>::max())
+            throw Failure("valeur propre illisible", std::string(path), static_cast<long>(l + 1));
+        keys.push_back(static_cast<std::int32_t>(*key));
     }
-    std::vector<std::size_t> order(values.size());
-    for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return values[a] > values[b]; });
+    std::vector<std::size_t> order;
+    TRIER_INDICES(keys, order);
+    std::reverse(order.begin(), order.end());
     return order;
 }
 
@@ -74,10 +67,10 @@ void rewrite_item_file(std::string_view text, const std::vector<std::size_t>& or
     };
     if (!lines.empty()) put(lines[0]);
     put("\r\n");
-    std::vector<std::string_view> fields;
+    StringSplit fields;
     for (std::size_t l = 1; l < lines.size(); ++l) {
         if (l > 1) put("\r\n");
-        split_tabs(lines[l], fields);
+        DECOUPER_CHAINE(lines[l], "\t", fields);
         put(fields[0]);
         for (std::size_t j = 1; j < fields.size(); ++j) {
             const std::size_t source = j - 1 < order.size() ? order[j - 1] + 1 : fields.size();

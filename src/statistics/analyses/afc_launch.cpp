@@ -3,27 +3,13 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/string_split.h"
 
 #include <cmath>
 
 namespace vd {
 
 namespace {
-
-// Clears and refills `out` with the pieces of `text` cut at TAB, empty pieces kept.
-void split_tabs(std::string_view text, std::vector<std::string_view>& out) {
-    out.clear();
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t tab = text.find('\t', start);
-        if (tab == std::string_view::npos) {
-            out.push_back(text.substr(start));
-            return;
-        }
-        out.push_back(text.substr(start, tab - start));
-        start = tab + 1;
-    }
-}
 
 std::string non_numeric_message(std::size_t row, std::size_t column) {
     return std::string("Votre matrice comporte des données non numériques, notamment à la ligne "_w) +
@@ -54,11 +40,11 @@ AfcPreparation PREPARER_AFC(std::string_view matrix_text) {
     std::vector<std::string_view> lines;
     split_lines(matrix_text, lines);
 
-    std::vector<std::string_view> pieces;
-    std::vector<std::string_view> column_labels;
+    StringSplit pieces;
+    StringSplit column_labels;
     if (!lines.empty()) {
         const std::size_t tab = lines[0].find('\t');
-        if (tab != std::string_view::npos) split_tabs(lines[0].substr(tab + 1), column_labels);
+        if (tab != std::string_view::npos) DECOUPER_CHAINE(lines[0].substr(tab + 1), "\t", column_labels);
     }
     const std::size_t m = column_labels.size();
 
@@ -72,8 +58,8 @@ AfcPreparation PREPARER_AFC(std::string_view matrix_text) {
         const std::size_t row = row_labels.size() + 1;
         const std::size_t tab = line.find('\t');
         row_labels.push_back(line.substr(0, tab));
-        if (tab == std::string_view::npos) pieces.clear();
-        else split_tabs(line.substr(tab + 1), pieces);
+        if (tab == std::string_view::npos) DECOUPER_SANS_VIDES(std::string_view{}, "\t", pieces);
+        else DECOUPER_CHAINE(line.substr(tab + 1), "\t", pieces);
         for (std::size_t j = 0; j < m; ++j) {
             Cell cell;
             if (j < pieces.size()) {

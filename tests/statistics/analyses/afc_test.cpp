@@ -85,12 +85,25 @@ TEST(FacmapArguments, TenElementsInOrder) {
     EXPECT_EQ(transposed_matrix_path("d:/m/MACRO.txt"), "d:/m/MACRO_TRANSPOSEE.txt");
 }
 
-TEST(FactorOrder, DecreasingEigenvalueEqualOnesInFileOrder) {
-    EXPECT_EQ(factor_order("h\r\nF1\t0.2\t20\t20\r\nF2\t0.5\t50\t70\r\nF3\t0.1\t10\t80\r\n", "e"),
-              (std::vector<std::size_t>{1, 0, 2}));
-    // Equal to 4 decimals but not equal: the larger first; truly equal: file order.
-    EXPECT_EQ(factor_order("h\r\nF1\t0.30001\t1\t1\r\nF2\t0.300012\t1\t1\r\nF3\t0.1\t1\t1\r\nF4\t0.1\t1\t1\r\n", "e"),
-              (std::vector<std::size_t>{1, 0, 2, 3}));
+TEST(FactorOrder, DecreasingEigenvalueTiesToFourDecimalsLaterFactorFirst) {
+    struct Row {
+        const char* name;
+        const char* eigen;
+        std::vector<std::size_t> order;
+    };
+    const Row rows[] = {
+        {"already decreasing", "h\r\nF1\t0.5\t1\t1\r\nF2\t0.2\t1\t1\r\n", {0, 1}},
+        {"0.2, 0.5, 0.1", "h\r\nF1\t0.2\t20\t20\r\nF2\t0.5\t50\t70\r\nF3\t0.1\t10\t80\r\n", {1, 0, 2}},
+        // The keys are the eigenvalues times 10000, rounded: 3000 for both, so the later comes first
+        // even though the earlier one is the larger.
+        {"equal to four decimals", "h\r\nF1\t0.300012\t1\t1\r\nF2\t0.30001\t1\t1\r\nF3\t0.1\t1\t1\r\n", {1, 0, 2}},
+        {"truly equal", "h\r\nF1\t0.1\t1\t1\r\nF2\t0.1\t1\t1\r\nF3\t0.1\t1\t1\r\n", {2, 1, 0}},
+        {"a half rounds to even", "h\r\nF1\t0.00025\t1\t1\r\nF2\t0.0002\t1\t1\r\n", {1, 0}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(factor_order(r.eigen, "e"), r.order);
+    }
 }
 
 TEST(Rewriting, ColumnsPermutedFirstPointOnlyLastLineBare) {
