@@ -79,7 +79,7 @@ std::string sequence_trace_path() {
     return value && !value->empty() ? *value : std::string("c:/CONTROLE.txt");
 }
 
-SequenceExclusions build_sequence_exclusions(const FileSystem& files, std::string_view resource, SequenceTrace trace) {
+SequenceExclusions build_sequence_exclusions(const FileSystem& files, std::string_view resource) {
     SequenceExclusions lists;
     const std::string utilitaires = std::string(resource) + "/utilitaires/";
     lists.mots_outils = word_set_of_lines(files.read_file(utilitaires + "OUTILS.txt"));
@@ -120,17 +120,12 @@ SequenceExclusions build_sequence_exclusions(const FileSystem& files, std::strin
         const std::string& run = lists.sous_sequences[i];
         const std::string_view key = key_word(run);
         const BucketKey bucket = CLE_INITIALE_LONGUEUR(key);
-        const bool added = !lists.composes_exclus.find_or_append(bucket, run).found;
-        if (trace == SequenceTrace::buckets) {
-            append_whole(lists.trace, bucket.classe_longueur);
-            lists.trace += '\t';
-            append_whole(lists.trace, bucket.classe_lettre);
-            lists.trace += '\t';
-            lists.trace += key;
-        } else {
-            if (!added) continue;
-            append_whole(lists.trace, static_cast<long long>(i + 1));
-        }
+        lists.composes_exclus.find_or_append(bucket, run);
+        append_whole(lists.trace, bucket.classe_longueur);
+        lists.trace += '\t';
+        append_whole(lists.trace, bucket.classe_lettre);
+        lists.trace += '\t';
+        lists.trace += key;
         lists.trace += '\t';
         lists.trace += run;
         lists.trace += "\r\n";
