@@ -28,10 +28,8 @@ std::optional<std::int64_t> plain_count(std::string_view text) {
     return n;
 }
 
-struct Cell {
-    std::int64_t value = 0;
-    bool valid = false;
-};
+// A cell that is not a count, kept in the table of counts, which are never negative.
+constexpr std::int64_t not_a_count = -1;
 
 }  // namespace
 
@@ -49,7 +47,7 @@ AfcPreparation PREPARER_AFC(std::string_view matrix_text) {
     const std::size_t m = column_labels.size();
 
     // Cells, row by row; a missing or extra cell counts as a cell that is not a number, at its place.
-    std::vector<Cell> cells;
+    std::vector<std::int64_t> cells;
     cells.reserve(lines.size() * m);
     std::vector<std::string_view> row_labels;
     std::optional<std::pair<std::size_t, std::size_t>> first_bad;
@@ -61,19 +59,15 @@ AfcPreparation PREPARER_AFC(std::string_view matrix_text) {
         if (tab == std::string_view::npos) DECOUPER_SANS_VIDES(std::string_view{}, "\t", pieces);
         else DECOUPER_CHAINE(line.substr(tab + 1), "\t", pieces);
         for (std::size_t j = 0; j < m; ++j) {
-            Cell cell;
+            std::int64_t cell = not_a_count;
             if (j < pieces.size()) {
                 if (const auto plain = plain_count(pieces[j])) {
-                    cell.value = *plain;
-                    cell.valid = true;
+                    cell = *plain;
                 } else if (const auto number = parse_number(pieces[j])) {
-                    if (const auto whole = round_to_whole(*number); whole && *whole >= 0) {
-                        cell.value = *whole;
-                        cell.valid = true;
-                    }
+                    if (const auto whole = round_to_whole(*number); whole && *whole >= 0) cell = *whole;
                 }
             }
-            if (!cell.valid && !first_bad) first_bad.emplace(row, j + 1);
+            if (cell == not_a_count && !first_bad) first_bad.emplace(row, j + 1);
             cells.push_back(cell);
         }
         if (pieces.size() > m && !first_bad) first_bad.emplace(row, m + 1);
@@ -95,8 +89,8 @@ AfcPreparation PREPARER_AFC(std::string_view matrix_text) {
     std::vector<std::int64_t> column_totals(m, 0);
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = 0; j < m; ++j) {
-            row_totals[i] += cells[i * m + j].value;
-            column_totals[j] += cells[i * m + j].value;
+            row_totals[i] += cells[i * m + j];
+            column_totals[j] += cells[i * m + j];
         }
     std::int64_t total = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -129,7 +123,7 @@ AfcPreparation PREPARER_AFC(std::string_view matrix_text) {
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = 0; j < m; ++j) {
             const double expected = static_cast<double>(row_totals[i]) * static_cast<double>(column_totals[j]) / grand;
-            const double d = static_cast<double>(cells[i * m + j].value) - expected;
+            const double d = static_cast<double>(cells[i * m + j]) - expected;
             chi2 += d * d / expected;
         }
     result.stats = format_whole(total) + "\r\n" + format_double(chi2) + "\r\n" +
@@ -143,7 +137,7 @@ AfcPreparation PREPARER_AFC(std::string_view matrix_text) {
             t += column_labels[j];
             for (std::size_t i = 0; i < n; ++i) {
                 t += '\t';
-                append_whole(t, cells[i * m + j].value);
+                append_whole(t, cells[i * m + j]);
             }
             t += "\r\n";
         }
