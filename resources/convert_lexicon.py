@@ -50,6 +50,8 @@ LOCUTION_WORDS_FILE = convert_compounds.LOCUTION_WORDS_FILE
 VERB_CLASS_FILE = "CATEGORIES_DE_VERBES_.txt"
 REPORT_FILE = "rapport_formes_simples.txt"
 DIAERESIS_FILE = "TREMAS.txt"
+# The number words of the lexicon (deux, vingt-cinq), for the date-and-number list of the statistics window.
+NUMBER_WORDS_FILE = "NOMBRES_EN_LETTRES.txt"
 RARE_HOMOGRAPHS_FILE = "homographes_rares.txt"
 LISTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lists")
 # The workbench loads at most this many forms into one bucket of its dictionary.
@@ -358,6 +360,7 @@ class Converter:
         self.forms = set()
         self.supplemented = collections.Counter()
         self.reformed = set()
+        self.number_words = set()
 
     def add_entry(self, form, lemma, tags):
         tokens = parse_tags(tags)
@@ -388,6 +391,8 @@ class Converter:
             lines = [f"{f},{l},{c}" for c in codes]
             if "ï" in f:
                 self.diaeresis.add(f)
+            if tokens[0] == "B":
+                self.number_words.add(f)
             if kind == "common":
                 self.common_forms.add(f)
                 self.lines.extend(lines)
@@ -895,6 +900,7 @@ def main(argv=None):
     t.write_lines(os.path.join(args.out, LOCUTION_WORDS_FILE), sorted(conv.locution_words))
     t.write_lines(os.path.join(args.out, VERB_CLASS_FILE), conv.verb_class_lines())
     t.write_lines(os.path.join(args.out, DIAERESIS_FILE), conv.diaeresis_lines())
+    t.write_lines(os.path.join(args.out, NUMBER_WORDS_FILE), sorted(conv.number_words))
     report = report_lines(conv, time.monotonic() - started)
     t.write_lines(os.path.join(args.out, REPORT_FILE), report)
     print("\n".join(report))
