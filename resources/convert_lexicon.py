@@ -264,8 +264,10 @@ GRAMMATICAL_WORD_LEMMAS = {"tous": "tout", "toute": "tout", "toutes": "tout", "u
 
 
 def grammatical_word_lemma(form, lemma, codes):
-    if lemma == form and form in GRAMMATICAL_WORD_LEMMAS and all(c[:1] in "ADP" for c in codes):
-        return GRAMMATICAL_WORD_LEMMAS[form]
+    """The dictionaries' lemma of a grammatical word, whether the lexicon files it under itself (cette) or
+    under another inflected form (celles under celle)."""
+    if lemma in GRAMMATICAL_WORD_LEMMAS and all(c[:1] in "ADP" for c in codes):
+        return GRAMMATICAL_WORD_LEMMAS[lemma]
     return lemma
 
 
@@ -611,15 +613,16 @@ def rare_homograph_lines(lines, analyse, listed=()):
 
 
 # A verb whose own forms (those that are no noun or adjective) occur fewer times than this in the novels of
-# the frequency list is rare: the forms it shares with nouns and adjectives lose its readings.
+# the frequency list is rare: the finite forms it shares with nouns and adjectives lose its readings.
 RARE_VERB_USES = 20
 
 
 def rare_verb_lines(lines, frequencies, threshold=RARE_VERB_USES):
-    """The verb readings of nouns and adjectives that belong to verbs hardly used (chose of choser, monde of
-    monder, chambre of chambrer, talent of taler): out of context they only make a frequent word ambiguous.
-    A verb's use is the count, in `frequencies` (form -> count in the novels), of its forms that have no other
-    reading; the verb keeps those forms."""
+    """The finite verb readings of nouns and adjectives that belong to verbs hardly used (chose of choser,
+    monde of monder, chambre of chambrer, talent of taler): out of context they only make a frequent word
+    ambiguous. A verb's use is the count, in `frequencies` (form -> count in the novels), of its forms that
+    have no other reading; the verb keeps those forms, and its participles and infinitive (élu, baptisé:
+    "il est élu" needs the participle of a verb that novels seldom use)."""
     categories = collections.defaultdict(set)
     verb_forms = collections.defaultdict(set)
     for line in lines:
@@ -632,7 +635,7 @@ def rare_verb_lines(lines, frequencies, threshold=RARE_VERB_USES):
     rare = set()
     for line in lines:
         form, lemma, code = line.split(",", 2)
-        if code.startswith("V") and categories[form] & {"S", "R", "J"} and uses[lemma] < threshold:
+        if re.fullmatch(r"V[1-6][1-8]", code) and categories[form] & {"S", "R", "J"} and uses[lemma] < threshold:
             rare.add(line)
     return rare
 

@@ -279,7 +279,7 @@ class LexiconChoices(unittest.TestCase):
         conv = convert_lexicon.Converter()
         entries = [("tous", "tous", ":G:Di:m:p/*"), ("une", "une", ":G:Di:f:s/*"),
                    ("la", "la", ":G:D:f:s/*"), ("la", "la", ":G:Oo:Ov:f:s/*"), ("ses", "ses", ":G:Dp:e:p/*"),
-                   ("cette", "cette", ":G:Dd:f:s/*"), ("celles", "celles", ":G:Od:f:p/*"),
+                   ("cette", "cette", ":G:Dd:f:s/*"), ("celles", "celle", ":G:Od:f:p/*"),
                    ("œil", "œil", ":N:m:s/*"),
                    ("paraissait", "paraître", ":V3ei_____a:Iq:3s/M"), ("paraissait", "paraitre", ":V3ei_____a:Iq:3s/R"),
                    ("naitre", "naitre", ":V3_i_n__e_:Y/R"), ("km", "m", ":N:m:i;S/*"), ("i", "i", ":N:m:i/*"),
@@ -332,7 +332,8 @@ class LexiconChoices(unittest.TestCase):
         self.assertEqual((drop, add), ({"yeux,yeux,SMP"}, ["yeux,œil,SMP"]))
 
     def test_rare_verbs_leave_the_nouns_they_share_forms_with(self):
-        lines = ["chose,chose,SFS", "chose,choser,V31", "chosait,choser,V32", "place,place,SFS",
+        lines = ["chose,chose,SFS", "chose,choser,V31", "chosé,choser,VYMS", "chosé,chosé,JMS",
+                 "chosait,choser,V32", "place,place,SFS",
                  "place,placer,V31", "placé,placer,VYMS", "placer,placer,VF", "sombre,sombre,JXS",
                  "sombre,sombrer,V31", "sombra,sombrer,V33"]
         frequencies = {"chose": 5000, "chosait": 1, "placé": 300, "placer": 100, "sombra": 19}
