@@ -495,6 +495,7 @@ class ResourceFolder(unittest.TestCase):
         t.write_lines(os.path.join(cls.staging, convert_lexicon.CONTRIBUTION_FILE), ["the,the,SMS", "chat,chat,SMS"])
         t.write_lines(os.path.join(cls.staging, convert_lexicon.VERB_CLASS_FILE), ["VERBE\tA\tB\tC", "aimer\tx\t\t"])
         t.write_lines(os.path.join(cls.staging, convert_lexicon.DIAERESIS_FILE), ["naïf", "Naïf"])
+        t.write_lines(os.path.join(cls.staging, convert_lexicon.NUMBER_WORDS_FILE), ["trois", "deux"])
         # Debian's word lists, reduced to a few entries: words, possessives, digits, a French form, a
         # character outside Windows-1252.
         cls.dict = os.path.join(SCRATCH, "dict")
@@ -536,6 +537,14 @@ class ResourceFolder(unittest.TestCase):
                 for line in lines:
                     self.assertEqual(len(line.split("\t")), fields, line)
 
+    def test_statistics_word_lists_are_written(self):
+        # Windows-1252 with CR LF; the function words of this lexicon are only the post-clitics.
+        self.assertIn("-il", self.util("outils_3.txt"))
+        self.assertEqual(self.util("outils_1.txt"), self.util("OUTILS.txt"))
+        self.assertEqual(self.util("outils_2.txt"), [])
+        self.assertEqual(len(self.util("dates.txt")), 19)
+        self.assertEqual(self.util("nombres.txt"), ["deux", "trois"])
+
     def test_context_entries_fit_their_tables(self):
         entries, vocabulary = {}, {}
         for name in ("preverb.txt", "prenom.txt", "prevernom.txt"):
@@ -549,8 +558,10 @@ class ResourceFolder(unittest.TestCase):
         self.assertLessEqual(max(len(v) for v in entries.values()), 800)
         self.assertLessEqual(max(len(v) for v in vocabulary.values()), 200)
         # An elided entry written out comes before the one its full form would make, and wins.
+        prenom = [line.split("\t")[0] for line in self.util("prenom.txt")]
+        self.assertLess(prenom.index("l'"), prenom.index("le"))
         prevernom = [line.split("\t")[0] for line in self.util("prevernom.txt")]
-        self.assertLess(prevernom.index("l'"), prevernom.index("le"))
+        self.assertLess(prevernom.index("de l'"), prevernom.index("de le"))
         self.assertEqual(self.util("preverb.txt")[0].split("\t")[0], "c'")
 
     def test_short_frequent_forms_and_abbreviations_are_stored_lower_cased(self):
