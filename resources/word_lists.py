@@ -84,9 +84,9 @@ def is_content(code, lemma):
 def function_words(contribution_lines, ranks, postclitics=(), frequent_rank=FREQUENT_RANK):
     """(grammatical words, weak words): the forms of the lexicon with a determiner, pronoun, preposition or
     conjunction code, with the post-clitic pronouns written "-il"; then the forms of être and avoir and the
-    adverbs that are not grammatical words. A form that also has a content reading (vu, passé, personne,
-    point) counts only when it is among the most frequent forms, and so does every adverb. Both lists most
-    frequent first."""
+    adverbs that are not grammatical words. A grammatical word that also has a content reading (vu, passé,
+    personne) counts only when it is among the most frequent forms, and so does every adverb; a form of être
+    or avoir always counts. Both lists most frequent first."""
     readings = {}
     for line in contribution_lines:
         form, lemma, code = line.split(",", 2)
@@ -95,12 +95,13 @@ def function_words(contribution_lines, ranks, postclitics=(), frequent_rank=FREQ
     grammatical, weak = set(), set()
     for form, pairs in readings.items():
         frequent = ranks.get(form, frequent_rank) < frequent_rank
-        if not frequent and any(is_content(code, lemma) for lemma, code in pairs):
-            continue
-        if any(is_grammatical(code) for _, code in pairs):
+        content = any(is_content(code, lemma) for lemma, code in pairs)
+        if any(is_grammatical(code) for _, code in pairs) and (frequent or not content):
             grammatical.add(form)
-        elif any((code.startswith("V") and lemma in AUXILIARIES) or (code == "A" and frequent)
-                 for lemma, code in pairs):
+        elif any(code.startswith("V") and lemma in AUXILIARIES for lemma, code in pairs):
+            # A form of être or avoir whatever else it may be (étais, also the plural of étai).
+            weak.add(form)
+        elif frequent and any(code == "A" for _, code in pairs):
             weak.add(form)
     grammatical.update("-" + p for p in postclitics if p and t.encodable(p))
     return by_rank(grammatical, ranks), by_rank(weak, ranks)

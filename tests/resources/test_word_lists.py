@@ -19,7 +19,7 @@ import word_lists as w  # noqa: E402
 LEXICON = [
     "de,de,BX", "de,de,DXX", "la,le,DFS", "la,la,P", "l',le,DXS", "l’,le,DXS", "qu',que,CS", "et,et,CC",
     "sans,sans,BX", "celui-ci,celui-ci,P", "icelui,icelui,P",
-    "est,être,V33", "est,est,SMS", "ont,avoir,V63", "eussions,avoir,V46", "été,être,VYMS", "été,été,SMS",
+    "est,être,V33", "est,est,SMS", "étais,étai,SMP", "étais,être,V12", "ont,avoir,V63", "eussions,avoir,V46", "été,être,VYMS", "été,été,SMS",
     "pas,pas,A", "très,très,A", "lentement,lentement,A",
     "vu,vu,B", "vu,voir,VYMS", "passé,passé,B", "passé,passer,VYMS", "passé,passé,SMS",
     "chat,chat,SMS", "mange,manger,V31", "Paris,paris,N", "œuvre,œuvre,SFS", "cœur,cœur,SMS", "Elle,elle,P",
@@ -37,8 +37,9 @@ class FunctionWords(unittest.TestCase):
         # Determiners, pronouns, prepositions, conjunctions and the post-clitics, the most frequent first,
         # the unranked in alphabetical order; a word with a content reading (passé) only when frequent (vu).
         self.assertEqual(grammatical, ["de", "la", "et", "l'", "vu", "-il", "-t", "celui-ci", "icelui", "qu'", "sans"])
-        # Être and avoir whatever their rank (eussions, and été beside its noun); frequent adverbs only.
-        self.assertEqual(weak, ["est", "pas", "été", "eussions", "ont"])
+        # Être and avoir whatever their rank and other readings (eussions; été and étais beside their nouns);
+        # frequent adverbs only.
+        self.assertEqual(weak, ["est", "pas", "été", "eussions", "ont", "étais"])
 
     def test_spellings_other_than_the_segmented_texts_are_left_out(self):
         grammatical, weak = w.function_words(LEXICON, RANKS, (), FREQUENT)
