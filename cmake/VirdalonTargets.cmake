@@ -24,5 +24,8 @@ function(vd_add_test name)
     VIRDALON_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     VIRDALON_SCRATCH="${PROJECT_BINARY_DIR}/test-scratch/${name}")
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # No test reads the user's home folder or settings: HOME is a folder of the build tree.
+  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/test-home)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
+                       ENVIRONMENT "HOME=${PROJECT_BINARY_DIR}/test-home;XDG_CONFIG_HOME=")
 endfunction()
