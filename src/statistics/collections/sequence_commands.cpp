@@ -172,7 +172,7 @@ void SequenceCommands::smn_sqpr_Click() {
     const auto seuil = ask_threshold(std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max());
     if (!seuil) return;
     const SequenceExclusions lists = build_sequence_exclusions(services.files, form_.resource_path());
-    services.files.write_file(sequence_trace_path(), lists.trace);
+    services.files.write_file(sequence_trace_path(services.settings), lists.trace);
     if (!form_.choose_list()) return;
     const auto heure_debut = services.clock.monotonic();
     SEQUENCES_DE_GROUPES(services.files, form_.dossier_corpus, form_.nom_fichier, form_.tab_liste, lists, *seuil);

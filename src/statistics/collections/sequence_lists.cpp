@@ -74,9 +74,8 @@ void inner_runs(const std::vector<std::string_view>& words, std::vector<std::str
         for (std::size_t first = 0; first < last; ++first) run(first, last);
 }
 
-std::string sequence_trace_path() {
-    const std::optional<std::string> value = read_setting("fichier_trace_sequences");
-    return value && !value->empty() ? *value : std::string("c:/CONTROLE.txt");
+std::string sequence_trace_path(const Settings& settings) {
+    return settings.value_or("fichier_trace_sequences", "c:/CONTROLE.txt");
 }
 
 SequenceExclusions build_sequence_exclusions(const FileSystem& files, std::string_view resource) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/settings.h"
 #include "toolkit/text_hash.h"
 #include "toolkit/bucket_table.h"
 
@@ -74,6 +75,6 @@ SequenceExclusions build_sequence_exclusions(const FileSystem& files, std::strin
 void inner_runs(const std::vector<std::string_view>& words, std::vector<std::string>& out);
 
 // The trace file of the inner runs: the setting "fichier_trace_sequences", else "c:/CONTROLE.txt".
-std::string sequence_trace_path();
+std::string sequence_trace_path(const Settings& settings);
 
 }  // namespace vd
