@@ -6,9 +6,9 @@
 // <corpus> <scratch> leaves such a folder in <scratch>/corpus). Its exploration index is built beside
 // the list file when missing, then loaded as "VALIDATION" loads it. Each query is first run on a page
 // grid of its own (nothing read yet: the first query of a run of the workbench), timed and printed
-// apart with its occurrences; then the benchmark iterations run it on a grid that holds its pages (the
-// later queries). The 1,000-line concordance includes its two sorts. Peak memory is given beyond the
-// loaded corpus. The queries, on the ELTeC novels:
+// apart with its occurrences; then, once run on a shared grid, the benchmark iterations run it on that
+// grid, which holds its pages (the later queries). The 1,000-line concordance includes its two sorts.
+// Peak memory is given beyond the loaded corpus. The queries, on the ELTeC novels:
 //   form "maison"; lemma "maison_SF"; category "$SFp" (a mixed sequence of one item, feminine plural
 //   nouns); lemma + category "$DFS maison_SF" (a feminine determiner then the lemma); the sequence of
 //   forms "le roi"; a concordance of the form nearest to 1,000 occurrences.
@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "open_index.h"
 #include "exploration/index/index_builder.h"
 #include "exploration/index/open_corpus.h"
 #include "exploration/index/query_engine.h"
@@ -34,13 +35,6 @@ using namespace vd;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string read_bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The peak resident memory of the process so far, in MiB.
 double peak_mib() {
@@ -72,7 +66,7 @@ void prepare(const fs::path& folder) {
     if (!fs::is_directory(dossier)) {
         std::vector<std::string> names;
         std::vector<std::string_view> lines;
-        const std::string text = read_bytes(list);
+        const std::string text = bench_support::read_bytes(list);
         split_lines(text, lines);
         for (const std::string_view line : lines)
             if (!line.empty()) names.emplace_back(line);
@@ -80,10 +74,7 @@ void prepare(const fs::path& folder) {
         build_exploration_index(*b.files, {folder.string(), names}, dossier, true);
         std::printf("index built in %.1f s\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    b.corpus.dossier_index = dossier;
-    read_sizes(read_bytes(fs::path(dossier) / "LONPARTS_M.txt"), "LONPARTS_M.txt", b.corpus);
-    load_index_tables(*b.files, dossier, b.corpus.tables);
-    b.corpus.tab_valeur_texte.assign(static_cast<std::size_t>(b.corpus.nb_textes) + 1, 0);
+    bench_support::load_index(*b.files, dossier, b.corpus);
     b.grid = std::make_unique<PageGrid>(page_grid_of(*b.files, b.corpus));
     // The form whose frequency is nearest to 1,000.
     std::int64_t best = -1;
@@ -170,6 +161,10 @@ int main(int argc, char** argv) {
     first_run("concordance of 1,000 lines", concordance_query());
     std::printf("peak memory: %.0f MiB with the corpus loaded, %.0f MiB more after the first runs\n", loaded,
                 peak_mib() - loaded);
+    // The later runs find the pages of their query read.
+    for (const QueryPanel& q : {query(0, "maison"), query(2, "maison_SF"), query(2, "$SFp "), query(2, "$DFS maison_SF"),
+                                query(0, "le roi"), concordance_query()})
+        run_once(*bench().grid, q);
     argv[1] = argv[0];
     int rest = argc - 1;
     benchmark::Initialize(&rest, argv + 1);

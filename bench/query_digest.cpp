@@ -11,11 +11,10 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "open_index.h"
 #include "exploration/index/open_corpus.h"
 #include "exploration/index/query_engine.h"
 #include "platform/failure.h"
@@ -26,13 +25,6 @@ using namespace vd;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string read_bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 struct Case {
     const char* name;
@@ -128,10 +120,7 @@ int main(int argc, char** argv) {
     DriveTable drives;
     FileSystem files(drives);
     OpenCorpus corpus;
-    corpus.dossier_index = index.string();
-    read_sizes(read_bytes(index / "LONPARTS_M.txt"), "LONPARTS_M.txt", corpus);
-    load_index_tables(files, corpus.dossier_index, corpus.tables);
-    corpus.tab_valeur_texte.assign(static_cast<std::size_t>(corpus.nb_textes) + 1, 0);
+    bench_support::load_index(files, index, corpus);
     PageGrid grid = page_grid_of(files, corpus);
     for (const Case& c : cases) {
         QueryPanel q;
