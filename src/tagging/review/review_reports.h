@@ -1,0 +1,39 @@
+#pragma once
+// The reports and status files a review session starts from, read and checked before anything is
+// loaded or written: a line out of its file's shape, or a file cut short (its last line without line
+// end), throws Failure naming the file and the line, with a short quote of the line. A session that
+// started on such a file would silently leave occurrences or cases out.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vd {
+
+// `text` for a failure message: at most 40 characters, "..." after a longer one, control characters
+// shown as "?".
+std::string quote_line(std::string_view text);
+
+// The lines of a report "key TAB count TAB values" (#INDEX_ms.txt, #INDEX_LEMMES.txt): the key is the
+// text before the first TAB, the values the text after the second TAB, or after the first when there
+// is no second. Clears and fills `keys` and `values`. Throws Failure for a file cut short, a line
+// without TAB, with an empty key or without values.
+void read_report(std::string_view text, std::string_view path, std::vector<std::string>& keys,
+                 std::vector<std::string>& values);
+
+// Throws Failure (file `path`, line `line`) unless `positions` is token numbers from 1 to `tokens`
+// joined by "-".
+void check_positions(std::string_view positions, std::size_t tokens, std::string_view path, long line);
+
+// The statuses of #F_ETAT.txt, one a line, "0" or "1", as many as `nb_cas`. Throws Failure otherwise.
+std::vector<std::string> read_case_statuses(std::string_view text, std::string_view path, std::size_t nb_cas);
+
+// Checks a session summary (#BILAN.txt): empty, or lines "key TAB decision", the decision being digits
+// from 0 to 5, the last line ended. Throws Failure otherwise.
+void check_summary(std::string_view text, std::string_view path);
+
+// Throws Failure when the non-empty `text` does not end with a line end: the file was cut short.
+void require_last_line_end(std::string_view text, std::string_view path);
+
+}  // namespace vd
