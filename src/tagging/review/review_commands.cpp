@@ -99,6 +99,7 @@ void ReviewCommands::smn_lev_Click() {
     load_review_grid(fs, form_.dossier_liste, form_.tab_liste, progress, loaded);
     for (std::size_t k = 0; k < loaded.positions_cas.size(); ++k)
         check_positions(loaded.positions_cas[k], loaded.balises_table.size(), index_ms, static_cast<long>(k + 1));
+    check_case_occurrences(loaded.cles_cas, loaded.positions_cas, loaded.statuts_cas, loaded.balises_table, index_ms);
 
     const std::string dossier_secondaire = sorven + "/AVANT_LEVCON/" + texte_horodatage;
     fs.create_folder(dossier_secondaire);

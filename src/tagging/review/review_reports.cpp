@@ -4,6 +4,9 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/case_rules.h"
+#include "toolkit/string_split.h"
+#include "toolkit/token_tags.h"
 
 namespace vd {
 
@@ -102,6 +105,30 @@ void check_summary(std::string_view text, std::string_view path) {
         bool shaped = tab != std::string_view::npos && tab > 0 && tab + 1 < line.size();
         for (std::size_t i = tab + 1; shaped && i < line.size(); ++i) shaped = line[i] >= '0' && line[i] <= '5';
         if (!shaped) fail("ligne de bilan mal formée : "_w, line, path, n + 1);
+    }
+}
+
+void check_case_occurrences(const std::vector<std::string>& keys, const std::vector<std::string>& positions,
+                            const std::vector<std::string>& statuses, const std::vector<std::string>& tags,
+                            std::string_view path) {
+    StringSplit pieces;
+    std::string lower;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        if (k < statuses.size() && statuses[k] != "0") continue;
+        const ParsedTag key = ANALYSER_BALISE(keys[k]);
+        DECOUPER_CHAINE(positions[k], "-", pieces);
+        for (const std::string_view piece : pieces) {
+            const auto number = parse_whole(piece);
+            const std::string& tag = tags[static_cast<std::size_t>(*number - 1)];
+            if (tag == keys[k] || tag == "<M >") continue;
+            const ParsedTag cell = ANALYSER_BALISE(tag);
+            if (cell.forme_balise.empty()) continue;
+            lower.assign(cell.forme_balise);
+            MINUSCULISER(lower);
+            if (lower == key.forme_balise && cell.lemme_balise == key.lemme_balise) continue;
+            throw Failure("position " + std::string(piece) + " sur un autre mot : " + quote_line(tag),
+                          std::string(path), static_cast<long>(k + 1));
+        }
     }
 }
 

@@ -33,6 +33,15 @@ std::vector<std::string> read_case_statuses(std::string_view text, std::string_v
 // from 0 to 5, the last line ended. Throws Failure otherwise.
 void check_summary(std::string_view text, std::string_view path);
 
+// Checks that every position of a case not yet reviewed (status "0") holds that case's word in the
+// token table: the tag of the key, its form as the text spells it (the key's is lower-cased), or a
+// token a kept compound absorbed ("<M >" or a form left empty). Throws Failure naming `path` (the
+// case index) and the case's line otherwise: the texts changed since the index was written, and the
+// review would rewrite other words.
+void check_case_occurrences(const std::vector<std::string>& keys, const std::vector<std::string>& positions,
+                            const std::vector<std::string>& statuses, const std::vector<std::string>& tags,
+                            std::string_view path);
+
 // Throws Failure when the non-empty `text` does not end with a line end: the file was cut short.
 void require_last_line_end(std::string_view text, std::string_view path);
 

@@ -87,6 +87,23 @@ TEST(ReviewReports, AMalformedOrCutFileNamesItsLineAndQuotesItShortly) {
     }
 }
 
+TEST(ReviewReports, PendingCasesMustPointAtTheirWord) {
+    const std::vector<std::string> keys = {"<M f=la l=1e.P:fs/0.SM >", "<M f=porte l=0.SF:s/1er.V:3s >"};
+    // The form as the text spells it, a token absorbed by a compound, an empty one, another word.
+    const std::string_view article = "<M f= l=le_DÂ x=ms >"_w;
+    const std::vector<std::string> tags = {"<M f=La l=1e.P:fs/0.SM >", "<M >", std::string(article),
+                                           "<M f=chat l=chat_SM >", "<M  f=porte l=porte_SF x=s >"};
+    EXPECT_NO_THROW(check_case_occurrences(keys, {"1-2-3", "5"}, {"0", "1"}, tags, "I"));
+    try {
+        check_case_occurrences(keys, {"1-4", "5"}, {"0", "1"}, tags, "I");
+        ADD_FAILURE() << "no failure";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.message(), "Erreur : position 4 sur un autre mot : <M f=chat l=chat_SM > (fichier I, ligne 1)");
+    }
+    // A case not yet reviewed whose word was given a reading: the index is older than the texts.
+    EXPECT_THROW(check_case_occurrences(keys, {"1", "5"}, {"0", "0"}, tags, "I"), Failure);
+}
+
 TEST(ReviewReports, PendingCompoundCasesMustPointAtMarks) {
     const std::vector<std::string> tags = {"<MK f=au_lieu_du z=03 >", "<M f=au >", "<MC f=a_b z=02 >", "<M >"};
     // Case 1, reviewed, may point at the compound it became; case 2 at a mark or an absorbed mark.

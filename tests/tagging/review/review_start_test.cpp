@@ -164,6 +164,9 @@ TEST_F(ReviewStart, AMalformedReportStopsTheStartWritingNothing) {
          "(fichier d:/C/SORVEN_TT/#INDEX_ms.txt, ligne 3)"},
         {"#INDEX_ms.txt", "<M f=la l=1e.P:fs/0.SM >\t18\t4-116\r\n<M f=a >\t1\t1\r\n<M f=b >\t1\t2\r\n",
          "Erreur : position 116 hors du corpus (115 unités) (fichier d:/C/SORVEN_TT/#INDEX_ms.txt, ligne 1)"},
+        {"#INDEX_ms.txt", "<M f=la l=1e.P:fs/0.SM >\t18\t4-5\r\n<M f=a >\t1\t1\r\n<M f=b >\t1\t2\r\n",
+         "Erreur : position 5 sur un autre mot : <M f=soupe l=soupe_SF x=s > (fichier d:/C/SORVEN_TT/#INDEX_ms.txt, "
+         "ligne 1)"},
         {"#INDEX_LEMMES.txt", std::string(300, '\0'),
          "Erreur : fichier incomplet, dernière ligne sans fin de ligne : " + std::string(40, '?') +
              "... (fichier d:/C/SORVEN_TT/#INDEX_LEMMES.txt, ligne 1)"},
