@@ -49,7 +49,7 @@ VD_FUZZ_ENTRY(review_reports) {
                 fuzz::check(input.empty() || input.back() == '\n' || input.back() == '\r', "an accepted summary ends its line");
                 break;
             case 4:
-                read_index_mk(input, path, keys, values);
+                read_report(input, path, keys, values, ReportValues::after_last_tab);
                 for (const std::string& positions : values) fuzz::check(!positions.empty(), "positions present");
                 break;
             default:

@@ -56,27 +56,6 @@ std::string index_mk_text(const std::vector<std::string>& keys, const std::vecto
     return text;
 }
 
-void read_index_mk(std::string_view text, std::string_view path, std::vector<std::string>& keys,
-                   std::vector<std::string>& positions) {
-    keys.clear();
-    positions.clear();
-    require_last_line_end(text, path);
-    std::vector<std::string_view> lines;
-    split_lines(text, lines);
-    for (std::size_t n = 0; n < lines.size(); ++n) {
-        const std::string_view line = lines[n];
-        const std::size_t first = line.find('\t');
-        const auto number = static_cast<long>(n + 1);
-        if (first == std::string_view::npos)
-            throw Failure("ligne sans tabulation : " + quote_line(line), std::string(path), number);
-        if (first == 0) throw Failure(std::string("ligne sans clé : "_w) + quote_line(line), std::string(path), number);
-        keys.emplace_back(line.substr(0, first));
-        positions.emplace_back(line.substr(line.rfind('\t') + 1));
-        if (positions.back().empty())
-            throw Failure("ligne sans positions : " + quote_line(line), std::string(path), number);
-    }
-}
-
 void check_compound_positions(const std::vector<std::string>& positions, const std::vector<std::string>& tags,
                               long dernier_cas, std::string_view path) {
     StringSplit pieces;

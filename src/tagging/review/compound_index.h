@@ -2,7 +2,7 @@
 // The index of the compound marks ("<MK f=au_lieu_du z=03 >") that the review of ambiguous compounds
 // works through: one case a compound form, its key the lower-cased f= value, its occurrences the
 // token numbers of its marks. Built while the review loads the texts, written as #INDEX_MK.txt and
-// read back by the sessions that follow.
+// read back by the sessions that follow (read_report, its values after the last TAB).
 
 #include <cstddef>
 #include <string>
@@ -36,12 +36,6 @@ private:
 
 // The text of #INDEX_MK.txt: a line "key TAB positions" CR LF per case.
 std::string index_mk_text(const std::vector<std::string>& keys, const std::vector<std::string>& positions);
-
-// The lines of #INDEX_MK.txt at `path`: the key before the first TAB, the positions after the last.
-// Clears and fills both. Throws Failure naming the file and the line for a file cut short, a line
-// without TAB, with an empty key or without positions.
-void read_index_mk(std::string_view text, std::string_view path, std::vector<std::string>& keys,
-                   std::vector<std::string>& positions);
 
 // Checks the positions of the index (case k, from 1, on line k of `path`) against the token tags of
 // the texts: numbers of tokens, and for every case after `dernier_cas` (not yet reviewed) tokens that

@@ -47,7 +47,8 @@ void ReviewCommands::smn_lca_Click() {
     check_summary(loaded.texte_bilan, bilan);
     const std::string index_path = loaded.dossier_session + "/#INDEX_MK.txt";
     if (fs.file_exists(index_path))
-        read_index_mk(fs.read_file(index_path), index_path, loaded.cles_cas, loaded.positions_cas);
+        read_report(fs.read_file(index_path), index_path, loaded.cles_cas, loaded.positions_cas,
+                    ReportValues::after_last_tab);
 
     require_list_names(form_.tab_liste, form_.dossier_liste);
     PictureProgressBoxes progress(control("A_BARRE"), control("A_BARRE2"));

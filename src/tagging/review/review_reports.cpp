@@ -38,7 +38,7 @@ void require_last_line_end(std::string_view text, std::string_view path) {
 }
 
 void read_report(std::string_view text, std::string_view path, std::vector<std::string>& keys,
-                 std::vector<std::string>& values) {
+                 std::vector<std::string>& values, ReportValues where) {
     keys.clear();
     values.clear();
     require_last_line_end(text, path);
@@ -50,7 +50,8 @@ void read_report(std::string_view text, std::string_view path, std::vector<std::
         if (first == std::string_view::npos) fail("ligne sans tabulation : ", line, path, n + 1);
         if (first == 0) fail("ligne sans clé : "_w, line, path, n + 1);
         const std::string_view after = line.substr(first + 1);
-        const std::size_t second = after.find('\t');
+        const std::size_t second =
+            where == ReportValues::after_last_tab ? after.rfind('\t') : after.find('\t');
         const std::string_view found = second == std::string_view::npos ? after : after.substr(second + 1);
         if (found.empty()) fail("ligne sans valeurs : ", line, path, n + 1);
         keys.emplace_back(line.substr(0, first));

@@ -15,12 +15,16 @@ namespace vd {
 // shown as "?".
 std::string quote_line(std::string_view text);
 
-// The lines of a report "key TAB count TAB values" (#INDEX_ms.txt, #INDEX_LEMMES.txt): the key is the
-// text before the first TAB, the values the text after the second TAB, or after the first when there
-// is no second. Clears and fills `keys` and `values`. Throws Failure for a file cut short, a line
-// without TAB, with an empty key or without values.
+// Where the values of a report line stand: after its second TAB (or its first, when it has only one),
+// as in #INDEX_ms.txt and #INDEX_LEMMES.txt, or after its last, as in #INDEX_MK.txt.
+enum class ReportValues { after_second_tab, after_last_tab };
+
+// The lines of a report "key TAB count TAB values" (#INDEX_ms.txt, #INDEX_LEMMES.txt, #INDEX_MK.txt):
+// the key is the text before the first TAB, the values stand where `where` says. Clears and fills
+// `keys` and `values`. Throws Failure for a file cut short, a line without TAB, with an empty key or
+// without values.
 void read_report(std::string_view text, std::string_view path, std::vector<std::string>& keys,
-                 std::vector<std::string>& values);
+                 std::vector<std::string>& values, ReportValues where = ReportValues::after_second_tab);
 
 // Throws Failure (file `path`, line `line`) unless `positions` is token numbers from 1 to `tokens`
 // joined by "-".

@@ -17,7 +17,7 @@ TEST(ReviewReports, WellFormedReportsAreRead) {
     read_report("<M f=la l=1e.P:fs/0.SM >\t18\t4-11\r\n<M f=a >\t7-9\n", "#INDEX_ms.txt", keys, values);
     EXPECT_EQ(keys, (std::vector<std::string>{"<M f=la l=1e.P:fs/0.SM >", "<M f=a >"}));
     EXPECT_EQ(values, (std::vector<std::string>{"4-11", "7-9"}));
-    read_index_mk("a_b\t3-8\r\nc_d\t2\t7-9\r\n", "#INDEX_MK.txt", keys, values);
+    read_report("a_b\t3-8\r\nc_d\t2\t5\t7-9\r\n", "#INDEX_MK.txt", keys, values, ReportValues::after_last_tab);
     EXPECT_EQ(keys, (std::vector<std::string>{"a_b", "c_d"}));
     EXPECT_EQ(values, (std::vector<std::string>{"3-8", "7-9"}));
     EXPECT_EQ(read_case_statuses("0\r\n1\r\n", "#F_ETAT.txt", 2), (std::vector<std::string>{"0", "1"}));
@@ -67,10 +67,12 @@ TEST(ReviewReports, AMalformedOrCutFileNamesItsLineAndQuotesItShortly) {
          "Erreur : ligne de bilan mal formée : <M f=b > (fichier B, ligne 2)"},
         {"summary decision not 0 to 5", [&] { check_summary("a_b\t7\r\n", "B"); },
          "Erreur : ligne de bilan mal formée : a_b?7 (fichier B, ligne 1)"},
-        {"index of compounds cut", [&] { read_index_mk("a_b\t3-8\r\nc_d\t9", "I", keys, values); },
+        {"index of compounds cut",
+         [&] { read_report("a_b\t3-8\r\nc_d\t9", "I", keys, values, ReportValues::after_last_tab); },
          "Erreur : fichier incomplet, dernière ligne sans fin de ligne : c_d?9 (fichier I, ligne 2)"},
-        {"index of compounds without positions", [&] { read_index_mk("a_b\t\r\n", "I", keys, values); },
-         "Erreur : ligne sans positions : a_b? (fichier I, ligne 1)"},
+        {"index of compounds without positions",
+         [&] { read_report("a_b\t2\t\r\n", "I", keys, values, ReportValues::after_last_tab); },
+         "Erreur : ligne sans valeurs : a_b?2? (fichier I, ligne 1)"},
         {"last case reviewed unreadable", [&] { read_last_case_reviewed(garbage, "E"); },
          "Erreur : numéro de cas illisible : " + std::string(40, '?') + "... (fichier E, ligne 1)"},
         {"last case reviewed negative", [&] { read_last_case_reviewed("-1", "E"); },
