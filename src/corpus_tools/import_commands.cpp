@@ -103,9 +103,18 @@ void ImportCommands::smn_eur_Click() {
     const std::vector<std::string> month_names =
         services.files.read_lines(form_.resource_path() + "\\utilitaires/noms_de_mois.txt");
     if (!choose_list()) return;
-    IMPORTER_EUROPRESSE(services.files, form_.dossier_liste, month_names, HORODATAGE(services.clock));
+    const EuropresseCounts counts =
+        IMPORTER_EUROPRESSE(services.files, form_.dossier_liste, month_names, HORODATAGE(services.clock));
     std::string message = form_.dossier_liste;
     message += "  Terminé"_w;
+    if (counts.replaced > 0) {
+        // A journal-day file of an earlier run is replaced by this run's articles: the user is told
+        // where its earlier articles are.
+        message += "\r\n";
+        append_whole(message, counts.replaced);
+        message += " fichiers journal-jour remplacés ; leur contenu précédent est gardé dans "_w;
+        message += counts.backup_folder;
+    }
     services.dialogs.message(message);
 }
 
