@@ -134,9 +134,21 @@ void ImportCommands::smn_acr_Click() {
     if (!source) return;
     form_.chemin_fichier = *source;
     std::chrono::steady_clock::time_point heure_debut{};
-    IMPORTER_FICHIER_SEPARATEURS(services.files, *source, *separator,
-                                 [&] { heure_debut = services.clock.monotonic(); });
-    services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
+    const SeparatorImport result = IMPORTER_FICHIER_SEPARATEURS(
+        services.files, *source, *separator, HORODATAGE(services.clock), [&] { heure_debut = services.clock.monotonic(); });
+    if (!result.separator_found) {
+        services.dialogs.message(std::string("Aucune ligne ne commence par le séparateur "_w) + *separator + " dans " +
+                                 *source + std::string(" : rien n'est écrit."_w));
+        return;
+    }
+    std::string message("Terminé en "_w);
+    message += DUREE_ECOULEE(services.clock, heure_debut);
+    if (!result.backup_folder.empty()) {
+        message += "\r\n";
+        message += "Fichiers précédents gardés dans "_w;
+        message += result.backup_folder;
+    }
+    services.dialogs.message(message);
 }
 
 void ImportCommands::smn_pc_Click() {
