@@ -4,6 +4,7 @@
 // makes: a non-empty line holds a ",".
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +19,12 @@ namespace vd {
 // without "," throws vd::Failure("ligne sans virgule") naming the file and the line.
 DictionaryLine checked_dictionary_line(std::string_view line, std::string_view file, long number);
 [[noreturn]] void throw_line_without_comma(std::string_view file, long number);
+
+// Appends `line` and CR LF to a log or bucket text being built.
+inline void append_line(std::string& out, std::string_view line) {
+    out += line;
+    out += "\r\n";
+}
 
 // One non-empty line of a bucket text, with its bucket, its number from 1 in its file, and its form
 // and analyses (views into the text).

@@ -12,15 +12,6 @@
 
 namespace vd {
 
-namespace {
-
-void log_line(std::string& log, std::string_view line) {
-    log += line;
-    log += "\r\n";
-}
-
-}  // namespace
-
 LemmaRemovalResult remove_lemmas(const DictionaryTexts& dico, std::string_view list, std::string_view dico_folder) {
     std::vector<std::string_view> lines;
     split_lines(list, lines);
@@ -46,7 +37,7 @@ LemmaRemovalResult remove_lemmas(const DictionaryTexts& dico, std::string_view l
             }
         }
         if (nb_removed == 0) {
-            log_line(kept, l.text);
+            append_line(kept, l.text);
             return;
         }
         std::string rebuilt(l.forme);
@@ -60,11 +51,11 @@ LemmaRemovalResult remove_lemmas(const DictionaryTexts& dico, std::string_view l
         }
         if (first) {
             ++result.suppressions;
-            log_line(result.suppressions_faites, l.forme);
+            append_line(result.suppressions_faites, l.forme);
         } else {
             ++result.simplifications;
-            log_line(result.simplifications_faites, l.forme);
-            log_line(kept, rebuilt);
+            append_line(result.simplifications_faites, l.forme);
+            append_line(kept, rebuilt);
         }
     });
     return result;
@@ -136,7 +127,7 @@ ParticipleResult correct_participles(const DictionaryTexts& dico, std::string_vi
                 if (!apply_participle_rule(a, gone)) break;
                 ++result.simplifications;
             }
-            if (gone) log_line(result.suppressions_1, l.text);
+            if (gone) append_line(result.suppressions_1, l.text);
         }
         std::string rebuilt(forme);
         rebuilt += ',';
@@ -150,7 +141,7 @@ ParticipleResult correct_participles(const DictionaryTexts& dico, std::string_vi
         if (first) {
             ++result.suppressions;
         } else {
-            log_line(result.buckets[bucket_index(l.key)], rebuilt);
+            append_line(result.buckets[bucket_index(l.key)], rebuilt);
         }
     });
     return result;

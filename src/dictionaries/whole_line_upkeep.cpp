@@ -33,11 +33,6 @@ DictionaryTexts texts_of(const SimpleFormDictionary& table) {
     return texts;
 }
 
-void log_line(std::string& log, std::string_view line) {
-    log += line;
-    log += "\r\n";
-}
-
 }  // namespace
 
 ReadyLinesResult integrate_ready_lines(const DictionaryTexts& dico, std::string_view input, std::string_view input_name) {
@@ -69,7 +64,7 @@ ReadyLinesResult integrate_ready_lines(const DictionaryTexts& dico, std::string_
             refused = it != sorted.end() && std::string_view(*it).starts_with(forme);
         }
         if (refused) {
-            log_line(result.lignes_refusees, line);
+            append_line(result.lignes_refusees, line);
             continue;
         }
         ++result.ajouts;
@@ -133,7 +128,7 @@ SecondDictionaryResult merge_second_dictionary(const DictionaryTexts& dico, cons
             const std::string_view forme = form_before_comma(line);
             const BucketKey key = CLE_ALPHA_LONGUEUR(forme);
             if (!has_bucket_file(key)) {
-                log_line(result.complement_pbs, line);
+                append_line(result.complement_pbs, line);
                 continue;
             }
             FormChains::Bucket& b = table.buckets[bucket_index(key)];
@@ -147,7 +142,7 @@ SecondDictionaryResult merge_second_dictionary(const DictionaryTexts& dico, cons
                 continue;
             }
             for (std::uint32_t at = it->second.first; at != FormChains::none; at = b.next[at])
-                if (b.lines[at] != line) log_line(result.complement_pbs, line);
+                if (b.lines[at] != line) append_line(result.complement_pbs, line);
         }
     });
     result.buckets.reserve(nb_dictionary_buckets);
@@ -184,10 +179,10 @@ LineRemovalResult remove_listed_lines(const DictionaryTexts& dico, std::string_v
         for (std::string_view line : lines) {
             if (line.empty()) continue;
             if (listed.contains(line)) {
-                log_line(result.suppressions, line);
+                append_line(result.suppressions, line);
                 ++result.suppressions_faites;
             } else {
-                log_line(kept, line);
+                append_line(kept, line);
             }
         }
         result.buckets.push_back(std::move(kept));
