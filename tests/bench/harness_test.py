@@ -114,9 +114,14 @@ class GoldTest(unittest.TestCase):
         ]
         ma = gold.GoldToken("ma", ("son",), ("DET",))
         la = gold.GoldToken("la", ("le",), ("DET",))
+        elle_meme = gold.GoldToken("elle-même", ("lui-même",), ("PRON",))
+        auxquels = gold.GoldToken("auxquels", ("à", "lequel"), ("ADP", "PRON"))
         rows += [
             ("every possessive is son in the gold", "mon_D", "fs", ma, (True, True)),
             ("an article under its own form is no convention of the gold", "la_D", "fs", la, (False, False)),
+            ("a strong pronoun with même under its masculine", "elle-même_P", "", elle_meme, (True, True)),
+            ("an inflected contraction under its masculine singular", "auquel_P", "", auxquels, (True, True)),
+            ("a contraction under another word", "lequel_D", "", auxquels, (True, False)),
         ]
         for name, value, x, token, expected in rows:
             with self.subTest(name):
