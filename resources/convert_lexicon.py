@@ -721,7 +721,8 @@ def noun_lemma_lines(lines, analyse, adjectives_first=frozenset()):
             continue
         own = next(iter(noun_lemmas))
         for lemma, code, line in readings:
-            if own == lemma or own not in own_singulars(form, code):
+            if reform_key(own) == reform_key(lemma) or own not in own_singulars(form, code):
+                # The same lemma, or its spelling of another side of the reform (entraineur, entraîneur).
                 continue
             if adjective_lemmas or adjectives[form]:
                 # The form is also an adjective (nouvelle, droite, nette): the integration would file the
@@ -774,7 +775,7 @@ def feminine_noun_lines(lines, analyse, adjectives_first=frozenset()):
         if code[:2] not in ("SF", "RF"):
             continue
         own = form if code[2:3] in ("S", "X") else singulars.get((lemma, form))
-        if own and own != lemma:
+        if own and reform_key(own) != reform_key(lemma):
             candidates.setdefault(form, []).append((own, lemma, code, line))
     adjectives_of_other_lemmas = {line.split(",", 1)[0] for line in lines
                                   if line.rsplit(",", 1)[1].startswith("J")}

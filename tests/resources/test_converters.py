@@ -266,14 +266,15 @@ class LexiconChoices(unittest.TestCase):
     def test_nouns_under_their_own_lemma(self):
         lines = ["carrière,carrier,SFS", "plaines,plain,RFP", "gourmettes,gourmette,SFP",
                  "joueuse,joueur,SFS", "nette,net,SFS", "nette,net,JFS", "droite,droit,RFS", "fieux,fieu,SMP",
-                 "moyenne,moyen,RFS"]
+                 "moyenne,moyen,RFS", "entraineur,entraîneur,SMS"]
         analyses = {"carrière": ({"carrière"}, set()), "plaines": ({"plaine"}, set()),
                     "gourmettes": ({"gourmet"}, set()), "joueuse": ({"joueur"}, {"joueur"}),
                     "nette": ({"nette"}, set()), "droite": ({"droite"}, {"droit"}), "fieux": ({"fiel"}, set()),
-                    "moyenne": ({"moyenne"}, set())}
+                    "moyenne": ({"moyenne"}, set()), "entraineur": ({"entraineur"}, set())}
         drop, add = convert_lexicon.noun_lemma_lines(lines, lambda forms: analyses, {"moyen"})
         # gourmet and fiel are not the forms' own singular; joueur is the lexicon's lemma already; nette and
-        # droite are adjectives too, and moyen an adjective listed first, which the analyser lacks here.
+        # droite are adjectives too, and moyen an adjective listed first, which the analyser lacks here; the
+        # analyser's entraineur is the reformed spelling of the lemma.
         self.assertEqual(drop, {"carrière,carrier,SFS", "plaines,plain,RFP"})
         self.assertEqual(add, ["carrière,carrière,SFS", "plaines,plaine,SFP"])
 
@@ -317,7 +318,7 @@ class LexiconChoices(unittest.TestCase):
                  "communes,commun,RFP", "amie,ami,RFS", "cathédrale,cathédrale,SFS", "cathédrale,cathédral,JFS",
                  "souris,souris,SFX", "fois,foi,SFP", "foi,foi,SFS", "bonne,bon,RFS", "bonnes,bon,RFP",
                  "maternelle,maternelle,SFS", "maternelle,maternel,JFS", "productrice,producteur,RFS",
-                 "productrices,producteur,RFP", "meilleure,meilleur,RFS"]
+                 "productrices,producteur,RFP", "meilleure,meilleur,RFS", "boite,boîte,SFS"]
         analyses = {"commune": ({"commune"}, {"commun"}), "communes": ({"commune"}, {"commun"}),
                     "amie": ({"ami"}, {"ami"}), "cathédrale": ({"cathédrale"}, set()),
                     "bonne": ({"bonne"}, {"bon"}), "bonnes": ({"bonne"}, {"bon"}),
@@ -327,7 +328,8 @@ class LexiconChoices(unittest.TestCase):
                                                              {"bon", "maternel"})
         # A feminine noun always; a noun-adjective where the analyser has the noun as a word of its own (not
         # amie, under ami), or where it is an agent noun in -trice (not meilleure), unless its adjective is
-        # listed first (bonne, maternelle); fois stays the plural of foi.
+        # listed first (bonne, maternelle); fois stays the plural of foi, and the reformed boite under its
+        # traditional spelling.
         self.assertEqual(drop, {"actrice,acteur,SFS", "actrices,acteur,SFP", "commune,commun,RFS",
                                 "communes,commun,RFP", "productrice,producteur,RFS",
                                 "productrices,producteur,RFP"})
