@@ -667,14 +667,18 @@ def rare_homograph_lines(lines, analyse, listed=()):
 # A verb whose own forms (those that are no noun or adjective) occur fewer times than this in the novels of
 # the frequency list is rare: the finite forms it shares with nouns and adjectives lose its readings.
 RARE_VERB_USES = 20
+# Nor does one whose forms of no other reading occur less than this share of the times the shared form does.
+RARE_VERB_SHARE = 0.1
 
 
-def rare_verb_lines(lines, frequencies, threshold=RARE_VERB_USES):
+def rare_verb_lines(lines, frequencies, threshold=RARE_VERB_USES, share=RARE_VERB_SHARE):
     """The finite verb readings of nouns and adjectives that belong to verbs hardly used (chose of choser,
-    monde of monder, chambre of chambrer, talent of taler): out of context they only make a frequent word
-    ambiguous. A verb's use is the count, in `frequencies` (form -> count in the novels), of its forms that
-    have no other reading; the verb keeps those forms, and its participles and infinitive (élu, baptisé:
-    "il est élu" needs the participle of a verb that novels seldom use)."""
+    monde of monder, chambre of chambrer, talent of taler), or used far less than the noun or adjective
+    (rue of ruer, nuit of nuire, siège of siéger): out of context they only make a frequent word ambiguous.
+    A verb's use is the count, in `frequencies` (form -> count in the novels), of its forms that have no
+    other reading; a finite reading goes when that use is below `threshold`, or below `share` times the
+    count of the form itself. The verb keeps its forms of no other reading, and its participles and
+    infinitive (élu, baptisé: "il est élu" needs the participle of a verb that novels seldom use)."""
     categories = collections.defaultdict(set)
     verb_forms = collections.defaultdict(set)
     for line in lines:
@@ -687,7 +691,8 @@ def rare_verb_lines(lines, frequencies, threshold=RARE_VERB_USES):
     rare = set()
     for line in lines:
         form, lemma, code = line.split(",", 2)
-        if re.fullmatch(r"V[1-6][1-8]", code) and categories[form] & {"S", "R", "J"} and uses[lemma] < threshold:
+        if (re.fullmatch(r"V[1-6][1-8]", code) and categories[form] & {"S", "R", "J"}
+                and (uses[lemma] < threshold or uses[lemma] < share * frequencies.get(form, 0))):
             rare.add(line)
     return rare
 
@@ -840,8 +845,10 @@ def noun_adjective_lines(lines, analyse):
 
 def irregular_plural_lines(lines, analyse):
     """Plural nouns that the lexicon files under themselves though their singular is another word (yeux, whose
-    singular is œil): where Apertium's analyser gives the plural one noun lemma that the lexicon has as a
-    singular noun of the same gender, the plural takes it. Returns (lines to drop, lines to add)."""
+    singular is œil; années-lumière, année-lumière): where Apertium's analyser gives the plural one noun
+    lemma, or for a hyphenated plural that the analyser lacks, the form with each part's final s or x
+    dropped, and the lexicon has it as a singular noun of the same gender, the plural takes it. Returns
+    (lines to drop, lines to add)."""
     singular_nouns = set()
     plurals = {}
     for line in lines:
@@ -854,6 +861,8 @@ def irregular_plural_lines(lines, analyse):
     drop, add = set(), []
     for form, readings in plurals.items():
         nouns = analyses.get(form, (set(), set()))[0]
+        if not nouns and "-" in form:
+            nouns = {"-".join(part[:-1] if part[-1:] in ("s", "x") else part for part in form.split("-"))}
         if len(nouns) != 1:
             continue
         singular = next(iter(nouns))

@@ -39,7 +39,8 @@ CATEGORIES = {
     "INTJ": ("M",),
     "PART": ("A",),
 }
-# X and SYM (foreign words, symbols) accept any category.
+# X and SYM (foreign words, symbols) accept any category. UD does not lemmatise foreign words: the gold
+# gives an X token its own form as lemma, or "_"; any lemma counts there.
 ANY_CATEGORY = ("X", "SYM")
 
 # Gold lemmas of grammatical words -> the workbench lemmas that stand for them, where UD follows a
@@ -77,13 +78,18 @@ CONTRACTION_LEMMAS = {
 PARTICIPLE_UPOS = ("ADJ", "VERB", "AUX")
 
 # Words whose part of speech French grammar and UD name differently: the workbench follows the grammars
-# (donc a coordinating conjunction, tout before an article a determiner, voire and peu adverbs, la plupart
-# a pronoun).
+# (donc a coordinating conjunction, tout before an article and quel determiners, différents before a noun
+# an adjective, voire and peu adverbs, oui and non adverbs of affirmation and negation, la plupart a
+# pronoun).
 # Words that stand only in locutions (afin de, auprès de, parce que, quant à, vis-à-vis de) take the
 # locution's category in the workbench (preposition, conjunction) and ADV in UD.
 WORD_CATEGORIES = {
     ("donc", "ADV"): ("CC",),
     ("tout", "ADJ"): ("D",),
+    ("quel", "ADJ"): ("D",),
+    ("différent", "DET"): ("J",),
+    ("oui", "INTJ"): ("A",),
+    ("non", "INTJ"): ("A",),
     ("voire", "CCONJ"): ("A",),
     ("peu", "NOUN"): ("A",),
     ("plupart", "NOUN"): ("P",),
@@ -269,6 +275,8 @@ def lemma_matches(token, gold_lemma, upos, lemma, category, x_value):
         return True
     if category == "ABR" and g == _fold(token.form):
         return True  # UD keeps an abbreviation as its lemma (M.), the workbench writes the word (monsieur)
+    if upos == "X" and gold_lemma in (token.form, "_"):
+        return True
     return participle_convention(token, upos, category, x_value)
 
 

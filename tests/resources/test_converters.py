@@ -377,12 +377,17 @@ class LexiconChoices(unittest.TestCase):
         self.assertEqual(sum(counts.values()), 5)
 
     def test_plurals_filed_under_themselves_take_their_singular(self):
-        lines = ["yeux,yeux,SMP", "œil,œil,SMS", "vacances,vacances,SFP", "cieux,cieux,SMP", "gens,gens,SMP"]
+        lines = ["yeux,yeux,SMP", "œil,œil,SMS", "vacances,vacances,SFP", "cieux,cieux,SMP", "gens,gens,SMP",
+                 "années-lumière,années-lumière,SFP", "année-lumière,année-lumière,SFS",
+                 "arrière-gardes,arrière-gardes,SFP", "arrière-garde,arrière-garde,SMS"]
         analyses = {"yeux": ({"œil"}, set()), "vacances": ({"vacance"}, set()), "cieux": ({"ciel"}, set()),
                     "gens": ({"gens"}, set())}
-        drop, add = convert_lexicon.irregular_plural_lines(lines, lambda forms: {f: analyses[f] for f in forms})
-        # The lexicon has no singular vacance or ciel here: only yeux moves.
-        self.assertEqual((drop, add), ({"yeux,yeux,SMP"}, ["yeux,œil,SMP"]))
+        drop, add = convert_lexicon.irregular_plural_lines(lines, lambda forms: {f: analyses[f] for f in forms
+                                                                                 if f in analyses})
+        # The lexicon has no singular vacance or ciel here: yeux moves, and a hyphenated plural that the
+        # analyser lacks to its singular of the same gender (not arrière-garde, masculine here).
+        self.assertEqual(drop, {"yeux,yeux,SMP", "années-lumière,années-lumière,SFP"})
+        self.assertEqual(sorted(add), ["années-lumière,année-lumière,SFP", "yeux,œil,SMP"])
 
     def test_rare_verbs_leave_the_nouns_they_share_forms_with(self):
         lines = ["chose,chose,SFS", "chose,choser,V31", "chosé,choser,VYMS", "chosé,chosé,JMS",
