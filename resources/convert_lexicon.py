@@ -843,6 +843,43 @@ def noun_adjective_lines(lines, analyse):
     return drop, add
 
 
+def pronoun_lines(lines, analyse):
+    """Forms that the lexicon has only as nouns and Apertium's analyser only as pronouns (uns, unes: the
+    plural of the noun un, where French writes the pronoun of les uns, les unes): the noun lines give way
+    to one pronoun line under the analyser's lemma. `analyse(forms)` gives for each form the lemmas of its
+    analyses when all are pronouns. Returns (lines to drop, lines to add)."""
+    nouns = collections.defaultdict(list)
+    others = set()
+    for line in lines:
+        form, _, code = line.split(",", 2)
+        if code[:1] == "S":
+            nouns[form].append(line)
+        else:
+            others.add(form)
+    asked = sorted(form for form in nouns if form not in others)
+    pronouns = analyse(asked)
+    drop, add = set(), []
+    for form in asked:
+        lemmas = pronouns.get(form)
+        if lemmas and len(lemmas) == 1:
+            drop.update(nouns[form])
+            add.append(f"{form},{next(iter(lemmas))},P")
+    return drop, add
+
+
+def apertium_pronoun_lemmas(analyser):
+    """A function that gives, for each form all of whose analyses in Apertium's analyser are pronouns, the
+    set of their lemmas."""
+    def analyse(forms):
+        lemmas = {}
+        for surface, analyses in run_analyser(analyser, forms):
+            readings = analyses.split("/")
+            if all("<prn>" in reading for reading in readings):
+                lemmas[t.minusculiser(surface)] = {t.minusculiser(r[:r.find("<")]) for r in readings}
+        return lemmas
+    return analyse
+
+
 def irregular_plural_lines(lines, analyse):
     """Plural nouns that the lexicon files under themselves though their singular is another word (yeux, whose
     singular is œil; années-lumière, année-lumière): where Apertium's analyser gives the plural one noun
@@ -1157,6 +1194,9 @@ def main(argv=None):
         conv.add_lines(add)
         drop, add = noun_adjective_lines(conv.lines, nouns)
         conv.drop(drop, "adjectif qui est aussi un nom (remplacé par un nom-adjectif)")
+        conv.add_lines(add)
+        drop, add = pronoun_lines(conv.lines, apertium_pronoun_lemmas(args.analyser))
+        conv.drop(drop, "nom qui n'est qu'un pronom pour Apertium (remplacé par le pronom)")
         conv.add_lines(add)
     lexicon_lines = list(conv.lines)
     conv.add_supplement("abréviations",

@@ -361,6 +361,15 @@ class LexiconChoices(unittest.TestCase):
                                        "partenaires,partenaire,RXP"])
         self.assertFalse({"vert", "connu"} & set(asked))
 
+    def test_nouns_that_are_only_pronouns_for_the_analyser(self):
+        lines = ["uns,un,SMP", "unes,un,SFP", "autres,autre,RXP", "rien,rien,SMS", "rien,rien,P", "chat,chat,SMS"]
+        pronouns = {"uns": {"un"}, "unes": {"un"}, "rien": {"rien"}}
+        drop, add = convert_lexicon.pronoun_lines(lines, lambda forms: {f: pronouns[f] for f in forms
+                                                                        if f in pronouns})
+        # autres is a noun-adjective and rien a pronoun already: only the forms that are nouns alone change.
+        self.assertEqual(drop, {"uns,un,SMP", "unes,un,SFP"})
+        self.assertEqual(sorted(add), ["unes,un,P", "uns,un,P"])
+
     def test_reformed_spellings_take_the_traditional_lemma(self):
         reformed = {"abime,abime,SMS", "abime,abimer,V31", "entrainement,entrainement,SMS",
                     "évènement,évènement,SMS", "ognon,ognon,SMS", "paraitre,paraitre,VF"}
