@@ -48,12 +48,12 @@ public:
           backup_folder_(folder_ + "AVANT_EUROPRESSE/" + std::string(stamp) + "/"), raw_(files.folder_files(folder_)) {
         // Names compare without regard to case, as the disk finds them.
         for (const FolderEntry& entry : files_.list(folder_))
-            if (!entry.is_folder) earlier_.insert(folded(entry.name));
+            if (!entry.is_folder) earlier_.insert(folded_name(entry.name));
     }
 
     // `name`: the file name; `text`: the header line, CR LF and the body.
     void add(const std::string& name, std::string_view text) {
-        std::string key = folded(name);
+        std::string key = folded_name(name);
         if (!started_.insert(key).second) {
             append_.assign(crlf);
             append_.append(text);
@@ -75,11 +75,6 @@ public:
     std::string_view backup_folder() const { return std::string_view(backup_folder_).substr(0, backup_folder_.size() - 1); }
 
 private:
-    static std::string folded(std::string_view name) {
-        std::string key(name);
-        for (char& c : key) c = fold_name_case(c);
-        return key;
-    }
 
     const FileSystem& files_;
     std::string folder_;
@@ -186,7 +181,7 @@ ArticleHeading read_article_heading(std::string_view journal_line, std::string_v
     return heading;
 }
 
-EuropresseCounts IMPORTER_EUROPRESSE(const FileSystem& files, std::string_view corpus,
+EuropresseCounts importer_europresse(const FileSystem& files, std::string_view corpus,
                                      const std::vector<std::string>& month_names,
                                      std::string_view texte_horodatage) {
     const std::string corpus_folder(corpus);

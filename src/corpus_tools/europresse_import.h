@@ -42,7 +42,7 @@ ArticleHeading read_article_heading(std::string_view journal_line, std::string_v
 // ARCHIVE_BRUT/AVANT_EUROPRESSE/<texte_horodatage> into which a journal-day file left by an earlier run
 // is copied before this run starts it anew. Creates ARTICLES (whole, at the end) and ARCHIVE_BRUT
 // when missing.
-EuropresseCounts IMPORTER_EUROPRESSE(const FileSystem& files, std::string_view corpus,
+EuropresseCounts importer_europresse(const FileSystem& files, std::string_view corpus,
                                      const std::vector<std::string>& month_names,
                                      std::string_view texte_horodatage);
 

@@ -104,7 +104,7 @@ void ImportCommands::smn_eur_Click() {
         services.files.read_lines(form_.resource_path() + "\\utilitaires/noms_de_mois.txt");
     if (!choose_list()) return;
     const EuropresseCounts counts =
-        IMPORTER_EUROPRESSE(services.files, form_.dossier_liste, month_names, HORODATAGE(services.clock));
+        importer_europresse(services.files, form_.dossier_liste, month_names, HORODATAGE(services.clock));
     std::string message = form_.dossier_liste;
     message += "  Terminé"_w;
     if (counts.replaced > 0) {
@@ -134,7 +134,7 @@ void ImportCommands::smn_acr_Click() {
     if (!source) return;
     form_.chemin_fichier = *source;
     std::chrono::steady_clock::time_point heure_debut{};
-    const SeparatorImport result = IMPORTER_FICHIER_SEPARATEURS(
+    const SeparatorImport result = importer_fichier_separateurs(
         services.files, *source, *separator, HORODATAGE(services.clock), [&] { heure_debut = services.clock.monotonic(); });
     if (!result.separator_found) {
         services.dialogs.message(std::string("Aucune ligne ne commence par le séparateur "_w) + *separator + " dans " +
@@ -153,7 +153,7 @@ void ImportCommands::smn_acr_Click() {
 
 void ImportCommands::smn_pc_Click() {
     if (!choose_list()) return;
-    IMPORTER_METAS_DEPORTEES(form_.services.files, form_.dossier_liste, form_.tab_liste);
+    importer_metas_deportees(form_.services.files, form_.dossier_liste, form_.tab_liste);
     form_.services.dialogs.message("Terminé"_w);
 }
 

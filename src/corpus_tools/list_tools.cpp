@@ -11,14 +11,6 @@ namespace vd {
 
 namespace {
 
-std::string text_path(std::string_view folder, std::string_view name) {
-    std::string path(folder);
-    path += '/';
-    path += name;
-    path += ".txt";
-    return path;
-}
-
 }  // namespace
 
 std::size_t extract_sub_corpus(const FileSystem& files, std::string_view corpus,

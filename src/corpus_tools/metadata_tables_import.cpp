@@ -45,7 +45,7 @@ std::string article_header(const std::vector<std::string_view>& fields) {
     return header;
 }
 
-void IMPORTER_METAS_DEPORTEES(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& names) {
+void importer_metas_deportees(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& names) {
     require_list_names(names, corpus);
     const std::string corpus_folder(corpus);
     require_listed_texts(files, corpus_folder + "/METAS", names);

@@ -27,6 +27,6 @@ std::string article_header(const std::vector<std::string_view>& fields);
 // Runs the import over the tables `names` of the corpus folder `corpus`; a field "NON" of a table is
 // read as "NR". Throws Failure before writing anything when a name is not a plain file name or a table
 // is missing; a failure part way names the tables done and those left.
-void IMPORTER_METAS_DEPORTEES(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& names);
+void importer_metas_deportees(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& names);
 
 }  // namespace vd

@@ -64,7 +64,7 @@ std::string cut_into_parts(std::string_view source, std::string_view separator, 
     return out;
 }
 
-SeparatorImport IMPORTER_FICHIER_SEPARATEURS(const FileSystem& files, std::string_view source_path,
+SeparatorImport importer_fichier_separateurs(const FileSystem& files, std::string_view source_path,
                                              std::string_view separator, std::string_view texte_horodatage,
                                              const std::function<void()>& on_copy_start) {
     const std::string corpus(folder_of(source_path));

@@ -40,7 +40,7 @@ struct SeparatorImport {
 // separator line: keeps the REPERTOIRE.txt and ARCHIVE_BRUT/1.txt that the folder holds already in a
 // new folder CORPUS/AVANT_SEPARATEURS/<texte_horodatage> (never over an earlier backup), then writes
 // them anew (creating ARCHIVE_BRUT).
-SeparatorImport IMPORTER_FICHIER_SEPARATEURS(const FileSystem& files, std::string_view source_path,
+SeparatorImport importer_fichier_separateurs(const FileSystem& files, std::string_view source_path,
                                              std::string_view separator, std::string_view texte_horodatage,
                                              const std::function<void()>& on_copy_start);
 

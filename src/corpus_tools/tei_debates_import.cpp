@@ -16,11 +16,6 @@ namespace vd {
 
 namespace {
 
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
 
 std::string folded_case(std::string_view s) {
     std::string out(s);
@@ -128,8 +123,8 @@ SpeakerTable read_speaker_table(std::string_view setting) {
     for (const std::string_view pair : pairs) {
         const std::size_t colon = pair.find(':');
         if (colon == std::string_view::npos) continue;
-        const std::string_view label = trimmed(pair.substr(0, colon));
-        if (!label.empty()) table[std::string(label)] = std::string(trimmed(pair.substr(colon + 1)));
+        const std::string_view label = trim_blanks(pair.substr(0, colon));
+        if (!label.empty()) table[std::string(label)] = std::string(trim_blanks(pair.substr(colon + 1)));
     }
     return table;
 }

@@ -7,6 +7,7 @@
 #include "dictionaries/simple_form_dictionary.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "toolkit/known_forms.h"
 #include "toolkit/string_split.h"
 #include "toolkit/token_tags.h"
@@ -15,7 +16,6 @@ namespace vd {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The keys of the counting table by bucket key, letter classes 1 to 20, in order of first insertion.
 template <class Line>

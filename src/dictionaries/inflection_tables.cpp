@@ -34,7 +34,6 @@ void cells_of(std::string_view line, std::vector<std::string_view>& out) {
     }
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 InflectionRule rule_of(std::string_view cell, const At& at) {
     if (cell.empty() || !is_digit(cell.front()))

@@ -4,6 +4,7 @@
 
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "toolkit/bucket_keys.h"
 
 namespace vd {
@@ -30,7 +31,6 @@ Analysis split_analysis(std::string_view a) {
     return out;
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 

@@ -57,6 +57,12 @@ char fold_name_case(char c) {
     return static_cast<char>(fold_table[static_cast<unsigned char>(c)]);
 }
 
+std::string folded_name(std::string_view name) {
+    std::string key(name);
+    for (char& c : key) c = fold_name_case(c);
+    return key;
+}
+
 bool same_name(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -212,11 +218,6 @@ bool is_recent(const timespec& modified) {
     return age_ns < 50'000'000LL;
 }
 
-std::string folded(std::string_view name) {
-    std::string key(name);
-    for (char& c : key) c = fold_name_case(c);
-    return key;
-}
 
 }  // namespace
 
@@ -255,7 +256,7 @@ struct FileSystem::FolderCache {
         // A name that Windows-1252 cannot spell ("?" stands for what it lacks) is reached by no
         // spelling of ours: matching it would let "?.txt" overwrite a file named in Chinese.
         if (to_utf8(name) != native) return;
-        auto [it, inserted] = index.entries.try_emplace(folded(name));
+        auto [it, inserted] = index.entries.try_emplace(folded_name(name));
         Entry& entry = it->second;
         ++entry.count;
         if (inserted || compare_codes(name, entry.name) < 0) {
@@ -287,7 +288,7 @@ struct FileSystem::FolderCache {
             }
             ::closedir(dir);
         }
-        const auto found = index->entries.find(folded(wanted));
+        const auto found = index->entries.find(folded_name(wanted));
         if (found == index->entries.end()) return std::nullopt;
         return found->second.native;
     }
@@ -306,7 +307,7 @@ struct FileSystem::FolderCache {
         if (kept && change == Change::created) {
             add(index, native);
         } else if (kept && change == Change::removed) {
-            const auto entry = index.entries.find(folded(from_utf8(native)));
+            const auto entry = index.entries.find(folded_name(from_utf8(native)));
             if (entry != index.entries.end()) {
                 if (--entry->second.count == 0) index.entries.erase(entry);
                 // The entry that stood for others of the same folded name went: which one comes
@@ -792,10 +793,10 @@ FolderFiles FileSystem::folder_files(std::string_view folder) const {
     return FolderFiles(*this, *p, string_of(folder), std::move(names));
 }
 
-bool FolderFiles::exists(std::string_view name) const { return names_->entries.contains(folded(name)); }
+bool FolderFiles::exists(std::string_view name) const { return names_->entries.contains(folded_name(name)); }
 
 std::string FolderFiles::native_name(std::string_view name, bool& existed) {
-    auto [it, inserted] = names_->entries.try_emplace(folded(name));
+    auto [it, inserted] = names_->entries.try_emplace(folded_name(name));
     existed = !inserted;
     if (inserted) {
         it->second.native = to_utf8(name);

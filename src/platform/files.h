@@ -274,6 +274,8 @@ std::string_view name_of(std::string_view path);
 // Letter case as file names ignore it: ASCII and Windows-1252 letters fold to lower case (À to à,
 // Œ to œ, Ÿ to ÿ); every other byte stays. No locale is involved.
 char fold_name_case(char c);
+// `name` with every byte folded so: the key under which names match without regard to case.
+std::string folded_name(std::string_view name);
 // Whether two Windows-1252 names are the same without regard to case.
 bool same_name(std::string_view a, std::string_view b);
 

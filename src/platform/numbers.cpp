@@ -1,4 +1,5 @@
 #include "platform/numbers.h"
+#include "platform/text.h"
 
 #include <charconv>
 #include <cmath>
@@ -86,16 +87,6 @@ void append_general(std::string& out, T value, int significant) {
         out.append(d.digits, d.count);
     }
 }
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view trim_blanks(std::string_view s) {
-    while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 

@@ -12,11 +12,6 @@ namespace vd {
 
 namespace {
 
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
 
 }  // namespace
 
@@ -25,11 +20,11 @@ std::optional<std::string> setting_in(std::string_view text, std::string_view ke
     split_lines(text, lines);
     std::optional<std::string> value;
     for (std::string_view line : lines) {
-        const std::string_view t = trimmed(line);
+        const std::string_view t = trim_blanks(line);
         if (t.empty() || t.front() == '#') continue;
         const std::size_t eq = t.find('=');
-        if (eq == std::string_view::npos || trimmed(t.substr(0, eq)) != key) continue;
-        value = from_utf8(trimmed(t.substr(eq + 1)));
+        if (eq == std::string_view::npos || trim_blanks(t.substr(0, eq)) != key) continue;
+        value = from_utf8(trim_blanks(t.substr(eq + 1)));
     }
     return value;
 }

@@ -20,6 +20,15 @@ inline constexpr std::array<char32_t, 32> cp1252_high = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 }  // namespace detail
 
+// ASCII digits only: every number of the files is written so, whatever the locale.
+constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+// `s` less its leading and trailing blanks and tabs.
+constexpr std::string_view trim_blanks(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
 // The Unicode code point of one Windows-1252 byte.
 constexpr char32_t to_unicode(unsigned char byte) {
     return (byte >= 0x80 && byte <= 0x9F) ? detail::cp1252_high[byte - 0x80] : char32_t{byte};

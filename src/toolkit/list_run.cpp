@@ -23,13 +23,17 @@ std::string texts_named(const std::vector<std::string>& names, std::size_t begin
 
 }  // namespace
 
+std::string text_path(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    path += '/';
+    path += name;
+    path += ".txt";
+    return path;
+}
+
 void require_listed_texts(const FileSystem& files, std::string_view folder, const std::vector<std::string>& tab_liste) {
-    std::string path;
     for (const std::string& name : tab_liste) {
-        path.assign(folder);
-        path += '/';
-        path += name;
-        path += ".txt";
+        const std::string path = text_path(folder, name);
         if (!files.file_exists(path)) throw Failure("fichier absent", path);
     }
 }

@@ -14,6 +14,9 @@ namespace vd {
 
 class FileSystem;
 
+// The file of the listed text `name` in the folder `folder`: `folder`/<name>.txt.
+std::string text_path(std::string_view folder, std::string_view name);
+
 // Throws Failure "fichier absent" naming the first text `folder`/<name>.txt of the list that is
 // missing.
 void require_listed_texts(const FileSystem& files, std::string_view folder, const std::vector<std::string>& tab_liste);

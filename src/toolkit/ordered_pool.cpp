@@ -20,11 +20,6 @@ unsigned threads_from_setting(const std::optional<std::string>& value, unsigned 
 
 namespace {
 
-std::string folded(std::string_view name) {
-    std::string key(name);
-    for (char& c : key) c = fold_name_case(c);
-    return key;
-}
 
 }  // namespace
 
@@ -32,11 +27,11 @@ std::vector<std::uintmax_t> listed_text_sizes(const FileSystem& files, std::stri
                                               const std::vector<std::string>& tab_liste) {
     std::unordered_map<std::string, std::uintmax_t> sizes;
     for (const FolderEntry& entry : files.list(folder))
-        if (!entry.is_folder) sizes.emplace(folded(entry.name), entry.size);
+        if (!entry.is_folder) sizes.emplace(folded_name(entry.name), entry.size);
     std::vector<std::uintmax_t> listed;
     listed.reserve(tab_liste.size());
     for (const std::string& name : tab_liste) {
-        const auto it = sizes.find(folded(name + ".txt"));
+        const auto it = sizes.find(folded_name(name + ".txt"));
         listed.push_back(it == sizes.end() ? 0 : it->second);
     }
     return listed;

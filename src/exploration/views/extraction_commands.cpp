@@ -89,14 +89,6 @@ std::optional<std::string> extraction_folder(const Services& services, const std
     return folder;
 }
 
-std::string text_path(std::string_view folder, std::string_view name) {
-    std::string path(folder);
-    path += '/';
-    path += name;
-    path += ".txt";
-    return path;
-}
-
 }  // namespace
 
 ExtractionCommands::ExtractionCommands(Form1Members& form) : form_(form) {

@@ -179,7 +179,7 @@ void FullTextCommands::draw() {
             mark(pane, span.k, span.longueur);
             pane.set_sel_underline(true);
         }
-        ARROW_RULE(window, cooccurrence_arrows, form_.cooc_courante, nb_croises);
+        arrow_rule(window, cooccurrence_arrows, form_.cooc_courante, nb_croises);
         window.control("OPT_F4").show();
         window.control("OPT_T2").set_enabled(true);
     }
@@ -221,7 +221,7 @@ void FullTextCommands::draw() {
     window.control("OPT_F3").show();
     counter.set_enabled(true);
 
-    ARROW_RULE(window, text_arrows, n, form_.nb_textes);
+    arrow_rule(window, text_arrows, n, form_.nb_textes);
     const OpenCorpus& corpus = index_.corpus();
     window.control("OPT_F1_L1").set_caption(at(corpus.tab_descriptions, n));
     window.control("OPT_F1").show();

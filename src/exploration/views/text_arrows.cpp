@@ -27,7 +27,7 @@ void switch_arrow(Window& window, int index, bool on) {
     arrow.set_visible(on);
 }
 
-void ARROW_RULE(Window& window, const ArrowGroup& group, std::int32_t c, std::int32_t count) {
+void arrow_rule(Window& window, const ArrowGroup& group, std::int32_t c, std::int32_t count) {
     const auto set = [&](bool forwards, bool backwards) {
         switch_arrow(window, group[0], forwards);
         switch_arrow(window, group[1], forwards);
@@ -41,7 +41,7 @@ void ARROW_RULE(Window& window, const ArrowGroup& group, std::int32_t c, std::in
 
 void set_occurrence_arrows(Form1Members& form) {
     if (has_display_order(form)) {
-        ARROW_RULE(form.window, occurrence_arrows, form.occ_courante, form.nb_occurrences);
+        arrow_rule(form.window, occurrence_arrows, form.occ_courante, form.nb_occurrences);
         return;
     }
     for (const int i : occurrence_arrows) switch_arrow(form.window, i, false);
@@ -91,9 +91,9 @@ void AVANCE_Click(Form1Members& form, int index) {
         default: break;
     }
     AFFICHER_TEXTE(form);
-    ARROW_RULE(window, text_arrows, form.texte_affiche, form.nb_textes);
+    arrow_rule(window, text_arrows, form.texte_affiche, form.nb_textes);
     set_occurrence_arrows(form);
-    ARROW_RULE(window, cooccurrence_arrows, form.cooc_courante, form.nb_contextes_croises);
+    arrow_rule(window, cooccurrence_arrows, form.cooc_courante, form.nb_contextes_croises);
 }
 
 }  // namespace vd

@@ -19,7 +19,7 @@ void switch_arrow(Window& window, int index, bool on);
 
 // Which arrows of a group may be used, the current one being c of C: none backwards from the first,
 // none forwards from the last; a c outside 1..C leaves the arrows as they are.
-void ARROW_RULE(Window& window, const ArrowGroup& group, std::int32_t c, std::int32_t count);
+void arrow_rule(Window& window, const ArrowGroup& group, std::int32_t c, std::int32_t count);
 
 // The occurrence arrows: by the rule while the query has a display order, all off otherwise (no
 // occurrence is then current).

@@ -82,7 +82,7 @@ void AfcCommands::smn_afc_Click() {
     files.create_folder(dossier_travail);
     dossier_travail += "/";
 
-    const AfcPreparation preparation = PREPARER_AFC(matrix_text);
+    const AfcPreparation preparation = preparer_afc(matrix_text);
     files.write_file(dossier_travail + "ITEMLIGNES.txt", preparation.item_lignes);
     files.write_file(dossier_travail + "ITEMCOLONNES.txt", preparation.item_colonnes);
     if (preparation.stop_message) {

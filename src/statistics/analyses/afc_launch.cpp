@@ -33,7 +33,7 @@ constexpr std::int64_t not_a_count = -1;
 
 }  // namespace
 
-AfcPreparation PREPARER_AFC(std::string_view matrix_text) {
+AfcPreparation preparer_afc(std::string_view matrix_text) {
     AfcPreparation result;
     std::vector<std::string_view> lines;
     split_lines(matrix_text, lines);

@@ -87,7 +87,7 @@ void AnalysisCommands::Smn_x2_Click() {
     Services& services = form_.services;
     const auto path = choose_file("matrice ?");
     if (!path) return;
-    const ChiDeuxResult result = CHI_DEUX(services.files.read_file(*path), *path);
+    const ChiDeuxResult result = compute_chi_deux(services.files.read_file(*path), *path);
     if (result.refusal) {
         services.dialogs.message(*result.refusal);
         return;
@@ -108,7 +108,7 @@ void AnalysisCommands::smn_compmat_Click() {
     const auto second = choose_file("2ème matrice"_w);
     if (!second) return;
     const ComparaisonResult result =
-        COMPARER_MATRICES(first_text, *first, services.files.read_file(*second), *second);
+        comparer_matrices(first_text, *first, services.files.read_file(*second), *second);
     if (result.refusal) {
         services.dialogs.message(*result.refusal);
         return;
@@ -140,7 +140,7 @@ void AnalysisCommands::run_binomial() {
     if (!probabilite) return;
     const auto p = parse_number(*probabilite);
     if (!p) throw Failure(std::string("probabilité non numérique : "_w) + *probabilite);
-    BINOMIALE(binomiale_, static_cast<std::int32_t>(*n), *p);
+    compute_binomiale(binomiale_, static_cast<std::int32_t>(*n), *p);
 }
 
 // The two commands differ only by the size of their work tables, which the span bounds anyway.
@@ -168,7 +168,7 @@ void AnalysisCommands::smn_v1000_Click() {
     form_.nom_fichier = std::move(list->nom_fichier);
     form_.tab_liste = std::move(list->tab_liste);
     const std::string texte_horodatage = HORODATAGE_COURT(services.clock);
-    const VarietyWindows windows = VARIETE_PAR_1000(services.files, form_.dossier_corpus, form_.tab_liste);
+    const VarietyWindows windows = variete_par_1000(services.files, form_.dossier_corpus, form_.tab_liste);
     const std::optional<long long> mean = windows.mean();
     if (!mean) {
         services.dialogs.message(variety_refusal_no_window());

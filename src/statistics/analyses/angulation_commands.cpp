@@ -59,7 +59,7 @@ void AngulationCommands::smn_cpag_Click() {
     const std::string file1 = files.read_file(*first);
     const auto second = choose_file("Fichier d'angulation 2");
     if (!second) return;
-    const AngulationComparison result = COMPARER_ANGULATIONS(n, file1, *first, files.read_file(*second), *second);
+    const AngulationComparison result = comparer_angulations(n, file1, *first, files.read_file(*second), *second);
     if (result.refusal) {
         dialogs.message(*result.refusal);
         return;
@@ -94,7 +94,7 @@ void AngulationCommands::smn_spc_Click() {
     const auto path = choose_file("Fichier d'écarts-réduits ?"_w);
     if (!path) return;
     const ColourFile result =
-        SPECIF_COLORATION(services.files.read_file(*path), *path, labels, static_cast<float>(*seuil));
+        specif_coloration(services.files.read_file(*path), *path, labels, static_cast<float>(*seuil));
     if (result.refusal) {
         dialogs.message(*result.refusal);
         return;
@@ -124,7 +124,7 @@ void AngulationCommands::smn_zag_Click() {
     }
     const auto path = choose_file("Fichier d'angles ?");
     if (!path) return;
-    const std::string texte = ZONE_ANGULATION(files.read_file(*path), *path, pivot, z1, z2);
+    const std::string texte = zone_angulation(files.read_file(*path), *path, pivot, z1, z2);
     // The pivot, typed, becomes part of one file name; its trailing blank stays in it.
     files.write_file(std::string(folder_of(*path)) + "/COLOR_" + as_file_name(pivot) + ".txt", texte);
     dialogs.message("Terminé"_w);

@@ -21,7 +21,7 @@ float single_field(const StringSplit& fields, std::size_t index, std::string_vie
 
 }  // namespace
 
-ColourFile SPECIF_COLORATION(std::string_view table, std::string_view path, const std::vector<std::string>& labels,
+ColourFile specif_coloration(std::string_view table, std::string_view path, const std::vector<std::string>& labels,
                              float seuil) {
     ColourFile result;
     std::vector<std::string_view> lines;
@@ -66,7 +66,7 @@ ColourFile SPECIF_COLORATION(std::string_view table, std::string_view path, cons
     return result;
 }
 
-std::string ZONE_ANGULATION(std::string_view angles, std::string_view path, std::string_view pivot, int z1, int z2) {
+std::string zone_angulation(std::string_view angles, std::string_view path, std::string_view pivot, int z1, int z2) {
     std::vector<std::string_view> lines;
     split_lines(angles, lines);
     StringSplit fields;

@@ -21,13 +21,13 @@ struct ColourFile {
 // ties); rows without one, and empty lines, get no line. A label matching no header cell is refused by name; the last
 // of several matching cells is its column. Throws Failure for a row lacking a chosen column's field
 // or holding a non-numeric deviation there.
-ColourFile SPECIF_COLORATION(std::string_view table, std::string_view path, const std::vector<std::string>& labels,
+ColourFile specif_coloration(std::string_view table, std::string_view path, const std::vector<std::string>& labels,
                              float seuil);
 
 // "Zone d'angulation": the lines of the angulation file `angles` (read from `path`) whose first
 // field equals `pivot` exactly give their second field the code 1 when the angle is below `z1`, else
 // 2 when `z2` is 1 or more and the angle is below `z2`. Throws Failure for a pivot line without an
 // angle or with a non-numeric one.
-std::string ZONE_ANGULATION(std::string_view angles, std::string_view path, std::string_view pivot, int z1, int z2);
+std::string zone_angulation(std::string_view angles, std::string_view path, std::string_view pivot, int z1, int z2);
 
 }  // namespace vd

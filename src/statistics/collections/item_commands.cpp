@@ -254,7 +254,7 @@ void ItemCommands::smn_stapos_Click() {
     if (!form_.choose_list()) return;
     PanelProgress progress(form_.window);
     const std::string flextra =
-        STATISTIQUES_PAR_POS(services.files, form_.dossier_corpus, form_.tab_liste, options, progress);
+        statistiques_par_pos(services.files, form_.dossier_corpus, form_.tab_liste, options, progress);
     services.files.write_file(form_.dossier_corpus + "/FLEXTRA.txt", flextra);
     services.dialogs.message("Terminé"_w);
 }
@@ -266,7 +266,7 @@ void ItemCommands::smn_trin_Click() {
     if (!lexicon) return;
     const std::string texte_sortie = services.files.read_file(*lexicon);
     services.files.write_file(form_.dossier_corpus + "/LEXIQUES/NOMS_PROPRES.txt",
-                              TRIER_NOMS_PROPRES(texte_sortie, *lexicon));
+                              trier_noms_propres(texte_sortie, *lexicon));
     services.dialogs.message("Terminé "_w);
 }
 

@@ -11,7 +11,7 @@
 
 namespace vd {
 
-std::string TRIER_NOMS_PROPRES(std::string_view lexique, std::string_view lexicon_file) {
+std::string trier_noms_propres(std::string_view lexique, std::string_view lexicon_file) {
     const SubstringIndex index(lexique);
     std::vector<std::string_view> lines;
     split_lines(lexique, lines);

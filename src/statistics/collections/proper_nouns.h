@@ -12,6 +12,6 @@ namespace vd {
 // a small initial (Œ becoming œ) does not occur in the lexicon's text, or first occurs after the
 // item itself (both as substrings of the whole text). Throws Failure naming `lexicon_file` and the
 // line for a line without a TAB.
-std::string TRIER_NOMS_PROPRES(std::string_view lexique, std::string_view lexicon_file);
+std::string trier_noms_propres(std::string_view lexique, std::string_view lexicon_file);
 
 }  // namespace vd

@@ -182,7 +182,7 @@ void ReleveCommands::run_multiple_lexicons() {
 
 void ReleveCommands::smn_tpd_Click() {
     if (!form_.choose_list()) return;
-    LONGUEUR_PARTITIONS(form_.services.files, form_.dossier_corpus, form_.tab_liste);
+    longueur_partitions(form_.services.files, form_.dossier_corpus, form_.tab_liste);
     form_.services.dialogs.message("Terminé"_w);
 }
 

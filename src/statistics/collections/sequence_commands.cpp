@@ -90,7 +90,7 @@ void SequenceCommands::smn_sgr_Click() {
     form_.window.control("BO1_P1").show();
 
     RepeatedSequences table(outils_3, outils_2, composes ? &*composes : nullptr);
-    const std::string result = SEQUENCES_REPETEES(
+    const std::string result = sequences_repetees(
         files, {dossier_travail, tab_liste, *seuil}, table, lexique, [&](std::size_t i) {
             std::string trace;
             append_whole(trace, static_cast<long long>(i));
@@ -122,7 +122,7 @@ void SequenceCommands::smn_qtoc_Click() {
     const std::string name = key_file_name(*key);
     std::string path = dossier + "/" + name + ".txt";
     if (files.file_exists(path)) path = dossier + "/" + name + "_" + HORODATAGE_COURT(services.clock) + ".txt";
-    const auto counts = OCCURRENCES_PAR_ANNEE(files, form_.dossier_corpus, form_.tab_liste, *key, *casse == "NON");
+    const auto counts = occurrences_par_annee(files, form_.dossier_corpus, form_.tab_liste, *key, *casse == "NON");
     files.write_file(path, occurrences_text(counts));
     const std::string texte_duree = show_duration(heure_debut);
     dialogs.message(std::string("Terminé  en "_w) + texte_duree);
@@ -146,7 +146,7 @@ void SequenceCommands::smn_rcplt_Click() {
     const std::string dossier = form_.dossier_corpus + "/SEQUENCES";
     const std::string path = dossier + "/" + key_file_name(*key) + ".txt";
     files.create_folder(dossier);
-    files.write_file(path, CONTEXTES_DROITS(files, form_.dossier_corpus, form_.tab_liste, *key, *casse == "NON",
+    files.write_file(path, right_contexts_text(files, form_.dossier_corpus, form_.tab_liste, *key, *casse == "NON",
                                             static_cast<std::int32_t>(*n)));
     const std::string texte_duree = show_duration(heure_debut);
     dialogs.message(std::string("Terminé en "_w) + texte_duree);
@@ -158,7 +158,7 @@ void SequenceCommands::smn_sqq_Click() {
     // them itself: this step asks for the list alone.
     if (!form_.choose_list()) return;
     const auto heure_debut = services.clock.monotonic();
-    if (!LEXIQUES_DE_GROUPES(services.files, form_.dossier_corpus, form_.nom_fichier, form_.tab_liste,
+    if (!lexiques_de_groupes(services.files, form_.dossier_corpus, form_.nom_fichier, form_.tab_liste,
                              releves_.niveau_releve(), releves_.postclitiques_lexique())) {
         services.dialogs.message(message_sans_lemmes);
         return;
@@ -175,7 +175,7 @@ void SequenceCommands::smn_sqpr_Click() {
     services.files.write_file(sequence_trace_path(services.settings), lists.trace);
     if (!form_.choose_list()) return;
     const auto heure_debut = services.clock.monotonic();
-    SEQUENCES_DE_GROUPES(services.files, form_.dossier_corpus, form_.nom_fichier, form_.tab_liste, lists, *seuil);
+    sequences_de_groupes(services.files, form_.dossier_corpus, form_.nom_fichier, form_.tab_liste, lists, *seuil);
     const std::string texte_duree = show_duration(heure_debut);
     services.dialogs.message(std::string("Terminé en "_w) + texte_duree);
 }
@@ -184,7 +184,7 @@ void SequenceCommands::smn_sqq2_Click() {
     Services& services = form_.services;
     if (!form_.choose_list()) return;
     const auto heure_debut = services.clock.monotonic();
-    const SequenceTotal total = TOTAL_SEQUENCES(services.files, form_.dossier_corpus, form_.tab_liste);
+    const SequenceTotal total = total_sequences(services.files, form_.dossier_corpus, form_.tab_liste);
     services.files.write_file(form_.dossier_corpus + "/A_TOTAL.txt", total.texte);
     show_duration(heure_debut);
     services.dialogs.message("N = " + format_whole(total.nb_occurrences));

@@ -26,7 +26,7 @@ long long year_of_entry(std::string_view entry);
 
 // The occurrences of `key` in the plain text (TEXTE_NU, or TEXTE_MIN when `minuscules`) of each
 // entry, added up by the year of the entry.
-std::map<long long, std::int64_t> OCCURRENCES_PAR_ANNEE(const FileSystem& files, std::string_view dossier_corpus,
+std::map<long long, std::int64_t> occurrences_par_annee(const FileSystem& files, std::string_view dossier_corpus,
                                                         const std::vector<std::string>& tab_liste,
                                                         std::string_view key, bool minuscules);
 
@@ -43,7 +43,7 @@ void count_right_contexts(std::string& block, std::string_view key, bool minuscu
 
 // The context lexicon of `key` over the plain texts (TEXTE_NU) of the entries, as LEXIQUE_EN_CHAINE
 // writes it.
-std::string CONTEXTES_DROITS(const FileSystem& files, std::string_view dossier_corpus,
+std::string right_contexts_text(const FileSystem& files, std::string_view dossier_corpus,
                              const std::vector<std::string>& tab_liste, std::string_view key, bool minuscules,
                              std::int32_t n);
 

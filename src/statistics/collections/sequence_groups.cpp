@@ -66,7 +66,7 @@ std::string group_folder(std::string_view dossier_corpus, std::string_view nom_l
     return std::string(dossier_corpus) + "/LEXIQUES/PARMOIS_" + std::string(nom_liste);
 }
 
-bool LEXIQUES_DE_GROUPES(const FileSystem& files, std::string_view dossier_corpus, std::string_view nom_liste,
+bool lexiques_de_groupes(const FileSystem& files, std::string_view dossier_corpus, std::string_view nom_liste,
                          const std::vector<std::string>& tab_liste, NiveauReleve niveau,
                          const PostClitics* postclitiques) {
     // Every name is checked before the first folder or file is made.
@@ -193,7 +193,7 @@ std::string GroupSequences::write() const {
     return out;
 }
 
-void SEQUENCES_DE_GROUPES(const FileSystem& files, std::string_view dossier_corpus, std::string_view nom_liste,
+void sequences_de_groupes(const FileSystem& files, std::string_view dossier_corpus, std::string_view nom_liste,
                           const std::vector<std::string>& tab_liste, const SequenceExclusions& lists,
                           std::int32_t seuil) {
     const std::vector<EntryGroup> groups = entry_groups(tab_liste);
@@ -213,7 +213,7 @@ void SEQUENCES_DE_GROUPES(const FileSystem& files, std::string_view dossier_corp
     }
 }
 
-SequenceTotal TOTAL_SEQUENCES(const FileSystem& files, std::string_view dossier_liste,
+SequenceTotal total_sequences(const FileSystem& files, std::string_view dossier_liste,
                               const std::vector<std::string>& tab_liste) {
     LexiqueSeaux totals;
     std::string text;

@@ -42,7 +42,7 @@ std::string group_folder(std::string_view dossier_corpus, std::string_view nom_l
 // its lexicon (LEXIQUES/<group>.txt, without a final line end) and its memo (MEMOS/MEMO_<group>.txt:
 // N, CR LF, V) from the per-text index files of its entries at `niveau`. At level 2, when no word of
 // the index files carries a lemma, makes and writes nothing and returns false.
-bool LEXIQUES_DE_GROUPES(const FileSystem& files, std::string_view dossier_corpus, std::string_view nom_liste,
+bool lexiques_de_groupes(const FileSystem& files, std::string_view dossier_corpus, std::string_view nom_liste,
                          const std::vector<std::string>& tab_liste, NiveauReleve niveau,
                          const PostClitics* postclitiques);
 
@@ -80,7 +80,7 @@ private:
 
 // "seq_provi": for each group of the list, reads its lexicon in the group folder, counts the runs of
 // its entries' TEXTE_ETIQ files and writes SEQUENCES/SEQ_<group>.txt. Creates no folder.
-void SEQUENCES_DE_GROUPES(const FileSystem& files, std::string_view dossier_corpus, std::string_view nom_liste,
+void sequences_de_groupes(const FileSystem& files, std::string_view dossier_corpus, std::string_view nom_liste,
                           const std::vector<std::string>& tab_liste, const SequenceExclusions& lists,
                           std::int32_t seuil);
 
@@ -90,7 +90,7 @@ struct SequenceTotal {
 };
 
 // "séquences_2": the total of the files SEQUENCES/<entry>.txt of the list's folder `dossier_liste`.
-SequenceTotal TOTAL_SEQUENCES(const FileSystem& files, std::string_view dossier_liste,
+SequenceTotal total_sequences(const FileSystem& files, std::string_view dossier_liste,
                               const std::vector<std::string>& tab_liste);
 
 }  // namespace vd

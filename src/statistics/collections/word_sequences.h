@@ -179,7 +179,7 @@ struct SequencesInput {
 // Reads the tagged text of each entry; `on_entry(i)` is called before entry i (from 1) is read.
 // Returns the result file's text. Throws Failure for a missing tagged text.
 template <class OnEntry>
-std::string SEQUENCES_REPETEES(const FileSystem& files, const SequencesInput& input, RepeatedSequences& table,
+std::string sequences_repetees(const FileSystem& files, const SequencesInput& input, RepeatedSequences& table,
                                const SimpleLexicon& lexique, OnEntry&& on_entry) {
     std::string text;
     std::vector<std::string_view> lines;

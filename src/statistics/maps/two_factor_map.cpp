@@ -5,6 +5,7 @@
 #include "platform/text.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/case_rules.h"
+#include "toolkit/string_split.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,21 +18,6 @@ constexpr std::string_view malformed = "ligne mal formée"_w;
 
 [[noreturn]] void fail(const std::string& path, std::size_t line) {
     throw Failure(std::string(malformed), path, static_cast<long>(line));
-}
-
-// Splits at TAB into `out`, cleared first; the views point into `line`.
-void split_tabs(std::string_view line, std::vector<std::string_view>& out) {
-    out.clear();
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', start);
-        if (tab == std::string_view::npos) {
-            out.push_back(line.substr(start));
-            return;
-        }
-        out.push_back(line.substr(start, tab - start));
-        start = tab + 1;
-    }
 }
 
 // Capitals folded to small letters, Š, Ž and Ÿ included, as a comparison without regard to case
@@ -76,7 +62,7 @@ ProjectionMap read_projection_map(const std::vector<std::string>& lines, const s
 
     constexpr std::string_view currency = "¤"_w;
     int axes = 0;
-    std::vector<std::string_view> fields;
+    StringSplit fields;
     for (std::size_t k = 1; k < lines.size(); ++k) {
         const std::string_view line = lines[k];
         const std::size_t number = k + 1;
@@ -100,7 +86,7 @@ ProjectionMap read_projection_map(const std::vector<std::string>& lines, const s
         } else if (line.starts_with("###")) {
             continue;
         } else {
-            split_tabs(line, fields);
+            split_string(line, "\t", true, fields);
             if (fields.size() < 5) fail(path, number);
             MapItem item;
             item.libelle = std::string(fields[0]);

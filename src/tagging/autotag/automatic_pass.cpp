@@ -19,20 +19,6 @@ namespace vd {
 
 namespace {
 
-std::string text_path(std::string_view folder, std::string_view name) {
-    std::string path(folder);
-    path.push_back('/');
-    path.append(name);
-    path.append(".txt");
-    return path;
-}
-
-std::string folded_name(std::string_view name) {
-    std::string folded(name);
-    for (char& c : folded) c = fold_name_case(c);
-    return folded;
-}
-
 bool names_a_text_twice(const std::vector<std::string>& tab_liste) {
     std::unordered_set<std::string> seen;
     for (const std::string& name : tab_liste)
@@ -75,7 +61,7 @@ void rewrite_text_in_one_pass(DictionaryApplication& dictionary, ContextPass& co
     }
 }
 
-AutomaticPassResult APPLIQUER_DICTIONNAIRE_ET_CONTEXTE(const FileSystem& files, const DictionaryTable& table,
+AutomaticPassResult appliquer_dictionnaire_et_contexte(const FileSystem& files, const DictionaryTable& table,
                                                        const ContextResources& resources,
                                                        std::string_view dossier_source,
                                                        std::string_view dossier_sortie,
@@ -242,7 +228,7 @@ std::optional<AutomaticPassResult> run_automatic_pass(const FileSystem& files, c
     const std::string dossier_sortie =
         prepare_backup_folder(files, dossier_source + "/AVANT_AUTOMATE_SIMPLES", tab_liste, clock);
     if (!names_a_text_twice(tab_liste))
-        return APPLIQUER_DICTIONNAIRE_ET_CONTEXTE(files, table, resources, dossier_source, dossier_sortie, tab_liste,
+        return appliquer_dictionnaire_et_contexte(files, table, resources, dossier_source, dossier_sortie, tab_liste,
                                                   display, threads);
     AutomaticPassResult result;
     result.dictionary =

@@ -48,19 +48,6 @@ bool begins_with_capital(std::string_view form) {
     return (c >= 65 && c <= 90) || (c >= 192 && c <= 223);
 }
 
-std::string text_path(std::string_view folder, std::string_view name) {
-    std::string path(folder);
-    path += '/';
-    path += name;
-    path += ".txt";
-    return path;
-}
-
-std::string folded(std::string_view name) {
-    std::string s(name);
-    for (char& c : s) c = fold_name_case(c);
-    return s;
-}
 
 }  // namespace
 
@@ -205,7 +192,7 @@ MarkingCounts mark_compounds_in_texts(const FileSystem& files, const CompoundTab
         [](std::size_t) {},
         [&](std::size_t i, Marked&& out) {
             const std::string& name = tab_liste[i];
-            const bool first_turn = backed_up.insert(folded(name)).second;
+            const bool first_turn = backed_up.insert(folded_name(name)).second;
             commit_keeping_backup(files, staging, text_path(dossier_tt, name),
                                   first_turn ? text_path(dossier_sauvegarde, name) : std::string(), out.rewritten);
             counts.positions_cherchees += out.counts.positions_cherchees;

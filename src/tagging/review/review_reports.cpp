@@ -18,7 +18,6 @@ constexpr std::size_t quoted_length = 40;
     throw Failure(std::string(what) + quote_line(quoted), std::string(path), static_cast<long>(line));
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 

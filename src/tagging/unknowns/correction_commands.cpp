@@ -69,7 +69,7 @@ void CorrectionCommands::smn_crator_Click() {
         throw ApplicationEnd{};
     }
     PictureProgressBoxes progress = progress_boxes(form_);
-    const AutoCorrectionCounts counts = CORRECTION_AUTOMATIQUE(
+    const AutoCorrectionCounts counts = correction_automatique(
         services.files, form_.resource_path(), list->dossier_liste, list->tab_liste, texte_horodatage, progress);
     hide_progress(form_);
     services.dialogs.message(auto_correction_message(counts));
@@ -84,7 +84,7 @@ void integrate(Form2Members& form, CorrectionResource resource, std::string_view
     const std::optional<std::string> chosen = services.dialogs.open_file(title, "");
     if (!chosen) return;
     const std::int64_t left_out =
-        INTEGRER_RESSOURCE(services.files, form.resource_path(), resource, *chosen, texte_horodatage);
+        integrer_ressource(services.files, form.resource_path(), resource, *chosen, texte_horodatage);
     services.dialogs.message(integration_message(left_out));
 }
 
@@ -106,7 +106,7 @@ void CorrectionCommands::smn_cormam_Click() {
     const std::optional<ChosenList> list = choose_list();
     if (!list) return;
     const std::int64_t count =
-        CORRECTION_MOT_A_MOT(services.files, services.clock, *corrections, list->dossier_liste, list->tab_liste);
+        correction_mot_a_mot(services.files, services.clock, *corrections, list->dossier_liste, list->tab_liste);
     services.dialogs.message(std::string("Terminé. "_w) + format_whole(count) + " corrections.");
 }
 
@@ -114,7 +114,7 @@ void CorrectionCommands::smn_F1L_Click() {
     Services& services = form_.services;
     const std::optional<std::string> chosen = services.dialogs.open_file("Localiser la liste", text_filter);
     if (!chosen) return;
-    GRAPHIES_17(services.files, form_.resource_path(), *chosen);
+    graphies_17(services.files, form_.resource_path(), *chosen);
     services.dialogs.message("Terminé"_w);
 }
 
@@ -131,7 +131,7 @@ void CorrectionCommands::smn_vac_Click() {
         services.dialogs.open_file("Localiser la liste des inconnus/fautifs", text_filter);
     if (!forms) return;
     const auto heure_debut = services.clock.monotonic();
-    VARIANTES_ACCENTS(services.files, form_.resource_path(), groups, *folder, *forms);
+    variantes_accents(services.files, form_.resource_path(), groups, *folder, *forms);
     services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
 }
 
@@ -150,7 +150,7 @@ void CorrectionCommands::smn_mocol_Click() {
     progress.show_cleared();
     progress.print_status("Chargement des dictionnaires");
     const GluedWordTables tables = load_glued_word_tables(services.files, form_.resource_path());
-    const GluedWordCounts counts = MOTS_COLLES(services.files, tables, list->dossier_liste, list->tab_liste, progress);
+    const GluedWordCounts counts = mots_colles(services.files, tables, list->dossier_liste, list->tab_liste, progress);
     services.dialogs.message(format_whole(counts.coupes) + " corrections sur " + format_whole(counts.inconnus) +
                              std::string(" inconnus. Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
     hide_progress(form_);
@@ -162,7 +162,7 @@ void CorrectionCommands::smn_respn_Click() {
     const auto heure_debut = services.clock.monotonic();
     const std::optional<ChosenList> list = choose_list();
     if (!list) return;
-    RECOUPAGE_MOTS(services.files, list->dossier_liste, list->tab_liste);
+    recoupage_mots(services.files, list->dossier_liste, list->tab_liste);
     services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
 }
 
@@ -179,7 +179,7 @@ void CorrectionCommands::smn_ctc_Click() {
     const SuggestionTables tables = load_suggestion_tables(services.files, form_.resource_path(), form_.lettres_accentuees);
     const std::optional<std::string> folder = choose_folder();
     if (!folder) return;
-    const SuggestionCounts counts = RECENSEMENT_FAUTES(services.files, tables, *folder, *seuil);
+    const SuggestionCounts counts = recensement_fautes(services.files, tables, *folder, *seuil);
     services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) + "(" +
                              format_whole(counts.suggestions) + " suggestions sur " + format_whole(counts.examines) +
                              std::string(" problèmes."_w));

@@ -26,10 +26,6 @@ bool contains(const std::vector<std::string>& list, std::string_view s) {
     return false;
 }
 
-std::string text_path(std::string_view folder, std::string_view name) {
-    return std::string(folder) + "/" + std::string(name) + ".txt";
-}
-
 bool holds_digit(std::string_view s) {
     for (const char c : s)
         if (c >= '0' && c <= '9') return true;
@@ -117,7 +113,7 @@ std::string auto_correction_message(const AutoCorrectionCounts& c) {
     return m;
 }
 
-AutoCorrectionCounts CORRECTION_AUTOMATIQUE(const FileSystem& files, std::string_view kelmo_res,
+AutoCorrectionCounts correction_automatique(const FileSystem& files, std::string_view kelmo_res,
                                             std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
                                             std::string_view texte_horodatage, ProgressBoxes& progress) {
     const AutoCorrectionTables t = load_auto_correction_tables(files, kelmo_res);
@@ -247,7 +243,7 @@ std::string word_by_word_tag(std::string_view balise, std::string_view old_form,
     return tag;
 }
 
-std::int64_t CORRECTION_MOT_A_MOT(const FileSystem& files, const Clock& clock, std::string_view liste_corrections,
+std::int64_t correction_mot_a_mot(const FileSystem& files, const Clock& clock, std::string_view liste_corrections,
                                   std::string_view dossier_liste, const std::vector<std::string>& tab_liste) {
     BucketTable<std::string> corrections;
     {
@@ -340,7 +336,7 @@ std::optional<std::string> recut_word_token(std::string_view f) {
     return std::nullopt;
 }
 
-void RECOUPAGE_MOTS(const FileSystem& files, std::string_view dossier_liste, const std::vector<std::string>& tab_liste) {
+void recoupage_mots(const FileSystem& files, std::string_view dossier_liste, const std::vector<std::string>& tab_liste) {
     const std::string dossier_source = std::string(dossier_liste) + "/SORVEN_TT";
     const std::string dossier_secondaire = std::string(dossier_liste) + "/SORVEN_TT_NEW";
     require_listed_texts(files, dossier_source, tab_liste);

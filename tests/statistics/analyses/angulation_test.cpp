@@ -97,29 +97,29 @@ std::string angulations(int n, int step) {
 
 TEST(CompareAngulations, BlocksAndMean) {
     // List of 4: blocks of 3 lines. Differences k (rounded angles 10+k and 10+2k).
-    const AngulationComparison twelve = COMPARER_ANGULATIONS(4, angulations(12, 1), "A1.txt", angulations(12, 2), "A2.txt");
+    const AngulationComparison twelve = comparer_angulations(4, angulations(12, 1), "A1.txt", angulations(12, 2), "A2.txt");
     ASSERT_FALSE(twelve.refusal);
     EXPECT_EQ(lines_of(twelve.compar).at(0), "i1\tj1\t11\t12\t1");
     EXPECT_EQ(lines_of(twelve.synthese), (std::vector<std::string>{"i1\t2", "i2\t5", "i3\t8", "i4\t11"}));
     EXPECT_EQ(twelve.message, "Termin\xE9. \r\nEcart moyen = 6,5");
 
     // A 13th line is compared and counted, but its block is never closed.
-    const AngulationComparison thirteen = COMPARER_ANGULATIONS(4, angulations(13, 1), "A1.txt", angulations(13, 2), "A2.txt");
+    const AngulationComparison thirteen = comparer_angulations(4, angulations(13, 1), "A1.txt", angulations(13, 2), "A2.txt");
     EXPECT_EQ(lines_of(thirteen.compar).size(), 13u);
     EXPECT_EQ(lines_of(thirteen.synthese).size(), 4u);
     EXPECT_EQ(thirteen.message, "Termin\xE9. \r\nEcart moyen = 7");
 
     // A list of one item closes no block.
-    const AngulationComparison one = COMPARER_ANGULATIONS(1, angulations(3, 1), "A1.txt", angulations(3, 2), "A2.txt");
+    const AngulationComparison one = comparer_angulations(1, angulations(3, 1), "A1.txt", angulations(3, 2), "A2.txt");
     EXPECT_EQ(one.synthese, "");
     EXPECT_EQ(lines_of(one.compar).size(), 3u);
 }
 
 TEST(CompareAngulations, RefusesUnequalOrEmptyFiles) {
-    const AngulationComparison unequal = COMPARER_ANGULATIONS(4, angulations(12, 1), "A1.txt", angulations(13, 2), "A2.txt");
+    const AngulationComparison unequal = comparer_angulations(4, angulations(12, 1), "A1.txt", angulations(13, 2), "A2.txt");
     ASSERT_TRUE(unequal.refusal);
     EXPECT_NE(unequal.refusal->find("(12 et 13)"), std::string::npos);
-    const AngulationComparison empty = COMPARER_ANGULATIONS(4, "", "A1.txt", "", "A2.txt");
+    const AngulationComparison empty = comparer_angulations(4, "", "A1.txt", "", "A2.txt");
     ASSERT_TRUE(empty.refusal);
     EXPECT_NE(empty.refusal->find("aucune ligne"), std::string::npos);
 }
@@ -134,29 +134,29 @@ TEST(SpecifColoration, ChosenColumnsAndThreshold) {
         "neg\t-3\t0\t-1\r\n"        // negative
         "\r\n";
     const std::vector<std::string> labels = {"A", "C"};
-    const ColourFile two = SPECIF_COLORATION(table, "E.txt", labels, 2.0f);
+    const ColourFile two = specif_coloration(table, "E.txt", labels, 2.0f);
     ASSERT_FALSE(two.refusal);
     EXPECT_EQ(two.texte, "egal\t1\r\nsecond\t2\r\n");
     // Negative deviations stay uncoloured even below a negative threshold.
-    EXPECT_EQ(SPECIF_COLORATION(table, "E.txt", labels, -5.0f).texte,
+    EXPECT_EQ(specif_coloration(table, "E.txt", labels, -5.0f).texte,
               "egal\t1\r\nsecond\t2\r\nsous\t2\r\nseuil\t1\r\n");
     // A label typed twice selects the same column twice; the first wins the tie.
     const std::vector<std::string> twice = {"C", "C"};
-    EXPECT_EQ(SPECIF_COLORATION(table, "E.txt", twice, 2.0f).texte, "egal\t1\r\nsecond\t1\r\n");
+    EXPECT_EQ(specif_coloration(table, "E.txt", twice, 2.0f).texte, "egal\t1\r\nsecond\t1\r\n");
 }
 
 TEST(SpecifColoration, UnmatchedLabelIsNamed) {
     const std::vector<std::string> labels = {"A", "Z"};
-    const ColourFile r = SPECIF_COLORATION("\tA\r\nx\t3\r\n", "E.txt", labels, 0.0f);
+    const ColourFile r = specif_coloration("\tA\r\nx\t3\r\n", "E.txt", labels, 0.0f);
     ASSERT_TRUE(r.refusal);
     EXPECT_NE(r.refusal->find("La colonne Z "), std::string::npos);
 }
 
 TEST(ZoneAngulation, ZonesAroundThePivot) {
     const std::string angles = "mot \tx\t12,5\t3\r\nmot \ty\t30\t3\r\nmot \tz\t60\t3\r\nautre \tmot \t1\t1\r\n";
-    EXPECT_EQ(ZONE_ANGULATION(angles, "A.txt", "mot ", 30, 0), "x\t1\r\n");
-    EXPECT_EQ(ZONE_ANGULATION(angles, "A.txt", "mot ", 30, 60), "x\t1\r\ny\t2\r\n");
-    EXPECT_EQ(ZONE_ANGULATION(angles, "A.txt", "mot ", 30, 20), "x\t1\r\n");  // z2 below z1
+    EXPECT_EQ(zone_angulation(angles, "A.txt", "mot ", 30, 0), "x\t1\r\n");
+    EXPECT_EQ(zone_angulation(angles, "A.txt", "mot ", 30, 60), "x\t1\r\ny\t2\r\n");
+    EXPECT_EQ(zone_angulation(angles, "A.txt", "mot ", 30, 20), "x\t1\r\n");  // z2 below z1
     // Labels written without their trailing blank match no pivot.
-    EXPECT_EQ(ZONE_ANGULATION("mot\tx\t1\t1\r\n", "A.txt", "mot ", 30, 60), "");
+    EXPECT_EQ(zone_angulation("mot\tx\t1\t1\r\n", "A.txt", "mot ", 30, 60), "");
 }

@@ -217,7 +217,7 @@ TEST_F(ItemTools, PosStatisticsCountsCategoryAndInflectionPerClass) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.options.critere);
         NoReleveProgress progress;
-        EXPECT_EQ(STATISTIQUES_PAR_POS(*files_, "d:/c", {"t1", "t2", "t3"}, r.options, progress), r.expected);
+        EXPECT_EQ(statistiques_par_pos(*files_, "d:/c", {"t1", "t2", "t3"}, r.options, progress), r.expected);
     }
 }
 
@@ -235,7 +235,7 @@ TEST(ProperNouns, KeepsCapitalisedItemsNotMetEarlierInSmallLetters) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        EXPECT_EQ(TRIER_NOMS_PROPRES(r.lexique, "L.txt"), r.expected);
+        EXPECT_EQ(trier_noms_propres(r.lexique, "L.txt"), r.expected);
     }
 }
 

@@ -112,7 +112,7 @@ TEST_F(GroupFiles, GroupLexiconsAndMemos) {
     index("B_2005_03_1", {{"<M f=os >", 1}});
     index("A_2005_03_3", {});
     files_->create_folder(groups + "/LEXIQUES");  // an existing group folder without its other folders
-    LEXIQUES_DE_GROUPES(*files_, "d:/C", "LISTE", {"A_2005_03_1", "A_2005_03_2", "B_2005_03_1", "A_2005_03_3"},
+    lexiques_de_groupes(*files_, "d:/C", "LISTE", {"A_2005_03_1", "A_2005_03_2", "B_2005_03_1", "A_2005_03_3"},
                         NiveauReleve::formes_min, nullptr);
     // A_2005_03 was written twice: the second time from entry 4 alone, which holds nothing.
     EXPECT_EQ(read(groups + "/LEXIQUES/A_2005_03.txt"), "");
@@ -121,20 +121,20 @@ TEST_F(GroupFiles, GroupLexiconsAndMemos) {
     EXPECT_EQ(read(groups + "/MEMOS/MEMO_B_2005_03.txt"), "1\r\n1");
     EXPECT_TRUE(files_->folder_exists(groups + "/SEQUENCES"));
 
-    LEXIQUES_DE_GROUPES(*files_, "d:/C", "LISTE", {"A_2005_03_1", "A_2005_03_2"}, NiveauReleve::formes_min, nullptr);
+    lexiques_de_groupes(*files_, "d:/C", "LISTE", {"A_2005_03_1", "A_2005_03_2"}, NiveauReleve::formes_min, nullptr);
     // 12 occurrences of 5 forms lower-cased; bucket order (v, l, o, then longer items), not by frequency.
     EXPECT_EQ(read(groups + "/LEXIQUES/A_2005_03.txt"), "vu\t1\r\nle\t4\r\nos\t1\r\nchat\t5\r\nmange\t1");
     EXPECT_EQ(read(groups + "/MEMOS/MEMO_A_2005_03.txt"), "12\r\n5");
 
-    EXPECT_THROW(LEXIQUES_DE_GROUPES(*files_, "d:/C", "LISTE", {"A_2005"}, NiveauReleve::formes_min, nullptr), Failure);
+    EXPECT_THROW(lexiques_de_groupes(*files_, "d:/C", "LISTE", {"A_2005"}, NiveauReleve::formes_min, nullptr), Failure);
 }
 
 TEST_F(GroupFiles, LemmasAskedOfIndexFilesWithoutThemMakeNoFolderNorFile) {
     index("A_2005_03_1", {{"<M f=chat >", 3}});
-    EXPECT_FALSE(LEXIQUES_DE_GROUPES(*files_, "d:/C", "LISTE", {"A_2005_03_1"}, NiveauReleve::lemmes, nullptr));
+    EXPECT_FALSE(lexiques_de_groupes(*files_, "d:/C", "LISTE", {"A_2005_03_1"}, NiveauReleve::lemmes, nullptr));
     EXPECT_FALSE(files_->folder_exists(groups));
     index("A_2005_03_1", {{"<M f=chat l=chat_SM >", 3}});
-    EXPECT_TRUE(LEXIQUES_DE_GROUPES(*files_, "d:/C", "LISTE", {"A_2005_03_1"}, NiveauReleve::lemmes, nullptr));
+    EXPECT_TRUE(lexiques_de_groupes(*files_, "d:/C", "LISTE", {"A_2005_03_1"}, NiveauReleve::lemmes, nullptr));
     EXPECT_EQ(read(groups + "/LEXIQUES/A_2005_03.txt"), "chat_SM\t3");
 }
 
@@ -203,19 +203,19 @@ TEST_F(GroupFiles, OccurrencesByYearInPlainOrLowerCasedTexts) {
     write("d:/C/SORVEN_TT/TEXTE_MIN/K_2001_04_01.txt", {"<---------->", "chat", "<---------->", "chatchat"});
     const std::vector<std::string> liste{"J_2001_03_15", "K_2001_04_01"};
     using Counts = std::map<long long, std::int64_t>;
-    EXPECT_EQ(OCCURRENCES_PAR_ANNEE(*files_, "d:/C", liste, "chat", true), (Counts{{2001, 5}}));
-    EXPECT_EQ(OCCURRENCES_PAR_ANNEE(*files_, "d:/C", liste, "Chat", true), (Counts{{2001, 0}}));
-    EXPECT_EQ(OCCURRENCES_PAR_ANNEE(*files_, "d:/C", liste, "Chat", false), (Counts{{2001, 1}}));
+    EXPECT_EQ(occurrences_par_annee(*files_, "d:/C", liste, "chat", true), (Counts{{2001, 5}}));
+    EXPECT_EQ(occurrences_par_annee(*files_, "d:/C", liste, "Chat", true), (Counts{{2001, 0}}));
+    EXPECT_EQ(occurrences_par_annee(*files_, "d:/C", liste, "Chat", false), (Counts{{2001, 1}}));
 }
 
 TEST_F(GroupFiles, TotalOfSequenceFiles) {
     write(groups + "/SEQUENCES/SEQ_A.txt", {"chat noir\t3", "le grand chien\t2"});
     write(groups + "/SEQUENCES/SEQ_B.txt", {"b c\t1", "chat noir\t4"});
     files_->write_file(groups + "/SEQUENCES/SEQ_C.txt", "");
-    const SequenceTotal total = TOTAL_SEQUENCES(*files_, groups, {"SEQ_A", "SEQ_B", "SEQ_C"});
+    const SequenceTotal total = total_sequences(*files_, groups, {"SEQ_A", "SEQ_B", "SEQ_C"});
     EXPECT_EQ(total.texte, "b c\t1\r\nchat noir\t7\r\nle grand chien\t2");
     EXPECT_EQ(total.nb_occurrences, 10);
-    const SequenceTotal empty = TOTAL_SEQUENCES(*files_, groups, {"SEQ_C"});
+    const SequenceTotal empty = total_sequences(*files_, groups, {"SEQ_C"});
     EXPECT_EQ(empty.texte, "");
     EXPECT_EQ(empty.nb_occurrences, 0);
 }
