@@ -107,7 +107,8 @@ void PageGrid::load_page(std::int32_t page) {
     loaded->content = std::move(*content);
     // A page file is one line of tags.
     std::string_view line = loaded->content;
-    if (const std::size_t end = line.find_first_of("\r\n"); end != std::string_view::npos) line = line.substr(0, end);
+    // (Two searches of one byte each: find_first_of tries both bytes at every byte of the page.)
+    line = line.substr(0, std::min(line.find('\r'), line.find('\n')));
     LineSplit& split = split_;
     DECOUPER_LIGNE_BALISEE(line, split, line_split_home);
     const std::int64_t first = static_cast<std::int64_t>(page - 1) * positions_per_page + 1;
@@ -618,6 +619,13 @@ void Query::collect() {
     const bool single = !sequence_ || items_.size() == 1;
     reads_pages_ = !single || r_.contexts_recorded || panel_.micro_distribution;
     r_.offsets_deferred = r_.offsets_recorded && !reads_pages_;
+
+    // The expected count bounds the occurrences: room for them all at once, rather than vectors that
+    // grow by copies into fresh memory (a category query records over 100,000 occurrences).
+    const auto room = static_cast<std::size_t>(r_.nb_occurrences_prevu) + 1;
+    for (auto* v : {&r_.tab_texte_occ, &r_.tab_position_occ, &r_.tab_longueur_occ}) v->reserve(room);
+    for (auto* v : {&r_.tab_forme_occ, &r_.tab_contexte_gauche, &r_.tab_contexte_droit}) v->reserve(room);
+    r_.tab_corpus_occ.reserve(room);
 
     const std::int64_t taille = corpus_.taille_corpus;
     std::vector<std::int32_t> positions;
