@@ -624,7 +624,9 @@ void Query::collect() {
     // grow by copies into fresh memory (a category query records over 100,000 occurrences).
     const auto room = static_cast<std::size_t>(r_.nb_occurrences_prevu) + 1;
     for (auto* v : {&r_.tab_texte_occ, &r_.tab_position_occ, &r_.tab_longueur_occ}) v->reserve(room);
-    for (auto* v : {&r_.tab_forme_occ, &r_.tab_contexte_gauche, &r_.tab_contexte_droit}) v->reserve(room);
+    if (r_.offsets_recorded) r_.tab_forme_occ.reserve(room);
+    if (r_.contexts_recorded)
+        for (auto* v : {&r_.tab_contexte_gauche, &r_.tab_contexte_droit}) v->reserve(room);
     r_.tab_corpus_occ.reserve(room);
 
     const std::int64_t taille = corpus_.taille_corpus;
@@ -678,9 +680,13 @@ void Query::record(std::int64_t first, std::int32_t texte, std::string_view form
     r_.tab_texte_occ.push_back(texte);
     r_.tab_longueur_occ.push_back(r_.offsets_recorded ? longueur : 0);
     r_.tab_position_occ.push_back(r_.offsets_recorded ? k : 0);
-    r_.tab_forme_occ.emplace_back(r_.offsets_recorded ? forme_balise : std::string_view{});
-    r_.tab_contexte_gauche.emplace_back();
-    r_.tab_contexte_droit.emplace_back();
+    // Forms and contexts only where they are recorded: a category query of 100,000 occurrences would
+    // otherwise fill megabytes of fresh memory with empty strings.
+    if (r_.offsets_recorded) r_.tab_forme_occ.emplace_back(forme_balise);
+    if (r_.contexts_recorded) {
+        r_.tab_contexte_gauche.emplace_back();
+        r_.tab_contexte_droit.emplace_back();
+    }
     if (reads_pages_ && (panel_.concordance || panel_.micro_distribution)) walk(first, texte);
     if (texte >= 1 && static_cast<std::size_t>(texte) < r_.tab_occ_par_texte.size()) {
         ++r_.tab_occ_par_texte[static_cast<std::size_t>(texte)];

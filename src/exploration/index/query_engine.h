@@ -146,6 +146,8 @@ struct QueryResults {
     std::int64_t nb_occurrences_prevu = 0;
     std::int32_t nb_occurrences = 0;
     std::vector<std::int32_t> tab_texte_occ, tab_position_occ, tab_longueur_occ;
+    // Forms: one per occurrence when offsets_recorded, else only slot 0. Contexts: one per occurrence
+    // when contexts_recorded, else only slot 0.
     std::vector<std::string> tab_forme_occ, tab_contexte_gauche, tab_contexte_droit;
     std::vector<std::int64_t> tab_corpus_occ;  // corpus position of the first unit of each occurrence
     std::vector<std::int32_t> tab_occ_par_texte;   // texts 1..nb_textes
