@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -116,12 +117,21 @@ std::int32_t run_once(PageGrid& grid, const QueryPanel& q) {
     return r.nb_occurrences;
 }
 
+// The CPU time of this thread, in ms: on a shared machine the wall time of one run says little.
+double thread_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 void first_run(const char* name, const QueryPanel& q) {
     PageGrid grid = page_grid_of(*bench().files, bench().corpus);
     const auto start = std::chrono::steady_clock::now();
+    const double cpu = thread_cpu_ms();
     const std::int32_t n = run_once(grid, q);
-    std::printf("first run, %s: %.3f ms, %d occurrences\n", name,
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(), n);
+    std::printf("first run, %s: %.3f ms (%.3f ms CPU), %d occurrences\n", name,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+                thread_cpu_ms() - cpu, n);
 }
 
 void run(benchmark::State& state, const QueryPanel& q) {

@@ -76,6 +76,9 @@ void print_vector(const char* name, const std::vector<T>& v) {
     std::printf("\n");
 }
 
+// Slot i of a vector of strings, empty when the query recorded none.
+const char* slot(const std::vector<std::string>& v, std::size_t i) { return i < v.size() ? v[i].c_str() : ""; }
+
 void print_results(const QueryResults& r, PageGrid& grid) {
     for (const std::string& m : r.messages) std::printf("message: %s\n", m.c_str());
     std::printf("valide %d fin %d prevu %lld occurrences %d items %d rare %d\n", r.valide, r.fin_application,
@@ -85,8 +88,8 @@ void print_results(const QueryResults& r, PageGrid& grid) {
         const auto i = static_cast<std::size_t>(o);
         const OccurrenceSpan span = occurrence_span(r, grid, o);
         std::printf("%d\t%lld\t%d\t%d\t%d\t%s\t[%s][%s]\n", o, static_cast<long long>(r.tab_corpus_occ[i]),
-                    r.tab_texte_occ[i], span.k, span.longueur, r.tab_forme_occ[i].c_str(),
-                    r.tab_contexte_gauche[i].c_str(), r.tab_contexte_droit[i].c_str());
+                    r.tab_texte_occ[i], span.k, span.longueur, slot(r.tab_forme_occ, i),
+                    slot(r.tab_contexte_gauche, i), slot(r.tab_contexte_droit, i));
     }
     print_vector("ordre", r.ordre_occ);
     print_vector("rang", r.rang_occ);

@@ -463,11 +463,22 @@ bool read_native(const fs::path& p, std::string& bytes) {
     if (fd.get() < 0) return false;
     bytes.clear();
     char buffer[65536];
+    bool sized = false;
     for (;;) {
         const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n > 0) bytes.append(buffer, static_cast<std::size_t>(n));
-        else if (n == 0) return true;
-        else if (errno != EINTR) return false;
+        if (n > 0) {
+            // A file larger than the buffer gets its whole size at once: growing by copies, a file of
+            // megabytes would pass through fresh memory twice its size.
+            struct stat st;
+            if (!sized && static_cast<std::size_t>(n) == sizeof buffer && ::fstat(fd.get(), &st) == 0 && st.st_size > 0)
+                bytes.reserve(static_cast<std::size_t>(st.st_size));
+            sized = true;
+            bytes.append(buffer, static_cast<std::size_t>(n));
+        } else if (n == 0) {
+            return true;
+        } else if (errno != EINTR) {
+            return false;
+        }
     }
 }
 

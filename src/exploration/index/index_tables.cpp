@@ -11,6 +11,7 @@ std::size_t CategoryTable::find_or_append(std::string_view key) {
     if (const std::size_t at = index_.find(key, h, keys_); at != FirstEntryIndex::npos) return at;
     keys_.emplace_back(key);
     entries_.emplace_back();
+    ranges_.emplace_back();
     index_.add_last(h, keys_);
     return keys_.size() - 1;
 }
@@ -20,13 +21,39 @@ std::size_t CategoryTable::append(std::string_view key, KeyEntry entry) {
     const bool known = index_.find(key, h, keys_) != FirstEntryIndex::npos;
     keys_.emplace_back(key);
     entries_.push_back(std::move(entry));
+    ranges_.emplace_back();
     if (!known) index_.add_last(h, keys_);
     return keys_.size() - 1;
 }
 
+std::size_t CategoryTable::append_from_source(std::string_view key, std::int64_t frequence, std::size_t offset,
+                                              std::size_t size) {
+    KeyEntry entry;
+    entry.frequence = frequence;
+    const std::size_t at = append(key, std::move(entry));
+    ranges_[at] = {offset, size, true};
+    return at;
+}
+
+const KeyEntry& CategoryTable::filled(std::size_t i) const {
+    KeyEntry& e = entries_.at(i);
+    SourceRange& range = ranges_[i];
+    if (range.pending) {
+        e.balises.assign(std::string_view(source_).substr(range.offset, range.size));
+        range.pending = false;
+    }
+    return e;
+}
+
+KeyEntry& CategoryTable::entry(std::size_t i) { return const_cast<KeyEntry&>(filled(i)); }
+
+const KeyEntry& CategoryTable::entry(std::size_t i) const { return filled(i); }
+
 void CategoryTable::clear() {
     keys_.clear();
     entries_.clear();
+    ranges_.clear();
+    source_.clear();
     index_.clear();
 }
 

@@ -42,13 +42,16 @@ struct KeyEntry {
     }
 };
 
-// The category index: keys in order of first appearance, with a hash index.
+// The category index: keys in order of first appearance, with a hash index. Loaded from an index file,
+// the table keeps the file's text and copies an entry's tags out of it when the entry is first asked
+// for: the file runs to megabytes (every tag under each of its categories) and a query asks for one
+// or two categories.
 class CategoryTable {
 public:
     std::size_t size() const { return keys_.size(); }
     const std::string& key(std::size_t i) const { return keys_.at(i); }
-    KeyEntry& entry(std::size_t i) { return entries_.at(i); }
-    const KeyEntry& entry(std::size_t i) const { return entries_.at(i); }
+    KeyEntry& entry(std::size_t i);
+    const KeyEntry& entry(std::size_t i) const;
 
     // The first entry of `key`, or FirstEntryIndex::npos.
     std::size_t find(std::string_view key) const;
@@ -56,11 +59,25 @@ public:
     std::size_t find_or_append(std::string_view key);
     // Appends an entry even when the key is there already (a file may repeat a key).
     std::size_t append(std::string_view key, KeyEntry entry);
+    // The text of the file the table is loaded from (replacing any before); `balises_at` ranges of
+    // appended entries point into it.
+    void keep_source(std::string text) { source_ = std::move(text); }
+    std::string_view source() const { return source_; }
+    // Appends an entry whose tags are `size` bytes of the kept text from `offset`.
+    std::size_t append_from_source(std::string_view key, std::int64_t frequence, std::size_t offset, std::size_t size);
     void clear();
 
 private:
+    struct SourceRange {
+        std::size_t offset = 0, size = 0;
+        bool pending = false;  // the tags are still in the kept text only
+    };
+    const KeyEntry& filled(std::size_t i) const;
+
     std::vector<std::string> keys_;
-    std::vector<KeyEntry> entries_;
+    mutable std::vector<KeyEntry> entries_;
+    mutable std::vector<SourceRange> ranges_;  // parallel to entries_
+    std::string source_;
     FirstEntryIndex index_;
 };
 

@@ -29,9 +29,8 @@ std::string_view line_of(const std::vector<std::string_view>& lines, std::int32_
 // Reads one index file into `add(key, frequency, third)`, lines cut at TAB with the empty pieces
 // dropped, so that an empty third field reads as empty. `content` is a buffer kept from file to file.
 template <class Add>
-void read_index_file(const FolderReader& folder, std::string_view name, const std::string& path, std::string& content,
-                     std::vector<std::string_view>& lines, StringSplit& fields, Add add) {
-    if (!folder.read(name, content)) throw Failure("fichier absent", path);
+void read_index_lines(std::string_view content, const std::string& path, std::vector<std::string_view>& lines,
+                      StringSplit& fields, Add add) {
     split_lines(content, lines);
     long number = 0;
     for (const std::string_view line : lines) {
@@ -42,6 +41,13 @@ void read_index_file(const FolderReader& folder, std::string_view name, const st
         if (fields.size() < 2 || !frequence) throw Failure(std::string("ligne d'index sans fréquence"_w), path, number);
         add(fields[0], *frequence, fields[2]);
     }
+}
+
+template <class Add>
+void read_index_file(const FolderReader& folder, std::string_view name, const std::string& path, std::string& content,
+                     std::vector<std::string_view>& lines, StringSplit& fields, Add add) {
+    if (!folder.read(name, content)) throw Failure("fichier absent", path);
+    read_index_lines(content, path, lines, fields, add);
 }
 
 // The reader of an index sub-folder: the many bucket files of a folder are opened without resolving
@@ -119,14 +125,17 @@ void load_index_tables(const FileSystem& files, std::string_view dossier_index, 
             }
         }
     }
+    // The category file is kept whole; an entry's tags are copied out of it when first asked for.
     const FolderReader categories = index_reader(files, dossier_index, "LEXINDEX_C");
-    read_index_file(categories, "CATEG.txt", path_in(dossier_index, "LEXINDEX_C/CATEG.txt"), content, lines, fields,
-                    [&](std::string_view key, long long frequence, std::string_view balises) {
-                        KeyEntry entry;
-                        entry.frequence = frequence;
-                        entry.balises.assign(balises);
-                        tables.categories.append(key, std::move(entry));
-                    });
+    const std::string categ_path = path_in(dossier_index, "LEXINDEX_C/CATEG.txt");
+    std::string categ;
+    if (!categories.read("CATEG.txt", categ)) throw Failure("fichier absent", categ_path);
+    tables.categories.keep_source(std::move(categ));
+    const std::string_view source = tables.categories.source();
+    read_index_lines(source, categ_path, lines, fields, [&](std::string_view key, long long frequence, std::string_view balises) {
+        const std::size_t offset = balises.empty() ? 0 : static_cast<std::size_t>(balises.data() - source.data());
+        tables.categories.append_from_source(key, frequence, offset, balises.size());
+    });
 }
 
 bool is_date_name(std::string_view name) { return name == "DATE" || name == "Date" || name == "date"; }

@@ -41,18 +41,59 @@ PageGrid::PageGrid(std::vector<std::int64_t> tab_fins_textes, PageReader reader,
     last_page_ = static_cast<std::int32_t>((taille + positions_per_page - 1) / positions_per_page);
 }
 
-const GridCell& PageGrid::cell(std::int64_t p) const {
-    if (p < 1) return empty_cell;
+const PageGrid::Page* PageGrid::page_of(std::int64_t p, std::size_t& slot) const {
+    if (p < 1) return nullptr;
     const auto page = static_cast<std::int32_t>((p - 1) / positions_per_page + 1);
-    const auto slot = static_cast<std::size_t>((p - 1) % positions_per_page);
+    slot = static_cast<std::size_t>((p - 1) % positions_per_page);
     const auto it = pages_.find(page);
-    if (it == pages_.end() || !it->second || slot >= it->second->cells.size()) return empty_cell;
-    return it->second->cells[slot];
+    if (it == pages_.end() || !it->second || slot >= it->second->tags.size()) return nullptr;
+    return it->second.get();
+}
+
+GridCell PageGrid::parse(const Page& page, std::size_t slot, std::int64_t p) const {
+    GridCell c;
+    c.balise = page.tag(slot);
+    const ParsedTag parsed = ANALYSER_BALISE(c.balise);
+    c.forme = parsed.forme_balise;
+    c.lemme = parsed.lemme_balise;
+    c.code_x = parsed.code_x;
+    c.k = parsed.decalage_k;
+    c.ponctuation = c.balise.starts_with("<PC ");
+    c.texte = texte_de_position(fins_, p);
+    return c;
+}
+
+const GridCell& PageGrid::cell(std::int64_t p) const {
+    std::size_t slot = 0;
+    const Page* page = page_of(p, slot);
+    if (!page) return empty_cell;
+    if (page->cells.empty()) {
+        const std::int64_t first = p - static_cast<std::int64_t>(slot);
+        page->cells.reserve(page->tags.size());
+        for (std::size_t u = 0; u < page->tags.size(); ++u)
+            page->cells.push_back(parse(*page, u, first + static_cast<std::int64_t>(u)));
+    }
+    return page->cells[slot];
 }
 
 const GridCell& PageGrid::at(std::int64_t p) {
     if (p >= 1) load_page(static_cast<std::int32_t>((p - 1) / positions_per_page + 1));
     return cell(p);
+}
+
+std::string_view PageGrid::tag(std::int64_t p) {
+    if (p >= 1) load_page(static_cast<std::int32_t>((p - 1) / positions_per_page + 1));
+    std::size_t slot = 0;
+    const Page* page = page_of(p, slot);
+    return page ? page->tag(slot) : std::string_view{};
+}
+
+GridCell PageGrid::unit(std::int64_t p) {
+    if (p >= 1) load_page(static_cast<std::int32_t>((p - 1) / positions_per_page + 1));
+    std::size_t slot = 0;
+    const Page* page = page_of(p, slot);
+    if (!page) return {};
+    return page->cells.empty() ? parse(*page, slot, p) : page->cells[slot];
 }
 
 void PageGrid::load_page(std::int32_t page) {
@@ -66,29 +107,16 @@ void PageGrid::load_page(std::int32_t page) {
     loaded->content = std::move(*content);
     // A page file is one line of tags.
     std::string_view line = loaded->content;
-    if (const std::size_t end = line.find_first_of("\r\n"); end != std::string_view::npos) line = line.substr(0, end);
+    // (Two searches of one byte each: find_first_of tries both bytes at every byte of the page.)
+    line = line.substr(0, std::min(line.find('\r'), line.find('\n')));
     LineSplit& split = split_;
     DECOUPER_LIGNE_BALISEE(line, split, line_split_home);
     const std::int64_t first = static_cast<std::int64_t>(page - 1) * positions_per_page + 1;
     const std::int64_t expected = std::min<std::int64_t>(positions_per_page, fins_.back() - first + 1);
     if (static_cast<std::int64_t>(split.count()) != expected) throw damaged();
-    const auto count = static_cast<std::size_t>(expected);
-    loaded->cells.resize(count);
-    std::int32_t texte = texte_de_position(fins_, first);
-    for (std::size_t u = 0; u < count; ++u) {
-        GridCell& c = loaded->cells[u];
-        const ParsedTag parsed = ANALYSER_BALISE(split.tags[u]);
-        c.balise = split.tags[u];
-        c.forme = parsed.forme_balise;
-        c.lemme = parsed.lemme_balise;
-        c.code_x = parsed.code_x;
-        c.k = parsed.decalage_k;
-        c.ponctuation = c.balise.starts_with("<PC ");
-        const std::int64_t p = first + static_cast<std::int64_t>(u);
-        while (texte != 0 && p > fins_[static_cast<std::size_t>(texte)])
-            texte = static_cast<std::size_t>(texte) + 1 < fins_.size() ? texte + 1 : 0;
-        c.texte = texte;
-    }
+    loaded->tags.reserve(split.count());
+    for (const std::string_view t : split.tags)
+        loaded->tags.emplace_back(static_cast<std::uint32_t>(t.data() - line.data()), static_cast<std::uint32_t>(t.size()));
     pages_.emplace(page, std::move(loaded));
 }
 
@@ -242,6 +270,7 @@ struct Item {
     char kind = 'f';  // 'f' form, 'l' lemma with category, 'c' category
     std::string text;
     std::string categorie, flexion;  // category items: the capitals and the rest
+    std::string needle;              // what a matching tag holds: "l=lemma ", "_CATEGORY " or "f=form "
 };
 
 bool is_category_capital(unsigned char c) { return (c >= 65 && c <= 90) || (c >= 192 && c <= 223); }
@@ -253,6 +282,11 @@ Item mixed_item(std::string_view text) {
     else if (text.starts_with('$')) {
         item.kind = 'c';
         for (const char ch : text.substr(1)) (is_category_capital(static_cast<unsigned char>(ch)) ? item.categorie : item.flexion) += ch;
+    }
+    switch (item.kind) {
+        case 'l': item.needle = "l=" + item.text + " "; break;
+        case 'c': item.needle = "_" + item.categorie + " "; break;
+        default: item.needle = "f=" + item.text + " "; break;
     }
     return item;
 }
@@ -270,12 +304,12 @@ bool contains(std::string_view hay, std::string_view needle) { return hay.find(n
 bool item_matches(const Item& item, const GridCell& cell) {
     if (cell.balise.empty()) return false;
     switch (item.kind) {
-        case 'l': return contains(cell.balise, "l=" + item.text + " ");
+        case 'l': return contains(cell.balise, item.needle);
         case 'c':
             if (item.categorie.empty() && item.flexion.empty()) return false;
-            if (!item.categorie.empty() && !contains(cell.balise, "_" + item.categorie + " ")) return false;
+            if (!item.categorie.empty() && !contains(cell.balise, item.needle)) return false;
             return item.flexion.empty() || contains(cell.code_x, item.flexion);
-        default: return contains(cell.balise, "f=" + item.text + " ");
+        default: return contains(cell.balise, item.needle);
     }
 }
 
@@ -393,7 +427,7 @@ void Query::rarest(bool mixed, const std::vector<std::string_view>& items) {
     const KeyEntry* rare_entry = nullptr;
     bool found = false;
     for (const std::string_view text : items) {
-        items_.push_back(mixed ? mixed_item(text) : Item{'f', std::string(text), {}, {}});
+        items_.push_back(mixed ? mixed_item(text) : Item{'f', std::string(text), {}, {}, {}});
         if (mixed) {
             r_.tab_items_requete.emplace_back(text);
             r_.tab_types_items.emplace_back(1, items_.back().kind);
@@ -526,15 +560,15 @@ bool Query::sequence_at(std::int64_t p, std::int32_t& longueur) {
     const auto n = static_cast<std::int64_t>(items_.size());
     if (mixed_) {
         for (std::int64_t k = 0; k < n; ++k)
-            if (!item_matches(items_[static_cast<std::size_t>(k)], grid_.at(first + k))) return false;
-        const GridCell& last = grid_.cell(first + n - 1);
-        longueur = last.k + static_cast<std::int32_t>(last.forme.size()) - grid_.cell(first).k;
+            if (!item_matches(items_[static_cast<std::size_t>(k)], grid_.unit(first + k))) return false;
+        const GridCell last = grid_.unit(first + n - 1);
+        longueur = last.k + static_cast<std::int32_t>(last.forme.size()) - grid_.unit(first).k;
         return true;
     }
     std::string& joined = joined_;
     joined.clear();
     for (std::int64_t k = 0; k < n; ++k) {
-        const GridCell& c = grid_.at(first + k);
+        const GridCell c = grid_.unit(first + k);
         if (c.balise.empty()) return false;
         if (k > 0) joined += ' ';
         joined += c.forme;
@@ -586,6 +620,15 @@ void Query::collect() {
     reads_pages_ = !single || r_.contexts_recorded || panel_.micro_distribution;
     r_.offsets_deferred = r_.offsets_recorded && !reads_pages_;
 
+    // The expected count bounds the occurrences: room for them all at once, rather than vectors that
+    // grow by copies into fresh memory (a category query records over 100,000 occurrences).
+    const auto room = static_cast<std::size_t>(r_.nb_occurrences_prevu) + 1;
+    for (auto* v : {&r_.tab_texte_occ, &r_.tab_position_occ, &r_.tab_longueur_occ}) v->reserve(room);
+    if (r_.offsets_recorded) r_.tab_forme_occ.reserve(room);
+    if (r_.contexts_recorded)
+        for (auto* v : {&r_.tab_contexte_gauche, &r_.tab_contexte_droit}) v->reserve(room);
+    r_.tab_corpus_occ.reserve(room);
+
     const std::int64_t taille = corpus_.taille_corpus;
     std::vector<std::int32_t> positions;
     for (std::size_t i = 0; i < r_.tab_balises_item.size(); ++i) {
@@ -607,14 +650,14 @@ void Query::collect() {
                     record(p, texte, forme, 0, 0);
                     continue;
                 }
-                const GridCell& c = grid_.at(p);
+                const GridCell c = grid_.unit(p);
                 record(p, texte, forme, static_cast<std::int32_t>(c.forme.size()), c.k);
                 continue;
             }
             std::int32_t longueur = 0;
             if (sequence_at(p, longueur)) {
                 const std::int64_t first = p - (r_.item_rare - 1);
-                const GridCell& c = grid_.cell(first);
+                const GridCell c = grid_.unit(first);
                 record(first, c.texte ? c.texte : texte_de_position(corpus_.tab_fins_textes, first), forme, longueur, c.k);
             }
         }
@@ -637,9 +680,13 @@ void Query::record(std::int64_t first, std::int32_t texte, std::string_view form
     r_.tab_texte_occ.push_back(texte);
     r_.tab_longueur_occ.push_back(r_.offsets_recorded ? longueur : 0);
     r_.tab_position_occ.push_back(r_.offsets_recorded ? k : 0);
-    r_.tab_forme_occ.emplace_back(r_.offsets_recorded ? forme_balise : std::string_view{});
-    r_.tab_contexte_gauche.emplace_back();
-    r_.tab_contexte_droit.emplace_back();
+    // Forms and contexts only where they are recorded: a category query of 100,000 occurrences would
+    // otherwise fill megabytes of fresh memory with empty strings.
+    if (r_.offsets_recorded) r_.tab_forme_occ.emplace_back(forme_balise);
+    if (r_.contexts_recorded) {
+        r_.tab_contexte_gauche.emplace_back();
+        r_.tab_contexte_droit.emplace_back();
+    }
     if (reads_pages_ && (panel_.concordance || panel_.micro_distribution)) walk(first, texte);
     if (texte >= 1 && static_cast<std::size_t>(texte) < r_.tab_occ_par_texte.size()) {
         ++r_.tab_occ_par_texte[static_cast<std::size_t>(texte)];
@@ -672,7 +719,7 @@ void Query::walk(std::int64_t p, std::int32_t texte) {
         std::int32_t d = 0;
         for (std::int64_t q = p - 1; q >= lo; --q) {
             ++d;
-            const GridCell& c = grid_.at(q);
+            const GridCell c = grid_.unit(q);
             if (fed && !closed && !c.ponctuation) {
                 const bool in = (!r_.limite_empan_gauche || d <= r_.empan) && (!r_.limite_phrase || !crossed);
                 if (in) {
@@ -705,7 +752,7 @@ void Query::walk(std::int64_t p, std::int32_t texte) {
         const std::int64_t last_own = p + r_.nb_items - 1;
         for (std::int64_t q = p; q <= std::min(hi, p + right_walk_units); ++q) {
             ++d;
-            const GridCell& c = grid_.at(q);
+            const GridCell c = grid_.unit(q);
             if (fed && !closed && !c.ponctuation) {
                 const bool in = (!r_.limite_empan_droite || d <= r_.empan + r_.nb_items - 1) && (!r_.limite_phrase || !crossed);
                 if (!in) closed = true;
@@ -811,7 +858,7 @@ OccurrenceSpan occurrence_span(const QueryResults& r, PageGrid& grid, std::int32
     if (o < 1 || o > r.nb_occurrences || !r.offsets_recorded) return {};
     const auto i = static_cast<std::size_t>(o);
     if (!r.offsets_deferred) return {r.tab_position_occ[i], r.tab_longueur_occ[i]};
-    const GridCell& c = grid.at(r.tab_corpus_occ[i]);
+    const GridCell c = grid.unit(r.tab_corpus_occ[i]);
     return {c.k, static_cast<std::int32_t>(c.forme.size())};
 }
 

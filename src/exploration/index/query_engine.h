@@ -44,8 +44,10 @@ struct GridCell {
 };
 
 // The token pages read so far, kept for the run (one corpus a run): a page is read at most once, and
-// only when a cell of it is asked for. A page of the corpus that is missing or does not hold its 220
+// only when a unit of it is asked for. A page of the corpus that is missing or does not hold its 220
 // tags (fewer on the last page) means a damaged index: the read throws vd::Failure naming the page.
+// Reading a page only cuts it into its tags; a tag is parsed when asked for, so that a query that
+// looks at one unit of a page (a neighbour in a sequence) does not pay for the other 219.
 class PageGrid {
 public:
     // Reads page n of TEXTE_ETIQUETE, nothing when its file is missing.
@@ -59,6 +61,12 @@ public:
     const GridCell& cell(std::int64_t p) const;
     // The cell of position p, its page read first when it has not been.
     const GridCell& at(std::int64_t p);
+    // The tag of position p as the page writes it, its page read first when it has not been; empty
+    // outside the corpus. The view lives as long as the grid.
+    std::string_view tag(std::int64_t p);
+    // The unit of position p parsed from its tag, its page read first when it has not been, without
+    // building the page's cells: an empty cell outside the corpus.
+    GridCell unit(std::int64_t p);
     // Reads page n unless it has been read or lies outside the corpus.
     void load_page(std::int32_t page);
     bool page_looked_for(std::int32_t page) const { return pages_.contains(page); }
@@ -67,8 +75,16 @@ public:
 private:
     struct Page {
         std::string content;
-        std::vector<GridCell> cells;  // slot s at s - 1
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> tags;  // offset and size of slot s at s - 1
+        // Slot s at s - 1, parsed when a cell of the page is first asked for.
+        mutable std::vector<GridCell> cells;
+        std::string_view tag(std::size_t slot) const {
+            return std::string_view(content).substr(tags[slot].first, tags[slot].second);
+        }
     };
+    const Page* page_of(std::int64_t p, std::size_t& slot) const;
+    GridCell parse(const Page& page, std::size_t slot, std::int64_t p) const;
+
     std::vector<std::int64_t> fins_;
     PageReader reader_;
     std::string dossier_pages_;
@@ -130,6 +146,8 @@ struct QueryResults {
     std::int64_t nb_occurrences_prevu = 0;
     std::int32_t nb_occurrences = 0;
     std::vector<std::int32_t> tab_texte_occ, tab_position_occ, tab_longueur_occ;
+    // Forms: one per occurrence when offsets_recorded, else only slot 0. Contexts: one per occurrence
+    // when contexts_recorded, else only slot 0.
     std::vector<std::string> tab_forme_occ, tab_contexte_gauche, tab_contexte_droit;
     std::vector<std::int64_t> tab_corpus_occ;  // corpus position of the first unit of each occurrence
     std::vector<std::int32_t> tab_occ_par_texte;   // texts 1..nb_textes

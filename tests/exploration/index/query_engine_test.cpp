@@ -311,7 +311,7 @@ TEST(QueryEngine, TooManyForAConcordanceStillOrdersAndCounts) {
     EXPECT_FALSE(r.afficher_concordance);
     EXPECT_TRUE(r.histogrammes);
     EXPECT_TRUE(r.montrer_statistiques);
-    EXPECT_TRUE(r.tab_contexte_gauche[1].empty());
+    EXPECT_EQ(r.tab_contexte_gauche.size(), 1u);  // no context recorded
     PageGrid grid = index.grid();
     EXPECT_EQ(occurrence_span(r, grid, 2600).k, 2 * 2599 + 1);
     EXPECT_EQ(r.ordre_occ.size(), 2601u);
@@ -364,7 +364,7 @@ TEST(QueryEngine, CooccurrentWindows) {
         const QueryResults r = cased().run(q);
         EXPECT_EQ(r.nb_unites_contextes, row.units) << row.name;
         EXPECT_TRUE(r.listes_cooccurrents && r.montrer_cooccurrents) << row.name;
-        EXPECT_TRUE(r.tab_contexte_gauche[1].empty()) << row.name;
+        EXPECT_EQ(r.tab_contexte_gauche.size(), 1u) << row.name;  // no context recorded
     }
     QueryPanel q = panel(0, "station");
     q.micro_distribution = true;
