@@ -1,5 +1,6 @@
 #include "gui/container_widget.h"
 
+#include "gui/caption_fit.h"
 #include "gui/key_map.h"
 #include "gui/qt_text.h"
 #include "gui/window_view.h"
@@ -15,6 +16,7 @@
 #include <qdrawutil.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace vd {
@@ -43,6 +45,14 @@ public:
         }
         return qfont_;
     }
+    // A font fitted to one label; the next design font is set again.
+    void set(const QFont& font) {
+        last_.reset();
+        if (!(qfont_ == font)) {
+            qfont_ = font;
+            painter_.setFont(qfont_);
+        }
+    }
 
 private:
     QPainter& painter_;
@@ -67,8 +77,25 @@ void ContainerWidget::add_painted(ControlId id) {
 void ContainerWidget::remove_painted(ControlId id) {
     if (auto at = std::lower_bound(painted_.begin(), painted_.end(), id); at != painted_.end() && *at == id)
         painted_.erase(at);
+    fitted_.erase(id);
+    natural_.erase(id);
     update();
 }
+
+QFont ContainerWidget::label_font(ControlId id, const Control& c) const {
+    const QSize size = painted_rect(id).size();
+    // A label that sizes itself to its one line always fits: most of the ten thousand labels of a
+    // map are such labels, and they skip the measuring.
+    if (c.text.empty() || (c.auto_size && !c.word_wrap)) return to_qfont(c.font);
+    auto at = fitted_.find(id);
+    if (at == fitted_.end() || at->second.text != c.text || !(at->second.font == c.font) || at->second.size != size) {
+        FittedCaption fitted{c.text, c.font, size, caption_font(c, to_qfont(c.font), size)};
+        at = fitted_.insert_or_assign(id, std::move(fitted)).first;
+    }
+    return at->second.drawn;
+}
+
+QFont ContainerWidget::frame_caption_font(const Control& c) const { return caption_font(c, to_qfont(c.font), size()); }
 
 QPoint ContainerWidget::inner_origin() const {
     const Window& w = view_.model();
@@ -88,7 +115,10 @@ void ContainerWidget::update_scrolling() {
         if (!widget || widget == scroll_bar_ || widget->isHidden()) continue;
         const int top = widget->y() + scroll_offset_;
         bottom = std::max(bottom, top + widget->height());
-        if (top >= height()) outside = true;
+        // Only elements loaded at run time call for a bar: a design control below the bottom is one
+        // that the frame's height covers on purpose (a panel shortened to the options in use).
+        const ControlId id = view_.control_at(widget);
+        if (top >= height() && id != no_control && w.is_loaded(id) && w.get(id).created_by_load) outside = true;
     }
     if (!outside) {
         if (scroll_bar_ && scroll_bar_->isVisible()) {
@@ -144,10 +174,36 @@ void ContainerWidget::resizeEvent(QResizeEvent* event) {
     update_scrolling();
 }
 
-QRect ContainerWidget::painted_rect(const Control& c) const {
+QRect ContainerWidget::painted_rect(ControlId id) const {
+    const Control& c = view_.model().get(id);
     const TwipScale& s = view_.scale();
     // Painted controls stay in place while a frame scrolls its windowed children.
-    return QRect(inner_origin() + QPoint(0, scroll_offset_) + QPoint(s.px(c.left), s.px(c.top)), QSize(s.extent(c.left, c.width), s.extent(c.top, c.height)));
+    QRect r(inner_origin() + QPoint(0, scroll_offset_) + QPoint(s.px(c.left), s.px(c.top)),
+            QSize(s.extent(c.left, c.width), s.extent(c.top, c.height)));
+    if (c.kind == ControlKind::label && c.auto_size && !c.text.empty()) r.setSize(natural_size(id, c, r.width()));
+    return r;
+}
+
+QSize ContainerWidget::natural_size(ControlId id, const Control& c, int width) const {
+    auto at = natural_.find(id);
+    if (at != natural_.end() && at->second.text == c.text && at->second.font == c.font &&
+        at->second.word_wrap == c.word_wrap && at->second.border_style == c.border_style &&
+        (!c.word_wrap || at->second.width == width))
+        return at->second.size;
+    const int border = c.border_style != 0 ? 2 : 0;
+    const QFontMetricsF metrics(to_qfont(c.font));
+    const QString text = to_display_lines(c.text);
+    QSizeF needed;
+    if (c.word_wrap) {
+        needed = metrics.boundingRect(QRectF(0, 0, std::max(1, width - border), 1e6),
+                                      Qt::TextShowMnemonic | Qt::TextWordWrap, text).size();
+        needed.setWidth(width - border);
+    } else {
+        needed = metrics.size(Qt::TextShowMnemonic, text);
+    }
+    const QSize size(static_cast<int>(std::ceil(needed.width())) + border, static_cast<int>(std::ceil(needed.height())) + border);
+    natural_.insert_or_assign(id, Natural{c.text, c.font, c.word_wrap, c.border_style, width, size});
+    return size;
 }
 
 ControlId ContainerWidget::label_at(QPoint point) const {
@@ -156,7 +212,7 @@ ControlId ContainerWidget::label_at(QPoint point) const {
         if (!w.is_loaded(*it)) continue;
         const Control& c = w.get(*it);
         if (c.kind != ControlKind::label || !c.visible || !c.enabled) continue;
-        if (painted_rect(c).contains(point)) return *it;
+        if (painted_rect(*it).contains(point)) return *it;
     }
     return no_control;
 }
@@ -191,7 +247,7 @@ void ContainerWidget::paintEvent(QPaintEvent* event) {
 
 void ContainerWidget::paint_frame(QPainter& painter, const Control& c) const {
     if (c.border_style == 0) return;
-    const QFont font = to_qfont(c.font);
+    const QFont font = frame_caption_font(c);
     const QFontMetrics metrics(font);
     const int top = c.text.empty() ? 0 : metrics.height() / 2;
     const QRect edge = rect().adjusted(0, top, -1, -1);
@@ -241,10 +297,14 @@ void ContainerWidget::paint_picture(QPainter& painter, const Control& c) const {
                 painter.drawPoint(point(item.x1, item.y1));
                 break;
             case DrawItem::Kind::text: {
-                const QFont& font = fonts.set(item.font);
-                painter.setPen(color);
                 const QPoint at = point(item.x1, item.y1);
-                painter.drawText(QPointF(at.x(), at.y() + QFontMetricsF(font).ascent()), to_qstring(item.text));
+                const QString text = to_qstring(item.text);
+                const QFont& font = fonts.set(item.font);
+                // A line that would run past the right edge is drawn smaller, as a caption is.
+                const QFont fitted = printed_text_font(font, text, width() - 2 * origin.x() - at.x());
+                if (!(fitted == font)) fonts.set(fitted);
+                painter.setPen(color);
+                painter.drawText(QPointF(at.x(), at.y() + QFontMetricsF(fitted).ascent()), text);
                 break;
             }
         }
@@ -269,18 +329,28 @@ void ContainerWidget::paint_children(QPainter& painter, const QRect& area) const
             painter.drawLine(origin + QPoint(s.px(c.x1), s.px(c.y1)), origin + QPoint(s.px(c.x2), s.px(c.y2)));
             continue;
         }
-        const QRect r = painted_rect(c);
-        if (!c.auto_size && !r.intersects(area)) continue;
-        if (!c.transparent) painter.fillRect(r, to_qcolor(c.back_color));
+        const QRect r = painted_rect(id);
+        if (!r.intersects(area)) continue;
+        QColor back = to_qcolor(c.back_color);
+        const bool button = clickable(id);
+        if (button && id == hovered_ && c.enabled) back = back.lightness() > 200 ? back.darker(112) : back.lighter(130);
+        if (!c.transparent || (button && id == hovered_)) painter.fillRect(r, back);
         QRect text_rect = r;
-        if (c.border_style != 0) {
+        // One of a design's command labels ("VALIDATION", "PROCHAIN CAS") stands out as a button;
+        // the elements of a run-time list and the items of a map keep their flat look and are lit
+        // only under the pointer.
+        if (button && !c.created_by_load && !c.transparent) {
+            qDrawShadePanel(&painter, r, palette(), pressed_ == id && id == hovered_, 1);
+            text_rect = r.adjusted(1, 1, -1, -1);
+        } else if (c.border_style != 0) {
             painter.setPen(QColor(105, 105, 105));
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(r.adjusted(0, 0, -1, -1));
             text_rect = r.adjusted(1, 1, -1, -1);
         }
         if (c.text.empty()) continue;
-        fonts.set(c.font);
+        if (c.auto_size && !c.word_wrap) fonts.set(c.font);
+        else fonts.set(label_font(id, c));
         painter.setPen(c.enabled ? to_qcolor(c.fore_color) : QColor(128, 128, 128));
         int flags = text_alignment(c.alignment) | Qt::AlignTop | Qt::TextShowMnemonic;
         // A label wraps its caption at its width, unless it sizes itself to a one-line caption.
@@ -293,6 +363,32 @@ void ContainerWidget::paint_children(QPainter& painter, const QRect& area) const
 
 // --- Mouse ----------------------------------------------------------------------------------------
 
+bool ContainerWidget::clickable(ControlId id) const {
+    const Window& w = view_.model();
+    return w.is_loaded(id) && w.get(id).kind == ControlKind::label && w.handles(id, EventKind::click);
+}
+
+void ContainerWidget::set_hovered(ControlId id) {
+    if (id != no_control && !clickable(id)) id = no_control;
+    if (id == hovered_) return;
+    const Window& w = view_.model();
+    for (ControlId changed : {hovered_, id})
+        if (changed != no_control && w.is_loaded(changed)) update(painted_rect(changed));
+    hovered_ = id;
+    if (id != no_control) setCursor(Qt::PointingHandCursor);
+    else unsetCursor();
+}
+
+void ContainerWidget::repaint_hovered() {
+    const Window& w = view_.model();
+    if (hovered_ != no_control && w.is_loaded(hovered_)) update(painted_rect(hovered_));
+}
+
+void ContainerWidget::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    set_hovered(no_control);
+}
+
 ControlId ContainerWidget::target_at(QPoint point) const {
     const ControlId label = label_at(point);
     return label != no_control ? label : control_;
@@ -301,7 +397,7 @@ ControlId ContainerWidget::target_at(QPoint point) const {
 QPointF ContainerWidget::twips_in(ControlId target, QPoint point) const {
     const Window& w = view_.model();
     QPoint origin = inner_origin();
-    if (target != control_ && w.is_loaded(target)) origin = painted_rect(w.get(target)).topLeft();
+    if (target != control_ && w.is_loaded(target)) origin = painted_rect(target).topLeft();
     const TwipScale& s = view_.scale();
     return {s.twips(point.x() - origin.x()), s.twips(point.y() - origin.y())};
 }
@@ -310,6 +406,8 @@ void ContainerWidget::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     pressed_ = target_at(at);
     double_clicked_ = false;
+    set_hovered(label_at(at));
+    repaint_hovered();  // drawn pressed
     if (pressed_ != no_control)
         view_.mouse_input(pressed_, EventKind::mouse_down, mouse_button_of(event->button()),
                           shift_state_of(event->modifiers()), twips_in(pressed_, at));
@@ -317,6 +415,7 @@ void ContainerWidget::mousePressEvent(QMouseEvent* event) {
 
 void ContainerWidget::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
+    set_hovered(label_at(at));
     const ControlId target = event->buttons() != Qt::NoButton && pressed_ != no_control ? pressed_ : target_at(at);
     if (target != no_control)
         view_.mouse_input(target, EventKind::mouse_move, mouse_buttons_of(event->buttons()),
@@ -327,6 +426,7 @@ void ContainerWidget::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     const ControlId target = pressed_;
     pressed_ = no_control;
+    repaint_hovered();
     if (target == no_control) return;
     view_.mouse_input(target, EventKind::mouse_up, mouse_button_of(event->button()),
                       shift_state_of(event->modifiers()), twips_in(target, at));

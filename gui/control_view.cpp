@@ -1,5 +1,6 @@
 // The controls of a WindowView: a widget for each windowed control, painted labels and lines, timers.
 
+#include "gui/caption_fit.h"
 #include "gui/container_widget.h"
 #include "gui/key_map.h"
 #include "gui/qt_text.h"
@@ -315,8 +316,8 @@ void WindowView::apply_timer(Slot& s, const Control& c) {
 void WindowView::apply_widget(Slot& s, const Control& c, std::uint32_t changed) {
     QWidget* w = s.widget;
     const QPoint origin = s.container->inner_origin();
-    w->setGeometry(QRect(origin + QPoint(scale_.px(c.left), scale_.px(c.top)),
-                         QSize(std::max(0, scale_.extent(c.left, c.width)), std::max(0, scale_.extent(c.top, c.height)))));
+    const QSize size(std::max(0, scale_.extent(c.left, c.width)), std::max(0, scale_.extent(c.top, c.height)));
+    w->setGeometry(QRect(origin + QPoint(scale_.px(c.left), scale_.px(c.top)), size));
     w->setEnabled(c.enabled);
     w->setToolTip(c.tool_tip.empty() ? QString() : to_qstring(c.tool_tip));
     if (changed & (bit(Property::loaded) | bit(Property::fore_color) | bit(Property::back_color) | bit(Property::font))) {
@@ -329,7 +330,13 @@ void WindowView::apply_widget(Slot& s, const Control& c, std::uint32_t changed) 
             palette.setColor(role, back);
         w->setPalette(palette);
         w->setAutoFillBackground(c.kind != ControlKind::command_button);
-        w->setFont(to_qfont(c.font));
+    }
+    constexpr std::uint32_t caption_changes = bit(Property::loaded) | bit(Property::font) | bit(Property::caption) |
+                                              bit(Property::width) | bit(Property::height) | bit(Property::style);
+    if (changed & caption_changes) {
+        const QFont design = to_qfont(c.font);
+        // A frame draws its caption itself (ContainerWidget), fitted there.
+        w->setFont(is_container(c.kind) ? design : caption_font(c, design, size));
     }
 
     switch (c.kind) {

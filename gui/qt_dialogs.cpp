@@ -7,12 +7,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QSpacerItem>
 #include <QHeaderView>
 #include <QTreeView>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -22,6 +26,21 @@ namespace {
 
 std::string_view title_or_default(std::string_view title) {
     return title.empty() ? default_message_title : title;
+}
+
+// What a title bar needs beside its title: the window menu and the three buttons of the usual
+// window managers, with their margins.
+constexpr int title_bar_buttons = 120;
+// The widest a prompt's lines run before they wrap: a question stays readable, and its box and
+// buttons stay on a small screen.
+constexpr int widest_prompt = 560;
+
+// The width a dialog needs for its title bar to show its title whole (a short message under a
+// title would otherwise make the window manager cut the title to "...").
+int title_width(const QWidget& dialog, const QString& title) {
+    QFont font = dialog.font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + title_bar_buttons;
 }
 
 std::vector<std::string_view> split_on(std::string_view text, char separator) {
@@ -121,6 +140,11 @@ void QtDialogs::message(std::string_view text, std::string_view title) {
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
+    // A message box sizes itself to its text; a spacer across its grid is the width it cannot go
+    // below.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(title_width(box, box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
 }
 
@@ -144,6 +168,16 @@ std::optional<std::string> QtDialogs::ask(std::optional<QPoint> at, std::string_
     box.setTextValue(to_qstring(default_answer));
     box.setOkButtonText(QStringLiteral("OK"));
     box.setCancelButtonText(QStringLiteral("Annuler"));
+    // A long prompt wraps, in lines no wider than a readable measure, instead of widening the box
+    // past the screen's edge.
+    if (auto* label = box.findChild<QLabel*>()) {
+        label->setWordWrap(true);
+        int longest = 0;
+        for (const QString& line : box.labelText().split(u'\n'))
+            longest = std::max(longest, label->fontMetrics().horizontalAdvance(line));
+        label->setMinimumWidth(std::min(longest, widest_prompt));
+    }
+    box.setMinimumWidth(title_width(box, box.windowTitle()));
     if (at) box.move(*at);
     if (box.exec() != QDialog::Accepted) return std::nullopt;
     return from_qstring(box.textValue());
@@ -165,9 +199,9 @@ std::optional<std::string> QtDialogs::open_file(std::string_view title, std::str
     box.setLabelText(QFileDialog::Reject, QStringLiteral("Annuler"));
 
     QString folder = QDir::homePath();
-    if (!start_folder.empty()) {
+    if (const std::string start = start_folder_.for_dialog(start_folder); !start.empty()) {
         std::error_code ec;
-        if (const auto native = files_.resolve(start_folder); native && std::filesystem::is_directory(*native, ec))
+        if (const auto native = files_.resolve(start); native && std::filesystem::is_directory(*native, ec))
             folder = QString::fromStdString(native->string());
     }
     box.setDirectory(folder);
@@ -191,6 +225,7 @@ std::optional<std::string> QtDialogs::open_file(std::string_view title, std::str
         message(std::string("Ce nom de fichier contient des caractères que l'application ne sait pas lire : "_w) + path);
         return std::nullopt;
     }
+    start_folder_.chosen(path);
     return path;
 }
 

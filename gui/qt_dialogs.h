@@ -33,7 +33,8 @@ public:
     std::optional<std::string> input_at(int left, int top, std::string_view prompt, std::string_view title = {},
                                         std::string_view default_answer = {}) override;
     // The chosen file as an absolute path in Windows-1252. A name that Windows-1252 cannot spell
-    // is refused with a message, as a cancel: the system could not open it under another name.
+    // is refused with a message, as a cancel: the system could not open it under another name. The
+    // dialog starts in the folder of the last file chosen (the home folder at first).
     std::optional<std::string> open_file(std::string_view title, std::string_view filter,
                                          std::string_view start_folder = {}) override;
 
@@ -45,6 +46,7 @@ private:
 
     const FileSystem& files_;
     std::function<QWidget*()> parent_;
+    StartFolder start_folder_;
 };
 
 // The name filters of a filter written "Text files (*.TXT)|*.TXT" (description and patterns in

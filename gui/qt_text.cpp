@@ -39,7 +39,11 @@ bool fixed_pitch(std::string_view name) {
 QFont to_qfont(const Font& font) {
     QFont q;
     const bool fixed = fixed_pitch(font.name);
-    q.setFamilies(QStringList{to_qstring(font.name), fixed ? QStringLiteral("DejaVu Sans Mono") : QStringLiteral("DejaVu Sans")});
+    // The stand-in of a proportional design face is the condensed cut of DejaVu Sans: at the same
+    // size, the plain cut is a sixth wider than the faces the designs were measured for.
+    q.setFamilies(fixed ? QStringList{to_qstring(font.name), QStringLiteral("DejaVu Sans Mono")}
+                        : QStringList{to_qstring(font.name), QStringLiteral("DejaVu Sans Condensed"),
+                                      QStringLiteral("DejaVu Sans")});
     q.setStyleHint(fixed ? QFont::Monospace : QFont::SansSerif);
     q.setPointSizeF(font.size > 0 ? font.size : 8.25);
     q.setBold(font.bold);

@@ -23,8 +23,8 @@ std::string from_qstring(const QString& text);
 QString to_display_lines(std::string_view cp1252);
 
 QColor to_qcolor(Color color);
-// The model's fonts name Windows families; a family missing here falls back to the sans-serif
-// face of the machine, at the same size.
+// The model's fonts name Windows families; a family missing here falls back to DejaVu Sans Mono
+// for a fixed-pitch face, else to DejaVu Sans Condensed (then DejaVu Sans), at the same size.
 QFont to_qfont(const Font& font);
 
 }  // namespace vd

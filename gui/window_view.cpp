@@ -47,6 +47,7 @@ void WindowView::note(const Change& change) {
             if (at >= dirty_.size()) dirty_.resize(std::max(at + 1, dirty_.size() * 2), 0);
             if (dirty_[at] == 0) dirty_ids_.push_back(change.id);
             dirty_[at] |= 1u << static_cast<unsigned>(change.property);
+            if (change.property == Property::visible) note_shown(change.id);
             break;
         }
         case Change::Target::menu: {
@@ -62,6 +63,16 @@ void WindowView::note(const Change& change) {
         }
     }
     schedule_flush();
+}
+
+void WindowView::note_shown(ControlId id) {
+    if (!model_.is_loaded(id) || !model_.get(id).visible) return;
+    // The control, if it is a panel, and every panel it lies in, in the order the command showed
+    // them: the last panel shown ends on top of its neighbours.
+    for (ControlId at = id; at != no_control && model_.is_loaded(at); at = model_.get(at).parent) {
+        std::erase(raised_panels_, at);
+        raised_panels_.push_back(at);
+    }
 }
 
 void WindowView::schedule_flush() {
@@ -113,6 +124,12 @@ void WindowView::flush_changes() {
     placed_in.erase(std::unique(placed_in.begin(), placed_in.end()), placed_in.end());
     for (ContainerWidget* c : placed_in) c->update_scrolling();
 
+    // The panels of a window lie one over the other; the one a command has just shown, or shown
+    // something in, comes to the front, so that the panel the user asks for is not left under
+    // another shown earlier (a relevé panel under the result panel of an analysis).
+    for (ControlId panel : std::exchange(raised_panels_, {}))
+        if (auto* container = dynamic_cast<ContainerWidget*>(widget_of(panel))) container->raise();
+
     if (window_dirty_) {
         window_dirty_ = false;
         apply_window();
@@ -130,33 +147,56 @@ void WindowView::set_first_position(QPoint position) { first_position_ = positio
 
 void WindowView::apply_window() {
     setWindowTitle(to_qstring(model_.caption()));
-    apply_outer_size();
+    // The model's size is followed while the window is on screen, and before it first shows; a size
+    // given while it is away (the home window shortened by "AFC" behind the statistics window) is
+    // not: a window comes back as the user left it.
+    const QSize model_outer(scale_.px(model_.width()), scale_.px(model_.height()));
+    if (model_outer != model_outer_seen_) {
+        model_outer_seen_ = model_outer;
+        if (!shown_once_ || (isVisible() && model_.visible())) {
+            outer_size_ = model_outer;
+            fit_outer_size();
+        }
+    }
     if (model_.visible() == isVisible()) return;
     if (!model_.visible()) {
+        left_position_ = pos();
         hide();
         return;
     }
-    if (!shown_once_ && first_position_) move(*first_position_);
+    const bool first = !shown_once_;
     shown_once_ = true;
+    if (first && first_position_) move(*first_position_);
     show();
-    apply_outer_size();  // now that the decorations may be known
+    if (first) fit_outer_size();  // now that the decorations may be known
+    else keep_place();
     raise();
     activateWindow();
 }
 
-void WindowView::apply_outer_size() {
-    const QSize outer(scale_.px(model_.width()), scale_.px(model_.height()));
-    if (outer.width() <= 0 || outer.height() <= 0) return;
+void WindowView::keep_place() {
+    // A window manager may place a window shown again anew (openbox moves it by its own offset):
+    // once the manager has said where it went, the window goes back where it stood.
+    for (const int delay_ms : {100, 300})
+        QTimer::singleShot(delay_ms, this, [this, at = left_position_] {
+            if (isVisible() && pos() != at) move(at);
+        });
+}
+
+void WindowView::fit_outer_size() {
+    if (outer_size_.width() <= 0 || outer_size_.height() <= 0) return;
     // The model's size includes the title bar and the borders, which the window manager adds.
     const QSize decoration = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
-    resize((outer - decoration).expandedTo(QSize(1, 1)));
+    resize((outer_size_ - decoration).expandedTo(QSize(1, 1)));
 }
 
 void WindowView::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    if (sized_on_screen_) return;
+    sized_on_screen_ = true;
     // The window manager tells the size of its decorations only once the window is on screen.
-    QTimer::singleShot(0, this, [this] { apply_outer_size(); });
-    QTimer::singleShot(250, this, [this] { apply_outer_size(); });
+    QTimer::singleShot(0, this, [this] { fit_outer_size(); });
+    QTimer::singleShot(250, this, [this] { fit_outer_size(); });
 }
 
 void WindowView::closeEvent(QCloseEvent* event) {

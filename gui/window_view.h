@@ -11,6 +11,7 @@
 #include "platform/controls/window.h"
 
 #include <QHash>
+#include <QSize>
 #include <QMainWindow>
 
 #include <cstdint>
@@ -73,6 +74,8 @@ private:
     };
 
     void note(const Change& change);
+    // Notes a control made visible, and the panels it lies in, to be brought to the front.
+    void note_shown(ControlId id);
     void flush_changes();
     TextRouting routing_for(ControlId id);
     void schedule_flush();
@@ -92,7 +95,10 @@ private:
 
     // The window and its menu bar (window_view.cpp).
     void apply_window();
-    void apply_outer_size();
+    // Sizes the window to outer_size_, its title bar and borders included.
+    void fit_outer_size();
+    // Puts a window shown again back where it stood when it was hidden.
+    void keep_place();
     void rebuild_menus();
     void add_menu_entries(QWidget* menu, MenuId parent_id);
     QAction* make_menu_action(MenuId id, QWidget* owner);
@@ -115,8 +121,13 @@ private:
     bool flush_scheduled_ = false;
     bool flushing_ = false;
     bool shown_once_ = false;
+    bool sized_on_screen_ = false;  // the first showing has fitted the outer size to the decorations
     std::optional<QPoint> first_position_;
+    QPoint left_position_;      // where it stood when it was last hidden
+    QSize model_outer_seen_;    // the model's outer size, in pixels, when last looked at
+    QSize outer_size_;          // the outer size the window is given
     std::vector<ControlId> creating_;
+    std::vector<ControlId> raised_panels_;  // panels to bring forward, in the order shown
     ControlId double_clicked_ = no_control;  // the text control whose double click is being released  // containers being created, against a cycle of containers
 
     std::vector<QAction*> actions_;  // by MenuId

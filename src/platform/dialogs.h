@@ -2,6 +2,8 @@
 // Message box, input box and open-file dialog. Texts are Windows-1252. Two implementations: the Qt
 // dialogs (gui/) and ScriptedDialogs (tests and the headless driver).
 
+#include "platform/files.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,9 +30,25 @@ public:
         return input(prompt, title, default_answer);
     }
     // The open-file dialog: the chosen file's path, or nothing when cancelled. `filter` is of the form
-    // "Text files (*.TXT)|*.TXT", matched without regard to case.
+    // "Text files (*.TXT)|*.TXT", matched without regard to case. With no `start_folder`, the dialog
+    // starts where the last file chosen in this run lies (see StartFolder).
     virtual std::optional<std::string> open_file(std::string_view title, std::string_view filter,
                                                  std::string_view start_folder = {}) = 0;
+};
+
+// Where an open-file dialog starts: the folder asked for, else the folder of the last file chosen in
+// this run of the program (the list file, at first), so that the files of one command, which lie
+// side by side, are one browse away. Empty before any choice: the dialog's own default.
+class StartFolder {
+public:
+    std::string for_dialog(std::string_view asked) const { return asked.empty() ? last_ : std::string(asked); }
+    // A cancel leaves the folder as it was.
+    void chosen(const std::optional<std::string>& path) {
+        if (path && !folder_of(*path).empty()) last_ = folder_of(*path);
+    }
+
+private:
+    std::string last_;
 };
 
 }  // namespace vd

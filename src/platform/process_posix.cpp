@@ -6,8 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -40,10 +43,16 @@ struct SpawnSetup {
 
 }  // namespace
 
-PosixProcessStarter::~PosixProcessStarter() { reap(); }
+struct PosixProcessStarter::Children {
+    mutable std::mutex mutex;
+    std::vector<pid_t> running;
+};
+
+PosixProcessStarter::PosixProcessStarter() : children_(std::make_shared<Children>()) {}
+
+PosixProcessStarter::~PosixProcessStarter() = default;
 
 bool PosixProcessStarter::start(const std::string& program, const std::vector<std::string>& arguments) {
-    reap();
     if (program.empty()) return false;
 
     std::vector<char*> argv;
@@ -73,20 +82,31 @@ bool PosixProcessStarter::start(const std::string& program, const std::vector<st
     // glibc's posix_spawn reports a failed exec (missing program, no right to run it) as its result.
     if (posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attributes, argv.data(), environ) != 0)
         return false;
-    children_.push_back(pid);
+    {
+        std::lock_guard lock(children_->mutex);
+        children_->running.push_back(pid);
+    }
+    // The program runs beside the workbench for as long as it likes (facmap on a large table): a
+    // thread blocked on this one child collects it as it ends, whatever the windows are doing.
+    const auto wait_for_end = [children = children_, pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        std::lock_guard ended(children->mutex);
+        std::erase(children->running, pid);
+    };
+    try {
+        std::thread(wait_for_end).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: the program runs all the same, and the system collects it when the
+        // workbench ends.
+    }
     return true;
 }
 
-std::size_t PosixProcessStarter::reap() {
-    const auto ended = [](pid_t pid) {
-        int status = 0;
-        pid_t r;
-        do r = ::waitpid(pid, &status, WNOHANG);
-        while (r < 0 && errno == EINTR);
-        return r != 0;  // collected now, or no longer ours to collect
-    };
-    children_.erase(std::remove_if(children_.begin(), children_.end(), ended), children_.end());
-    return children_.size();
+std::size_t PosixProcessStarter::running() const {
+    std::lock_guard lock(children_->mutex);
+    return children_->running.size();
 }
 
 }  // namespace vd

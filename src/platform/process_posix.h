@@ -6,28 +6,32 @@
 
 #include <sys/types.h>
 
-#include <vector>
+#include <cstddef>
+#include <memory>
 
 namespace vd {
 
 class PosixProcessStarter final : public ProcessStarter {
 public:
-    PosixProcessStarter() = default;
+    PosixProcessStarter();
     PosixProcessStarter(const PosixProcessStarter&) = delete;
     PosixProcessStarter& operator=(const PosixProcessStarter&) = delete;
     ~PosixProcessStarter() override;
 
     // `program` is a path (no search through PATH). The child gets the environment, stdout and
-    // stderr of this process and reads its standard input from /dev/null. Children that have ended
-    // are collected on every call, so none stays a zombie for long.
+    // stderr of this process and reads its standard input from /dev/null. Each child is waited for
+    // by a thread of its own the moment it ends, so none is left a zombie while the workbench runs;
+    // only the starter's own children are waited for, never those of other parts of the process.
     bool start(const std::string& program, const std::vector<std::string>& arguments) override;
 
-    // Collects the children of this starter that have ended; returns how many still run. Only its
-    // own children are waited for, never those of other parts of the process.
-    std::size_t reap();
+    // How many children of this starter have not ended yet.
+    std::size_t running() const;
 
 private:
-    std::vector<pid_t> children_;
+    struct Children;
+    // Shared with the waiting threads, which may outlive the starter (a child still running when
+    // the workbench ends is left to the system).
+    std::shared_ptr<Children> children_;
 };
 
 }  // namespace vd

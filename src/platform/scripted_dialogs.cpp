@@ -42,14 +42,16 @@ std::optional<std::string> ScriptedDialogs::input(std::string_view prompt, std::
 }
 
 std::optional<std::string> ScriptedDialogs::open_file(std::string_view title, std::string_view filter,
-                                                      std::string_view) {
+                                                      std::string_view start_folder) {
     DialogRecord r;
     r.kind = DialogRecord::Kind::open_file;
     r.text = title;
     r.filter = filter;
+    r.start_folder = start_folder_.for_dialog(start_folder);
     if (files_.empty()) throw UnansweredDialog(r);
     r.answer = std::move(files_.front());
     files_.pop_front();
+    start_folder_.chosen(r.answer);
     record(r);
     return r.answer;
 }

@@ -23,6 +23,7 @@ struct DialogRecord {
     std::string title;           // message: the title shown ("VIRDALON" when none); input: as given
     std::string default_answer;  // input
     std::string filter;          // open-file
+    std::string start_folder;    // open-file: where it started (empty: the dialog's default)
     std::optional<std::string> answer;  // input and open-file; nothing when cancelled
 };
 
@@ -69,6 +70,7 @@ private:
     std::deque<std::optional<std::string>> inputs_;
     std::deque<std::optional<std::string>> files_;
     std::vector<DialogRecord> records_;
+    StartFolder start_folder_;
     std::function<void(const DialogRecord&)> sink_;
 };
 

@@ -106,6 +106,12 @@ void Form1::smn_svn_Click() {
 
 void Form1::smn_cl_Click() { ask_to_quit(services.dialogs); }
 
-void Form1::mn_hl_Click() { services.dialogs.message("Merci de vous reporter à la documentation jointe."_w); }
+// The documentation is the README that comes with the workbench: its French section says where each
+// window's commands are.
+void Form1::mn_hl_Click() {
+    std::string text("Merci de vous reporter à la documentation jointe.\r\nFichier README.md, section « Aide » : "_w);
+    text += "les commandes de chaque fenêtre, le chemin d'un corpus, où s'écrivent les résultats."_w;
+    services.dialogs.message(text);
+}
 
 }  // namespace vd

@@ -15,10 +15,11 @@ using enum ControlKind;
 // design's own, chosen to keep each control inside its panel.
 constexpr DesignRow home_design[] = {
     // Full-text tab: the text pane in OPT_F1, the text arrows in OPT_F2, the occurrence counter in
-    // OPT_F3 (hidden until a query has occurrences).
+    // OPT_F3 (hidden until a query has occurrences). The pane, 9300 twips high once loaded, ends
+    // 10730 twips below the top of the window's inside: within the inside of an 11500-twip window.
     {frame, "ONGLET_PLEINTEXTE", -1, "", 120, 120, 15000, 9000, "Plein texte", false},
-    {frame, "OPT_F1", -1, "ONGLET_PLEINTEXTE", 120, 1000, 14000, 7500, "", true},
-    {rich_text, "RTB_TX", -1, "OPT_F1", 100, 600, 13800, 6800, "", true},
+    {frame, "OPT_F1", -1, "ONGLET_PLEINTEXTE", 120, 900, 14000, 7500, "", true},
+    {rich_text, "RTB_TX", -1, "OPT_F1", 100, 330, 13800, 6800, "", true},
     {frame, "OPT_F2", -1, "ONGLET_PLEINTEXTE", 120, 200, 2600, 700, "sous-corpus", true},
     {label, "AVANCE", 0, "OPT_F2", 120, 300, 495, 255, "  >  ", true},
     {label, "AVANCE", 1, "OPT_F2", 720, 300, 495, 255, " >> ", true},

@@ -77,6 +77,25 @@ Form3::Form3(Application& app, Services& services_in, Dispatcher& dispatcher_in)
     bind_menu("smn_svn", [this] { smn_svn_Click(); });
     bind_menu("smn_cl", [this] { smn_cl_Click(); });
     window.on_close([this](Event&) { Form_Unload(); });
+    // The relevés and the analyses show their panels and results in the collections panel, which
+    // showing a map hides: a command of these menus brings it back in front of the maps, or the
+    // panel the user asked for would stay hidden until the application ends.
+    for (const char* menu : {"mn_rv", "mn_an"}) {
+        for (MenuId id : window.menu_entry(window.menu(menu).id()).children) {
+            const MenuEntry& entry = window.menu_entry(id);
+            if (!entry.handler) continue;
+            bind_menu(entry.name, [this, command = entry.handler] {
+                show_collections_panel();
+                command();
+            });
+        }
+    }
+}
+
+void Form3::show_collections_panel() {
+    window.control("AO2").hide();
+    window.control("AO3").hide();
+    window.control("AO1").show();
 }
 
 void Form3::Form_Load() {

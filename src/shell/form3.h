@@ -45,6 +45,9 @@ public:
     SequenceCommands sequences{*this, releves};
 
 private:
+    // Shows the collections and computations panel and hides the two map panels.
+    void show_collections_panel();
+
     Application& app_;
 };
 

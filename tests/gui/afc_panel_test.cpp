@@ -18,13 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QImage grab_to(QWidget& w, const std::string& name) {
-    const QImage image = w.grab().toImage();
-    fs::create_directories(VIRDALON_SCREENSHOTS);
-    image.save(QString::fromStdString(std::string(VIRDALON_SCREENSHOTS) + "/" + name + ".png"));
-    return image;
-}
-
 void put(const fs::path& path, const std::string& bytes) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
@@ -80,7 +73,7 @@ TEST(AfcPanels, GraphOfThirtyFactorsAndProjectionPanel) {
     QWidget* picture = view.widget_of(*w.find("CO1_O3_P1"));
     ASSERT_NE(picture, nullptr);
     EXPECT_TRUE(picture->isVisibleTo(&view));
-    grab_to(view, "Form3_AFC_finalisation");
+    vd::testing::screenshot(view, "Form3_AFC_finalisation");
     const QImage graph = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
     // Just above the base line of the bars (2500 twips), every bar is crossed once.
     EXPECT_EQ(colour_runs(graph, 2500 / 15 - 4, qRgb(250, 100, 100)), 25);
@@ -102,7 +95,7 @@ TEST(AfcPanels, GraphOfThirtyFactorsAndProjectionPanel) {
     QWidget* axis3 = view.widget_of(*w.find("PARAG_AX", 2));
     ASSERT_NE(axis3, nullptr);
     EXPECT_TRUE(axis3->isVisibleTo(&view));
-    EXPECT_GT(vd::testing::distinct_colors(grab_to(*view.widget_of(*w.find("AOP")), "Form3_AOP_3D")), 3);
+    EXPECT_GT(vd::testing::distinct_colors(vd::testing::screenshot(view, "Form3_AOP_3D", view.widget_of(*w.find("AOP")))), 3);
     EXPECT_EQ(front.harness_failure(), "");
 }
 

@@ -50,8 +50,7 @@ TEST(BackupPanelView, FoldersPastTheFrameAreReachedByScrolling) {
     EXPECT_EQ(first->text(), "d:\\SOURCES\\dossier_101");
     EXPECT_TRUE(documents->isChecked());
     EXPECT_GE(documents->y(), frame->height());  // below the frame until scrolled
-    fs::create_directories(VIRDALON_SCREENSHOTS);
-    view.grab().save(QString::fromStdString(std::string(VIRDALON_SCREENSHOTS) + "/Form2-backup.png"));
+    vd::testing::screenshot(view, "Form2-backup");
 
     QScrollBar* bar = frame->findChild<QScrollBar*>();
     ASSERT_NE(bar, nullptr);
@@ -60,7 +59,7 @@ TEST(BackupPanelView, FoldersPastTheFrameAreReachedByScrolling) {
     EXPECT_LE(documents->y() + documents->height(), frame->height());
     EXPECT_GE(documents->y(), 0);
     EXPECT_LT(first->y(), 0);
-    view.grab().save(QString::fromStdString(std::string(VIRDALON_SCREENSHOTS) + "/Form2-backup-scrolled.png"));
+    vd::testing::screenshot(view, "Form2-backup-scrolled");
 
     // A click on a box reached by scrolling ticks it in the model.
     QTest::mouseClick(documents, Qt::LeftButton, Qt::NoModifier, QPoint(5, documents->height() / 2));

@@ -71,9 +71,7 @@ TEST(ConcordancePanel, FortyLinesWithTheirOccurrencesInOneRedColumn) {
         ASSERT_NE(widget, nullptr) << name;
         EXPECT_TRUE(widget->isVisible()) << name;
     }
-    const QImage image = home.grab().toImage();
-    fs::create_directories(VIRDALON_SCREENSHOTS);
-    image.save(QString::fromStdString(std::string(VIRDALON_SCREENSHOTS) + "/ONGLET_CONC.png"));
+    const QImage image = vd::testing::screenshot(home, "ONGLET_CONC");
 
     // The pivots stand in one column: red pixels on many rows, all within a few characters' width.
     const QImage shot = pane->grab().toImage();

@@ -69,10 +69,7 @@ struct Session {
         WindowView* view = front->view(form(n).name());
         EXPECT_NE(view, nullptr);
         if (!view) return {};
-        const QImage image = view->grab().toImage();
-        const fs::path folder = fs::path(VIRDALON_SCREENSHOTS) / "tutorial";
-        fs::create_directories(folder);
-        image.save(QString::fromStdString((folder / (file + ".png")).string()));
+        const QImage image = vd::testing::screenshot(*view, "tutorial/" + file);
         EXPECT_GT(vd::testing::distinct_colors(image), 4) << file;
         return image;
     }

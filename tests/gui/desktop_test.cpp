@@ -89,10 +89,10 @@ void expect_view_matches(WindowView& v) {
             EXPECT_TRUE(std::binary_search(container->painted().begin(), container->painted().end(), id));
             // The mouse over it reaches it, or a label stacked above it.
             if (c.kind == ControlKind::label && c.visible && c.enabled && c.width > 0 && c.height > 0) {
-                const QPoint centre = container->painted_rect(c).center();
+                const QPoint centre = container->painted_rect(id).center();
                 const ControlId hit = container->label_at(centre);
                 ASSERT_GE(hit, id);
-                EXPECT_TRUE(container->painted_rect(w.get(hit)).contains(centre));
+                EXPECT_TRUE(container->painted_rect(hit).contains(centre));
             }
         } else if (c.kind != ControlKind::timer) {
             QWidget* widget = v.widget_of(id);
@@ -101,13 +101,6 @@ void expect_view_matches(WindowView& v) {
             EXPECT_EQ(widget->pos() - v.container_of(id)->inner_origin(), QPoint(s.px(c.left), s.px(c.top)));
         }
     }
-}
-
-QImage screenshot(WindowView& v, const std::string& name) {
-    const QImage image = v.grab().toImage();
-    fs::create_directories(VIRDALON_SCREENSHOTS);
-    image.save(QString::fromStdString(std::string(VIRDALON_SCREENSHOTS) + "/" + name + ".png"));
-    return image;
 }
 
 TEST_F(DesktopTest, TheThreeWindowsOpenThroughTheirSwitchingItemsAndShowTheModel) {
@@ -129,7 +122,7 @@ TEST_F(DesktopTest, TheThreeWindowsOpenThroughTheirSwitchingItemsAndShowTheModel
     EXPECT_EQ(action(home, "smn_svn")->text(), QString::fromUtf8("Accès à Sor&Ven\tF2"));
     QTest::keyClick(&home, Qt::Key_N, Qt::ControlModifier);
     EXPECT_FALSE(front.ended());
-    EXPECT_GT(vd::testing::distinct_colors(screenshot(home, "Form1")), 3);
+    EXPECT_GT(vd::testing::distinct_colors(vd::testing::screenshot(home, "Form1")), 3);
 
     action(home, "smn_svn")->trigger();  // "Accès à Sor&Ven"
     EXPECT_TRUE(tagging.isVisible());
@@ -137,14 +130,14 @@ TEST_F(DesktopTest, TheThreeWindowsOpenThroughTheirSwitchingItemsAndShowTheModel
     EXPECT_EQ(tagging.windowTitle(), "SORVEN : ENVIRONNEMENT DE PREPARATION D'UN CORPUS OU D'UNE BASE");
     expect_view_matches(tagging);
     EXPECT_FALSE(action(tagging, "smn_repech")->isVisible());  // switched off in the design: hidden
-    EXPECT_GT(vd::testing::distinct_colors(screenshot(tagging, "Form2")), 3);
+    EXPECT_GT(vd::testing::distinct_colors(vd::testing::screenshot(tagging, "Form2")), 3);
 
     action(tagging, "smn_stt")->trigger();  // "Accès statistiques"
     EXPECT_TRUE(statistics.isVisible());
     EXPECT_FALSE(tagging.isVisible());
     expect_view_matches(statistics);
     EXPECT_FALSE(action(statistics, "smn_lexm")->isVisible());
-    EXPECT_GT(vd::testing::distinct_colors(screenshot(statistics, "Form3")), 3);
+    EXPECT_GT(vd::testing::distinct_colors(vd::testing::screenshot(statistics, "Form3")), 3);
 
     action(statistics, "smn_xpl")->trigger();  // "Accès exploration"
     EXPECT_TRUE(home.isVisible());
@@ -180,7 +173,7 @@ TEST_F(DesktopTest, TheRelevePanelShowsItsFourFramesAtFullHeight) {
     }
     const ControlRef panel = model.control("BO1_O1");
     const TwipScale& s = statistics.scale();
-    const QImage shot = screenshot(statistics, "Form3_releve_panel");
+    const QImage shot = vd::testing::screenshot(statistics, "Form3_releve_panel");
     const QImage area = shot.copy(0, 0, s.px(panel.left() + panel.width() + 600), s.px(panel.top() + panel.height() + 1500));
     area.save(QString::fromStdString(std::string(VIRDALON_SCREENSHOTS) + "/Form3_releve_panel_area.png"));
     EXPECT_GT(vd::testing::distinct_colors(area), 3);

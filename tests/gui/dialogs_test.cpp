@@ -9,6 +9,7 @@
 #include <QTreeView>
 #include <QFileSystemModel>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -61,6 +62,44 @@ TEST_F(QtDialogsTest, AMessageBoxHasOneOkButtonAndTheDefaultTitle) {
         EXPECT_EQ(text, QString::fromUtf8("Lexique établi en 3 secondes\nFin."));
         EXPECT_EQ(buttons, QStringList{"OK"});
     }
+}
+
+TEST_F(QtDialogsTest, ShortMessagesKeepTheirTitleWholeAndLongPromptsWrap) {
+    // A two-word message under the default title: the box is wide enough for the title bar to show
+    // "VIRDALON" beside its buttons.
+    int width = 0, needed = 0;
+    when_dialog([&](QWidget* w) {
+        QFont bold = w->font();
+        bold.setBold(true);
+        needed = QFontMetrics(bold).horizontalAdvance(w->windowTitle()) + 100;
+        width = w->width();
+        static_cast<QMessageBox*>(w)->buttons().front()->click();
+    });
+    dialogs_->message("Terminé !"_w);
+    EXPECT_GE(width, needed);
+
+    // The question of the import by separators, five hundred characters on one line: it wraps, and
+    // the box stays narrower than a small screen with every line of the prompt inside.
+    std::string prompt(
+        "Si vous souhaitez partitionner votre corpus, vous devez avoir placé des codes-séparateurs univoques "
+        "entre les sous-corpus. Ces codes doivent constituer à eux seuls une ligne du fichier, à l'exclusion de "
+        "tout autre caractère ou espace. Si c'est le cas, saisissez ce séparateur. Sinon, saisissez 'STOP', qui "
+        "mettra fin à l'application."_w);
+    QRect box_geometry, label_geometry;
+    when_dialog([&](QWidget* w) {
+        auto* box = qobject_cast<QInputDialog*>(w);
+        ASSERT_NE(box, nullptr);
+        auto* label = box->findChild<QLabel*>();
+        ASSERT_NE(label, nullptr);
+        box_geometry = box->geometry();
+        label_geometry = label->geometry();
+        EXPECT_TRUE(label->wordWrap());
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+        box->reject();
+    });
+    EXPECT_EQ(dialogs_->input_at(1000, 1000, prompt, "SEPARATEURS ?", "STOP"), std::nullopt);
+    EXPECT_LE(box_geometry.width(), 800);
+    EXPECT_GT(label_geometry.height(), 3 * QFontMetrics(QApplication::font()).height());
 }
 
 TEST_F(QtDialogsTest, AnInputBoxTellsACancelFromAnEmptyAnswer) {
@@ -146,8 +185,17 @@ TEST_F(QtDialogsTest, TheOpenFileDialogMatchesTheFilterInAnyCaseAndAnswersInWind
     ASSERT_TRUE(chosen);
     EXPECT_EQ(*chosen, (root_ / "Corpus").string() + "/" + std::string("données.TXT"_w));
 
-    when_dialog([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
-    EXPECT_EQ(dialogs_->open_file("Localiser le répertoire"_w, "Text files (*.TXT)|*.TXT"), std::nullopt);
+    // The next dialog starts where that file lies, not in the home folder; a cancel keeps it so.
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        QString next_folder;
+        when_dialog([&](QWidget* w) {
+            next_folder = static_cast<QFileDialog*>(w)->directory().absolutePath();
+            static_cast<QDialog*>(w)->reject();
+        });
+        EXPECT_EQ(dialogs_->open_file("Localiser le répertoire"_w, "Text files (*.TXT)|*.TXT"), std::nullopt);
+        EXPECT_EQ(next_folder, QString::fromStdString((root_ / "Corpus").string()));
+    }
 }
 
 TEST(QtNameFilters, PatternsMatchWithoutRegardToCase) {

@@ -80,9 +80,7 @@ TEST(DictionaryTab, LetterTabsSearchBoxesAndAScrolledPane) {
         EXPECT_TRUE(box->isVisible()) << name;
     }
     EXPECT_TRUE(view.widget_of(pane.id())->isVisible());
-    const QImage image = view.grab().toImage();
-    fs::create_directories(VIRDALON_SCREENSHOTS);
-    image.save(QString::fromStdString(std::string(VIRDALON_SCREENSHOTS) + "/ONGLET_DICO.png"));
+    const QImage image = vd::testing::screenshot(view, "ONGLET_DICO");
     EXPECT_GT(vd::testing::distinct_colors(image), 3);
     EXPECT_EQ(front.harness_failure(), "");
 }

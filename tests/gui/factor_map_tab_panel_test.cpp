@@ -18,13 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QImage grab_to(QWidget& w, const std::string& name) {
-    const QImage image = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    fs::create_directories(VIRDALON_SCREENSHOTS);
-    image.save(QString::fromStdString(std::string(VIRDALON_SCREENSHOTS) + "/" + name + ".png"));
-    return image;
-}
-
 int pixels_of(const QImage& image, QRgb colour) {
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -74,7 +67,7 @@ TEST(FactorMapTab, ThousandItemsHighlightedThenZoomed) {
     QWidget* surface = view.widget_of(*w.find("AF_F1"));
     ASSERT_NE(surface, nullptr);
     EXPECT_TRUE(surface->isVisibleTo(&view));
-    const QImage whole = grab_to(view, "Form1_map_tab");
+    const QImage whole = vd::testing::screenshot(view, "Form1_map_tab");
     const QImage map = surface->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_GT(pixels_of(map, qRgb(255, 255, 0)), 20);  // the highlighted row item
     EXPECT_GT(pixels_of(map, qRgb(255, 0, 0)), 50);    // its pointer line
@@ -104,7 +97,7 @@ TEST(FactorMapTab, ThousandItemsHighlightedThenZoomed) {
     QWidget* overview = view.widget_of(*w.find("Frame22"));
     ASSERT_NE(overview, nullptr);
     EXPECT_TRUE(overview->isVisibleTo(&view));
-    grab_to(view, "Form1_map_tab_zoomed");
+    vd::testing::screenshot(view, "Form1_map_tab_zoomed");
     const QImage zoomed = surface->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_GT(pixels_of(zoomed, qRgb(192, 192, 255)), 3000);  // the overview
     EXPECT_GT(pixels_of(zoomed, qRgb(255, 128, 0)), 10);      // its rectangle

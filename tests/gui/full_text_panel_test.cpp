@@ -67,9 +67,12 @@ TEST(FullTextPanel, OccurrencesInBlueAndACrossedContextInRed) {
         ASSERT_NE(widget, nullptr) << frame;
         EXPECT_TRUE(widget->isVisible()) << frame;
     }
-    const QImage image = home.grab().toImage();
-    fs::create_directories(VIRDALON_SCREENSHOTS);
-    image.save(QString::fromStdString(std::string(VIRDALON_SCREENSHOTS) + "/ONGLET_PLEINTEXTE.png"));
+    // The pane ends inside the window: of its 11500 twips, a window keeps about 765 for its title
+    // bar, menu bar and borders.
+    double bottom = w.get(*w.find("RTB_TX")).height;
+    for (ControlId at = *w.find("RTB_TX"); at != no_control; at = w.get(at).parent) bottom += w.get(at).top;
+    EXPECT_LE(bottom, w.height() - 765);
+    const QImage image = vd::testing::screenshot(home, "ONGLET_PLEINTEXTE");
 
     int blue = 0, red = 0;
     const QImage shot = pane->grab().toImage();

@@ -42,9 +42,7 @@ TEST(ItemPanel, ShowsBothOptionFramesAndEnterRunsTheSelection) {
     }
     // "VALIDATION" is a label: the panel paints it.
     EXPECT_TRUE(view.container_of(*w.find("PARLISTE_VAL"))->isVisibleTo(&view));
-    const QImage image = view.grab().toImage();
-    fs::create_directories(VIRDALON_SCREENSHOTS);
-    image.save(QString::fromStdString(std::string(VIRDALON_SCREENSHOTS) + "/Form3_BO1_O2.png"));
+    const QImage image = vd::testing::screenshot(view, "Form3_BO1_O2");
     EXPECT_GT(vd::testing::distinct_colors(image), 2);
 
     dialogs.choose_file("d:/lex/X.txt");

@@ -61,9 +61,7 @@ TEST(MetadataPanel, OpeningAnIndexShowsOneRowPerNameBesideNoCriterion) {
         EXPECT_TRUE(option->isVisibleTo(home.widget_of(*w.find("NIVEAU_DIA"))));
     }
     EXPECT_FALSE(home.widget_of(*w.find("PART_CRIT_OPT", 4))->isVisibleTo(home.widget_of(*w.find("NIVEAU_DIA"))));
-    const QImage image = home.grab().toImage();
-    fs::create_directories(VIRDALON_SCREENSHOTS);
-    image.save(QString::fromStdString(std::string(VIRDALON_SCREENSHOTS) + "/NIVEAU_DIA.png"));
+    const QImage image = vd::testing::screenshot(home, "NIVEAU_DIA");
     EXPECT_GT(vd::testing::distinct_colors(image), 3);
     EXPECT_EQ(desktop.front_end().harness_failure(), "");
 }

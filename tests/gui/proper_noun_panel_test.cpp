@@ -34,13 +34,12 @@ TEST(ProperNounPanelView, TheAidsFrameThenACandidate) {
     ASSERT_NE(view.widget_of(*form.window.find("AF1")), nullptr);
     EXPECT_TRUE(view.widget_of(*form.window.find("AF1"))->isVisible());
     EXPECT_TRUE(view.widget_of(*form.window.find("AF11_OPT", 0))->isVisible());
-    fs::create_directories(VIRDALON_SCREENSHOTS);
-    view.grab().save(QString::fromStdString(std::string(VIRDALON_SCREENSHOTS) + "/Form2-exploration-aids.png"));
+    vd::testing::screenshot(view, "Form2-exploration-aids");
 
     headless.dialogs.choose_file("d:/C/REPERTOIRE.txt");
     front.run_input([&] { form.window.user_choose(*form.window.find_menu("smn_iip")); });
     ASSERT_EQ(form.mode_revision, "valide_np");
-    view.grab().save(QString::fromStdString(std::string(VIRDALON_SCREENSHOTS) + "/Form2-proper-noun.png"));
+    vd::testing::screenshot(view, "Form2-proper-noun");
     EXPECT_FALSE(view.widget_of(*form.window.find("AF1"))->isVisible());
     EXPECT_TRUE(form.window.control("NPF_L1").visible());
     auto* general = qobject_cast<QRadioButton*>(view.widget_of(*form.window.find("NP_OPTDIC", 0)));

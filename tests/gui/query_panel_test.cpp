@@ -32,9 +32,7 @@ TEST(QueryPanel, NewQueryShowsThePanelWithItsFieldsAndOptions) {
         EXPECT_TRUE(widget->isVisible()) << name;
     }
     EXPECT_TRUE(home.widget_of(*w.find("CFP_CB", 2))->isVisible());
-    const QImage image = home.grab().toImage();
-    fs::create_directories(VIRDALON_SCREENSHOTS);
-    image.save(QString::fromStdString(std::string(VIRDALON_SCREENSHOTS) + "/CF_parametres.png"));
+    const QImage image = vd::testing::screenshot(home, "CF_parametres");
     EXPECT_GT(vd::testing::distinct_colors(image), 3);
     EXPECT_EQ(desktop.front_end().harness_failure(), "");
 }

@@ -31,12 +31,7 @@ protected:
         headless_.drives.map('d', root_);
     }
 
-    QImage screenshot(WindowView& view, const char* name) {
-        const QImage image = view.grab().toImage();
-        fs::create_directories(VIRDALON_SCREENSHOTS);
-        image.save(QString::fromStdString(std::string(VIRDALON_SCREENSHOTS) + "/" + name + ".png"));
-        return image;
-    }
+    QImage screenshot(WindowView& view, const char* name) { return vd::testing::screenshot(view, name); }
 
     fs::path root_;
     HeadlessServices headless_;

@@ -63,9 +63,7 @@ TEST(StatisticsTab, ChartsAndCooccurrentPanesAfterAQuery) {
         ASSERT_NE(widget, nullptr) << name;
         EXPECT_TRUE(widget->isVisible()) << name;
     }
-    const QImage image = view.grab().toImage();
-    fs::create_directories(VIRDALON_SCREENSHOTS);
-    image.save(QString::fromStdString(std::string(VIRDALON_SCREENSHOTS) + "/ONGLET_STAT.png"));
+    const QImage image = vd::testing::screenshot(view, "ONGLET_STAT");
     // The dark red of the bars of texts with occurrences is drawn inside Picture1.
     const ControlRef picture1 = home.control("Picture1");
     const QPoint origin = view.widget_of(picture1.id())->mapTo(&view, QPoint(0, 0));

@@ -128,9 +128,7 @@ TEST(TwoFactorMapPanel, TwoThousandItemsWithHighlightsAndDetailSquare) {
     EXPECT_EQ(listed[0], "col0");
     EXPECT_EQ(listed[1], "col1");
 
-    const QImage shot = view.grab().toImage();
-    fs::create_directories(VIRDALON_SCREENSHOTS);
-    shot.save(QString::fromStdString(std::string(VIRDALON_SCREENSHOTS) + "/Form3_two_factor_map.png"));
+    const QImage shot = vd::testing::screenshot(view, "Form3_two_factor_map");
     const QImage image = map->grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(image.width(), 10000 / 15 + 1);
 

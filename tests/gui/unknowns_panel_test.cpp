@@ -18,13 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QImage grab_to(QWidget& w, const std::string& name) {
-    const QImage image = w.grab().toImage();
-    fs::create_directories(VIRDALON_SCREENSHOTS);
-    image.save(QString::fromStdString(std::string(VIRDALON_SCREENSHOTS) + "/" + name + ".png"));
-    return image;
-}
-
 TEST(UnknownsPanel, ShowsTheCaseItsDecisionsAndTheEntryEditor) {
     const fs::path root = vd::testing::scratch_folder();
     const fs::path fixtures = VIRDALON_FIXTURES;
@@ -56,7 +49,7 @@ TEST(UnknownsPanel, ShowsTheCaseItsDecisionsAndTheEntryEditor) {
     EXPECT_TRUE(pane->isVisibleTo(&view));
     EXPECT_TRUE(pane->toPlainText().contains("le chat dort"));
     EXPECT_TRUE(view.widget_of(*w.find("C_FR2C"))->isVisibleTo(&view));
-    EXPECT_GT(vd::testing::distinct_colors(grab_to(view, "Form2_ONGLET_3")), 3);
+    EXPECT_GT(vd::testing::distinct_colors(vd::testing::screenshot(view, "Form2_ONGLET_3")), 3);
 
     // The editor on a verb: the 75 models in four columns.
     front.run_input([&] { w.user_click(*w.find("C_FR2C_LB", 4)); });
@@ -65,7 +58,7 @@ TEST(UnknownsPanel, ShowsTheCaseItsDecisionsAndTheEntryEditor) {
     front.sync();
     EXPECT_TRUE(view.widget_of(*w.find("C_FR5"))->isVisibleTo(&view));
     EXPECT_TRUE(view.widget_of(*w.find("Option6", 74))->isVisibleTo(&view));
-    EXPECT_GT(vd::testing::distinct_colors(grab_to(view, "Form2_ONGLET_3_editor")), 3);
+    EXPECT_GT(vd::testing::distinct_colors(vd::testing::screenshot(view, "Form2_ONGLET_3_editor")), 3);
     EXPECT_EQ(front.harness_failure(), "");
 }
 

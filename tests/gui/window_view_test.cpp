@@ -1,3 +1,4 @@
+#include "gui/caption_fit.h"
 #include "gui/text_views.h"
 #include "gui_fixture.h"
 #include "platform/failure.h"
@@ -17,6 +18,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTextEdit>
+
+#include <gtest/gtest-spi.h>
 
 #include <string>
 #include <vector>
@@ -70,6 +73,17 @@ TEST_F(Mirror, CaptionOuterSizeAndControlsStandWhereTheirTwipsSay) {
 
     run([&] { window.hide(); });
     EXPECT_FALSE(v.isVisible());
+
+    // Shown again, it keeps the size and place it had on screen, whatever a command set meanwhile
+    // (the home window shortened while the statistics window is in front).
+    run([&] { window.show(); });
+    const QRect before = v.frameGeometry();
+    run([&] {
+        window.hide();
+        window.set_height(6000);
+    });
+    run([&] { window.show(); });
+    EXPECT_EQ(v.frameGeometry(), before);
 }
 
 TEST_F(Mirror, ControlArraysLoadedAtRunTimeAppearAndUnloadedOnesGo) {
@@ -221,9 +235,100 @@ TEST_F(Mirror, TenThousandLabelsArePaintedByTheirFrameAndTakeTheirOwnClicks) {
 
     const QImage image = container->grab().toImage();
     EXPECT_EQ(image.pixelColor(3, 3), QColor(255, 0, 0));             // element 0
-    EXPECT_EQ(image.pixelColor(7 * 2 + 1, 1), QColor(0, 0, 255));     // element 2
+    EXPECT_EQ(image.pixelColor(7 * 2 + 6, 1), QColor(0, 0, 255));     // element 2, beside its digit
     EXPECT_NE(image.pixelColor(cell_5050), QColor(255, 255, 255));    // hidden: the frame shows
     EXPECT_GT(vd::testing::distinct_colors(image), 3);
+}
+
+TEST_F(Mirror, CaptionsTooWideAreDrawnSmallerAndWhatStaysCutIsReported) {
+    const QString caption = QStringLiteral("formes, sans respect typogr.");
+    QRadioButton natural;
+    natural.setFont(to_qfont(Font{}));
+    natural.setText(caption);
+    // An option a tenth too narrow for its caption in the design font, a frame caption and a
+    // button caption a little too long, and a label whose caption no smaller size can hold.
+    ControlRef option = window.add(ControlKind::option_button, "Niveau");
+    option.move(300, 300, natural.sizeHint().width() * 0.9 * 15, 240);
+    option.set_caption(from_qstring(caption));
+    ControlRef frame = window.add(ControlKind::frame, "Cadre");
+    frame.move(300, 900, 2000, 800);
+    frame.set_caption("limité à un empan cotextuel ?"_w);
+    ControlRef button = window.add(ControlKind::command_button, "Bouton");
+    button.move(300, 1900, 1200, 300);
+    button.set_caption("COLORATION");
+    button.set_font_bold(true);
+    ControlRef label = window.add(ControlKind::label, "Trop");
+    label.move(300, 2400, 600, 255);
+    label.set_caption("VALIDATION DE TOUS LES PARAMETRES CHOISIS");
+    WindowView& v = show();
+
+    EXPECT_LT(widget("Niveau")->font().pointSizeF(), Font{}.size);
+    EXPECT_GE(widget("Niveau")->font().pointSizeF(), Font{}.size * smallest_caption_share);
+    EXPECT_LE(widget("Niveau")->sizeHint().width(), widget("Niveau")->width());
+    // The shared check of the panel tests finds the one caption left cut, and only that one.
+    EXPECT_NONFATAL_FAILURE(vd::testing::expect_captions_fit(v), "caption cut: Trop");
+    run([&] { label.set_width(4500); });
+    vd::testing::expect_captions_fit(v);
+}
+
+TEST_F(Mirror, LabelsThatAnswerAClickAreDrawnAsButtons) {
+    ControlRef plain = window.add(ControlKind::label, "Texte");
+    plain.move(300, 300, 1800, 300);
+    plain.set_caption("texte");
+    ControlRef command = window.add(ControlKind::label, "Valider");
+    command.move(300, 900, 1800, 300);
+    command.set_caption("VALIDATION");
+    window.on("Valider", EventKind::click, [](Event&) {});
+    WindowView& v = show();
+    ContainerWidget* surface = v.surface();
+    const QRect p = surface->painted_rect(plain.id());
+    const QRect b = surface->painted_rect(command.id());
+    QImage image = surface->grab().toImage();
+    // A plain label keeps its flat border; a command label is raised: light above, dark below.
+    EXPECT_EQ(image.pixelColor(p.center().x(), p.top()), image.pixelColor(p.center().x(), p.bottom()));
+    EXPECT_GT(image.pixelColor(b.center().x(), b.top()).lightness(), image.pixelColor(b.center().x(), b.bottom()).lightness());
+
+    // Under the pointer it is lit and the pointer is a hand; over a plain label, neither.
+    const QPoint inside = b.bottomRight() - QPoint(4, 4);  // clear of the caption
+    const QColor unlit = image.pixelColor(inside);
+    const auto move_to = [&](QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, at, surface->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(surface, &move);
+    };
+    move_to(b.center());
+    EXPECT_EQ(surface->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_NE(surface->grab().toImage().pixelColor(inside), unlit);
+    move_to(p.center());
+    EXPECT_NE(surface->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(surface->grab().toImage().pixelColor(inside), unlit);
+}
+
+TEST_F(Mirror, APanelAskedForComesToTheFront) {
+    // Two panels at one place, the later one (a map) on top; the earlier one holds hidden options
+    // and, over them, the result panel of an earlier command.
+    ControlRef releves = window.add(ControlKind::frame, "Releves");
+    releves.move(0, 0, 6000, 4500);
+    ControlRef options = window.add(ControlKind::frame, "Options", releves.id());
+    options.move(300, 300, 3000, 1500);
+    options.hide();
+    window.add(ControlKind::frame, "Resultats", releves.id()).move(0, 300, 5000, 3000);
+    ControlRef map = window.add(ControlKind::frame, "Carte");
+    map.move(0, 0, 6000, 4500);
+    WindowView& v = show();
+    const QPoint centre = widget("Options")->geometry().center();
+    const auto on_top = [&](std::string_view name) {
+        for (QWidget* w = v.surface()->childAt(centre); w; w = w->parentWidget())
+            if (w == widget(name)) return true;
+        return false;
+    };
+    EXPECT_TRUE(on_top("Carte"));
+    run([&] { options.show(); });  // "Lexique" shows its options: they come forward, and their panel
+    EXPECT_TRUE(on_top("Options"));
+    run([&] {
+        map.hide();
+        map.show();
+    });
+    EXPECT_TRUE(on_top("Carte"));
 }
 
 TEST_F(Mirror, ToolTipsOfWidgetsAndOfPaintedLabelsComeFromTheModel) {
@@ -239,7 +344,7 @@ TEST_F(Mirror, ToolTipsOfWidgetsAndOfPaintedLabelsComeFromTheModel) {
     WindowView& v = show();
     EXPECT_EQ(widget("Bouton")->toolTip(), QString("Valider"));
     ContainerWidget* container = v.container_of(label.id());
-    const QRect place = container->painted_rect(window.get(label.id()));
+    const QRect place = container->painted_rect(label.id());
     QHelpEvent on_label(QEvent::ToolTip, place.center(), container->mapToGlobal(place.center()));
     QApplication::sendEvent(container, &on_label);
     EXPECT_EQ(QToolTip::text(), QString::fromUtf8("Agence les parties du corpus"));

@@ -118,6 +118,9 @@ TEST(ScriptedDialogs, AnswersComeFromTheQueuesInOrder) {
     dialogs.answer_cancel();
     dialogs.choose_file("d:/CORPUS/REPERTOIRE.txt");
     dialogs.choose_file_cancel();
+    dialogs.choose_file("d:/CORPUS/AFC_MACRO\\240102_0304\\MACRO_BRUT.txt");
+    dialogs.choose_file("d:/CORPUS/LEXIQUES/L.txt");
+    dialogs.choose_file("e:/AUTRE/M.txt");
 
     EXPECT_EQ(dialogs.input("Seuil ?", {}, "1"), "O");
     EXPECT_EQ(dialogs.input("Seuil ?"), "");  // an empty answer is not a cancel
@@ -125,14 +128,24 @@ TEST(ScriptedDialogs, AnswersComeFromTheQueuesInOrder) {
     EXPECT_EQ(dialogs.open_file("Localiser le répertoire"_w, "Text files (*.TXT)|*.TXT"), "d:/CORPUS/REPERTOIRE.txt");
     EXPECT_EQ(dialogs.open_file("Localiser le répertoire"_w, "Text files (*.TXT)|*.TXT"), std::nullopt);
     dialogs.message("Fin", "FIN");
+    dialogs.open_file("matrice", "*.txt");
+    dialogs.open_file("lexique", "*.txt");
+    dialogs.open_file("autre", "*.txt", "e:/AUTRE");
 
     const auto& r = dialogs.records();
-    ASSERT_EQ(r.size(), 6u);
+    ASSERT_EQ(r.size(), 9u);
     EXPECT_EQ(r[0].kind, DialogRecord::Kind::input);
     EXPECT_EQ(r[0].default_answer, "1");
     EXPECT_EQ(r[3].kind, DialogRecord::Kind::open_file);
     EXPECT_EQ(r[3].filter, "Text files (*.TXT)|*.TXT");
     EXPECT_EQ(r[5].title, "FIN");
+    // Each open-file dialog starts where the last file chosen lies; a cancel changes nothing, and
+    // a folder asked for wins.
+    EXPECT_EQ(r[3].start_folder, "");
+    EXPECT_EQ(r[4].start_folder, "d:/CORPUS");
+    EXPECT_EQ(r[6].start_folder, "d:/CORPUS");
+    EXPECT_EQ(r[7].start_folder, "d:/CORPUS/AFC_MACRO\\240102_0304");
+    EXPECT_EQ(r[8].start_folder, "e:/AUTRE");
     EXPECT_EQ(dialogs.prompts().size(), 3u);
 }
 

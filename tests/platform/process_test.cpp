@@ -47,11 +47,14 @@ TEST(PosixProcessStarter, ArgumentsReachTheProgramAsTheyAreWithoutAShell) {
     EXPECT_EQ(names, (std::vector<std::string>{"second", "un nom; touch pirate $(echo x) \xC3\xA9t\xC3\xA9"}));
 }
 
-TEST(PosixProcessStarter, EndedChildrenAreCollected) {
+TEST(PosixProcessStarter, EndedChildrenAreCollectedWithoutAnotherStart) {
     const fs::path folder = scratch("reap");
     PosixProcessStarter starter;
+    ASSERT_TRUE(starter.start("/bin/sleep", {"0.3"}));
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(starter.start("/usr/bin/touch", {(folder / "f").string()}));
-    EXPECT_TRUE(eventually([&] { return starter.reap() == 0; }));
+    EXPECT_GE(starter.running(), 1u);  // the sleeper at least
+    // Nothing else is asked of the starter: the children are collected as they end.
+    EXPECT_TRUE(eventually([&] { return starter.running() == 0; }));
     // No child of this process is left, not even a zombie.
     int status = 0;
     EXPECT_EQ(::waitpid(-1, &status, WNOHANG), -1);
@@ -73,7 +76,7 @@ TEST(PosixProcessStarter, ProgramThatCannotStartGivesFalse) {
         SCOPED_TRACE(r.name);
         EXPECT_FALSE(starter.start(r.program, {}));
     }
-    EXPECT_EQ(starter.reap(), 0u);
+    EXPECT_EQ(starter.running(), 0u);
 }
 
 }  // namespace

@@ -162,7 +162,9 @@ TEST_F(Menus, HelpAndEntriesWithoutCommand) {
     drive('d', true);
     Application& app = start();
     EXPECT_TRUE(choose(app.form1().window, "mn_hl"));
-    EXPECT_EQ(dialogs_.messages(), std::vector<std::string>{std::string("Merci de vous reporter à la documentation jointe."_w)});
+    ASSERT_EQ(dialogs_.messages().size(), 1u);
+    EXPECT_EQ(dialogs_.messages()[0].rfind("Merci de vous reporter à la documentation jointe.\r\n"_w, 0), 0u);
+    EXPECT_NE(dialogs_.messages()[0].find("README.md, section « Aide »"_w), std::string::npos);
     EXPECT_EQ(dialogs_.records()[0].title, "VIRDALON");
 
     ASSERT_EQ(press(app.form1().window, "F2"), Window::KeyOutcome::menu_chosen);

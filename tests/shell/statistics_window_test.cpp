@@ -291,6 +291,33 @@ TEST_F(StatisticsWindow, MultipleLexiconsCannotBeChosen) {
     EXPECT_TRUE(w.menu_choosable(*w.find_menu("smn_lx")));
 }
 
+TEST_F(StatisticsWindow, ACommandOfTheRelevesOverAMapBringsItsPanelBackInFront) {
+    Form3& form = start_statistics();
+    Window& w = form.window;
+    w.show();
+    // Each map hides the collections panel; "Lexique" and "Sélection d'items" then show their
+    // panels in it, and "AFC" its result panel: the user must see them.
+    struct Row {
+        const char* map;
+        const char* command;
+        const char* panel;
+    };
+    const Row rows[] = {{"smn_v2", "smn_lx", "BO1_O1"}, {"smn_v3", "smn_sl", "BO1_O2"}, {"smn_v2", "smn_mac", "BO1_O1"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.map) + " " + r.command);
+        ASSERT_TRUE(w.user_choose(*w.find_menu(r.map)));
+        EXPECT_FALSE(w.control("AO1").visible());
+        ASSERT_TRUE(w.user_choose(*w.find_menu(r.command)));
+        EXPECT_TRUE(w.accepts_input(w.control(r.panel).id()));
+        EXPECT_FALSE(w.control("AO2").visible());
+        EXPECT_FALSE(w.control("AO3").visible());
+        w.control(r.panel).hide();
+    }
+    // The maps themselves are not brought back by a command of these menus.
+    ASSERT_TRUE(w.user_choose(*w.find_menu("smn_v2")));
+    EXPECT_TRUE(w.control("AO2").visible());
+}
+
 TEST_F(StatisticsWindow, ItemsAreAppendedAfterTheFixedPoints) {
     Form3& form = start_statistics();
     // A display sets the count back to the fixed points, then appends its items after them.

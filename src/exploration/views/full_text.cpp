@@ -17,7 +17,7 @@ using enum ControlKind;
 
 // The design's rows of the tab that the shell's own design leaves out.
 constexpr DesignRow full_text_rows[] = {
-    {label, "OPT_F1_L1", -1, "OPT_F1", 100, 150, 13800, 400, "", true},
+    {label, "OPT_F1_L1", -1, "OPT_F1", 100, 40, 13800, 280, "", true},
     {label, "AVANCE", 2, "OPT_F2", 720, 300, 495, 255, "  <  ", true},
     {label, "AVANCE", 3, "OPT_F2", 120, 300, 495, 255, " << ", true},
     {label, "AVANCE", 5, "OPT_F3", 1200, 300, 495, 255, "  >  ", true},

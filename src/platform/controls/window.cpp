@@ -281,6 +281,12 @@ void Window::on(std::string_view control_name, EventKind kind, EventHandler hand
 
 void Window::on_close(EventHandler handler) { close_handler_ = std::move(handler); }
 
+bool Window::handles(ControlId id, EventKind kind) const {
+    if (kind == EventKind::close || !is_loaded(id)) return false;
+    const Control& c = get(id);
+    return static_cast<bool>(names_[static_cast<std::size_t>(c.name_slot)].handlers[static_cast<std::size_t>(kind)]);
+}
+
 bool Window::raise(Event& event) {
     // The handler is copied: it may replace itself or add names while it runs.
     EventHandler handler;

@@ -301,6 +301,9 @@ public:
     // --- Events ---------------------------------------------------------------------------------
     void on(std::string_view control_name, EventKind kind, EventHandler handler);
     void on_close(EventHandler handler);
+    // Whether a handler is registered for that event of the control (a front end shows the labels
+    // that answer a click as buttons).
+    bool handles(ControlId id, EventKind kind) const;
     // Runs the handler for `event` (its index is filled in); false when there is none.
     bool raise(Event& event);
     bool raise(EventKind kind, ControlId control);

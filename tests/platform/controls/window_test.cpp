@@ -81,6 +81,9 @@ TEST(ControlEvents, OneHandlerServesEveryElementAndKnowsItsIndex) {
     w.user_click(w.control("AFC_LB_COL", 3).id());
     w.user_click(w.control("AFC_LB_COL", 1).id());
     EXPECT_EQ(clicked, (std::vector<int>{3, 1}));
+    // Every element answers the click; no other event has a handler.
+    EXPECT_TRUE(w.handles(w.control("AFC_LB_COL", 2).id(), EventKind::click));
+    EXPECT_FALSE(w.handles(w.control("AFC_LB_COL", 2).id(), EventKind::double_click));
 }
 
 TEST(ControlEvents, SettersRaiseTheEventsTheWindowSystemRaises) {
