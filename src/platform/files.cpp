@@ -511,19 +511,21 @@ std::string FileSystem::read_file(std::string_view path) const {
 }
 
 void FileSystem::read_file_into(std::string_view path, std::string& bytes) const {
-    bytes.clear();
+    const auto fail = [&](const char* what) {
+        bytes.clear();
+        throw Failure(what, string_of(path));
+    };
     const auto p = resolve(path);
-    if (!p) throw Failure("fichier absent", string_of(path));
+    if (!p) fail("fichier absent");
     FileDescriptor fd(::open(p->c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) throw Failure("fichier absent", string_of(path));
-        throw Failure("lecture impossible", string_of(path));
-    }
+    if (fd.get() < 0) fail(errno == ENOENT || errno == ENOTDIR ? "fichier absent" : "lecture impossible");
     struct stat st;
-    if (::fstat(fd.get(), &st) != 0) throw Failure("lecture impossible", string_of(path));
-    if (S_ISDIR(st.st_mode)) throw Failure("fichier absent", string_of(path));
+    if (::fstat(fd.get(), &st) != 0) fail("lecture impossible");
+    if (S_ISDIR(st.st_mode)) fail("fichier absent");
     // Read straight into the string, sized for the whole file and one byte more (a file that grows
-    // meanwhile makes it grow): no copy through a buffer of our own.
+    // meanwhile makes it grow): no copy through a buffer of our own. The string is not emptied first:
+    // what it holds already is overwritten rather than filled with zeros, so that a buffer reused for
+    // files of some 40 MB is not written twice.
     const std::size_t expected = S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
     bytes.resize(std::max<std::size_t>(expected + 1, 4096));
     std::size_t size = 0;
@@ -535,8 +537,7 @@ void FileSystem::read_file_into(std::string_view path, std::string& bytes) const
         } else if (n == 0) {
             break;
         } else if (errno != EINTR) {
-            bytes.clear();
-            throw Failure("lecture impossible", string_of(path));
+            fail("lecture impossible");
         }
     }
     bytes.resize(size);
@@ -721,6 +722,21 @@ void FolderWriter::write(std::string_view name, std::string_view bytes) const {
     if (!fd.close() || !written) throw Failure(std::string("écriture impossible"_w), path_ + "/" + string_of(name));
 }
 
+std::optional<FolderReader> FileSystem::folder_reader(std::string_view folder) const {
+    const auto p = resolve(folder);
+    struct stat st;
+    if (!p || ::stat(p->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    return FolderReader(*this, *p, string_of(folder));
+}
+
+bool FolderReader::read(std::string_view name, std::string& bytes) const {
+    if (read_native(folder_ / to_utf8(name), bytes)) return true;
+    const std::string path = path_ + "/" + string_of(name);
+    if (!files_->file_exists(path)) return false;
+    files_->read_file_into(path, bytes);
+    return true;
+}
+
 void FileSystem::rename_folder(std::string_view from, std::string_view to) const {
     const auto source = resolve(from);
     if (!source || !entry_exists(*source)) throw Failure("dossier absent", string_of(from));
@@ -743,6 +759,28 @@ bool FileSystem::exchange_folders(std::string_view a, std::string_view b) const 
     // File systems without the swap (vfat, older network shares) say so by one of these.
     if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) return false;
     throw Failure("renommage impossible", string_of(b));
+}
+
+void FileSystem::move_file(std::string_view from, std::string_view to) const {
+    const auto source = resolve(from);
+    struct stat st;
+    if (!source || ::lstat(source->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw Failure("fichier absent", string_of(from));
+    const fs::path target = resolve_for_write(to, "dossier absent");
+    const fs::path folder = target.parent_path();
+    const auto before_source = stamp_of(source->parent_path());
+    const auto before = stamp_of(folder);
+    if (!before) throw Failure("dossier absent", string_of(folder_of(to)));
+    const bool existed = entry_exists(target);
+    struct stat old;
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::chmod(source->c_str(), old.st_mode & 07777);
+    if (before_rename_) before_rename_(*source);
+    if (::rename(source->c_str(), target.c_str()) != 0) throw Failure(write_failure(errno), string_of(to));
+    cache_->note_change(source->parent_path(), before_source, source->filename().native(),
+                        FolderCache::Change::removed);
+    // Within one folder the stamp has moved with the removal just noted.
+    cache_->note_change(folder, source->parent_path() == folder ? stamp_of(folder) : before,
+                        target.filename().native(),
+                        existed ? FolderCache::Change::rewritten : FolderCache::Change::created);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -80,6 +80,25 @@ private:
     std::string path_;  // as the caller spelled it, for failures
 };
 
+class FileSystem;
+
+// Reads files of one folder resolved once: the many small files of a folder (an index's pages) are
+// opened by name without resolving the whole path again for each.
+class FolderReader {
+public:
+    // Reads the file `name` (one path component, Windows-1252) whole into `bytes`; false when there is
+    // none. A name that differs from the one on disk in letter case only is found all the same.
+    bool read(std::string_view name, std::string& bytes) const;
+
+private:
+    friend class FileSystem;
+    FolderReader(const FileSystem& files, std::filesystem::path folder, std::string path)
+        : files_(&files), folder_(std::move(folder)), path_(std::move(path)) {}
+    const FileSystem* files_;
+    std::filesystem::path folder_;
+    std::string path_;  // as the caller spelled it
+};
+
 // A folder's identity and modification time, as the resolver's cache compares them.
 struct FolderStamp;
 
@@ -96,8 +115,8 @@ public:
 
     // Whole file as bytes. Throws Failure("fichier absent", path) when missing.
     std::string read_file(std::string_view path) const;
-    // The same into `bytes`, cleared first: its capacity is kept, so that a loop over large files
-    // reuses one buffer.
+    // The same into `bytes`, whose contents it replaces (empty after a failure): its capacity is kept,
+    // so that a loop over large files reuses one buffer.
     void read_file_into(std::string_view path, std::string& bytes) const;
     // Lines of a file, cut at CR LF, a lone CR or a lone LF; a final line end makes no extra empty line.
     std::vector<std::string> read_lines(std::string_view path) const;
@@ -121,12 +140,19 @@ public:
     // A writer of new files into the existing folder `folder` (see FolderWriter). Throws Failure when
     // the folder does not exist.
     FolderWriter folder_writer(std::string_view folder) const;
+    // A reader of the files of the existing folder `folder` (see FolderReader); nothing when the
+    // folder does not exist. The reader refers to this FileSystem, which must outlive it.
+    std::optional<FolderReader> folder_reader(std::string_view folder) const;
     // Renames the folder `from` to `to`, which must not exist (the new name keeps the writer's spelling).
     void rename_folder(std::string_view from, std::string_view to) const;
     // Swaps the names of the existing folders `a` and `b` in one step: whoever looks finds a whole
     // folder under each name at every moment. Returns false, changing nothing, when the file system
     // cannot swap names (the caller then renames in two steps).
     bool exchange_folders(std::string_view a, std::string_view b) const;
+    // Renames the file `from` over `to`, replacing what had that name (whose permissions it keeps): in
+    // one step when both are on one disk. Unlike a whole-file write, `from` stays where it was when the
+    // rename fails, so that a caller can try again later. Throws Failure naming `to`.
+    void move_file(std::string_view from, std::string_view to) const;
 
     // Entries of a folder sorted by name (character codes); links are not followed.
     std::vector<FolderEntry> list(std::string_view folder) const;
@@ -134,9 +160,10 @@ public:
     const DriveTable& drives() const { return drives_; }
 
     // Test seam: called by every whole-file write once the temporary file is complete and closed, just
-    // before it is renamed over the target, and by rename_folder and exchange_folders just before they
-    // rename (with the folder to be renamed). When the hook throws, the temporary file is removed and
-    // the exception goes on; the target stays as it was.
+    // before it is renamed over the target, by move_file before its rename, and by rename_folder and
+    // exchange_folders just before they rename (with the folder to be renamed). When the hook throws
+    // during a whole-file write, the temporary file is removed and the exception goes on; the target
+    // stays as it was.
     using BeforeRename = std::function<void(const std::filesystem::path& temporary)>;
     void set_before_rename(BeforeRename hook) { before_rename_ = std::move(hook); }
 
