@@ -716,6 +716,15 @@ FolderWriter::~FolderWriter() {
     if (folder_ >= 0) ::close(folder_);
 }
 
+FolderWriter& FolderWriter::operator=(FolderWriter&& other) noexcept {
+    if (this != &other) {
+        if (folder_ >= 0) ::close(folder_);
+        folder_ = std::exchange(other.folder_, -1);
+        path_ = std::move(other.path_);
+    }
+    return *this;
+}
+
 void FolderWriter::write(std::string_view name, std::string_view bytes) const {
     FileDescriptor fd(::openat(folder_, to_utf8(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     const bool written = fd.get() >= 0 && write_all(fd.get(), bytes);

@@ -64,7 +64,7 @@ struct FolderEntry {
 class FolderWriter {
 public:
     FolderWriter(FolderWriter&& other) noexcept : folder_(std::exchange(other.folder_, -1)), path_(std::move(other.path_)) {}
-    FolderWriter& operator=(FolderWriter&&) = delete;
+    FolderWriter& operator=(FolderWriter&& other) noexcept;
     FolderWriter(const FolderWriter&) = delete;
     FolderWriter& operator=(const FolderWriter&) = delete;
     ~FolderWriter();
