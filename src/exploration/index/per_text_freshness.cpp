@@ -66,7 +66,7 @@ std::string stale_index_question(const std::vector<std::string>& names) {
         question += ")";
     }
     question += " : l'index ne correspondrait pas à l'étiquetage. Lancez « Réindexer » d'abord. "_w
-                "Continuer quand même (O/N) ?";
+                "Continuer quand même (O/N) ?"_w;
     return question;
 }
 
