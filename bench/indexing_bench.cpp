@@ -1,27 +1,33 @@
-// Whole-command timing of the per-text indexing: the tagged texts of a corpus (SORVEN_TT/<name>.txt of
-// the folder of its list file) become the seven index files of every text. Single thread.
+// Whole-command timing of the per-text indexing and of the exploration index: the tagged texts of a corpus
+// (SORVEN_TT/<name>.txt of the folder of its list file) become the seven index files of every text, then
+// the exploration index is built from those.
 //
 //   indexing_bench <corpus folder> <scratch folder> [--prepare-only]
 //
 // The corpus folder holds REPERTOIRE.txt and either SORVEN_TT/ (tagged texts) or ARCHIVE_BRUT/ (raw
 // texts). It is copied into <scratch folder>/corpus with a small resource folder in
 // <scratch folder>/drive_c; raw texts without tagged texts are tagged there by the segmenter, with empty
-// word lists. It reports two timings: the indexing of the texts held in memory (the kernel), and the
-// whole INDEXER_TEXTES (reading, indexing and writing every file). With
+// word lists. It reports the indexing of the texts held in memory (the kernel), the whole INDEXER_TEXTES
+// (reading, indexing and writing every file, one thread), and the exploration index of "Indexer" on one
+// thread and on every core, whose two folders it compares byte for byte. With
 // --prepare-only it prepares the scratch folder and writes <scratch folder>/reindexer.vds, a
 // virdalon-script run of the menu command "Réindexer" on it, for timing the command as a user runs
 // it. Without arguments it runs on a synthetic corpus, so that CI can check that it runs.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "exploration/index/index_builder.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "toolkit/ordered_pool.h"
 #include "tagging/segmentation/per_text_index.h"
 #include "tagging/segmentation/segmenter.h"
 #include "tagging/segmentation/text_indexer.h"
@@ -82,6 +88,27 @@ void make_synthetic_corpus(const fs::path& corpus) {
     for (int i = 0; i < 2000; ++i) text += paragraph;
     write_bytes(corpus / "ARCHIVE_BRUT" / "SYNTH.txt", text);
     write_bytes(corpus / "REPERTOIRE.txt", "SYNTH\r\n");
+}
+
+// Whether two folders hold the same entries with the same bytes; says the first difference.
+bool same_folders(const fs::path& a, const fs::path& b) {
+    std::vector<fs::path> names_a, names_b;
+    for (const auto& e : fs::recursive_directory_iterator(a)) names_a.push_back(fs::relative(e.path(), a));
+    for (const auto& e : fs::recursive_directory_iterator(b)) names_b.push_back(fs::relative(e.path(), b));
+    std::sort(names_a.begin(), names_a.end());
+    std::sort(names_b.begin(), names_b.end());
+    if (names_a != names_b) {
+        std::printf("the two index folders hold different entries\n");
+        return false;
+    }
+    for (const fs::path& name : names_a) {
+        if (fs::is_directory(a / name) != fs::is_directory(b / name) ||
+            (!fs::is_directory(a / name) && read_bytes(a / name) != read_bytes(b / name))) {
+            std::printf("%s differs\n", name.string().c_str());
+            return false;
+        }
+    }
+    return true;
 }
 
 std::int64_t counted_tokens(const std::string& nb_partitions) {
@@ -161,5 +188,21 @@ int main(int argc, char** argv) {
                 mb / kernel);
     std::printf("INDEXER_TEXTES whole: %.3f s, %.0f tokens/s, %.1f MB/s\n", whole, static_cast<double>(tokens) / whole,
                 mb / whole);
-    return 0;
+
+    // "Indexer" from the per-text files just written, without case distinction.
+    const unsigned cores = threads_from_setting(std::nullopt, std::thread::hardware_concurrency());
+    bool same = true;
+    for (const unsigned threads : {1u, cores}) {
+        if (threads == 1 && cores == 1 && fs::exists(scratch / "INDEX_1")) break;
+        const fs::path folder = scratch / ("INDEX_" + std::to_string(threads));
+        ExplorationTables tables;
+        start = std::chrono::steady_clock::now();
+        build_index_folder(files, {corpus.string(), names}, folder.string(), true, tables, {}, threads);
+        const double seconds = seconds_since(start);
+        std::printf("Indexer, %u thread%s: %.3f s, %.0f tokens/s\n", threads, threads > 1 ? "s" : "", seconds,
+                    static_cast<double>(tokens) / seconds);
+        if (threads > 1) same = same_folders(scratch / "INDEX_1", folder);
+    }
+    std::printf("the index on one thread and on %u: %s\n", cores, same ? "byte for byte the same" : "DIFFERENT");
+    return same ? 0 : 1;
 }

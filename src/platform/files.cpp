@@ -13,7 +13,9 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 #include <system_error>
@@ -84,19 +86,27 @@ std::string_view name_of(std::string_view path) {
 
 void split_lines(std::string_view text, std::vector<std::string_view>& out) {
     out.clear();
-    std::size_t start = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            out.push_back(text.substr(start, i - start));
-            i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
-            start = i;
-        } else {
-            ++i;
+    const char* const end = text.data() + text.size();
+    const char* start = text.data();
+    // Line ends found with memchr, the fast way through long texts: the next LF, kept while it lies
+    // ahead (a text cut by lone CRs is not searched again for each line), then a CR before it.
+    const char* lf = nullptr;
+    while (start < end) {
+        if (lf < start) {
+            const void* found = std::memchr(start, '\n', static_cast<std::size_t>(end - start));
+            lf = found ? static_cast<const char*>(found) : end;
         }
+        if (const void* cr = std::memchr(start, '\r', static_cast<std::size_t>(lf - start))) {
+            const char* at = static_cast<const char*>(cr);
+            out.emplace_back(start, static_cast<std::size_t>(at - start));
+            start = at + 1;
+            if (start == lf) ++start;  // CR LF
+            continue;
+        }
+        out.emplace_back(start, static_cast<std::size_t>(lf - start));
+        if (lf == end) return;
+        start = lf + 1;
     }
-    if (start < text.size()) out.push_back(text.substr(start));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -748,14 +758,26 @@ void FileSystem::remove_folder(std::string_view path) const {
 
 FolderWriter FileSystem::folder_writer(std::string_view folder) const {
     const auto p = resolve(folder);
-    struct stat st;
-    if (!p || ::stat(p->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) throw Failure("dossier absent", string_of(folder));
-    return FolderWriter(*p, string_of(folder));
+    const int fd = p ? ::open(p->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    if (fd < 0) throw Failure("dossier absent", string_of(folder));
+    return FolderWriter(fd, string_of(folder));
+}
+
+FolderWriter::~FolderWriter() {
+    if (folder_ >= 0) ::close(folder_);
+}
+
+FolderWriter& FolderWriter::operator=(FolderWriter&& other) noexcept {
+    if (this != &other) {
+        if (folder_ >= 0) ::close(folder_);
+        folder_ = std::exchange(other.folder_, -1);
+        path_ = std::move(other.path_);
+    }
+    return *this;
 }
 
 void FolderWriter::write(std::string_view name, std::string_view bytes) const {
-    const fs::path target = folder_ / to_utf8(name);
-    FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    FileDescriptor fd(::openat(folder_, to_utf8(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     const bool written = fd.get() >= 0 && write_all(fd.get(), bytes);
     if (!fd.close() || !written) throw Failure(std::string("écriture impossible"_w), path_ + "/" + string_of(name));
 }
@@ -848,8 +870,22 @@ void FileSystem::rename_folder(std::string_view from, std::string_view to) const
     const fs::path target = resolve_for_write(to, "lecteur absent");
     // A folder renamed moves the modification time of both parents: the resolver's indexes of them
     // are read again when next used.
-    if (entry_exists(target) || ::rename(source->c_str(), target.c_str()) != 0)
-        throw Failure("renommage impossible", string_of(to));
+    if (entry_exists(target)) throw Failure("renommage impossible", string_of(to));
+    if (before_rename_) before_rename_(*source);
+    if (::rename(source->c_str(), target.c_str()) != 0) throw Failure("renommage impossible", string_of(to));
+}
+
+bool FileSystem::exchange_folders(std::string_view a, std::string_view b) const {
+    const auto first = resolve(a);
+    const auto second = resolve(b);
+    struct stat st;
+    if (!first || ::stat(first->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) throw Failure("dossier absent", string_of(a));
+    if (!second || ::stat(second->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) throw Failure("dossier absent", string_of(b));
+    if (before_rename_) before_rename_(*first);
+    if (::renameat2(AT_FDCWD, first->c_str(), AT_FDCWD, second->c_str(), RENAME_EXCHANGE) == 0) return true;
+    // File systems without the swap (vfat, older network shares) say so by one of these.
+    if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) return false;
+    throw Failure("renommage impossible", string_of(b));
 }
 
 void FileSystem::move_file(std::string_view from, std::string_view to) const {
@@ -977,6 +1013,7 @@ std::vector<FolderEntry> FileSystem::list(std::string_view folder) const {
         e.name = from_utf8(native);
         e.is_folder = S_ISDIR(st.st_mode);
         e.size = S_ISREG(st.st_mode) ? static_cast<std::uintmax_t>(st.st_size) : 0;
+        e.modified_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
         struct tm local;
         const time_t seconds = st.st_mtim.tv_sec;
         if (::localtime_r(&seconds, &local)) {

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vd {
@@ -53,6 +54,8 @@ struct FolderEntry {
     bool is_folder = false;
     std::uintmax_t size = 0;
     FileTime modified;
+    // The same to the nanosecond (since 1970, UTC), for telling which of two files was written last.
+    std::int64_t modified_ns = 0;
 };
 
 // Writes new files into one folder that nothing reads yet: a folder built aside and renamed into place
@@ -60,13 +63,20 @@ struct FolderEntry {
 // without the temporary file of FileSystem::write_file, and the folder is resolved once.
 class FolderWriter {
 public:
-    // Writes the file `name` (one path component, Windows-1252) whole. Throws Failure naming it.
+    FolderWriter(FolderWriter&& other) noexcept : folder_(std::exchange(other.folder_, -1)), path_(std::move(other.path_)) {}
+    FolderWriter& operator=(FolderWriter&& other) noexcept;
+    FolderWriter(const FolderWriter&) = delete;
+    FolderWriter& operator=(const FolderWriter&) = delete;
+    ~FolderWriter();
+
+    // Writes the file `name` (one path component, Windows-1252) whole. Throws Failure naming it. Safe on
+    // several threads at once.
     void write(std::string_view name, std::string_view bytes) const;
 
 private:
     friend class FileSystem;
-    FolderWriter(std::filesystem::path folder, std::string path) : folder_(std::move(folder)), path_(std::move(path)) {}
-    std::filesystem::path folder_;
+    FolderWriter(int folder, std::string path) : folder_(folder), path_(std::move(path)) {}
+    int folder_;        // the folder, open: a file is named from it, without walking its path again
     std::string path_;  // as the caller spelled it, for failures
 };
 
@@ -166,6 +176,10 @@ public:
     FolderFiles folder_files(std::string_view folder) const;
     // Renames the folder `from` to `to`, which must not exist (the new name keeps the writer's spelling).
     void rename_folder(std::string_view from, std::string_view to) const;
+    // Swaps the names of the existing folders `a` and `b` in one step: whoever looks finds a whole
+    // folder under each name at every moment. Returns false, changing nothing, when the file system
+    // cannot swap names (the caller then renames in two steps).
+    bool exchange_folders(std::string_view a, std::string_view b) const;
     // Renames the file `from` over `to`, replacing what had that name (whose permissions it keeps): in
     // one step when both are on one disk. Unlike a whole-file write, `from` stays where it was when the
     // rename fails, so that a caller can try again later. Throws Failure naming `to`.
@@ -177,7 +191,8 @@ public:
     const DriveTable& drives() const { return drives_; }
 
     // Test seam: called by every whole-file write once the temporary file is complete and closed, just
-    // before it is renamed over the target, and by move_file before its rename. When the hook throws
+    // before it is renamed over the target, by move_file before its rename, and by rename_folder and
+    // exchange_folders just before they rename (with the folder to be renamed). When the hook throws
     // during a whole-file write, the temporary file is removed and the exception goes on; the target
     // stays as it was.
     using BeforeRename = std::function<void(const std::filesystem::path& temporary)>;

@@ -12,26 +12,14 @@ std::uint32_t FirstEntryIndex::hash(std::string_view key) noexcept {
     return static_cast<std::uint32_t>(h ^ (static_cast<std::uint64_t>(h) >> 32));
 }
 
-std::size_t FirstEntryIndex::find(std::string_view key, std::uint32_t h,
-                                  const std::vector<std::string>& keys) const noexcept {
-    if (slots_.empty()) return npos;
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = h & mask;; i = (i + 1) & mask) {
-        const Slot& slot = slots_[i];
-        if (slot.entry_plus_one == 0) return npos;
-        if (slot.hash == h && keys[slot.entry_plus_one - 1] == key) return slot.entry_plus_one - 1;
-    }
-}
-
-void FirstEntryIndex::add_last(std::uint32_t h, const std::vector<std::string>& keys) {
-    if (keys.size() > std::numeric_limits<std::uint32_t>::max() - 1)
-        throw std::length_error("bucket holds too many entries");
+void FirstEntryIndex::add(std::uint32_t h, std::size_t entry) {
+    if (entry >= std::numeric_limits<std::uint32_t>::max() - 1) throw std::length_error("bucket holds too many entries");
     // Load at most one half: probes stay short and a free slot always ends a search.
     if ((used_ + 1) * 2 > slots_.size()) grow();
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = h & mask;
     while (slots_[i].entry_plus_one != 0) i = (i + 1) & mask;
-    slots_[i] = {static_cast<std::uint32_t>(keys.size()), h};
+    slots_[i] = {static_cast<std::uint32_t>(entry + 1), h};
     ++used_;
 }
 

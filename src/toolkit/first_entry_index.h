@@ -19,10 +19,25 @@ public:
     static std::uint32_t hash(std::string_view key) noexcept;
 
     // Position of the first key equal to `key`, or npos; `h` is hash(key).
-    std::size_t find(std::string_view key, std::uint32_t h, const std::vector<std::string>& keys) const noexcept;
+    std::size_t find(std::string_view key, std::uint32_t h, const std::vector<std::string>& keys) const noexcept {
+        return find_by(key, h, [&keys](std::size_t i) -> std::string_view { return keys[i]; });
+    }
+    // The same over keys kept elsewhere: `key_at(i)` gives key i.
+    template <typename KeyAt>
+    std::size_t find_by(std::string_view key, std::uint32_t h, const KeyAt& key_at) const noexcept {
+        if (slots_.empty()) return npos;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+            const Slot& slot = slots_[i];
+            if (slot.entry_plus_one == 0) return npos;
+            if (slot.hash == h && key_at(slot.entry_plus_one - 1) == key) return slot.entry_plus_one - 1;
+        }
+    }
 
     // Records keys.back(), just appended with hash `h`, which no earlier key equals.
-    void add_last(std::uint32_t h, const std::vector<std::string>& keys);
+    void add_last(std::uint32_t h, const std::vector<std::string>& keys) { add(h, keys.size() - 1); }
+    // Records key `entry`, numbered after every key recorded so far, with hash `h`; no earlier key equals it.
+    void add(std::uint32_t h, std::size_t entry);
 
     void clear() noexcept;
 

@@ -18,23 +18,30 @@ unsigned threads_from_setting(const std::optional<std::string>& value, unsigned 
     return cores < 1 ? 1 : cores;
 }
 
-namespace {
-
-
-}  // namespace
+std::vector<std::optional<FolderEntry>> listed_text_entries(const FileSystem& files, std::string_view folder,
+                                                            const std::vector<std::string>& tab_liste) {
+    std::unordered_map<std::string, FolderEntry> entries;
+    for (FolderEntry& entry : files.list(folder))
+        if (!entry.is_folder) {
+            std::string key = folded_name(entry.name);
+            entries.emplace(std::move(key), std::move(entry));
+        }
+    std::vector<std::optional<FolderEntry>> listed;
+    listed.reserve(tab_liste.size());
+    for (const std::string& name : tab_liste) {
+        const auto it = entries.find(folded_name(name + ".txt"));
+        listed.push_back(it == entries.end() ? std::nullopt : std::optional<FolderEntry>(it->second));
+    }
+    return listed;
+}
 
 std::vector<std::uintmax_t> listed_text_sizes(const FileSystem& files, std::string_view folder,
                                               const std::vector<std::string>& tab_liste) {
-    std::unordered_map<std::string, std::uintmax_t> sizes;
-    for (const FolderEntry& entry : files.list(folder))
-        if (!entry.is_folder) sizes.emplace(folded_name(entry.name), entry.size);
-    std::vector<std::uintmax_t> listed;
-    listed.reserve(tab_liste.size());
-    for (const std::string& name : tab_liste) {
-        const auto it = sizes.find(folded_name(name + ".txt"));
-        listed.push_back(it == sizes.end() ? 0 : it->second);
-    }
-    return listed;
+    std::vector<std::uintmax_t> sizes;
+    sizes.reserve(tab_liste.size());
+    for (const std::optional<FolderEntry>& entry : listed_text_entries(files, folder, tab_liste))
+        sizes.push_back(entry ? entry->size : 0);
+    return sizes;
 }
 
 bool name_in_flight(const std::vector<std::string>& tab_liste, std::size_t first, std::size_t next) {

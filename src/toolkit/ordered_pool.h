@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -21,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/settings.h"
 #include "toolkit/list_run.h"
 
@@ -71,8 +73,10 @@ public:
         slot->weight = weight;
         enqueue(std::move(slot));
     }
-    // The result of the oldest input not yet taken; its failure is thrown here.
+    // The result of the oldest input not yet taken; its failure is thrown here. Throws
+    // std::logic_error when every input submitted has been taken.
     Result take() {
+        if (order_.empty()) throw std::logic_error("OrderedPool::take: no input waiting");
         std::unique_ptr<Slot> slot = std::move(order_.front());
         order_.pop_front();
         if (threads_ == 1) {
@@ -156,8 +160,12 @@ private:
     std::vector<std::thread> workers_;  // last, so that they start once the rest is built
 };
 
-// The sizes of the texts `folder`/<name>.txt of the list, in list order (0 for a text not found), from
-// one listing of the folder.
+// The entries of the texts `folder`/<name>.txt of the list, in list order (nothing for a text not
+// found, names compared without regard to case), from one listing of the folder.
+std::vector<std::optional<FolderEntry>> listed_text_entries(const FileSystem& files, std::string_view folder,
+                                                            const std::vector<std::string>& tab_liste);
+
+// The sizes of the same, 0 for a text not found.
 std::vector<std::uintmax_t> listed_text_sizes(const FileSystem& files, std::string_view folder,
                                               const std::vector<std::string>& tab_liste);
 
@@ -175,11 +183,15 @@ bool name_in_flight(const std::vector<std::string>& tab_liste, std::size_t first
 // as for_each_listed_text throws it, once every text before i is finished and before any text after it
 // is; later texts may have been worked on, never finished. A text is taken ahead only when no text in
 // flight has its name (the list may name a text twice: the second turn reads what the first wrote), and
-// with one thread not at all: there each text is worked on at its turn, after `turn(i)`.
+// with one thread not at all: there each text is worked on at its turn, after `turn(i)`. A command
+// that leaves nothing half-done when it stops (it writes aside and puts its result in place at the
+// end) has its failures thrown as they are (`FailureReport::as_thrown`), without the texts done.
+enum class FailureReport { with_texts_done, as_thrown };
+
 template <typename Work, typename Turn, typename Finish>
 void for_each_listed_text_on_pool(const std::vector<std::string>& tab_liste, unsigned threads,
                                   const std::vector<std::uintmax_t>& weights, Work&& work, Turn&& turn,
-                                  Finish&& finish) {
+                                  Finish&& finish, FailureReport report = FailureReport::with_texts_done) {
     using Result = std::invoke_result_t<Work&, unsigned, std::size_t>;
     OrderedPool<std::size_t, Result> pool(threads, [&work](unsigned worker, std::size_t& i) { return work(worker, i); });
     // Texts done wait behind a long one for their turn: room for several per thread keeps the threads at
@@ -196,7 +208,7 @@ void for_each_listed_text_on_pool(const std::vector<std::string>& tab_liste, uns
         return w > 0 && w * 2 * pool.threads() >= total ? w : 0;
     };
     std::size_t submitted = 0;
-    for_each_listed_text(tab_liste, [&](std::size_t i) {
+    const auto step = [&](std::size_t i) {
         while (submitted < tab_liste.size() &&
                (submitted <= i || (pool.in_flight() < window && !name_in_flight(tab_liste, i, submitted)))) {
             pool.submit(submitted, priority(submitted));
@@ -204,7 +216,12 @@ void for_each_listed_text_on_pool(const std::vector<std::string>& tab_liste, uns
         }
         turn(i);
         finish(i, pool.take());
-    });
+    };
+    if (report == FailureReport::as_thrown) {
+        for (std::size_t i = 0; i < tab_liste.size(); ++i) step(i);
+    } else {
+        for_each_listed_text(tab_liste, step);
+    }
 }
 
 }  // namespace vd

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Runs bench/run on a tiny corpus and checks that every command printed its row with numbers.
+"""Runs bench/run on a tiny corpus, found as the small corpus of a data folder given by --data, and checks
+that every command printed its row with numbers.
 
     check_run.py REPO BUILD_DIR CORPUS RESOURCES SCRATCH
 """
@@ -10,7 +11,7 @@ import subprocess
 import sys
 from pathlib import Path
 
-COMMANDS = ("Segmentation", "Passe automatique", "Composés", "Réindexer")
+COMMANDS = ("Segmentation", "Indexer", "Passe automatique", "Composés", "Réindexer", "Indexer (tagged)")
 NUMBER = r"\d+(?:\.\d+)?"
 SHARE = r"\d+\.\d{2}%"
 # command, tokens, seconds, cpu s, tokens/s, MB/s, peak MB, ambiguous, unknown
@@ -24,13 +25,24 @@ def fail(message, output):
     sys.exit(1)
 
 
+def corpus_folder_line(output):
+    """The corpus folder of the first line, "Corpus: FOLDER (n texts, ...)"."""
+    first = output.splitlines()[0] if output else ""
+    return first[len("Corpus: "):].rsplit(" (", 1)[0] if first.startswith("Corpus: ") else None
+
+
 def main(repo, build, corpus, resources, scratch):
     scratch = Path(scratch)
     shutil.rmtree(scratch, ignore_errors=True)
-    run = subprocess.run([sys.executable, str(Path(repo) / "bench" / "run"), corpus, "--resources", resources,
-                          "--build", build, "--scratch", str(scratch), "--no-reference"],
+    data = scratch.parent / (scratch.name + " data")
+    shutil.rmtree(data, ignore_errors=True)
+    data.mkdir(parents=True)
+    (data / "eltec-fra-small").symlink_to(Path(corpus).resolve(), target_is_directory=True)
+    run = subprocess.run([sys.executable, str(Path(repo) / "bench" / "run"), "--data", str(data), "--resources",
+                          resources, "--build", build, "--scratch", str(scratch), "--no-reference"],
                          capture_output=True, text=True, encoding="utf-8")
     output = run.stdout + run.stderr
+    shutil.rmtree(data, ignore_errors=True)
     if run.returncode != 0:
         fail(f"exit status {run.returncode}", output)
 
@@ -58,6 +70,8 @@ def main(repo, build, corpus, resources, scratch):
         fail("no compound was marked", output)
     if tokens["Réindexer"] != tokens["Composés"]:
         fail("reindexing changed the number of tokens", output)
+    if corpus_folder_line(run.stdout) != str(data / "eltec-fra-small"):
+        fail("the corpus was not taken from the data folder", output)
 
     # Only the automatic pass has shares; the fixture holds both ambiguous and unknown words.
     for command in COMMANDS:

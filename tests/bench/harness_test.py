@@ -12,7 +12,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(sys.argv.pop(1)) / "bench"))
 
-from harness import gold, tagged_counts, timing  # noqa: E402
+from harness import data, gold, tagged_counts, timing  # noqa: E402
 from harness.corpus import CorpusError, read_list, split_lines  # noqa: E402
 from reference import apertium  # noqa: E402
 
@@ -167,6 +167,28 @@ class CorpusTest(unittest.TestCase):
                     path.write_bytes(content)
                     with self.assertRaises(CorpusError):
                         read_list(path)
+
+
+class DataFolderTest(unittest.TestCase):
+    def test_option_then_environment_then_beside_the_checkout(self):
+        with tempfile.TemporaryDirectory() as folder:
+            root = Path(folder)
+            repo = root / "work" / "h7"
+            repo.mkdir(parents=True)
+            shared = root / "shared" / "bench-data"
+            shared.mkdir(parents=True)
+            elsewhere = root / "elsewhere"
+            rows = [
+                ("the option first", "opt", {data.ENVIRONMENT: str(elsewhere)}, Path("opt")),
+                ("then the environment", None, {data.ENVIRONMENT: str(elsewhere)}, elsewhere),
+                ("an empty variable is no folder", None, {data.ENVIRONMENT: ""}, shared),
+                ("then beside a folder above the checkout", None, {}, shared),
+            ]
+            for name, option, environ, expected in rows:
+                with self.subTest(name):
+                    self.assertEqual(data.data_folder(repo, option, environ), expected)
+            shared.rmdir()
+            self.assertEqual(data.data_folder(repo, None, {}), root / "work" / "shared" / "bench-data")
 
 
 class TimeReportTest(unittest.TestCase):

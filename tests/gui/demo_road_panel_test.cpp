@@ -154,8 +154,14 @@ TEST(DemoRoadPictures, EveryStepOfTheTutorial) {
         EXPECT_TRUE(s.front->ended());
     }
     {
-        // The index, from the home window of a new start ("Indexer" ends the application too).
+        // The per-text index files again from the tagged texts ("Réindexer"), then the index, from the
+        // home window of a new start ("Indexer" ends the application too).
         Session s(root);
+        s.choose(1, "smn_svn");
+        s.headless.dialogs.choose_file("d:/DEMO/REPERTOIRE.txt");
+        s.choose(2, "smn_idx");
+        EXPECT_TRUE(starts_with(s.last_message(), "R")) << s.last_message();
+        s.choose(2, "smn_xpl");
         s.headless.dialogs.answer("N");
         s.headless.dialogs.choose_file("d:/DEMO/REPERTOIRE.txt");
         s.choose(1, "smn_idx");

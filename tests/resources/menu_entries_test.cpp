@@ -123,11 +123,11 @@ protected:
         app_->run([&] { w.user_type(*w.find(control, -1), text); });
     }
 
-    // Segments, tags and indexes the corpus once, as the tutorial's road does.
+    // Segments, tags, re-indexes and indexes the corpus once, as the tutorial's road does.
     void prepare_corpus() {
         Application& app = fresh("road");
         key(app.form1().window, "F2");
-        for (const char* entry : {"smn_seg", "smn_aup", "smn_cmp", "smn_xpl"})
+        for (const char* entry : {"smn_seg", "smn_aup", "smn_cmp", "smn_idx", "smn_xpl"})
             ASSERT_TRUE(choose(app.form2().window, entry)) << entry << " " << shown();
         ASSERT_TRUE(choose(app.form1().window, "smn_idx")) << shown();
         const fs::path done = root_ / "runs" / "road" / "d" / "corpus";

@@ -128,6 +128,18 @@ TEST(OrderedPool, WorksOnTheThreadsWithManyAndAtTheTurnWithOne) {
     }
 }
 
+// Taking more results than inputs were submitted is a fault of the caller, told as such, on one
+// thread as on several; the pool still works afterwards.
+TEST(OrderedPool, TakingWithNothingWaitingIsRefused) {
+    for (const unsigned threads : {1u, 3u}) {
+        OrderedPool<int, int> pool(threads, [](unsigned, int& i) { return 2 * i; });
+        EXPECT_THROW(pool.take(), std::logic_error) << threads;
+        pool.submit(21);
+        EXPECT_EQ(pool.take(), 42) << threads;
+        EXPECT_THROW(pool.take(), std::logic_error) << threads;
+    }
+}
+
 // A free thread takes the heaviest input waiting, and the results still come back in submission order.
 TEST(OrderedPool, AFreeThreadTakesTheHeaviestInputWaiting) {
     std::mutex mutex;

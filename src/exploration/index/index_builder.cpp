@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
+#include <mutex>
+#include <optional>
 #include <utility>
 
 #include "exploration/index/category_keys.h"
@@ -13,6 +16,9 @@
 #include "platform/text.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/case_rules.h"
+#include "toolkit/first_entry_index.h"
+#include "toolkit/ordered_pool.h"
+#include "toolkit/parallel_jobs.h"
 #include "toolkit/string_split.h"
 #include "toolkit/tagged_line_split.h"
 #include "toolkit/token_tags.h"
@@ -32,26 +38,96 @@ std::string path_in(std::string_view folder, std::string_view relative) {
     return path;
 }
 
+// SORVEN_TT/<folder>/<name>.txt of the corpus folder.
+std::string per_text_path(std::string_view dossier_liste, std::string_view folder, std::string_view name) {
+    std::string path = path_in(dossier_liste, "SORVEN_TT/");
+    path += folder;
+    path += '/';
+    path += name;
+    path += ".txt";
+    return path;
+}
+
 // Line number (from 1) of the line that `at`, a view into `file`, begins.
 long line_of(std::string_view file, std::string_view at) {
     const auto offset = static_cast<std::size_t>(at.data() - file.data());
     return 1 + static_cast<long>(std::count(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
 }
 
-// The sections of a per-text file: the pieces after each separator line, empty ones kept (an empty
-// text stays a text); what stands before the first separator belongs to no text.
-void cut_sections(std::string_view file, StringSplit& cut, std::vector<std::string_view>& sections) {
-    DECOUPER_CHAINE(file, section_separator, cut);
-    sections.assign(cut.begin() + (cut.empty() ? 0 : 1), cut.end());
+std::string text_label(std::size_t texte_dans_fichier) { return "texte " + std::to_string(texte_dans_fichier); }
+
+// The file name "<n>.txt" of a page or a displayed text.
+void numbered_name(std::int64_t n, std::string& out) {
+    out.clear();
+    append_whole(out, n);
+    out += ".txt";
 }
 
-std::string text_label(std::int32_t texte_dans_fichier) {
-    return "texte " + std::to_string(texte_dans_fichier);
+// The token count of each text of a corpus file (its NB_PARTITIONS file), or why it could not be read.
+// All of them are read before the texts: where each file's tokens and texts go in the corpus follows.
+struct FileCounts {
+    std::vector<std::int64_t> counts;
+    std::int64_t total = 0;
+    std::exception_ptr failure;
+};
+
+FileCounts read_counts(const FileSystem& files, std::string_view dossier_liste, std::string_view name) {
+    FileCounts result;
+    try {
+        const std::string path = per_text_path(dossier_liste, "NB_PARTITIONS", name);
+        const std::string file = files.read_file(path);
+        std::vector<std::string_view> lines;
+        split_lines(file, lines);
+        result.counts.reserve(lines.size());
+        for (const std::string_view line : lines) {
+            const auto count = parse_whole(line);
+            if (!count || *count < 0) throw Failure("nombre de jetons illisible", path, line_of(file, line));
+            result.counts.push_back(*count);
+            result.total += *count;
+        }
+    } catch (...) {
+        result.failure = std::current_exception();
+    }
+    return result;
 }
 
-// What a tag first met links to: its form entry, its lemma entry when it has one, and a run of
-// (category, repetitions) pairs.
+// Where a corpus file's tokens and texts go: after those of the files before it.
+struct FilePlace {
+    std::int64_t offset = 0;     // tokens of the files before
+    std::int32_t first_text = 0;  // texts of the files before
+};
+
+// A line of a per-text lexicon, read on a thread: its tag (a piece of FileWork::lexindex), its count, and
+// the corpus positions of its occurrences (a piece of FileWork::positions), coded.
+struct LexiconLine {
+    std::size_t tag_begin = 0;
+    std::size_t tag_size = 0;
+    std::uint32_t tag_hash = 0;  // FirstEntryIndex::hash of the tag
+    std::int64_t count = 0;
+    std::size_t positions_begin = 0;
+    std::size_t positions_end = 0;
+};
+
+// What the work on one corpus file hands to the filling of the tables, which goes in list order. The
+// pages that lie whole within the file's tokens and the displayed texts are written by then. Its
+// buffers serve again for a later file: taken and freed for each file, they were fresh memory each
+// time, faulted in page by page.
+struct FileWork {
+    std::string lexindex;  // the file's per-text lexicon, which the lines point into
+    std::vector<LexiconLine> lines;
+    std::vector<std::size_t> text_ends;  // the lines of text j end before text_ends[j]
+    std::string positions;
+    std::vector<std::string> headers;  // the header line of each text; empty when it has none
+    // The tags that go into pages shared with other files: the file's first page and its last.
+    std::string head, tail;
+    std::int64_t head_page = 0, tail_page = 0;
+};
+
+// What the tables know of a tag once it has been met: its full-tag entry, its form entry, its lemma entry
+// when it has one, and a run of (category, repetitions) pairs. A tag is parsed only the first time.
 struct TagLinks {
+    BucketKey tag_bucket;
+    std::uint32_t tag_entry = 0;
     BucketKey form_bucket;
     std::uint32_t form_entry = 0;
     bool has_lemma = false;
@@ -66,13 +142,25 @@ struct CategoryLink {
     std::int64_t repetitions;
 };
 
+// The buffers of one thread, kept warm from file to file.
+struct WorkerScratch {
+    std::string etiq, texte_nu;
+    StringSplit cut;
+    std::vector<std::string_view> etiq_sections, lexindex_sections, nu_sections, lines;
+    LineSplit split;
+    std::string page, name;
+};
+
 class CorpusPass {
 public:
     // The index folder and its sub-folders must exist: their files are written straight into them.
-    CorpusPass(const FileSystem& files, std::string_view dossier_index, bool sans_casse, ExplorationTables& tables)
+    CorpusPass(const FileSystem& files, std::string_view dossier_index, bool sans_casse, ExplorationTables& tables,
+               unsigned threads)
         : files_(files),
           sans_casse_(sans_casse),
           tables_(tables),
+          threads_(std::max(threads, 1u)),
+          scratch_(threads_),
           index_(files.folder_writer(dossier_index)),
           pages_(files.folder_writer(path_in(dossier_index, "TEXTE_ETIQUETE"))),
           display_(files.folder_writer(path_in(dossier_index, "TEXTE_AFFICHE"))),
@@ -83,159 +171,282 @@ public:
           categories_(files.folder_writer(path_in(dossier_index, "LEXINDEX_C"))),
           dictionaries_(files.folder_writer(path_in(dossier_index, "DICTIONNAIRES"))) {}
 
-    void corpus_file(std::string_view dossier_liste, std::string_view name);
-    void write_out();
+    void run(const CorpusList& list, const IndexProgress& progress);
 
 private:
-    struct TextFile {
-        std::string path;
-        std::string bytes;
-        std::vector<std::string_view> sections;
-    };
-    void read_sections(std::string_view dossier_liste, std::string_view folder, std::string_view name,
-                       std::size_t nb_textes, TextFile& file);
-    void token_pass(const TextFile& etiq, const std::vector<std::int64_t>& counts);
-    void lexicon_line(std::string_view line, const TextFile& lexindex, std::int64_t count);
-    TagLinks link_new_tag(const ParsedTag& parsed, const BucketKey& form_bucket, std::string_view mot,
-                          std::uint32_t rang);
-    void flush_page();
+    FileWork work_on(WorkerScratch& scratch, std::string_view dossier_liste, std::string_view name,
+                     const FileCounts& counts, const FilePlace& place);
+    void read_sections(WorkerScratch& scratch, std::string_view path, std::string& bytes,
+                       std::vector<std::string_view>& sections, std::size_t nb_textes) const;
+    void finish(const FileWork& work, const FileCounts& counts);
+    void absorb_line(const FileWork& work, const LexiconLine& line);
+    std::uint32_t link_new_tag(std::string_view tag);
+    // Tag number `rang`, as its full-tag entry holds it.
+    const std::string& tag_key(std::size_t rang) const {
+        return tables_.lexindex.key(links_[rang].tag_bucket, links_[rang].tag_entry);
+    }
+    // Appends an index line whose third field is the tags of `entry`, in order of first appearance.
+    void append_tags_line(std::string& out, std::string_view key, KeyEntry& entry) const;
+    void shared_page(std::int64_t page, std::string_view tags);
+    void write_out();
 
     const FileSystem& files_;
     bool sans_casse_;
     ExplorationTables& tables_;
+    unsigned threads_;
+    std::vector<WorkerScratch> scratch_;
+    std::mutex spare_mutex_;
+    std::vector<FileWork> spare_;  // the buffers of files done, for the next ones
     FolderWriter index_, pages_, display_, metadata_, full_tags_, forms_, lemmas_, categories_, dictionaries_;
 
-    std::vector<BucketKey> tag_buckets_;   // by rang: the bucket of the tag's full-tag entry
-    std::vector<std::uint32_t> tag_entries_;  // by rang: its entry there
-    std::vector<TagLinks> links_;             // by rang
+    // Every tag met, by its number (rang), with a hash index: a tag met again is not parsed again.
+    std::vector<TagLinks> links_;
+    FirstEntryIndex tag_index_;
     std::vector<CategoryLink> category_links_;
     MetadataTable names_;
 
+    // The page shared by several corpus files that is being put together, and its number (0: none).
     std::string page_;
-    std::int32_t page_number_ = 1;
-    std::int32_t slot_ = 0;
-    bool page_open_ = false;
+    std::int64_t page_number_ = 0;
+    std::int64_t offset_ = 0;  // tokens of the texts done
     std::int32_t nb_textes_ = 0;
-    std::int64_t offset_ = 0;
     std::string lonparts_;
 
-    // Scratch kept warm from line to line.
-    TextFile etiq_, lexindex_, texte_nu_;
-    StringSplit cut_;
-    std::vector<std::string_view> lines_;
-    LineSplit split_;
+    // Scratch of the list-order side.
     std::string mot_;
     std::vector<std::string> keys_;
     std::string file_name_;
 };
 
-void CorpusPass::read_sections(std::string_view dossier_liste, std::string_view folder, std::string_view name,
-                               std::size_t nb_textes, TextFile& file) {
-    file.path = path_in(dossier_liste, "SORVEN_TT/");
-    file.path += folder;
-    file.path += '/';
-    file.path += name;
-    file.path += ".txt";
-    file.bytes = files_.read_file(file.path);
-    cut_sections(file.bytes, cut_, file.sections);
-    if (file.sections.size() != nb_textes)
-        throw Failure(std::to_string(file.sections.size()) + " textes au lieu des " + std::to_string(nb_textes) +
+void CorpusPass::read_sections(WorkerScratch& scratch, std::string_view path, std::string& bytes,
+                               std::vector<std::string_view>& sections, std::size_t nb_textes) const {
+    files_.read_file_into(path, bytes);
+    // The sections: the pieces after each separator line, empty ones kept (an empty text stays a
+    // text); what stands before the first separator belongs to no text.
+    DECOUPER_CHAINE(bytes, section_separator, scratch.cut);
+    sections.assign(scratch.cut.begin() + (scratch.cut.empty() ? 0 : 1), scratch.cut.end());
+    if (sections.size() != nb_textes)
+        throw Failure(std::to_string(sections.size()) + " textes au lieu des " + std::to_string(nb_textes) +
                           " de NB_PARTITIONS",
-                      file.path);
+                      std::string(path));
 }
 
-void CorpusPass::corpus_file(std::string_view dossier_liste, std::string_view name) {
-    std::string counts_path = path_in(dossier_liste, "SORVEN_TT/NB_PARTITIONS/");
-    counts_path += name;
-    counts_path += ".txt";
-    const std::string counts_file = files_.read_file(counts_path);
-    split_lines(counts_file, lines_);
-    std::vector<std::int64_t> counts;
-    counts.reserve(lines_.size());
-    for (const std::string_view line : lines_) {
-        const auto count = parse_whole(line);
-        if (!count || *count < 0) throw Failure("nombre de jetons illisible", counts_path, line_of(counts_file, line));
-        counts.push_back(*count);
+// Reads the file's per-text files, checks them against its token counts, writes the pages that lie
+// whole within its tokens and its displayed texts, and reads its lexicon lines, with their positions
+// coded: everything but what goes in list order. Checks come in the order a run on one thread meets
+// them, so that the failure said for a file is the same.
+FileWork CorpusPass::work_on(WorkerScratch& s, std::string_view dossier_liste, std::string_view name,
+                             const FileCounts& counts, const FilePlace& place) {
+    if (counts.failure) std::rethrow_exception(counts.failure);
+    FileWork work;
+    {
+        std::lock_guard lock(spare_mutex_);
+        if (!spare_.empty()) {
+            work = std::move(spare_.back());
+            spare_.pop_back();
+        }
+    }
+    work.lines.clear();
+    work.text_ends.clear();
+    work.positions.clear();
+    work.head.clear();
+    work.tail.clear();
+    const std::size_t nb_textes = counts.counts.size();
+    const std::string etiq_path = per_text_path(dossier_liste, "TEXTE_ETIQ", name);
+    const std::string lexindex_path = per_text_path(dossier_liste, "LEXINDEX", name);
+    const std::string nu_path = per_text_path(dossier_liste, "TEXTE_NU", name);
+    read_sections(s, etiq_path, s.etiq, s.etiq_sections, nb_textes);
+    read_sections(s, lexindex_path, work.lexindex, s.lexindex_sections, nb_textes);
+    read_sections(s, nu_path, s.texte_nu, s.nu_sections, nb_textes);
+
+    // Token pass. The pages that lie whole within this file's positions are this thread's to write;
+    // its first and last pages, when other files share them, are put together in list order.
+    const std::int64_t first = place.offset + 1;
+    const std::int64_t last = place.offset + counts.total;
+    const auto page_of = [](std::int64_t p) { return (p - 1) / positions_per_page + 1; };
+    const auto whole_here = [&](std::int64_t page) {
+        return (page - 1) * positions_per_page + 1 >= first && page * positions_per_page <= last;
+    };
+    work.head_page = page_of(first);
+    work.tail_page = page_of(last);
+    std::int64_t position = place.offset;
+    std::int64_t text_end = place.offset;
+    work.headers.resize(nb_textes);
+    for (std::string& header : work.headers) header.clear();
+    s.page.clear();
+    for (std::size_t j = 0; j < nb_textes; ++j) {
+        text_end += counts.counts[j];
+        if (text_end > max_corpus_position)
+            throw Failure("le corpus passe " + std::to_string(max_corpus_position) + " jetons au " + text_label(j + 1),
+                          etiq_path);
+        // The text runs from its header line; what a tagged file holds before its first header
+        // belongs to no text.
+        std::string_view header;
+        const std::int64_t text_start = position;
+        split_lines(s.etiq_sections[j], s.lines);
+        for (const std::string_view line : s.lines) {
+            if (header.empty()) {
+                if (!line.starts_with(header_start)) continue;
+                header = line;
+            }
+            split_tagged_line(line, line_split_home, s.split);
+            for (const std::string_view tag : s.split.tags) {
+                ++position;
+                // Past the text's count the tags are only counted, for the failure to say how many.
+                if (position > text_end) continue;
+                const std::int64_t page = page_of(position);
+                if (whole_here(page)) {
+                    s.page += tag;
+                    if (position % positions_per_page == 0) {
+                        numbered_name(page, s.name);
+                        pages_.write(s.name, s.page);
+                        s.page.clear();
+                    }
+                } else {
+                    (page == work.head_page ? work.head : work.tail) += tag;
+                }
+            }
+        }
+        if (position - text_start != counts.counts[j])
+            throw Failure(std::to_string(position - text_start) + " balises au lieu des " +
+                              std::to_string(counts.counts[j]) + " de NB_PARTITIONS au " + text_label(j + 1),
+                          etiq_path);
+        work.headers[j].assign(header);
     }
 
-    read_sections(dossier_liste, "TEXTE_ETIQ", name, counts.size(), etiq_);
-    read_sections(dossier_liste, "LEXINDEX", name, counts.size(), lexindex_);
-    read_sections(dossier_liste, "TEXTE_NU", name, counts.size(), texte_nu_);
+    // Lexicon pass: the lines of every text, with the positions of their occurrences; the displayed
+    // texts.
+    std::int64_t offset = place.offset;
+    work.text_ends.reserve(nb_textes);
+    for (std::size_t j = 0; j < nb_textes; ++j) {
+        split_lines(s.lexindex_sections[j], s.lines);
+        for (const std::string_view line : s.lines) {
+            if (line.empty()) continue;
+            const std::size_t tab1 = line.find('\t');
+            const std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
+            const auto count =
+                tab2 == std::string_view::npos ? std::nullopt : parse_whole(line.substr(tab1 + 1, tab2 - tab1 - 1));
+            if (!count)
+                throw Failure(std::string("ligne de lexique mal formée"_w), lexindex_path, line_of(work.lexindex, line));
+            LexiconLine entry;
+            entry.tag_begin = static_cast<std::size_t>(line.data() - work.lexindex.data());
+            entry.tag_size = tab1;
+            entry.tag_hash = FirstEntryIndex::hash(line.substr(0, tab1));
+            entry.count = *count;
+            entry.positions_begin = work.positions.size();
+            const std::string_view codes = line.substr(tab2 + 1);
+            if (codes != "!") {
+                for (std::size_t i = 0; i + 3 <= codes.size(); i += 3) {
+                    const std::int64_t ordinal = ordinal_in_text(codes.substr(i, 3));
+                    if (ordinal < 1 || ordinal > counts.counts[j])
+                        throw Failure("code de partition hors du texte", lexindex_path, line_of(work.lexindex, line));
+                    work.positions += CODE_POSITION(static_cast<std::int32_t>(offset + ordinal))->view();
+                }
+            }
+            entry.positions_end = work.positions.size();
+            work.lines.push_back(entry);
+        }
+        work.text_ends.push_back(work.lines.size());
+        numbered_name(place.first_text + static_cast<std::int64_t>(j) + 1, s.name);
+        display_.write(s.name, s.nu_sections[j]);
+        offset += counts.counts[j];
+    }
+    return work;
+}
 
-    page_open_ = true;
-    const std::int32_t first_text = nb_textes_;
-    token_pass(etiq_, counts);
-    nb_textes_ = first_text;
+void CorpusPass::run(const CorpusList& list, const IndexProgress& progress) {
+    const std::vector<std::string>& tab_liste = list.tab_liste;
+    std::vector<FileCounts> counts(tab_liste.size());
+    run_jobs(tab_liste.size(), threads_, [&](unsigned, std::size_t i) {
+        counts[i] = read_counts(files_, list.dossier_liste, tab_liste[i]);
+    });
+    std::vector<FilePlace> places(tab_liste.size());
+    FilePlace place;
+    for (std::size_t i = 0; i < tab_liste.size(); ++i) {
+        places[i] = place;
+        place.offset += counts[i].total;
+        place.first_text += static_cast<std::int32_t>(counts[i].counts.size());
+    }
 
-    for (std::size_t j = 0; j < counts.size(); ++j) {
+    const std::string etiq_folder = path_in(list.dossier_liste, "SORVEN_TT/TEXTE_ETIQ");
+    const std::vector<std::uintmax_t> weights =
+        threads_ > 1 && files_.folder_exists(etiq_folder) ? listed_text_sizes(files_, etiq_folder, tab_liste)
+                                                          : std::vector<std::uintmax_t>{};
+    for_each_listed_text_on_pool(
+        tab_liste, threads_, weights,
+        [&](unsigned worker, std::size_t i) {
+            return work_on(scratch_[worker], list.dossier_liste, tab_liste[i], counts[i], places[i]);
+        },
+        [&](std::size_t i) {
+            if (progress) progress(i + 1, tab_liste.size());
+        },
+        [&](std::size_t i, FileWork&& work) {
+            finish(work, counts[i]);
+            std::lock_guard lock(spare_mutex_);
+            spare_.push_back(std::move(work));
+        },
+        FailureReport::as_thrown);
+    if (!tab_liste.empty()) {
+        // The last page of the corpus, and an empty first page when the corpus holds no token.
+        if (page_number_ == 0) page_number_ = 1;
+        numbered_name(page_number_, file_name_);
+        if (!page_.empty() || offset_ == 0) pages_.write(file_name_, page_);
+    }
+    write_out();
+}
+
+void CorpusPass::shared_page(std::int64_t page, std::string_view tags) {
+    if (page != page_number_) {
+        // A page is put together from the files that share it, one after another: one further on
+        // means the one in hand is complete.
+        if (page_number_ != 0) {
+            numbered_name(page_number_, file_name_);
+            pages_.write(file_name_, page_);
+        }
+        page_.clear();
+        page_number_ = page;
+    }
+    page_ += tags;
+}
+
+void CorpusPass::finish(const FileWork& work, const FileCounts& counts) {
+    if (!work.head.empty()) shared_page(work.head_page, work.head);
+    if (!work.tail.empty()) shared_page(work.tail_page, work.tail);
+
+    std::size_t line = 0;
+    for (std::size_t j = 0; j < counts.counts.size(); ++j) {
         ++nb_textes_;
-        split_lines(lexindex_.sections[j], lines_);
-        for (const std::string_view line : lines_)
-            if (!line.empty()) lexicon_line(line, lexindex_, counts[j]);
-        file_name_.clear();
-        append_whole(file_name_, nb_textes_);
-        file_name_ += ".txt";
-        display_.write(file_name_, texte_nu_.sections[j]);
-        offset_ += counts[j];
+        if (!work.headers[j].empty()) names_.add_header(nb_textes_, work.headers[j]);
+        for (; line < work.text_ends[j]; ++line) absorb_line(work, work.lines[line]);
+    }
+    for (std::size_t j = 0; j < counts.counts.size(); ++j) {
+        offset_ += counts.counts[j];
         append_whole(lonparts_, offset_);
         lonparts_ += "\r\n";
     }
 }
 
-void CorpusPass::token_pass(const TextFile& etiq, const std::vector<std::int64_t>& counts) {
-    std::int64_t offset = offset_;
-    for (std::size_t j = 0; j < counts.size(); ++j) {
-        ++nb_textes_;
-        offset += counts[j];
-        if (offset > max_corpus_position)
-            throw Failure("le corpus passe " + std::to_string(max_corpus_position) + " jetons au " +
-                              text_label(static_cast<std::int32_t>(j + 1)),
-                          etiq.path);
-        // The text runs from its header line; what a tagged file holds before its first header
-        // belongs to no text.
-        std::string_view header;
-        std::int64_t nb_balises = 0;
-        split_lines(etiq.sections[j], lines_);
-        for (const std::string_view line : lines_) {
-            if (header.empty()) {
-                if (!line.starts_with(header_start)) continue;
-                header = line;
-            }
-            split_tagged_line(line, line_split_home, split_);
-            for (const std::string_view tag : split_.tags) {
-                if (++slot_ > positions_per_page) {
-                    flush_page();
-                    ++page_number_;
-                    slot_ = 1;
-                }
-                page_ += tag;
-                ++nb_balises;
-            }
-        }
-        if (nb_balises != counts[j])
-            throw Failure(std::to_string(nb_balises) + " balises au lieu des " + std::to_string(counts[j]) +
-                              " de NB_PARTITIONS au " + text_label(static_cast<std::int32_t>(j + 1)),
-                          etiq.path);
-        if (!header.empty()) names_.add_header(nb_textes_, header);
+void CorpusPass::absorb_line(const FileWork& work, const LexiconLine& line) {
+    const std::string_view tag(work.lexindex.data() + line.tag_begin, line.tag_size);
+    std::size_t rang = tag_index_.find_by(tag, line.tag_hash, [this](std::size_t r) { return tag_key(r); });
+    if (rang == FirstEntryIndex::npos) {
+        rang = link_new_tag(tag);
+        tag_index_.add(line.tag_hash, rang);
+    }
+    const TagLinks& links = links_[rang];
+    TagEntry& tag_entry = tables_.lexindex.value(links.tag_bucket, links.tag_entry);
+    tag_entry.frequence += line.count;
+    tag_entry.positions.append(work.positions, line.positions_begin, line.positions_end - line.positions_begin);
+    tables_.formes.value(links.form_bucket, links.form_entry).frequence += line.count;
+    if (links.has_lemma) tables_.lemmes.value(links.lemma_bucket, links.lemma_entry).frequence += line.count;
+    for (std::uint32_t i = links.categories_begin; i < links.categories_end; ++i) {
+        const CategoryLink& link = category_links_[i];
+        tables_.categories.entry(link.category).frequence += line.count * link.repetitions;
     }
 }
 
-void CorpusPass::flush_page() {
-    file_name_.clear();
-    append_whole(file_name_, page_number_);
-    file_name_ += ".txt";
-    pages_.write(file_name_, page_);
-    page_.clear();
-}
-
-void CorpusPass::lexicon_line(std::string_view line, const TextFile& lexindex, std::int64_t count_text) {
-    const std::size_t tab1 = line.find('\t');
-    const std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
-    const auto count = tab2 == std::string_view::npos ? std::nullopt : parse_whole(line.substr(tab1 + 1, tab2 - tab1 - 1));
-    if (!count) throw Failure(std::string("ligne de lexique mal formée"_w), lexindex.path, line_of(lexindex.bytes, line));
-    const std::string_view tag = line.substr(0, tab1);
-    const std::string_view codes = line.substr(tab2 + 1);
-
+std::uint32_t CorpusPass::link_new_tag(std::string_view tag) {
+    const auto rang = static_cast<std::uint32_t>(links_.size());
     const ParsedTag parsed = ANALYSER_BALISE(tag);
     std::string_view mot = parsed.forme_balise;
     if (sans_casse_) {
@@ -243,65 +454,41 @@ void CorpusPass::lexicon_line(std::string_view line, const TextFile& lexindex, s
         MINUSCULISER(mot_);
         mot = mot_;
     }
-    const BucketKey bucket = CASIER_MOT(mot);
-    const auto [entry, found] = tables_.lexindex.find_or_append(bucket, tag);
-    TagEntry& tag_entry = tables_.lexindex.value(bucket, entry);
-    if (!found) {
-        tag_entry.rang = static_cast<std::uint32_t>(links_.size());
-        tag_buckets_.push_back(bucket);
-        tag_entries_.push_back(static_cast<std::uint32_t>(entry));
-        links_.push_back(link_new_tag(parsed, bucket, mot, tag_entry.rang));
-    }
-    tag_entry.frequence += *count;
-    if (codes != "!") {
-        for (std::size_t i = 0; i + 3 <= codes.size(); i += 3) {
-            const std::int64_t ordinal = ordinal_in_text(codes.substr(i, 3));
-            if (ordinal < 1 || ordinal > count_text)
-                throw Failure("code de partition hors du texte", lexindex.path, line_of(lexindex.bytes, line));
-            tag_entry.positions += CODE_POSITION(static_cast<std::int32_t>(offset_ + ordinal))->view();
-        }
-    }
-
-    const TagLinks& links = links_[tag_entry.rang];
-    tables_.formes.value(links.form_bucket, links.form_entry).frequence += *count;
-    if (links.has_lemma) tables_.lemmes.value(links.lemma_bucket, links.lemma_entry).frequence += *count;
-    for (std::uint32_t i = links.categories_begin; i < links.categories_end; ++i) {
-        const CategoryLink& link = category_links_[i];
-        tables_.categories.entry(link.category).frequence += *count * link.repetitions;
-    }
-}
-
-TagLinks CorpusPass::link_new_tag(const ParsedTag& parsed, const BucketKey& form_bucket, std::string_view mot,
-                                  std::uint32_t rang) {
     TagLinks links;
-    links.form_bucket = form_bucket;
-    const auto form = tables_.formes.find_or_append(form_bucket, mot);
+    links.form_bucket = links.tag_bucket = CASIER_MOT(mot);
+    // A tag not met before has no entry yet: tags of one text are told apart by the whole tag.
+    const auto entry = tables_.lexindex.find_or_append(links.tag_bucket, tag);
+    links.tag_entry = static_cast<std::uint32_t>(entry.entry);
+    tables_.lexindex.value(links.tag_bucket, entry.entry).rang = rang;
+
+    const auto form = tables_.formes.find_or_append(links.form_bucket, mot);
     links.form_entry = static_cast<std::uint32_t>(form.entry);
-    tables_.formes.value(form_bucket, form.entry).add_tag(rang);
+    tables_.formes.value(links.form_bucket, form.entry).add_tag(rang);
 
     links.categories_begin = links.categories_end = static_cast<std::uint32_t>(category_links_.size());
     const std::string_view lemme = parsed.lemme_balise;
     const std::size_t underscore = lemme.rfind('_');
-    if (underscore == std::string_view::npos) return links;
+    if (underscore != std::string_view::npos) {
+        links.has_lemma = true;
+        links.lemma_bucket = CASIER_MOT(lemme.substr(0, underscore));
+        const auto lemma = tables_.lemmes.find_or_append(links.lemma_bucket, lemme);
+        links.lemma_entry = static_cast<std::uint32_t>(lemma.entry);
+        tables_.lemmes.value(links.lemma_bucket, lemma.entry).add_tag(rang);
 
-    links.has_lemma = true;
-    links.lemma_bucket = CASIER_MOT(lemme.substr(0, underscore));
-    const auto lemma = tables_.lemmes.find_or_append(links.lemma_bucket, lemme);
-    links.lemma_entry = static_cast<std::uint32_t>(lemma.entry);
-    tables_.lemmes.value(links.lemma_bucket, lemma.entry).add_tag(rang);
-
-    category_keys(lemme.substr(underscore + 1), parsed.code_x, keys_);
-    for (const std::string& key : keys_) {
-        const auto category = static_cast<std::uint32_t>(tables_.categories.find_or_append(key));
-        tables_.categories.entry(category).add_tag(rang);
-        const auto first = category_links_.begin() + links.categories_begin;
-        const auto same = std::find_if(first, category_links_.end(),
-                                       [category](const CategoryLink& l) { return l.category == category; });
-        if (same != category_links_.end()) ++same->repetitions;
-        else category_links_.push_back({category, 1});
+        category_keys(lemme.substr(underscore + 1), parsed.code_x, keys_);
+        for (const std::string& key : keys_) {
+            const auto category = static_cast<std::uint32_t>(tables_.categories.find_or_append(key));
+            tables_.categories.entry(category).add_tag(rang);
+            const auto first = category_links_.begin() + links.categories_begin;
+            const auto same = std::find_if(first, category_links_.end(),
+                                           [category](const CategoryLink& l) { return l.category == category; });
+            if (same != category_links_.end()) ++same->repetitions;
+            else category_links_.push_back({category, 1});
+        }
+        links.categories_end = static_cast<std::uint32_t>(category_links_.size());
     }
-    links.categories_end = static_cast<std::uint32_t>(category_links_.size());
-    return links;
+    links_.push_back(links);
+    return rang;
 }
 
 void append_index_line(std::string& out, std::string_view key, std::int64_t frequence, std::string_view third) {
@@ -313,8 +500,21 @@ void append_index_line(std::string& out, std::string_view key, std::int64_t freq
     out += "\r\n";
 }
 
+// The tags fields go straight into the file's text, and the entry's list of tags is dropped once
+// written: the index is written, not kept.
+void CorpusPass::append_tags_line(std::string& out, std::string_view key, KeyEntry& entry) const {
+    out += key;
+    out += '\t';
+    append_whole(out, entry.frequence);
+    out += '\t';
+    for (const std::uint32_t rang : entry.rangs_balises) out += tag_key(rang);
+    out += "\r\n";
+    entry.rangs_balises = {};
+}
+
+// The index files, each written whole from the filled tables; the files of different buckets, the
+// category file and the two dictionaries are independent of one another, and made on every thread.
 void CorpusPass::write_out() {
-    if (page_open_) flush_page();
     index_.write("LONPARTS_M.txt", lonparts_);
 
     // Metadata.
@@ -340,54 +540,45 @@ void CorpusPass::write_out() {
         metadata_.write(metadata_file_name(names[i]), column);
     }
 
-    // The tags fields, concatenated once.
-    const auto tags_field = [this](KeyEntry& entry) {
-        entry.balises.clear();
-        for (const std::uint32_t rang : entry.rangs_balises)
-            entry.balises += tables_.lexindex.key(tag_buckets_[rang], tag_entries_[rang]);
-        entry.rangs_balises = {};
-    };
-
-    std::string text;
-    for (std::int32_t length = 1; length < nb_length_classes; ++length) {
-        for (std::int32_t letter = 1; letter < nb_letter_classes; ++letter) {
-            const BucketKey bucket{length, letter};
-            const std::string file = FICHIER_SEAU(bucket);
-
-            text.clear();
-            const auto tag_keys = tables_.lexindex.keys(bucket);
-            const auto tag_entries = tables_.lexindex.values(bucket);
-            for (std::size_t i = 0; i < tag_keys.size(); ++i)
-                append_index_line(text, tag_keys[i], tag_entries[i].frequence, tag_entries[i].positions);
-            full_tags_.write(file, text);
-
-            for (auto [table, folder] : {std::pair{&tables_.formes, &forms_}, std::pair{&tables_.lemmes, &lemmas_}}) {
+    // Jobs: the three bucket files of each length class, then the category file, then the dictionaries.
+    constexpr std::size_t bucket_jobs = nb_length_classes - 1;
+    run_jobs(bucket_jobs + 3, threads_, [&](unsigned, std::size_t job) {
+        std::string text;
+        if (job < bucket_jobs) {
+            const auto length = static_cast<std::int32_t>(job + 1);
+            for (std::int32_t letter = 1; letter < nb_letter_classes; ++letter) {
+                const BucketKey bucket{length, letter};
+                const std::string file = FICHIER_SEAU(bucket);
                 text.clear();
-                const auto keys = table->keys(bucket);
-                const auto entries = table->values(bucket);
-                for (std::size_t i = 0; i < keys.size(); ++i) {
-                    tags_field(entries[i]);
-                    append_index_line(text, keys[i], entries[i].frequence, entries[i].balises);
+                const auto tag_keys = tables_.lexindex.keys(bucket);
+                const auto tag_entries = tables_.lexindex.values(bucket);
+                for (std::size_t i = 0; i < tag_keys.size(); ++i) {
+                    append_index_line(text, tag_keys[i], tag_entries[i].frequence, tag_entries[i].positions);
+                    tag_entries[i].positions = {};
                 }
-                folder->write(file, text);
+                full_tags_.write(file, text);
+                for (auto [table, folder] : {std::pair{&tables_.formes, &forms_}, std::pair{&tables_.lemmes, &lemmas_}}) {
+                    text.clear();
+                    const auto keys = table->keys(bucket);
+                    const auto entries = table->values(bucket);
+                    for (std::size_t i = 0; i < keys.size(); ++i) append_tags_line(text, keys[i], entries[i]);
+                    folder->write(file, text);
+                }
             }
+        } else if (job == bucket_jobs) {
+            for (std::size_t i = 0; i < tables_.categories.size(); ++i)
+                append_tags_line(text, tables_.categories.key(i), tables_.categories.entry(i));
+            categories_.write("CATEG.txt", text);
+        } else {
+            // The dictionaries read only the keys and frequencies, which the other jobs leave as they are.
+            const bool forms = job == bucket_jobs + 1;
+            const DictionaryFiles dictionary = build_dictionary(forms ? tables_.formes : tables_.lemmes);
+            const std::string_view kind = forms ? "_FORMES.txt" : "_LEMMES.txt";
+            for (std::size_t i = 0; i < dictionary.lettres.size(); ++i)
+                dictionaries_.write(std::string(1, dictionary_letter(i)) + std::string(kind), dictionary.lettres[i]);
+            dictionaries_.write("FREQUENTIEL" + std::string(kind), dictionary.frequentiel);
         }
-    }
-
-    text.clear();
-    for (std::size_t i = 0; i < tables_.categories.size(); ++i) {
-        KeyEntry& entry = tables_.categories.entry(i);
-        tags_field(entry);
-        append_index_line(text, tables_.categories.key(i), entry.frequence, entry.balises);
-    }
-    categories_.write("CATEG.txt", text);
-
-    for (auto [table, kind] : {std::pair{&tables_.formes, "_FORMES.txt"}, std::pair{&tables_.lemmes, "_LEMMES.txt"}}) {
-        const DictionaryFiles dictionary = build_dictionary(*table);
-        for (std::size_t i = 0; i < dictionary.lettres.size(); ++i)
-            dictionaries_.write(std::string(1, dictionary_letter(i)) + kind, dictionary.lettres[i]);
-        dictionaries_.write(std::string("FREQUENTIEL") + kind, dictionary.frequentiel);
-    }
+    });
 }
 
 }  // namespace
@@ -399,37 +590,37 @@ std::string index_folder_of(std::string_view chemin_fichier) {
 }
 
 void build_index_folder(const FileSystem& files, const CorpusList& list, std::string_view dossier_index,
-                        bool sans_casse, ExplorationTables& tables, const IndexProgress& progress) {
+                        bool sans_casse, ExplorationTables& tables, const IndexProgress& progress, unsigned threads) {
     files.create_folder(dossier_index);
     for (const std::string_view sub : index_sub_folders) files.create_folder(path_in(dossier_index, sub));
-    CorpusPass pass(files, dossier_index, sans_casse, tables);
-    for (std::size_t i = 0; i < list.tab_liste.size(); ++i) {
-        if (progress) progress(i + 1, list.tab_liste.size());
-        pass.corpus_file(list.dossier_liste, list.tab_liste[i]);
-    }
-    pass.write_out();
+    CorpusPass pass(files, dossier_index, sans_casse, tables, threads);
+    pass.run(list, progress);
 }
 
 void build_exploration_index(const FileSystem& files, const CorpusList& list, std::string_view dossier_index,
-                             bool sans_casse, const IndexProgress& progress) {
-    std::string temporary(folder_of(dossier_index));
-    temporary += "/.";
-    temporary += name_of(dossier_index);
-    temporary += ".partiel";
-    files.remove_folder(temporary);
+                             bool sans_casse, FolderRemoval& removal, const IndexProgress& progress,
+                             unsigned threads) {
+    removal.remove(settle_index_leftovers(files, dossier_index));
+    const std::string partial = partial_index_folder(dossier_index);
     try {
         ExplorationTables tables;
-        build_index_folder(files, list, temporary, sans_casse, tables, progress);
+        build_index_folder(files, list, partial, sans_casse, tables, progress, threads);
     } catch (...) {
         try {
-            files.remove_folder(temporary);
+            if (files.folder_exists(partial)) removal.remove({set_index_folder_aside(files, partial, dossier_index)});
         } catch (const Failure&) {
-            // The failure that stopped the build is the one to report.
+            // The failure that stopped the build is the one to report; the next run sets it aside.
         }
         throw;
     }
-    files.remove_folder(dossier_index);
-    files.rename_folder(temporary, dossier_index);
+    if (std::optional<std::string> old = put_index_in_place(files, partial, dossier_index))
+        removal.remove({std::move(*old)});
+}
+
+void build_exploration_index(const FileSystem& files, const CorpusList& list, std::string_view dossier_index,
+                             bool sans_casse, const IndexProgress& progress, unsigned threads) {
+    FolderRemoval removal(files);
+    build_exploration_index(files, list, dossier_index, sans_casse, removal, progress, threads);
 }
 
 }  // namespace vd

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "exploration/index/index_replacement.h"
 #include "exploration/index/index_tables.h"
 #include "platform/files.h"
 
@@ -31,18 +32,28 @@ struct CorpusList {
 using IndexProgress = std::function<void(std::size_t indice, std::size_t total)>;
 
 // Builds the whole index of `list` into the folder `dossier_index`, which must not exist, from empty
-// tables `tables` (left holding the index). `sans_casse`: forms are lower-cased by MINUSCULISER
-// before they are used as keys. Throws vd::Failure for a missing per-text file, a per-text file whose
-// texts disagree with its NB_PARTITIONS file (naming the file, and the text when it is one text's
-// tags that disagree), a malformed lexicon line, or a corpus of more than 10,744,799 tokens (naming
-// the text where it passes); the folder is then left as far as it was written.
+// tables `tables` (left holding the index's keys and frequencies: positions and tags fields are
+// written, not kept), on `threads` threads: each reads and works through the
+// per-text files of a corpus file; the tables are filled and the files named in list order, so the
+// bytes written are those of one thread. `sans_casse`: forms are lower-cased by MINUSCULISER before
+// they are used as keys. Throws vd::Failure for a missing per-text file, a per-text file whose texts
+// disagree with its NB_PARTITIONS file (naming the file, and the text when it is one text's tags that
+// disagree), a malformed lexicon line, or a corpus of more than 10,744,799 tokens (naming the text
+// where it passes), the first of the list; the folder is then left as far as it was written.
 void build_index_folder(const FileSystem& files, const CorpusList& list, std::string_view dossier_index,
-                        bool sans_casse, ExplorationTables& tables, const IndexProgress& progress = {});
+                        bool sans_casse, ExplorationTables& tables, const IndexProgress& progress = {},
+                        unsigned threads = 1);
 
-// Builds the index of `list` beside it as `dossier_index` (index_folder_of the list file): first into a
-// temporary folder of the same parent, which replaces the old index (if any) only once complete, so
-// that a failure leaves the old index as it was and no half-built one.
+// Builds the index of `list` beside it as `dossier_index` (index_folder_of the list file): in the hidden
+// folder beside it, which then takes the index's name (index_replacement.h), so that at every moment the
+// name holds the old index whole or the new one whole, and a failure leaves the old one as it was.
+// What a run stopped midway left there is settled first. The folders set aside (the old index, those
+// leftovers, a folder whose build failed) go to `removal`.
 void build_exploration_index(const FileSystem& files, const CorpusList& list, std::string_view dossier_index,
-                             bool sans_casse, const IndexProgress& progress = {});
+                             bool sans_casse, FolderRemoval& removal, const IndexProgress& progress = {},
+                             unsigned threads = 1);
+// The same, the folders set aside being removed before it returns.
+void build_exploration_index(const FileSystem& files, const CorpusList& list, std::string_view dossier_index,
+                             bool sans_casse, const IndexProgress& progress = {}, unsigned threads = 1);
 
 }  // namespace vd

@@ -7,11 +7,13 @@
 #include "exploration/index/index_builder.h"
 #include "exploration/index/index_dictionaries.h"
 #include "exploration/index/metadata_header.h"
+#include "exploration/index/per_text_freshness.h"
 #include "exploration/index/query_engine.h"
 #include "platform/controls/design_table.h"
 #include "platform/failure.h"
 #include "platform/text.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/ordered_pool.h"
 #include "toolkit/time_texts.h"
 
 namespace vd {
@@ -65,7 +67,7 @@ std::string path_in(std::string_view folder, std::string_view relative) {
 
 }  // namespace
 
-IndexCommands::IndexCommands(Form1Members& form) : form_(form) {
+IndexCommands::IndexCommands(Form1Members& form) : form_(form), removal_(form.services.files) {
     build_design(form_.window, metadata_panel);
     build_design(form_.window, progress_design);
     // A label that acts as the panel's button: framed and centred so that it reads as one.
@@ -99,6 +101,13 @@ void IndexCommands::smn_idx_Click() {
         if (!answer) return;
         if (*answer != "O") throw ApplicationEnd{};
     }
+    // The tagging passes rewrite the tagged texts, not their per-text index files: built from index
+    // files older than their texts, the index would hold the texts' tokens without their tagging.
+    const std::vector<std::string> stale = texts_indexed_before_tagging(services.files, form_.dossier_liste, form_.tab_liste);
+    if (!stale.empty()) {
+        const auto answer = services.dialogs.input(stale_index_question(stale), "FICHIERS D'INDEX ANCIENS !", "N");
+        if (!answer || *answer != "O") return;
+    }
 
     Window& window = form_.window;
     ControlRef bar = window.control("BARRE_TEMPS");
@@ -115,7 +124,7 @@ void IndexCommands::smn_idx_Click() {
     };
     try {
         build_exploration_index(services.files, {form_.dossier_liste, form_.tab_liste}, dossier_index, sans_casse,
-                                progress);
+                                removal_, progress, computing_threads(services.settings));
     } catch (...) {
         bar.hide();
         task.hide();

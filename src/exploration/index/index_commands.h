@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "exploration/index/index_replacement.h"
 #include "exploration/index/open_corpus.h"
 #include "members/form1_members.h"
 
@@ -17,8 +18,10 @@ public:
     IndexCommands& operator=(const IndexCommands&) = delete;
 
     // "Indexer" (Ctrl+I): asks whether case is told apart, lets the user choose the list file, asks
-    // before an existing index is replaced, builds the index from the per-text index files, says
-    // "Indexation terminée en " and the time it took, and ends the application.
+    // before an existing index is replaced, and whether to go on when per-text index files are older
+    // than their tagged texts ("N" stops there), builds the index from the per-text index files, says
+    // "Indexation terminée en " and the time it took once the new index has its name, and ends the
+    // application. The old index is removed meanwhile, on a thread of its own.
     void smn_idx_Click();
     // "&Ouvrir" (Ctrl+O): the list file of an indexed corpus; when its index lacks a folder, says so
     // and ends the application; otherwise shows the metadata panel, one row per metadata name.
@@ -35,6 +38,9 @@ private:
     std::string dossier_index_;
     std::string exemple_date_;
     OpenCorpus corpus_;
+    // Last: the window's end waits here until the old index's files are gone (its windows are closed
+    // by then, so nobody waits for them).
+    FolderRemoval removal_;
 };
 
 }  // namespace vd

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Checks the key results of the demo road (demo_road_index.vds, then demo_road.vds) against the files
-it wrote, each by a count of its own: the texts, the lexicon's tokens and top forms, the query's count
-against the tagged texts, the first eigenvalue of the correspondence analysis recomputed from the
-matrix, the items of the 2-factor map file.
+it wrote, each by a count of its own: the texts, the lexicon's tokens and top forms, the queries' counts
+(a form, a lemma) against the tagged texts, the lexicon of lemmas, the first eigenvalue of the
+correspondence analysis recomputed from the matrix, the items of the 2-factor map file.
 
     check_results.py WORK_FOLDER EXPECTED_OUTPUT ITEMS_FILE
 """
@@ -79,6 +79,27 @@ in_texts = sum(len(re.findall(r"<M f=yeux[ >]", line, re.IGNORECASE)) for lines 
 check(shown and int(shown.group(1)) == in_texts, f"query count {shown and shown.group(1)}, tagged texts hold {in_texts}")
 check(in_texts > 0, "no occurrence of yeux in the tagged texts")
 
+# The lemma query "œil_SM": its count equals the word tags of the tagged texts that carry that lemma,
+# which the per-text index files hold only once "Réindexer" has run after the tagging.
+shown = re.findall(r"(\d+) occurrence\(s\), ainsi r", output)
+with_lemma = sum(len(re.findall(r"<M f=[^ >]+ l=\u0153il_SM[ >]", line)) for lines in tagged.values() for line in lines[1:])
+check(with_lemma > 0, "no word tagged with the lemma œil_SM in the tagged texts")
+check(len(shown) == 2 and int(shown[1]) == with_lemma,
+      f"lemma query count {shown[1:] if shown else None}, tagged texts hold {with_lemma}")
+
+# The lexicon of lemmas: its box counts its lines and their occurrences; no more occurrences than the
+# lexicon of forms (words without a lemma are left out), and some.
+boxes = [re.findall(r'^draw\.\d+=text .*?"(.*)"$', block, re.MULTILINE)
+         for block in output.split("name=")[1:] if block.startswith("BO1_P4\n")]
+lemmas = [line.split("\t") for line in lines_of(single("LEXIQUES/LEMMES_2*.txt"))]
+ambiguous = [line.split("\t") for line in lines_of(single("LEXIQUES/LEMMES_AMB*.txt"))]
+lemma_total = sum(int(count) for _, count in lemmas + ambiguous)
+check(len(boxes) == 2 and boxes[0][:3] == [f"N = {lemma_total} occurrences.", f"V = {len(lemmas)} lemmes non ambigus.",
+                                           f"V2 = {len(ambiguous)} lemmes ambigus."],
+      f"lemma lexicon box {boxes[0] if boxes else None}, files hold {lemma_total}, {len(lemmas)}, {len(ambiguous)}")
+check(0 < lemma_total <= total and lemmas, f"lemma lexicon N {lemma_total} against the forms' {total}")
+check(["\u0153il_SM", str(with_lemma)] in lemmas, "œil_SM is not in the lexicon of lemmas with its count")
+
 # The first eigenvalue: recomputed from the matrix (largest eigenvalue of S'S, S the standardized
 # residuals), against the value facmap wrote.
 table = [[float(value) for value in row[1:]] for row in rows]
@@ -113,6 +134,6 @@ check(factors == [line.split("\t")[2] for line in eigen_lines[1:]], "map file: t
 
 for failure in failures:
     print("FAILED:", failure)
-print(f"{len(names)} texts, N = {total}, yeux {in_texts}, first eigenvalue {eigenvalue!r} (facmap {printed!r}), "
+print(f"{len(names)} texts, N = {total}, lemmas N = {lemma_total}, yeux {in_texts}, œil_SM {with_lemma}, first eigenvalue {eigenvalue!r} (facmap {printed!r}), "
       f"{len(map_items)} map items")
 sys.exit(1 if failures else 0)

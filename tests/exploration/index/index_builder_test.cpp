@@ -4,8 +4,14 @@
 
 #include "support/bytes.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +27,20 @@ namespace {
 
 std::size_t files_in(const fs::path& folder) {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+// Every entry of a folder, by its path inside it: the bytes of a file, "/" for a folder.
+std::map<std::string, std::string> snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        entries[fs::relative(entry.path(), folder).string()] = entry.is_directory() ? "/" : read_bytes(entry.path());
+    return entries;
+}
+
+std::set<std::string> names_in(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
 }
 
 // One corpus file of two texts as the per-text indexing writes it: "Maison chats." and "maison chats le",
@@ -154,4 +174,67 @@ TEST_F(IndexBuilder, FailuresNameTheFileAndTextAndLeaveTheOldIndex) {
     build(true);
     EXPECT_FALSE(fs::exists(root_ / "LISTE_VRDN_INDEX/ancien.txt"));
     EXPECT_EQ(read("LONPARTS_M.txt"), "3\r\n6\r\n");
+}
+
+// "Indexer" over an existing index, killed at several points in a process of its own: the index's name
+// always holds the old index whole or the new one whole, and the next run leaves the new one alone
+// beside the corpus, whatever the stopped run left.
+TEST_F(IndexBuilder, AKillAtAnyPointLeavesTheOldOrTheNewIndexWhole) {
+    const fs::path tt = root_ / "SORVEN_TT";
+    for (const char* folder : {"NB_PARTITIONS", "TEXTE_ETIQ", "LEXINDEX", "TEXTE_NU"})
+        fs::copy_file(tt / folder / "F.txt", tt / folder / "G.txt");
+    const std::vector<std::string> names{"F", "G"};
+    const fs::path index = root_ / "LISTE_VRDN_INDEX";
+    build_exploration_index(*files_, {root_.string(), names}, (root_ / "NOUVEAU_VRDN_INDEX").string(), true);
+    const std::map<std::string, std::string> fresh = snapshot(root_ / "NOUVEAU_VRDN_INDEX");
+    fs::remove_all(root_ / "NOUVEAU_VRDN_INDEX");
+
+    struct Row {
+        const char* name;
+        std::size_t kill_at_file;  // progress: before this corpus file is worked through
+        int kill_at_rename;        // the files layer's seam: before this folder rename
+        bool kill_at_end;          // once the command is done, while the old index is removed
+        bool new_in_place;
+    };
+    const Row rows[] = {
+        {"while the corpus is read", 2, 0, false, false},
+        {"built, before it takes the name", 0, 1, false, false},
+        {"named, before the old index goes aside", 0, 2, false, true},
+        {"while the old index is removed", 0, 0, true, true},
+    };
+    {
+        constexpr unsigned threads = 2;
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.name);
+            build(true);  // the old index, of F alone, with a file of its own
+            write_bytes(index / "ancien.txt", "ancien");
+            const std::map<std::string, std::string> old = snapshot(index);
+
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                int renames = 0;
+                files_->set_before_rename([&](const fs::path&) {
+                    if (++renames == row.kill_at_rename) std::raise(SIGKILL);
+                });
+                FolderRemoval removal(*files_);
+                build_exploration_index(
+                    *files_, {root_.string(), names}, index.string(), true, removal,
+                    [&](std::size_t file, std::size_t) {
+                        if (file == row.kill_at_file) std::raise(SIGKILL);
+                    },
+                    threads);
+                if (row.kill_at_end) std::raise(SIGKILL);
+                ::_exit(3);  // not killed
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+            EXPECT_TRUE(snapshot(index) == (row.new_in_place ? fresh : old));
+
+            build(true, names);
+            EXPECT_TRUE(snapshot(index) == fresh);
+            EXPECT_EQ(names_in(root_), (std::set<std::string>{"LISTE_VRDN_INDEX", "SORVEN_TT"}));
+        }
+    }
 }

@@ -1,0 +1,131 @@
+#include "exploration/index/index_replacement.h"
+
+#include <utility>
+
+#include "platform/failure.h"
+
+namespace vd {
+
+namespace {
+
+std::string hidden_beside(std::string_view dossier_index, std::string_view suffix) {
+    std::string path(folder_of(dossier_index));
+    path += "/.";
+    path += name_of(dossier_index);
+    path += suffix;
+    return path;
+}
+
+std::string complete_index_folder(std::string_view dossier_index) { return hidden_beside(dossier_index, ".complet"); }
+
+// The name of a folder set aside, without its number.
+std::string aside_prefix(std::string_view dossier_index) {
+    std::string name = ".";
+    name += name_of(dossier_index);
+    name += ".ancien-";
+    return name;
+}
+
+bool starts_with_name(std::string_view name, std::string_view prefix) {
+    return name.size() > prefix.size() && same_name(name.substr(0, prefix.size()), prefix);
+}
+
+}  // namespace
+
+std::string partial_index_folder(std::string_view dossier_index) { return hidden_beside(dossier_index, ".partiel"); }
+
+std::string set_index_folder_aside(const FileSystem& files, std::string_view folder, std::string_view dossier_index) {
+    const std::string prefix = hidden_beside(dossier_index, ".ancien-");
+    // A number no folder aside has: an earlier one may still be being removed by a process that ended.
+    for (unsigned n = 1;; ++n) {
+        std::string aside = prefix + std::to_string(n);
+        if (files.folder_exists(aside) || files.file_exists(aside)) continue;
+        files.rename_folder(folder, aside);
+        return aside;
+    }
+}
+
+std::vector<std::string> settle_index_leftovers(const FileSystem& files, std::string_view dossier_index) {
+    const std::string complete = complete_index_folder(dossier_index);
+    if (files.folder_exists(complete)) {
+        if (files.folder_exists(dossier_index)) set_index_folder_aside(files, dossier_index, dossier_index);
+        files.rename_folder(complete, dossier_index);
+    }
+    const std::string partial = partial_index_folder(dossier_index);
+    if (files.folder_exists(partial)) set_index_folder_aside(files, partial, dossier_index);
+
+    std::vector<std::string> aside;
+    const std::string_view parent = folder_of(dossier_index);
+    const std::string prefix = aside_prefix(dossier_index);
+    for (const FolderEntry& entry : files.list(parent)) {
+        if (!entry.is_folder || !starts_with_name(entry.name, prefix)) continue;
+        std::string path(parent);
+        path += '/';
+        path += entry.name;
+        aside.push_back(std::move(path));
+    }
+    return aside;
+}
+
+std::optional<std::string> put_index_in_place(const FileSystem& files, std::string_view built,
+                                              std::string_view dossier_index) {
+    if (!files.folder_exists(dossier_index)) {
+        files.rename_folder(built, dossier_index);
+        return std::nullopt;
+    }
+    if (files.exchange_folders(built, dossier_index)) return set_index_folder_aside(files, built, dossier_index);
+    // Without the swap, the index's name is empty between two renames; the complete index waits
+    // under a name of its own meanwhile, so that a run stopped there is finished by the next one.
+    const std::string complete = complete_index_folder(dossier_index);
+    files.rename_folder(built, complete);
+    std::string old = set_index_folder_aside(files, dossier_index, dossier_index);
+    files.rename_folder(complete, dossier_index);
+    return old;
+}
+
+FolderRemoval::~FolderRemoval() {
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return waiting_.empty() && !busy_; });
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+void FolderRemoval::remove(std::vector<std::string> folders) {
+    if (folders.empty()) return;
+    {
+        std::lock_guard lock(mutex_);
+        for (std::string& folder : folders) waiting_.push_back(std::move(folder));
+    }
+    changed_.notify_all();
+    if (!thread_.joinable()) thread_ = std::thread([this] { serve(); });
+}
+
+void FolderRemoval::wait() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return waiting_.empty() && !busy_; });
+}
+
+void FolderRemoval::serve() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+        if (waiting_.empty()) return;
+        const std::string folder = std::move(waiting_.front());
+        waiting_.pop_front();
+        busy_ = true;
+        lock.unlock();
+        try {
+            files_.remove_folder(folder);
+        } catch (const Failure&) {
+            // Left aside: the next run of "Indexer" tries again.
+        }
+        lock.lock();
+        busy_ = false;
+        changed_.notify_all();
+    }
+}
+
+}  // namespace vd

@@ -1,0 +1,65 @@
+#pragma once
+// How "Indexer" replaces an exploration index without a moment where the index's name holds half an
+// index: the new index is built in a hidden folder beside it, takes the name in one step, and the old
+// one is renamed aside and removed on a thread of its own, so that nobody waits for its files to go.
+//
+// The hidden folders beside an index "<dossier>/<nom>" are ".<nom>.partiel" (an index being built, or
+// the old index just swapped out of the name), ".<nom>.complet" (a complete index waiting for the name,
+// where the file system cannot swap two names) and ".<nom>.ancien-<n>" (folders to be removed).
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace vd {
+
+// The folder in which the index `dossier_index` is built: ".<nom>.partiel" beside it.
+std::string partial_index_folder(std::string_view dossier_index);
+
+// Settles what a run stopped midway (a kill, a power cut) left beside `dossier_index`: a complete
+// index waiting for the name takes it (the index there going aside); an index being built or swapped
+// out goes aside. Returns every folder aside, left by this or by earlier runs, to be removed.
+std::vector<std::string> settle_index_leftovers(const FileSystem& files, std::string_view dossier_index);
+
+// Gives the complete index `built` (the partial folder of `dossier_index`) the name `dossier_index`.
+// The old index, when there was one, is renamed aside and returned, to be removed.
+std::optional<std::string> put_index_in_place(const FileSystem& files, std::string_view built,
+                                              std::string_view dossier_index);
+
+// Renames `folder` aside as a folder to be removed beside `dossier_index`, and returns its new path.
+std::string set_index_folder_aside(const FileSystem& files, std::string_view folder, std::string_view dossier_index);
+
+// Removes folders on a thread of its own, one after another. A folder that cannot be removed (gone
+// meanwhile, refused) is left: the next run of "Indexer" finds it aside again. Destroying the object
+// waits until every folder handed to it is gone.
+class FolderRemoval {
+public:
+    explicit FolderRemoval(const FileSystem& files) : files_(files) {}
+    FolderRemoval(const FolderRemoval&) = delete;
+    FolderRemoval& operator=(const FolderRemoval&) = delete;
+    ~FolderRemoval();
+
+    void remove(std::vector<std::string> folders);
+    // Waits until every folder handed so far is removed (or left).
+    void wait();
+
+private:
+    void serve();
+
+    const FileSystem& files_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::string> waiting_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+}  // namespace vd
