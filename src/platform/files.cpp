@@ -532,6 +532,13 @@ void FileSystem::read_file_into(std::string_view path, std::string& bytes) const
     bytes.resize(size);
 }
 
+std::string FileReader::read_file(std::string_view path) const {
+    if (files_) return files_->read_file(path);
+    const auto it = texts_->find(path);
+    if (it == texts_->end()) throw Failure("fichier absent", string_of(path));
+    return it->second;
+}
+
 std::vector<std::string> FileSystem::read_lines(std::string_view path) const {
     const std::string bytes = read_file(path);
     std::vector<std::string_view> views;

@@ -29,7 +29,7 @@ std::string_view line_of(const std::vector<std::string_view>& lines, std::int32_
 // Reads one index file into `add(key, frequency, third)`, lines cut at TAB with the empty pieces
 // dropped, so that an empty third field reads as empty.
 template <class Add>
-void read_index_file(const FileSystem& files, const std::string& path, std::vector<std::string_view>& lines,
+void read_index_file(const FileReader& files, const std::string& path, std::vector<std::string_view>& lines,
                      StringSplit& fields, Add add) {
     const std::string content = files.read_file(path);
     split_lines(content, lines);
@@ -79,7 +79,7 @@ void read_sizes(std::string_view lonparts, std::string_view path, OpenCorpus& co
                                           static_cast<double>(corpus.taille_corpus));
 }
 
-void load_index_tables(const FileSystem& files, std::string_view dossier_index, ExplorationTables& tables) {
+void load_index_tables(const FileReader& files, std::string_view dossier_index, ExplorationTables& tables) {
     std::vector<std::string_view> lines;
     StringSplit fields;
     for (std::int32_t length = 1; length < nb_length_classes; ++length) {
