@@ -22,7 +22,8 @@ done
 run_one() {
   local t=$1 log="$build/fuzz-crashes/$1.log"
   mkdir -p "$build/fuzz-corpus/$t" "$build/fuzz-crashes/$t"
-  "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$build/fuzz-crashes/$t/" \
+  # An input that takes 30 s is a finding too.
+  "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=30 -print_final_stats=1 -artifact_prefix="$build/fuzz-crashes/$t/" \
     "$build/fuzz-corpus/$t" "$here/seeds/$t" > "$log" 2>&1
   echo $? > "$build/fuzz-crashes/$t.status"
 }

@@ -13,9 +13,7 @@ using namespace vd;
 namespace fs = std::filesystem;
 
 VD_FUZZ_ENTRY(europresse_import) {
-    static const std::vector<std::string> months = {
-        "janvier", std::string("février"_w), "mars", "avril", "mai", "juin", "juillet", std::string("août"_w),
-        "septembre", "octobre", "novembre", std::string("décembre"_w)};
+    static const std::vector<std::string> months = fuzz::month_names();
     static fuzz::ScratchFolder scratch("europresse");
     static const FileSystem files{DriveTable{}};
     const std::string corpus = (scratch.path() / "corpus").string();

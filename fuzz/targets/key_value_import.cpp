@@ -9,9 +9,7 @@
 using namespace vd;
 
 VD_FUZZ_ENTRY(key_value_import) {
-    static const std::vector<std::string> months = {
-        "janvier", std::string("février"_w), "mars", "avril", "mai", "juin", "juillet", std::string("août"_w),
-        "septembre", "octobre", "novembre", std::string("décembre"_w)};
+    static const std::vector<std::string> months = fuzz::month_names();
     const std::string_view input = fuzz::bytes_of(data, size);
     const std::size_t nul = input.find('\0');
     const std::string_view sources[] = {input.substr(0, nul),
