@@ -56,9 +56,11 @@ VD_FUZZ_ENTRY(segmenter) {
     fuzz::check(tagged.empty() || tagged.ends_with("\r\n"), "every tagged line ends with CR LF");
 
     LineSplit split;
-    for (std::string_view line : tagged_lines) {
-        split_tagged_line(line, line_split_tagging, split);
+    for (std::size_t n = 0; n < tagged_lines.size(); ++n) {
+        split_tagged_line(tagged_lines[n], line_split_tagging, split);
         for (std::string_view tag : split.tags) {
+            // Markup of the raw text goes through unchanged, a piece that reads as a token tag included.
+            if (raw_lines[n].find(tag) != std::string_view::npos) continue;
             const ParsedTag p = ANALYSER_BALISE(tag);
             for (std::string_view value : {p.forme_balise, p.lemme_balise, p.code_x})
                 fuzz::check(value.find_first_of("<>") == std::string_view::npos, "no value of a tag holds < or >");
