@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
         FixedClock clock;
         MemoryClipboard clipboard;
         RecordingProcessStarter processes;
-        Services services{files, dialogs, clock, clipboard, processes};
+        Settings settings;
+        Services services{files, dialogs, clock, clipboard, processes, settings};
         Application app(services);
         if (app.start() != Outcome::completed) return 1;
         Form1& form = app.form1();

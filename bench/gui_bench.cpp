@@ -47,7 +47,7 @@ void BM_StartThreeWindows(benchmark::State& state) {
     for (auto _ : state) {
         DriveTable drives;
         drives.map('c', home);
-        Desktop desktop(std::move(drives));
+        Desktop desktop(std::move(drives), Settings());
         if (desktop.start() != Outcome::completed) {
             state.SkipWithError("start-up failed");
             break;

@@ -96,7 +96,8 @@ int main(int argc, char** argv) {
     FixedClock clock;
     MemoryClipboard clipboard;
     RecordingProcessStarter processes;
-    Services services{files, dialogs, clock, clipboard, processes};
+    Settings settings;
+    Services services{files, dialogs, clock, clipboard, processes, settings};
     Application app(services);
     if (app.start() != Outcome::completed) return 1;
     Form3& form = app.form3();
@@ -129,7 +130,7 @@ int main(int argc, char** argv) {
     // The same validation without a front end (headless text metrics): the model's share.
     {
         ScriptedDialogs headless_dialogs;
-        Services headless{files, headless_dialogs, clock, clipboard, processes};
+        Services headless{files, headless_dialogs, clock, clipboard, processes, settings};
         Application model_only(headless);
         if (model_only.start() != Outcome::completed) return 1;
         Window& hw = model_only.form3().window;

@@ -1,6 +1,8 @@
 # vd_add_library(NAME SOURCES ... DEPS ...): one static library per layer or subsystem.
-# Dependencies follow the layering (app -> gui -> shell -> subsystems -> toolkit -> platform),
-# so a forbidden include fails to link.
+# Dependencies follow the layering (app -> gui -> shell -> subsystems -> toolkit -> platform). Every
+# library sees the whole of src/ on its include path, so the layering of includes is not enforced by
+# the compiler or the linker: the CTest test layer_includes (scripts/check_layers.py) refuses an
+# include of a layer above one's own or of another window's subsystem.
 function(vd_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
@@ -22,5 +24,8 @@ function(vd_add_test name)
     VIRDALON_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     VIRDALON_SCRATCH="${PROJECT_BINARY_DIR}/test-scratch/${name}")
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # No test reads the user's home folder or settings: HOME is a folder of the build tree.
+  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/test-home)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
+                       ENVIRONMENT "HOME=${PROJECT_BINARY_DIR}/test-home;XDG_CONFIG_HOME=")
 endfunction()

@@ -7,10 +7,11 @@
 
 namespace vd {
 
-Desktop::Desktop(DriveTable drives)
+Desktop::Desktop(DriveTable drives, Settings settings)
     : files_(std::move(drives)),
       dialogs_(files_),
-      services_{files_, dialogs_, clock_, clipboard_, processes_},
+      settings_(std::move(settings)),
+      services_{files_, dialogs_, clock_, clipboard_, processes_, settings_},
       app_(services_),
       front_(app_.dispatcher(), {&app_.form1().window, &app_.form2().window, &app_.form3().window}) {
     dialogs_.set_parent_provider([this] { return front_.dialog_parent(); });

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/process_posix.h"
 #include "platform/services.h"
+#include "platform/settings.h"
 #include "shell/application.h"
 
 class QCoreApplication;
@@ -17,8 +18,9 @@ namespace vd {
 
 class Desktop {
 public:
-    // Needs a QApplication. `drives` is normally DriveTable::from_environment().
-    explicit Desktop(DriveTable drives);
+    // Needs a QApplication. `drives` is normally DriveTable::from_environment(), `settings`
+    // Settings::of_user().
+    Desktop(DriveTable drives, Settings settings);
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
 
@@ -37,6 +39,7 @@ private:
     SystemClock clock_;
     QtClipboard clipboard_;
     PosixProcessStarter processes_;
+    Settings settings_;
     Services services_;
     Application app_;
     FrontEnd front_;  // after the application: it goes first

@@ -15,6 +15,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cp1252_text as t  # noqa: E402
 import convert_lexicon  # noqa: E402
+import word_lists  # noqa: E402
 
 # Folders of 300 bucket files 1a.txt .. 15t.txt.
 BUCKET_FOLDERS = ["dico/sorven", "dico/sorven_accents", "dico/FILTRAGE", "rescor/rescor", "incor/incor"]
@@ -118,11 +119,22 @@ def debian_foreign_lines(dict_folder):
     return lines
 
 
+def statistics_word_lists(lists, staging):
+    """The function words, dates and numbers of the statistics window (word_lists.py), name -> lines."""
+    source = lambda name: read_source_list(os.path.join(lists, name))  # noqa: E731
+    return word_lists.word_lists(t.read_lines(os.path.join(staging, convert_lexicon.CONTRIBUTION_FILE)),
+                                 source("FILTRAGE_ELTEC_FRA.txt"), source("postclit.txt"),
+                                 source("noms_de_mois.txt"), source("noms_de_jours.txt"),
+                                 t.read_lines(os.path.join(staging, convert_lexicon.NUMBER_WORDS_FILE)))
+
+
 def install_lists(lists, staging, root, dict_folder="/usr/share/dict"):
     util = os.path.join(root, UTILITIES)
     for name in PLAIN_LISTS:
         t.write_lines(os.path.join(util, name), read_source_list(os.path.join(lists, name)))
     t.write_lines(os.path.join(util, "romains.txt"), convert_lexicon.roman_numerals())
+    for name, words in statistics_word_lists(lists, staging).items():
+        t.write_lines(os.path.join(util, name), words)
 
     contributions = os.path.join(staging, convert_lexicon.CONTRIBUTION_FILE)
     french_forms = {line.split(",", 1)[0] for line in t.read_lines(contributions)}

@@ -50,6 +50,8 @@ LOCUTION_WORDS_FILE = convert_compounds.LOCUTION_WORDS_FILE
 VERB_CLASS_FILE = "CATEGORIES_DE_VERBES_.txt"
 REPORT_FILE = "rapport_formes_simples.txt"
 DIAERESIS_FILE = "TREMAS.txt"
+# The number words of the lexicon (deux, vingt-cinq), for the date-and-number list of the statistics window.
+NUMBER_WORDS_FILE = "NOMBRES_EN_LETTRES.txt"
 RARE_HOMOGRAPHS_FILE = "homographes_rares.txt"
 LISTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lists")
 # The workbench loads at most this many forms into one bucket of its dictionary.
@@ -243,16 +245,29 @@ YIELDING_KINDS = {"locution": "élément de locution homographe d'un mot commun"
 
 
 # Inflected forms of grammatical words that the lexicon gives as their own lemma, with the lemma that the
-# dictionaries of French give them (toutes and tous under tout, une under un).
+# dictionaries of French give them (toutes and tous under tout, une under un, the articles and the pronouns
+# la and les under le, cette and ces under ce, sa and ses under son, celle and ceux under celui).
 GRAMMATICAL_WORD_LEMMAS = {"tous": "tout", "toute": "tout", "toutes": "tout", "une": "un", "aucune": "aucun",
                            "chacune": "chacun", "nulle": "nul", "certaine": "certain", "certaines": "certain",
                            "certains": "certain", "quelques": "quelque", "quelqu'une": "quelqu'un",
-                           "quelques-unes": "quelqu'un", "quelques-uns": "quelqu'un"}
+                           "quelques-unes": "quelqu'un", "quelques-uns": "quelqu'un",
+                           "la": "le", "les": "le", "cet": "ce", "cette": "ce", "ces": "ce",
+                           "ma": "mon", "mes": "mon", "ta": "ton", "tes": "ton", "sa": "son", "ses": "son",
+                           "nos": "notre", "vos": "votre", "leurs": "leur",
+                           "celle": "celui", "celles": "celui", "ceux": "celui", "celle-ci": "celui-ci",
+                           "celles-ci": "celui-ci", "ceux-ci": "celui-ci", "celle-là": "celui-là",
+                           "celles-là": "celui-là", "ceux-là": "celui-là", "laquelle": "lequel",
+                           "lesquels": "lequel", "lesquelles": "lequel", "auxquels": "auquel",
+                           "auxquelles": "auquel", "desquels": "duquel", "desquelles": "duquel",
+                           "ladite": "ledit", "lesdits": "ledit", "lesdites": "ledit", "desdits": "dudit",
+                           "desdites": "dudit", "auxdits": "audit", "auxdites": "audit"}
 
 
 def grammatical_word_lemma(form, lemma, codes):
-    if lemma == form and form in GRAMMATICAL_WORD_LEMMAS and all(c[:1] in "ADP" for c in codes):
-        return GRAMMATICAL_WORD_LEMMAS[form]
+    """The dictionaries' lemma of a grammatical word, whether the lexicon files it under itself (cette) or
+    under another inflected form (celles under celle)."""
+    if lemma in GRAMMATICAL_WORD_LEMMAS and all(c[:1] in "ADP" for c in codes):
+        return GRAMMATICAL_WORD_LEMMAS[lemma]
     return lemma
 
 
@@ -266,13 +281,15 @@ def elided_lemma(form, lemma, codes):
 
 
 def spellings(form, lemma):
-    """The spellings under which the workbench may meet a form, with their lemmas."""
+    """The spellings under which the workbench may meet a form, with their lemmas: the segmentation writes
+    "'" for "’" and "oe" for "œ"."""
     pairs = [(form, lemma)]
     if "’" in form or "’" in lemma:
         pairs.append((form.replace("’", "'"), lemma.replace("’", "'")))
     for f, l in list(pairs):
         if "œ" in f or "Œ" in f:
-            pairs.append((f.replace("Œ", "OE").replace("œ", "oe"), l.replace("Œ", "OE").replace("œ", "oe")))
+            # The lemma keeps its "œ": the texts' oeil and yeux both stand under œil.
+            pairs.append((f.replace("Œ", "OE").replace("œ", "oe"), l))
     return pairs
 
 
@@ -295,13 +312,20 @@ def check_spelling(form, lemma):
         raise Skip("lemme illisible dans une analyse")
 
 
-def line_order(line):
+def line_order(line, third_person_first=False):
+    """Rank of a line among the lines of its form. With `third_person_first` (a form that is a third person
+    singular of the present, mange) that person comes first and the imperative right after it: the
+    integration then merges the persons 3 and 2 into 9 (9n for mange: je, il, qui mange), where the
+    inflector's order would give 7 (first and second persons), which the context lists read as no third
+    person (il mange left undecided)."""
     code = line.rsplit(",", 1)[1]
     if code.startswith("VY"):
         rank = 0
     elif re.fullmatch(r"V[1-6][1-8]", code):
         person, tense = int(code[1]), int(code[2])
-        if tense in (1, 8):
+        if third_person_first and (person, tense) in ((3, 1), (2, 8)):
+            rank = 1 - (0.02 if person == 3 else 0.01)
+        elif tense in (1, 8):
             rank = 1 + FINITE_ORDER[(person, tense)] / 100
         else:
             rank = 1 + TENSE_ORDER[tense] + person / 10
@@ -314,23 +338,29 @@ def line_order(line):
     return rank
 
 
-def nouns_before_adjectives(lines):
-    """Puts the feminine noun lines of a form before its adjective lines of another lemma (maternelle: the
+def nouns_before_adjectives(lines, own_nouns=frozenset()):
+    """Orders the feminine noun lines of a form and its adjective lines of another lemma (maternelle: the
     noun maternelle and the adjective maternel). The integration joins the two into one noun-adjective
-    analysis under the lemma of the line it meets second; so the adjective's masculine lemma is kept, as the
-    lexicon files its own noun-adjectives (commune under commun, amie under ami), and the frequent adjective
-    reading (l'école maternelle, les élections municipales) gets its lemma right."""
+    analysis under the lemma of the line it meets second. The noun comes first, so that the adjective's
+    masculine lemma is kept (la route nationale, les élections municipales), unless the form is in
+    `own_nouns`, a noun that is a word of its own (commune, capitale, cathédrale): then the adjective comes
+    first and the noun keeps its lemma."""
     out = []
-    for _, group in itertools.groupby(lines, key=lambda line: line.split(",", 1)[0]):
+    for form, group in itertools.groupby(lines, key=lambda line: line.split(",", 1)[0]):
         group = list(group)
         codes = [line.rsplit(",", 1)[1] for line in group]
         adjective_lemmas = {line.split(",")[1] for line, code in zip(group, codes) if code.startswith("J")}
         moved = [line for line, code in zip(group, codes)
                  if code.startswith("SF") and adjective_lemmas and line.split(",")[1] not in adjective_lemmas]
         rest = [line for line in group if line not in moved]
-        # The moved lines go just before the first adjective line (none when nothing moves).
-        first_adjective = next((i for i, line in enumerate(rest) if line.rsplit(",", 1)[1].startswith("J")), 0)
-        out.extend(rest[:first_adjective] + moved + rest[first_adjective:])
+        adjectives = [i for i, line in enumerate(rest) if line.rsplit(",", 1)[1].startswith("J")]
+        if form in own_nouns:
+            # The moved lines go just after the last adjective line.
+            at = adjectives[-1] + 1 if adjectives else len(rest)
+        else:
+            # The moved lines go just before the first adjective line (none when nothing moves).
+            at = adjectives[0] if adjectives else 0
+        out.extend(rest[:at] + moved + rest[at:])
     return out
 
 
@@ -358,6 +388,7 @@ class Converter:
         self.forms = set()
         self.supplemented = collections.Counter()
         self.reformed = set()
+        self.number_words = set()
 
     def add_entry(self, form, lemma, tags):
         tokens = parse_tags(tags)
@@ -388,6 +419,8 @@ class Converter:
             lines = [f"{f},{l},{c}" for c in codes]
             if "ï" in f:
                 self.diaeresis.add(f)
+            if tokens[0] == "B":
+                self.number_words.add(f)
             if kind == "common":
                 self.common_forms.add(f)
                 self.lines.extend(lines)
@@ -491,9 +524,14 @@ class Converter:
         self.lines.extend(lines)
         self.forms.update(line.split(",", 1)[0] for line in lines)
 
-    def finish(self):
+    def finish(self, own_nouns=frozenset()):
+        """Sorts the lines by form, each form's lines in the order the integration needs; `own_nouns` are
+        the feminine nouns whose merged noun-adjective keeps the noun's lemma (nouns_before_adjectives)."""
+        third = {line.split(",", 1)[0] for line in self.lines if line.endswith(",V31")}
         self.lines = nouns_before_adjectives(
-            sorted(set(self.lines), key=lambda line: (line.split(",", 1)[0], line_order(line), line)))
+            sorted(set(self.lines), key=lambda line: (line.split(",", 1)[0],
+                                                      line_order(line, line.split(",", 1)[0] in third), line)),
+            own_nouns)
 
     def add_prefixes(self, prefixes):
         for prefix in prefixes:
@@ -574,6 +612,34 @@ def rare_homograph_lines(lines, analyse, listed=()):
     return rare
 
 
+# A verb whose own forms (those that are no noun or adjective) occur fewer times than this in the novels of
+# the frequency list is rare: the finite forms it shares with nouns and adjectives lose its readings.
+RARE_VERB_USES = 20
+
+
+def rare_verb_lines(lines, frequencies, threshold=RARE_VERB_USES):
+    """The finite verb readings of nouns and adjectives that belong to verbs hardly used (chose of choser,
+    monde of monder, chambre of chambrer, talent of taler): out of context they only make a frequent word
+    ambiguous. A verb's use is the count, in `frequencies` (form -> count in the novels), of its forms that
+    have no other reading; the verb keeps those forms, and its participles and infinitive (élu, baptisé:
+    "il est élu" needs the participle of a verb that novels seldom use)."""
+    categories = collections.defaultdict(set)
+    verb_forms = collections.defaultdict(set)
+    for line in lines:
+        form, lemma, code = line.split(",", 2)
+        categories[form].add(code[:1])
+        if code.startswith("V"):
+            verb_forms[lemma].add(form)
+    uses = {verb: sum(frequencies.get(f, 0) for f in forms if categories[f] == {"V"})
+            for verb, forms in verb_forms.items()}
+    rare = set()
+    for line in lines:
+        form, lemma, code = line.split(",", 2)
+        if re.fullmatch(r"V[1-6][1-8]", code) and categories[form] & {"S", "R", "J"} and uses[lemma] < threshold:
+            rare.add(line)
+    return rare
+
+
 def own_singulars(form, code):
     """The spellings a noun form may have as its own lemma: itself, and for a plural without its final s or x."""
     if code.endswith("P") and form[-1:] in ("s", "x"):
@@ -612,6 +678,80 @@ def noun_lemma_lines(lines, analyse):
             drop.add(line)
             gender = code[1] if code[0] == "S" else {"M": "M", "F": "F"}.get(code[1], "W")
             add.append(f"{form},{own},S{gender}{code[2]}")
+    return drop, add
+
+
+def feminine_singulars(lines):
+    """(lemma, feminine plural) -> its feminine singular, from the lexicon's noun lines: actrices, acteur ->
+    actrice. Only a plural whose singular is itself without its final s is paired."""
+    singulars = {}
+    nouns = {}
+    for line in lines:
+        form, lemma, code = line.split(",", 2)
+        if code[:2] in ("SF", "RF") and code[2:3] in ("S", "X"):
+            nouns.setdefault(lemma, set()).add(form)
+    for line in lines:
+        form, lemma, code = line.split(",", 2)
+        if code[:2] in ("SF", "RF") and code[2:3] == "P" and form.endswith("s") and form[:-1] in nouns.get(lemma, ()):
+            singulars[(lemma, form)] = form[:-1]
+    return singulars
+
+
+def feminine_noun_lines(lines, analyse):
+    """Feminine nouns under their own lemma, as dictionaries give actrice and joueuse an entry of their own
+    beside acteur and joueur: a feminine noun (SF) that the lexicon files under its masculine takes its own
+    singular. A feminine noun-adjective (RF: commune, capitale, bonne under commun, capital, bon) takes it
+    only where Apertium's analyser has the noun as a word of its own (commune, not amie under ami): the
+    adjective's feminine keeps the masculine lemma elsewhere. Returns (lines to drop, lines to add, the forms
+    that are nouns of their own)."""
+    singulars = feminine_singulars(lines)
+    candidates = {}
+    for line in lines:
+        form, lemma, code = line.split(",", 2)
+        if code[:2] not in ("SF", "RF"):
+            continue
+        own = form if code[2:3] in ("S", "X") else singulars.get((lemma, form))
+        if own and own != lemma:
+            candidates.setdefault(form, []).append((own, code, line))
+    adjectives_of_other_lemmas = {line.split(",", 1)[0] for line in lines
+                                  if line.rsplit(",", 1)[1].startswith("J")}
+    asked = sorted(set(candidates) | adjectives_of_other_lemmas)
+    analyses = analyse(asked)
+    own_nouns = {form for form in asked
+                 if analyses.get(form, (set(), set()))[0] & own_singulars(form, "SFP" if form.endswith("s") else "SFS")}
+    drop, add = set(), []
+    for form, readings in candidates.items():
+        for own, code, line in readings:
+            if code[0] == "R" and form not in own_nouns:
+                continue
+            drop.add(line)
+            add.append(f"{form},{own},{code}")
+    return drop, add, own_nouns
+
+
+def irregular_plural_lines(lines, analyse):
+    """Plural nouns that the lexicon files under themselves though their singular is another word (yeux, whose
+    singular is œil): where Apertium's analyser gives the plural one noun lemma that the lexicon has as a
+    singular noun of the same gender, the plural takes it. Returns (lines to drop, lines to add)."""
+    singular_nouns = set()
+    plurals = {}
+    for line in lines:
+        form, lemma, code = line.split(",", 2)
+        if code[:1] == "S" and code[2:3] in ("S", "X") and form == lemma:
+            singular_nouns.add((form, code[1]))
+        if code[:1] == "S" and code[2:3] == "P" and form == lemma:
+            plurals.setdefault(form, []).append((code, line))
+    analyses = analyse(sorted(plurals))
+    drop, add = set(), []
+    for form, readings in plurals.items():
+        nouns = analyses.get(form, (set(), set()))[0]
+        if len(nouns) != 1:
+            continue
+        singular = next(iter(nouns))
+        for code, line in readings:
+            if singular != form and (singular, code[1]) in singular_nouns:
+                drop.add(line)
+                add.append(f"{form},{singular},{code}")
     return drop, add
 
 
@@ -780,6 +920,17 @@ def read_pairs(path):
     return triples
 
 
+def read_frequencies(path):
+    """Lines "form TAB count" (UTF-8) of the frequency list of the novels, as a dict."""
+    counts = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            form, _, count = line.rstrip("\n").partition("\t")
+            if form and count.isdigit():
+                counts[form] = int(count)
+    return counts
+
+
 def read_words(path):
     with open(path, encoding="utf-8") as f:
         return [line.strip() for line in f if line.strip()]
@@ -845,12 +996,15 @@ def main(argv=None):
                              "ABREVIATIONS_LEMMES.txt)")
     parser.add_argument("--analyser", default=convert_compounds.ANALYSER,
                         help="Apertium analyser whose proper nouns complete the lexicon")
+    parser.add_argument("--frequencies", default=os.path.join(LISTS, "FILTRAGE_ELTEC_FRA.txt"),
+                        help="UTF-8 list of the novels' forms with their counts, which tells the rare verbs")
     group = parser.add_mutually_exclusive_group()
     group.add_argument("--first", type=int, help="keep only the first N lemmas of the lexicon")
     group.add_argument("--lemmas", help="keep only the lemmas listed in this UTF-8 file, one a line")
     args = parser.parse_args(argv)
 
     started = time.monotonic()
+    own_nouns = frozenset()
     lemmas = read_words(args.lemmas) if args.lemmas else None
     # In a slice, the numerals and proper nouns are those of the lemmas asked for.
     wanted = set(lemmas) if lemmas is not None else (set() if args.first is not None else None)
@@ -867,8 +1021,17 @@ def main(argv=None):
         listed = read_pairs(os.path.join(args.lists, RARE_HOMOGRAPHS_FILE))
         conv.drop(rare_homograph_lines(conv.lines, apertium_tags(args.analyser), listed),
                   "homographe rare d'un mot grammatical")
-        drop, add = noun_lemma_lines(conv.lines, apertium_noun_lemmas(args.analyser))
+        conv.drop(rare_verb_lines(conv.lines, read_frequencies(args.frequencies)),
+                  "forme d'un verbe rare homographe d'un nom ou d'un adjectif")
+        nouns = apertium_noun_lemmas(args.analyser)
+        drop, add = noun_lemma_lines(conv.lines, nouns)
         conv.drop(drop, "nom rangé sous un autre mot (remplacé par le nom sous son propre lemme)")
+        conv.add_lines(add)
+        drop, add, own_nouns = feminine_noun_lines(conv.lines, nouns)
+        conv.drop(drop, "nom féminin rangé sous son masculin (remplacé par le nom sous son propre lemme)")
+        conv.add_lines(add)
+        drop, add = irregular_plural_lines(conv.lines, nouns)
+        conv.drop(drop, "pluriel rangé sous lui-même (remplacé par le pluriel sous son singulier)")
         conv.add_lines(add)
     lexicon_lines = list(conv.lines)
     conv.add_supplement("abréviations",
@@ -884,7 +1047,7 @@ def main(argv=None):
         proper = list(proper_noun_entries(att.decode("utf-8").splitlines(True), tokenizer, wanted))
         conv.add_proper_homographs(proper)
         conv.add_supplement("noms propres d'Apertium", proper)
-    conv.finish()
+    conv.finish(own_nouns)
     full = overfull_buckets(conv.lines)
     if full:
         names = ", ".join(f"{t.bucket_file_name(*key)} ({n})" for key, n in full)
@@ -895,6 +1058,7 @@ def main(argv=None):
     t.write_lines(os.path.join(args.out, LOCUTION_WORDS_FILE), sorted(conv.locution_words))
     t.write_lines(os.path.join(args.out, VERB_CLASS_FILE), conv.verb_class_lines())
     t.write_lines(os.path.join(args.out, DIAERESIS_FILE), conv.diaeresis_lines())
+    t.write_lines(os.path.join(args.out, NUMBER_WORDS_FILE), sorted(conv.number_words))
     report = report_lines(conv, time.monotonic() - started)
     t.write_lines(os.path.join(args.out, REPORT_FILE), report)
     print("\n".join(report))

@@ -4,7 +4,9 @@
     platform < toolkit < members < subsystems of one window < shell < gui < app
 
 A subsystem may include the subsystems of its own window (the windows meet only through files), and
-only the members of its own window. facmap sees the platform alone; tests and benchmarks see all."""
+only the members of its own window. facmap sees the platform alone; tests and benchmarks see all.
+An include spelled relative to the including file ("../shell/form1.h") is judged by the file it names."""
+import os
 import pathlib
 import re
 import sys
@@ -49,6 +51,21 @@ def allowed(source: str, target: str, header: str) -> bool:
     return rank(target) < rank(source)
 
 
+def resolved(written: str, source: pathlib.Path, tree: pathlib.Path):
+    """The header as a path from the tree's root, or None for a sibling of the including file.
+
+    A relative spelling ("../shell/form1.h", "./x.h") is resolved from the including file's folder, so
+    that it cannot step around the table; "a/b.h" is read from the root as the compiler's include path does."""
+    if written.startswith("."):
+        target = os.path.normpath(os.path.join(source.parent.as_posix(), written))
+        try:
+            header = pathlib.PurePosixPath(target).relative_to(tree.as_posix()).as_posix()
+        except ValueError:
+            return "outside/" + written  # above the tree: in no layer, refused below
+        return header if "/" in header else (None if (tree / header).parent == source.parent else header)
+    return written if "/" in written else None
+
+
 include = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 bad = []
 folders = {"src": None, "gui": "gui", "app": "app", "facmap": "facmap"}
@@ -63,10 +80,14 @@ for folder, fixed in folders.items():
             continue
         text = path.read_text(encoding="utf-8", errors="replace")
         for m in include.finditer(text):
-            header = m.group(1)
-            if "/" not in header:
+            header = resolved(m.group(1), path, root / folder)
+            if header is None:
                 continue  # a sibling header of the same folder
             target = layer_of(header)
+            if header.startswith("outside/"):
+                line = text.count("\n", 0, m.start()) + 1
+                bad.append(f"{path.relative_to(root)}:{line}: {m.group(1)} lies outside {folder}/")
+                continue
             if target not in RANK and target not in WINDOW_OF:
                 continue  # a header of another tree (gui's own, facmap's own)
             if not allowed(source, target, header):

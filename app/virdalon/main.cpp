@@ -13,6 +13,6 @@ int main(int argc, char** argv) {
     // The application ends only through its own end path, never because a window was hidden.
     QApplication::setQuitOnLastWindowClosed(false);
     vd::install_french_translations(qt);
-    vd::Desktop desktop(vd::DriveTable::from_environment());
+    vd::Desktop desktop(vd::DriveTable::from_environment(), vd::Settings::of_user());
     return desktop.exec();
 }

@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "shell/application.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -131,7 +132,25 @@ struct ScriptRunner::State {
         if (!accepted && !ended) emit("REFUSED");
     }
 
+    struct Action;
+    static const Action actions[];
+    void drive(const ScriptLine& line);
     void start(const ScriptLine& line);
+    void file(const ScriptLine& line);
+    void answer(const ScriptLine& line);
+    void menu(const ScriptLine& line);
+    void key(const ScriptLine& line);
+    void click(const ScriptLine& line);
+    void mouse(const ScriptLine& line);
+    void type(const ScriptLine& line);
+    void select(const ScriptLine& line);
+    void scroll(const ScriptLine& line);
+    void tick(const ScriptLine& line);
+    void close(const ScriptLine& line);
+    void print(const ScriptLine& line);
+    void menus(const ScriptLine& line);
+    void expect_line(const ScriptLine& line);
+    void setting(const ScriptLine& line);
     void run_last_start(const ScriptLine& line);
     void print_control(Window& w, ControlId id);
     void print_menus(Window& w, const std::vector<MenuId>& entries, int depth);
@@ -278,130 +297,188 @@ void ScriptRunner::State::expect(const ScriptLine& line, DialogRecord::Kind kind
                        to_utf8(escape(shown)) + "\"");
 }
 
-void ScriptRunner::State::run_line(const ScriptLine& line) {
-    const std::vector<std::string>& w = line.words;
-    const std::string& action = w[0];
-    const std::size_t n = w.size();
+// One row an action: its word, the words a line of it may have (the action's own included), its usage
+// (said when the count is off) and what it does.
+struct ScriptRunner::State::Action {
+    std::string_view name;
+    std::size_t min_words;
+    std::size_t max_words;
+    const char* usage;
+    void (State::*run)(const ScriptLine&);
+};
 
-    if (action == "drive") {
-        need(line, n == 3 && w[1].size() == 1, "drive LETTER FOLDER");
-        if (app) fail(line, "drives are mapped before \"start\"");
-        const char letter = w[1][0];
-        if (!((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z')))
-            fail(line, "not a drive letter: " + w[1]);
-        std::filesystem::path target = std::filesystem::path(to_utf8(w[2]));
-        if (target.is_relative()) target = folder / target;
-        drives.map(letter, target.lexically_normal());
-    } else if (action == "start") {
-        need(line, n == 1, "start");
-        start(line);
-    } else if (action == "file") {
-        need(line, n == 2, "file PATH | file cancel");
-        if (w[1] == "cancel") dialogs.choose_file_cancel();
-        else dialogs.choose_file(w[1]);
-    } else if (action == "answer") {
-        need(line, n == 2, "answer TEXT | answer cancel");
-        if (w[1] == "cancel") dialogs.answer_cancel();
-        else dialogs.answer(w[1]);
-    } else if (action == "menu") {
-        need(line, n >= 3, "menu WINDOW CAPTION...");
-        Window& win = window(line, w[1]);
-        const std::vector<std::string> captions(w.begin() + 2, w.end());
-        auto id = win.find_menu_path(captions);
-        if (!id && captions.size() == 1) id = win.find_menu(captions[0]);
-        if (!id) fail(line, "no menu entry " + to_utf8(captions.back()) + " in " + win.name());
-        input([&] { return win.user_choose(*id); });
-    } else if (action == "key") {
-        need(line, n == 3, "key WINDOW KEY");
-        Window& win = window(line, w[1]);
-        const auto key = parse_shortcut(w[2]);
-        if (!key) fail(line, "unknown key " + to_utf8(w[2]));
-        input([&] { return win.user_key(*key) != Window::KeyOutcome::refused; });
-    } else if (action == "click" || action == "dblclick") {
-        need(line, n == 3 || n == 4, "click|dblclick WINDOW CONTROL [INDEX]");
-        Window& win = window(line, w[1]);
-        const ControlId id = control(line, win, w, n == 4);
-        if (action == "click") input([&] { return win.user_click(id); });
-        else input([&] { return win.user_double_click(id); });
-    } else if (action == "mouse") {
-        need(line, n == 7 || n == 8, "mouse WINDOW CONTROL [INDEX] down|up|move BUTTON X Y");
-        Window& win = window(line, w[1]);
-        const std::size_t at = n == 8 ? 4 : 3;
-        const ControlId id = control(line, win, w, n == 8);
-        EventKind kind;
-        if (w[at] == "down") kind = EventKind::mouse_down;
-        else if (w[at] == "up") kind = EventKind::mouse_up;
-        else if (w[at] == "move") kind = EventKind::mouse_move;
-        else fail(line, "expected down, up or move: " + to_utf8(w[at]));
-        int button = 0;
-        if (w[at + 1] == "left") button = mouse_buttons::left;
-        else if (w[at + 1] == "right") button = mouse_buttons::right;
-        else if (w[at + 1] == "middle") button = mouse_buttons::middle;
-        else if (auto b = parse_index(w[at + 1])) button = *b;
-        else fail(line, "not a mouse button: " + to_utf8(w[at + 1]));
-        const auto x = parse_number(w[at + 2]);
-        const auto y = parse_number(w[at + 3]);
-        if (!x || !y) fail(line, "not a position: " + to_utf8(w[at + 2] + " " + w[at + 3]));
-        input([&] { return win.user_mouse(id, kind, button, 0, *x, *y); });
-    } else if (action == "type") {
-        need(line, n == 4 || n == 5, "type WINDOW CONTROL [INDEX] TEXT");
-        Window& win = window(line, w[1]);
-        const ControlId id = control(line, win, w, n == 5);
-        const std::string& text = w[n - 1];
-        input([&] { return win.user_type(id, text); });
-    } else if (action == "select") {
-        need(line, n == 5 || n == 6, "select WINDOW CONTROL [INDEX] START LENGTH");
-        Window& win = window(line, w[1]);
-        const ControlId id = control(line, win, w, n == 6);
-        const auto start = parse_index(w[n - 2]);
-        const auto length = parse_index(w[n - 1]);
-        if (!start || !length) fail(line, "not a selection: " + to_utf8(w[n - 2] + " " + w[n - 1]));
-        input([&] {
-            ControlRef(win, id).select(static_cast<std::size_t>(*start), static_cast<std::size_t>(*length));
-            return true;
-        });
-    } else if (action == "scroll") {
-        need(line, n == 4 || n == 5, "scroll WINDOW CONTROL [INDEX] VALUE");
-        Window& win = window(line, w[1]);
-        const ControlId id = control(line, win, w, n == 5);
-        const auto value = parse_index(w[n - 1]);
-        if (!value) fail(line, "not a scroll value: " + to_utf8(w[n - 1]));
-        input([&] {
-            if (!win.accepts_input(id)) return false;
-            ControlRef(win, id).set_value(static_cast<int>(*value));
-            return true;
-        });
-    } else if (action == "tick") {
-        need(line, n == 3 || n == 4, "tick WINDOW TIMER [INDEX]");
-        Window& win = window(line, w[1]);
-        const ControlId id = control(line, win, w, n == 4);
-        input([&] { return win.user_tick(id); });
-    } else if (action == "close") {
-        need(line, n == 2, "close WINDOW");
-        Window& win = window(line, w[1]);
-        input([&] {
-            win.user_close();
-            return true;
-        });
-    } else if (action == "print") {
-        need(line, n == 3 || n == 4, "print WINDOW CONTROL [INDEX]");
-        Window& win = window(line, w[1]);
-        print_control(win, control(line, win, w, n == 4));
-    } else if (action == "menus") {
-        need(line, n == 2, "menus WINDOW");
-        Window& win = window(line, w[1]);
-        print_menus(win, win.menu_bar(), 0);
-    } else if (action == "run-started") {
-        need(line, n == 1, "run-started");
-        run_last_start(line);
-    } else if (action == "expect") {
-        need(line, n == 3 && (w[1] == "message" || w[1] == "prompt"), "expect message|prompt TEXT");
-        if (w[1] == "message") expect(line, DialogRecord::Kind::message, checked_messages, w[2]);
-        else expect(line, DialogRecord::Kind::input, checked_prompts, w[2]);
-    } else {
-        fail(line, "unknown action " + to_utf8(action));
+const ScriptRunner::State::Action ScriptRunner::State::actions[] = {
+    {"drive", 3, 3, "drive LETTER FOLDER", &State::drive},
+    {"start", 1, 1, "start", &State::start},
+    {"file", 2, 2, "file PATH | file cancel", &State::file},
+    {"answer", 2, 2, "answer TEXT | answer cancel", &State::answer},
+    {"menu", 3, SIZE_MAX, "menu WINDOW CAPTION...", &State::menu},
+    {"key", 3, 3, "key WINDOW KEY", &State::key},
+    {"click", 3, 4, "click|dblclick WINDOW CONTROL [INDEX]", &State::click},
+    {"dblclick", 3, 4, "click|dblclick WINDOW CONTROL [INDEX]", &State::click},
+    {"mouse", 7, 8, "mouse WINDOW CONTROL [INDEX] down|up|move BUTTON X Y", &State::mouse},
+    {"type", 4, 5, "type WINDOW CONTROL [INDEX] TEXT", &State::type},
+    {"select", 5, 6, "select WINDOW CONTROL [INDEX] START LENGTH", &State::select},
+    {"scroll", 4, 5, "scroll WINDOW CONTROL [INDEX] VALUE", &State::scroll},
+    {"tick", 3, 4, "tick WINDOW TIMER [INDEX]", &State::tick},
+    {"close", 2, 2, "close WINDOW", &State::close},
+    {"print", 3, 4, "print WINDOW CONTROL [INDEX]", &State::print},
+    {"menus", 2, 2, "menus WINDOW", &State::menus},
+    {"run-started", 1, 1, "run-started", &State::run_last_start},
+    {"expect", 3, 3, "expect message|prompt TEXT", &State::expect_line},
+    {"setting", 3, 3, "setting KEY VALUE", &State::setting},
+};
+
+void ScriptRunner::State::run_line(const ScriptLine& line) {
+    const std::string& word = line.words[0];
+    for (const Action& action : actions) {
+        if (action.name != word) continue;
+        const std::size_t n = line.words.size();
+        need(line, n >= action.min_words && n <= action.max_words, action.usage);
+        (this->*action.run)(line);
+        return;
     }
+    fail(line, "unknown action " + to_utf8(word));
 }
+
+void ScriptRunner::State::drive(const ScriptLine& line) {
+    const std::vector<std::string>& w = line.words;
+    need(line, w[1].size() == 1, "drive LETTER FOLDER");
+    if (app) fail(line, "drives are mapped before \"start\"");
+    const char letter = w[1][0];
+    if (!((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z')))
+        fail(line, "not a drive letter: " + w[1]);
+    std::filesystem::path target = std::filesystem::path(to_utf8(w[2]));
+    if (target.is_relative()) target = folder / target;
+    drives.map(letter, target.lexically_normal());
+}
+
+void ScriptRunner::State::file(const ScriptLine& line) {
+    if (line.words[1] == "cancel") dialogs.choose_file_cancel();
+    else dialogs.choose_file(line.words[1]);
+}
+
+void ScriptRunner::State::answer(const ScriptLine& line) {
+    if (line.words[1] == "cancel") dialogs.answer_cancel();
+    else dialogs.answer(line.words[1]);
+}
+
+void ScriptRunner::State::menu(const ScriptLine& line) {
+    const std::vector<std::string>& w = line.words;
+    Window& win = window(line, w[1]);
+    const std::vector<std::string> captions(w.begin() + 2, w.end());
+    auto id = win.find_menu_path(captions);
+    if (!id && captions.size() == 1) id = win.find_menu(captions[0]);
+    if (!id) fail(line, "no menu entry " + to_utf8(captions.back()) + " in " + win.name());
+    input([&] { return win.user_choose(*id); });
+}
+
+void ScriptRunner::State::key(const ScriptLine& line) {
+    Window& win = window(line, line.words[1]);
+    const auto key = parse_shortcut(line.words[2]);
+    if (!key) fail(line, "unknown key " + to_utf8(line.words[2]));
+    input([&] { return win.user_key(*key) != Window::KeyOutcome::refused; });
+}
+
+void ScriptRunner::State::click(const ScriptLine& line) {
+    const std::vector<std::string>& w = line.words;
+    Window& win = window(line, w[1]);
+    const ControlId id = control(line, win, w, w.size() == 4);
+    if (w[0] == "click") input([&] { return win.user_click(id); });
+    else input([&] { return win.user_double_click(id); });
+}
+
+void ScriptRunner::State::mouse(const ScriptLine& line) {
+    const std::vector<std::string>& w = line.words;
+    const std::size_t n = w.size();
+    Window& win = window(line, w[1]);
+    const std::size_t at = n == 8 ? 4 : 3;
+    const ControlId id = control(line, win, w, n == 8);
+    EventKind kind;
+    if (w[at] == "down") kind = EventKind::mouse_down;
+    else if (w[at] == "up") kind = EventKind::mouse_up;
+    else if (w[at] == "move") kind = EventKind::mouse_move;
+    else fail(line, "expected down, up or move: " + to_utf8(w[at]));
+    int button = 0;
+    if (w[at + 1] == "left") button = mouse_buttons::left;
+    else if (w[at + 1] == "right") button = mouse_buttons::right;
+    else if (w[at + 1] == "middle") button = mouse_buttons::middle;
+    else if (auto b = parse_index(w[at + 1])) button = *b;
+    else fail(line, "not a mouse button: " + to_utf8(w[at + 1]));
+    const auto x = parse_number(w[at + 2]);
+    const auto y = parse_number(w[at + 3]);
+    if (!x || !y) fail(line, "not a position: " + to_utf8(w[at + 2] + " " + w[at + 3]));
+    input([&] { return win.user_mouse(id, kind, button, 0, *x, *y); });
+}
+
+void ScriptRunner::State::type(const ScriptLine& line) {
+    const std::vector<std::string>& w = line.words;
+    Window& win = window(line, w[1]);
+    const ControlId id = control(line, win, w, w.size() == 5);
+    const std::string& text = w.back();
+    input([&] { return win.user_type(id, text); });
+}
+
+void ScriptRunner::State::select(const ScriptLine& line) {
+    const std::vector<std::string>& w = line.words;
+    const std::size_t n = w.size();
+    Window& win = window(line, w[1]);
+    const ControlId id = control(line, win, w, n == 6);
+    const auto start = parse_index(w[n - 2]);
+    const auto length = parse_index(w[n - 1]);
+    if (!start || !length) fail(line, "not a selection: " + to_utf8(w[n - 2] + " " + w[n - 1]));
+    input([&] {
+        ControlRef(win, id).select(static_cast<std::size_t>(*start), static_cast<std::size_t>(*length));
+        return true;
+    });
+}
+
+void ScriptRunner::State::scroll(const ScriptLine& line) {
+    const std::vector<std::string>& w = line.words;
+    Window& win = window(line, w[1]);
+    const ControlId id = control(line, win, w, w.size() == 5);
+    const auto value = parse_index(w.back());
+    if (!value) fail(line, "not a scroll value: " + to_utf8(w.back()));
+    input([&] {
+        if (!win.accepts_input(id)) return false;
+        ControlRef(win, id).set_value(static_cast<int>(*value));
+        return true;
+    });
+}
+
+void ScriptRunner::State::tick(const ScriptLine& line) {
+    Window& win = window(line, line.words[1]);
+    const ControlId id = control(line, win, line.words, line.words.size() == 4);
+    input([&] { return win.user_tick(id); });
+}
+
+void ScriptRunner::State::close(const ScriptLine& line) {
+    Window& win = window(line, line.words[1]);
+    input([&] {
+        win.user_close();
+        return true;
+    });
+}
+
+void ScriptRunner::State::print(const ScriptLine& line) {
+    Window& win = window(line, line.words[1]);
+    print_control(win, control(line, win, line.words, line.words.size() == 4));
+}
+
+void ScriptRunner::State::menus(const ScriptLine& line) {
+    Window& win = window(line, line.words[1]);
+    print_menus(win, win.menu_bar(), 0);
+}
+
+void ScriptRunner::State::expect_line(const ScriptLine& line) {
+    const std::vector<std::string>& w = line.words;
+    need(line, w[1] == "message" || w[1] == "prompt", "expect message|prompt TEXT");
+    if (w[1] == "message") expect(line, DialogRecord::Kind::message, checked_messages, w[2]);
+    else expect(line, DialogRecord::Kind::input, checked_prompts, w[2]);
+}
+
+// A run reads no settings file: what a script needs of the settings it sets.
+void ScriptRunner::State::setting(const ScriptLine& line) { headless.settings.set(line.words[1], line.words[2]); }
 
 ScriptRunner::ScriptRunner(std::ostream& out, std::filesystem::path script_folder)
     : state_(std::make_unique<State>(out, std::move(script_folder))) {

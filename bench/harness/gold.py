@@ -42,25 +42,20 @@ CATEGORIES = {
 # X and SYM (foreign words, symbols) accept any category.
 ANY_CATEGORY = ("X", "SYM")
 
-# Gold lemmas of grammatical words -> the workbench lemmas that stand for them. UD gives personal pronouns
-# their strong form (il -> lui, se -> soi, je -> moi), possessives the lemma "son", articles "le" and "un"
-# ("des" and partitive "de" included) and demonstratives "ce"; the workbench keeps the word's own lemma
-# (la, les, leur, ses, cette). Applied to gold DET and PRON tokens only.
+# Gold lemmas of grammatical words -> the workbench lemmas that stand for them, where UD follows a
+# convention of its own: personal pronouns take their strong form (il, le -> lui; se -> soi; je, me -> moi),
+# every possessive determiner the lemma "son" (ma, notre, leurs ...: mon, notre, leur in the dictionaries),
+# and the plural indefinite and the partitive articles the lemma "un" (des, de). Applied to gold DET and
+# PRON tokens only. The dictionaries' own lemmas (la, les under le; cette under ce; celle under celui) are
+# no convention of the gold and are not mapped.
 GRAMMATICAL_LEMMAS = {
-    "le": {"la", "les", "l'"},
-    "un": {"une", "des", "de", "d'"},
-    "son": {"mon", "ma", "mes", "ton", "ta", "tes", "sa", "ses", "notre", "nos", "votre", "vos", "leur",
-            "leurs"},
-    "ce": {"cet", "cette", "ces", "c'"},
-    "lui": {"il", "elle", "le", "la", "l'"},
-    "eux": {"ils", "elles", "les", "leur"},
-    "soi": {"se", "s'"},
-    "moi": {"je", "j'", "me", "m'"},
-    "toi": {"tu", "te", "t'"},
-    "celui": {"celle", "ceux", "celles"},
-    "celui-ci": {"celle-ci", "ceux-ci", "celles-ci"},
-    "celui-là": {"celle-là", "ceux-là", "celles-là"},
-    "lequel": {"laquelle", "lesquels", "lesquelles"},
+    "son": {"mon", "ton", "notre", "votre", "leur"},
+    "un": {"des", "de"},
+    "lui": {"il", "elle", "le", "la"},
+    "eux": {"ils", "elles", "le", "les", "leur"},
+    "soi": {"se"},
+    "moi": {"je", "me"},
+    "toi": {"tu", "te"},
 }
 
 # Past participles: UD calls an adjectival participle ADJ with the adjective as lemma (uni, issu) and a
@@ -92,15 +87,6 @@ WORD_CATEGORIES = {
 # own (ADV) and links the others to it; the workbench gives that word the locution's category (preposition,
 # conjunction, adverb). For a gold token that heads a "fixed" relation, those categories count as right.
 LOCUTION_CATEGORIES = ("B", "CS", "CC", "A")
-
-# Feminine nouns: UD lemmatizes a feminine noun as its own singular (joueuse, actrice, épouse); the
-# workbench, as the dictionaries of French do ("acteur, trice"), files it under the masculine. A gold
-# feminine NOUN settled as a feminine noun counts as right when its lemma is the masculine that French
-# makes the gold lemma's feminine from: endings (feminine, masculine) below, tried in order. A feminine
-# noun is category SF, or category R (a noun that is also an adjective: amie, capitale, commune, filed
-# under ami, capital, commun as the lexicon files them) with a feminine inflection code ("f" first).
-FEMININE_ENDINGS = (("trice", "teur"), ("euse", "eur"), ("eresse", "eur"), ("ère", "er"), ("ienne", "ien"),
-                    ("onne", "on"), ("ette", "et"), ("esse", "e"), ("ve", "f"), ("se", "x"), ("e", ""))
 
 CONTENT_UPOS = ("NOUN", "VERB", "ADJ", "ADV", "PROPN")
 
@@ -264,22 +250,11 @@ def category_matches(token, gold_lemma, upos, category, x_value):
     return any(category.startswith(code) for code in codes)
 
 
-def masculine_of(feminine):
-    """The masculines a feminine noun may be made from (actrice: acteur; amie: ami)."""
-    return {feminine[:-len(f)] + m for f, m in FEMININE_ENDINGS if feminine.endswith(f) and len(feminine) > len(f) + 1}
-
-
-def feminine_noun(category, x_value):
-    return category == "SF" or (category == "R" and x_value.startswith("f"))
-
-
 def lemma_matches(token, gold_lemma, upos, lemma, category, x_value):
     g, w = _norm_lemma(gold_lemma), _norm_lemma(lemma)
     if g == w:
         return True
     if upos in ("DET", "PRON") and w in {_norm_lemma(x) for x in GRAMMATICAL_LEMMAS.get(g, ())}:
-        return True
-    if upos == "NOUN" and feminine_noun(category, x_value) and w in masculine_of(g):
         return True
     if category == "ABR" and g == _fold(token.form):
         return True  # UD keeps an abbreviation as its lemma (M.), the workbench writes the word (monsieur)

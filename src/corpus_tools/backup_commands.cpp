@@ -21,11 +21,6 @@ constexpr DesignRow backup_panel_rows[] = {
 
 constexpr double check_box_spacing = 250;
 
-std::string setting_or(std::string_view key, std::string_view fallback) {
-    const std::optional<std::string> value = read_setting(key);
-    return value && !value->empty() ? *value : std::string(fallback);
-}
-
 // The drive letter of an answer such as "e", "E" or "e:"; a Failure for anything else, so that the
 // answer never becomes more than a drive.
 char drive_letter(std::string_view answer) {
@@ -47,8 +42,10 @@ BackupCommands::BackupCommands(Form2Members& form) : form_(form) {
 
 void BackupCommands::smn_svg_Click() {
     Window& w = form_.window;
-    const std::vector<std::string> folders = backup_candidates(
-        form_.services.files, setting_or("racine_sauvegarde", "d:/"), setting_or("dossier_documents", "c:/Documents"));
+    const Settings& settings = form_.services.settings;
+    const std::vector<std::string> folders = backup_candidates(form_.services.files,
+                                                               settings.value_or("racine_sauvegarde", "d:/"),
+                                                               settings.value_or("dossier_documents", "c:/Documents"));
     for (int i = w.upper_bound("ONGLISTE_Check"); i >= 1; --i) w.unload("ONGLISTE_Check", i);
     nb_liste = static_cast<int>(folders.size());
     for (int i = 1; i <= nb_liste; ++i) {
@@ -79,8 +76,8 @@ void BackupCommands::ONGLISTE_LB_Click() {
     const char lettre = drive_letter(*answer);
     const std::int64_t copied =
         run_backup(services.files, ticked,
-                   setting_or("fichier_info_sauvegardes", "c:/SAUVEGARDES/INFO_SAUVEGARDES.txt"), lettre, start,
-                   texte_horodatage);
+                   services.settings.value_or("fichier_info_sauvegardes", "c:/SAUVEGARDES/INFO_SAUVEGARDES.txt"),
+                   lettre, start, texte_horodatage);
     std::string message("Terminé. "_w);
     append_whole(message, copied);
     message += " fichiers. ";

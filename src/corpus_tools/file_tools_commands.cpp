@@ -61,12 +61,12 @@ FileToolsCommands::FileToolsCommands(Form2Members& form) : form_(form) {
 void FileToolsCommands::smn_xmltxm_Click() {
     Services& services = form_.services;
     if (form_.refuse_during_session()) return;
-    const std::optional<std::string> source = read_setting("source_export");
+    const std::optional<std::string> source = services.settings.value("source_export");
     if (!source || source->empty()) {
         services.dialogs.message(missing_setting_message("la source des exports XML", "source_export"));
         return;
     }
-    const std::optional<std::string> responsable = read_setting("responsable_export");
+    const std::optional<std::string> responsable = services.settings.value("responsable_export");
     if (!responsable || responsable->empty()) {
         services.dialogs.message(missing_setting_message("le responsable des exports XML", "responsable_export"));
         return;
@@ -185,7 +185,7 @@ void FileToolsCommands::smn_ext_Click() {
 
 void FileToolsCommands::COUPER_LIGNES_LONGUES(std::string_view dossier_source, std::string_view name) {
     Services& services = form_.services;
-    const std::optional<std::string> setting = read_setting("fichier_trace_verif");
+    const std::optional<std::string> setting = services.settings.value("fichier_trace_verif");
     const std::string trace_path = setting && !setting->empty() ? *setting : std::string("c:/verif.txt");
     std::string path(dossier_source);
     path += '\\';

@@ -162,7 +162,7 @@ void ImportCommands::smn_fos_Click() {
 
 void ImportCommands::smn_lsl_Click() {
     const Services& services = form_.services;
-    const std::optional<std::string> table = read_setting("table_locuteurs");
+    const std::optional<std::string> table = services.settings.value("table_locuteurs");
     if (!table || table->empty()) {
         services.dialogs.message(missing_setting_message(
             "la table des locuteurs (LIBELLE:PARTI;LIBELLE:PARTI...)", "table_locuteurs"));
@@ -187,7 +187,7 @@ void ImportCommands::smn_lsl_Click() {
 
 void ImportCommands::smn_shbk_Click() {
     const Services& services = form_.services;
-    const std::optional<std::string> folder = read_setting("dossier_corpus_fixe");
+    const std::optional<std::string> folder = services.settings.value("dossier_corpus_fixe");
     if (!folder || folder->empty()) {
         services.dialogs.message(missing_setting_message("le dossier du corpus à convertir"_w, "dossier_corpus_fixe"));
         return;

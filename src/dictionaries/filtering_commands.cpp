@@ -35,11 +35,6 @@ DictionaryTexts read_buckets_from(const FileSystem& files, std::string_view fold
     return texts;
 }
 
-std::string setting_or(std::string_view key, std::string fallback) {
-    const std::optional<std::string> value = read_setting(key);
-    return value && !value->empty() ? *value : fallback;
-}
-
 }  // namespace
 
 FilteringCommands::FilteringCommands(Form2Members& form) : form_(form) {
@@ -123,7 +118,7 @@ void FilteringCommands::smn_efnp_Click() {
     Services& services = form_.services;
     const FileSystem& files = services.files;
     const auto heure_debut = services.clock.monotonic();
-    const std::optional<std::string> lexiques = read_setting("dossier_lexiques_reference");
+    const std::optional<std::string> lexiques = services.settings.value("dossier_lexiques_reference");
     if (!lexiques || lexiques->empty()) {
         services.dialogs.message(
             missing_setting_message("le dossier des lexiques DEFI_2.txt à DEFI_8.txt"_w, "dossier_lexiques_reference"));
@@ -156,7 +151,7 @@ void FilteringCommands::smn_efnp_Click() {
 void FilteringCommands::Command5_Click() {
     Services& services = form_.services;
     const FileSystem& files = services.files;
-    const std::string lemmes = setting_or("fichier_lemmes", "c:/LEMMES.txt");
+    const std::string lemmes = services.settings.value_or("fichier_lemmes", "c:/LEMMES.txt");
     const auto chosen = services.dialogs.open_file("Localiser le fichier de filtrage", text_filter);
     if (!chosen) return;
     const std::string filter = files.read_file(*chosen);
@@ -169,7 +164,8 @@ void FilteringCommands::OS_C12_Click() { Command5_Click(); }
 
 void FilteringCommands::OS_C10_Click() {
     const FileSystem& files = form_.services.files;
-    const std::string controle = setting_or("fichier_controle_ambigus", form_.lettre_lecteur + ":/CONTROLE.txt");
+    const std::string controle =
+        form_.services.settings.value_or("fichier_controle_ambigus", form_.lettre_lecteur + ":/CONTROLE.txt");
     const std::string sorven = folder("dico/sorven");
     files.write_file(controle, ambiguity_listing(read_dictionary(files, sorven), sorven));
 }

@@ -207,7 +207,7 @@ void DictionaryUpkeep::smn_lmsocc_Click() {
     Services& services = form_.services;
     const FileSystem& files = services.files;
     const auto heure_debut = services.clock.monotonic();
-    const std::optional<std::string> filtrage = read_setting("fichier_filtrage");
+    const std::optional<std::string> filtrage = services.settings.value("fichier_filtrage");
     if (!filtrage || filtrage->empty()) {
         services.dialogs.message(missing_setting_message("le fichier de fréquences FILTRAGE.txt"_w, "fichier_filtrage"));
         return;

@@ -501,19 +501,21 @@ std::string FileSystem::read_file(std::string_view path) const {
 }
 
 void FileSystem::read_file_into(std::string_view path, std::string& bytes) const {
-    bytes.clear();
+    const auto fail = [&](const char* what) {
+        bytes.clear();
+        throw Failure(what, string_of(path));
+    };
     const auto p = resolve(path);
-    if (!p) throw Failure("fichier absent", string_of(path));
+    if (!p) fail("fichier absent");
     FileDescriptor fd(::open(p->c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) throw Failure("fichier absent", string_of(path));
-        throw Failure("lecture impossible", string_of(path));
-    }
+    if (fd.get() < 0) fail(errno == ENOENT || errno == ENOTDIR ? "fichier absent" : "lecture impossible");
     struct stat st;
-    if (::fstat(fd.get(), &st) != 0) throw Failure("lecture impossible", string_of(path));
-    if (S_ISDIR(st.st_mode)) throw Failure("fichier absent", string_of(path));
+    if (::fstat(fd.get(), &st) != 0) fail("lecture impossible");
+    if (S_ISDIR(st.st_mode)) fail("fichier absent");
     // Read straight into the string, sized for the whole file and one byte more (a file that grows
-    // meanwhile makes it grow): no copy through a buffer of our own.
+    // meanwhile makes it grow): no copy through a buffer of our own. The string is not emptied first:
+    // what it holds already is overwritten rather than filled with zeros, so that a buffer reused for
+    // files of some 40 MB is not written twice.
     const std::size_t expected = S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
     bytes.resize(std::max<std::size_t>(expected + 1, 4096));
     std::size_t size = 0;
@@ -525,8 +527,7 @@ void FileSystem::read_file_into(std::string_view path, std::string& bytes) const
         } else if (n == 0) {
             break;
         } else if (errno != EINTR) {
-            bytes.clear();
-            throw Failure("lecture impossible", string_of(path));
+            fail("lecture impossible");
         }
     }
     bytes.resize(size);

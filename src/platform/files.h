@@ -86,8 +86,8 @@ public:
 
     // Whole file as bytes. Throws Failure("fichier absent", path) when missing.
     std::string read_file(std::string_view path) const;
-    // The same into `bytes`, cleared first: its capacity is kept, so that a loop over large files
-    // reuses one buffer.
+    // The same into `bytes`, whose contents it replaces (empty after a failure): its capacity is kept,
+    // so that a loop over large files reuses one buffer.
     void read_file_into(std::string_view path, std::string& bytes) const;
     // Lines of a file, cut at CR LF, a lone CR or a lone LF; a final line end makes no extra empty line.
     std::vector<std::string> read_lines(std::string_view path) const;

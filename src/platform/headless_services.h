@@ -9,6 +9,7 @@
 #include "platform/process_recording.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/services.h"
+#include "platform/settings.h"
 
 #include <memory>
 
@@ -20,6 +21,7 @@ struct HeadlessServices {
     FixedClock clock;
     MemoryClipboard clipboard;
     RecordingProcessStarter processes;
+    Settings settings;  // none unless the run sets some
 
     // The services over the drives mapped so far, with `answering` in place of the scripted dialogs
     // when given (a test that acts on the window before a box answers). A new call makes new
@@ -28,7 +30,7 @@ struct HeadlessServices {
         services_.reset();
         files_ = std::make_unique<FileSystem>(drives);
         services_ = std::make_unique<Services>(
-            Services{*files_, answering ? *answering : static_cast<Dialogs&>(dialogs), clock, clipboard, processes});
+            Services{*files_, answering ? *answering : static_cast<Dialogs&>(dialogs), clock, clipboard, processes, settings});
         return *services_;
     }
 

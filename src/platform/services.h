@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/settings.h"
 
 namespace vd {
 
@@ -15,6 +16,7 @@ struct Services {
     Clock& clock;
     Clipboard& clipboard;
     ProcessStarter& processes;
+    const Settings& settings;
 };
 
 }  // namespace vd

@@ -34,23 +34,32 @@ std::optional<std::string> setting_in(std::string_view text, std::string_view ke
     return value;
 }
 
-std::optional<std::string> read_setting(std::string_view key) {
+Settings Settings::of_user() {
     namespace fs = std::filesystem;
     const char* config_env = std::getenv("XDG_CONFIG_HOME");
     const char* home_env = std::getenv("HOME");
-    fs::path config;
-    if (config_env && config_env[0] == '/')
-        config = config_env;
-    else if (home_env && *home_env)
-        config = fs::path(home_env) / ".config";
-    else
-        return std::nullopt;
-    std::ifstream in(config / "virdalon" / "settings.txt", std::ios::binary);
+    if (config_env && config_env[0] == '/') return Settings(fs::path(config_env) / "virdalon" / "settings.txt");
+    if (home_env && *home_env) return Settings(fs::path(home_env) / ".config" / "virdalon" / "settings.txt");
+    return Settings();
+}
+
+std::optional<std::string> Settings::value(std::string_view key) const {
+    for (auto it = set_.rbegin(); it != set_.rend(); ++it)
+        if (it->first == key) return it->second;
+    if (file_.empty()) return std::nullopt;
+    std::ifstream in(file_, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream text;
     text << in.rdbuf();
     return setting_in(text.str(), key);
 }
+
+std::string Settings::value_or(std::string_view key, std::string_view fallback) const {
+    std::optional<std::string> found = value(key);
+    return found && !found->empty() ? std::move(*found) : std::string(fallback);
+}
+
+void Settings::set(std::string_view key, std::string value) { set_.emplace_back(std::string(key), std::move(value)); }
 
 std::string missing_setting_message(std::string_view what, std::string_view key) {
     std::string message("Indiquez ");

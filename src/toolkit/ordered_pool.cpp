@@ -54,8 +54,8 @@ bool name_in_flight(const std::vector<std::string>& tab_liste, std::size_t first
     return false;
 }
 
-unsigned computing_threads() {
-    return threads_from_setting(read_setting("fils_de_calcul"), std::thread::hardware_concurrency());
+unsigned computing_threads(const Settings& settings) {
+    return threads_from_setting(settings.value("fils_de_calcul"), std::thread::hardware_concurrency());
 }
 
 }  // namespace vd

@@ -21,13 +21,14 @@
 #include <utility>
 #include <vector>
 
+#include "platform/settings.h"
 #include "toolkit/list_run.h"
 
 namespace vd {
 
 // The number of threads of the long commands: the setting "fils_de_calcul" when it is a whole number
 // from 1 (at most 256), else the machine's cores.
-unsigned computing_threads();
+unsigned computing_threads(const Settings& settings);
 
 // The same from the setting's value (or its absence) and the machine's cores (0 when unknown).
 unsigned threads_from_setting(const std::optional<std::string>& value, unsigned cores);

@@ -11,9 +11,12 @@ void split_string(std::string_view text, std::string_view separator, bool keep_e
         out.rest_ = text;
         return;
     }
+    // A one-character separator (TAB, "_", "=") is looked for as a character: no comparison of a
+    // string at each occurrence.
+    const bool single = separator.size() == 1;
     std::size_t start = 0;
     for (;;) {
-        const std::size_t at = text.find(separator, start);
+        const std::size_t at = single ? text.find(separator.front(), start) : text.find(separator, start);
         const std::size_t stop = at == std::string_view::npos ? text.size() : at;
         const std::string_view piece = text.substr(start, stop - start);
         if (keep_empty || !piece.empty()) out.pieces_.push_back(piece);

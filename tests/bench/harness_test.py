@@ -108,11 +108,15 @@ class GoldTest(unittest.TestCase):
             ("plain noun", "pont_SM", "s", pont, (True, True)),
             ("wrong lemma", "pontage_SM", "s", pont, (False, False)),
             ("word of a fixed locution", "parce_CS", "", parce, (True, True)),
-            ("feminine noun under its masculine", "joueur_SF", "s", joueuse, (True, True)),
-            ("masculine noun is not the feminine", "joueur_SM", "s", joueuse, (False, False)),
-            ("unrelated masculine", "jouet_SF", "s", joueuse, (False, False)),
-            ("feminine noun-adjective under its masculine", "joueur_R", "fs", joueuse, (True, True)),
-            ("masculine noun-adjective is not the feminine", "joueur_R", "ms", joueuse, (False, False)),
+            ("feminine noun under its own lemma", "joueuse_SF", "s", joueuse, (True, True)),
+            ("feminine noun under its masculine", "joueur_SF", "s", joueuse, (False, False)),
+            ("feminine noun-adjective under its masculine", "joueur_R", "fs", joueuse, (False, False)),
+        ]
+        ma = gold.GoldToken("ma", ("son",), ("DET",))
+        la = gold.GoldToken("la", ("le",), ("DET",))
+        rows += [
+            ("every possessive is son in the gold", "mon_D", "fs", ma, (True, True)),
+            ("an article under its own form is no convention of the gold", "la_D", "fs", la, (False, False)),
         ]
         for name, value, x, token, expected in rows:
             with self.subTest(name):

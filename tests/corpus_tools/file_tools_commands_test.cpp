@@ -12,7 +12,6 @@
 #include "corpus_tools/charset_conversions.h"
 #include "platform/text.h"
 #include "support/headless_app.h"
-#include "support/scratch_settings.h"
 
 using namespace vd;
 using vd::testing::HeadlessApp;
@@ -24,7 +23,6 @@ class FileToolsTest : public HeadlessApp {
 protected:
     void SetUp() override {
         HeadlessApp::SetUp();
-        scratch_settings_.emplace(root_ / "config");
         drive('c', true);
         drive('d', false);
         start();
@@ -44,7 +42,6 @@ protected:
         return all;
     }
 
-    std::optional<vd::testing::ScratchSettings> scratch_settings_;
 };
 
 // --- Catalogues -------------------------------------------------------------------------------

@@ -10,7 +10,6 @@
 
 #include "platform/text.h"
 #include "support/headless_app.h"
-#include "support/scratch_settings.h"
 
 using namespace vd;
 using vd::testing::HeadlessApp;
@@ -22,7 +21,6 @@ class SourceImportCommandsTest : public HeadlessApp {
 protected:
     void SetUp() override {
         HeadlessApp::SetUp();
-        scratch_settings_.emplace(root_ / "config");
         copy_fixture("corpus_index/drive", "c");
         write("c/KELMORAN/kelmo_res/utilitaires/noms_de_mois.txt",
               from_utf8("janvier\r\nfévrier\r\nmars\r\navril\r\nmai\r\njuin\r\njuillet\r\naoût\r\nseptembre\r\n"
@@ -48,7 +46,6 @@ protected:
         return all;
     }
 
-    std::optional<vd::testing::ScratchSettings> scratch_settings_;
 };
 
 TEST_F(SourceImportCommandsTest, TheFrameIsHiddenWithItsSevenLabelsInDesignOrder) {

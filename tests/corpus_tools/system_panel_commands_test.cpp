@@ -13,7 +13,6 @@
 
 #include "platform/text.h"
 #include "support/headless_app.h"
-#include "support/scratch_settings.h"
 
 using namespace vd;
 using vd::testing::HeadlessApp;
@@ -25,7 +24,6 @@ class SystemPanelCommandsTest : public HeadlessApp {
 protected:
     void SetUp() override {
         HeadlessApp::SetUp();
-        scratch_settings_.emplace(root_ / "config");
         copy_fixture("corpus_index/drive", "c");
         fs::create_directories(root_ / "d");
         drives_.map('c', root_ / "c");
@@ -40,7 +38,6 @@ protected:
     }
     std::string last_message() const { return dialogs_.messages().empty() ? "" : to_utf8(dialogs_.messages().back()); }
 
-    std::optional<vd::testing::ScratchSettings> scratch_settings_;
 };
 
 TEST_F(SystemPanelCommandsTest, EightButtonsReadInDesignOrderInsideTheHiddenPanel) {

@@ -14,7 +14,6 @@
 #include "corpus_tools/xml_export.h"
 #include "platform/text.h"
 #include "support/headless_app.h"
-#include "support/scratch_settings.h"
 
 using namespace vd;
 using vd::testing::HeadlessApp;
@@ -179,7 +178,6 @@ class XmlExportCommandTest : public HeadlessApp {
 protected:
     void SetUp() override {
         HeadlessApp::SetUp();
-        scratch_settings_.emplace(root_ / "config");
         drive('c', true);
         drive('d', false);
         start();
@@ -187,7 +185,6 @@ protected:
     }
     std::string last_message() const { return dialogs_.messages().empty() ? "" : to_utf8(dialogs_.messages().back()); }
 
-    std::optional<vd::testing::ScratchSettings> scratch_settings_;
 };
 
 TEST_F(XmlExportCommandTest, ExportsEveryDocumentOfEveryListedText) {

@@ -13,7 +13,6 @@
 #include "shell/application.h"
 #include "shell/form2.h"
 #include "support/headless_app.h"
-#include "support/scratch_settings.h"
 
 namespace vd::testing {
 namespace {
@@ -25,7 +24,6 @@ protected:
     void SetUp() override {
         HeadlessApp::SetUp();
         config_ = root_ / "config";
-        scratch_settings_.emplace(config_);
 
         kelmo_res_ = drive('c', true) / "KELMORAN" / "kelmo_res";
         fs::create_directories(root_ / "overlay");
@@ -50,7 +48,6 @@ protected:
     std::string last_message() const { return dialogs_.messages().empty() ? "" : dialogs_.messages().back(); }
 
     fs::path kelmo_res_, config_;
-    std::optional<vd::testing::ScratchSettings> scratch_settings_;
 };
 
 TEST_F(FilteringCommandsTest, FilteringMakesItsFolderThenBacksUpThePreviousBuckets) {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "support/headless_app.h"
-#include "support/scratch_settings.h"
 #include "platform/text.h"
 #include "resource_folder_support.h"
 
@@ -22,9 +21,7 @@ class UpkeepCommands : public HeadlessApp {
 protected:
     void SetUp() override {
         HeadlessApp::SetUp();
-        // Settings come from a folder of the test's own.
         config_ = root_ / "config";
-        scratch_settings_.emplace(config_);
 
         kelmo_res_ = drive('c', true) / "KELMORAN" / "kelmo_res";
         fs::create_directories(root_ / "overlay");
@@ -54,7 +51,6 @@ protected:
     }
 
     fs::path kelmo_res_, config_;
-    std::optional<vd::testing::ScratchSettings> scratch_settings_;
 };
 
 TEST_F(UpkeepCommands, WholeLineCommandsBackTheDictionaryUpFirstAndNeverOverAnEarlierBackup) {

@@ -9,6 +9,12 @@
 # folders of many empty files need not be kept among the expected files).
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
+# The scripts run in an empty home folder with no configuration folder of the user's: what a script
+# needs (drives, settings) it says itself, so a developer's own files never change a result.
+file(REMOVE_RECURSE "${WORK}.home")
+file(MAKE_DIRECTORY "${WORK}.home")
+set(ENV{HOME} "${WORK}.home")
+unset(ENV{XDG_CONFIG_HOME})
 foreach(folder IN LISTS FOLDERS)
   file(MAKE_DIRECTORY "${WORK}/${folder}")
 endforeach()

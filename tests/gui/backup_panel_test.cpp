@@ -26,11 +26,8 @@ TEST(BackupPanelView, FoldersPastTheFrameAreReachedByScrolling) {
     fs::create_directories(root / "config" / "virdalon");
     std::ofstream(root / "config" / "virdalon" / "settings.txt")
         << "racine_sauvegarde=d:/SOURCES\ndossier_documents=d:/Documents\n";
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    const std::optional<std::string> old_config = old ? std::optional<std::string>(old) : std::nullopt;
-    setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-
     HeadlessServices headless;
+    headless.settings = Settings(root / "config" / "virdalon" / "settings.txt");
     headless.drives.map('d', root);
     Application app(headless.make());
     ASSERT_EQ(app.start(), Outcome::completed);
@@ -39,10 +36,6 @@ TEST(BackupPanelView, FoldersPastTheFrameAreReachedByScrolling) {
     Form2& form = app.form2();
     front.run_input([&] { form.window.show(); });
     front.run_input([&] { form.window.user_choose(*form.window.find_menu("smn_svg")); });
-    if (old_config)
-        setenv("XDG_CONFIG_HOME", old_config->c_str(), 1);
-    else
-        unsetenv("XDG_CONFIG_HOME");
     ASSERT_EQ(form.window.upper_bound("ONGLISTE_Check"), 41);
 
     WindowView& view = *front.view("Form2");

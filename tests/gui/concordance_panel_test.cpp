@@ -48,7 +48,7 @@ TEST(ConcordancePanel, FortyLinesWithTheirOccurrencesInOneRedColumn) {
             texts[0].push_back(form);
     DriveTable drives;
     drives.map('c', root);
-    Desktop desktop(drives);
+    Desktop desktop(drives, Settings());
     ASSERT_EQ(desktop.start(), Outcome::completed);
     open_in(desktop, root, texts);
     Form1& form = desktop.application().form1();

@@ -111,7 +111,7 @@ QImage screenshot(WindowView& v, const std::string& name) {
 }
 
 TEST_F(DesktopTest, TheThreeWindowsOpenThroughTheirSwitchingItemsAndShowTheModel) {
-    Desktop desktop(drives_with_resources());
+    Desktop desktop(drives_with_resources(), Settings());
     ASSERT_EQ(desktop.start(), Outcome::completed);
     FrontEnd& front = desktop.front_end();
     WindowView& home = *front.view("Form1");
@@ -161,7 +161,7 @@ TEST_F(DesktopTest, TheThreeWindowsOpenThroughTheirSwitchingItemsAndShowTheModel
 }
 
 TEST_F(DesktopTest, TheRelevePanelShowsItsFourFramesAtFullHeight) {
-    Desktop desktop(drives_with_resources());
+    Desktop desktop(drives_with_resources(), Settings());
     ASSERT_EQ(desktop.start(), Outcome::completed);
     FrontEnd& front = desktop.front_end();
     WindowView& home = *front.view("Form1");
@@ -188,7 +188,7 @@ TEST_F(DesktopTest, TheRelevePanelShowsItsFourFramesAtFullHeight) {
 }
 
 TEST_F(DesktopTest, TheQuitQuestionEndsTheApplicationOnlyOnO) {
-    Desktop desktop(drives_with_resources());
+    Desktop desktop(drives_with_resources(), Settings());
     ASSERT_EQ(desktop.start(), Outcome::completed);
     WindowView& tagging = *desktop.front_end().view("Form2");
     action(*desktop.front_end().view("Form1"), "smn_svn")->trigger();
@@ -213,7 +213,7 @@ TEST_F(DesktopTest, TheQuitQuestionEndsTheApplicationOnlyOnO) {
 TEST_F(DesktopTest, WithoutTheResourceFolderTheMessageShowsAndNoWindowOpens) {
     DriveTable drives;
     drives.map('c', root_);  // no KELMORAN here
-    Desktop desktop(std::move(drives));
+    Desktop desktop(std::move(drives), Settings());
     QString title, text;
     expecting_dialog_ = true;
     when_dialog([&](QWidget* w) {

@@ -28,7 +28,7 @@ TEST(FullTextPanel, OccurrencesInBlueAndACrossedContextInRed) {
                                       {{"le", "chien", "."},
                                        {"un", "chat", "et", "le", "chat", "du", "voisin", "dort", ".", "Le", "chat", "."},
                                        {"chat", "."}});
-    Desktop desktop(drives);
+    Desktop desktop(drives, Settings());
     ASSERT_EQ(desktop.start(), Outcome::completed);
     WindowView& home = *desktop.front_end().view("Form1");
     when_dialog([&](QWidget* w) {

@@ -40,7 +40,7 @@ TEST(MetadataPanel, OpeningAnIndexShowsOneRowPerNameBesideNoCriterion) {
     build_exploration_index(FileSystem(drives), {(root / "corpus").string(), names},
                             (root / "corpus/LISTE_VRDN_INDEX").string(), true);
 
-    Desktop desktop(drives);
+    Desktop desktop(drives, Settings());
     ASSERT_EQ(desktop.start(), Outcome::completed);
     WindowView& home = *desktop.front_end().view("Form1");
     when_dialog([&](QWidget* w) {

@@ -17,7 +17,7 @@ TEST(QueryPanel, NewQueryShowsThePanelWithItsFieldsAndOptions) {
     fs::create_directories(root / "KELMORAN/kelmo_res");
     DriveTable drives;
     drives.map('c', root);
-    Desktop desktop(drives);
+    Desktop desktop(drives, Settings());
     ASSERT_EQ(desktop.start(), Outcome::completed);
     WindowView& home = *desktop.front_end().view("Form1");
     desktop.application().form1().query.smn_rq_Click();

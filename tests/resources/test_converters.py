@@ -130,7 +130,7 @@ class LexiconConverter(unittest.TestCase):
                     "belles,beau,RFP", "beaux,beau,RMP", "porte-monnaie,porte-monnaie,SMX",
                     "grand-mère,grand-mère,SFS", "aujourd’hui,aujourd’hui,A", "aujourd'hui,aujourd'hui,A",
                     "l’,le,DXS", "l',le,DXS", "l',le,P", "élève,élève,SWS", "œuvres,œuvre,SWP",
-                    "oeuvres,oeuvre,SWP", "coeur,coeur,SMS", "marie,marie,N", "paris,paris,N", "pas,pas,A",
+                    "oeuvres,œuvre,SWP", "coeur,cœur,SMS", "marie,marie,N", "paris,paris,N", "pas,pas,A",
                     "souris,souris,SFX", "est,être,V31", "été,être,VYMX", "macache,macache,A", "anti-,anti-,DIVERS",
                     "néo-,néo-,DIVERS"]
         for line in expected:
@@ -177,8 +177,11 @@ class LexiconConverter(unittest.TestCase):
         # The integration merges a finite code into an earlier one; a participle read first stays a
         # reading of its own, so "a fait" can still be told from "il fait".
         self.assertLess(self.lines.index("fait,faire,VYMS"), self.lines.index("fait,faire,V31"))
-        self.assertLess(self.lines.index("mange,manger,V11"), self.lines.index("mange,manger,V28"))
-        self.assertLess(self.lines.index("mange,manger,V28"), self.lines.index("mange,manger,V31"))
+        # A third person of the present comes first, then the imperative, merged into the persons 3 and 2.
+        self.assertLess(self.lines.index("mange,manger,V31"), self.lines.index("mange,manger,V28"))
+        self.assertLess(self.lines.index("mange,manger,V28"), self.lines.index("mange,manger,V11"))
+        # Without a third person the inflector's order stays.
+        self.assertLess(self.lines.index("mangeons,manger,V41"), self.lines.index("mangeons,manger,V48"))
 
     def test_verb_classes(self):
         lines = crlf_lines(self, os.path.join(self.out, convert_lexicon.VERB_CLASS_FILE))
@@ -275,6 +278,9 @@ class LexiconChoices(unittest.TestCase):
     def test_lemmas_and_readings_taken_from_the_lexicon_entries(self):
         conv = convert_lexicon.Converter()
         entries = [("tous", "tous", ":G:Di:m:p/*"), ("une", "une", ":G:Di:f:s/*"),
+                   ("la", "la", ":G:D:f:s/*"), ("la", "la", ":G:Oo:Ov:f:s/*"), ("ses", "ses", ":G:Dp:e:p/*"),
+                   ("cette", "cette", ":G:Dd:f:s/*"), ("celles", "celle", ":G:Od:f:p/*"),
+                   ("œil", "œil", ":N:m:s/*"),
                    ("paraissait", "paraître", ":V3ei_____a:Iq:3s/M"), ("paraissait", "paraitre", ":V3ei_____a:Iq:3s/R"),
                    ("naitre", "naitre", ":V3_i_n__e_:Y/R"), ("km", "m", ":N:m:i;S/*"), ("i", "i", ":N:m:i/*"),
                    ("Los", "Los", ":A:e:i#C/*"), ("Costa", "Costa", ":A:e:i/*"), ("XIXe", "XIXe", ":A:e:s;é/*"),
@@ -284,9 +290,12 @@ class LexiconChoices(unittest.TestCase):
         conv.settle()
         conv.add_supplement("chiffres romains", convert_lexicon.roman_entries({"I"}))
         conv.finish()
-        self.assertEqual(conv.lines, ["costa,costa,N", "i,i,U", "iides,iides,JFP", "km,km,SMX", "los,los,N",
-                                      "naitre,naitre,VF", "paraissait,paraître,V32", "tous,tout,DMP", "une,un,DFS",
-                                      "xixe,xixe,JXS"])
+        # The articles and the pronoun la under le, ses under son, cette under ce, celles under celui, as the
+        # dictionaries file them; the spelling with "oe" keeps the lemma œil.
+        self.assertEqual(conv.lines, ["celles,celui,P", "cette,ce,DFS", "costa,costa,N",
+                                      "i,i,U", "iides,iides,JFP", "km,km,SMX", "la,le,DFS", "la,le,P", "los,los,N",
+                                      "naitre,naitre,VF", "oeil,œil,SMS", "paraissait,paraître,V32", "ses,son,DXP",
+                                      "tous,tout,DMP", "une,un,DFS", "xixe,xixe,JXS", "œil,œil,SMS"])
 
 
     def test_proper_homographs_only_of_nouns(self):
@@ -298,6 +307,39 @@ class LexiconChoices(unittest.TestCase):
         # Petit is a noun and an adjective, Centre a verb form too, Lyon no common word: none gets the reading.
         self.assertEqual(conv.lines[5:], ["berger,berger,N"])
 
+    def test_feminine_nouns_under_their_own_lemma(self):
+        lines = ["actrice,acteur,SFS", "actrices,acteur,SFP", "acteur,acteur,SMS", "commune,commun,RFS",
+                 "communes,commun,RFP", "amie,ami,RFS", "cathédrale,cathédrale,SFS", "cathédrale,cathédral,JFS",
+                 "souris,souris,SFX", "fois,foi,SFP", "foi,foi,SFS"]
+        analyses = {"commune": ({"commune"}, {"commun"}), "communes": ({"commune"}, {"commun"}),
+                    "amie": ({"ami"}, {"ami"}), "cathédrale": ({"cathédrale"}, set())}
+        drop, add, own = convert_lexicon.feminine_noun_lines(lines, lambda forms: {f: analyses[f] for f in forms
+                                                                                   if f in analyses})
+        # A feminine noun always; a noun-adjective where the analyser has the noun as a word of its own (not
+        # amie, under ami); fois stays the plural of foi.
+        self.assertEqual(drop, {"actrice,acteur,SFS", "actrices,acteur,SFP", "commune,commun,RFS",
+                                "communes,commun,RFP"})
+        self.assertEqual(sorted(add), ["actrice,actrice,SFS", "actrices,actrice,SFP", "commune,commune,RFS",
+                                       "communes,commune,RFP"])
+        self.assertEqual(own, {"commune", "communes", "cathédrale"})
+
+    def test_plurals_filed_under_themselves_take_their_singular(self):
+        lines = ["yeux,yeux,SMP", "œil,œil,SMS", "vacances,vacances,SFP", "cieux,cieux,SMP", "gens,gens,SMP"]
+        analyses = {"yeux": ({"œil"}, set()), "vacances": ({"vacance"}, set()), "cieux": ({"ciel"}, set()),
+                    "gens": ({"gens"}, set())}
+        drop, add = convert_lexicon.irregular_plural_lines(lines, lambda forms: {f: analyses[f] for f in forms})
+        # The lexicon has no singular vacance or ciel here: only yeux moves.
+        self.assertEqual((drop, add), ({"yeux,yeux,SMP"}, ["yeux,œil,SMP"]))
+
+    def test_rare_verbs_leave_the_nouns_they_share_forms_with(self):
+        lines = ["chose,chose,SFS", "chose,choser,V31", "chosé,choser,VYMS", "chosé,chosé,JMS",
+                 "chosait,choser,V32", "place,place,SFS",
+                 "place,placer,V31", "placé,placer,VYMS", "placer,placer,VF", "sombre,sombre,JXS",
+                 "sombre,sombrer,V31", "sombra,sombrer,V33"]
+        frequencies = {"chose": 5000, "chosait": 1, "placé": 300, "placer": 100, "sombra": 19}
+        self.assertEqual(convert_lexicon.rare_verb_lines(lines, frequencies, threshold=20),
+                         {"chose,choser,V31", "sombre,sombrer,V31"})
+
     def test_a_feminine_noun_meets_the_adjective_of_another_lemma_second(self):
         # The integration joins the two into one noun-adjective analysis under the lemma it meets second.
         lines = ["maternelle,maternel,JFS", "maternelle,maternelle,SFS", "mater,mater,SMS",
@@ -307,6 +349,13 @@ class LexiconChoices(unittest.TestCase):
                          ["maternelle,maternelle,SFS", "maternelle,maternel,JFS", "mater,mater,SMS",
                           "nette,nette,SFS", "nette,net,JFS", "nette,netter,V11", "pomme,pomme,SFS",
                           "amie,ami,JFS", "amie,ami,SFS", "ourse,ours,JFS", "ourse,ourse,SWS"])
+        # A noun that is a word of its own comes second: the joined analysis keeps its lemma.
+        self.assertEqual(convert_lexicon.nouns_before_adjectives(
+            ["cathédrale,cathédral,JFS", "cathédrale,cathédrale,SFS"], {"cathédrale"}),
+            ["cathédrale,cathédral,JFS", "cathédrale,cathédrale,SFS"])
+        self.assertEqual(convert_lexicon.nouns_before_adjectives(
+            ["cathédrale,cathédral,JFS", "cathédrale,cathédrale,SFS"]),
+            ["cathédrale,cathédrale,SFS", "cathédrale,cathédral,JFS"])
 
 
 class CompoundConverter(unittest.TestCase):
@@ -446,6 +495,7 @@ class ResourceFolder(unittest.TestCase):
         t.write_lines(os.path.join(cls.staging, convert_lexicon.CONTRIBUTION_FILE), ["the,the,SMS", "chat,chat,SMS"])
         t.write_lines(os.path.join(cls.staging, convert_lexicon.VERB_CLASS_FILE), ["VERBE\tA\tB\tC", "aimer\tx\t\t"])
         t.write_lines(os.path.join(cls.staging, convert_lexicon.DIAERESIS_FILE), ["naïf", "Naïf"])
+        t.write_lines(os.path.join(cls.staging, convert_lexicon.NUMBER_WORDS_FILE), ["trois", "deux"])
         # Debian's word lists, reduced to a few entries: words, possessives, digits, a French form, a
         # character outside Windows-1252.
         cls.dict = os.path.join(SCRATCH, "dict")
@@ -487,6 +537,14 @@ class ResourceFolder(unittest.TestCase):
                 for line in lines:
                     self.assertEqual(len(line.split("\t")), fields, line)
 
+    def test_statistics_word_lists_are_written(self):
+        # Windows-1252 with CR LF; the function words of this lexicon are only the post-clitics.
+        self.assertIn("-il", self.util("outils_3.txt"))
+        self.assertEqual(self.util("outils_1.txt"), self.util("OUTILS.txt"))
+        self.assertEqual(self.util("outils_2.txt"), [])
+        self.assertEqual(len(self.util("dates.txt")), 19)
+        self.assertEqual(self.util("nombres.txt"), ["deux", "trois"])
+
     def test_context_entries_fit_their_tables(self):
         entries, vocabulary = {}, {}
         for name in ("preverb.txt", "prenom.txt", "prevernom.txt"):
@@ -500,8 +558,10 @@ class ResourceFolder(unittest.TestCase):
         self.assertLessEqual(max(len(v) for v in entries.values()), 800)
         self.assertLessEqual(max(len(v) for v in vocabulary.values()), 200)
         # An elided entry written out comes before the one its full form would make, and wins.
+        prenom = [line.split("\t")[0] for line in self.util("prenom.txt")]
+        self.assertLess(prenom.index("l'"), prenom.index("le"))
         prevernom = [line.split("\t")[0] for line in self.util("prevernom.txt")]
-        self.assertLess(prevernom.index("l'"), prevernom.index("le"))
+        self.assertLess(prevernom.index("de l'"), prevernom.index("de le"))
         self.assertEqual(self.util("preverb.txt")[0].split("\t")[0], "c'")
 
     def test_short_frequent_forms_and_abbreviations_are_stored_lower_cased(self):

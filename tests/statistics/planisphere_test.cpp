@@ -51,14 +51,19 @@ TEST(PlanisphereFile, MalformedFilesNameTheFileAndTheLine) {
         const char* name;
         std::string bytes;
         long line;
+        bool no_header;  // the failure says that the "&" header is missing
     };
+    // Bytes of no planisphere file: what a random file looks like, a line of it cut at TAB included.
+    const std::string random_bytes("\x8F\x03z\tQ\xE7\r\n\x11\x9C&/\t\t\x80\r\n&1/1\r\n");
     const Row rows[] = {
-        {"no header", item_line("a", "1"), 0},
-        {"fewer item lines than columns", "&3/0\r\n" + item_line("a", "1") + item_line("b", "1"), 3},
-        {"six fields", "&0/1\r\na\t1\t2\t3\t4\t5\r\n", 2},
-        {"non-numeric latitude", "&0/1\r\n" + item_line("a", "1", "x"), 2},
-        {"header without a number", "&x/1\r\n", 1},
-        {"an empty line is an item line", "&0/1\r\n\r\n" + item_line("a", "1"), 2},
+        {"no header", item_line("a", "1"), 1, true},
+        {"random bytes", random_bytes, 1, true},
+        {"only inertia lines", "***12,5\r\n###1\r\n", 0, true},
+        {"fewer item lines than columns", "&3/0\r\n" + item_line("a", "1") + item_line("b", "1"), 3, false},
+        {"six fields", "&0/1\r\na\t1\t2\t3\t4\t5\r\n", 2, false},
+        {"non-numeric latitude", "&0/1\r\n" + item_line("a", "1", "x"), 2, false},
+        {"header without a number", "&x/1\r\n", 1, false},
+        {"an empty line is an item line", "&0/1\r\n\r\n" + item_line("a", "1"), 2, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -68,6 +73,7 @@ TEST(PlanisphereFile, MalformedFilesNameTheFileAndTheLine) {
         } catch (const Failure& f) {
             EXPECT_EQ(f.file(), "P.txt");
             EXPECT_EQ(f.line(), r.line);
+            EXPECT_EQ(f.what_failed() == "en-tête de planisphère absent (ligne « & »)"_w, r.no_header) << f.what_failed();
         }
     }
 }

@@ -49,6 +49,9 @@ protected:
         root_ = fs::path(VIRDALON_SCRATCH) / (std::string(info->test_suite_name()) + "." + info->name());
         fs::remove_all(root_);
         fs::create_directories(root_);
+        // A test's settings are the file config/virdalon/settings.txt of its scratch folder (none until
+        // it writes one), never the user's.
+        headless_.settings = Settings(root_ / "config" / "virdalon" / "settings.txt");
     }
 
     // Maps `letter` to a folder of its own; with `resources`, that folder holds KELMORAN/kelmo_res.

@@ -252,6 +252,7 @@ void AfcCommands::run_projection_2() {
     form_.services.files.write_file(result.chemin, result.texte);
     form_.nb_colonnes = result.nb_colonnes;
     form_.classes_contribution = std::move(result.classes_contribution);
+    form_.services.dialogs.message(projection_written_message(result.chemin));
 }
 
 void AfcCommands::run_projection_3() {
@@ -276,6 +277,7 @@ void AfcCommands::run_projection_3() {
     }
     form_.services.files.write_file(result.chemin, result.texte);
     form_.nb_colonnes = result.nb_colonnes;
+    form_.services.dialogs.message(projection_written_message(result.chemin));
 }
 
 }  // namespace vd

@@ -36,7 +36,7 @@ std::vector<std::size_t> factor_order(std::string_view eigen_text, std::string_v
 
 // Rewrites an item file: header unchanged, then each line as its label followed by the values of the
 // factors in rank order, the first "." of each value turned into ","; lines joined by CR LF, the last
-// without one.
+// without one. Throws Failure naming `path` and the line for a line without one value per factor.
 std::string rewrite_item_file(std::string_view text, const std::vector<std::size_t>& order, std::string_view path);
 // The same into `out`, cleared first (its capacity is kept from one file to the next).
 void rewrite_item_file(std::string_view text, const std::vector<std::size_t>& order, std::string_view path,
@@ -44,8 +44,13 @@ void rewrite_item_file(std::string_view text, const std::vector<std::size_t>& or
 // Rewrites the eigenvalue file: header unchanged, lines in rank order with every "." turned into ",".
 std::string rewrite_eigen_file(std::string_view text, const std::vector<std::size_t>& order);
 
+// The same rewriting of `text`, a scratch buffer that it may change, as the result's bytes: in `text`
+// itself when every line ends with CR LF (as facmap writes them), else in `spare`.
+std::string_view rewrite_item_text(std::string& text, const std::vector<std::size_t>& order, std::string_view path,
+                                   std::string& spare);
+
 // Finalises the results in `folder` (ending with a separator). Every file is read and checked before
-// the first is written back.
+// the first is written back; each is read once.
 AfcFinalisation FINALISER_RESULTATS_AFC(const FileSystem& files, std::string_view folder);
 
 // Draws the graph and prints the statistics on the picture box.

@@ -3,27 +3,13 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/string_split.h"
 
 #include <cmath>
 
 namespace vd {
 
 namespace {
-
-// Clears and refills `out` with the pieces of `text` cut at TAB, empty pieces kept.
-void split_tabs(std::string_view text, std::vector<std::string_view>& out) {
-    out.clear();
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t tab = text.find('\t', start);
-        if (tab == std::string_view::npos) {
-            out.push_back(text.substr(start));
-            return;
-        }
-        out.push_back(text.substr(start, tab - start));
-        start = tab + 1;
-    }
-}
 
 std::string non_numeric_message(std::size_t row, std::size_t column) {
     return std::string("Votre matrice comporte des données non numériques, notamment à la ligne "_w) +
@@ -65,11 +51,10 @@ bool plain_decimal(std::string_view text) {
 // The largest count facmap takes, and the largest cell of the 32-bit table of counts.
 constexpr std::int64_t largest_count = 2147483647;
 
-struct Cell {
-    std::int64_t value = 0;
-    bool valid = false;
-    bool too_large = false;
-};
+// A cell that is not a count, kept in the table of counts, which are never negative; and one that is
+// a count too large for the table.
+constexpr std::int64_t not_a_count = -1;
+constexpr std::int64_t too_large_count = -2;
 
 }  // namespace
 
@@ -78,16 +63,16 @@ AfcPreparation PREPARER_AFC(std::string_view matrix_text) {
     std::vector<std::string_view> lines;
     split_lines(matrix_text, lines);
 
-    std::vector<std::string_view> pieces;
-    std::vector<std::string_view> column_labels;
+    StringSplit pieces;
+    StringSplit column_labels;
     if (!lines.empty()) {
         const std::size_t tab = lines[0].find('\t');
-        if (tab != std::string_view::npos) split_tabs(lines[0].substr(tab + 1), column_labels);
+        if (tab != std::string_view::npos) DECOUPER_CHAINE(lines[0].substr(tab + 1), "\t", column_labels);
     }
     const std::size_t m = column_labels.size();
 
     // Cells, row by row; a missing or extra cell counts as a cell that is not a number, at its place.
-    std::vector<Cell> cells;
+    std::vector<std::int64_t> cells;
     cells.reserve(lines.size() * m);
     std::vector<std::string_view> row_labels;
     struct BadCell {
@@ -100,31 +85,23 @@ AfcPreparation PREPARER_AFC(std::string_view matrix_text) {
         const std::size_t row = row_labels.size() + 1;
         const std::size_t tab = line.find('\t');
         row_labels.push_back(line.substr(0, tab));
-        if (tab == std::string_view::npos) pieces.clear();
-        else split_tabs(line.substr(tab + 1), pieces);
+        if (tab == std::string_view::npos) DECOUPER_SANS_VIDES(std::string_view{}, "\t", pieces);
+        else DECOUPER_CHAINE(line.substr(tab + 1), "\t", pieces);
         for (std::size_t j = 0; j < m; ++j) {
-            Cell cell;
+            std::int64_t cell = not_a_count;
             if (j < pieces.size()) {
                 if (const auto plain = plain_count(pieces[j])) {
-                    cell.value = *plain;
-                    cell.valid = true;
+                    cell = *plain;
                 } else if (plain_decimal(pieces[j])) {
                     // Nothing only for a number beyond the range of a double.
                     const auto number = parse_number(pieces[j]);
                     const auto whole = number ? round_to_whole(*number) : std::nullopt;
-                    if (whole && *whole >= 0) {
-                        cell.value = *whole;
-                        cell.valid = true;
-                    } else {
-                        cell.too_large = number ? *number > 0 : !pieces[j].starts_with('-');
-                    }
+                    if (whole && *whole >= 0) cell = *whole;
+                    else if (number ? *number > 0 : !pieces[j].starts_with('-')) cell = too_large_count;
                 }
-                if (cell.valid && cell.value > largest_count) {
-                    cell.valid = false;
-                    cell.too_large = true;
-                }
+                if (cell > largest_count) cell = too_large_count;
             }
-            if (!cell.valid && !first_bad) first_bad = BadCell{row, j + 1, cell.too_large};
+            if (cell < 0 && !first_bad) first_bad = BadCell{row, j + 1, cell == too_large_count};
             cells.push_back(cell);
         }
         if (pieces.size() > m && !first_bad) first_bad = BadCell{row, m + 1, false};
@@ -147,8 +124,8 @@ AfcPreparation PREPARER_AFC(std::string_view matrix_text) {
     std::vector<std::int64_t> column_totals(m, 0);
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = 0; j < m; ++j) {
-            row_totals[i] += cells[i * m + j].value;
-            column_totals[j] += cells[i * m + j].value;
+            row_totals[i] += cells[i * m + j];
+            column_totals[j] += cells[i * m + j];
         }
     std::int64_t total = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -181,7 +158,7 @@ AfcPreparation PREPARER_AFC(std::string_view matrix_text) {
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = 0; j < m; ++j) {
             const double expected = static_cast<double>(row_totals[i]) * static_cast<double>(column_totals[j]) / grand;
-            const double d = static_cast<double>(cells[i * m + j].value) - expected;
+            const double d = static_cast<double>(cells[i * m + j]) - expected;
             chi2 += d * d / expected;
         }
     result.stats = format_whole(total) + "\r\n" + format_double(chi2) + "\r\n" +
@@ -195,7 +172,7 @@ AfcPreparation PREPARER_AFC(std::string_view matrix_text) {
             t += column_labels[j];
             for (std::size_t i = 0; i < n; ++i) {
                 t += '\t';
-                append_whole(t, cells[i * m + j].value);
+                append_whole(t, cells[i * m + j]);
             }
             t += "\r\n";
         }

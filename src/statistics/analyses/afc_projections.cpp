@@ -3,6 +3,7 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/string_split.h"
 
 #include <cmath>
 #include <numbers>
@@ -10,20 +11,6 @@
 namespace vd {
 
 namespace {
-
-void split_tabs(std::string_view text, std::vector<std::string_view>& out) {
-    out.clear();
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t tab = text.find('\t', start);
-        if (tab == std::string_view::npos) {
-            out.push_back(text.substr(start));
-            return;
-        }
-        out.push_back(text.substr(start, tab - start));
-        start = tab + 1;
-    }
-}
 
 std::string first_point_as_comma(std::string_view value) {
     std::string out(value);
@@ -49,10 +36,10 @@ double read_value(std::string_view text, const std::string& path, std::size_t li
 std::vector<std::string> inertia_texts(const FileSystem& files, std::string_view folder) {
     const std::string path = std::string(folder) + "/eigen.txt";
     std::vector<std::string> texts;
-    std::vector<std::string_view> fields;
+    StringSplit fields;
     const std::vector<std::string> lines = lines_after_header(files, path);
     for (const std::string& line : lines) {
-        split_tabs(line, fields);
+        DECOUPER_CHAINE(line, "\t", fields);
         texts.push_back(fields.size() > 2 ? first_point_as_comma(fields[2]) : std::string());
     }
     return texts;
@@ -87,6 +74,10 @@ std::optional<int> parse_factor(std::string_view text) {
     return n;
 }
 
+std::string projection_written_message(std::string_view chemin) {
+    return std::string("Fichier de projection écrit : "_w) + std::string(chemin);
+}
+
 std::string missing_factor_message() {
     return std::string("Vous avez choisi un facteur qui n'existe pas dans les limites de la matrice analysée"_w);
 }
@@ -116,12 +107,12 @@ ProjectionResult PROJECTION_2_FACTEURS(const FileSystem& files, const Projection
     std::vector<std::string> coordinates;
     std::vector<std::string> labels;
     std::vector<std::array<double, 2>> contributions;
-    std::vector<std::string_view> fields;
+    StringSplit fields;
     // False when a coordinates line lacks one of the factors.
     const auto read_side = [&](const std::string& path, std::string_view contribution_name) -> bool {
         const std::size_t first = coordinates.size();
         for (std::string& line : lines_after_header(files, path)) {
-            split_tabs(line, fields);
+            DECOUPER_CHAINE(line, "\t", fields);
             if (static_cast<std::size_t>(std::max(a1, a2)) > fields.size() - 1) return false;
             coordinates.push_back(std::move(line));
         }
@@ -130,7 +121,7 @@ ProjectionResult PROJECTION_2_FACTEURS(const FileSystem& files, const Projection
         if (lines.size() < coordinates.size() - first)
             throw Failure(std::string("moins de lignes de contributions que de coordonnées"_w), cpath);
         for (std::size_t k = 0; k < coordinates.size() - first; ++k) {
-            split_tabs(lines[k], fields);
+            DECOUPER_CHAINE(lines[k], "\t", fields);
             if (static_cast<std::size_t>(std::max(a1, a2)) >= fields.size())
                 throw Failure(std::string("contribution absente"_w), cpath, static_cast<long>(k + 2));
             labels.emplace_back(fields[0]);
@@ -153,7 +144,7 @@ ProjectionResult PROJECTION_2_FACTEURS(const FileSystem& files, const Projection
     std::vector<double> x(n), y(n);
     double a = 0;
     for (std::size_t k = 0; k < n; ++k) {
-        split_tabs(coordinates[k], fields);
+        DECOUPER_CHAINE(coordinates[k], "\t", fields);
         x[k] = round_half_even(read_value(fields[static_cast<std::size_t>(a1)], chosen, k + 2) * 1000);
         y[k] = round_half_even(read_value(fields[static_cast<std::size_t>(a2)], chosen, k + 2) * 1000);
         a = std::max(a, std::fabs(x[k]));
@@ -239,7 +230,7 @@ ProjectionResult PROJECTION_3_FACTEURS(const FileSystem& files, const Projection
         std::array<double, 3> contrib{};
     };
     std::vector<Item> items;
-    std::vector<std::string_view> fields;
+    StringSplit fields;
     const int factors[3] = {a1, a2, a3};
     const int highest = std::max({a1, a2, a3});
     // Fields numbered from 1 after the label; with two equal factor numbers only the first of the
@@ -247,8 +238,8 @@ ProjectionResult PROJECTION_3_FACTEURS(const FileSystem& files, const Projection
     const auto values = [&](const std::string& line, std::array<double, 3>& out, const std::string& path,
                             std::size_t line_number) -> bool {
         const std::size_t tab = line.find('\t');
-        if (tab == std::string::npos) fields.clear();
-        else split_tabs(std::string_view(line).substr(tab + 1), fields);
+        if (tab == std::string::npos) DECOUPER_SANS_VIDES(std::string_view{}, "\t", fields);
+        else DECOUPER_CHAINE(std::string_view(line).substr(tab + 1), "\t", fields);
         if (static_cast<std::size_t>(highest) > fields.size()) return false;
         out = {0, 0, 0};
         for (std::size_t i = 1; i <= fields.size(); ++i) {

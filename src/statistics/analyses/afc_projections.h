@@ -34,6 +34,9 @@ struct ProjectionResult {
 
 inline constexpr std::string_view empty_factor_field_message = "L'un des champs de saisie des facteurs est vide.";
 
+// What the user is told once a projection file is written: where it went.
+std::string projection_written_message(std::string_view chemin);
+
 // A factor number typed in the panel: a whole number from 1; nothing otherwise.
 std::optional<int> parse_factor(std::string_view text);
 // The message for a factor that is not a whole number from 1 or that a coordinates line lacks.

@@ -76,8 +76,6 @@ void ReleveCommands::MACRO_DISTRIBUTION() {
         dialogs.message(missing_corpus_folder(corpus));
         throw ApplicationEnd{};
     }
-    const std::string dossier = corpus + "/AFC_MACRO/" + stamp;
-    services.files.create_folder(dossier);
     const auto cle = dialogs.input("Clé de variable colonnes ?"_w, "CLE ?");
     if (!cle) return;
     std::optional<DateRange> date;
@@ -97,10 +95,13 @@ void ReleveCommands::MACRO_DISTRIBUTION() {
     const std::vector<std::string> items_lignes = read_items(*row_file);
     const MacroInput input{corpus, form_.tab_liste, items_lignes, *cle, date, seuil_ecretage, seuil_specificite};
     const MacroCounts counts = count_macro_distribution(services.files, input);
-    if (const auto refusal = macro_refusal(counts)) {
+    if (const auto refusal = macro_refusal(counts, *cle)) {
         dialogs.message(*refusal);
         return;
     }
+    // The result folder is made only for results to go in.
+    const std::string dossier = corpus + "/AFC_MACRO/" + stamp;
+    services.files.create_folder(dossier);
     write_macro_distribution(services.files, dossier, input, counts);
     show_end(heure_debut, false);
 }
@@ -123,7 +124,6 @@ void ReleveCommands::MICRO_DISTRIBUTION() {
     }
     if (!form_.choose_list()) return;
     const std::string& corpus = form_.dossier_corpus;
-    services.files.create_folder(corpus + "/AFC_MICRO");
     if (!services.files.folder_exists(corpus + "/SORVEN_TT")) {
         dialogs.message(missing_corpus_folder(corpus));
         throw ApplicationEnd{};
@@ -149,7 +149,6 @@ void ReleveCommands::MICRO_DISTRIBUTION() {
                        : as_file_name(*typed);
     if (nom_matrice == "." || nom_matrice == "..") throw Failure(std::string("nom de matrice refusé"_w), *typed);
     const std::string dossier = corpus + "/AFC_MICRO/" + nom_matrice;
-    services.files.create_folder(dossier);
 
     const auto heure_debut = services.clock.monotonic();
     ControlRef progress_box = form_.window.control("BO1_P1");
@@ -160,10 +159,12 @@ void ReleveCommands::MICRO_DISTRIBUTION() {
                            seuil_forts};
     MicroCounts counts = count_micro_distribution(services.files, input);
     progress_box.hide();
-    if (counts.total_general == 0) {
-        dialogs.message("Aucune cooccurrence n'a été relevée : les écarts réduits ne peuvent être calculés."_w);
+    if (const auto refusal = micro_refusal(counts, critere)) {
+        dialogs.message(*refusal);
         return;
     }
+    // The result folder is made only for results to go in.
+    services.files.create_folder(dossier);
     write_micro_distribution(services.files, dossier, input, counts);
     show_end(heure_debut, true);
 }

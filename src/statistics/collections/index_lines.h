@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace vd {
 
@@ -42,5 +43,20 @@ void for_each_index_line(std::string_view contents, OnLine&& on_line) {
 // otherwise.
 std::int32_t index_count(const IndexLine& line, std::string_view file);
 
+// What a relevé that reads per-text index files found before it wrote anything.
+enum class ReleveOutcome {
+    written,      // the results are written
+    not_indexed,  // no SORVEN_TT/LEXINDEX folder
+    no_lemmas,    // a lemma level asked of index files whose words carry no lemma
+};
+
+// Whether the word tags of the index files at `paths` carry lemmas: true as soon as one has an l=
+// value (reading stops there), and true when no file holds a word line (an empty corpus); false
+// when every word tag lacks one, as the index files of a segmentation do until "Réindexer" rewrites
+// them from the tagged texts. Throws Failure for a missing file.
+bool index_carries_lemmas(const FileSystem& files, const std::vector<std::string>& paths);
+
+inline constexpr std::string_view message_sans_lemmes =
+    "L'index ne porte aucun lemme : lancez « Réindexer » puis « Indexer »."_w;
 
 }  // namespace vd

@@ -52,26 +52,19 @@ struct EntryLine {
     std::int32_t frequency;
 };
 
-// A "TOTAL_" file read back: item TAB frequency lines, in file order.
-struct TotalLine {
-    std::string_view text;  // the whole line without its CR LF
-    std::int64_t frequency;
-};
+}  // namespace
 
 std::vector<TotalLine> total_lines(std::string_view total) {
     std::vector<TotalLine> lines;
-    std::size_t start = 0;
-    while (start < total.size()) {
-        const std::size_t end = total.find("\r\n", start);
-        const std::string_view line = total.substr(start, end - start);
-        const std::string_view f = line.substr(line.find('\t') + 1);
+    std::vector<std::string_view> texts;
+    split_lines(total, texts);
+    for (const std::string_view line : texts) {
+        const std::size_t tab = line.find('\t');
+        const std::string_view f = tab == std::string_view::npos ? std::string_view{} : line.substr(tab + 1);
         lines.push_back({line, parse_whole(f).value_or(0)});
-        start = end + 2;
     }
     return lines;
 }
-
-}  // namespace
 
 std::string grand_lexique_folder(std::string_view dossier_corpus, std::string_view texte_horodatage) {
     return std::string(dossier_corpus) + "/LEXIQUES/TG_LEXIQUE_" + std::string(texte_horodatage);
@@ -116,7 +109,6 @@ std::vector<GrandLexiqueFile> grand_lexique_files(const FileSystem& files, const
     lexicon.clear();
 
     // Phase 2: merge passes until no line is left.
-    const bool lemmes = niveau == NiveauReleve::lemmes;
     std::vector<std::string> totals;
     SortedLexicon sorted;
     std::vector<EntryLine> kept;
@@ -145,7 +137,8 @@ std::vector<GrandLexiqueFile> grand_lexique_files(const FileSystem& files, const
             entry.swap(kept);
         }
         if (nb_lignes == 0) break;
-        write_sorted_lexicon(batch, corpus_lexicon_top, lemmes, sorted);
+        // Items holding "|" (the ambiguous lemmas of level 2) go to no "TOTAL_" file, at any level.
+        write_sorted_lexicon(batch, corpus_lexicon_top, true, sorted);
         totals.push_back(std::move(sorted.texte));
     }
 
@@ -205,20 +198,24 @@ std::vector<GrandLexiqueFile> grand_lexique_files(const FileSystem& files, const
     return out;
 }
 
-bool RELEVE_GRAND_LEXIQUE(const FileSystem& files, const GrandLexiqueInput& input, ReleveProgress& progress) {
+ReleveOutcome RELEVE_GRAND_LEXIQUE(const FileSystem& files, const GrandLexiqueInput& input, ReleveProgress& progress) {
     require_list_names(input.tab_liste, input.dossier_corpus);
     const std::string folder = grand_lexique_folder(input.dossier_corpus, input.texte_horodatage);
     if (files.folder_exists(folder)) throw Failure(std::string("dossier de relevé déjà présent"_w), folder);
-    files.create_folder(folder);
     const std::string dossier_travail = std::string(input.dossier_corpus) + "/SORVEN_TT/LEXINDEX/";
-    if (!files.folder_exists(dossier_travail)) return false;
-    progress.show();
+    if (!files.folder_exists(dossier_travail)) {
+        files.create_folder(folder);
+        return ReleveOutcome::not_indexed;
+    }
     std::vector<std::string> paths;
     paths.reserve(input.tab_liste.size());
     for (const std::string& entry : input.tab_liste) paths.push_back(dossier_travail + entry + ".txt");
+    if (input.niveau == NiveauReleve::lemmes && !index_carries_lemmas(files, paths)) return ReleveOutcome::no_lemmas;
+    files.create_folder(folder);
+    progress.show();
     for (const GrandLexiqueFile& file : grand_lexique_files(files, paths, input.niveau, input.postclitiques, progress))
         files.write_file(folder + "/" + file.name, file.contents);
-    return true;
+    return ReleveOutcome::written;
 }
 
 }  // namespace vd

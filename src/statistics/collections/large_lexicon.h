@@ -7,11 +7,13 @@
 // The passes run in memory, but every file is what passes over per-entry files on disk would give:
 // a line met after the batch closed waits, in its entry's order, for a later pass.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/files.h"
+#include "statistics/collections/index_lines.h"
 #include "statistics/collections/lexicon_keys.h"
 #include "statistics/collections/releve_progress.h"
 
@@ -31,10 +33,19 @@ inline constexpr std::size_t batch_bucket_limit = 5000;
 // The run folder "LEXIQUES/TG_LEXIQUE_" + stamp of the corpus folder.
 std::string grand_lexique_folder(std::string_view dossier_corpus, std::string_view texte_horodatage);
 
-// Throws Failure naming the run folder when it exists already (nothing written). Otherwise creates
-// it (and LEXIQUES), and returns false when SORVEN_TT/LEXINDEX is missing; else writes "DEFI_<s>.txt",
-// "SYNTHESE.txt", "MEMO.txt" and "CONTROLE.txt" in it and returns true.
-bool RELEVE_GRAND_LEXIQUE(const FileSystem& files, const GrandLexiqueInput& input, ReleveProgress& progress);
+// Throws Failure naming the run folder when it exists already (nothing written). When
+// SORVEN_TT/LEXINDEX is missing, creates the run folder (and LEXIQUES) and writes nothing else; at
+// level 2, when the index files' words carry no lemma, writes nothing. Otherwise writes
+// "DEFI_<s>.txt", "SYNTHESE.txt", "MEMO.txt" and "CONTROLE.txt" in the run folder.
+ReleveOutcome RELEVE_GRAND_LEXIQUE(const FileSystem& files, const GrandLexiqueInput& input, ReleveProgress& progress);
+
+// A "TOTAL_" text read back: its item TAB frequency lines in order (a last line without CR LF
+// included), each with its frequency (0 when it is not a whole number).
+struct TotalLine {
+    std::string_view text;  // the whole line without its line end
+    std::int64_t frequency;
+};
+std::vector<TotalLine> total_lines(std::string_view total);
 
 // The files of the run folder, as the relevé writes them: name and contents.
 struct GrandLexiqueFile {

@@ -44,28 +44,39 @@ ReleveLexiqueResult RELEVE_LEXIQUE(const FileSystem& files, const ReleveLexiqueI
     files.create_folder(dossier_resultats);
     ReleveLexiqueResult result;
     if (!files.folder_exists(dossier_travail)) {
-        result.indexed = false;
+        result.outcome = ReleveOutcome::not_indexed;
+        return result;
+    }
+    std::vector<std::string> paths;
+    paths.reserve(input.tab_liste.size());
+    for (const std::string& entry : input.tab_liste) paths.push_back(dossier_travail + entry + ".txt");
+    const bool lemmes = input.niveau == NiveauReleve::lemmes;
+    if (lemmes && !index_carries_lemmas(files, paths)) {
+        result.outcome = ReleveOutcome::no_lemmas;
         return result;
     }
     progress.show();
     LexiqueSeaux lexicon;
-    const std::size_t total = input.tab_liste.size();
-    for (std::size_t i = 0; i < total; ++i) {
-        progress.entry(i + 1, total);
-        const std::string nom_fichier = dossier_travail + input.tab_liste[i] + ".txt";
-        const LexiconCounts counts = CUMULER_LEXIQUE_TEXTE(nom_fichier, files.read_file(nom_fichier), input.niveau,
-                                                           input.postclitiques, lexicon);
+    std::string contents;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        progress.entry(i + 1, paths.size());
+        files.read_file_into(paths[i], contents);
+        const LexiconCounts counts =
+            CUMULER_LEXIQUE_TEXTE(paths[i], contents, input.niveau, input.postclitiques, lexicon);
         result.nb_occurrences += counts.nb_occurrences;
     }
 
-    const bool lemmes = input.niveau == NiveauReleve::lemmes;
     SortedLexicon sorted;
-    write_sorted_lexicon(lexicon, corpus_lexicon_top, lemmes, sorted);
+    write_sorted_lexicon(lexicon, corpus_lexicon_top, true, sorted);
     const std::string stamp(input.texte_horodatage);
     files.write_file(dossier_resultats + "/" + std::string(lexicon_prefix(input.niveau)) + stamp + ".txt", sorted.texte);
-    if (lemmes) files.write_file(dossier_resultats + "/LEMMES_AMB" + stamp + ".txt", sorted.held_back);
-    result.nb_vocables = sorted.counts.nb_vocables;
-    result.nb_ambigus = sorted.nb_held_back;
+    if (lemmes) {
+        files.write_file(dossier_resultats + "/LEMMES_AMB" + stamp + ".txt", sorted.held_back);
+        result.nb_vocables = sorted.counts.nb_vocables;
+        result.nb_ambigus = sorted.nb_held_back;
+    } else {
+        result.nb_vocables = sorted.counts.nb_vocables + sorted.nb_held_back;
+    }
 
     std::string memo = "N = ";
     append_whole(memo, result.nb_occurrences);

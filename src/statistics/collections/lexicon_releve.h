@@ -9,6 +9,7 @@
 
 #include "platform/files.h"
 #include "platform/text.h"
+#include "statistics/collections/index_lines.h"
 #include "statistics/collections/lexicon_keys.h"
 #include "statistics/collections/releve_progress.h"
 #include "toolkit/bucket_lexicon.h"
@@ -24,16 +25,18 @@ struct ReleveLexiqueInput {
 };
 
 struct ReleveLexiqueResult {
-    bool indexed = true;             // false: no SORVEN_TT/LEXINDEX folder, nothing written
+    ReleveOutcome outcome = ReleveOutcome::written;  // nothing is written unless `written`
     std::int64_t nb_occurrences = 0;  // N, every occurrence counted
-    std::int64_t nb_vocables = 0;     // V, the items of the lexicon
+    std::int64_t nb_vocables = 0;     // V: at level 2 the unambiguous lemmas, else every item
     std::int64_t nb_ambigus = 0;      // V2, the ambiguous lemmas (level 2)
 };
 
-// Creates LEXIQUES when absent, then, when SORVEN_TT/LEXINDEX exists, reads the index file of each
-// entry and writes the lexicon of the level ("FORMES_MIN_", "FORMES_TYP_", "LEMMES_" or "NP", then
-// the stamp and ".txt"; at level 2 also "LEMMES_AMB" with the ambiguous lemmas) and its memo
-// "MEMO_" + stamp + ".txt". Throws Failure for a missing index file or an unreadable count.
+// Creates LEXIQUES when absent, then, when SORVEN_TT/LEXINDEX exists (and, at level 2, its words
+// carry lemmas), reads the index file of each entry and writes the lexicon of the level
+// ("FORMES_MIN_", "FORMES_TYP_", "LEMMES_" or "NP", then the stamp and ".txt"; at level 2 also
+// "LEMMES_AMB" with the ambiguous lemmas) and its memo "MEMO_" + stamp + ".txt". Items holding "|"
+// go to no lexicon file: at level 2 they are the ambiguous lemmas; at the other levels they count
+// in N and V all the same. Throws Failure for a missing index file or an unreadable count.
 ReleveLexiqueResult RELEVE_LEXIQUE(const FileSystem& files, const ReleveLexiqueInput& input,
                                    ReleveProgress& progress);
 

@@ -151,7 +151,10 @@ MacroCounts count_macro_distribution(const FileSystem& files, const MacroInput& 
     return counts;
 }
 
-std::optional<std::string> macro_refusal(const MacroCounts& counts) {
+std::optional<std::string> macro_refusal(const MacroCounts& counts, std::string_view cle_colonnes) {
+    if (counts.items_colonnes.empty())
+        return std::string("La clé "_w) + std::string(cle_colonnes) +
+               std::string(" ne figure dans aucun en-tête de texte : la macro-distribution n'a aucune colonne."_w);
     std::int64_t n = 0;
     std::vector<std::int64_t> column_totals(counts.items_colonnes.size(), 0);
     for (const auto& row : counts.matrice_comptes)

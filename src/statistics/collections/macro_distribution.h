@@ -50,8 +50,9 @@ struct MacroCounts {
 // ending with the key counts in no column. Throws Failure for a missing file or a malformed line.
 MacroCounts count_macro_distribution(const FileSystem& files, const MacroInput& input);
 
-// Why no deviation can be computed from `counts`, or nothing when they can.
-std::optional<std::string> macro_refusal(const MacroCounts& counts);
+// Why nothing can be written from `counts`, or nothing when everything can: no text header holds
+// the key `cle_colonnes` (no column), no row item occurs, or one column holds every occurrence.
+std::optional<std::string> macro_refusal(const MacroCounts& counts, std::string_view cle_colonnes);
 
 // One cell of the deviations: z = (m - E) / sigma rounded to 2 decimals, with E = R x C / N and the
 // binomial sigma; 0 when E is 0. The clipped count: above c, E + c x sigma; below -c, E - c x root

@@ -5,6 +5,7 @@
 
 #include "platform/failure.h"
 #include "platform/numbers.h"
+#include "platform/text.h"
 #include "statistics/collections/matrix_file.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/tagged_line_split.h"
@@ -99,6 +100,7 @@ MicroCounts count_micro_distribution(const FileSystem& files, const MicroInput& 
         for (std::string_view line : lines) {
             if (line.starts_with(header_mark)) {
                 selected = input.critere.empty() || line.find(input.critere) != std::string_view::npos;
+                if (selected) ++counts.textes_selectionnes;
                 continue;
             }
             if (!selected || line.empty()) continue;
@@ -106,6 +108,15 @@ MicroCounts count_micro_distribution(const FileSystem& files, const MicroInput& 
         }
     }
     return counts;
+}
+
+std::optional<std::string> micro_refusal(const MicroCounts& counts, std::string_view critere) {
+    if (counts.textes_selectionnes == 0 && !critere.empty())
+        return std::string("Le critère "_w) + std::string(critere) +
+               std::string(" ne figure dans aucun en-tête de texte : aucun texte n'est sélectionné."_w);
+    if (counts.total_general == 0)
+        return std::string("Aucune cooccurrence n'a été relevée : les écarts réduits ne peuvent être calculés."_w);
+    return std::nullopt;
 }
 
 MicroCell micro_cell(std::int64_t m, double e, double c) {

@@ -5,6 +5,7 @@
 // strong deviations, written to AFC_MICRO/<name>/.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -34,6 +35,7 @@ struct MicroCounts {
     std::vector<std::vector<std::int64_t>> matrice_comptes;  // [pivot][column]
     std::vector<std::int64_t> totaux_lignes, totaux_colonnes;
     std::int64_t total_general = 0;
+    std::int64_t textes_selectionnes = 0;  // header lines that selected their text
 };
 
 // The sentence ends of the window: a form that occurs anywhere in "?|.|!|" and the plus-minus sign.
@@ -64,6 +66,10 @@ private:
 
 // Reads the tagged text of every entry and counts the co-occurrences of the selected texts.
 MicroCounts count_micro_distribution(const FileSystem& files, const MicroInput& input);
+
+// Why nothing can be written from `counts`, or nothing when everything can: no text header holds
+// the criterion, or no co-occurrence was counted.
+std::optional<std::string> micro_refusal(const MicroCounts& counts, std::string_view critere);
 
 // One cell: with E > 0, z = (m - E) / root of E rounded to 2 decimals; clipped above c to
 // E + c x root of E, below -c to E - c x root of E but 1 at least; damped to ten times the point

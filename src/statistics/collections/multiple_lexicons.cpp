@@ -30,29 +30,37 @@ std::string_view multiple_lexicon_suffix(NiveauReleve niveau) {
     return "";
 }
 
-bool RELEVE_LEXIQUES_MULTIPLES(const FileSystem& files, std::string_view dossier_corpus,
-                               const std::vector<std::string>& tab_liste, NiveauReleve niveau,
-                               ReleveProgress& progress) {
+ReleveOutcome RELEVE_LEXIQUES_MULTIPLES(const FileSystem& files, std::string_view dossier_corpus,
+                                        const std::vector<std::string>& tab_liste, NiveauReleve niveau,
+                                        ReleveProgress& progress) {
     require_list_names(tab_liste, dossier_corpus);
     const std::string corpus(dossier_corpus);
     const std::string dossier_resultats = corpus + "/LEXIQUES_MULTIPLES";
     const std::string dossier_travail = corpus + "/SORVEN_TT/LEXINDEX/";
     files.create_folder(dossier_resultats);
-    if (!files.folder_exists(dossier_travail)) return false;
+    if (!files.folder_exists(dossier_travail)) return ReleveOutcome::not_indexed;
+    // The partition files of each entry, all named before the first is read.
+    std::vector<std::vector<std::string>> partitions(tab_liste.size());
+    std::vector<std::string> all;
+    for (std::size_t i = 0; i < tab_liste.size(); ++i) {
+        const std::string entry_folder = dossier_travail + tab_liste[i] + "/";
+        const long long k = partition_count(files, entry_folder + "NOMBRE_PARTITIONS.txt");
+        for (long long p = 1; p <= k; ++p) partitions[i].push_back(entry_folder + format_whole(p) + ".txt");
+        all.insert(all.end(), partitions[i].begin(), partitions[i].end());
+    }
+    if (niveau == NiveauReleve::lemmes && !index_carries_lemmas(files, all)) return ReleveOutcome::no_lemmas;
     progress.show();
     LexiqueSeaux lexicon;
     SortedLexicon sorted;
     std::string key;
+    std::string contents;
+    std::vector<std::string_view> lines;
     for (std::size_t i = 0; i < tab_liste.size(); ++i) {
         lexicon.clear();
         progress.entry(i + 1, tab_liste.size());
-        const std::string entry_folder = dossier_travail + tab_liste[i] + "/";
-        const long long k = partition_count(files, entry_folder + "NOMBRE_PARTITIONS.txt");
-        for (long long p = 1; p <= k; ++p) {
-            const std::string nom_fichier = entry_folder + format_whole(p) + ".txt";
-            const std::string contents = files.read_file(nom_fichier);
+        for (const std::string& nom_fichier : partitions[i]) {
+            files.read_file_into(nom_fichier, contents);
             // Partition files hold no separator line; the reader skips only empty lines here.
-            std::vector<std::string_view> lines;
             split_lines(contents, lines);
             for (std::size_t n = 0; n < lines.size(); ++n) {
                 const std::string_view line = lines[n];
@@ -72,7 +80,7 @@ bool RELEVE_LEXIQUES_MULTIPLES(const FileSystem& files, std::string_view dossier
         files.write_file(dossier_resultats + "/" + tab_liste[i] + std::string(multiple_lexicon_suffix(niveau)),
                          sorted.texte);
     }
-    return true;
+    return ReleveOutcome::written;
 }
 
 }  // namespace vd

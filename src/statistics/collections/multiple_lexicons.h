@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "statistics/collections/index_lines.h"
 #include "statistics/collections/lexicon_keys.h"
 #include "statistics/collections/releve_progress.h"
 
@@ -17,10 +18,11 @@ namespace vd {
 // "_LEMMES.txt", "_NP.txt".
 std::string_view multiple_lexicon_suffix(NiveauReleve niveau);
 
-// Creates LEXIQUES_MULTIPLES when absent; false when SORVEN_TT/LEXINDEX is missing (nothing more
-// done). Otherwise writes each entry's lexicon, its items of frequency above 100,000 first. Throws
-// Failure for a missing or unreadable partition count, a missing partition file or a malformed line.
-bool RELEVE_LEXIQUES_MULTIPLES(const FileSystem& files, std::string_view dossier_corpus,
+// Creates LEXIQUES_MULTIPLES when absent; nothing more when SORVEN_TT/LEXINDEX is missing, or at
+// level 2 when no word of the partition files carries a lemma. Otherwise writes each entry's
+// lexicon, its items of frequency above 100,000 first. Throws Failure for a missing or unreadable
+// partition count, a missing partition file or a malformed line.
+ReleveOutcome RELEVE_LEXIQUES_MULTIPLES(const FileSystem& files, std::string_view dossier_corpus,
                                const std::vector<std::string>& tab_liste, NiveauReleve niveau,
                                ReleveProgress& progress);
 

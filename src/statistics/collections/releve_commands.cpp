@@ -19,6 +19,11 @@ namespace vd {
 
 namespace {
 
+// What a relevé that wrote nothing says.
+std::string_view outcome_message(ReleveOutcome outcome) {
+    return outcome == ReleveOutcome::no_lemmas ? message_sans_lemmes : message_non_indexe;
+}
+
 bool only_digits(std::string_view text) {
     for (char c : text)
         if (c < '0' || c > '9') return false;
@@ -119,8 +124,8 @@ void ReleveCommands::run_lexicon() {
                        {form_.dossier_corpus, form_.tab_liste, niveau_releve_,
                         postclitiques ? &*postclitiques : nullptr, stamp},
                        progress);
-    if (!result.indexed) {
-        services.dialogs.message(message_non_indexe);
+    if (result.outcome != ReleveOutcome::written) {
+        services.dialogs.message(outcome_message(result.outcome));
         return;
     }
     ControlRef box = form_.window.control("BO1_P4");
@@ -145,10 +150,10 @@ void ReleveCommands::run_large_lexicon() {
     const std::string stamp = HORODATAGE_COURT(services.clock);
     const auto heure_debut = services.clock.monotonic();
     PanelProgress progress(form_.window);
-    if (!RELEVE_GRAND_LEXIQUE(services.files,
-                              {form_.dossier_corpus, form_.tab_liste, niveau_releve_, postclitiques, stamp},
-                              progress)) {
-        services.dialogs.message(message_non_indexe);
+    const ReleveOutcome outcome = RELEVE_GRAND_LEXIQUE(
+        services.files, {form_.dossier_corpus, form_.tab_liste, niveau_releve_, postclitiques, stamp}, progress);
+    if (outcome != ReleveOutcome::written) {
+        services.dialogs.message(outcome_message(outcome));
         return;
     }
     const std::string texte_duree = DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut);
@@ -161,8 +166,10 @@ void ReleveCommands::run_multiple_lexicons() {
     if (!form_.choose_list()) return;
     PanelProgress progress(form_.window);
     const auto heure_debut = services.clock.monotonic();
-    if (!RELEVE_LEXIQUES_MULTIPLES(services.files, form_.dossier_corpus, form_.tab_liste, niveau_releve_, progress)) {
-        services.dialogs.message(message_non_indexe);
+    const ReleveOutcome outcome =
+        RELEVE_LEXIQUES_MULTIPLES(services.files, form_.dossier_corpus, form_.tab_liste, niveau_releve_, progress);
+    if (outcome != ReleveOutcome::written) {
+        services.dialogs.message(outcome_message(outcome));
         return;
     }
     const std::string texte_duree = DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut);

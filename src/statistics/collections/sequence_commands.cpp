@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "statistics/collections/index_lines.h"
 #include "statistics/collections/sequence_expressions.h"
 #include "statistics/collections/sequence_groups.h"
 #include "statistics/collections/sequence_lists.h"
@@ -153,15 +154,15 @@ void SequenceCommands::smn_rcplt_Click() {
 
 void SequenceCommands::smn_sqq_Click() {
     Services& services = form_.services;
-    // The threshold and the exclusion lists serve "seq_provi"; this step only traces the lists.
-    if (!ask_threshold(std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max())) return;
-    const SequenceExclusions lists =
-        build_sequence_exclusions(services.files, form_.resource_path(), SequenceTrace::numbers);
-    services.files.write_file(sequence_trace_path(), lists.trace);
+    // The grouping needs neither a threshold nor the exclusion lists of "seq_provi", which builds
+    // them itself: this step asks for the list alone.
     if (!form_.choose_list()) return;
     const auto heure_debut = services.clock.monotonic();
-    LEXIQUES_DE_GROUPES(services.files, form_.dossier_corpus, form_.nom_fichier, form_.tab_liste,
-                        releves_.niveau_releve(), releves_.postclitiques_lexique());
+    if (!LEXIQUES_DE_GROUPES(services.files, form_.dossier_corpus, form_.nom_fichier, form_.tab_liste,
+                             releves_.niveau_releve(), releves_.postclitiques_lexique())) {
+        services.dialogs.message(message_sans_lemmes);
+        return;
+    }
     const std::string texte_duree = show_duration(heure_debut);
     services.dialogs.message(std::string("Terminé en "_w) + texte_duree);
 }
@@ -170,9 +171,8 @@ void SequenceCommands::smn_sqpr_Click() {
     Services& services = form_.services;
     const auto seuil = ask_threshold(std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max());
     if (!seuil) return;
-    const SequenceExclusions lists =
-        build_sequence_exclusions(services.files, form_.resource_path(), SequenceTrace::buckets);
-    services.files.write_file(sequence_trace_path(), lists.trace);
+    const SequenceExclusions lists = build_sequence_exclusions(services.files, form_.resource_path());
+    services.files.write_file(sequence_trace_path(services.settings), lists.trace);
     if (!form_.choose_list()) return;
     const auto heure_debut = services.clock.monotonic();
     SEQUENCES_DE_GROUPES(services.files, form_.dossier_corpus, form_.nom_fichier, form_.tab_liste, lists, *seuil);

@@ -66,15 +66,20 @@ std::string group_folder(std::string_view dossier_corpus, std::string_view nom_l
     return std::string(dossier_corpus) + "/LEXIQUES/PARMOIS_" + std::string(nom_liste);
 }
 
-void LEXIQUES_DE_GROUPES(const FileSystem& files, std::string_view dossier_corpus, std::string_view nom_liste,
+bool LEXIQUES_DE_GROUPES(const FileSystem& files, std::string_view dossier_corpus, std::string_view nom_liste,
                          const std::vector<std::string>& tab_liste, NiveauReleve niveau,
                          const PostClitics* postclitiques) {
     // Every name is checked before the first folder or file is made.
     const std::vector<EntryGroup> groups = entry_groups(tab_liste);
     const std::string dossier = group_folder(dossier_corpus, nom_liste);
+    const std::string dossier_index = std::string(dossier_corpus) + "/SORVEN_TT/LEXINDEX/";
+    if (niveau == NiveauReleve::lemmes) {
+        std::vector<std::string> paths;
+        for (const std::string& entry : tab_liste) paths.push_back(dossier_index + entry + ".txt");
+        if (!index_carries_lemmas(files, paths)) return false;
+    }
     files.create_folder(std::string(dossier_corpus) + "/LEXIQUES");
     for (const char* sub : {"/MEMOS", "/LEXIQUES", "/SEQUENCES"}) files.create_folder(dossier + sub);
-    const std::string dossier_index = std::string(dossier_corpus) + "/SORVEN_TT/LEXINDEX/";
     LexiqueSeaux lexicon;
     std::string contents;
     std::string texte_sortie;
@@ -93,6 +98,7 @@ void LEXIQUES_DE_GROUPES(const FileSystem& files, std::string_view dossier_corpu
         append_whole(memo, counts.nb_vocables);
         files.write_file(dossier + "/MEMOS/MEMO_" + group.name + ".txt", memo);
     }
+    return true;
 }
 
 GroupSequences::GroupSequences(const SequenceExclusions& lists, std::int32_t seuil, std::string_view lexique,

@@ -74,12 +74,11 @@ void inner_runs(const std::vector<std::string_view>& words, std::vector<std::str
         for (std::size_t first = 0; first < last; ++first) run(first, last);
 }
 
-std::string sequence_trace_path() {
-    const std::optional<std::string> value = read_setting("fichier_trace_sequences");
-    return value && !value->empty() ? *value : std::string("c:/CONTROLE.txt");
+std::string sequence_trace_path(const Settings& settings) {
+    return settings.value_or("fichier_trace_sequences", "c:/CONTROLE.txt");
 }
 
-SequenceExclusions build_sequence_exclusions(const FileSystem& files, std::string_view resource, SequenceTrace trace) {
+SequenceExclusions build_sequence_exclusions(const FileSystem& files, std::string_view resource) {
     SequenceExclusions lists;
     const std::string utilitaires = std::string(resource) + "/utilitaires/";
     lists.mots_outils = word_set_of_lines(files.read_file(utilitaires + "OUTILS.txt"));
@@ -120,17 +119,12 @@ SequenceExclusions build_sequence_exclusions(const FileSystem& files, std::strin
         const std::string& run = lists.sous_sequences[i];
         const std::string_view key = key_word(run);
         const BucketKey bucket = CLE_INITIALE_LONGUEUR(key);
-        const bool added = !lists.composes_exclus.find_or_append(bucket, run).found;
-        if (trace == SequenceTrace::buckets) {
-            append_whole(lists.trace, bucket.classe_longueur);
-            lists.trace += '\t';
-            append_whole(lists.trace, bucket.classe_lettre);
-            lists.trace += '\t';
-            lists.trace += key;
-        } else {
-            if (!added) continue;
-            append_whole(lists.trace, static_cast<long long>(i + 1));
-        }
+        lists.composes_exclus.find_or_append(bucket, run);
+        append_whole(lists.trace, bucket.classe_longueur);
+        lists.trace += '\t';
+        append_whole(lists.trace, bucket.classe_lettre);
+        lists.trace += '\t';
+        lists.trace += key;
         lists.trace += '\t';
         lists.trace += run;
         lists.trace += "\r\n";

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/settings.h"
 #include "toolkit/text_hash.h"
 #include "toolkit/bucket_table.h"
 
@@ -63,14 +64,10 @@ struct SequenceExclusions {
     bool is_proper_noun(std::string_view w) const { return noms_propres.find(w) != noms_propres.end(); }
 };
 
-// How the inner runs are traced: "seq_provi" writes for every run of the list its key word's length
-// class, letter class, the key word and the run; "séquences_1" writes, for each run that is new to
-// its bucket, its number in the list (from 1) and the run.
-enum class SequenceTrace { buckets, numbers };
-
-// Builds the lists from the resource folder `resource`. Throws Failure for a missing word list or
-// dico/sorven file, or a malformed dictionary line.
-SequenceExclusions build_sequence_exclusions(const FileSystem& files, std::string_view resource, SequenceTrace trace);
+// Builds the lists from the resource folder `resource`, with the trace of the inner runs: for every
+// run of the list its key word's length class, letter class, the key word and the run. Throws
+// Failure for a missing word list or dico/sorven file, or a malformed dictionary line.
+SequenceExclusions build_sequence_exclusions(const FileSystem& files, std::string_view resource);
 
 // The inner runs of a compound's words, in the order they are produced: the runs ending with the
 // last word, longest first, then for each end word from the second to the one before last, the runs
@@ -78,6 +75,6 @@ SequenceExclusions build_sequence_exclusions(const FileSystem& files, std::strin
 void inner_runs(const std::vector<std::string_view>& words, std::vector<std::string>& out);
 
 // The trace file of the inner runs: the setting "fichier_trace_sequences", else "c:/CONTROLE.txt".
-std::string sequence_trace_path();
+std::string sequence_trace_path(const Settings& settings);
 
 }  // namespace vd

@@ -25,8 +25,11 @@ PlanisphereFile read_planisphere_file(std::string_view bytes, std::string_view p
     PlanisphereFile file;
     std::vector<std::string_view> lines;
     split_lines(bytes, lines);
-    StringSplit fields;
+    constexpr std::string_view no_header = "en-tête de planisphère absent (ligne « & »)"_w;
+    // The header opens the file: an item line met before it means a file that is no planisphere
+    // file, and that is what is said of it, whatever the line holds.
     bool header = false;
+    StringSplit fields;
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const std::string_view line = lines[n];
         if (line.starts_with('&')) {
@@ -38,6 +41,7 @@ PlanisphereFile read_planisphere_file(std::string_view bytes, std::string_view p
             file.columns = static_cast<std::int32_t>(*columns);
             header = true;
         } else if (!line.starts_with("**") && !line.starts_with("###")) {
+            if (!header) malformed(no_header, path, n + 1);
             DECOUPER_CHAINE(line, "\t", fields);
             if (fields.size() < 7) malformed("ligne d'item de planisphère incomplète"_w, path, n + 1);
             std::array<double, 6> numbers{};
@@ -63,7 +67,7 @@ PlanisphereFile read_planisphere_file(std::string_view bytes, std::string_view p
             file.inertias.push_back(static_cast<float>(*value));
         }
     }
-    if (!header) malformed("en-tête de planisphère absent (ligne « & »)"_w, path, 0);
+    if (!header) malformed(no_header, path, 0);
     if (file.items.size() < static_cast<std::size_t>(file.columns))
         malformed("moins de lignes d'items que de colonnes annoncées"_w, path, lines.size());
     return file;

@@ -28,7 +28,7 @@ struct PlanisphereFile {
 };
 
 // Reads the projection file's bytes; `path` names it in failures. Throws Failure with the file and
-// the line for: no "&" header, fewer item lines than C, an item line of fewer than seven fields or
+// the line for: no "&" header before the first item line, fewer item lines than C, an item line of fewer than seven fields or
 // with a field 2 to 7 that is not a number. Lines "###" and other lines beginning with "**" are
 // skipped.
 PlanisphereFile read_planisphere_file(std::string_view bytes, std::string_view path);

@@ -94,7 +94,7 @@ void AutomaticPassCommand::smn_aup_Click() {
     Form2PassDisplay display(form_.window);
     const std::optional<AutomaticPassResult> result =
         run_automatic_pass(services.files, services.clock, form_.lettre_lecteur, form_.dossier_liste, form_.tab_liste, display,
-                           computing_threads());
+                           computing_threads(services.settings));
     if (!result) throw Failure("dossier absent", form_.dossier_liste + "/SORVEN_TT");
     nb_etiquetages_univoques = result->dictionary.nb_etiquetages_univoques;
     nb_etiquetages_pluriels = result->dictionary.nb_etiquetages_pluriels;

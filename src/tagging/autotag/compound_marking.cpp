@@ -256,8 +256,8 @@ void CompoundMarking::MARQUER_COMPOSES() {
     table.load(services.files, form_.lettre_lecteur);
     const std::string dossier_sauvegarde =
         prepare_backup_folder(services.files, dossier_tt + "/AVANT_COMP", form_.tab_liste, services.clock);
-    const MarkingCounts counts =
-        mark_compounds_in_texts(services.files, table, dossier_tt, dossier_sauvegarde, form_.tab_liste, computing_threads());
+    const MarkingCounts counts = mark_compounds_in_texts(services.files, table, dossier_tt, dossier_sauvegarde,
+                                                         form_.tab_liste, computing_threads(services.settings));
 
     std::string message("Terminé en "_w);
     message += DUREE_ECOULEE(services.clock, heure_debut);

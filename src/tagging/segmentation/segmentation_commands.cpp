@@ -28,7 +28,7 @@ void SegmentationCommands::smn_seg_Click() {
     const Services& services = form_.services;
     const auto heure_debut = services.clock.monotonic();
     PictureProgressBoxes progress = progress_boxes();
-    const unsigned threads = computing_threads();
+    const unsigned threads = computing_threads(services.settings);
     SEGMENTER_ET_INDEXER({services.files, services.clock, progress, threads}, form_.lettre_lecteur,
                          form_.dossier_liste, form_.tab_liste, tables_);
     hide_progress_boxes();
@@ -40,7 +40,7 @@ void SegmentationCommands::smn_idx_Click() {
     const Services& services = form_.services;
     const auto heure_debut = services.clock.monotonic();
     PictureProgressBoxes progress = progress_boxes();
-    INDEXER_TEXTES({services.files, progress, computing_threads()}, form_.lettre_lecteur, form_.dossier_liste,
+    INDEXER_TEXTES({services.files, progress, computing_threads(services.settings)}, form_.lettre_lecteur, form_.dossier_liste,
                    form_.tab_liste);
     hide_progress_boxes();
     services.dialogs.message(std::string("Réindexé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));

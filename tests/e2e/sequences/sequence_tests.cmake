@@ -13,7 +13,5 @@ vd_add_script_test(script_sequence_levels
   SCRIPT sequences/sequence_levels.vds EXPECTED sequences/sequence_levels.out
   COPIES ${PROJECT_SOURCE_DIR}/tests/fixtures/corpus_stats/drive=c ${PROJECT_SOURCE_DIR}/tests/fixtures/corpus_stats/corpus=d/corpus
          ${sequences}/COURTE.txt=d/corpus ${sequences}/lexindex=d/corpus/SORVEN_TT/LEXINDEX
-         ${PROJECT_SOURCE_DIR}/tests/fixtures/kelmo_res/dico/sorven=c/KELMORAN/kelmo_res/dico/sorven
-         ${sequences}/kelmo_res=c/KELMORAN/kelmo_res
   COMPARE ${sequences}/expected_levels=d/corpus/LEXIQUES/PARMOIS_REPERTOIRE
   ABSENT d/corpus/LEXIQUES/PARMOIS_COURTE)

@@ -63,7 +63,7 @@ protected:
         files_ = std::make_unique<FileSystem>(drives_);
         const std::vector<std::string> names{"F"};
         build_exploration_index(*files_, {(root_ / "d/CORPUS").string(), names}, index_folder().string(), true);
-        services_ = std::make_unique<Services>(Services{*files_, dialogs_, clock_, clipboard_, processes_});
+        services_ = std::make_unique<Services>(Services{*files_, dialogs_, clock_, clipboard_, processes_, settings_});
         app_ = std::make_unique<Application>(*services_);
         app_->start();
     }
@@ -91,6 +91,7 @@ protected:
     FixedClock clock_;
     MemoryClipboard clipboard_;
     RecordingProcessStarter processes_;
+    Settings settings_;
     std::unique_ptr<FileSystem> files_;
     std::unique_ptr<Services> services_;
     std::unique_ptr<Application> app_;

@@ -40,7 +40,7 @@ protected:
         drives_.map('c', root_ / "c");
         drives_.map('d', root_ / "d");
         files_ = std::make_unique<FileSystem>(drives_);
-        services_ = std::make_unique<Services>(Services{*files_, dialogs_, clock_, clipboard_, processes_});
+        services_ = std::make_unique<Services>(Services{*files_, dialogs_, clock_, clipboard_, processes_, settings_});
         app_ = std::make_unique<Application>(*services_);
         app_->start();
         // The per-text index files come from "Réindexer", the exploration index from its builder.
@@ -105,6 +105,7 @@ protected:
     FixedClock clock_;
     MemoryClipboard clipboard_;
     RecordingProcessStarter processes_;
+    Settings settings_;
     std::unique_ptr<FileSystem> files_;
     std::unique_ptr<Services> services_;
     std::unique_ptr<Application> app_;

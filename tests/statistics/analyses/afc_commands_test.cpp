@@ -192,7 +192,9 @@ TEST_F(AfcCommandsTest, ThirtyFactorsGiveTwentyFiveBarsAndTenLines) {
     const auto t = texts("CO1_O3_P1");
     ASSERT_EQ(t.size(), 13u);
     EXPECT_EQ(t[0], "30 facteurs.");
-    EXPECT_EQ(t[10], "Facteur 10 : 10,5 %");
+    // Thirty equal eigenvalues: the later factor ranks first, so factor 30 (30,5 %) leads the list.
+    EXPECT_EQ(t[1], "Facteur 1 : 30,5 %");
+    EXPECT_EQ(t[10], "Facteur 10 : 21,5 %");
 }
 
 TEST_F(AfcCommandsTest, UnfinishedOrFailedFacmapChangesNothing) {
@@ -305,6 +307,8 @@ TEST_F(ProjectionTest, TwoFactorsWorkedExample) {
               "**1" + std::string("¤"_w) + "50,5\r\n**2" + std::string("¤"_w) + "20,25\r\n"
               "***50,5\r\n***20,25\r\n***0\r\n###20\r\n###7,5\r\n###8\r\n");
     EXPECT_EQ(form3().nb_colonnes, 3);
+    // The user is told where the file went.
+    EXPECT_EQ(dialogs_.messages().back(), std::string("Fichier de projection écrit : c:/r/M/co_PROJ12.txt"_w));
 
     // Axes 2 and 1 with rows too: coli, the factor-2 line first.
     choose(w(), "smn_p2");
@@ -399,6 +403,7 @@ TEST_F(ProjectionTest, ThreeFactorsPlanisphere) {
               "c3 \t179,542\t0\t0,125\t0,2\t0,1\t0,7\r\n"
               "l1 \t45\t0\t1,414\t1\t1\t1\r\n"
               "***50,5\r\n***20,25\r\n***0\r\n");
+    EXPECT_EQ(dialogs_.messages().back(), std::string("Fichier de projection écrit : c:/r/M/_PLANISPH_123.txt"_w));
 }
 
 TEST_F(ProjectionTest, ThreeFactorRefusals) {

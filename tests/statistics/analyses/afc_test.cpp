@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "statistics/analyses/afc_finalisation.h"
@@ -90,12 +91,25 @@ TEST(FacmapArguments, TenElementsInOrder) {
     EXPECT_EQ(transposed_matrix_path("d:/m/MACRO.txt"), "d:/m/MACRO_TRANSPOSEE.txt");
 }
 
-TEST(FactorOrder, DecreasingEigenvalueEqualOnesInFileOrder) {
-    EXPECT_EQ(factor_order("h\r\nF1\t0.2\t20\t20\r\nF2\t0.5\t50\t70\r\nF3\t0.1\t10\t80\r\n", "e"),
-              (std::vector<std::size_t>{1, 0, 2}));
-    // Equal to 4 decimals but not equal: the larger first; truly equal: file order.
-    EXPECT_EQ(factor_order("h\r\nF1\t0.30001\t1\t1\r\nF2\t0.300012\t1\t1\r\nF3\t0.1\t1\t1\r\nF4\t0.1\t1\t1\r\n", "e"),
-              (std::vector<std::size_t>{1, 0, 2, 3}));
+TEST(FactorOrder, DecreasingEigenvalueTiesToFourDecimalsLaterFactorFirst) {
+    struct Row {
+        const char* name;
+        const char* eigen;
+        std::vector<std::size_t> order;
+    };
+    const Row rows[] = {
+        {"already decreasing", "h\r\nF1\t0.5\t1\t1\r\nF2\t0.2\t1\t1\r\n", {0, 1}},
+        {"0.2, 0.5, 0.1", "h\r\nF1\t0.2\t20\t20\r\nF2\t0.5\t50\t70\r\nF3\t0.1\t10\t80\r\n", {1, 0, 2}},
+        // The keys are the eigenvalues times 10000, rounded: 3000 for both, so the later comes first
+        // even though the earlier one is the larger.
+        {"equal to four decimals", "h\r\nF1\t0.300012\t1\t1\r\nF2\t0.30001\t1\t1\r\nF3\t0.1\t1\t1\r\n", {1, 0, 2}},
+        {"truly equal", "h\r\nF1\t0.1\t1\t1\r\nF2\t0.1\t1\t1\r\nF3\t0.1\t1\t1\r\n", {2, 1, 0}},
+        {"a half rounds to even", "h\r\nF1\t0.00025\t1\t1\r\nF2\t0.0002\t1\t1\r\n", {1, 0}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(factor_order(r.eigen, "e"), r.order);
+    }
 }
 
 TEST(Rewriting, ColumnsPermutedFirstPointOnlyLastLineBare) {
@@ -106,6 +120,42 @@ TEST(Rewriting, ColumnsPermutedFirstPointOnlyLastLineBare) {
               "h.x\r\nF2\t0,5\t50\t70\r\nF1\t0,2\t20,5\t1,2,3\r\nF3\t0,1\t10\t80");
     EXPECT_EQ(rewrite_item_file("lab\tF1\r\n", {}, "f"), "lab\tF1\r\n");
     EXPECT_EQ(rewrite_eigen_file("h\r\n", {}), "h\r\n");
+}
+
+TEST(Rewriting, InItsOwnBufferAsInANewOneWhateverTheLineEnds) {
+    const std::vector<std::size_t> order{1, 0};
+    struct Row {
+        const char* name;
+        std::string text;
+        std::string expected;
+    };
+    const std::vector<Row> rows = {
+        {"CR LF everywhere", "h\r\na \t1.5\t2.25\r\nb \t3\t4.0\r\n", "h\r\na \t2,25\t1,5\r\nb \t4,0\t3"},
+        {"no line end after the last line", "h\r\na \t1.5\t2.25", "h\r\na \t2,25\t1,5"},
+        {"header alone", "h\r\n", "h\r\n"},
+        {"header without a line end", "h", "h\r\n"},
+        {"lone LF", "h\na \t1.5\t2\nb \t3\t4\n", "h\r\na \t2\t1,5\r\nb \t4\t3"},
+        {"a lone CR within", "h\r\na \t1.5\t2\rb \t3\t4\r\n", "h\r\na \t2\t1,5\r\nb \t4\t3"},
+        {"a lone LF after CR LF lines", "h\r\na \t1\t2\r\nb \t3\t4\n", "h\r\na \t2\t1\r\nb \t4\t3"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(rewrite_item_file(r.text, order, "f"), r.expected);
+        std::string text = r.text, spare;
+        EXPECT_EQ(rewrite_item_text(text, order, "f", spare), r.expected);
+    }
+    // A line without one value per factor (one too few, one too many, none) fails, naming its line.
+    for (const char* bad : {"h\r\na \t1\t2\r\nb \t3\r\n", "h\r\na \t1\t2\r\nb \t3\t4\t5\r\n", "h\r\na \t1\t2\r\n\r\nb \t3\t4\r\n"}) {
+        SCOPED_TRACE(bad);
+        std::string text = bad, spare;
+        try {
+            rewrite_item_text(text, order, "f", spare);
+            ADD_FAILURE() << "no failure";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.line(), 3);
+        }
+        EXPECT_THROW(rewrite_item_file(bad, order, "f"), Failure);
+    }
 }
 
 TEST(Planisphere, WorkedPoints) {

@@ -81,16 +81,21 @@ TEST(MacroDistribution, DeviationsClassesAndClippingOfATableWorkedByHand) {
     EXPECT_EQ(specificity_class(0.7, 0.35f), 1);  // single precision: 0.7f is not above 2 x 0.35f
 }
 
-TEST(MacroDistribution, NoOccurrenceOrOneColumnHoldingEverythingIsRefusedBeforeAnyFile) {
+TEST(MacroDistribution, NoColumnNoOccurrenceOrOneColumnHoldingEverythingIsRefusedBeforeAnyFile) {
     MacroCounts counts;
+    counts.matrice_comptes = {{}, {}};
+    // The key in no header: said as such, not as items that never occur.
+    EXPECT_EQ(macro_refusal(counts, "AUTEUR"),
+              std::string("La clé AUTEUR ne figure dans aucun en-tête de texte : la macro-distribution n'a aucune colonne."_w));
     counts.items_colonnes = {"2001", "2002"};
     counts.matrice_comptes = {{0, 0}, {0, 0}};
-    EXPECT_NE(macro_refusal(counts), std::nullopt);
+    ASSERT_NE(macro_refusal(counts, "DATE"), std::nullopt);
+    EXPECT_TRUE(macro_refusal(counts, "DATE")->starts_with("Aucun des items en lignes "));
     counts.matrice_comptes = {{3, 0}, {1, 0}};
-    ASSERT_NE(macro_refusal(counts), std::nullopt);
-    EXPECT_TRUE(macro_refusal(counts)->starts_with("La colonne 2001 "));
+    ASSERT_NE(macro_refusal(counts, "DATE"), std::nullopt);
+    EXPECT_TRUE(macro_refusal(counts, "DATE")->starts_with("La colonne 2001 "));
     counts.matrice_comptes = {{3, 1}, {1, 0}};
-    EXPECT_EQ(macro_refusal(counts), std::nullopt);
+    EXPECT_EQ(macro_refusal(counts, "DATE"), std::nullopt);
 }
 
 TEST(MicroDistribution, CellsOfTheWorkedNumbers) {
@@ -194,8 +199,17 @@ TEST_F(MicroCorpus, ACriterionSelectsTextsByTheirHeaderAndLinesBeforeTheFirstHea
                                             {"LOC=X", {0, 1, 0}}}) {
         SCOPED_TRACE(critere);
         const MicroInput input{"d:/c", liste, pivots, columns, NiveauReleve::formes_min, true, 15, 0, critere, 2, 10};
-        EXPECT_EQ(count_micro_distribution(*files_, input).matrice_comptes[0], expected);
+        const MicroCounts counts = count_micro_distribution(*files_, input);
+        EXPECT_EQ(counts.matrice_comptes[0], expected);
+        EXPECT_EQ(micro_refusal(counts, critere), std::nullopt);
     }
+    // A criterion in no header: said as such, not as co-occurrences that never occur.
+    const MicroInput nowhere{"d:/c", liste, pivots, columns, NiveauReleve::formes_min, true, 15, 0, "LOC=Z", 2, 10};
+    EXPECT_EQ(micro_refusal(count_micro_distribution(*files_, nowhere), "LOC=Z"),
+              std::string("Le critère LOC=Z ne figure dans aucun en-tête de texte : aucun texte n'est sélectionné."_w));
+    const std::vector<std::string> other_pivots = {"q"};
+    const MicroInput no_pivot{"d:/c", liste, other_pivots, columns, NiveauReleve::formes_min, true, 15, 0, "LOC=X", 2, 10};
+    EXPECT_TRUE(micro_refusal(count_micro_distribution(*files_, no_pivot), "LOC=X")->starts_with("Aucune cooccurrence "));
 }
 
 TEST_F(MicroCorpus, PastAMillionCooccurrencesTheTotalsAreScaledButNotTheCells) {

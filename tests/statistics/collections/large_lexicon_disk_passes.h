@@ -74,7 +74,7 @@ public:
             }
             if (nb_lignes == 0) break;
             const std::string total_name = "TOTAL_" + format_whole(n) + ".txt";
-            disk[total_name] = sorted(niveau == NiveauReleve::lemmes);
+            disk[total_name] = sorted();
             totals.push_back(total_name);
         }
         // Phase 3.
@@ -168,11 +168,12 @@ private:
                 for (const auto& [item, freq] : buckets_[length][letter]) f(item, freq);
     }
     // Frequency blocks 100,000 down to 6, then lists of 5 to 2, then of 1.
-    std::string sorted(bool leave_out_bars) {
+    // Items holding "|" are left out, at every level.
+    std::string sorted() {
         std::map<long long, std::string, std::greater<>> blocks;
         std::map<long long, std::string, std::greater<>> lists;
         for_each_item([&](const std::string& item, long long f) {
-            if (leave_out_bars && item.find('|') != std::string::npos) return;
+            if (item.find('|') != std::string::npos) return;
             const std::string line = item + "\t" + format_whole(f) + "\r\n";
             if (f >= 6) blocks[std::min(f, 100000LL)] += line;
             else lists[f] += line;

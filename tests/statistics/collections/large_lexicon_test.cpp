@@ -36,7 +36,8 @@ protected:
             files_->write_file("d:/corpus/SORVEN_TT/LEXINDEX/" + liste.back() + ".txt", index_files[i]);
         }
         NoReleveProgress progress;
-        EXPECT_TRUE(RELEVE_GRAND_LEXIQUE(*files_, {"d:/corpus", liste, niveau, postclitiques_, "240102_0304"}, progress));
+        EXPECT_EQ(RELEVE_GRAND_LEXIQUE(*files_, {"d:/corpus", liste, niveau, postclitiques_, "240102_0304"}, progress),
+                  ReleveOutcome::written);
         std::map<std::string, std::string> written;
         const std::string folder = "d:/corpus/LEXIQUES/TG_LEXIQUE_240102_0304";
         for (const std::string& name : names(folder)) written[name] = read(folder + "/" + name);
@@ -94,6 +95,36 @@ TEST_F(GrandLexique, NoItemWritesAnEmptyRangeAndAMemoOfZeros) {
                                                          {"MEMO.txt", "N = 0\r\nV = 0\r\n"},
                                                          {"SYNTHESE.txt", ""}};
     EXPECT_EQ(written, expected);
+}
+
+TEST_F(GrandLexique, LemmasAskedOfIndexFilesWithoutThemMakeNoRunFolder) {
+    write("d:/corpus/SORVEN_TT/LEXINDEX/A.txt", {"<---------->", "<M f=chat >\t2\t!"});
+    const std::vector<std::string> liste = {"A"};
+    NoReleveProgress progress;
+    EXPECT_EQ(RELEVE_GRAND_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::lemmes, postclitiques_, "s"}, progress),
+              ReleveOutcome::no_lemmas);
+    EXPECT_FALSE(files_->folder_exists("d:/corpus/LEXIQUES/TG_LEXIQUE_s"));
+}
+
+TEST(TotalLines, ATextWithoutAFinalLineEndIsReadToItsLastLine) {
+    struct Row {
+        const char* name;
+        std::string_view text;
+        std::vector<std::int64_t> frequencies;
+    };
+    const Row rows[] = {
+        {"every line ended", "chat\t7\r\nle\t3\r\n", {7, 3}},
+        {"last line without CR LF", "chat\t7\r\nle\t3", {7, 3}},
+        {"one line without CR LF", "x\t2", {2}},
+        {"empty", "", {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::vector<std::int64_t> frequencies;
+        for (const TotalLine& line : total_lines(r.text)) frequencies.push_back(line.frequency);
+        EXPECT_EQ(frequencies, r.frequencies);
+    }
+    EXPECT_EQ(total_lines("chat\t7\r\nle\t3").back().text, "le\t3");
 }
 
 TEST_F(GrandLexique, ARunFolderAlreadyPresentIsRefusedAndNothingWritten) {

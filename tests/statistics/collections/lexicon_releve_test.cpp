@@ -93,7 +93,7 @@ TEST_F(ReleveLexique, AnEmptyCorpusWritesAnEmptyLexiconAndAMemoOfZeros) {
     NoReleveProgress progress;
     for (NiveauReleve niveau : {NiveauReleve::formes_min, NiveauReleve::lemmes}) {
         const auto result = RELEVE_LEXIQUE(*files_, {"d:/corpus", liste, niveau, nullptr, "240102_0304"}, progress);
-        EXPECT_TRUE(result.indexed);
+        EXPECT_EQ(result.outcome, ReleveOutcome::written);
         EXPECT_EQ(result.nb_occurrences, 0);
     }
     EXPECT_EQ(read("d:/corpus/LEXIQUES/FORMES_MIN_240102_0304.txt"), "");
@@ -102,21 +102,53 @@ TEST_F(ReleveLexique, AnEmptyCorpusWritesAnEmptyLexiconAndAMemoOfZeros) {
     EXPECT_EQ(read("d:/corpus/LEXIQUES/MEMO_240102_0304.txt"), "N = 0\r\nV = 0\r\nV2 = 0\r\n");
 }
 
-TEST_F(ReleveLexique, ALevelZeroItemHoldingABarIsWrittenAndCounted) {
-    write("d:/corpus/SORVEN_TT/LEXINDEX/A.txt", {"<---------->", "<M f=a|b >\t2\t!", "<M f=chat >\t1\t!"});
+TEST_F(ReleveLexique, AnItemHoldingABarCountsInNAndVButGoesToNoFileAtLevelsZeroOneAndThree) {
+    write("d:/corpus/SORVEN_TT/LEXINDEX/A.txt",
+          {"<---------->", "<M f=A|b >\t2\t!", "<M f=Chat >\t1\t!", "<M f=Un/deux l=un_D/deux_U >\t1\t!"});
     const std::vector<std::string> liste = {"A"};
     NoReleveProgress progress;
-    const auto result =
-        RELEVE_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::formes_min, nullptr, "s"}, progress);
-    EXPECT_EQ(read("d:/corpus/LEXIQUES/FORMES_MIN_s.txt"), "a|b\t2\r\nchat\t1\r\n");
-    EXPECT_EQ(read("d:/corpus/LEXIQUES/MEMO_s.txt"), "N = 3\r\nV = 2\r\n");
-    EXPECT_EQ(result.nb_vocables, 2);
+    for (NiveauReleve niveau : {NiveauReleve::formes_min, NiveauReleve::formes_typ, NiveauReleve::noms_propres}) {
+        SCOPED_TRACE(static_cast<int>(niveau));
+        const auto result = RELEVE_LEXIQUE(*files_, {"d:/corpus", liste, niveau, nullptr, "s"}, progress);
+        EXPECT_EQ(result.outcome, ReleveOutcome::written);
+        EXPECT_EQ(result.nb_occurrences, 4);
+        EXPECT_EQ(result.nb_vocables, 3);
+        EXPECT_EQ(read("d:/corpus/LEXIQUES/MEMO_s.txt"), "N = 4\r\nV = 3\r\n");
+    }
+    EXPECT_EQ(read("d:/corpus/LEXIQUES/FORMES_MIN_s.txt"), "chat\t1\r\nun/deux\t1\r\n");
+    EXPECT_EQ(read("d:/corpus/LEXIQUES/FORMES_TYP_s.txt"), "Chat\t1\r\nUn/deux\t1\r\n");
+    EXPECT_EQ(read("d:/corpus/LEXIQUES/NPs.txt"), "Chat\t1\r\nUn/deux\t1\r\n");
+    // At level 2 the bar marks the ambiguous lemmas, which go to their own file.
+    const auto lemmes = RELEVE_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::lemmes, nullptr, "s"}, progress);
+    EXPECT_EQ(read("d:/corpus/LEXIQUES/LEMMES_s.txt"), "");
+    EXPECT_EQ(read("d:/corpus/LEXIQUES/LEMMES_AMBs.txt"), "un/deux|un_D/deux_U\t1\r\n");
+    EXPECT_EQ(read("d:/corpus/LEXIQUES/MEMO_s.txt"), "N = 1\r\nV = 0\r\nV2 = 1\r\n");
+    EXPECT_EQ(lemmes.nb_ambigus, 1);
+}
+
+TEST_F(ReleveLexique, ALemmaLevelOnIndexFilesWithoutLemmasWritesNothing) {
+    // The index files of a segmentation: no word carries l=, though the tagged texts may by now.
+    write("d:/corpus/SORVEN_TT/LEXINDEX/A.txt", {"<---------->", "<M f=chat >\t2\t!", "<M f=gris >\t1\t!"});
+    write("d:/corpus/SORVEN_TT/LEXINDEX/B.txt", {"<---------->", "<---------->", "<M f=chien >\t1\t!"});
+    write("d:/corpus/LEXIQUES/LEMMES_s.txt", {"chat_SM\t2"});
+    const std::vector<std::string> liste = {"A", "B"};
+    NoReleveProgress progress;
+    EXPECT_EQ(RELEVE_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::lemmes, nullptr, "s"}, progress).outcome,
+              ReleveOutcome::no_lemmas);
+    EXPECT_EQ(names("d:/corpus/LEXIQUES"), std::vector<std::string>{"LEMMES_s.txt"});
+    EXPECT_EQ(read("d:/corpus/LEXIQUES/LEMMES_s.txt"), "chat_SM\t2\r\n");
+    // One word with a lemma in the last text is enough; the other levels never ask for one.
+    write("d:/corpus/SORVEN_TT/LEXINDEX/B.txt", {"<---------->", "<---------->", "<M f=chien l=chien_SM >\t1\t!"});
+    EXPECT_EQ(RELEVE_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::lemmes, nullptr, "s"}, progress).outcome,
+              ReleveOutcome::written);
+    EXPECT_EQ(read("d:/corpus/LEXIQUES/LEMMES_s.txt"), "chien_SM\t1\r\n");
 }
 
 TEST_F(ReleveLexique, WithoutIndexFolderNothingButLexiquesIsMade) {
     const std::vector<std::string> liste = {"A"};
     NoReleveProgress progress;
-    EXPECT_FALSE(RELEVE_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::formes_min, nullptr, "s"}, progress).indexed);
+    EXPECT_EQ(RELEVE_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::formes_min, nullptr, "s"}, progress).outcome,
+              ReleveOutcome::not_indexed);
     EXPECT_TRUE(files_->folder_exists("d:/corpus/LEXIQUES"));
     EXPECT_TRUE(names("d:/corpus/LEXIQUES").empty());
 }

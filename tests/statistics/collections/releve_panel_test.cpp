@@ -30,7 +30,7 @@ protected:
         fs::create_directories(root_ / "KELMORAN" / "kelmo_res");
         drives_.map('c', root_);
         files_ = std::make_unique<FileSystem>(drives_);
-        services_ = std::make_unique<Services>(Services{*files_, dialogs_, clock_, clipboard_, processes_});
+        services_ = std::make_unique<Services>(Services{*files_, dialogs_, clock_, clipboard_, processes_, settings_});
         app_ = std::make_unique<Application>(*services_);
         app_->start();
         app_->run([&] { app_->form1().window.user_key(*parse_shortcut("F1")); });
@@ -68,6 +68,7 @@ protected:
     FixedClock clock_;
     MemoryClipboard clipboard_;
     RecordingProcessStarter processes_;
+    Settings settings_;
     std::unique_ptr<Services> services_;
     std::unique_ptr<Application> app_;
 };

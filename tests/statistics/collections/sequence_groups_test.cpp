@@ -129,6 +129,15 @@ TEST_F(GroupFiles, GroupLexiconsAndMemos) {
     EXPECT_THROW(LEXIQUES_DE_GROUPES(*files_, "d:/C", "LISTE", {"A_2005"}, NiveauReleve::formes_min, nullptr), Failure);
 }
 
+TEST_F(GroupFiles, LemmasAskedOfIndexFilesWithoutThemMakeNoFolderNorFile) {
+    index("A_2005_03_1", {{"<M f=chat >", 3}});
+    EXPECT_FALSE(LEXIQUES_DE_GROUPES(*files_, "d:/C", "LISTE", {"A_2005_03_1"}, NiveauReleve::lemmes, nullptr));
+    EXPECT_FALSE(files_->folder_exists(groups));
+    index("A_2005_03_1", {{"<M f=chat l=chat_SM >", 3}});
+    EXPECT_TRUE(LEXIQUES_DE_GROUPES(*files_, "d:/C", "LISTE", {"A_2005_03_1"}, NiveauReleve::lemmes, nullptr));
+    EXPECT_EQ(read(groups + "/LEXIQUES/A_2005_03.txt"), "chat_SM\t3");
+}
+
 // Exclusion lists written by hand: stop words o1 to o5 and "le", dates, proper nouns, a compound.
 SequenceExclusions hand_lists() {
     SequenceExclusions lists;

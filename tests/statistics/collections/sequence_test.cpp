@@ -190,7 +190,7 @@ protected:
 };
 
 TEST_F(SequenceExclusionFiles, ListsAndTraceInOrder) {
-    const SequenceExclusions lists = build_sequence_exclusions(*files_, resource, SequenceTrace::buckets);
+    const SequenceExclusions lists = build_sequence_exclusions(*files_, resource);
     // "pomme de terre" gives no run: each holds one word that is not a stop word. The runs of
     // "chat gris tigré" are those of "chat gris tigré clair" already listed.
     EXPECT_EQ(lists.sous_sequences,
@@ -220,18 +220,10 @@ TEST_F(SequenceExclusionFiles, ListsAndTraceInOrder) {
     for (std::string_view name : {"porte", "Paris"}) EXPECT_FALSE(lists.is_proper_noun(name)) << name;
 }
 
-TEST_F(SequenceExclusionFiles, NumberedTraceOfRunsNewToTheirBucket) {
-    const SequenceExclusions lists = build_sequence_exclusions(*files_, resource, SequenceTrace::numbers);
-    // Run 4, "chat gris tigré", is a compound already.
-    EXPECT_EQ(lists.trace,
-              "1\tgris tigr\xE9 clair\r\n2\ttigr\xE9 clair\r\n3\tchat gris\r\n5\tgris tigr\xE9\r\n"
-              "6\tpomme bien m\xFBre\r\n7\tbien m\xFBre\r\n8\tune pomme\r\n9\tune pomme bien\r\n10\tpomme bien\r\n");
-}
-
 TEST_F(SequenceExclusionFiles, MalformedOrMissingSources) {
     write(resource + "/dico/comp/namb/5b.txt", {"bonne nuit sans virgule"});
     try {
-        build_sequence_exclusions(*files_, resource, SequenceTrace::buckets);
+        build_sequence_exclusions(*files_, resource);
         ADD_FAILURE() << "no failure";
     } catch (const Failure& f) {
         EXPECT_EQ(f.line(), 1);
@@ -239,7 +231,7 @@ TEST_F(SequenceExclusionFiles, MalformedOrMissingSources) {
     }
     files_->remove_file(resource + "/dico/comp/namb/5b.txt");
     files_->remove_file(resource + "/dico/sorven/7k.txt");
-    EXPECT_THROW(build_sequence_exclusions(*files_, resource, SequenceTrace::buckets), Failure);
+    EXPECT_THROW(build_sequence_exclusions(*files_, resource), Failure);
 }
 
 }  // namespace

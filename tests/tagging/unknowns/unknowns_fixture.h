@@ -40,7 +40,7 @@ protected:
     Application& start() {
         app_.reset();
         files_ = std::make_unique<FileSystem>(drives_);
-        services_ = std::make_unique<Services>(Services{*files_, dialogs_, clock_, clipboard_, processes_});
+        services_ = std::make_unique<Services>(Services{*files_, dialogs_, clock_, clipboard_, processes_, settings_});
         app_ = std::make_unique<Application>(*services_);
         app_->start();
         app_->form2().window.show();
@@ -77,6 +77,7 @@ protected:
     FixedClock clock_;
     MemoryClipboard clipboard_;
     RecordingProcessStarter processes_;
+    Settings settings_;
     std::unique_ptr<FileSystem> files_;
     std::unique_ptr<Services> services_;
     std::unique_ptr<Application> app_;
