@@ -27,6 +27,20 @@ SegmentationTables make_tables() {
     return t;
 }
 
+// The raw line with the ligatures spelt out, as markup pieces go through.
+std::string spelt_out(std::string_view line) {
+    std::string out;
+    for (const char c : line) {
+        switch (static_cast<unsigned char>(c)) {
+            case 140: out += "OE"; break;
+            case 156:
+            case 247: out += "oe"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
 void index_text(std::string_view tagged) {
     TextIndexer indexer;
     IndexFiles files;
@@ -59,8 +73,8 @@ VD_FUZZ_ENTRY(segmenter) {
     for (std::size_t n = 0; n < tagged_lines.size(); ++n) {
         split_tagged_line(tagged_lines[n], line_split_tagging, split);
         for (std::string_view tag : split.tags) {
-            // Markup of the raw text goes through unchanged, a piece that reads as a token tag included.
-            if (raw_lines[n].find(tag) != std::string_view::npos) continue;
+            // Markup of the raw text goes through, a piece that reads as a token tag included.
+            if (spelt_out(raw_lines[n]).find(tag) != std::string::npos) continue;
             const ParsedTag p = ANALYSER_BALISE(tag);
             for (std::string_view value : {p.forme_balise, p.lemme_balise, p.code_x})
                 fuzz::check(value.find_first_of("<>") == std::string_view::npos, "no value of a tag holds < or >");
