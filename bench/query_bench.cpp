@@ -4,8 +4,14 @@
 //
 // The corpus folder holds REPERTOIRE.txt and SORVEN_TT with its per-text index files (indexing_bench
 // <corpus> <scratch> leaves such a folder in <scratch>/corpus). Its exploration index is built beside
-// the list file when missing, then loaded as "VALIDATION" loads it. The first run of each query (pages
-// read from their files) is timed and printed apart; the benchmark iterations find their pages loaded.
+// the list file when missing, then loaded as "VALIDATION" loads it. Each query is first run on a page
+// grid of its own (nothing read yet: the first query of a run of the workbench), timed and printed
+// apart with its occurrences; then, once run on a shared grid, the benchmark iterations run it on that
+// grid, which holds its pages (the later queries). The 1,000-line concordance includes its two sorts.
+// Peak memory is given beyond the loaded corpus. The queries, on the ELTeC novels:
+//   form "maison"; lemma "maison_SF"; category "$SFp" (a mixed sequence of one item, feminine plural
+//   nouns); lemma + category "$DFS maison_SF" (a feminine determiner then the lemma); the sequence of
+//   forms "le roi"; a concordance of the form nearest to 1,000 occurrences.
 
 #include <benchmark/benchmark.h>
 
@@ -17,9 +23,11 @@
 #include <string>
 #include <vector>
 
+#include "open_index.h"
 #include "exploration/index/index_builder.h"
 #include "exploration/index/open_corpus.h"
 #include "exploration/index/query_engine.h"
+#include "exploration/views/concordance.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -28,11 +36,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string read_bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+// The peak resident memory of the process so far, in MiB.
+double peak_mib() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("VmHWM:")) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
 }
 
 struct Bench {
@@ -56,7 +66,7 @@ void prepare(const fs::path& folder) {
     if (!fs::is_directory(dossier)) {
         std::vector<std::string> names;
         std::vector<std::string_view> lines;
-        const std::string text = read_bytes(list);
+        const std::string text = bench_support::read_bytes(list);
         split_lines(text, lines);
         for (const std::string_view line : lines)
             if (!line.empty()) names.emplace_back(line);
@@ -64,9 +74,7 @@ void prepare(const fs::path& folder) {
         build_exploration_index(*b.files, {folder.string(), names}, dossier, true);
         std::printf("index built in %.1f s\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    b.corpus.dossier_index = dossier;
-    read_sizes(read_bytes(fs::path(dossier) / "LONPARTS_M.txt"), "LONPARTS_M.txt", b.corpus);
-    load_index_tables(*b.files, dossier, b.corpus.tables);
+    bench_support::load_index(*b.files, dossier, b.corpus);
     b.grid = std::make_unique<PageGrid>(page_grid_of(*b.files, b.corpus));
     // The form whose frequency is nearest to 1,000.
     std::int64_t best = -1;
@@ -85,47 +93,58 @@ void prepare(const fs::path& folder) {
                 static_cast<long long>(b.corpus.taille_corpus), b.frequent_form.c_str(), static_cast<long long>(best));
 }
 
-QueryPanel form_query(std::string texte) {
+QueryPanel query(std::int32_t mode, std::string texte) {
     QueryPanel q;
-    q.mode = 0;
+    q.mode = mode;
     q.texte = std::move(texte);
     return q;
 }
 
-QueryPanel contexts_query() {
-    QueryPanel q = form_query(bench().frequent_form);
+QueryPanel concordance_query() {
+    QueryPanel q = query(0, bench().frequent_form);
     q.concordance = true;
-    q.micro_distribution = true;
     return q;
 }
 
+// A query as the concordance tab shows it: the engine, then the two sorts of its lines.
+std::int32_t run_once(PageGrid& grid, const QueryPanel& q) {
+    const QueryResults r = EXECUTER_REQUETE(bench().corpus, grid, q);
+    if (r.afficher_concordance) {
+        const ConcordanceOrders orders = TRIER_CONCORDANCE(r.tab_contexte_gauche, r.tab_contexte_droit, r.nb_occurrences);
+        benchmark::DoNotOptimize(orders);
+    }
+    return r.nb_occurrences;
+}
+
 void first_run(const char* name, const QueryPanel& q) {
+    PageGrid grid = page_grid_of(*bench().files, bench().corpus);
     const auto start = std::chrono::steady_clock::now();
-    const QueryResults r = EXECUTER_REQUETE(bench().corpus, *bench().grid, q);
+    const std::int32_t n = run_once(grid, q);
     std::printf("first run, %s: %.3f ms, %d occurrences\n", name,
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
-                r.nb_occurrences);
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(), n);
 }
 
 void run(benchmark::State& state, const QueryPanel& q) {
     std::int32_t n = 0;
-    for (auto _ : state) {
-        QueryResults r = EXECUTER_REQUETE(bench().corpus, *bench().grid, q);
-        n = r.nb_occurrences;
-        benchmark::DoNotOptimize(r);
-    }
+    for (auto _ : state) n = run_once(*bench().grid, q);
     state.counters["occurrences"] = n;
 }
 
-void BM_form_maison(benchmark::State& state) { run(state, form_query("maison")); }
-void BM_sequence_le_roi(benchmark::State& state) { run(state, form_query("le roi")); }
-void BM_contexts_1000(benchmark::State& state) { run(state, contexts_query()); }
+void BM_form_maison(benchmark::State& state) { run(state, query(0, "maison")); }
+void BM_lemma_maison_SF(benchmark::State& state) { run(state, query(2, "maison_SF")); }
+void BM_category_SFp(benchmark::State& state) { run(state, query(2, "$SFp ")); }
+void BM_lemma_category(benchmark::State& state) { run(state, query(2, "$DFS maison_SF")); }
+void BM_sequence_le_roi(benchmark::State& state) { run(state, query(0, "le roi")); }
+void BM_concordance_1000(benchmark::State& state) { run(state, concordance_query()); }
 
 }  // namespace
 
 BENCHMARK(BM_form_maison)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_lemma_maison_SF)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_category_SFp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_lemma_category)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_sequence_le_roi)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_contexts_1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_concordance_1000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (argc < 2 || std::string_view(argv[1]).starts_with("--")) {
@@ -133,12 +152,23 @@ int main(int argc, char** argv) {
         return 2;
     }
     prepare(argv[1]);
-    first_run("maison", form_query("maison"));
-    first_run("le roi", form_query("le roi"));
-    first_run("contexts", contexts_query());
+    const double loaded = peak_mib();
+    first_run("form maison", query(0, "maison"));
+    first_run("lemma maison_SF", query(2, "maison_SF"));
+    first_run("category $SFp", query(2, "$SFp "));
+    first_run("lemma + category $DFS maison_SF", query(2, "$DFS maison_SF"));
+    first_run("sequence le roi", query(0, "le roi"));
+    first_run("concordance of 1,000 lines", concordance_query());
+    std::printf("peak memory: %.0f MiB with the corpus loaded, %.0f MiB more after the first runs\n", loaded,
+                peak_mib() - loaded);
+    // The later runs find the pages of their query read.
+    for (const QueryPanel& q : {query(0, "maison"), query(2, "maison_SF"), query(2, "$SFp "), query(2, "$DFS maison_SF"),
+                                query(0, "le roi"), concordance_query()})
+        run_once(*bench().grid, q);
     argv[1] = argv[0];
     int rest = argc - 1;
     benchmark::Initialize(&rest, argv + 1);
     benchmark::RunSpecifiedBenchmarks();
+    std::printf("peak memory after the later runs: %.0f MiB beyond the loaded corpus\n", peak_mib() - loaded);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "open_index.h"
 #include "exploration/index/open_corpus.h"
 #include "exploration/index/query_engine.h"
 #include "exploration/views/cooccurrent_lists.h"
@@ -30,13 +31,6 @@ double ms_since(Steady::time_point start) {
     return std::chrono::duration<double, std::milli>(Steady::now() - start).count();
 }
 
-std::string read_bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,10 +42,8 @@ int main(int argc, char** argv) {
     DriveTable drives;
     FileSystem files(drives);
     OpenCorpus corpus;
-    corpus.dossier_index = index.string();
     auto start = Steady::now();
-    read_sizes(read_bytes(index / "LONPARTS_M.txt"), "LONPARTS_M.txt", corpus);
-    load_index_tables(files, corpus.dossier_index, corpus.tables);
+    bench_support::load_index(files, index, corpus);
     std::printf("index loaded in %.0f ms: %d texts, %lld tokens\n", ms_since(start), corpus.nb_textes,
                 static_cast<long long>(corpus.taille_corpus));
     start = Steady::now();
@@ -111,7 +103,7 @@ int main(int argc, char** argv) {
     for (const auto& e : fs::directory_iterator(index / "DICTIONNAIRES"))
         if (e.path().filename().string().starts_with("FREQUENTIEL")) continue;
         else if (largest.empty() || fs::file_size(e.path()) > fs::file_size(largest)) largest = e.path();
-    std::string pane = read_bytes(largest);
+    std::string pane = bench_support::read_bytes(largest);
     start = Steady::now();
     MINUSCULISER(pane);
     std::printf("largest pane %s (%zu bytes) lower-cased in %.1f ms\n", largest.filename().string().c_str(),

@@ -26,6 +26,7 @@ set(VD_FUZZ_TARGETS
   europresse_import
   review_sessions
   identification_sessions
+  review_reports
 )
 set(VD_FUZZ_LIBRARIES toolkit segmentation autotag corpus_tools facmap_core exploration_views exploration_index
     maps analyses review unknowns)

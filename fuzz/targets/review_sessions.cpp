@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "tagging/review/compound_index.h"
 #include "tagging/review/review_grid.h"
+#include "tagging/review/review_reports.h"
 #include "tagging/review/review_session.h"
 
 using namespace vd;
@@ -50,15 +51,19 @@ VD_FUZZ_ENTRY(review_sessions) {
         if (choice % 3 == 2) {
             mode = "levcon_comp";
             table.cas_courant = read_last_case_reviewed(next_piece(input), "#ETAT.txt");
-            read_index_mk(next_piece(input), table.cles_cas, table.positions_cas);
+            read_report(next_piece(input), "#INDEX_MK.txt", table.cles_cas, table.positions_cas, ReportValues::after_last_tab);
+            check_compound_positions(table.positions_cas, table.balises_table, table.cas_courant, "#INDEX_MK.txt");
+            if (table.cas_courant > static_cast<long>(table.cles_cas.size())) return 0;  // refused by the command
             table.statuts_cas.assign(table.cles_cas.size(), "0");
         } else {
-            std::vector<std::string_view> lines;
-            split_lines(next_piece(input), lines);
-            table.statuts_cas.assign(lines.begin(), lines.end());
-            read_report_lines(next_piece(input), table.cles_cas, table.positions_cas);
-            read_report_lines(next_piece(input), table.lemmes_index, table.cles_par_lemme);
-            table.statuts_cas.resize(table.cles_cas.size(), "0");
+            // Read and checked as the start of a session does.
+            const std::string_view f_etat = next_piece(input);
+            read_report(next_piece(input), "#INDEX_ms.txt", table.cles_cas, table.positions_cas);
+            read_report(next_piece(input), "#INDEX_LEMMES.txt", table.lemmes_index, table.cles_par_lemme);
+            table.statuts_cas = read_case_statuses(f_etat, "#F_ETAT.txt", table.cles_cas.size());
+            for (std::size_t k = 0; k < table.positions_cas.size(); ++k)
+                check_positions(table.positions_cas[k], tokens, "#INDEX_ms.txt", static_cast<long>(k + 1));
+            check_case_occurrences(table.cles_cas, table.positions_cas, table.statuts_cas, table.balises_table, "#INDEX_ms.txt");
             mode = "levcon_s2";
             if (choice % 3 == 1) {
                 // The lemmas ticked first, by the next bytes.

@@ -540,6 +540,28 @@ std::string FileReader::read_file(std::string_view path) const {
     return it->second;
 }
 
+std::optional<FileReader::Folder> FileReader::folder(std::string_view folder) const {
+    Folder reader;
+    if (files_) {
+        reader.disk_ = files_->folder_reader(folder);
+        if (!reader.disk_) return std::nullopt;
+        return reader;
+    }
+    reader.texts_ = texts_;
+    reader.prefix_ = string_of(folder) + "/";
+    const auto it = texts_->lower_bound(reader.prefix_);
+    if (it == texts_->end() || !it->first.starts_with(reader.prefix_)) return std::nullopt;
+    return reader;
+}
+
+bool FileReader::Folder::read(std::string_view name, std::string& bytes) const {
+    if (disk_) return disk_->read(name, bytes);
+    const auto it = texts_->find(prefix_ + string_of(name));
+    if (it == texts_->end()) return false;
+    bytes = it->second;
+    return true;
+}
+
 std::vector<std::string> FileSystem::read_lines(std::string_view path) const {
     const std::string bytes = read_file(path);
     std::vector<std::string_view> views;
@@ -716,6 +738,21 @@ void FolderWriter::write(std::string_view name, std::string_view bytes) const {
     if (!fd.close() || !written) throw Failure(std::string("écriture impossible"_w), path_ + "/" + string_of(name));
 }
 
+std::optional<FolderReader> FileSystem::folder_reader(std::string_view folder) const {
+    const auto p = resolve(folder);
+    struct stat st;
+    if (!p || ::stat(p->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    return FolderReader(*this, *p, string_of(folder));
+}
+
+bool FolderReader::read(std::string_view name, std::string& bytes) const {
+    if (read_native(folder_ / to_utf8(name), bytes)) return true;
+    const std::string path = path_ + "/" + string_of(name);
+    if (!files_->file_exists(path)) return false;
+    files_->read_file_into(path, bytes);
+    return true;
+}
+
 void FileSystem::rename_folder(std::string_view from, std::string_view to) const {
     const auto source = resolve(from);
     if (!source || !entry_exists(*source)) throw Failure("dossier absent", string_of(from));
@@ -724,6 +761,28 @@ void FileSystem::rename_folder(std::string_view from, std::string_view to) const
     // are read again when next used.
     if (entry_exists(target) || ::rename(source->c_str(), target.c_str()) != 0)
         throw Failure("renommage impossible", string_of(to));
+}
+
+void FileSystem::move_file(std::string_view from, std::string_view to) const {
+    const auto source = resolve(from);
+    struct stat st;
+    if (!source || ::lstat(source->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw Failure("fichier absent", string_of(from));
+    const fs::path target = resolve_for_write(to, "dossier absent");
+    const fs::path folder = target.parent_path();
+    const auto before_source = stamp_of(source->parent_path());
+    const auto before = stamp_of(folder);
+    if (!before) throw Failure("dossier absent", string_of(folder_of(to)));
+    const bool existed = entry_exists(target);
+    struct stat old;
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::chmod(source->c_str(), old.st_mode & 07777);
+    if (before_rename_) before_rename_(*source);
+    if (::rename(source->c_str(), target.c_str()) != 0) throw Failure(write_failure(errno), string_of(to));
+    cache_->note_change(source->parent_path(), before_source, source->filename().native(),
+                        FolderCache::Change::removed);
+    // Within one folder the stamp has moved with the removal just noted.
+    cache_->note_change(folder, source->parent_path() == folder ? stamp_of(folder) : before,
+                        target.filename().native(),
+                        existed ? FolderCache::Change::rewritten : FolderCache::Change::created);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -70,6 +70,25 @@ private:
     std::string path_;  // as the caller spelled it, for failures
 };
 
+class FileSystem;
+
+// Reads files of one folder resolved once: the many small files of a folder (an index's pages) are
+// opened by name without resolving the whole path again for each.
+class FolderReader {
+public:
+    // Reads the file `name` (one path component, Windows-1252) whole into `bytes`; false when there is
+    // none. A name that differs from the one on disk in letter case only is found all the same.
+    bool read(std::string_view name, std::string& bytes) const;
+
+private:
+    friend class FileSystem;
+    FolderReader(const FileSystem& files, std::filesystem::path folder, std::string path)
+        : files_(&files), folder_(std::move(folder)), path_(std::move(path)) {}
+    const FileSystem* files_;
+    std::filesystem::path folder_;
+    std::string path_;  // as the caller spelled it
+};
+
 // A folder's identity and modification time, as the resolver's cache compares them.
 struct FolderStamp;
 
@@ -111,8 +130,15 @@ public:
     // A writer of new files into the existing folder `folder` (see FolderWriter). Throws Failure when
     // the folder does not exist.
     FolderWriter folder_writer(std::string_view folder) const;
+    // A reader of the files of the existing folder `folder` (see FolderReader); nothing when the
+    // folder does not exist. The reader refers to this FileSystem, which must outlive it.
+    std::optional<FolderReader> folder_reader(std::string_view folder) const;
     // Renames the folder `from` to `to`, which must not exist (the new name keeps the writer's spelling).
     void rename_folder(std::string_view from, std::string_view to) const;
+    // Renames the file `from` over `to`, replacing what had that name (whose permissions it keeps): in
+    // one step when both are on one disk. Unlike a whole-file write, `from` stays where it was when the
+    // rename fails, so that a caller can try again later. Throws Failure naming `to`.
+    void move_file(std::string_view from, std::string_view to) const;
 
     // Entries of a folder sorted by name (character codes); links are not followed.
     std::vector<FolderEntry> list(std::string_view folder) const;
@@ -120,8 +146,9 @@ public:
     const DriveTable& drives() const { return drives_; }
 
     // Test seam: called by every whole-file write once the temporary file is complete and closed, just
-    // before it is renamed over the target. When the hook throws, the temporary file is removed and
-    // the exception goes on; the target stays as it was.
+    // before it is renamed over the target, and by move_file before its rename. When the hook throws
+    // during a whole-file write, the temporary file is removed and the exception goes on; the target
+    // stays as it was.
     using BeforeRename = std::function<void(const std::filesystem::path& temporary)>;
     void set_before_rename(BeforeRename hook) { before_rename_ = std::move(hook); }
 
@@ -164,6 +191,23 @@ public:
 
     // Whole file as bytes. Throws Failure("fichier absent", path) when missing, as FileSystem does.
     std::string read_file(std::string_view path) const;
+
+    // The files of one folder read by name: on the disk through a FolderReader (the folder resolved
+    // once), in memory as the texts whose path is the folder's, a slash and the name.
+    class Folder {
+    public:
+        // Reads the file `name` whole into `bytes`; false when there is none.
+        bool read(std::string_view name, std::string& bytes) const;
+
+    private:
+        friend class FileReader;
+        std::optional<FolderReader> disk_;
+        const Texts* texts_ = nullptr;
+        std::string prefix_;  // the folder's path and a slash, for the texts in memory
+    };
+    // The reader of the existing folder `folder`; nothing when there is none (in memory: when no text
+    // lies in it). The reader refers to this reader's file system or texts, which must outlive it.
+    std::optional<Folder> folder(std::string_view folder) const;
 
 private:
     const FileSystem* files_ = nullptr;

@@ -7,6 +7,7 @@
 #include "exploration/index/index_builder.h"
 #include "exploration/index/index_dictionaries.h"
 #include "exploration/index/metadata_header.h"
+#include "exploration/index/query_engine.h"
 #include "platform/controls/design_table.h"
 #include "platform/failure.h"
 #include "platform/text.h"
@@ -222,6 +223,7 @@ void IndexCommands::NIVEAU_VAL_NEW_Click() {
     std::optional<std::string> short_titles;
     if (services.files.file_exists(short_titles_path)) short_titles = services.files.read_file(short_titles_path);
     load_index_tables(services.files, dossier_index_, corpus.tables);
+    check_index(services.files, corpus);
     std::array<std::string, dictionary_panes + 1> forms, lemmas;
     forms[0] = services.files.read_file(path_in(dossier_index_, "DICTIONNAIRES/FREQUENTIEL_FORMES.txt"));
     lemmas[0] = services.files.read_file(path_in(dossier_index_, "DICTIONNAIRES/FREQUENTIEL_LEMMES.txt"));

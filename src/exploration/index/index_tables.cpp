@@ -30,6 +30,13 @@ void CategoryTable::clear() {
     index_.clear();
 }
 
+bool ExplorationTables::holds_lemmas() const {
+    for (std::int32_t length = 0; length < nb_length_classes; ++length)
+        for (std::int32_t letter = 0; letter < nb_letter_classes; ++letter)
+            if (lemmes.count({length, letter}) > 0) return true;
+    return false;
+}
+
 void ExplorationTables::clear() {
     lexindex.clear();
     formes.clear();

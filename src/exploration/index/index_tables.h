@@ -70,6 +70,8 @@ struct ExplorationTables {
     BucketTable<KeyEntry> lemmes;    // whole l= values, in the bucket of the lemma before its last "_"
     CategoryTable categories;
 
+    // Whether any tag carries a lemma: an index made before the texts were tagged holds none.
+    bool holds_lemmas() const;
     void clear();
 };
 

@@ -27,11 +27,11 @@ std::string_view line_of(const std::vector<std::string_view>& lines, std::int32_
 }
 
 // Reads one index file into `add(key, frequency, third)`, lines cut at TAB with the empty pieces
-// dropped, so that an empty third field reads as empty.
+// dropped, so that an empty third field reads as empty. `content` is a buffer kept from file to file.
 template <class Add>
-void read_index_file(const FileReader& files, const std::string& path, std::vector<std::string_view>& lines,
-                     StringSplit& fields, Add add) {
-    const std::string content = files.read_file(path);
+void read_index_file(const FileReader::Folder& folder, std::string_view name, const std::string& path, std::string& content,
+                     std::vector<std::string_view>& lines, StringSplit& fields, Add add) {
+    if (!folder.read(name, content)) throw Failure("fichier absent", path);
     split_lines(content, lines);
     long number = 0;
     for (const std::string_view line : lines) {
@@ -42,6 +42,15 @@ void read_index_file(const FileReader& files, const std::string& path, std::vect
         if (fields.size() < 2 || !frequence) throw Failure(std::string("ligne d'index sans fréquence"_w), path, number);
         add(fields[0], *frequence, fields[2]);
     }
+}
+
+// The reader of an index sub-folder: the many bucket files of a folder are opened without resolving
+// the whole path for each.
+FileReader::Folder index_reader(const FileReader& files, std::string_view dossier_index, std::string_view folder) {
+    const std::string path = path_in(dossier_index, folder);
+    std::optional<FileReader::Folder> reader = files.folder(path);
+    if (!reader) throw Failure("dossier absent", path);
+    return *reader;
 }
 
 constexpr std::string_view index_folders[] = {"LEXINDEX/", "LEXINDEX_F/", "LEXINDEX_L/"};
@@ -82,30 +91,36 @@ void read_sizes(std::string_view lonparts, std::string_view path, OpenCorpus& co
 void load_index_tables(const FileReader& files, std::string_view dossier_index, ExplorationTables& tables) {
     std::vector<std::string_view> lines;
     StringSplit fields;
+    std::string content;
+    const FileReader::Folder tags = index_reader(files, dossier_index, "LEXINDEX");
+    const std::pair<BucketTable<KeyEntry>*, FileReader::Folder> keyed[] = {
+        {&tables.formes, index_reader(files, dossier_index, "LEXINDEX_F")},
+        {&tables.lemmes, index_reader(files, dossier_index, "LEXINDEX_L")}};
     for (std::int32_t length = 1; length < nb_length_classes; ++length) {
         for (std::int32_t letter = 1; letter < nb_letter_classes; ++letter) {
             const BucketKey bucket{length, letter};
             const std::string file = FICHIER_SEAU(bucket);
-            read_index_file(files, path_in(dossier_index, std::string(index_folders[0]) + file), lines, fields,
+            read_index_file(tags, file, path_in(dossier_index, std::string(index_folders[0]) + file), content, lines, fields,
                             [&](std::string_view key, long long frequence, std::string_view positions) {
                                 TagEntry entry;
                                 entry.frequence = frequence;
                                 entry.positions.assign(positions);
                                 tables.lexindex.append(bucket, key, std::move(entry));
                             });
-            for (auto [table, folder] : {std::pair{&tables.formes, index_folders[1]}, std::pair{&tables.lemmes, index_folders[2]}}) {
-                read_index_file(files, path_in(dossier_index, std::string(folder) + file), lines, fields,
-                                // A copy for the lambda: clang 14 cannot capture a structured binding.
-                                [&, keys = table](std::string_view key, long long frequence, std::string_view balises) {
+            for (std::size_t i = 0; i < 2; ++i) {
+                BucketTable<KeyEntry>* table = keyed[i].first;
+                read_index_file(keyed[i].second, file, path_in(dossier_index, std::string(index_folders[i + 1]) + file), content,
+                                lines, fields, [&](std::string_view key, long long frequence, std::string_view balises) {
                                     KeyEntry entry;
                                     entry.frequence = frequence;
                                     entry.balises.assign(balises);
-                                    keys->append(bucket, key, std::move(entry));
+                                    table->append(bucket, key, std::move(entry));
                                 });
             }
         }
     }
-    read_index_file(files, path_in(dossier_index, "LEXINDEX_C/CATEG.txt"), lines, fields,
+    const FileReader::Folder categories = index_reader(files, dossier_index, "LEXINDEX_C");
+    read_index_file(categories, "CATEG.txt", path_in(dossier_index, "LEXINDEX_C/CATEG.txt"), content, lines, fields,
                     [&](std::string_view key, long long frequence, std::string_view balises) {
                         KeyEntry entry;
                         entry.frequence = frequence;

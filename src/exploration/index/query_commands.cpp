@@ -203,7 +203,14 @@ void QueryCommands::CFP_valide_Click() {
     ControlRef parametres = window.control("CF_parametres");
     parametres.hide();
     window.control("ONGLET_CONC_LB1").hide();
-    auto results = std::make_shared<QueryResults>(EXECUTER_REQUETE(corpus, *grid_, panel));
+    std::shared_ptr<QueryResults> results;
+    try {
+        results = std::make_shared<QueryResults>(EXECUTER_REQUETE(corpus, *grid_, panel));
+    } catch (const Failure&) {
+        // A damaged index: its message comes from the dispatcher, the panel stays at hand.
+        parametres.show();
+        throw;
+    }
     for (const std::string& message : results->messages) form_.services.dialogs.message(message);
     if (results->fin_application) throw ApplicationEnd{};
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <numeric>
 
+#include "exploration/index/metadata_header.h"
 #include "exploration/index/position_code.h"
+#include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/bucket_keys.h"
@@ -33,8 +35,11 @@ namespace {
 const GridCell empty_cell{};
 }
 
-PageGrid::PageGrid(std::vector<std::int64_t> tab_fins_textes, PageReader reader)
-    : fins_(std::move(tab_fins_textes)), reader_(std::move(reader)) {}
+PageGrid::PageGrid(std::vector<std::int64_t> tab_fins_textes, PageReader reader, std::string dossier_pages)
+    : fins_(std::move(tab_fins_textes)), reader_(std::move(reader)), dossier_pages_(std::move(dossier_pages)) {
+    const std::int64_t taille = fins_.empty() ? 0 : fins_.back();
+    last_page_ = static_cast<std::int32_t>((taille + positions_per_page - 1) / positions_per_page);
+}
 
 const GridCell& PageGrid::cell(std::int64_t p) const {
     if (p < 1) return empty_cell;
@@ -45,23 +50,31 @@ const GridCell& PageGrid::cell(std::int64_t p) const {
     return it->second->cells[slot];
 }
 
+const GridCell& PageGrid::at(std::int64_t p) {
+    if (p >= 1) load_page(static_cast<std::int32_t>((p - 1) / positions_per_page + 1));
+    return cell(p);
+}
+
 void PageGrid::load_page(std::int32_t page) {
-    if (page < 1 || pages_.contains(page)) return;
+    if (page < 1 || page > last_page_ || pages_.contains(page)) return;
+    const auto damaged = [&] {
+        return Failure(std::string(damaged_index_message()), dossier_pages_.empty() ? std::string{} : dossier_pages_ + "/" + std::to_string(page) + ".txt");
+    };
     std::optional<std::string> content = reader_ ? reader_(page) : std::nullopt;
-    if (!content) {
-        pages_.emplace(page, nullptr);
-        return;
-    }
+    if (!content) throw damaged();
     auto loaded = std::make_unique<Page>();
     loaded->content = std::move(*content);
     // A page file is one line of tags.
     std::string_view line = loaded->content;
     if (const std::size_t end = line.find_first_of("\r\n"); end != std::string_view::npos) line = line.substr(0, end);
-    LineSplit split;
+    LineSplit& split = split_;
     DECOUPER_LIGNE_BALISEE(line, split, line_split_home);
-    const std::size_t count = std::min<std::size_t>(split.count(), positions_per_page);
-    loaded->cells.resize(count);
     const std::int64_t first = static_cast<std::int64_t>(page - 1) * positions_per_page + 1;
+    const std::int64_t expected = std::min<std::int64_t>(positions_per_page, fins_.back() - first + 1);
+    if (static_cast<std::int64_t>(split.count()) != expected) throw damaged();
+    const auto count = static_cast<std::size_t>(expected);
+    loaded->cells.resize(count);
+    std::int32_t texte = texte_de_position(fins_, first);
     for (std::size_t u = 0; u < count; ++u) {
         GridCell& c = loaded->cells[u];
         const ParsedTag parsed = ANALYSER_BALISE(split.tags[u]);
@@ -71,27 +84,93 @@ void PageGrid::load_page(std::int32_t page) {
         c.code_x = parsed.code_x;
         c.k = parsed.decalage_k;
         c.ponctuation = c.balise.starts_with("<PC ");
-        c.texte = texte_de_position(fins_, first + static_cast<std::int64_t>(u));
+        const std::int64_t p = first + static_cast<std::int64_t>(u);
+        while (texte != 0 && p > fins_[static_cast<std::size_t>(texte)])
+            texte = static_cast<std::size_t>(texte) + 1 < fins_.size() ? texte + 1 : 0;
+        c.texte = texte;
     }
     pages_.emplace(page, std::move(loaded));
 }
 
-void PageGrid::load_around(std::int64_t p) {
-    if (p < 1 || !cell(p).balise.empty()) return;
-    const auto page = static_cast<std::int32_t>((p - 1) / positions_per_page + 1);
-    for (std::int32_t n = page - 1; n <= page + 1; ++n) load_page(n);
+PageGrid page_grid_of(const FileSystem& files, const OpenCorpus& corpus) {
+    std::string folder = corpus.dossier_index + "/TEXTE_ETIQUETE";
+    std::optional<FolderReader> reader = files.folder_reader(folder);
+    return PageGrid(
+        corpus.tab_fins_textes,
+        [reader = std::move(reader)](std::int32_t page) -> std::optional<std::string> {
+            std::string bytes;
+            if (!reader || !reader->read(std::to_string(page) + ".txt", bytes)) return std::nullopt;
+            return bytes;
+        },
+        folder);
 }
 
-PageGrid page_grid_of(const FileSystem& files, const OpenCorpus& corpus) {
-    std::string folder = corpus.dossier_index;
-    return PageGrid(corpus.tab_fins_textes, [&files, folder](std::int32_t page) -> std::optional<std::string> {
-        const std::string path = folder + "/TEXTE_ETIQUETE/" + std::to_string(page) + ".txt";
-        if (!files.file_exists(path)) return std::nullopt;
-        return files.read_file(path);
-    });
+void check_index(const FileSystem& files, const OpenCorpus& corpus) {
+    const std::string& folder = corpus.dossier_index;
+    const auto damaged = [](std::string file) { return Failure(std::string(damaged_index_message()), std::move(file)); };
+    const std::string lonparts = folder + "/LONPARTS_M.txt";
+    const auto numbered = [&](std::string_view sub, std::int64_t n) {
+        return folder + "/" + std::string(sub) + "/" + std::to_string(n) + ".txt";
+    };
+    // One display text per text, and no more.
+    const std::int64_t nb = corpus.nb_textes;
+    if (!files.file_exists(numbered("TEXTE_AFFICHE", nb))) throw damaged(numbered("TEXTE_AFFICHE", nb));
+    if (files.file_exists(numbered("TEXTE_AFFICHE", nb + 1))) throw damaged(lonparts);
+
+    // One line per text in every metadata file.
+    std::vector<std::string_view> lines, names;
+    const std::string index = files.read_file(folder + "/METADONNEES_VRDN/index.txt");
+    split_lines(index, names);
+    for (const std::string_view name : names) {
+        if (name.empty()) continue;
+        const std::string path = folder + "/METADONNEES_VRDN/" + metadata_file_name(name);
+        const std::string values = files.read_file(path);
+        split_lines(values, lines);
+        if (static_cast<std::int64_t>(lines.size()) != nb) throw damaged(path);
+    }
+
+    // The pages hold the corpus's tokens: the last one holds what is left of them, and none follows.
+    const std::int64_t taille = corpus.taille_corpus;
+    const std::int64_t last = (taille + positions_per_page - 1) / positions_per_page;
+    if (files.file_exists(numbered("TEXTE_ETIQUETE", last + 1))) throw damaged(lonparts);
+    PageGrid pages = page_grid_of(files, corpus);
+    pages.load_page(static_cast<std::int32_t>(last));
+
+    // Every recorded place lies in the corpus, one per occurrence of its tag.
+    std::int64_t frequences = 0;
+    for (std::int32_t length = 1; length < nb_length_classes; ++length)
+        for (std::int32_t letter = 1; letter < nb_letter_classes; ++letter) {
+            const BucketKey bucket{length, letter};
+            for (const TagEntry& e : corpus.tables.lexindex.values(bucket)) {
+                frequences += e.frequence;
+                const std::size_t codes = e.positions.size() / 3;
+                const bool whole = e.positions.size() % 3 == 0 && (codes == 0 || static_cast<std::int64_t>(codes) == e.frequence);
+                const bool inside = codes == 0 || position_of(decode_position(std::string_view(e.positions).substr(3 * (codes - 1)))) <= taille;
+                if (!whole || !inside) throw damaged(folder + "/LEXINDEX/" + FICHIER_SEAU(bucket));
+            }
+        }
+    if (frequences > taille) throw damaged(lonparts);
 }
 
 std::string_view no_occurrence_caption() { return "Votre requête n'a aucune occurrence dans le corpus"_w; }
+
+std::string_view no_lemma_message() { return "l'index ne porte aucun lemme : lancez « Réindexer » puis « Indexer »"_w; }
+
+std::string not_indexed_message(const std::vector<std::string>& formes) {
+    std::string message = std::string("Forme(s) trop fréquente(s), non indexée(s) : "_w);
+    for (std::size_t i = 0; i < formes.size(); ++i) {
+        if (i > 0) message += ", ";
+        message += formes[i];
+    }
+    message += std::string(". L'index n'en relève pas les occurrences."_w);
+    return message;
+}
+
+std::string_view sequence_not_indexed_message() {
+    return "Aucun mot de la séquence n'est indexé : ses formes sont trop fréquentes. Une séquence doit compter au moins un mot indexé."_w;
+}
+
+std::string_view damaged_index_message() { return "index endommagé : réindexez le corpus"_w; }
 
 // ---------------------------------------------------------------------------------------------------
 // The query
@@ -218,6 +297,10 @@ private:
     void record(std::int64_t first, std::int32_t texte, std::string_view forme_balise,
                 std::int32_t longueur, std::int32_t k);
     bool sequence_at(std::int64_t p, std::int32_t& longueur);
+    bool single_item_matches(std::string_view tag) const;
+    bool has_indexed_tag(const KeyEntry* entry) const;
+    bool refuse_without_lemmas();
+    std::string lexindex_file(std::string_view tag) const;
     void walk(std::int64_t p, std::int32_t texte);
     void add_cooccurrent(const GridCell& cell);
     void close();
@@ -229,7 +312,9 @@ private:
     QueryResults& r_;
     bool sequence_ = false;
     bool mixed_ = false;
+    bool reads_pages_ = false;
     std::vector<Item> items_;
+    std::string joined_;
 };
 
 void Query::clear() {
@@ -306,6 +391,7 @@ void Query::rarest(bool mixed, const std::vector<std::string_view>& items) {
     std::int64_t least = 1'000'000;
     const Item* rare = nullptr;
     const KeyEntry* rare_entry = nullptr;
+    bool found = false;
     for (const std::string_view text : items) {
         items_.push_back(mixed ? mixed_item(text) : Item{'f', std::string(text), {}, {}});
         if (mixed) {
@@ -313,21 +399,52 @@ void Query::rarest(bool mixed, const std::vector<std::string_view>& items) {
             r_.tab_types_items.emplace_back(1, items_.back().kind);
         }
     }
+    r_.nb_items = static_cast<std::int32_t>(items_.size());
+    if (!t_.holds_lemmas() && std::any_of(items_.begin(), items_.end(), [](const Item& i) { return i.kind != 'f'; })) {
+        r_.messages.emplace_back(no_lemma_message());
+        r_.not_in_index = true;
+        return;
+    }
     for (std::size_t k = 0; k < items_.size(); ++k) {
         const KeyEntry* entry = find_item(t_, items_[k]);
-        if (entry && entry->frequence < least) {
+        found = found || entry;
+        // An item whose forms are too frequent to be indexed has no places to start from.
+        if (entry && entry->frequence < least && has_indexed_tag(entry)) {
             least = entry->frequence;
             rare = &items_[k];
             rare_entry = entry;
             r_.item_rare = static_cast<std::int32_t>(k + 1);
         }
     }
-    r_.nb_items = static_cast<std::int32_t>(items_.size());
-    if (!rare) {
+    if (!found) {
         r_.messages.emplace_back("Saisie incorrecte ou items absents du corpus");
         return;
     }
+    if (!rare) {
+        r_.messages.emplace_back(sequence_not_indexed_message());
+        r_.not_in_index = true;
+        return;
+    }
     append_tags(rare_entry);
+}
+
+// An index made before the texts were tagged holds no lemma: a lemma query there would find nothing
+// and say that the corpus has none.
+bool Query::refuse_without_lemmas() {
+    if (t_.holds_lemmas()) return false;
+    r_.messages.emplace_back(no_lemma_message());
+    r_.not_in_index = true;
+    return true;
+}
+
+bool Query::has_indexed_tag(const KeyEntry* entry) const {
+    bool indexed = false;
+    for_each_tag(entry->balises, [&](std::string_view tag) {
+        if (indexed) return;
+        const TagEntry* e = find_tag(t_, tag);
+        indexed = e && !e->positions.empty();
+    });
+    return indexed;
 }
 
 void Query::resolve() {
@@ -388,12 +505,14 @@ void Query::resolve() {
                 return;
             }
             r_.nb_items = 1;
+            if (refuse_without_lemmas()) return;
             append_tags(find_lemma(t_, texte));
             return;
         case 3:
             DECOUPER_SANS_VIDES(texte, "\r\n", pieces);
             r_.libelle_requete = std::string(pieces[0]) + "_LISTE";
             r_.nb_items = 1;
+            if (refuse_without_lemmas()) return;
             for (const std::string_view line : pieces)
                 if (contains(line, "_")) append_tags(find_lemma(t_, line));
             return;
@@ -406,18 +525,16 @@ bool Query::sequence_at(std::int64_t p, std::int32_t& longueur) {
     if (first < 1) return false;
     const auto n = static_cast<std::int64_t>(items_.size());
     if (mixed_) {
-        for (std::int64_t k = 0; k < n; ++k) {
-            grid_.load_around(first + k);
-            if (!item_matches(items_[static_cast<std::size_t>(k)], grid_.cell(first + k))) return false;
-        }
+        for (std::int64_t k = 0; k < n; ++k)
+            if (!item_matches(items_[static_cast<std::size_t>(k)], grid_.at(first + k))) return false;
         const GridCell& last = grid_.cell(first + n - 1);
         longueur = last.k + static_cast<std::int32_t>(last.forme.size()) - grid_.cell(first).k;
         return true;
     }
-    std::string joined;
+    std::string& joined = joined_;
+    joined.clear();
     for (std::int64_t k = 0; k < n; ++k) {
-        grid_.load_around(first + k);
-        const GridCell& c = grid_.cell(first + k);
+        const GridCell& c = grid_.at(first + k);
         if (c.balise.empty()) return false;
         if (k > 0) joined += ' ';
         joined += c.forme;
@@ -428,48 +545,89 @@ bool Query::sequence_at(std::int64_t p, std::int32_t& longueur) {
     return true;
 }
 
+// A one-item sequence is settled by the tag of the item itself: the unit at each of its positions is
+// that tag (with its k= in front, which none of the tests can meet), so no page is read for it.
+bool Query::single_item_matches(std::string_view tag) const {
+    const ParsedTag parsed = ANALYSER_BALISE(tag);
+    if (!mixed_) return parsed.forme_balise == panel_.texte;
+    GridCell unit;
+    unit.balise = tag;
+    unit.forme = parsed.forme_balise;
+    unit.lemme = parsed.lemme_balise;
+    unit.code_x = parsed.code_x;
+    return item_matches(items_.front(), unit);
+}
+
 void Query::collect() {
-    for (const std::string& tag : r_.tab_balises_item)
-        if (const TagEntry* e = find_tag(t_, tag)) r_.nb_occurrences_prevu += e->frequence;
+    // Tags whose forms are too frequent for the per-text indexer to record their places have a
+    // frequency and no positions: they count for nothing here, and the query says so.
+    std::vector<const TagEntry*> entries;
+    entries.reserve(r_.tab_balises_item.size());
+    std::vector<std::string> non_indexees;
+    for (const std::string& tag : r_.tab_balises_item) {
+        const TagEntry* e = find_tag(t_, tag);
+        if (e && e->frequence > 0 && e->positions.empty()) {
+            const std::string forme(ANALYSER_BALISE(tag).forme_balise);
+            if (std::find(non_indexees.begin(), non_indexees.end(), forme) == non_indexees.end()) non_indexees.push_back(forme);
+            entries.push_back(nullptr);
+            continue;
+        }
+        entries.push_back(e);
+        if (e) r_.nb_occurrences_prevu += e->frequence;
+    }
+    if (!non_indexees.empty()) r_.messages.push_back(not_indexed_message(non_indexees));
     if (panel_.concordance && r_.nb_occurrences_prevu > max_concordance)
         r_.messages.push_back(std::string("Votre requête recense "_w) + std::to_string(r_.nb_occurrences_prevu) +
                               std::string(" occurrences. C'est trop pour afficher une concordance."_w));
     r_.offsets_recorded = r_.nb_occurrences_prevu <= max_ordered;
     r_.contexts_recorded = panel_.concordance && r_.nb_occurrences_prevu <= max_concordance;
+    // Pages are read only for what needs the text around an occurrence.
+    const bool single = !sequence_ || items_.size() == 1;
+    reads_pages_ = !single || r_.contexts_recorded || panel_.micro_distribution;
+    r_.offsets_deferred = r_.offsets_recorded && !reads_pages_;
 
+    const std::int64_t taille = corpus_.taille_corpus;
     std::vector<std::int32_t> positions;
-    std::vector<std::int32_t> textes;
-    for (const std::string& tag : r_.tab_balises_item) {
+    for (std::size_t i = 0; i < r_.tab_balises_item.size(); ++i) {
+        const std::string& tag = r_.tab_balises_item[i];
         const std::string_view forme = ANALYSER_BALISE(tag).forme_balise;
         r_.repartition_occ += forme;
         r_.repartition_occ += ' ';
         const std::int32_t before = r_.nb_occurrences;
         positions.clear();
-        if (const TagEntry* e = find_tag(t_, tag)) DECODER_POSITIONS(e->positions, positions);
-        textes.resize(positions.size());
-        for (std::size_t j = 0; j < positions.size(); ++j) {
-            const GridCell& c = grid_.cell(positions[j]);
-            textes[j] = c.balise.empty() ? texte_de_position(grid_.fins_textes(), positions[j]) : c.texte;
-            grid_.load_around(positions[j]);
-        }
-        for (std::size_t j = 0; j < positions.size(); ++j) {
-            const std::int64_t p = positions[j];
-            if (!sequence_) {
-                const GridCell& c = grid_.cell(p);
-                record(p, textes[j], forme, static_cast<std::int32_t>(c.forme.size()), c.k);
+        if (entries[i]) DECODER_POSITIONS(entries[i]->positions, positions);
+        if (std::any_of(positions.begin(), positions.end(), [taille](std::int32_t p) { return p < 1 || p > taille; }))
+            throw Failure(std::string(damaged_index_message()), lexindex_file(tag));
+        const bool matches = single && sequence_ ? single_item_matches(tag) : true;
+        for (const std::int32_t p : positions) {
+            const std::int32_t texte = texte_de_position(corpus_.tab_fins_textes, p);
+            if (single) {
+                if (!matches) continue;
+                if (!reads_pages_) {
+                    record(p, texte, forme, 0, 0);
+                    continue;
+                }
+                const GridCell& c = grid_.at(p);
+                record(p, texte, forme, static_cast<std::int32_t>(c.forme.size()), c.k);
                 continue;
             }
             std::int32_t longueur = 0;
             if (sequence_at(p, longueur)) {
                 const std::int64_t first = p - (r_.item_rare - 1);
                 const GridCell& c = grid_.cell(first);
-                const std::int32_t texte = c.texte ? c.texte : texte_de_position(grid_.fins_textes(), first);
-                record(first, texte, forme, longueur, c.k);
+                record(first, c.texte ? c.texte : texte_de_position(corpus_.tab_fins_textes, first), forme, longueur, c.k);
             }
         }
         r_.repartition_occ += std::to_string(r_.nb_occurrences - before);
         r_.repartition_occ += "\r\n";
     }
+    if (!non_indexees.empty() && r_.nb_occurrences == 0) r_.not_in_index = true;
+}
+
+std::string Query::lexindex_file(std::string_view tag) const {
+    std::string form(ANALYSER_BALISE(tag).forme_balise);
+    if (t_.lexindex.find(CASIER_MOT(form), tag) == BucketTable<TagEntry>::npos) MINUSCULISER(form);
+    return corpus_.dossier_index + "/LEXINDEX/" + FICHIER_SEAU(CASIER_MOT(form));
 }
 
 void Query::record(std::int64_t first, std::int32_t texte, std::string_view forme_balise, std::int32_t longueur,
@@ -482,7 +640,7 @@ void Query::record(std::int64_t first, std::int32_t texte, std::string_view form
     r_.tab_forme_occ.emplace_back(r_.offsets_recorded ? forme_balise : std::string_view{});
     r_.tab_contexte_gauche.emplace_back();
     r_.tab_contexte_droit.emplace_back();
-    if (panel_.concordance || panel_.micro_distribution) walk(first, texte);
+    if (reads_pages_ && (panel_.concordance || panel_.micro_distribution)) walk(first, texte);
     if (texte >= 1 && static_cast<std::size_t>(texte) < r_.tab_occ_par_texte.size()) {
         ++r_.tab_occ_par_texte[static_cast<std::size_t>(texte)];
         const auto& valeurs = corpus_.tab_valeur_texte;
@@ -501,7 +659,7 @@ void Query::walk(std::int64_t p, std::int32_t texte) {
     const bool fed = panel_.micro_distribution;
     const bool build = r_.contexts_recorded;
     if (!fed && !build) return;
-    const auto& fins = grid_.fins_textes();
+    const auto& fins = corpus_.tab_fins_textes;
     const bool known = texte >= 1 && static_cast<std::size_t>(texte) < fins.size();
     const std::int64_t lo = known ? fins[static_cast<std::size_t>(texte) - 1] + 1 : 1;
     const std::int64_t hi = known ? fins[static_cast<std::size_t>(texte)] : p + right_walk_units;
@@ -514,7 +672,7 @@ void Query::walk(std::int64_t p, std::int32_t texte) {
         std::int32_t d = 0;
         for (std::int64_t q = p - 1; q >= lo; --q) {
             ++d;
-            const GridCell& c = grid_.cell(q);
+            const GridCell& c = grid_.at(q);
             if (fed && !closed && !c.ponctuation) {
                 const bool in = (!r_.limite_empan_gauche || d <= r_.empan) && (!r_.limite_phrase || !crossed);
                 if (in) {
@@ -547,7 +705,7 @@ void Query::walk(std::int64_t p, std::int32_t texte) {
         const std::int64_t last_own = p + r_.nb_items - 1;
         for (std::int64_t q = p; q <= std::min(hi, p + right_walk_units); ++q) {
             ++d;
-            const GridCell& c = grid_.cell(q);
+            const GridCell& c = grid_.at(q);
             if (fed && !closed && !c.ponctuation) {
                 const bool in = (!r_.limite_empan_droite || d <= r_.empan + r_.nb_items - 1) && (!r_.limite_phrase || !crossed);
                 if (!in) closed = true;
@@ -635,7 +793,7 @@ void Query::run() {
         r_.histogrammes = panel_.macro_distribution;
         r_.listes_cooccurrents = panel_.micro_distribution;
     } else {
-        r_.aucune_occurrence = true;
+        r_.aucune_occurrence = !r_.not_in_index;
         r_.montrer_parametres = true;
     }
     close();
@@ -647,6 +805,14 @@ QueryResults EXECUTER_REQUETE(const OpenCorpus& corpus, PageGrid& grid, const Qu
     QueryResults results;
     Query(corpus, grid, panel, results).run();
     return results;
+}
+
+OccurrenceSpan occurrence_span(const QueryResults& r, PageGrid& grid, std::int32_t o) {
+    if (o < 1 || o > r.nb_occurrences || !r.offsets_recorded) return {};
+    const auto i = static_cast<std::size_t>(o);
+    if (!r.offsets_deferred) return {r.tab_position_occ[i], r.tab_longueur_occ[i]};
+    const GridCell& c = grid.at(r.tab_corpus_occ[i]);
+    return {c.k, static_cast<std::int32_t>(c.forme.size())};
 }
 
 }  // namespace vd

@@ -18,6 +18,7 @@
 
 #include "exploration/index/open_corpus.h"
 #include "toolkit/bucket_table.h"
+#include "toolkit/tagged_line_split.h"
 
 namespace vd {
 
@@ -42,19 +43,23 @@ struct GridCell {
     bool ponctuation = false;
 };
 
-// The token pages read so far, kept for the run (one corpus a run): a page is read at most once.
+// The token pages read so far, kept for the run (one corpus a run): a page is read at most once, and
+// only when a cell of it is asked for. A page of the corpus that is missing or does not hold its 220
+// tags (fewer on the last page) means a damaged index: the read throws vd::Failure naming the page.
 class PageGrid {
 public:
     // Reads page n of TEXTE_ETIQUETE, nothing when its file is missing.
     using PageReader = std::function<std::optional<std::string>(std::int32_t page)>;
 
-    PageGrid(std::vector<std::int64_t> tab_fins_textes, PageReader reader);
+    // `dossier_pages` names the pages' folder in a failure.
+    PageGrid(std::vector<std::int64_t> tab_fins_textes, PageReader reader, std::string dossier_pages = {});
 
-    // The cell of position p; an empty cell when its page has not been read (or p is out of range).
+    // The cell of position p as read so far: empty when its page has not been read or p is outside
+    // the corpus.
     const GridCell& cell(std::int64_t p) const;
-    // Reads the page before, the page and the page after that of position p, unless p's cell is filled.
-    void load_around(std::int64_t p);
-    // Reads page n unless it has been looked for.
+    // The cell of position p, its page read first when it has not been.
+    const GridCell& at(std::int64_t p);
+    // Reads page n unless it has been read or lies outside the corpus.
     void load_page(std::int32_t page);
     bool page_looked_for(std::int32_t page) const { return pages_.contains(page); }
     const std::vector<std::int64_t>& fins_textes() const { return fins_; }
@@ -62,15 +67,25 @@ public:
 private:
     struct Page {
         std::string content;
-        std::vector<GridCell> cells;  // 220 cells, slot s at s - 1
+        std::vector<GridCell> cells;  // slot s at s - 1
     };
     std::vector<std::int64_t> fins_;
     PageReader reader_;
-    std::unordered_map<std::int32_t, std::unique_ptr<Page>> pages_;  // null: looked for, missing
+    std::string dossier_pages_;
+    std::int32_t last_page_ = 0;
+    std::unordered_map<std::int32_t, std::unique_ptr<Page>> pages_;
+    LineSplit split_;  // the tags of the page in hand, its capacity kept from page to page
 };
 
 // A grid reading the pages of an index folder.
 PageGrid page_grid_of(const FileSystem& files, const OpenCorpus& corpus);
+
+// Checks, as "VALIDATION" loads a corpus, that the files of its index agree with one another as an
+// index written whole always does: the texts of LONPARTS_M.txt against the display texts and every
+// metadata file, the corpus size against the token pages and the frequencies, each tag's positions
+// against its frequency and the corpus size. Throws vd::Failure(damaged_index_message(), file) naming
+// the first file that disagrees. Reads the metadata files and the last page; the rest is in memory.
+void check_index(const FileSystem& files, const OpenCorpus& corpus);
 
 // ---------------------------------------------------------------------------------------------------
 // The query
@@ -122,6 +137,9 @@ struct QueryResults {
     std::vector<std::int32_t> ordre_occ, rang_occ;  // from 1; empty when no display order was computed
     std::string repartition_occ;
     bool offsets_recorded = false;   // offsets, lengths and forms recorded (expected count <= 10,000)
+    // The occurrences' offsets and lengths are left to occurrence_span: no output of the query needed
+    // their pages, which are read only when a view shows them.
+    bool offsets_deferred = false;
     bool contexts_recorded = false;  // contexts recorded (concordance, expected count <= 2,500)
 
     // Cooccurrents.
@@ -133,6 +151,9 @@ struct QueryResults {
     bool histogrammes = false;          // HISTOGRAMMES_MACRO
     bool listes_cooccurrents = false;   // LISTES_COOCCURRENTS
     bool aucune_occurrence = false;     // the label "Votre requete n'a aucune occurrence dans le corpus"
+    // What the query asked for is not in the index (forms too frequent to be indexed, an index without
+    // lemmas): a message says so in place of the label.
+    bool not_in_index = false;
     bool menus_resultats = false;       // smn_ccc and smn_st switched on
     bool montrer_cooccurrents = false;  // CS_F2 shown
     bool montrer_statistiques = false;  // ONGLET_CONC hidden, ONGLET_STAT shown
@@ -145,8 +166,25 @@ inline constexpr std::int32_t right_walk_units = 500;
 
 // The caption shown when a query finds nothing.
 std::string_view no_occurrence_caption();
+// The message of a lemma or category query on an index that holds no lemma.
+std::string_view no_lemma_message();
+// The message of a query whose forms are all too frequent for the index to record their places.
+std::string not_indexed_message(const std::vector<std::string>& formes);
+// The message of a sequence none of whose items is indexed.
+std::string_view sequence_not_indexed_message();
+// The message of an index whose files disagree; the failure names the file.
+std::string_view damaged_index_message();
 
-// Runs a whole query over the open corpus, reading and keeping token pages in `grid`.
+// Runs a whole query over the open corpus, reading and keeping token pages in `grid`. Throws
+// vd::Failure for a damaged index (a position past the corpus, a page that does not parse).
 QueryResults EXECUTER_REQUETE(const OpenCorpus& corpus, PageGrid& grid, const QueryPanel& panel);
+
+// The offset (k= of its first unit) and length of occurrence o (from 1): as recorded, or read from
+// the page of the occurrence when the query deferred them. Zeros when none were recorded.
+struct OccurrenceSpan {
+    std::int32_t k = 0;
+    std::int32_t longueur = 0;
+};
+OccurrenceSpan occurrence_span(const QueryResults& r, PageGrid& grid, std::int32_t o);
 
 }  // namespace vd

@@ -182,6 +182,8 @@ void ConcordanceCommands::CFA_LB1_Click() {
                              HORODATAGE(form_.services.clock) + ".txt";
     form_.services.files.write_file(
         path, concordance_file_text(built_->tab_contexte_gauche, built_->tab_contexte_droit, current_order()));
+    // Nothing in the window shows the file: the message says where it went.
+    form_.services.dialogs.message(std::string("Concordance sauvegardée dans "_w) + path);
 }
 
 }  // namespace vd

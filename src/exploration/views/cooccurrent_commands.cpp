@@ -1,5 +1,6 @@
 #include "exploration/views/cooccurrent_commands.h"
 
+#include "exploration/index/query_engine.h"
 #include "platform/controls/design_table.h"
 #include "platform/text.h"
 #include "toolkit/case_rules.h"
@@ -137,6 +138,15 @@ void CooccurrentCommands::LISTES_COOCCURRENTS() {
     cooccurrents_lemmes_num = lemmes.num;
     window.control("RTB1", 2).set_text(lemmes.frequentes);
     window.control("RTB1", 3).set_text(lemmes.num);
+    // An index made before the texts were tagged has no lemma to list: the panes say so rather than
+    // stay empty as if the windows held none.
+    if (!tables.holds_lemmas()) {
+        const std::string notice(no_lemma_message());
+        cooccurrents_lemmes_alpha = notice;
+        cooccurrents_lemmes_num = notice;
+        window.control("RTB1", 2).set_text(notice);
+        window.control("RTB1", 3).set_text(notice);
+    }
 
     std::string flags;
     for (std::int32_t q = 1; q <= items; ++q) flags += marked[static_cast<std::size_t>(q)] ? "1\r\n" : "0\r\n";

@@ -222,10 +222,13 @@ void ExtractionCommands::smn_qtoc_Click() {
     if (!list) return;
     const std::optional<std::string> key = dialogs.input(key_prompt);
     if (!key) return;
+    // An empty key would be found everywhere and nowhere: nothing to count, and the user is told.
+    if (key->empty()) {
+        dialogs.message("Clé de sélection vide : rien à compter."_w);
+        return;
+    }
     const std::optional<std::string> casse = dialogs.input(case_prompt, {}, "NON");
     if (!casse) return;
-    // An empty key would be found everywhere and nowhere: nothing to count, as on a cancel.
-    if (key->empty()) return;
     const auto heure_debut = services.clock.monotonic();
 
     const std::string plain_folder = list->dossier_liste + (*casse == "NON" ? "/SORVEN_TT/TEXTE_MIN" : "/SORVEN_TT/TEXTE_NU");

@@ -122,6 +122,17 @@ const std::string& FullTextCommands::display_text(std::int32_t n) {
     return cache_[slot];
 }
 
+OccurrenceSpan FullTextCommands::span_of(std::int32_t o) {
+    const QueryResults* results = form_.resultats_requete.get();
+    if (!results) return {};
+    const OpenCorpus& corpus = index_.corpus();
+    if (!grid_ || grid_folder_ != corpus.dossier_index) {
+        grid_.emplace(page_grid_of(form_.services.files, corpus));
+        grid_folder_ = corpus.dossier_index;
+    }
+    return occurrence_span(*results, *grid_, o);
+}
+
 std::int32_t FullTextCommands::last_place_before(std::int32_t n) const {
     const QueryResults* results = form_.resultats_requete.get();
     if (!results || form_.ordre_occ.size() <= static_cast<std::size_t>(form_.nb_occurrences)) return 0;
@@ -164,7 +175,8 @@ void FullTextCommands::draw() {
             if (m != form_.cooc_courante) continue;
             t = pane.sel_start();
             pane.set_sel_underline(true);
-            mark(pane, at(results->tab_position_occ, x.occurrence), at(results->tab_longueur_occ, x.occurrence));
+            const OccurrenceSpan span = span_of(x.occurrence);
+            mark(pane, span.k, span.longueur);
             pane.set_sel_underline(true);
         }
         ARROW_RULE(window, cooccurrence_arrows, form_.cooc_courante, nb_croises);
@@ -179,7 +191,8 @@ void FullTextCommands::draw() {
             const std::int32_t o = form_.ordre_occ[static_cast<std::size_t>(r)];
             if (at(form_.tab_texte_occ, o) != n) continue;
             if (f == 0) f = r;
-            mark(pane, at(results->tab_position_occ, o), at(results->tab_longueur_occ, o));
+            const OccurrenceSpan span = span_of(o);
+            mark(pane, span.k, span.longueur);
             pane.set_sel_color(occurrence_color);
             pane.set_sel_bold(true);
         }
@@ -198,7 +211,8 @@ void FullTextCommands::draw() {
         const std::int32_t o = form_.ordre_occ[static_cast<std::size_t>(form_.occ_courante)];
         // The current occurrence is marked only in its own text; another text shows its number alone.
         if (at(form_.tab_texte_occ, o) == n) {
-            mark(pane, at(results->tab_position_occ, o), at(results->tab_longueur_occ, o));
+            const OccurrenceSpan span = span_of(o);
+            mark(pane, span.k, span.longueur);
             pane.set_sel_underline(true);
         }
         counter.set_text(counter_text("occurrence n° "_w, form_.occ_courante));

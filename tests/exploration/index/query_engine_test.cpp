@@ -180,11 +180,37 @@ TEST(QueryEngine, RecordsOccurrencesTagAfterTagAndOrdersThemByPosition) {
 }
 
 TEST(QueryEngine, FindsTheTagsOfAFoldingIndexUnderTheirLowerCasedBucket) {
-    const QueryResults r = folded().run(panel(0, "Etat"));
+    PageGrid grid = folded().grid();
+    const QueryResults r = folded().run(grid, panel(0, "Etat"));
     EXPECT_EQ(forms_of(r), (std::vector<std::string>{"Etat"}));
     EXPECT_EQ(r.nb_occurrences_prevu, 1);
     EXPECT_EQ(r.nb_occurrences, 1);
-    EXPECT_EQ(r.tab_position_occ[1], 43);
+    EXPECT_EQ(occurrence_span(r, grid, 1).k, 43);
+}
+
+TEST(QueryEngine, ReadsAPageOnlyWhenAnOutputNeedsItsText) {
+    // No concordance, window or sequence needs the text: no page is read, and the offsets come from
+    // the page of an occurrence only when asked for, as a query that read them would have recorded.
+    PageGrid grid = cased().grid();
+    const std::int32_t before = cased().pages_read;
+    QueryPanel q = panel(0, "est");
+    q.macro_distribution = true;
+    const QueryResults r = cased().run(grid, q);
+    EXPECT_EQ(cased().pages_read, before);
+    EXPECT_TRUE(r.offsets_deferred);
+    EXPECT_EQ(r.tab_occ_par_texte, (std::vector<std::int32_t>{0, 2, 1, 0}));
+    q.concordance = true;
+    const QueryResults read = cased().run(q);
+    EXPECT_FALSE(read.offsets_deferred);
+    for (std::int32_t o = 1; o <= 3; ++o) {
+        EXPECT_EQ(occurrence_span(r, grid, o).k, read.tab_position_occ[static_cast<std::size_t>(o)]);
+        EXPECT_EQ(occurrence_span(r, grid, o).longueur, read.tab_longueur_occ[static_cast<std::size_t>(o)]);
+    }
+    // A one-item mixed sequence is settled by its tag: no page either.
+    const std::int32_t reads = cased().pages_read;
+    const QueryResults one = cased().run(panel(2, "$SMs "));
+    EXPECT_EQ(one.nb_occurrences, 4);  // chat twice, the noun "est", "Etat"
+    EXPECT_EQ(cased().pages_read, reads);
 }
 
 TEST(QueryEngine, QueryWithoutOccurrenceShowsTheLabelAndClearsTheOrder) {
@@ -286,7 +312,8 @@ TEST(QueryEngine, TooManyForAConcordanceStillOrdersAndCounts) {
     EXPECT_TRUE(r.histogrammes);
     EXPECT_TRUE(r.montrer_statistiques);
     EXPECT_TRUE(r.tab_contexte_gauche[1].empty());
-    EXPECT_EQ(r.tab_position_occ[2600], 2 * 2599 + 1);
+    PageGrid grid = index.grid();
+    EXPECT_EQ(occurrence_span(r, grid, 2600).k, 2 * 2599 + 1);
     EXPECT_EQ(r.ordre_occ.size(), 2601u);
 }
 
@@ -381,4 +408,66 @@ TEST(QueryEngine, SequenceItemsBeyondTheLoadedPagesLoadTheirPage) {
     EXPECT_EQ(r.nb_occurrences, 1);
     EXPECT_EQ(r.tab_longueur_occ[1], static_cast<std::int32_t>(texte.size()));
     EXPECT_TRUE(grid.page_looked_for(3));
+}
+
+TEST(QueryEngine, FormsTooFrequentToBeIndexedAreSaidSoAndLeftOut) {
+    // "le", "Le" and "la" are short frequent forms: the index counts them but records no place.
+    const FixtureIndex index(texts(), false, {"le", "Le", "la"});
+    const std::string la = not_indexed_message({"la"});
+    EXPECT_EQ(la, "Forme(s) trop fréquente(s), non indexée(s) : la. L'index n'en relève pas les occurrences."_w);
+    struct Row {
+        const char* name;
+        QueryPanel query;
+        std::vector<std::string> messages;
+        std::int32_t occurrences;
+        bool not_in_index;
+    };
+    const Row rows[] = {
+        {"the form alone", panel(0, "la"), {la}, 0, true},
+        {"with other forms, which are found", panel(1, "la\r\nchat"), {la}, 2, false},
+        {"a sequence of such forms only", panel(0, "Le la"), {std::string(sequence_not_indexed_message())}, 0, true},
+        // "Le" is as rare as "chat" but has no places: the sequence starts from "chat".
+        {"a sequence starts from an indexed word", panel(0, "Le chat"), {}, 1, false},
+        {"a lemma whose forms are all frequent", panel(2, "le_D"), {not_indexed_message({"Le", "la", "le"})}, 1, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QueryResults r = index.run(row.query);
+        EXPECT_EQ(r.messages, row.messages);
+        EXPECT_EQ(r.nb_occurrences, row.occurrences);
+        EXPECT_EQ(r.not_in_index, row.not_in_index);
+        EXPECT_EQ(r.aucune_occurrence, row.occurrences == 0 && !row.not_in_index);
+    }
+    // The expected count leaves out what cannot be found.
+    EXPECT_EQ(index.run(panel(1, "la\r\nchat")).nb_occurrences_prevu, 2);
+}
+
+TEST(QueryEngine, IndexWithoutLemmasSaysSoForLemmasAndCategories) {
+    // An index made before the texts were tagged: no tag carries a lemma.
+    const FixtureIndex index({{"<M f=le >", "<M f=chat >", "<M f=dort >"}}, false);
+    for (const QueryPanel& q : {panel(2, "chat_SM"), panel(3, "chat_SM"), panel(2, "le $SM")}) {
+        SCOPED_TRACE(q.texte);
+        const QueryResults r = index.run(q);
+        EXPECT_EQ(r.messages, (std::vector<std::string>{std::string(no_lemma_message())}));
+        EXPECT_TRUE(r.not_in_index);
+        EXPECT_FALSE(r.aucune_occurrence);
+    }
+    EXPECT_EQ(no_lemma_message(), "l'index ne porte aucun lemme : lancez « Réindexer » puis « Indexer »"_w);
+    // Forms are still found, in the lemma field too.
+    EXPECT_EQ(index.run(panel(2, "le chat")).nb_occurrences, 1);
+}
+
+TEST(QueryEngine, ContextsReadEveryPageTheyReach) {
+    // "x" at positions 5 (page 1) and 435 (page 2, 5 units before its end): reading pages around the
+    // first occurrence once left the second one's context cut where page 3 began.
+    std::vector<std::string> tags(700, W("a", "a_SM", "s"));
+    tags[4] = W("x", "x_SM", "s");
+    tags[434] = W("x", "x_SM", "s");
+    const FixtureIndex index({tags}, false);
+    QueryPanel q = panel(0, "x");
+    q.concordance = true;
+    const QueryResults r = index.run(q);
+    std::string right = "x";
+    while (right.size() < 77) right += " a";
+    EXPECT_EQ(r.tab_contexte_droit[2], right.substr(0, 77));
 }

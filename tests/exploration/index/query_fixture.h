@@ -4,6 +4,7 @@
 // as the index files lay them out (buckets by CASIER_MOT, entries in order of first appearance, the
 // full-tag line under the bucket of its form lower-cased when case is folded).
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -32,7 +33,9 @@ struct FixtureIndex {
     std::map<std::int32_t, std::string> pages;
     mutable std::int32_t pages_read = 0;
 
-    FixtureIndex(const std::vector<std::vector<std::string>>& texts, bool sans_casse) {
+    // `courts`: the short frequent forms, whose places the per-text indexer does not record.
+    FixtureIndex(const std::vector<std::vector<std::string>>& texts, bool sans_casse,
+                 const std::vector<std::string>& courts = {}) {
         corpus.tab_fins_textes.assign(1, 0);
         std::int64_t p = 0;
         std::int32_t numero = 0;
@@ -54,7 +57,7 @@ struct FixtureIndex {
                 auto found = corpus.tables.lexindex.find_or_append(CASIER_MOT(key), tag);
                 TagEntry& entry = corpus.tables.lexindex.value(CASIER_MOT(key), found.entry);
                 ++entry.frequence;
-                entry.positions += code->view();
+                if (std::find(courts.begin(), courts.end(), form) == courts.end()) entry.positions += code->view();
                 add(corpus.tables.formes, CASIER_MOT(key), key, tag);
                 const std::string lemme(parsed.lemme_balise);
                 const std::size_t under = lemme.rfind('_');

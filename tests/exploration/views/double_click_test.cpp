@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../index/query_fixture.h"
+#include "platform/failure.h"
 
 namespace vd {
 namespace {
@@ -66,7 +67,7 @@ TEST(WordUnderCaret, OnAWordInsideItOnASignAndAtTheEnd) {
     EXPECT_EQ(lemma->lemme, "mot4571_SM");
 }
 
-TEST(WordUnderCaret, NothingBeforeTheFirstWordNoTextOrMissingPages) {
+TEST(WordUnderCaret, NothingBeforeTheFirstWordOrNoTextAndAMissingPageIsADamagedIndex) {
     std::vector<std::vector<std::string>> texts = {{P("."), W("chat", "chat_SM")}};
     const FixtureIndex index(texts, true);
     PageGrid grid = index.grid();
@@ -75,7 +76,7 @@ TEST(WordUnderCaret, NothingBeforeTheFirstWordNoTextOrMissingPages) {
     EXPECT_FALSE(word_under_caret(grid, 0, 2).has_value());
     EXPECT_FALSE(word_under_caret(grid, 2, 2).has_value());
     PageGrid empty(index.corpus.tab_fins_textes, [](std::int32_t) { return std::optional<std::string>(); });
-    EXPECT_FALSE(word_under_caret(empty, 1, 2).has_value());
+    EXPECT_THROW(word_under_caret(empty, 1, 2), Failure);
 }
 
 }  // namespace

@@ -21,9 +21,10 @@ inline void write_corpus_bytes(const std::filesystem::path& p, std::string_view 
 }
 
 // Writes the per-text files of `texts` under `corpus`/SORVEN_TT, the list LISTE.txt and, when
-// `short_titles` is not empty, the index's TITRE_COURT.txt; then builds the index.
+// `short_titles` is not empty, the index's TITRE_COURT.txt; then builds the index. Each word's lemma is
+// its form with the category SM, or, without `lemmas`, it has none (a corpus indexed before tagging).
 inline void write_indexed_corpus(const FileSystem& files, const std::filesystem::path& corpus, const CorpusTexts& texts,
-                                 const std::string& short_titles = {}) {
+                                 const std::string& short_titles = {}, bool lemmas = true) {
     std::string counts, etiq, lexindex, nu;
     int numero = 0;
     for (const auto& text : texts) {
@@ -40,7 +41,7 @@ inline void write_indexed_corpus(const FileSystem& files, const std::filesystem:
         for (std::size_t j = 0; j < text.size(); ++j) {
             const std::string& form = text[j];
             const bool stop = form == ".";
-            const std::string tag = stop ? "<PC f=. l=PT >" : "<M f=" + form + " l=" + form + "_SM x=s >";
+            const std::string tag = stop ? "<PC f=. l=PT >" : lemmas ? "<M f=" + form + " l=" + form + "_SM x=s >" : "<M f=" + form + " >";
             line += (stop ? "<PC k=" : "<M k=") + std::to_string(k) + tag.substr(stop ? 3 : 2) + " ";
             nu += form + (j + 1 < text.size() ? " " : "");
             k += static_cast<int>(form.size()) + 1;

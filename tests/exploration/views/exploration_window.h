@@ -16,12 +16,12 @@ namespace vd::testing {
 
 class ExplorationWindow : public HeadlessApp {
 protected:
-    // Starts the application over `texts` (drive d) and loads the corpus.
-    void open_corpus(const CorpusTexts& texts, const std::string& short_titles = {}) {
+    // Starts the application over `texts` (drive d) and loads the corpus (see write_indexed_corpus).
+    void open_corpus(const CorpusTexts& texts, const std::string& short_titles = {}, bool lemmas = true) {
         drive('c', true);
         const fs::path d = drive('d', false);
         FileSystem files(drives_);
-        write_indexed_corpus(files, d / "CORPUS", texts, short_titles);
+        write_indexed_corpus(files, d / "CORPUS", texts, short_titles, lemmas);
         start();
         dialogs_.choose_file("d:/CORPUS/LISTE.txt");
         ASSERT_EQ(press(home(), "Ctrl+O"), Window::KeyOutcome::menu_chosen);

@@ -117,4 +117,28 @@ TEST_F(QueryPanelHandlers, NewQueryTakesTheCurrentListsAndValidationHidesTheMess
     EXPECT_EQ(control("CFA_conc", 0).text().substr(60, 6), "maison");
 }
 
+class UntaggedIndex : public ExplorationWindow {};
+
+TEST_F(UntaggedIndex, LemmaQueriesAndLemmaPanesSayTheIndexHoldsNoLemma) {
+    // An index made before the texts were tagged: its words carry no lemma.
+    open_corpus({{"la", "maison", "du", "chat", "."}}, {}, false);
+    const std::string notice(no_lemma_message());
+    press(home(), "Ctrl+R");
+    ASSERT_TRUE(click(home(), "CFP_OPTX", 2));
+    input([&] { control("CFP_lemme").set_text("chat_SM"); });
+    ASSERT_TRUE(click(home(), "CFP_valide"));
+    EXPECT_EQ(dialogs_.messages().back(), notice);
+    EXPECT_FALSE(control("ONGLET_CONC_LB1").visible());
+    EXPECT_TRUE(control("CF_parametres").visible());
+
+    // A form is found, its cooccurrent forms listed, and the lemma panes say why they list none.
+    const std::size_t before = dialogs_.messages().size();
+    query("maison");
+    EXPECT_EQ(dialogs_.messages().size(), before);
+    EXPECT_EQ(results().nb_occurrences, 1);
+    EXPECT_NE(control("RTB1", 1).text().find("chat"), std::string::npos);
+    EXPECT_EQ(control("RTB1", 2).text(), notice);
+    EXPECT_EQ(control("RTB1", 3).text(), notice);
+}
+
 }  // namespace

@@ -1,0 +1,30 @@
+#pragma once
+// The exploration index of a benchmark corpus loaded as "VALIDATION" loads it (sizes and tables,
+// no partition), for the query and view benchmarks.
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "exploration/index/open_corpus.h"
+#include "platform/files.h"
+
+namespace vd::bench_support {
+
+inline std::string read_bytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Loads the index folder `index` into `corpus` (empty).
+inline void load_index(const FileSystem& files, const std::filesystem::path& index, OpenCorpus& corpus) {
+    corpus.dossier_index = index.string();
+    read_sizes(read_bytes(index / "LONPARTS_M.txt"), "LONPARTS_M.txt", corpus);
+    load_index_tables(files, corpus.dossier_index, corpus.tables);
+    corpus.tab_valeur_texte.assign(static_cast<std::size_t>(corpus.nb_textes) + 1, 0);
+}
+
+}  // namespace vd::bench_support

@@ -1,0 +1,172 @@
+// An exploration index damaged after it was written (a disk, a copy, a hand edit): opening it or a
+// query over it refuses with "index endommagé : réindexez le corpus" and the file, rather than answer
+// wrongly.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "exploration/index/index_builder.h"
+#include "exploration/index/open_corpus.h"
+#include "exploration/index/query_engine.h"
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "toolkit/bucket_keys.h"
+
+using namespace vd;
+namespace fs = std::filesystem;
+
+namespace {
+
+void write_bytes(const fs::path& p, std::string_view bytes) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+std::string read_bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The per-text code of the token at ordinal n of its text.
+std::string partition_code(int n) {
+    const int partition = (n - 1) / 220 + 1, rank = (n - 1) % 220 + 1;
+    return {static_cast<char>(33 + (partition - 1) / 220 + 1), static_cast<char>(33 + (partition - 1) % 220 + 1),
+            static_cast<char>(33 + rank)};
+}
+
+// Three texts of 230, 10 and 5 tokens (two pages): "chat" opens texts 1 and 2, "chien" is token 225
+// of text 1 and token 5 of text 3, full stops elsewhere; each header carries a title.
+fs::path build_index(const fs::path& root) {
+    fs::remove_all(root);
+    const fs::path tt = root / "CORPUS/SORVEN_TT";
+    const int sizes[] = {230, 10, 5};
+    std::string counts, etiq, lexindex, nu;
+    for (int t = 0; t < 3; ++t) {
+        counts += std::to_string(sizes[t]) + "\r\n";
+        etiq += "<---------->\r\n<VRDN_ATTR TITRE=T" + std::to_string(t + 1) + " >\r\n";
+        lexindex += "<---------->\r\n";
+        nu += "<---------->\r\n";
+        const int chat = t < 2 ? 1 : 0;
+        const int chien = t == 0 ? 225 : t == 2 ? 5 : 0;
+        for (int i = 1; i <= sizes[t]; ++i) {
+            const std::string k = std::to_string(2 * i - 1);
+            etiq += i == chat    ? "<M k=" + k + " f=chat l=chat_SM x=s >"
+                    : i == chien ? "<M k=" + k + " f=chien l=chien_SM x=s >"
+                                 : "<PC k=" + k + " f=. l=PT >";
+            nu += i == chat ? "chat " : i == chien ? "chien " : ". ";
+        }
+        etiq += "\r\n";
+        nu += "\r\n";
+        if (chat) lexindex += "<M f=chat l=chat_SM x=s >\t1\t" + partition_code(chat) + "\r\n";
+        if (chien) lexindex += "<M f=chien l=chien_SM x=s >\t1\t" + partition_code(chien) + "\r\n";
+    }
+    write_bytes(tt / "NB_PARTITIONS/F.txt", counts);
+    write_bytes(tt / "TEXTE_ETIQ/F.txt", etiq);
+    write_bytes(tt / "LEXINDEX/F.txt", lexindex);
+    write_bytes(tt / "TEXTE_NU/F.txt", nu);
+    DriveTable drives;
+    const FileSystem files(drives);
+    const fs::path index = root / "CORPUS/LISTE_VRDN_INDEX";
+    build_exploration_index(files, {(root / "CORPUS").string(), {"F"}}, index.string(), true);
+    return index;
+}
+
+// Loads the index as "VALIDATION" does, checks it, then runs a concordance of "chat" and of "chien".
+void open_and_query(const FileSystem& files, const fs::path& index) {
+    OpenCorpus corpus;
+    corpus.dossier_index = index.string();
+    read_sizes(read_bytes(index / "LONPARTS_M.txt"), "LONPARTS_M.txt", corpus);
+    load_index_tables(files, corpus.dossier_index, corpus.tables);
+    corpus.tab_valeur_texte.assign(static_cast<std::size_t>(corpus.nb_textes) + 1, 0);
+    check_index(files, corpus);
+    PageGrid grid = page_grid_of(files, corpus);
+    for (const char* form : {"chat", "chien"}) {
+        QueryPanel q;
+        q.texte = form;
+        q.concordance = true;
+        const QueryResults r = EXECUTER_REQUETE(corpus, grid, q);
+        EXPECT_EQ(r.nb_occurrences, 2) << form;
+    }
+}
+
+// Drops the last line of a file.
+void drop_last_line(const fs::path& p) {
+    std::string bytes = read_bytes(p);
+    bytes.resize(bytes.size() - 2);
+    bytes.resize(bytes.rfind("\r\n") + 2);
+    write_bytes(p, bytes);
+}
+
+// The file of `folder` (LEXINDEX buckets) whose line begins with `tag`, and that line's position.
+std::pair<fs::path, std::size_t> line_of(const fs::path& folder, std::string_view tag) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string bytes = read_bytes(entry.path());
+        if (const std::size_t at = bytes.find(std::string(tag) + "\t"); at != std::string::npos) return {entry.path(), at};
+    }
+    return {};
+}
+
+// Replaces the positions of `tag` in its LEXINDEX line.
+void set_positions(const fs::path& index, std::string_view tag, std::string_view positions) {
+    const auto [file, at] = line_of(index / "LEXINDEX", tag);
+    std::string bytes = read_bytes(file);
+    const std::size_t start = bytes.find('\t', bytes.find('\t', at) + 1) + 1;
+    bytes.replace(start, bytes.find("\r\n", start) - start, positions);
+    write_bytes(file, bytes);
+}
+
+}  // namespace
+
+TEST(DamagedIndex, RefusesWithTheFileThatDisagrees) {
+    const fs::path root = fs::path(VIRDALON_SCRATCH) / "DamagedIndex";
+    const std::string chat = "<M f=chat l=chat_SM x=s >", chien = "<M f=chien l=chien_SM x=s >";
+    const std::string chat_bucket = "LEXINDEX/" + FICHIER_SEAU(CASIER_MOT("chat"));
+    struct Row {
+        const char* name;
+        std::function<void(const fs::path&)> damage;
+        std::string file;  // the end of the path named; empty: the index is sound
+    };
+    const std::vector<Row> rows = {
+        {"intact", [](const fs::path&) {}, ""},
+        {"running sizes a line short", [](const fs::path& i) { drop_last_line(i / "LONPARTS_M.txt"); }, "LONPARTS_M.txt"},
+        {"metadata a line short", [](const fs::path& i) { drop_last_line(i / "METADONNEES_VRDN/TITRE.txt"); },
+         "METADONNEES_VRDN/TITRE.txt"},
+        {"display text missing", [](const fs::path& i) { fs::remove(i / "TEXTE_AFFICHE/3.txt"); }, "TEXTE_AFFICHE/3.txt"},
+        {"last page missing", [](const fs::path& i) { fs::remove(i / "TEXTE_ETIQUETE/2.txt"); }, "TEXTE_ETIQUETE/2.txt"},
+        {"a page that does not parse", [](const fs::path& i) { write_bytes(i / "TEXTE_ETIQUETE/1.txt", "<M k=1 f=chat"); },
+         "TEXTE_ETIQUETE/1.txt"},
+        // Position 441 ("\"$\"") lies past the 245 tokens.
+        {"a position past the corpus", [&](const fs::path& i) { set_positions(i, chat, "\"\"\"\"$\""); }, chat_bucket},
+        {"positions fewer than occurrences", [&](const fs::path& i) { set_positions(i, chat, "\"\"\""); }, chat_bucket},
+        // Only the query meets it: the last position, 245, is the corpus's last.
+        {"a position past the corpus before the last", [&](const fs::path& i) { set_positions(i, chien, "\"$\"\"#:"); },
+         "LEXINDEX/" + FICHIER_SEAU(CASIER_MOT("chien"))},
+    };
+    DriveTable drives;
+    const FileSystem files(drives);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path index = build_index(root);
+        row.damage(index);
+        if (row.file.empty()) {
+            EXPECT_NO_THROW(open_and_query(files, index));
+            continue;
+        }
+        try {
+            open_and_query(files, index);
+            ADD_FAILURE() << "no failure";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.what_failed(), "index endommagé : réindexez le corpus"_w);
+            EXPECT_TRUE(f.file().ends_with(row.file)) << f.file();
+        }
+    }
+}
