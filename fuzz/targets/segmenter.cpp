@@ -8,6 +8,7 @@
 #include "tagging/segmentation/segmenter.h"
 #include "tagging/segmentation/text_indexer.h"
 #include "toolkit/token_tags.h"
+#include "toolkit/utf8_conversion.h"
 
 using namespace vd;
 
@@ -73,8 +74,11 @@ VD_FUZZ_ENTRY(segmenter) {
     for (std::size_t n = 0; n < tagged_lines.size(); ++n) {
         split_tagged_line(tagged_lines[n], line_split_tagging, split);
         for (std::string_view tag : split.tags) {
-            // Markup of the raw text goes through, a piece that reads as a token tag included.
-            if (spelt_out(raw_lines[n]).find(tag) != std::string::npos) continue;
+            // Markup of the raw text goes through, a piece that reads as a token tag included (converted
+            // to Windows-1252 with the rest of a line read as UTF-8).
+            if (spelt_out(raw_lines[n]).find(tag) != std::string::npos ||
+                spelt_out(CONVERTIR_UTF8_ANSI(raw_lines[n])).find(tag) != std::string::npos)
+                continue;
             const ParsedTag p = ANALYSER_BALISE(tag);
             for (std::string_view value : {p.forme_balise, p.lemme_balise, p.code_x})
                 fuzz::check(value.find_first_of("<>") == std::string_view::npos, "no value of a tag holds < or >");
