@@ -115,7 +115,11 @@ void token_page(std::string_view input) {
         if (n == 1) return std::string(input);
         return std::nullopt;
     });
-    grid.load_page(1);
+    try {
+        grid.load_page(1);
+    } catch (const Failure&) {
+        return;  // a damaged index: the page holds other than one tag a position of its texts
+    }
     for (std::int64_t p = 1; p <= positions_per_page; ++p) {
         const GridCell& c = grid.cell(p);
         if (c.balise.empty()) continue;
