@@ -19,6 +19,8 @@
 #include <unistd.h>
 
 #include "platform/text.h"
+#include "toolkit/bucket_keys.h"
+#include "toolkit/bucket_table.h"
 
 #if defined(VD_FUZZ_REPLAY)
 #define VD_FUZZ_ENTRY(name) int vd_fuzz_##name(const std::uint8_t* data, std::size_t size)
@@ -37,6 +39,15 @@ inline void check(bool holds, const char* what) {
     if (holds) return;
     std::fprintf(stderr, "fuzz check failed: %s\n", what);
     std::abort();
+}
+
+// The entries of every bucket of a table.
+template <class Value>
+std::size_t entries(const BucketTable<Value>& table) {
+    std::size_t n = 0;
+    for (std::int32_t length = 0; length < nb_length_classes; ++length)
+        for (std::int32_t letter = 0; letter < nb_letter_classes; ++letter) n += table.count({length, letter});
+    return n;
 }
 
 // Whether `part` views into `whole`.

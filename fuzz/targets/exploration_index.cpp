@@ -70,14 +70,6 @@ struct IndexFolder {
     }
 };
 
-template <class Value>
-std::size_t total(const BucketTable<Value>& table) {
-    std::size_t n = 0;
-    for (std::int32_t length = 0; length < nb_length_classes; ++length)
-        for (std::int32_t letter = 0; letter < nb_letter_classes; ++letter) n += table.count({length, letter});
-    return n;
-}
-
 void index_tables(std::string_view input) {
     static IndexFolder index;
     const unsigned hi = fuzz::take_byte(input), lo = fuzz::take_byte(input);
@@ -93,7 +85,8 @@ void index_tables(std::string_view input) {
     }
     text.clear();
     if (refused) return;
-    const std::size_t loaded[] = {total(tables.lexindex), total(tables.formes), total(tables.lemmes), tables.categories.size()};
+    const std::size_t loaded[] = {fuzz::entries(tables.lexindex), fuzz::entries(tables.formes), fuzz::entries(tables.lemmes),
+                                  tables.categories.size()};
     const std::size_t table = std::min<std::size_t>(file / nb_bucket_files, 3);
     for (std::size_t t = 0; t < 4; ++t)
         fuzz::check(loaded[t] == (t == table ? non_empty_lines(input) : 0), "one entry a line of its own file");

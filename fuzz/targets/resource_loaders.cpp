@@ -47,14 +47,6 @@ struct ResourceFolder {
     std::string path(std::string_view relative) const { return prefix + std::string(relative); }
 };
 
-template <class Value>
-std::size_t total(const BucketTable<Value>& table) {
-    std::size_t n = 0;
-    for (std::int32_t length = 0; length < nb_length_classes; ++length)
-        for (std::int32_t letter = 0; letter < nb_letter_classes; ++letter) n += table.count({length, letter});
-    return n;
-}
-
 }  // namespace
 
 VD_FUZZ_ENTRY(resource_loaders) {
@@ -82,18 +74,18 @@ VD_FUZZ_ENTRY(resource_loaders) {
         std::size_t expected;  // SIZE_MAX: at most one entry a line, no exact count promised
     };
     constexpr std::size_t any = SIZE_MAX;
-    const auto known_total = [&] { return total(known); };
+    const auto known_total = [&] { return fuzz::entries(known); };
     const Case cases[] = {
         {folder.simple_forms[file % 300], [&] { CHARGER_DICO_FORMES_SIMPLES(files, prefix, known, 1 + file % 2); }, known_total, lines.size()},
         {folder.corrections[file % 300], [&] { CHARGER_RESCOR(files, prefix, known); }, known_total, non_empty},
         {folder.accents[file % 300], [&] { CHARGER_DICO_ACCENTS(files, prefix, known); }, known_total, non_empty},
-        {folder.corrections[file % 300], [&] { CHARGER_PAIRES_RESCOR(files, prefix, annex); }, [&] { return total(annex); }, lines.size()},
+        {folder.corrections[file % 300], [&] { CHARGER_PAIRES_RESCOR(files, prefix, annex); }, [&] { return fuzz::entries(annex); }, lines.size()},
         {folder.foreign[file % 165], [&] { CHARGER_ETRANGERS(files, prefix, known); }, known_total, lines.size()},
         {folder.path(resource_paths::compound_members), [&] { CHARGER_COMPOSANTS(files, prefix, known); }, known_total, any},
         {folder.path(resource_paths::abbreviations), [&] { CHARGER_ABREVIATIONS(files, prefix, known); }, known_total, any},
         {folder.path(resource_paths::roman_numerals), [&] { CHARGER_ROMAINS(files, prefix, known); }, known_total, any},
         {folder.path(resource_paths::prefixes), [&] { CHARGER_PREFIXES(files, prefix, prefixes); }, [&] { return prefixes.size(); }, non_empty},
-        {folder.path(resource_paths::abbreviations), [&] { CHARGER_TABLE_ABREVIATIONS(files, prefix, abbreviations); }, [&] { return total(abbreviations); }, non_empty},
+        {folder.path(resource_paths::abbreviations), [&] { CHARGER_TABLE_ABREVIATIONS(files, prefix, abbreviations); }, [&] { return fuzz::entries(abbreviations); }, non_empty},
     };
     const Case& c = cases[loader];
 
