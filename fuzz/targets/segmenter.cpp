@@ -65,7 +65,8 @@ VD_FUZZ_ENTRY(segmenter) {
     }
 
     std::vector<std::string_view> raw_lines, tagged_lines;
-    split_lines(raw, raw_lines);
+    // A UTF-8 byte order mark opening the text is not part of its first line.
+    split_lines(raw.starts_with("\xEF\xBB\xBF") ? raw.substr(3) : raw, raw_lines);
     split_lines(tagged, tagged_lines);
     fuzz::check(raw_lines.size() == tagged_lines.size(), "one tagged line per raw line");
     fuzz::check(tagged.empty() || tagged.ends_with("\r\n"), "every tagged line ends with CR LF");

@@ -24,9 +24,11 @@ VD_FUZZ_ENTRY(separator_import) {
     if (has_table) table = read_part_table(input.substr(0, nul));
     if (separator.empty()) return 0;
 
-    const std::string out = cut_into_parts(source, separator, has_table ? &table : nullptr);
+    long long parts = 0;
+    const std::string out = cut_into_parts(source, separator, has_table ? &table : nullptr, parts);
     std::vector<std::string_view> in_lines, out_lines;
     split_lines(source, in_lines);
+    fuzz::check(parts >= 0 && static_cast<std::size_t>(parts) <= in_lines.size(), "at most one part a line");
     split_lines(out, out_lines);
     fuzz::check(out.empty() || out.ends_with("\r\n"), "every line ends with CR LF");
     fuzz::check(static_cast<std::size_t>(std::count(out.begin(), out.end(), '\n')) == in_lines.size(),
