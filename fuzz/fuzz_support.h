@@ -14,8 +14,13 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <unistd.h>
+
+#include "platform/text.h"
+#include "toolkit/bucket_keys.h"
+#include "toolkit/bucket_table.h"
 
 #if defined(VD_FUZZ_REPLAY)
 #define VD_FUZZ_ENTRY(name) int vd_fuzz_##name(const std::uint8_t* data, std::size_t size)
@@ -36,6 +41,15 @@ inline void check(bool holds, const char* what) {
     std::abort();
 }
 
+// The entries of every bucket of a table.
+template <class Value>
+std::size_t entries(const BucketTable<Value>& table) {
+    std::size_t n = 0;
+    for (std::int32_t length = 0; length < nb_length_classes; ++length)
+        for (std::int32_t letter = 0; letter < nb_letter_classes; ++letter) n += table.count({length, letter});
+    return n;
+}
+
 // Whether `part` views into `whole`.
 inline bool views_into(std::string_view part, std::string_view whole) {
     const auto* p = part.data();
@@ -48,6 +62,18 @@ inline unsigned take_byte(std::string_view& input) {
     const auto b = static_cast<unsigned char>(input.front());
     input.remove_prefix(1);
     return b;
+}
+
+// The month names 1 to 12, as the resource list noms_de_mois.txt gives them to the importers.
+inline std::vector<std::string> month_names() {
+    // Named first: clang 14 crashes on a temporary made from the literal inside a braced list.
+    const std::string_view fevrier = "février"_w, aout = "août"_w, decembre = "décembre"_w;
+    std::vector<std::string> months = {"janvier", "", "mars", "avril", "mai", "juin", "juillet", "",
+                                       "septembre", "octobre", "novembre", ""};
+    months[1] = fevrier;
+    months[7] = aout;
+    months[11] = decembre;
+    return months;
 }
 
 // A folder of this process under the system's temporary folder, removed when the process ends normally;

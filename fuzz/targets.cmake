@@ -1,5 +1,6 @@
 # The fuzz targets: fuzz/targets/<name>.cpp, each with its seed corpus in fuzz/seeds/<name>/. Read by
-# fuzz/CMakeLists.txt (libFuzzer programs, -DVIRDALON_FUZZ=ON) and by tests/fuzz (the seed replay).
+# fuzz/CMakeLists.txt (libFuzzer programs, -DVIRDALON_FUZZ=ON), by tests/fuzz (the seed replay) and by
+# fuzz/run.sh: one name a line between the parentheses.
 set(VD_FUZZ_TARGETS
   token_tags
   tagged_line_split
@@ -12,9 +13,20 @@ set(VD_FUZZ_TARGETS
   context_resources
   compound_table
   facmap_matrix
-  html_page)
-set(VD_FUZZ_LIBRARIES toolkit segmentation autotag corpus_tools facmap_core)
-list(APPEND VD_FUZZ_TARGETS extraction)
-list(APPEND VD_FUZZ_LIBRARIES exploration_views)
-list(APPEND VD_FUZZ_TARGETS review_reports)
-list(APPEND VD_FUZZ_LIBRARIES review)
+  html_page
+  extraction
+  query_engine
+  exploration_index
+  factor_map_files
+  colour_files
+  matrix_check
+  tei_import
+  key_value_import
+  separator_import
+  europresse_import
+  review_sessions
+  identification_sessions
+  review_reports
+)
+set(VD_FUZZ_LIBRARIES toolkit segmentation autotag corpus_tools facmap_core exploration_views exploration_index
+    maps analyses review unknowns)

@@ -1,6 +1,6 @@
 // The loaders of the resource folder's word lists. The first byte chooses the loader, the second the
 // file of a bucket folder; the rest is that file's text. The other files of the folder are empty. The
-// loaders read through the file system, from a resource folder in a scratch folder.
+// loaders read the folder's files from memory, under the paths they would read on drive c.
 
 #include "fuzz/fuzz_support.h"
 #include "platform/failure.h"
@@ -8,61 +8,44 @@
 #include "toolkit/bucket_keys.h"
 #include "toolkit/resource_loaders.h"
 
-#include <fstream>
 #include <functional>
 #include <vector>
 
 using namespace vd;
-namespace fs = std::filesystem;
 
 namespace {
 
-void write_bytes(const fs::path& path, std::string_view bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 // The resource folder c:/KELMORAN/kelmo_res with every list the loaders read, all empty.
 struct ResourceFolder {
-    fuzz::ScratchFolder scratch{"resources"};
-    fs::path res = scratch.path() / "KELMORAN" / "kelmo_res";
-    std::vector<fs::path> simple_forms, corrections, accents, foreign;
-    FileSystem files{[this] {
-        DriveTable drives;
-        drives.map('c', scratch.path());
-        return drives;
-    }()};
+    const std::string prefix = resource_prefix("c");
+    FileReader::Texts texts;
+    std::vector<std::string> simple_forms, corrections, accents, foreign;
 
     ResourceFolder() {
-        const auto bucket_folder = [this](std::string_view folder, std::vector<fs::path>& paths) {
-            const fs::path dir = res / fs::path(folder.substr(1)).relative_path();
-            fs::create_directories(dir);
-            for (std::int32_t length = 1; length < nb_length_classes; ++length)
-                for (std::int32_t letter = 1; letter < nb_letter_classes; ++letter)
-                    paths.push_back(dir / FICHIER_SEAU(length, letter));
-            for (const fs::path& p : paths) write_bytes(p, {});
+        const auto bucket_folder = [this](std::string_view folder, std::vector<std::string>& paths) {
+            for (std::size_t i = 0; i < nb_bucket_files; ++i)
+                paths.push_back(add(std::string(folder) + FICHIER_SEAU(bucket_of_file(i))));
         };
         bucket_folder(resource_paths::simple_forms, simple_forms);
         bucket_folder(resource_paths::corrections, corrections);
         bucket_folder(resource_paths::accent_corrections, accents);
-        const fs::path etr = res / "utilitaires" / "ETRANGERS";
-        fs::create_directories(etr);
         for (int length = 1; length <= 15; ++length)
-            for (int language = 1; language <= 11; ++language) {
-                foreign.push_back(etr / (std::to_string(length) + (language < 10 ? "_0" : "_") + std::to_string(language) + ".txt"));
-                write_bytes(foreign.back(), {});
-            }
-        for (std::string_view name : {"COMPOSANTS.txt", "ABREVIATIONS.txt", "romains.txt", "PREFIXES.txt"})
-            write_bytes(res / "utilitaires" / name, {});
+            for (int language = 1; language <= 11; ++language)
+                foreign.push_back(add(std::string(resource_paths::foreign_words) + std::to_string(length) +
+                                      (language < 10 ? "_0" : "_") + std::to_string(language) + ".txt"));
+        for (std::string_view list : {resource_paths::compound_members, resource_paths::abbreviations,
+                                      resource_paths::roman_numerals, resource_paths::prefixes})
+            add(std::string(list));
     }
-};
 
-template <class Value>
-std::size_t total(const BucketTable<Value>& table) {
-    std::size_t n = 0;
-    for (std::int32_t length = 0; length < nb_length_classes; ++length)
-        for (std::int32_t letter = 0; letter < nb_letter_classes; ++letter) n += table.count({length, letter});
-    return n;
-}
+    // Adds the empty file `relative` (below the prefix) and gives its path.
+    std::string add(const std::string& relative) {
+        std::string path = prefix + relative;
+        texts.emplace(path, std::string{});
+        return path;
+    }
+    std::string path(std::string_view relative) const { return prefix + std::string(relative); }
+};
 
 }  // namespace
 
@@ -77,43 +60,44 @@ VD_FUZZ_ENTRY(resource_loaders) {
     std::size_t non_empty = 0;
     for (std::string_view line : lines) non_empty += line.empty() ? 0 : 1;
 
-    const std::string prefix = resource_prefix("c");
+    const FileReader files(folder.texts);
+    const std::string& prefix = folder.prefix;
     KnownForms known;
     AnnexForms annex;
     AbbreviationTable abbreviations;
     std::vector<std::string> prefixes;
-    const fs::path utilities = folder.res / "utilitaires";
     // Each case: the file given the input, the load, the entries it must have made.
     struct Case {
-        fs::path path;
+        std::string path;
         std::function<void()> load;
         std::function<std::size_t()> entries;
         std::size_t expected;  // SIZE_MAX: at most one entry a line, no exact count promised
     };
     constexpr std::size_t any = SIZE_MAX;
-    const auto known_total = [&] { return total(known); };
+    const auto known_total = [&] { return fuzz::entries(known); };
     const Case cases[] = {
-        {folder.simple_forms[file % 300], [&] { CHARGER_DICO_FORMES_SIMPLES(folder.files, prefix, known); }, known_total, lines.size()},
-        {folder.corrections[file % 300], [&] { CHARGER_RESCOR(folder.files, prefix, known); }, known_total, non_empty},
-        {folder.accents[file % 300], [&] { CHARGER_DICO_ACCENTS(folder.files, prefix, known); }, known_total, non_empty},
-        {folder.corrections[file % 300], [&] { CHARGER_PAIRES_RESCOR(folder.files, prefix, annex); }, [&] { return total(annex); }, lines.size()},
-        {folder.foreign[file % 165], [&] { CHARGER_ETRANGERS(folder.files, prefix, known); }, known_total, lines.size()},
-        {utilities / "COMPOSANTS.txt", [&] { CHARGER_COMPOSANTS(folder.files, prefix, known); }, known_total, any},
-        {utilities / "ABREVIATIONS.txt", [&] { CHARGER_ABREVIATIONS(folder.files, prefix, known); }, known_total, any},
-        {utilities / "romains.txt", [&] { CHARGER_ROMAINS(folder.files, prefix, known); }, known_total, any},
-        {utilities / "PREFIXES.txt", [&] { CHARGER_PREFIXES(folder.files, prefix, prefixes); }, [&] { return prefixes.size(); }, non_empty},
-        {utilities / "ABREVIATIONS.txt", [&] { CHARGER_TABLE_ABREVIATIONS(folder.files, prefix, abbreviations); }, [&] { return total(abbreviations); }, non_empty},
+        {folder.simple_forms[file % 300], [&] { CHARGER_DICO_FORMES_SIMPLES(files, prefix, known, 1 + file % 2); }, known_total, lines.size()},
+        {folder.corrections[file % 300], [&] { CHARGER_RESCOR(files, prefix, known); }, known_total, non_empty},
+        {folder.accents[file % 300], [&] { CHARGER_DICO_ACCENTS(files, prefix, known); }, known_total, non_empty},
+        {folder.corrections[file % 300], [&] { CHARGER_PAIRES_RESCOR(files, prefix, annex); }, [&] { return fuzz::entries(annex); }, lines.size()},
+        {folder.foreign[file % 165], [&] { CHARGER_ETRANGERS(files, prefix, known); }, known_total, lines.size()},
+        {folder.path(resource_paths::compound_members), [&] { CHARGER_COMPOSANTS(files, prefix, known); }, known_total, any},
+        {folder.path(resource_paths::abbreviations), [&] { CHARGER_ABREVIATIONS(files, prefix, known); }, known_total, any},
+        {folder.path(resource_paths::roman_numerals), [&] { CHARGER_ROMAINS(files, prefix, known); }, known_total, any},
+        {folder.path(resource_paths::prefixes), [&] { CHARGER_PREFIXES(files, prefix, prefixes); }, [&] { return prefixes.size(); }, non_empty},
+        {folder.path(resource_paths::abbreviations), [&] { CHARGER_TABLE_ABREVIATIONS(files, prefix, abbreviations); }, [&] { return fuzz::entries(abbreviations); }, non_empty},
     };
     const Case& c = cases[loader];
 
-    write_bytes(c.path, input);
+    std::string& text = folder.texts.at(c.path);
+    text.assign(input);
     bool refused = false;
     try {
         c.load();
     } catch (const Failure&) {
         refused = true;
     }
-    write_bytes(c.path, {});
+    text.clear();
 
     if (refused) fuzz::check(c.entries() == 0, "a refused load leaves the table as it was");
     else if (c.expected == any) fuzz::check(c.entries() <= lines.size(), "at most one entry a line");

@@ -8,6 +8,7 @@
 #include "tagging/segmentation/segmenter.h"
 #include "tagging/segmentation/text_indexer.h"
 #include "toolkit/token_tags.h"
+#include "toolkit/utf8_conversion.h"
 
 using namespace vd;
 
@@ -25,6 +26,20 @@ SegmentationTables make_tables() {
     for (std::string_view w : {"fr", "com", "org"})
         t.domaines[static_cast<std::size_t>(CLE_ALPHA_LONGUEUR(w).classe_lettre)].add(w);
     return t;
+}
+
+// The raw line with the ligatures spelt out, as markup pieces go through.
+std::string spelt_out(std::string_view line) {
+    std::string out;
+    for (const char c : line) {
+        switch (static_cast<unsigned char>(c)) {
+            case 140: out += "OE"; break;
+            case 156:
+            case 247: out += "oe"; break;
+            default: out += c;
+        }
+    }
+    return out;
 }
 
 void index_text(std::string_view tagged) {
@@ -50,15 +65,21 @@ VD_FUZZ_ENTRY(segmenter) {
     }
 
     std::vector<std::string_view> raw_lines, tagged_lines;
-    split_lines(raw, raw_lines);
+    // A UTF-8 byte order mark opening the text is not part of its first line.
+    split_lines(raw.starts_with("\xEF\xBB\xBF") ? raw.substr(3) : raw, raw_lines);
     split_lines(tagged, tagged_lines);
     fuzz::check(raw_lines.size() == tagged_lines.size(), "one tagged line per raw line");
     fuzz::check(tagged.empty() || tagged.ends_with("\r\n"), "every tagged line ends with CR LF");
 
     LineSplit split;
-    for (std::string_view line : tagged_lines) {
-        split_tagged_line(line, line_split_tagging, split);
+    for (std::size_t n = 0; n < tagged_lines.size(); ++n) {
+        split_tagged_line(tagged_lines[n], line_split_tagging, split);
         for (std::string_view tag : split.tags) {
+            // Markup of the raw text goes through, a piece that reads as a token tag included (converted
+            // to Windows-1252 with the rest of a line read as UTF-8).
+            if (spelt_out(raw_lines[n]).find(tag) != std::string::npos ||
+                spelt_out(CONVERTIR_UTF8_ANSI(raw_lines[n])).find(tag) != std::string::npos)
+                continue;
             const ParsedTag p = ANALYSER_BALISE(tag);
             for (std::string_view value : {p.forme_balise, p.lemme_balise, p.code_x})
                 fuzz::check(value.find_first_of("<>") == std::string_view::npos, "no value of a tag holds < or >");

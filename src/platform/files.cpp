@@ -589,6 +589,35 @@ void FileSystem::read_file_into(std::string_view path, std::string& bytes) const
     bytes.resize(size);
 }
 
+std::string FileReader::read_file(std::string_view path) const {
+    if (files_) return files_->read_file(path);
+    const auto it = texts_->find(path);
+    if (it == texts_->end()) throw Failure("fichier absent", string_of(path));
+    return it->second;
+}
+
+std::optional<FileReader::Folder> FileReader::folder(std::string_view folder) const {
+    Folder reader;
+    if (files_) {
+        reader.disk_ = files_->folder_reader(folder);
+        if (!reader.disk_) return std::nullopt;
+        return reader;
+    }
+    reader.texts_ = texts_;
+    reader.prefix_ = string_of(folder) + "/";
+    const auto it = texts_->lower_bound(reader.prefix_);
+    if (it == texts_->end() || !it->first.starts_with(reader.prefix_)) return std::nullopt;
+    return reader;
+}
+
+bool FileReader::Folder::read(std::string_view name, std::string& bytes) const {
+    if (disk_) return disk_->read(name, bytes);
+    const auto it = texts_->find(prefix_ + string_of(name));
+    if (it == texts_->end()) return false;
+    bytes = it->second;
+    return true;
+}
+
 std::vector<std::string> FileSystem::read_lines(std::string_view path) const {
     const std::string bytes = read_file(path);
     std::vector<std::string_view> views;

@@ -228,6 +228,43 @@ private:
     std::shared_ptr<FolderCache> cache_;  // shared by copies: they see the same disk
 };
 
+// Whole-file reads for the loaders of many files: from the disk through a FileSystem (built implicitly
+// from one, so callers pass their file system), or from texts held in memory by path, so that a test or
+// a fuzz target hands a loader its files without a folder. Safe on several threads at once.
+class FileReader {
+public:
+    using Texts = std::map<std::string, std::string, std::less<>>;
+
+    FileReader(const FileSystem& files) : files_(&files) {}
+    // `texts` by path, spelled exactly as the loader spells it; a path not held is a missing file.
+    // `texts` must outlive the reader.
+    explicit FileReader(const Texts& texts) : texts_(&texts) {}
+
+    // Whole file as bytes. Throws Failure("fichier absent", path) when missing, as FileSystem does.
+    std::string read_file(std::string_view path) const;
+
+    // The files of one folder read by name: on the disk through a FolderReader (the folder resolved
+    // once), in memory as the texts whose path is the folder's, a slash and the name.
+    class Folder {
+    public:
+        // Reads the file `name` whole into `bytes`; false when there is none.
+        bool read(std::string_view name, std::string& bytes) const;
+
+    private:
+        friend class FileReader;
+        std::optional<FolderReader> disk_;
+        const Texts* texts_ = nullptr;
+        std::string prefix_;  // the folder's path and a slash, for the texts in memory
+    };
+    // The reader of the existing folder `folder`; nothing when there is none (in memory: when no text
+    // lies in it). The reader refers to this reader's file system or texts, which must outlive it.
+    std::optional<Folder> folder(std::string_view folder) const;
+
+private:
+    const FileSystem* files_ = nullptr;
+    const Texts* texts_ = nullptr;
+};
+
 // A file written whole ahead of its turn by FileStaging: its bytes wait in a temporary file for the
 // file's name. Dropped before it gets its name, it is removed.
 class StagedFile {

@@ -32,13 +32,13 @@ std::string join(std::string_view a, std::string_view b, std::string_view c = {}
     return s;
 }
 
-WholeFile read_whole(const FileSystem& files, std::string path) {
+WholeFile read_whole(const FileReader& files, std::string path) {
     std::string bytes = files.read_file(path);
     return {std::move(path), std::move(bytes)};
 }
 
 // The 300 files of a bucket folder in load order (see bucket_of_file).
-std::vector<WholeFile> read_bucket_folder(const FileSystem& files, std::string_view kelmo_res,
+std::vector<WholeFile> read_bucket_folder(const FileReader& files, std::string_view kelmo_res,
                                           std::string_view folder) {
     std::vector<WholeFile> read;
     read.reserve(nb_bucket_files);
@@ -64,7 +64,7 @@ std::string_view before(std::string_view line, char separator) {
 }
 
 // Wrong forms and accent corrections: the text before the first TAB of each non-empty line.
-void load_tab_keys(const FileSystem& files, std::string_view kelmo_res, std::string_view folder,
+void load_tab_keys(const FileReader& files, std::string_view kelmo_res, std::string_view folder,
                    std::string_view marker, KnownForms& formes_connues) {
     const std::vector<WholeFile> read = read_bucket_folder(files, kelmo_res, folder);
     std::vector<std::string_view> lines;
@@ -94,7 +94,7 @@ void load_once_each(const WholeFile& file, std::string_view marker, bool lower_c
 
 }  // namespace
 
-void CHARGER_DICO_FORMES_SIMPLES(const FileSystem& files, std::string_view kelmo_res, KnownForms& formes_connues,
+void CHARGER_DICO_FORMES_SIMPLES(const FileReader& files, std::string_view kelmo_res, KnownForms& formes_connues,
                                  unsigned threads) {
     // Each file fills a bucket of its own: the files are read, checked and entered on their own, the
     // first missing file and the first line without a comma in file order stopping the load before
@@ -131,15 +131,15 @@ void CHARGER_DICO_FORMES_SIMPLES(const FileSystem& files, std::string_view kelmo
     });
 }
 
-void CHARGER_RESCOR(const FileSystem& files, std::string_view kelmo_res, KnownForms& formes_connues) {
+void CHARGER_RESCOR(const FileReader& files, std::string_view kelmo_res, KnownForms& formes_connues) {
     load_tab_keys(files, kelmo_res, resource_paths::corrections, marker_correction, formes_connues);
 }
 
-void CHARGER_DICO_ACCENTS(const FileSystem& files, std::string_view kelmo_res, KnownForms& formes_connues) {
+void CHARGER_DICO_ACCENTS(const FileReader& files, std::string_view kelmo_res, KnownForms& formes_connues) {
     load_tab_keys(files, kelmo_res, resource_paths::accent_corrections, marker_accent_correction, formes_connues);
 }
 
-void CHARGER_PAIRES_RESCOR(const FileSystem& files, std::string_view kelmo_res, AnnexForms& formes_annexes) {
+void CHARGER_PAIRES_RESCOR(const FileReader& files, std::string_view kelmo_res, AnnexForms& formes_annexes) {
     const std::vector<WholeFile> read = read_bucket_folder(files, kelmo_res, resource_paths::corrections);
     std::vector<std::string_view> lines;
     require_separator(read, '\t', "ligne sans tabulation", lines);
@@ -157,7 +157,7 @@ void CHARGER_PAIRES_RESCOR(const FileSystem& files, std::string_view kelmo_res, 
     }
 }
 
-void CHARGER_ETRANGERS(const FileSystem& files, std::string_view kelmo_res, KnownForms& formes_connues) {
+void CHARGER_ETRANGERS(const FileReader& files, std::string_view kelmo_res, KnownForms& formes_connues) {
     constexpr std::int32_t nb_languages = 11;
     std::vector<WholeFile> read;
     std::vector<std::int32_t> length_of_file;
@@ -184,22 +184,22 @@ void CHARGER_ETRANGERS(const FileSystem& files, std::string_view kelmo_res, Know
     }
 }
 
-void CHARGER_COMPOSANTS(const FileSystem& files, std::string_view kelmo_res, KnownForms& formes_connues) {
+void CHARGER_COMPOSANTS(const FileReader& files, std::string_view kelmo_res, KnownForms& formes_connues) {
     const WholeFile file = read_whole(files, join(kelmo_res, resource_paths::compound_members));
     load_once_each(file, marker_compound_member, false, 2, formes_connues);
 }
 
-void CHARGER_ABREVIATIONS(const FileSystem& files, std::string_view kelmo_res, KnownForms& formes_connues) {
+void CHARGER_ABREVIATIONS(const FileReader& files, std::string_view kelmo_res, KnownForms& formes_connues) {
     const WholeFile file = read_whole(files, join(kelmo_res, resource_paths::abbreviations));
     load_once_each(file, marker_abbreviation, false, 0, formes_connues);
 }
 
-void CHARGER_ROMAINS(const FileSystem& files, std::string_view kelmo_res, KnownForms& formes_connues) {
+void CHARGER_ROMAINS(const FileReader& files, std::string_view kelmo_res, KnownForms& formes_connues) {
     const WholeFile file = read_whole(files, join(kelmo_res, resource_paths::roman_numerals));
     load_once_each(file, marker_roman_numeral, true, 0, formes_connues);
 }
 
-void CHARGER_PREFIXES(const FileSystem& files, std::string_view kelmo_res, std::vector<std::string>& prefixes) {
+void CHARGER_PREFIXES(const FileReader& files, std::string_view kelmo_res, std::vector<std::string>& prefixes) {
     const WholeFile file = read_whole(files, join(kelmo_res, resource_paths::prefixes));
     std::vector<std::string_view> lines;
     split_lines(file.bytes, lines);
@@ -207,7 +207,7 @@ void CHARGER_PREFIXES(const FileSystem& files, std::string_view kelmo_res, std::
         if (!line.empty()) prefixes.emplace_back(line);
 }
 
-void CHARGER_TABLE_ABREVIATIONS(const FileSystem& files, std::string_view kelmo_res, AbbreviationTable& abreviations) {
+void CHARGER_TABLE_ABREVIATIONS(const FileReader& files, std::string_view kelmo_res, AbbreviationTable& abreviations) {
     const WholeFile file = read_whole(files, join(kelmo_res, resource_paths::abbreviations));
     std::vector<std::string_view> lines;
     split_lines(file.bytes, lines);

@@ -39,44 +39,44 @@ inline constexpr std::string_view prefixes = "/utilitaires/PREFIXES.txt";
 // its first "," to the bucket of its file (the key is not recomputed), marked "DICO"; repeats are
 // appended again. An empty line takes a slot of its own: an empty form with an empty marker. The files
 // are read and entered on up to `threads` threads (each bucket from its one file, so in the same order).
-void CHARGER_DICO_FORMES_SIMPLES(const FileSystem& files, std::string_view kelmo_res, KnownForms& formes_connues,
+void CHARGER_DICO_FORMES_SIMPLES(const FileReader& files, std::string_view kelmo_res, KnownForms& formes_connues,
                                  unsigned threads = 1);
 
 // The wrong forms of the correction table (text before the first TAB), bucket of the file, marked
 // "COR". Empty lines are skipped.
-void CHARGER_RESCOR(const FileSystem& files, std::string_view kelmo_res, KnownForms& formes_connues);
+void CHARGER_RESCOR(const FileReader& files, std::string_view kelmo_res, KnownForms& formes_connues);
 
 // The forms of the accent corrections (text before the first TAB), bucket of the file, marked
 // "CORACC". Empty lines are skipped.
-void CHARGER_DICO_ACCENTS(const FileSystem& files, std::string_view kelmo_res, KnownForms& formes_connues);
+void CHARGER_DICO_ACCENTS(const FileReader& files, std::string_view kelmo_res, KnownForms& formes_connues);
 
 // The pairs of the correction table: the text before the first TAB as the form, the text after it as
 // its replacement (further TABs included), valeurs_annexes 0, bucket of the file. An empty line takes
 // a slot of its own: an empty form with an empty replacement.
-void CHARGER_PAIRES_RESCOR(const FileSystem& files, std::string_view kelmo_res, AnnexForms& formes_annexes);
+void CHARGER_PAIRES_RESCOR(const FileReader& files, std::string_view kelmo_res, AnnexForms& formes_annexes);
 
 // The foreign words, files L_NN.txt for L 1 to 15 and NN 01 to 11: each whole line, in the bucket of
 // length class L (the file's) and of the line's own letter class, marked "ETR"; repeats are appended
 // again, and an empty line is an empty form in letter class 0 of length class L.
-void CHARGER_ETRANGERS(const FileSystem& files, std::string_view kelmo_res, KnownForms& formes_connues);
+void CHARGER_ETRANGERS(const FileReader& files, std::string_view kelmo_res, KnownForms& formes_connues);
 
 // The words of compounds: each whole line of two characters or more, in its own bucket, marked "COMP",
 // unless its bucket holds it already whatever the marker. Shorter lines are skipped.
-void CHARGER_COMPOSANTS(const FileSystem& files, std::string_view kelmo_res, KnownForms& formes_connues);
+void CHARGER_COMPOSANTS(const FileReader& files, std::string_view kelmo_res, KnownForms& formes_connues);
 
 // The abbreviations: each whole line in its own bucket, marked "ABR", unless its bucket holds it
 // already; an empty line is the empty word of bucket (0, 0), added once.
-void CHARGER_ABREVIATIONS(const FileSystem& files, std::string_view kelmo_res, KnownForms& formes_connues);
+void CHARGER_ABREVIATIONS(const FileReader& files, std::string_view kelmo_res, KnownForms& formes_connues);
 
 // The Roman numerals, lower-cased by MINUSCULISER: as CHARGER_ABREVIATIONS, marked "ROM" (XIV and xiv
 // give one entry xiv).
-void CHARGER_ROMAINS(const FileSystem& files, std::string_view kelmo_res, KnownForms& formes_connues);
+void CHARGER_ROMAINS(const FileReader& files, std::string_view kelmo_res, KnownForms& formes_connues);
 
 // The prefixes: each non-empty line appended to the list, repeats included.
-void CHARGER_PREFIXES(const FileSystem& files, std::string_view kelmo_res, std::vector<std::string>& prefixes);
+void CHARGER_PREFIXES(const FileReader& files, std::string_view kelmo_res, std::vector<std::string>& prefixes);
 
 // The abbreviation table of the segmentation: each non-empty line appended to its own bucket, repeats
 // included.
-void CHARGER_TABLE_ABREVIATIONS(const FileSystem& files, std::string_view kelmo_res, AbbreviationTable& abreviations);
+void CHARGER_TABLE_ABREVIATIONS(const FileReader& files, std::string_view kelmo_res, AbbreviationTable& abreviations);
 
 }  // namespace vd

@@ -270,15 +270,15 @@ TEST(ResourceLoaders, ADamagedOrMissingFileStopsTheLoadBeforeTheTableChanges) {
         const char* name;
         const char* file;      // written into a folder of empty lists, or removed when `bytes` is null
         const char* bytes;
-        void (*load)(const FileSystem&, std::string_view, KnownForms&);
+        void (*load)(const FileReader&, std::string_view, KnownForms&);
         const char* what_failed;
         long line;
     };
-    const auto dictionary = [](const FileSystem& f, std::string_view r, KnownForms& k) {
+    const auto dictionary = [](const FileReader& f, std::string_view r, KnownForms& k) {
         CHARGER_DICO_FORMES_SIMPLES(f, r, k);
     };
     // On several threads, the first fault in file order is still the one said.
-    const auto dictionary_on_threads = [](const FileSystem& f, std::string_view r, KnownForms& k) {
+    const auto dictionary_on_threads = [](const FileReader& f, std::string_view r, KnownForms& k) {
         CHARGER_DICO_FORMES_SIMPLES(f, r, k, 8);
     };
     const Row rows[] = {

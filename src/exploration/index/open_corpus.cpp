@@ -44,7 +44,7 @@ void read_index_lines(std::string_view content, const std::string& path, std::ve
 }
 
 template <class Add>
-void read_index_file(const FolderReader& folder, std::string_view name, const std::string& path, std::string& content,
+void read_index_file(const FileReader::Folder& folder, std::string_view name, const std::string& path, std::string& content,
                      std::vector<std::string_view>& lines, StringSplit& fields, Add add) {
     if (!folder.read(name, content)) throw Failure("fichier absent", path);
     read_index_lines(content, path, lines, fields, add);
@@ -52,9 +52,9 @@ void read_index_file(const FolderReader& folder, std::string_view name, const st
 
 // The reader of an index sub-folder: the many bucket files of a folder are opened without resolving
 // the whole path for each.
-FolderReader index_reader(const FileSystem& files, std::string_view dossier_index, std::string_view folder) {
+FileReader::Folder index_reader(const FileReader& files, std::string_view dossier_index, std::string_view folder) {
     const std::string path = path_in(dossier_index, folder);
-    std::optional<FolderReader> reader = files.folder_reader(path);
+    std::optional<FileReader::Folder> reader = files.folder(path);
     if (!reader) throw Failure("dossier absent", path);
     return *reader;
 }
@@ -94,12 +94,12 @@ void read_sizes(std::string_view lonparts, std::string_view path, OpenCorpus& co
                                           static_cast<double>(corpus.taille_corpus));
 }
 
-void load_index_tables(const FileSystem& files, std::string_view dossier_index, ExplorationTables& tables) {
+void load_index_tables(const FileReader& files, std::string_view dossier_index, ExplorationTables& tables) {
     std::vector<std::string_view> lines;
     StringSplit fields;
     std::string content;
-    const FolderReader tags = index_reader(files, dossier_index, "LEXINDEX");
-    const std::pair<BucketTable<KeyEntry>*, FolderReader> keyed[] = {
+    const FileReader::Folder tags = index_reader(files, dossier_index, "LEXINDEX");
+    const std::pair<BucketTable<KeyEntry>*, FileReader::Folder> keyed[] = {
         {&tables.formes, index_reader(files, dossier_index, "LEXINDEX_F")},
         {&tables.lemmes, index_reader(files, dossier_index, "LEXINDEX_L")}};
     for (std::int32_t length = 1; length < nb_length_classes; ++length) {
@@ -126,7 +126,7 @@ void load_index_tables(const FileSystem& files, std::string_view dossier_index, 
         }
     }
     // The category file is kept whole; an entry's tags are copied out of it when first asked for.
-    const FolderReader categories = index_reader(files, dossier_index, "LEXINDEX_C");
+    const FileReader::Folder categories = index_reader(files, dossier_index, "LEXINDEX_C");
     const std::string categ_path = path_in(dossier_index, "LEXINDEX_C/CATEG.txt");
     std::string categ;
     if (!categories.read("CATEG.txt", categ)) throw Failure("fichier absent", categ_path);

@@ -17,6 +17,12 @@ std::string non_numeric_message(std::size_t row, std::size_t column) {
            format_whole(static_cast<long long>(column)) + std::string(". Vérifiez-la."_w);
 }
 
+std::string too_large_message(std::size_t row, std::size_t column) {
+    return std::string("Votre matrice comporte une valeur trop grande, notamment à la ligne "_w) +
+           format_whole(static_cast<long long>(row)) + " dans la colonne " +
+           format_whole(static_cast<long long>(column)) + std::string(". Vérifiez-la."_w);
+}
+
 // A count written in plain digits, the usual case, read without the general number reader.
 std::optional<std::int64_t> plain_count(std::string_view text) {
     if (text.empty() || text.size() > 15) return std::nullopt;
@@ -28,8 +34,27 @@ std::optional<std::int64_t> plain_count(std::string_view text) {
     return n;
 }
 
-// A cell that is not a count, kept in the table of counts, which are never negative.
+// A cell in the form facmap reads: an optional sign, digits, and an optional "," or "." with decimals
+// (no exponent, no blank), so that a matrix this check lets through is one facmap can analyse.
+bool plain_decimal(std::string_view text) {
+    std::size_t at = text.starts_with('-') || text.starts_with('+') ? 1 : 0;
+    std::size_t digits = 0;
+    for (bool separator = false; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c >= '0' && c <= '9') ++digits;
+        else if ((c == ',' || c == '.') && !separator) separator = true;
+        else return false;
+    }
+    return digits > 0;
+}
+
+// The largest count facmap takes, and the largest cell of the 32-bit table of counts.
+constexpr std::int64_t largest_count = 2147483647;
+
+// A cell that is not a count, kept in the table of counts, which are never negative; and one that is
+// a count too large for the table.
 constexpr std::int64_t not_a_count = -1;
+constexpr std::int64_t too_large_count = -2;
 
 }  // namespace
 
@@ -50,7 +75,11 @@ AfcPreparation preparer_afc(std::string_view matrix_text) {
     std::vector<std::int64_t> cells;
     cells.reserve(lines.size() * m);
     std::vector<std::string_view> row_labels;
-    std::optional<std::pair<std::size_t, std::size_t>> first_bad;
+    struct BadCell {
+        std::size_t row, column;
+        bool too_large;
+    };
+    std::optional<BadCell> first_bad;
     for (std::size_t l = 1; l < lines.size(); ++l) {
         const std::string_view line = lines[l];
         const std::size_t row = row_labels.size() + 1;
@@ -63,14 +92,19 @@ AfcPreparation preparer_afc(std::string_view matrix_text) {
             if (j < pieces.size()) {
                 if (const auto plain = plain_count(pieces[j])) {
                     cell = *plain;
-                } else if (const auto number = parse_number(pieces[j])) {
-                    if (const auto whole = round_to_whole(*number); whole && *whole >= 0) cell = *whole;
+                } else if (plain_decimal(pieces[j])) {
+                    // Nothing only for a number beyond the range of a double.
+                    const auto number = parse_number(pieces[j]);
+                    const auto whole = number ? round_to_whole(*number) : std::nullopt;
+                    if (whole && *whole >= 0) cell = *whole;
+                    else if (number ? *number > 0 : !pieces[j].starts_with('-')) cell = too_large_count;
                 }
+                if (cell > largest_count) cell = too_large_count;
             }
-            if (cell == not_a_count && !first_bad) first_bad.emplace(row, j + 1);
+            if (cell < 0 && !first_bad) first_bad = BadCell{row, j + 1, cell == too_large_count};
             cells.push_back(cell);
         }
-        if (pieces.size() > m && !first_bad) first_bad.emplace(row, m + 1);
+        if (pieces.size() > m && !first_bad) first_bad = BadCell{row, m + 1, false};
     }
 
     for (std::string_view label : row_labels) (result.item_lignes += label) += "\r\n";
@@ -80,7 +114,8 @@ AfcPreparation preparer_afc(std::string_view matrix_text) {
     result.nb_colonnes = static_cast<std::int64_t>(m);
 
     if (first_bad) {
-        result.stop_message = non_numeric_message(first_bad->first, first_bad->second);
+        result.stop_message = first_bad->too_large ? too_large_message(first_bad->row, first_bad->column)
+                                                   : non_numeric_message(first_bad->row, first_bad->column);
         result.ends_application = true;
         return result;
     }

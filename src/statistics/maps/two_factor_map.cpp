@@ -15,6 +15,7 @@ namespace vd {
 namespace {
 
 constexpr std::string_view malformed = "ligne mal formée"_w;
+constexpr double coordinate_limit = 2.0e9;
 
 [[noreturn]] void fail(const std::string& path, std::size_t line) {
     throw Failure(std::string(malformed), path, static_cast<long>(line));
@@ -94,7 +95,9 @@ ProjectionMap read_projection_map(const std::vector<std::string>& lines, const s
             const auto y = parse_number(fields[2]);
             const auto c1 = parse_number(fields[3]);
             const auto c2 = parse_number(fields[4]);
-            if (!x || !y || !c1 || !c2) fail(path, number);
+            // A position the 32-bit places of a label cannot hold is no position of the map frame.
+            if (!x || !y || !c1 || !c2 || std::abs(*x) > coordinate_limit || std::abs(*y) > coordinate_limit)
+                fail(path, number);
             // A position read into a whole-number field is rounded, halves to even.
             item.x = round_half_even(*x);
             item.y = round_half_even(*y);

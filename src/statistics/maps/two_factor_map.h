@@ -32,7 +32,8 @@ struct ProjectionMap {
 
 // Reads a _PROJ file's lines. Empty lines are skipped; "###" lines are statistics; a third "**"
 // line changes nothing. Throws Failure with `path` and the line for a line 1 without "/", an item
-// line with fewer than five fields or a non-numeric x, y or class, or a "**" line that is not a
+// line with fewer than five fields, a non-numeric x, y or class or a position beyond 2e9 twips either
+// way (beyond the 32-bit places of a label), or a "**" line that is not a
 // factor number, "¤" and a percentage.
 ProjectionMap read_projection_map(const std::vector<std::string>& lines, const std::string& path);
 

@@ -58,6 +58,11 @@ TEST(PreparerAfc, ChecksInTheirOrder) {
          std::string("Votre matrice comporte des données non numériques, notamment à la ligne 2 dans la colonne 3. Vérifiez-la."_w), true},
         {"a long row", "\tA\tB\r\na\t1\t2\t3\r\nb\t1\t2\r\n",
          std::string("Votre matrice comporte des données non numériques, notamment à la ligne 1 dans la colonne 3. Vérifiez-la."_w), true},
+        // facmap takes neither: the check lets through no matrix that facmap would refuse.
+        {"a count beyond 32 bits", "\tA\tB\r\na\t1\t2147483648\r\nb\t0\t0\r\n",
+         std::string("Votre matrice comporte une valeur trop grande, notamment à la ligne 1 dans la colonne 2. Vérifiez-la."_w), true},
+        {"an exponent", "\tA\tB\r\na\t1\t2\r\nb\t1e2\t1\r\n",
+         std::string("Votre matrice comporte des données non numériques, notamment à la ligne 2 dans la colonne 1. Vérifiez-la."_w), true},
         {"a zero row", "\tA\tB\r\na\t1\t2\r\nb\t0\t0\r\n",
          std::string("Votre matrice comporte (au moins) une ligne totalisant zéro : ligne 2. Vérifiez-la."_w), true},
         {"a zero column", "\tA\tB\r\na\t1\t0\r\nb\t2\t0,4\r\n",

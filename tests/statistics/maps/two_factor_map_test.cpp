@@ -56,6 +56,7 @@ TEST(TwoFactorMapFiles, MalformedLinesNameTheFileAndLine) {
         {"four fields", {"1/0", "a\t1\t2\t0"}, 2},
         {"x not a number", {"1/0", "", "a\tx\t2\t0\t0"}, 3},
         {"class not a number", {"1/0", "a\t1\t2\t0\tdeux"}, 2},
+        {"y beyond the places of a label", {"1/0", "a\t1\t3000000000\t0\t0"}, 2},
         {"axis without mark", {"1/0", "**1 23"}, 2},
         {"inertia not a number", {"1/0", "***abc"}, 2},
     };

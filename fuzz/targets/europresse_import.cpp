@@ -1,0 +1,49 @@
+// The import of press-database exports: the input is up to three export files of folder ARCHIVE/1
+// (cut at NUL bytes), imported into a corpus folder in a scratch folder. Every article found is written
+// to ARTICLES and reaches a journal-day file of ARCHIVE_BRUT under its header.
+
+#include "corpus_tools/europresse_import.h"
+#include "fuzz/fuzz_support.h"
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "toolkit/text_header.h"
+
+using namespace vd;
+namespace fs = std::filesystem;
+
+VD_FUZZ_ENTRY(europresse_import) {
+    static const std::vector<std::string> months = fuzz::month_names();
+    static fuzz::ScratchFolder scratch("europresse");
+    static const FileSystem files{DriveTable{}};
+    const std::string corpus = (scratch.path() / "corpus").string();
+    fs::remove_all(corpus);
+    fs::create_directories(corpus + "/ARCHIVE/1");
+
+    std::string_view input = fuzz::bytes_of(data, size);
+    for (int file = 1; file <= 3 && !input.empty(); ++file) {
+        const std::size_t nul = input.find('\0');
+        files.write_file(corpus + "/ARCHIVE/1/" + std::to_string(file) + ".txt", input.substr(0, nul));
+        input = nul == std::string_view::npos ? std::string_view{} : input.substr(nul + 1);
+    }
+    EuropresseCounts counts;
+    try {
+        counts = IMPORTER_EUROPRESSE(files, corpus, months, "240101_1200");
+    } catch (const Failure&) {
+        return 0;
+    }
+
+    const std::vector<FolderEntry> articles = files.list(corpus + "/ARTICLES");
+    fuzz::check(articles.size() == static_cast<std::size_t>(counts.articles), "one file an article");
+    std::size_t headers = 0;
+    std::vector<std::string_view> lines;
+    for (const FolderEntry& entry : files.list(corpus + "/ARCHIVE_BRUT")) {
+        if (entry.is_folder) continue;
+        const std::string text = files.read_file(corpus + "/ARCHIVE_BRUT/" + entry.name);
+        fuzz::check(text.starts_with("<VRDN_ATTR JOURNAL="), "a journal-day file opens with a header");
+        split_lines(text, lines);
+        for (const std::string_view line : lines) headers += line.starts_with("<VRDN_ATTR JOURNAL=") ? 1 : 0;
+    }
+    fuzz::check(headers >= static_cast<std::size_t>(counts.articles), "every article reaches a journal-day file");
+    return 0;
+}

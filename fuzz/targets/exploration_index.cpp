@@ -1,0 +1,240 @@
+// The readers of an exploration index. The first byte chooses the file the rest of the input is:
+// 0 LONPARTS_M.txt (the running sizes); 1 one file of LEXINDEX, LEXINDEX_F, LEXINDEX_L or
+// LEXINDEX_C/CATEG.txt (the next two bytes choose which; the others are empty), loaded from memory;
+// 2 a token page of TEXTE_ETIQUETE, read by the page grid and walked by a concordance over a small
+// index; 3 text headers, one a line, into the metadata table; 4 a metadata file (line k: the value of
+// text k) describing the texts, partitioning them and giving their short titles; 5 an answer to the
+// date question, the date part it keeps then cut from a fixed metadata file.
+
+#include "exploration/index/metadata_header.h"
+#include "exploration/index/open_corpus.h"
+#include "exploration/index/position_code.h"
+#include "exploration/index/query_engine.h"
+#include "fuzz/fuzz_support.h"
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "tests/exploration/index/query_fixture.h"
+#include "toolkit/bucket_keys.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <set>
+
+using namespace vd;
+using vd::testing::P;
+using vd::testing::W;
+
+namespace {
+
+std::size_t non_empty_lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    split_lines(text, lines);
+    return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [](std::string_view l) { return !l.empty(); }));
+}
+
+void sizes(std::string_view input) {
+    OpenCorpus corpus;
+    try {
+        read_sizes(input, "LONPARTS_M.txt", corpus);
+    } catch (const Failure&) {
+        return;
+    }
+    std::vector<std::string_view> lines;
+    split_lines(input, lines);
+    fuzz::check(corpus.nb_textes == static_cast<std::int32_t>(lines.size()), "one text a line");
+    fuzz::check(corpus.taille_corpus > 0, "a corpus read holds tokens");
+    double parts = 0;
+    for (std::int32_t k = 1; k <= corpus.nb_textes; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        fuzz::check(corpus.tab_tailles_textes[i] >= 0, "a text size is not negative");
+        fuzz::check(corpus.tab_fins_textes[i] == corpus.tab_fins_textes[i - 1] + corpus.tab_tailles_textes[i],
+                    "running sizes add the sizes");
+        parts += corpus.tab_parts_textes[i];
+    }
+    fuzz::check(std::abs(parts - 1) < 1e-6, "the shares of the texts make the whole");
+}
+
+// The index folder of a corpus in memory: every bucket file of the three folders, and CATEG.txt.
+struct IndexFolder {
+    static constexpr std::string_view folder = "c:/corpus/LISTE_VRDN_INDEX";
+    FileReader::Texts texts;
+    std::vector<std::string> paths;  // LEXINDEX, LEXINDEX_F, LEXINDEX_L by bucket file, then CATEG
+
+    IndexFolder() {
+        for (std::string_view sub : {"LEXINDEX/", "LEXINDEX_F/", "LEXINDEX_L/"})
+            for (std::size_t i = 0; i < nb_bucket_files; ++i)
+                paths.push_back(std::string(folder) + "/" + std::string(sub) + FICHIER_SEAU(bucket_of_file(i)));
+        paths.push_back(std::string(folder) + "/LEXINDEX_C/CATEG.txt");
+        for (const std::string& p : paths) texts.emplace(p, std::string{});
+    }
+};
+
+void index_tables(std::string_view input) {
+    static IndexFolder index;
+    const unsigned hi = fuzz::take_byte(input), lo = fuzz::take_byte(input);
+    const std::size_t file = (hi * 256 + lo) % index.paths.size();
+    std::string& text = index.texts.at(index.paths[file]);
+    text.assign(input);
+    ExplorationTables tables;
+    bool refused = false;
+    try {
+        load_index_tables(FileReader(index.texts), IndexFolder::folder, tables);
+    } catch (const Failure&) {
+        refused = true;
+    }
+    text.clear();
+    if (refused) return;
+    const std::size_t loaded[] = {fuzz::entries(tables.lexindex), fuzz::entries(tables.formes), fuzz::entries(tables.lemmes),
+                                  tables.categories.size()};
+    const std::size_t table = std::min<std::size_t>(file / nb_bucket_files, 3);
+    for (std::size_t t = 0; t < 4; ++t)
+        fuzz::check(loaded[t] == (t == table ? non_empty_lines(input) : 0), "one entry a line of its own file");
+}
+
+const vd::testing::FixtureIndex& fixture() {
+    static const vd::testing::FixtureIndex index(
+        {{W("Le", "le_D", "ms"), W("chat", "chat_SM", "s"), W("dort", "dormir_V", "3s"), P("."), W("le", "le_D", "ms"),
+          W("chien", "chien_SM", "s"), W("aboie", "aboyer_V", "3s"), P("!")},
+         {W("un", "un_D", "ms"), W("chat", "chat_SM", "s"), W("passe", "passer_V", "3s"), P(".")}},
+        true);
+    return index;
+}
+
+void token_page(std::string_view input) {
+    const vd::testing::FixtureIndex& index = fixture();
+    // Page 1 read from the input; a grid over the fixture's sizes reads the cells back.
+    PageGrid grid(index.corpus.tab_fins_textes, [&](std::int32_t n) -> std::optional<std::string> {
+        if (n == 1) return std::string(input);
+        return std::nullopt;
+    });
+    try {
+        grid.load_page(1);
+    } catch (const Failure&) {
+        return;  // a damaged index: the page holds other than one tag a position of its texts
+    }
+    for (std::int64_t p = 1; p <= positions_per_page; ++p) {
+        const GridCell& c = grid.cell(p);
+        if (c.balise.empty()) continue;
+        fuzz::check(c.balise.front() == '<' && c.balise.back() == '>', "a cell holds a tag");
+        fuzz::check(c.texte == texte_de_position(index.corpus.tab_fins_textes, p), "a cell knows its text");
+    }
+    fuzz::check(grid.cell(positions_per_page + 1).balise.empty(), "a page fills its own cells only");
+
+    // A concordance and the cooccurrents of "chat" over that page, whatever it holds.
+    PageGrid walked(index.corpus.tab_fins_textes, [&](std::int32_t n) -> std::optional<std::string> {
+        if (n == 1) return std::string(input);
+        return std::nullopt;
+    });
+    QueryPanel panel;
+    panel.texte = "chat";
+    panel.concordance = panel.micro_distribution = true;
+    const QueryResults r = EXECUTER_REQUETE(index.corpus, walked, panel);
+    fuzz::check(r.nb_occurrences == 2, "the index gives the occurrences, whatever the page");
+    for (std::size_t i = 1; i <= 2; ++i)
+        fuzz::check(r.tab_contexte_gauche[i].size() == 60 && r.tab_contexte_droit[i].size() == 77, "contexts keep their width");
+}
+
+void headers(std::string_view input) {
+    std::vector<std::string_view> lines;
+    split_lines(input, lines);
+    MetadataTable table;
+    std::vector<std::pair<std::string_view, std::string_view>> pairs;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        read_header(lines[k], pairs);
+        for (const auto& [name, value] : pairs) {
+            fuzz::check(name.empty() || fuzz::views_into(name, lines[k]), "a name views into its header");
+            fuzz::check(value.empty() || fuzz::views_into(value, lines[k]), "a value views into its header");
+        }
+        table.add_header(static_cast<std::int32_t>(k + 1), lines[k]);
+    }
+    fuzz::check(table.names().size() <= MetadataTable::max_names, "at most ten names");
+    std::set<std::string> distinct;
+    for (std::size_t i = 0; i < table.names().size(); ++i) {
+        distinct.insert(table.names()[i]);
+        const std::string file = metadata_file_name(table.names()[i]);
+        fuzz::check(file.ends_with(".txt") && file.find_first_of("/\\:") == std::string::npos, "a metadata file stays in its folder");
+        for (std::size_t k = 0; k < lines.size(); ++k) table.value(i, static_cast<std::int32_t>(k + 1));
+    }
+    fuzz::check(distinct.size() == table.names().size(), "a name is numbered once");
+}
+
+OpenCorpus corpus_of(std::int32_t nb_textes) {
+    OpenCorpus corpus;
+    std::string lonparts;
+    for (std::int32_t k = 1; k <= nb_textes; ++k) lonparts += std::to_string(10 * k) + "\r\n";
+    read_sizes(lonparts, "LONPARTS_M.txt", corpus);
+    return corpus;
+}
+
+void check_partition(const OpenCorpus& corpus) {
+    const std::int32_t n = corpus.nb_valeurs_partition();
+    fuzz::check(corpus.tab_valeur_texte.size() == static_cast<std::size_t>(corpus.nb_textes) + 1, "a value slot a text");
+    std::int64_t covered = 0;
+    std::vector<int> seen(static_cast<std::size_t>(corpus.nb_textes) + 1, 0);
+    for (std::int32_t j = 1; j <= n; ++j) {
+        std::int64_t size = 0;
+        for (const std::int32_t k : corpus.textes_valeurs[static_cast<std::size_t>(j)]) {
+            fuzz::check(k >= 1 && k <= corpus.nb_textes, "a value's text exists");
+            fuzz::check(++seen[static_cast<std::size_t>(k)] == 1, "a text has one value");
+            fuzz::check(corpus.tab_valeur_texte[static_cast<std::size_t>(k)] == j, "a text knows its value");
+            size += corpus.tab_tailles_textes[static_cast<std::size_t>(k)];
+        }
+        fuzz::check(size == corpus.tab_tailles_valeurs[static_cast<std::size_t>(j)], "a value's size is its texts'");
+        covered += size;
+    }
+    fuzz::check(covered <= corpus.taille_corpus, "values cover the corpus at most once");
+}
+
+void metadata_file(std::string_view input) {
+    const unsigned choice = fuzz::take_byte(input);
+    const auto nb = static_cast<std::int32_t>(choice % 8) + 1;
+    OpenCorpus corpus = corpus_of(nb);
+    const std::string_view names[] = {"TITRE", "JOURNAL", "DATE"};
+    const std::string_view name = names[(choice >> 3) % 3];
+    describe_texts({name, "AUTEUR"}, {input, input}, corpus);
+    fuzz::check(corpus.tab_descriptions.size() == static_cast<std::size_t>(nb) + 1, "a description a text");
+    for (std::int32_t k = 1; k <= nb; ++k)
+        fuzz::check(corpus.tab_descriptions[static_cast<std::size_t>(k)].starts_with(std::to_string(k) + "."),
+                    "a description opens with its text's number");
+    if (choice & 0x40) {
+        corpus.debut_date = static_cast<std::int32_t>(choice >> 5 & 3);
+        corpus.longueur_date = 2;
+    }
+    build_partition(name, input, corpus);
+    check_partition(corpus);
+    const std::string content(input);
+    set_short_titles((choice & 0x80) ? &content : nullptr, corpus);
+    fuzz::check(corpus.tab_titres_courts.size() == static_cast<std::size_t>(nb) + 1, "a short title a text");
+    fuzz::check(corpus.liste_textes.size() <= static_cast<std::size_t>(nb), "at most one chooser entry a text");
+}
+
+void date_answer(std::string_view input) {
+    const DateAnswer answer = read_date_answer(input);
+    if (!answer.refusal.empty()) return;
+    fuzz::check(answer.cut.debut_date >= 0 && answer.cut.longueur_date > 0, "an accepted cut keeps characters");
+    OpenCorpus corpus = corpus_of(5);
+    corpus.debut_date = answer.cut.debut_date;
+    corpus.longueur_date = answer.cut.longueur_date;
+    build_partition("DATE", "2001-05-01\r\n1999-12-31\r\n\r\n2001-06-01\r\n1999\r\n", corpus);
+    check_partition(corpus);
+    for (std::size_t j = 1; j < corpus.tab_valeurs_partition.size(); ++j)
+        fuzz::check(corpus.tab_valeurs_partition[j].size() <= static_cast<std::size_t>(corpus.longueur_date) ||
+                        corpus.debut_date == 0,
+                    "a date value is cut to its part");
+}
+
+}  // namespace
+
+VD_FUZZ_ENTRY(exploration_index) {
+    std::string_view input = fuzz::bytes_of(data, size);
+    switch (fuzz::take_byte(input) % 6) {
+        case 0: sizes(input); break;
+        case 1: index_tables(input); break;
+        case 2: token_page(input); break;
+        case 3: headers(input); break;
+        case 4: metadata_file(input); break;
+        default: date_answer(input); break;
+    }
+    return 0;
+}

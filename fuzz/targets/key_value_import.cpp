@@ -1,0 +1,35 @@
+// The import of sources whose documents open with "key : value" blocks: the input is two source files
+// one after the other (cut at the first NUL byte), the second reading on with what the first left open.
+
+#include "corpus_tools/key_value_import.h"
+#include "fuzz/fuzz_support.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+using namespace vd;
+
+VD_FUZZ_ENTRY(key_value_import) {
+    static const std::vector<std::string> months = fuzz::month_names();
+    const std::string_view input = fuzz::bytes_of(data, size);
+    const std::size_t nul = input.find('\0');
+    const std::string_view sources[] = {input.substr(0, nul),
+                                        nul == std::string_view::npos ? std::string_view{} : input.substr(nul + 1)};
+    KeyValueState state;
+    std::string out;
+    std::vector<std::string_view> lines;
+    for (const std::string_view source : sources) {
+        const std::size_t before = out.size();
+        append_key_value_source(source, months, state, out);
+        // A line that is no "key : value" line is text: it comes out whole, on a line of its own.
+        const std::string_view added = std::string_view(out).substr(before);
+        std::size_t from = 0;
+        split_lines(source, lines);
+        for (const std::string_view line : lines) {
+            if (line.empty() || line.find(':') < 24) continue;
+            const std::size_t at = added.find(std::string(line) + "\r\n", from);
+            fuzz::check(at != std::string_view::npos, "a text line is copied whole, in order");
+            from = at + line.size() + 2;
+        }
+    }
+    return 0;
+}

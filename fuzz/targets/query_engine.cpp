@@ -1,0 +1,130 @@
+// The query engine over a small index built in memory: the input is what the query panel holds. The
+// first byte sets the options (case, concordance, macro- and micro-distribution, span limit, sentence
+// limit, side of the span), the second the mode and whether the index folds case; then the span length
+// up to a NUL byte (the default "15" without one) and the typed text.
+
+#include "exploration/index/query_engine.h"
+#include "fuzz/fuzz_support.h"
+#include "platform/text.h"
+#include "tests/exploration/index/query_fixture.h"
+
+#include <algorithm>
+#include <numeric>
+
+using namespace vd;
+using vd::testing::P;
+using vd::testing::W;
+
+namespace {
+
+// Four texts: sentences with forms, lemmas, categories, a compound, punctuation, an unknown and an
+// ambiguous lemma; the last one long enough to run over three token pages.
+std::vector<std::vector<std::string>> texts() {
+    std::vector<std::vector<std::string>> t = {
+        {W("Le", "le_D", "ms"), W("chat", "chat_SM", "s"), W("est", "etre_V", "3s"), W("sur", "sur_P"),
+         W("la", "le_D", "fs"), W("table", "table_SF", "s"), P("."), W("Paris", "Paris_NP"), W("est", "est_SM", "s"),
+         W("une", "un_D", "fs"), W("station", "station_SF", "s"), P(","), W("paris", "pari_SM", "p"),
+         W("aussi", "aussi_ADV"), P("!"), W("pomme_de_terre", "pomme_de_terre_SF", "s"), P(".")},
+        {W("le", "le_D", "ms"), W("chat", "chat_SM", "s"), W("dort", "dormir_V", "3s"), P("."), W("la", "le_D", "fs"),
+         W("nation", "nation_SF", "s"), W("est", "etre_V", "3s"), W("la", "le_D", "fs"), W("ration", "ration_SF", "s"),
+         W("et", "et_C"), W("Etat", "etat_SM", "s"), W("ionique", "ionique_A", "s"), W("les", "le_D", "p"),
+         W("chats", "chat_SM", "p"), P(".")},
+        {W("truc", std::string("¤¤¤"_w)), W("ferme", "ferme_SF/fermer_V", "s"), W("zorro", "zorro_NP")},
+    };
+    const std::vector<std::string> cycle = {W("le", "le_D", "ms"), W("chat", "chat_SM", "s"), W("mange", "manger_V", "3s"),
+                                            W("Une", "un_D", "fs"), W("souris", "souris_SF", "s"), P("."),
+                                            W("Où"_w, "où_ADV"_w), P("?")};
+    std::vector<std::string> long_text;
+    for (std::size_t i = 0; i < 470; ++i) long_text.push_back(cycle[i % cycle.size()]);
+    t.push_back(std::move(long_text));
+    return t;
+}
+
+bool is_permutation_from_1(const std::vector<std::int32_t>& order, std::int32_t n) {
+    if (order.size() != static_cast<std::size_t>(n) + 1) return false;
+    std::vector<std::int32_t> sorted(order.begin() + 1, order.end());
+    std::sort(sorted.begin(), sorted.end());
+    for (std::int32_t k = 0; k < n; ++k)
+        if (sorted[static_cast<std::size_t>(k)] != k + 1) return false;
+    return true;
+}
+
+void check_cooccurrents(const BucketTable<Cooccurrent>& table) {
+    for (std::int32_t l = 0; l < nb_length_classes; ++l)
+        for (std::int32_t c = 0; c < nb_letter_classes; ++c)
+            for (std::size_t e = 0; e < table.count({l, c}); ++e) {
+                const Cooccurrent& co = table.value({l, c}, e);
+                const auto places = static_cast<std::int32_t>(std::count(co.refs.begin(), co.refs.end(), '/')) + 1;
+                fuzz::check(co.nb == places, "a cooccurrent counts its places");
+                fuzz::check(std::count(co.occ.begin(), co.occ.end(), '/') + 1 == places, "an occurrence a place");
+            }
+}
+
+}  // namespace
+
+VD_FUZZ_ENTRY(query_engine) {
+    static const vd::testing::FixtureIndex cased(texts(), false);
+    static const vd::testing::FixtureIndex folded(texts(), true);
+    std::string_view input = fuzz::bytes_of(data, size);
+    const unsigned options = fuzz::take_byte(input);
+    const unsigned mode = fuzz::take_byte(input);
+
+    QueryPanel panel;
+    panel.casse = options & 1;
+    panel.concordance = options & 2;
+    panel.macro_distribution = options & 4;
+    panel.micro_distribution = options & 8;
+    panel.empan_limite = options & 16;
+    panel.limite_phrase = options & 32;
+    panel.cote_empan = static_cast<std::int32_t>(options >> 6) % 3;
+    panel.mode = static_cast<std::int32_t>(mode % 5) - 1;
+    if (const std::size_t nul = input.find('\0'); nul != std::string_view::npos) {
+        panel.longueur_empan.assign(input.substr(0, nul));
+        input.remove_prefix(nul + 1);
+    }
+    panel.texte.assign(input);
+    const vd::testing::FixtureIndex& index = (mode & 8) ? folded : cased;
+
+    PageGrid grid = index.grid();
+    const QueryResults r = EXECUTER_REQUETE(index.corpus, grid, panel);
+    if (r.fin_application || !r.valide) {
+        fuzz::check(r.nb_occurrences == 0, "a refused query finds nothing");
+        return 0;
+    }
+
+    const auto n = static_cast<std::size_t>(r.nb_occurrences);
+    for (const auto* v : {&r.tab_texte_occ, &r.tab_position_occ, &r.tab_longueur_occ})
+        fuzz::check(v->size() == n + 1, "one slot an occurrence");
+    for (const auto* v : {&r.tab_forme_occ, &r.tab_contexte_gauche, &r.tab_contexte_droit})
+        fuzz::check(v->size() == n + 1, "one text slot an occurrence");
+    fuzz::check(r.tab_corpus_occ.size() == n + 1, "one corpus position an occurrence");
+    fuzz::check(r.nb_occurrences <= r.nb_occurrences_prevu, "no more occurrences than the index counts");
+    fuzz::check(std::accumulate(r.tab_occ_par_texte.begin(), r.tab_occ_par_texte.end(), std::int64_t{0}) == r.nb_occurrences,
+                "every occurrence lies in a text");
+    fuzz::check(r.aucune_occurrence == (r.nb_occurrences == 0), "no occurrence is said when there is none");
+
+    for (std::size_t i = 1; i <= n; ++i) {
+        const std::int64_t p = r.tab_corpus_occ[i];
+        fuzz::check(p >= 1 && p <= index.corpus.taille_corpus, "an occurrence lies in the corpus");
+        fuzz::check(r.tab_texte_occ[i] == texte_de_position(index.corpus.tab_fins_textes, p), "the text of its position");
+        if (r.contexts_recorded) {
+            fuzz::check(r.tab_contexte_gauche[i].size() == 60, "a left context of 60 characters");
+            fuzz::check(r.tab_contexte_droit[i].size() == 77, "a right context of 77 characters");
+        }
+        const bool plain_form = panel.mode == 0 && panel.casse && !panel.texte.empty() &&
+                                panel.texte.find_first_of(" *") == std::string::npos;
+        if (plain_form && r.offsets_recorded) fuzz::check(r.tab_forme_occ[i] == panel.texte, "a form asked with case is found as typed");
+    }
+    if (!r.ordre_occ.empty()) {
+        fuzz::check(is_permutation_from_1(r.ordre_occ, r.nb_occurrences), "the display order takes every occurrence once");
+        for (std::size_t k = 2; k <= n; ++k)
+            fuzz::check(r.tab_corpus_occ[static_cast<std::size_t>(r.ordre_occ[k - 1])] <=
+                            r.tab_corpus_occ[static_cast<std::size_t>(r.ordre_occ[k])],
+                        "occurrences shown in corpus order");
+        for (std::size_t k = 1; k <= n; ++k)
+            fuzz::check(r.rang_occ[static_cast<std::size_t>(r.ordre_occ[k])] == static_cast<std::int32_t>(k), "ranks invert the order");
+    }
+    check_cooccurrents(r.cooc_formes);
+    check_cooccurrents(r.cooc_lemmes);
+    return 0;
+}
