@@ -136,7 +136,7 @@ void CorpusPass::read_sections(std::string_view dossier_liste, std::string_view 
     file.path += '/';
     file.path += name;
     file.path += ".txt";
-    file.bytes = files_.read_file(file.path);
+    files_.read_file_into(file.path, file.bytes);
     cut_sections(file.bytes, cut_, file.sections);
     if (file.sections.size() != nb_textes)
         throw Failure(std::to_string(file.sections.size()) + " textes au lieu des " + std::to_string(nb_textes) +
