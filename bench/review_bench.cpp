@@ -1,13 +1,15 @@
 // Whole-command timings of the review of ambiguous words, as a user runs it on a corpus that
-// "Passe automatique" has tagged: "Levée simples ambigus" (reports, backups, the token table), the
-// press of "PROCHAIN CAS" that presents the case with the most occurrences, a scroll of its rows to the
-// end, and the save of "INTERROMPRE". One thread, the headless windows; prints the tokens, the times,
-// tokens per second and the peak resident memory.
+// "Passe automatique" has tagged: "Levée simples ambigus" (reports checked, the token table, backups),
+// the press of "PROCHAIN CAS" that presents the case with the most occurrences, a scroll of its rows to
+// the end, that case applied with its first reading ticked on every row, and the save of
+// "INTERROMPRE", which rewrites the texts that case changed and the status files as one set. One
+// thread, the headless windows; prints the tokens, the times, tokens per second and the peak resident
+// memory.
 //
 //   review_bench CORPUS_FOLDER
 //
 // CORPUS_FOLDER holds REPERTOIRE.txt and SORVEN_TT/ after the automatic pass; the review writes its
-// backups into SORVEN_TT/AVANT_LEVCON and rewrites the texts unchanged: run it on a scratch copy.
+// backups into SORVEN_TT/AVANT_LEVCON and rewrites texts: run it on a scratch copy.
 
 #include "platform/headless_services.h"
 #include "shell/application.h"
@@ -87,15 +89,22 @@ int main(int argc, char** argv) {
     const int last = std::max(0, w.control("B_VSC3").max());
     const double scroll = seconds([&] { run([&] { w.control("B_VSC3").set_value(last); }); });
 
+    const std::size_t occurrences = form.review.session.nb_occurrences_cas();
+    run([&] { w.user_click(*w.find("B_Label1", 0)); });
+    table.cas_courant = static_cast<long>(table.cles_cas.size()) + 1;
+    const double apply = seconds([&] { form.review.session.APPLIQUER_ET_PRESENTER_CAS(table, form.mode_revision); });
+    const auto changed = static_cast<std::size_t>(std::count(table.texts_to_check.begin(), table.texts_to_check.end(), 1));
+
     headless.dialogs.answer("O");
     const double save = seconds([&] { run([&] { w.user_click(*w.find("B_CONC")); }); });
     fs::remove_all(home);
 
     std::printf("tokens %zu, cases %zu\n", tokens, table.cles_cas.size());
     std::printf("Levee simples ambigus (load): %.3f s, %.0f tokens/s\n", load, static_cast<double>(tokens) / load);
-    std::printf("PROCHAIN CAS on the case of %zu occurrences (%s): %.3f s\n", form.review.session.nb_occurrences_cas(),
+    std::printf("PROCHAIN CAS on the case of %zu occurrences (%s): %.3f s\n", occurrences,
                 table.cles_cas[biggest].c_str(), present);
     std::printf("scroll to its last rows (to %d): %.6f s\n", w.control("B_VSC3").value(), scroll);
+    std::printf("that case applied: %.3f s, %zu of %zu texts changed\n", apply, changed, table.tab_textes.size());
     std::printf("save (INTERROMPRE): %.3f s, %.0f tokens/s\n", save, static_cast<double>(tokens) / save);
     std::printf("peak resident memory: %.0f MB\n", peak_rss_mb());
     return 0;

@@ -16,3 +16,5 @@ set(VD_FUZZ_TARGETS
 set(VD_FUZZ_LIBRARIES toolkit segmentation autotag corpus_tools facmap_core)
 list(APPEND VD_FUZZ_TARGETS extraction)
 list(APPEND VD_FUZZ_LIBRARIES exploration_views)
+list(APPEND VD_FUZZ_TARGETS review_reports)
+list(APPEND VD_FUZZ_LIBRARIES review)

@@ -736,6 +736,28 @@ void FileSystem::rename_folder(std::string_view from, std::string_view to) const
         throw Failure("renommage impossible", string_of(to));
 }
 
+void FileSystem::move_file(std::string_view from, std::string_view to) const {
+    const auto source = resolve(from);
+    struct stat st;
+    if (!source || ::lstat(source->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw Failure("fichier absent", string_of(from));
+    const fs::path target = resolve_for_write(to, "dossier absent");
+    const fs::path folder = target.parent_path();
+    const auto before_source = stamp_of(source->parent_path());
+    const auto before = stamp_of(folder);
+    if (!before) throw Failure("dossier absent", string_of(folder_of(to)));
+    const bool existed = entry_exists(target);
+    struct stat old;
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::chmod(source->c_str(), old.st_mode & 07777);
+    if (before_rename_) before_rename_(*source);
+    if (::rename(source->c_str(), target.c_str()) != 0) throw Failure(write_failure(errno), string_of(to));
+    cache_->note_change(source->parent_path(), before_source, source->filename().native(),
+                        FolderCache::Change::removed);
+    // Within one folder the stamp has moved with the removal just noted.
+    cache_->note_change(folder, source->parent_path() == folder ? stamp_of(folder) : before,
+                        target.filename().native(),
+                        existed ? FolderCache::Change::rewritten : FolderCache::Change::created);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Staged writes
 

@@ -135,6 +135,10 @@ public:
     std::optional<FolderReader> folder_reader(std::string_view folder) const;
     // Renames the folder `from` to `to`, which must not exist (the new name keeps the writer's spelling).
     void rename_folder(std::string_view from, std::string_view to) const;
+    // Renames the file `from` over `to`, replacing what had that name (whose permissions it keeps): in
+    // one step when both are on one disk. Unlike a whole-file write, `from` stays where it was when the
+    // rename fails, so that a caller can try again later. Throws Failure naming `to`.
+    void move_file(std::string_view from, std::string_view to) const;
 
     // Entries of a folder sorted by name (character codes); links are not followed.
     std::vector<FolderEntry> list(std::string_view folder) const;
@@ -142,8 +146,9 @@ public:
     const DriveTable& drives() const { return drives_; }
 
     // Test seam: called by every whole-file write once the temporary file is complete and closed, just
-    // before it is renamed over the target. When the hook throws, the temporary file is removed and
-    // the exception goes on; the target stays as it was.
+    // before it is renamed over the target, and by move_file before its rename. When the hook throws
+    // during a whole-file write, the temporary file is removed and the exception goes on; the target
+    // stays as it was.
     using BeforeRename = std::function<void(const std::filesystem::path& temporary)>;
     void set_before_rename(BeforeRename hook) { before_rename_ = std::move(hook); }
 

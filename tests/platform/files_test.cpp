@@ -341,6 +341,25 @@ TEST_F(FilesTest, AFailedWriteSaysWhyAndLeavesTheTargetAsItWas) {
     EXPECT_EQ(names_on_disk("Corpus"), std::vector<std::string>{"gros.txt"});
 }
 
+// A move replaces its target by a rename, keeping the target's permissions; when it cannot be done the
+// file stays where it was, so that it can be moved later.
+TEST_F(FilesTest, MoveReplacesTheTargetOrLeavesTheFileWhereItWas) {
+    make_file("Corpus/a.txt", "ancien");
+    fs::permissions(root_ / "Corpus/a.txt", fs::perms::owner_read | fs::perms::owner_write);
+    make_file("Corpus/.aside/1", "nouveau");
+    files_->move_file("d:/.aside/1", "d:/A.TXT");
+    EXPECT_EQ(disk_content("Corpus/a.txt"), "nouveau");
+    EXPECT_EQ(fs::status(root_ / "Corpus/a.txt").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_FALSE(fs::exists(root_ / "Corpus/.aside/1"));
+
+    make_file("Corpus/.aside/2", "autre");
+    EXPECT_THROW(files_->move_file("d:/.aside/2", "d:/absent/a.txt"), Failure);
+    EXPECT_THROW(files_->move_file("d:/.aside/3", "d:/a.txt"), Failure);
+    EXPECT_EQ(disk_content("Corpus/.aside/2"), "autre");
+    EXPECT_EQ(disk_content("Corpus/a.txt"), "nouveau");
+}
+
 TEST(FailureMessage, NamesAFolderAsAFolderWithSlashes) {
     EXPECT_EQ(Failure("dossier absent", "d:\\C\\SORVEN_TT").message(), "Erreur : dossier absent (dossier d:/C/SORVEN_TT)");
     EXPECT_EQ(Failure("fichier absent", "d:/C\\a.txt", 3).message(), "Erreur : fichier absent (fichier d:/C/a.txt, ligne 3)");

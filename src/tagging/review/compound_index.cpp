@@ -4,7 +4,9 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "tagging/review/review_reports.h"
 #include "toolkit/case_rules.h"
+#include "toolkit/string_split.h"
 #include "toolkit/token_tags.h"
 
 #include <algorithm>
@@ -54,15 +56,21 @@ std::string index_mk_text(const std::vector<std::string>& keys, const std::vecto
     return text;
 }
 
-void read_index_mk(std::string_view text, std::vector<std::string>& keys, std::vector<std::string>& positions) {
-    keys.clear();
-    positions.clear();
-    std::vector<std::string_view> lines;
-    split_lines(text, lines);
-    for (const std::string_view line : lines) {
-        const std::size_t first = line.find('\t');
-        keys.emplace_back(line.substr(0, first));
-        positions.emplace_back(first == std::string_view::npos ? std::string_view{} : line.substr(line.rfind('\t') + 1));
+void check_compound_positions(const std::vector<std::string>& positions, const std::vector<std::string>& tags,
+                              long dernier_cas, std::string_view path) {
+    StringSplit pieces;
+    for (std::size_t k = 0; k < positions.size(); ++k) {
+        const auto line = static_cast<long>(k + 1);
+        check_positions(positions[k], tags.size(), path, line);
+        if (line <= dernier_cas) continue;
+        DECOUPER_CHAINE(positions[k], "-", pieces);
+        for (const std::string_view piece : pieces) {
+            const std::string& tag = tags[static_cast<std::size_t>(*parse_whole(piece) - 1)];
+            if (!tag.starts_with("<MK ") && tag != "<M >")
+                throw Failure("position " + std::string(piece) + std::string(" sans marque de composé : "_w) +
+                                  quote_line(tag),
+                              std::string(path), line);
+        }
     }
 }
 
@@ -71,7 +79,7 @@ long read_last_case_reviewed(std::string_view text, std::string_view path) {
     split_lines(text, lines);
     const std::optional<long long> number = lines.empty() ? std::nullopt : parse_whole(lines[0]);
     if (!number || *number < 0 || *number > 1'000'000'000)
-        throw Failure(std::string("numéro de cas illisible : "_w) + std::string(lines.empty() ? "" : lines[0]),
+        throw Failure(std::string("numéro de cas illisible : "_w) + quote_line(lines.empty() ? "" : lines[0]),
                       std::string(path), 1);
     return static_cast<long>(*number);
 }

@@ -2,7 +2,7 @@
 // The index of the compound marks ("<MK f=au_lieu_du z=03 >") that the review of ambiguous compounds
 // works through: one case a compound form, its key the lower-cased f= value, its occurrences the
 // token numbers of its marks. Built while the review loads the texts, written as #INDEX_MK.txt and
-// read back by the sessions that follow.
+// read back by the sessions that follow (read_report, its values after the last TAB).
 
 #include <cstddef>
 #include <string>
@@ -37,9 +37,12 @@ private:
 // The text of #INDEX_MK.txt: a line "key TAB positions" CR LF per case.
 std::string index_mk_text(const std::vector<std::string>& keys, const std::vector<std::string>& positions);
 
-// The lines of #INDEX_MK.txt: the key before the first TAB, the positions after the last (none on a
-// line without TAB). Clears and fills both.
-void read_index_mk(std::string_view text, std::vector<std::string>& keys, std::vector<std::string>& positions);
+// Checks the positions of the index (case k, from 1, on line k of `path`) against the token tags of
+// the texts: numbers of tokens, and for every case after `dernier_cas` (not yet reviewed) tokens that
+// hold a compound mark, or the empty word tag that a mark absorbed into a kept compound becomes.
+// Throws Failure naming the line otherwise: an index written before the texts changed.
+void check_compound_positions(const std::vector<std::string>& positions, const std::vector<std::string>& tags,
+                              long dernier_cas, std::string_view path);
 
 // The number of the last compound case reviewed: the first line of #ETAT.txt (`text`) read as a
 // whole number. Throws Failure naming `path` and line 1 when it is not one.

@@ -1,10 +1,13 @@
 // "Levée composés ambigus": the start of the review of ambiguous compounds, which then runs on the
 // case panel in mode "levcon_comp" as the review of ambiguous words does.
 #include "platform/failure.h"
+#include "platform/numbers.h"
 #include "platform/text.h"
 #include "tagging/review/compound_index.h"
+#include "tagging/review/file_set_commit.h"
 #include "tagging/review/review_commands.h"
 #include "tagging/review/review_grid.h"
+#include "tagging/review/review_reports.h"
 #include "tagging/segmentation/picture_progress.h"
 #include "toolkit/backup_folder.h"
 #include "toolkit/list_choice.h"
@@ -33,15 +36,21 @@ void ReviewCommands::smn_lca_Click() {
             std::string("----Il n'existe pas de dossier de composés ambigus. Veuillez vérifier vos données."_w));
         throw ApplicationEnd{};
     }
+    // A save killed after it had decided its set is completed first: the files read below are then
+    // all of one save. Nothing is written before every file is checked against the texts.
+    finish_file_set(fs, sorven);
     const std::string etat = loaded.dossier_session + "/#ETAT.txt";
-    loaded.cas_courant = read_last_case_reviewed(fs.read_file(etat), etat);
-    loaded.texte_bilan = fs.read_file(loaded.dossier_session + "/#BILAN.txt");
+    const long dernier_cas = read_last_case_reviewed(fs.read_file(etat), etat);
+    loaded.cas_courant = dernier_cas;
+    const std::string bilan = loaded.dossier_session + "/#BILAN.txt";
+    loaded.texte_bilan = fs.read_file(bilan);
+    check_summary(loaded.texte_bilan, bilan);
     const std::string index_path = loaded.dossier_session + "/#INDEX_MK.txt";
-    if (fs.file_exists(index_path)) read_index_mk(fs.read_file(index_path), loaded.cles_cas, loaded.positions_cas);
+    if (fs.file_exists(index_path))
+        read_report(fs.read_file(index_path), index_path, loaded.cles_cas, loaded.positions_cas,
+                    ReportValues::after_last_tab);
 
     require_list_names(form_.tab_liste, form_.dossier_liste);
-    const std::string dossier_secondaire =
-        prepare_backup_folder(fs, sorven + "/AVANT_LCA/" + texte_horodatage, form_.tab_liste, services.clock);
     PictureProgressBoxes progress(control("A_BARRE"), control("A_BARRE2"));
     control("A_BARRE").show();
     // Without an index line the index is built in the same pass, from the marks met.
@@ -49,12 +58,21 @@ void ReviewCommands::smn_lca_Click() {
     CompoundIndex index;
     TokenObserver on_token;
     if (build_index) on_token = [&index](std::string_view tag, std::size_t number) { index.add(tag, number); };
-    load_review_grid(fs, form_.dossier_liste, form_.tab_liste, dossier_secondaire, progress, loaded,
-                     line_split_compound_review, on_token);
+    load_review_grid(fs, form_.dossier_liste, form_.tab_liste, progress, loaded, line_split_compound_review, on_token);
     if (build_index) {
         index.sorted_cases(loaded.cles_cas, loaded.positions_cas);
-        fs.write_file(index_path, index_mk_text(loaded.cles_cas, loaded.positions_cas));
+    } else {
+        check_compound_positions(loaded.positions_cas, loaded.balises_table, dernier_cas, index_path);
     }
+    if (dernier_cas > static_cast<long>(loaded.cles_cas.size()))
+        throw Failure("dernier cas revu (" + format_whole(dernier_cas) + std::string(") au-delà des "_w) +
+                          format_whole(static_cast<long long>(loaded.cles_cas.size())) + " cas de l'index",
+                      etat, 1);
+
+    const std::string dossier_secondaire =
+        prepare_backup_folder(fs, sorven + "/AVANT_LCA/" + texte_horodatage, form_.tab_liste, services.clock);
+    back_up_texts(fs, form_.dossier_liste, form_.tab_liste, dossier_secondaire);
+    if (build_index) fs.write_file(index_path, index_mk_text(loaded.cles_cas, loaded.positions_cas));
     loaded.statuts_cas.assign(loaded.cles_cas.size(), "0");
 
     table = std::move(loaded);

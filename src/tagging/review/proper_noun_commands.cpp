@@ -3,6 +3,7 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "tagging/review/file_set_commit.h"
 #include "tagging/review/review_commands.h"
 #include "toolkit/list_choice.h"
 
@@ -23,12 +24,22 @@ void ReviewCommands::smn_iip_Click() {
     Services& services = form_.services;
     std::optional<ChosenList> list = CHARGER_LISTE(services.dialogs, services.files);
     if (!list) return;
-    ProperNounSession loaded = read_proper_noun_session(services.files, list->dossier_liste + "/RECHNP");
+    const std::string rechnp = list->dossier_liste + "/RECHNP";
+    // A save killed after it had decided its files is completed first.
+    if (services.files.folder_exists(rechnp)) finish_file_set(services.files, rechnp);
+    ProperNounSession loaded = read_proper_noun_session(services.files, rechnp);
     form_.chemin_fichier = std::move(list->chemin_fichier);
     form_.dossier_liste = std::move(list->dossier_liste);
     form_.tab_liste = std::move(list->tab_liste);
-    // Every candidate filed already: the session is over, as after its last filing.
-    if (loaded.cas_courant > loaded.nb_cas_total()) throw ApplicationEnd{};
+    // Nothing left to file: said, and no session opens.
+    if (loaded.nb_cas_total() == 0) {
+        services.dialogs.message("Aucun candidat à classer dans REPERE.txt."_w);
+        return;
+    }
+    if (loaded.cas_courant > loaded.nb_cas_total()) {
+        services.dialogs.message("Tous les candidats ont déjà été classés."_w);
+        return;
+    }
 
     noms_propres = std::move(loaded);
     session.reset();

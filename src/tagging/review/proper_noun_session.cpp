@@ -4,6 +4,7 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "tagging/review/file_set_commit.h"
 
 namespace vd {
 
@@ -84,8 +85,12 @@ void ENREGISTRER_CANDIDATS(const FileSystem& files, const ProperNounSession& ses
     const std::string folder = session.dossier_cible + "/";
     const std::string* lists[] = {&session.liste_candidats_general, &session.liste_candidats_perso,
                                   &session.liste_candidats_quasi};
-    for (std::size_t k = 0; k < 3; ++k) files.write_file(folder + std::string(list_files[k]), *lists[k] + std::string(crlf));
-    files.write_file(folder + "ETAT.txt", format_whole(etat));
+    // The lists and the next candidate as one set: a session resumed from lists newer than its
+    // ETAT.txt would file names twice.
+    FileSetCommit set(files, session.dossier_cible);
+    for (std::size_t k = 0; k < 3; ++k) set.stage(folder + std::string(list_files[k]), *lists[k] + std::string(crlf));
+    set.stage(folder + "ETAT.txt", format_whole(etat));
+    set.commit();
 }
 
 std::string present_candidate(std::string_view contextes, ReviewSession& session) {

@@ -53,7 +53,8 @@ struct ProperNounSession {
 ProperNounSession read_proper_noun_session(const FileSystem& files, std::string_view dossier_cible);
 
 // Writes CANDIDATS.txt, CANDIDATS_perso.txt and CANDIDATS_quasi.txt (each list followed by CR LF) and
-// ETAT.txt (`etat`, the next candidate to show, without line end) into the session's folder.
+// ETAT.txt (`etat`, the next candidate to show, without line end) into the session's folder, as one
+// set (see FileSetCommit).
 void ENREGISTRER_CANDIDATS(const FileSystem& files, const ProperNounSession& session, long etat);
 
 // Fills the rows of `session` from a candidate's context lines: the non-empty lines in

@@ -2,7 +2,9 @@
 
 #include "platform/failure.h"
 #include "platform/text.h"
+#include "tagging/review/file_set_commit.h"
 #include "tagging/review/review_grid.h"
+#include "tagging/review/review_reports.h"
 #include "tagging/review/review_panel.h"
 #include "tagging/segmentation/picture_progress.h"
 #include "toolkit/list_choice.h"
@@ -63,7 +65,8 @@ void ReviewCommands::smn_lev_Click() {
     form_.dossier_liste = std::move(list->dossier_liste);
     form_.tab_liste = std::move(list->tab_liste);
 
-    // Loaded apart, so that a failure half-way leaves the window as it was.
+    // Loaded apart, so that a failure half-way leaves the window as it was; nothing is written before
+    // every report is checked against the texts.
     ReviewTable loaded;
     const std::string sorven = form_.dossier_liste + "/SORVEN_TT";
     loaded.dossier_session = sorven;
@@ -73,22 +76,34 @@ void ReviewCommands::smn_lev_Click() {
     };
     if (!fs.folder_exists(sorven + "/AVANT_AUTOMATE_SIMPLES"))
         end_with("Vous devez d'abord avoir passé la fonction 'automates'."_w);
-    loaded.statuts_cas = fs.read_lines(sorven + "/#F_ETAT.txt");
-    loaded.texte_bilan = fs.read_file(sorven + "/#BILAN.txt");
+    // A save killed after it had decided its set is completed first: the files read below are then
+    // all of one save.
+    finish_file_set(fs, sorven);
+    const std::string f_etat = sorven + "/#F_ETAT.txt";
+    const std::string f_etat_text = fs.read_file(f_etat);
+    const std::string bilan = sorven + "/#BILAN.txt";
+    loaded.texte_bilan = fs.read_file(bilan);
+    check_summary(loaded.texte_bilan, bilan);
     if (!fs.file_exists(sorven + "/#INDEX_MS.txt"))
         end_with(missing_index_ms);
-    read_report_lines(fs.read_file(sorven + "/#INDEX_ms.txt"), loaded.cles_cas, loaded.positions_cas);
+    const std::string index_ms = sorven + "/#INDEX_ms.txt";
+    read_report(fs.read_file(index_ms), index_ms, loaded.cles_cas, loaded.positions_cas);
     if (!fs.file_exists(sorven + "/#INDEX_LEMMES.txt"))
         end_with(missing_index_lemmes);
-    read_report_lines(fs.read_file(sorven + "/#INDEX_LEMMES.txt"), loaded.lemmes_index, loaded.cles_par_lemme);
-    // A case that the status file does not reach has not been reviewed yet.
-    loaded.statuts_cas.resize(loaded.cles_cas.size(), "0");
+    const std::string index_lemmes = sorven + "/#INDEX_LEMMES.txt";
+    read_report(fs.read_file(index_lemmes), index_lemmes, loaded.lemmes_index, loaded.cles_par_lemme);
+    loaded.statuts_cas = read_case_statuses(f_etat_text, f_etat, loaded.cles_cas.size());
+
+    PictureProgressBoxes progress(control("A_BARRE"), control("A_BARRE2"));
+    control("A_BARRE").show();
+    load_review_grid(fs, form_.dossier_liste, form_.tab_liste, progress, loaded);
+    for (std::size_t k = 0; k < loaded.positions_cas.size(); ++k)
+        check_positions(loaded.positions_cas[k], loaded.balises_table.size(), index_ms, static_cast<long>(k + 1));
+    check_case_occurrences(loaded.cles_cas, loaded.positions_cas, loaded.statuts_cas, loaded.balises_table, index_ms);
 
     const std::string dossier_secondaire = sorven + "/AVANT_LEVCON/" + texte_horodatage;
     fs.create_folder(dossier_secondaire);
-    PictureProgressBoxes progress(control("A_BARRE"), control("A_BARRE2"));
-    control("A_BARRE").show();
-    load_review_grid(fs, form_.dossier_liste, form_.tab_liste, dossier_secondaire, progress, loaded);
+    back_up_texts(fs, form_.dossier_liste, form_.tab_liste, dossier_secondaire);
 
     table = std::move(loaded);
     session.reset();

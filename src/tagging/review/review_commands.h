@@ -30,23 +30,26 @@ public:
     ReviewCommands(const ReviewCommands&) = delete;
     ReviewCommands& operator=(const ReviewCommands&) = delete;
 
-    // "Levée simples ambigus": chooses the list, checks the reports of the automatic pass (a missing
-    // one ends the application after its message), backs the tagged texts up into
-    // SORVEN_TT/AVANT_LEVCON/<stamp>, loads the token table and shows the frame AF3. Refused while
-    // a session is open.
+    // "Levée simples ambigus": chooses the list, completes a save that a killed session left half
+    // done, checks the reports of the automatic pass (a missing one ends the application after its
+    // message; a malformed one, or a position outside the texts, stops with the failure, writing
+    // nothing), loads the token table, backs the tagged texts up into SORVEN_TT/AVANT_LEVCON/<stamp>
+    // and shows the frame AF3. Refused while a session is open.
     void smn_lev_Click();
 
     // "Levée composés ambigus": chooses the list; without SORVEN_TT/CONTROLE_COMPOSES ends the
-    // application after its message; reads #ETAT.txt (the last case reviewed), #BILAN.txt and
-    // #INDEX_MK.txt, backs the texts up into SORVEN_TT/AVANT_LCA/<stamp>, loads the token table (and
-    // builds and writes the index when none could be read) and shows the case panel in mode
-    // "levcon_comp". Refused while a session is open.
+    // application after its message; completes a save left half done; reads and checks #ETAT.txt (the
+    // last case reviewed), #BILAN.txt and #INDEX_MK.txt, loads the token table (building the index
+    // when none could be read) and checks the index against it, then backs the texts up into
+    // SORVEN_TT/AVANT_LCA/<stamp>, writes a built index and shows the case panel in mode
+    // "levcon_comp". A malformed file stops the start with the failure, writing nothing. Refused while
+    // a session is open.
     void smn_lca_Click();
 
     // "Identification inconnus" of the proper nouns: chooses the list, reads the session of its
     // folder RECHNP (the candidates of REPERE.txt, the lists and ETAT.txt) and shows the candidate to
-    // file in mode "valide_np"; a session past its last candidate ends the application. Refused while
-    // a session is open.
+    // file in mode "valide_np"; with every candidate filed already (or none) it says so and opens no
+    // session. Refused while a session is open.
     void smn_iip_Click();
     // Shows candidate `noms_propres.cas_courant`: the choice reset to "Dictionnaire général", the name,
     // its context rows by their right end, the counter.

@@ -68,6 +68,7 @@ void ReviewSession::revise(ReviewTable& table) {
     for (const ChangeLogEntry& e : modifications) {
         table.balises_table[e.jeton] = e.balise;
         table.intervalles_table[e.jeton] = e.intervalle;
+        table.note_changed_token(e.jeton);
     }
     if (dernier_cas_applique >= 1 && static_cast<std::size_t>(dernier_cas_applique) <= table.statuts_cas.size())
         table.statuts_cas[static_cast<std::size_t>(dernier_cas_applique - 1)] = "0";

@@ -10,28 +10,9 @@
 
 namespace vd {
 
-void read_report_lines(std::string_view text, std::vector<std::string>& keys, std::vector<std::string>& values) {
-    keys.clear();
-    values.clear();
-    std::vector<std::string_view> lines;
-    split_lines(text, lines);
-    for (std::string_view line : lines) {
-        const std::size_t first = line.find('\t');
-        keys.emplace_back(line.substr(0, first));
-        if (first == std::string_view::npos) {
-            values.emplace_back();
-            continue;
-        }
-        const std::string_view after = line.substr(first + 1);
-        const std::size_t second = after.find('\t');
-        values.emplace_back(second == std::string_view::npos ? after : after.substr(second + 1));
-    }
-}
-
 void load_review_grid(const FileSystem& files, std::string_view dossier_liste,
-                      const std::vector<std::string>& tab_liste, std::string_view dossier_secondaire,
-                      ProgressBoxes& progress, ReviewTable& table, const LineSplitRule& rule,
-                      const TokenObserver& on_token) {
+                      const std::vector<std::string>& tab_liste, ProgressBoxes& progress, ReviewTable& table,
+                      const LineSplitRule& rule, const TokenObserver& on_token) {
     require_list_names(tab_liste, dossier_liste);
     table.balises_table.clear();
     table.intervalles_table.clear();
@@ -39,6 +20,7 @@ void load_review_grid(const FileSystem& files, std::string_view dossier_liste,
     table.tab_textes.clear();
     table.premiere_ligne_fichier.clear();
     table.premier_jeton_ligne.clear();
+    table.texts_to_check.clear();
 
     const std::string folder = std::string(dossier_liste) + "/SORVEN_TT/";
     // Room for the tokens of the whole list at once: moving a million tags while the vectors grow
@@ -52,14 +34,14 @@ void load_review_grid(const FileSystem& files, std::string_view dossier_liste,
     table.balises_table.reserve(static_cast<std::size_t>(bytes / 40));
     table.intervalles_table.reserve(static_cast<std::size_t>(bytes / 40));
     std::vector<std::string_view> lines;
+    std::string text;
     LineSplit split;
     const std::size_t total = tab_liste.size();
     for (std::size_t f = 0; f < total; ++f) {
         progress.fill_bar(progress_width(static_cast<std::int64_t>(f + 1), static_cast<std::int64_t>(total)),
                           progress_bar_height, progress_bar_color);
         const std::string path = folder + tab_liste[f] + ".txt";
-        const std::string text = files.read_file(path);
-        files.copy_file(path, std::string(dossier_secondaire) + "/" + tab_liste[f] + ".txt");
+        files.read_file_into(path, text);
 
         const std::size_t first_token = table.balises_table.size();
         table.premier_jeton_fichier.push_back(first_token);
@@ -71,13 +53,20 @@ void load_review_grid(const FileSystem& files, std::string_view dossier_liste,
             return table.balises_table.size() > first_token ? table.intervalles_table.back() : header;
         };
         split_lines(text, lines);
-        for (const std::string_view line : lines) {
+        for (std::size_t l = 0; l < lines.size(); ++l) {
+            const std::string_view line = lines[l];
+            // The line end as the file has it: the save gives every text back byte for byte, a last
+            // line without line end included.
+            const std::size_t line_end = static_cast<std::size_t>(line.data() - text.data()) + line.size();
+            const std::size_t next = l + 1 < lines.size() ? static_cast<std::size_t>(lines[l + 1].data() - text.data())
+                                                          : text.size();
+            const std::string_view ending = std::string_view(text).substr(line_end, next - line_end);
             table.premier_jeton_ligne.push_back(table.balises_table.size());
             split_tagged_line(line, rule, split);
             if (split.count() == 0) {
                 std::string& gap = open_gap();
                 gap += line;
-                gap += crlf;
+                gap += ending;
                 continue;
             }
             open_gap() += split.gaps[0];
@@ -89,10 +78,23 @@ void load_review_grid(const FileSystem& files, std::string_view dossier_liste,
             // What a consuming rule left out after the last gap is still text of the line.
             const std::string_view last = split.gaps.back();
             table.intervalles_table.back() += line.substr(static_cast<std::size_t>(last.data() + last.size() - line.data()));
-            table.intervalles_table.back() += crlf;
+            table.intervalles_table.back() += ending;
         }
     }
     table.premiere_ligne_fichier.push_back(table.premier_jeton_ligne.size());
+    table.texts_to_check.assign(total, 0);
+}
+
+void back_up_texts(const FileSystem& files, std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
+                   std::string_view dossier_secondaire) {
+    const std::string folder = std::string(dossier_liste) + "/SORVEN_TT/";
+    for (const std::string& name : tab_liste) {
+        const std::string source = folder + name + ".txt";
+        const std::string backup = std::string(dossier_secondaire) + "/" + name + ".txt";
+        // A name listed twice keeps the copy made at its first turn.
+        if (files.file_exists(backup)) continue;
+        if (!files.link_file(source, backup)) files.copy_file(source, backup);
+    }
 }
 
 }  // namespace vd

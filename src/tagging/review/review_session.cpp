@@ -3,6 +3,7 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "tagging/review/review_reports.h"
 #include "toolkit/string_split.h"
 #include "toolkit/token_tags.h"
 
@@ -129,8 +130,9 @@ bool ReviewSession::apply_shown_case(ReviewTable& table, std::string_view mode, 
     return true;
 }
 
-void ReviewSession::log_cell(const ReviewTable& table, std::size_t t) {
+void ReviewSession::log_cell(ReviewTable& table, std::size_t t) {
     modifications.push_back({t, table.balises_table[t], table.intervalles_table[t]});
+    table.note_changed_token(t);
 }
 
 int ReviewSession::ticked_column(std::size_t i) const {
@@ -182,7 +184,7 @@ void ReviewSession::apply_compound(ReviewTable& table, std::size_t i, std::strin
     for (long j = 1; j <= n; ++j) {
         ++s;
         if (s >= tags.size())
-            throw Failure(std::string("mot composé sans ses membres : "_w) + tags[t], table.dossier_session, 0);
+            throw Failure(std::string("mot composé sans ses membres : "_w) + quote_line(tags[t]), table.dossier_session, 0);
         log_cell(table, s);
         if (j < n) {
             std::string_view gap = gaps[s];
@@ -223,7 +225,8 @@ void ReviewSession::present_case(const ReviewTable& table, std::string_view mode
         if (piece.empty()) continue;
         const auto number = parse_whole(piece);
         if (!number || *number < 1 || static_cast<unsigned long long>(*number) > tokens)
-            throw Failure("position hors du corpus : " + std::string(piece), table.dossier_session + (simple ? "/#INDEX_ms.txt" : "/#INDEX_MK.txt"), c);
+            throw Failure("position hors du corpus : " + quote_line(piece),
+                          table.dossier_session + (simple ? "/#INDEX_ms.txt" : "/#INDEX_MK.txt"), c);
         const auto t = static_cast<std::size_t>(*number - 1);
         if (table.balises_table[t] == empty_word) continue;
         jetons_occurrences.push_back(t);

@@ -124,7 +124,7 @@ private:
     bool apply_shown_case(ReviewTable& table, std::string_view mode, std::string& decision);
     void apply_simple(ReviewTable& table, std::size_t i, std::string& decision);
     void apply_compound(ReviewTable& table, std::size_t i, std::string& decision);
-    void log_cell(const ReviewTable& table, std::size_t t);
+    void log_cell(ReviewTable& table, std::size_t t);
     void clear_presentation();
 };
 

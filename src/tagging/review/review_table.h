@@ -9,7 +9,9 @@
 
 #include "members/form2_members.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +47,17 @@ struct ReviewTable {
     std::vector<std::string> lemmes_index;
     std::vector<std::string> cles_par_lemme;
 
+    // Per text: whether the session may have changed its tokens since the text was read or last saved.
+    // A table that was not loaded from the texts (shorter than the list) has every text checked.
+    std::vector<std::uint8_t> texts_to_check;
+    // Notes that the tag or the gap of token t changed.
+    void note_changed_token(std::size_t t) {
+        const auto after = std::upper_bound(premier_jeton_fichier.begin(), premier_jeton_fichier.end(), t);
+        if (after == premier_jeton_fichier.begin()) return;
+        const auto f = static_cast<std::size_t>(after - premier_jeton_fichier.begin()) - 1;
+        if (f < texts_to_check.size()) texts_to_check[f] = 1;
+    }
+
     // The number of cells of the rows in use: the token count rounded up to a whole row.
     std::size_t cell_count() const {
         return (balises_table.size() + tokens_per_row - 1) / tokens_per_row * tokens_per_row;
@@ -59,10 +72,13 @@ struct ReviewTable {
 // unset, dossier_liste & "/SORVEN_TT/CONTROLE_COMPOSES"; empty when there is none.
 std::string session_folder(const Form2Members& form, const ReviewTable& table);
 
-// Writes the review back: every tagged text of the list rebuilt from the token table, then the
-// summary and the mode's status file in the session folder. Throws Failure, before writing anything,
-// when the table does not describe every text of the list or a list name is not a plain file name.
-// Changes nothing in memory, so that a session goes on after a save.
-void ENREGISTRER_CORPUS_REVISE(Form2Members& form, const ReviewTable& table);
+// Writes the review back: the tagged texts of the list rebuilt from the token table, the summary and
+// the mode's status file in the session folder, as one set (see FileSetCommit): a process killed during
+// the save leaves the files as they were before it or as it makes them, and the next start of a
+// session completes a save that had decided its set. Only files whose bytes change are written.
+// Throws Failure, before writing anything, when the table does not describe every text of the list or
+// a list name is not a plain file name. Changes nothing the session reads, so that it goes on after a
+// save; the texts it rewrote are no longer to check.
+void ENREGISTRER_CORPUS_REVISE(Form2Members& form, ReviewTable& table);
 
 }  // namespace vd

@@ -36,24 +36,4 @@ TEST(CompoundIndex, CountsAboveTheCapSortAsTheCap) {
     EXPECT_EQ(keys, (std::vector<std::string>{"b", "a", "c"}));
 }
 
-TEST(CompoundIndex, IndexLinesAndTheLastCaseReviewed) {
-    std::vector<std::string> keys, positions;
-    read_index_mk("a_b\t3-8\r\nc_d\t2\t7-9\r\nseul\r\n", keys, positions);
-    EXPECT_EQ(keys, (std::vector<std::string>{"a_b", "c_d", "seul"}));
-    EXPECT_EQ(positions, (std::vector<std::string>{"3-8", "7-9", ""}));
-
-    EXPECT_EQ(read_last_case_reviewed("11", "#ETAT.txt"), 11);
-    EXPECT_EQ(read_last_case_reviewed("0\r\nautre\r\n", "#ETAT.txt"), 0);
-    for (const std::string_view bad : {"", "onze", "-1", "3a"}) {
-        SCOPED_TRACE(bad);
-        try {
-            read_last_case_reviewed(bad, "d:/C/SORVEN_TT/CONTROLE_COMPOSES/#ETAT.txt");
-            ADD_FAILURE() << "no failure";
-        } catch (const Failure& f) {
-            EXPECT_EQ(f.file(), "d:/C/SORVEN_TT/CONTROLE_COMPOSES/#ETAT.txt");
-            EXPECT_EQ(f.line(), 1);
-        }
-    }
-}
-
 }  // namespace

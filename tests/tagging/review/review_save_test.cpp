@@ -2,6 +2,10 @@
 #include "tagging/review/review_table.h"
 #include "support/headless_app.h"
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace vd;
 using vd::testing::HeadlessApp;
 namespace fs = std::filesystem;
@@ -120,6 +124,106 @@ TEST_F(ReviewSave, ATableThatDoesNotFitTheListWritesNothing) {
         const auto before = tree();
         EXPECT_THROW(ENREGISTRER_CORPUS_REVISE(r, t), Failure);
         EXPECT_EQ(tree(), before);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A review save killed in a child process just before each of its renames: the list of the set first,
+// then the files. What the kill leaves, once the next session has started on it, is the set of files
+// as it was before the save or as the save makes it, never a mix.
+class ReviewSaveKilled : public HeadlessApp {
+protected:
+    static constexpr const char* set_files[] = {"texte1.txt", "vide.txt", "texte3.txt", "#F_ETAT.txt", "#BILAN.txt"};
+
+    void SetUp() override {
+        HeadlessApp::SetUp();
+        drive('d', true);
+    }
+
+    // A fresh copy of the review fixture, a session started on it and its first case applied (every
+    // occurrence given its first reading), with a save pending.
+    Form2& session_with_a_case_applied() {
+        fs::remove_all(root_ / "drive_d/C");
+        copy_fixture("corpus_review/REPERTOIRE.txt", "drive_d/C/REPERTOIRE.txt");
+        copy_fixture("corpus_review/textes", "drive_d/C/SORVEN_TT");
+        copy_fixture("corpus_review/rapports", "drive_d/C/SORVEN_TT");
+        copy_fixture("corpus_review/AVANT_AUTOMATE_SIMPLES", "drive_d/C/SORVEN_TT/AVANT_AUTOMATE_SIMPLES");
+        Form2& f = start_session();
+        ReviewTable& t = f.review.table;
+        ReviewSession& s = f.review.session;
+        f.mode_revision = "levcon_s2";
+        t.cas_courant = 1;
+        s.APPLIQUER_ET_PRESENTER_CAS(t, f.mode_revision);
+        for (auto& ticks : s.coches) ticks[0] = 1;
+        t.cas_courant = 2;
+        s.APPLIQUER_ET_PRESENTER_CAS(t, f.mode_revision);
+        return f;
+    }
+
+    Form2& start_session() {
+        Form2& f = start().form2();
+        f.window.show();
+        dialogs_.choose_file("d:/C/REPERTOIRE.txt");
+        EXPECT_EQ(app_->run([&] { f.window.user_choose(*f.window.find_menu("smn_lev")); }), Outcome::completed);
+        EXPECT_TRUE(f.session_open);
+        return f;
+    }
+
+    // Saves in a child killed just before its rename number `kill_at` (from 1); returns -1 when the
+    // child was killed, else the number of renames of its save.
+    int save_killed_at(Form2& f, int kill_at) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            int renames = 0;
+            f.services.files.set_before_rename([&](const fs::path&) {
+                if (++renames == kill_at) ::raise(SIGKILL);
+            });
+            try {
+                ENREGISTRER_CORPUS_REVISE(f, f.review.table);
+            } catch (...) {
+                ::_exit(100);
+            }
+            ::_exit(renames);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (WIFSIGNALED(status)) return -1;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 100) << status;
+        return WEXITSTATUS(status);
+    }
+
+    std::vector<std::string> set_on_disk() const {
+        std::vector<std::string> bytes;
+        for (const char* name : set_files) bytes.push_back(disk(std::string("drive_d/C/SORVEN_TT/") + name));
+        return bytes;
+    }
+};
+
+TEST_F(ReviewSaveKilled, LeavesTheOldSetOrTheNewOneAndTheNextSessionStartsFromIt) {
+    const std::vector<std::string> old_set = [&] {
+        session_with_a_case_applied();
+        return set_on_disk();
+    }();
+    Form2& reference = session_with_a_case_applied();
+    // The list, then the four files that change, are renamed into place: five points to stop at.
+    ASSERT_EQ(save_killed_at(reference, 0), 5);
+    const std::vector<std::string> new_set = set_on_disk();
+    // The case changed both texts with tokens, the statuses and the summary.
+    for (const std::size_t k : {0, 2, 3, 4}) EXPECT_NE(new_set[k], old_set[k]) << set_files[k];
+    EXPECT_EQ(new_set[1], old_set[1]);
+
+    for (int kill_at = 1; kill_at <= 5; ++kill_at) {
+        SCOPED_TRACE(kill_at);
+        Form2& f = session_with_a_case_applied();
+        ASSERT_EQ(save_killed_at(f, kill_at), -1);
+        EXPECT_TRUE(fs::exists(root_ / "drive_d/C/SORVEN_TT/.virdalon-ensemble"));
+        const Form2& next = start_session();
+        EXPECT_EQ(set_on_disk(), kill_at == 1 ? old_set : new_set);
+        EXPECT_FALSE(fs::exists(root_ / "drive_d/C/SORVEN_TT/.virdalon-ensemble"));
+        EXPECT_EQ(next.review.table.statuts_cas[0], kill_at == 1 ? "0" : "1");
     }
 }
 

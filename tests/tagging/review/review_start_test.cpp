@@ -2,6 +2,10 @@
 #include "support/headless_app.h"
 #include "tagging/review/review_table.h"
 
+#include <sys/stat.h>
+
+#include <map>
+
 using namespace vd;
 using vd::testing::HeadlessApp;
 namespace fs = std::filesystem;
@@ -63,21 +67,61 @@ TEST_F(ReviewStart, LoadsEveryTokenOfTheListAndBacksTheTextsUp) {
     }
 }
 
-TEST_F(ReviewStart, ASaveWithNothingAppliedRewritesEveryTextByteForByte) {
+// The save writes a text only when its bytes change, and gives a text back byte for byte: a last
+// line without line end and lone line feeds stay as they were.
+TEST_F(ReviewStart, ASaveRewritesOnlyTheTextsWhoseBytesChange) {
+    std::string texte1 = original("texte1.txt");
+    ASSERT_TRUE(texte1.ends_with("\r\n"));
+    texte1.resize(texte1.size() - 2);
+    write("drive_d/C/SORVEN_TT/texte1.txt", texte1);
+    std::string vide = original("vide.txt");
+    std::erase(vide, '\r');
+    write("drive_d/C/SORVEN_TT/vide.txt", vide);
     ASSERT_EQ(start_review(), Outcome::completed);
     Form2& f = *form2_;
     ReviewTable& t = f.review.table;
+    ReviewSession& s = f.review.session;
+    f.mode_revision = "levcon_s2";
+    const auto inode = [&](const std::string& name) {
+        struct stat st {};
+        ::stat((root_ / "drive_d/C/SORVEN_TT" / name).c_str(), &st);
+        return st.st_ino;
+    };
+    const auto before = tree();
+    std::map<std::string, ino_t> inodes;
+    for (const char* name : {"texte1.txt", "vide.txt", "texte3.txt", "#F_ETAT.txt", "#BILAN.txt"}) inodes[name] = inode(name);
+
+    ENREGISTRER_CORPUS_REVISE(f, t);  // nothing reviewed: nothing written
+    EXPECT_EQ(tree(), before);
+    for (const auto& [name, number] : inodes) EXPECT_EQ(inode(name), number) << name;
+
+    // Case 1 on its two occurrences of the first text, the first one given its second reading.
+    t.positions_cas[0] = "4-11";
+    t.cas_courant = 1;
+    s.APPLIQUER_ET_PRESENTER_CAS(t, f.mode_revision);
+    s.coches[0][1] = 1;
+    t.cas_courant = 4;
+    s.APPLIQUER_ET_PRESENTER_CAS(t, f.mode_revision);
+    ENREGISTRER_CORPUS_REVISE(f, t);
+    const std::string key = "<M f=la l=1e.P:fs/0.SM >";
+    std::string changed = texte1;
+    changed.replace(changed.find(key), key.size(), "<M f=la l=la_SM >");
+    EXPECT_EQ(sorven("texte1.txt"), changed);
+    EXPECT_EQ(inode("vide.txt"), inodes["vide.txt"]);
+    EXPECT_EQ(inode("texte3.txt"), inodes["texte3.txt"]);
+    EXPECT_EQ(sorven("#F_ETAT.txt"), "1\r\n0\r\n0\r\n");
+    EXPECT_EQ(sorven("#BILAN.txt"), key + "\t520\r\n");
+
+    // Taken back, the text is written again as it was; every text rebuilt gives its bytes back.
+    s.revise(t);
+    ENREGISTRER_CORPUS_REVISE(f, t);
+    EXPECT_EQ(sorven("texte1.txt"), texte1);
     for (const char* name : texts) fs::remove(root_ / "drive_d/C/SORVEN_TT" / (std::string(name) + ".txt"));
-    t.statuts_cas[2] = "1";
-    t.texte_bilan = "cas\t51\r\n";
-    for (const char* mode : {"levcon_s1x", "levcon_s2"}) {
-        SCOPED_TRACE(mode);
-        f.mode_revision = mode;
-        ENREGISTRER_CORPUS_REVISE(f, t);
-        for (const char* name : texts) EXPECT_EQ(sorven(std::string(name) + ".txt"), original(std::string(name) + ".txt"));
-        EXPECT_EQ(sorven("#BILAN.txt"), "cas\t51\r\n");
-        EXPECT_EQ(sorven("#F_ETAT.txt"), f.mode_revision == "levcon_s2" ? "0\r\n0\r\n1\r\n" : "0\r\n0\r\n0\r\n");
-    }
+    t.texts_to_check.assign(3, 1);
+    ENREGISTRER_CORPUS_REVISE(f, t);
+    EXPECT_EQ(sorven("texte1.txt"), texte1);
+    EXPECT_EQ(sorven("vide.txt"), vide);
+    EXPECT_EQ(sorven("texte3.txt"), original("texte3.txt"));
 }
 
 TEST_F(ReviewStart, AMissingReportOfTheAutomaticPassEndsTheApplicationWritingNothing) {
@@ -99,6 +143,44 @@ TEST_F(ReviewStart, AMissingReportOfTheAutomaticPassEndsTheApplicationWritingNot
         EXPECT_EQ(tree(), before);
         const std::string source = std::string(missing).starts_with("#") ? std::string("rapports/") + missing : missing;
         copy_fixture("corpus_review/" + source, std::string("drive_d/C/SORVEN_TT/") + missing);
+    }
+}
+
+// A report that is cut, out of shape or that names tokens the texts do not hold stops the start with
+// the failure, before anything is written or loaded.
+TEST_F(ReviewStart, AMalformedReportStopsTheStartWritingNothing) {
+    const std::string index_ms = fixture("corpus_review/rapports/#INDEX_ms.txt");
+    struct Row {
+        const char* file;
+        std::string bytes;
+        std::string message;
+    };
+    const Row rows[] = {
+        {"#F_ETAT.txt", "0\r\n0\r\n", "Erreur : 2 statuts pour 3 cas (fichier d:/C/SORVEN_TT/#F_ETAT.txt, ligne 3)"},
+        {"#F_ETAT.txt", "0\r\nx\r\n0\r\n",
+         "Erreur : statut autre que 0 ou 1 : x (fichier d:/C/SORVEN_TT/#F_ETAT.txt, ligne 2)"},
+        {"#INDEX_ms.txt", index_ms.substr(0, index_ms.size() - 6),
+         "Erreur : fichier incomplet, dernière ligne sans fin de ligne : <M f=ferme l=0.SF:s/0.J:fs/1er.V:3s >?9?... "
+         "(fichier d:/C/SORVEN_TT/#INDEX_ms.txt, ligne 3)"},
+        {"#INDEX_ms.txt", "<M f=la l=1e.P:fs/0.SM >\t18\t4-116\r\n<M f=a >\t1\t1\r\n<M f=b >\t1\t2\r\n",
+         "Erreur : position 116 hors du corpus (115 unités) (fichier d:/C/SORVEN_TT/#INDEX_ms.txt, ligne 1)"},
+        {"#INDEX_ms.txt", "<M f=la l=1e.P:fs/0.SM >\t18\t4-5\r\n<M f=a >\t1\t1\r\n<M f=b >\t1\t2\r\n",
+         "Erreur : position 5 sur un autre mot : <M f=soupe l=soupe_SF x=s > (fichier d:/C/SORVEN_TT/#INDEX_ms.txt, "
+         "ligne 1)"},
+        {"#INDEX_LEMMES.txt", std::string(300, '\0'),
+         "Erreur : fichier incomplet, dernière ligne sans fin de ligne : " + std::string(40, '?') +
+             "... (fichier d:/C/SORVEN_TT/#INDEX_LEMMES.txt, ligne 1)"},
+        {"#BILAN.txt", "notes\r\n", "Erreur : ligne de bilan mal formée : notes (fichier d:/C/SORVEN_TT/#BILAN.txt, ligne 1)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.message);
+        write(std::string("drive_d/C/SORVEN_TT/") + row.file, row.bytes);
+        const auto before = tree();
+        EXPECT_EQ(start_review(), Outcome::failed);
+        EXPECT_EQ(dialogs_.records().back().text, from_utf8(row.message));
+        EXPECT_EQ(tree(), before);
+        EXPECT_FALSE(form2_->session_open);
+        write(std::string("drive_d/C/SORVEN_TT/") + row.file, fixture(std::string("corpus_review/rapports/") + row.file));
     }
 }
 

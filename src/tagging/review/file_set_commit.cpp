@@ -1,0 +1,98 @@
+#include "tagging/review/file_set_commit.h"
+
+#include "platform/failure.h"
+#include "platform/text.h"
+#include "toolkit/list_choice.h"
+
+namespace vd {
+
+namespace {
+
+constexpr std::string_view aside_folder = "/.virdalon-ensemble";
+constexpr std::string_view list_name = "/LISTE.txt";
+
+// Whether `relative` names a file under the root: plain names joined by "/".
+bool under_root(std::string_view relative) {
+    for (std::size_t start = 0;;) {
+        const std::size_t slash = relative.find('/', start);
+        if (!is_plain_file_name(relative.substr(start, slash - start))) return false;
+        if (slash == std::string_view::npos) return true;
+        start = slash + 1;
+    }
+}
+
+// The name of the i-th file aside (from 0).
+std::string aside_name(std::size_t i) { return "/" + std::to_string(i + 1); }
+
+}  // namespace
+
+void finish_file_set(const FileSystem& files, std::string_view root) {
+    const std::string folder = std::string(root) + std::string(aside_folder);
+    if (!files.folder_exists(folder)) return;
+    const std::string list = folder + std::string(list_name);
+    if (files.file_exists(list)) {
+        const std::vector<std::string> targets = files.read_lines(list);
+        // Checked whole first: a list that is not ours must not move any file.
+        for (std::size_t i = 0; i < targets.size(); ++i)
+            if (!under_root(targets[i]))
+                throw Failure(std::string("chemin hors du dossier de la sauvegarde : "_w) + targets[i], list,
+                              static_cast<long>(i + 1));
+        // A file no longer aside was renamed before the process stopped.
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            const std::string aside = folder + aside_name(i);
+            if (files.file_exists(aside)) files.move_file(aside, std::string(root) + "/" + targets[i]);
+        }
+        files.remove_file(list);
+    }
+    files.remove_folder(folder);
+}
+
+FileSetCommit::FileSetCommit(const FileSystem& files, std::string root)
+    : files_(files), root_(std::move(root)), folder_(root_ + std::string(aside_folder)) {
+    if (!files_.folder_exists(root_)) throw Failure("dossier absent", root_);
+    finish_file_set(files_, root_);
+}
+
+FileSetCommit::~FileSetCommit() {
+    if (committed_ || !writer_) return;
+    try {
+        files_.remove_folder(folder_);
+    } catch (const Failure&) {
+        // What stays aside is dropped by the next start, the list being absent.
+    }
+}
+
+void FileSetCommit::stage(std::string_view path, std::string_view bytes) {
+    std::string relative;
+    if (path.size() > root_.size() + 1 && same_name(path.substr(0, root_.size()), root_) &&
+        (path[root_.size()] == '/' || path[root_.size()] == '\\')) {
+        relative = path.substr(root_.size() + 1);
+        for (char& c : relative)
+            if (c == '\\') c = '/';
+    }
+    if (!under_root(relative))
+        throw Failure(std::string("fichier hors du dossier de la sauvegarde"_w), std::string(path));
+    if (!writer_) {
+        // What a set dropped without its removal left there is never reused.
+        files_.remove_folder(folder_);
+        files_.create_folder(folder_);
+        writer_ = files_.folder_writer(folder_);
+    }
+    writer_->write(aside_name(targets_.size()).substr(1), bytes);
+    targets_.push_back(std::move(relative));
+}
+
+void FileSetCommit::commit() {
+    if (targets_.empty()) return;
+    std::string list;
+    for (const std::string& target : targets_) {
+        list += target;
+        list += "\r\n";
+    }
+    // The moment the set is decided: the list appears whole or not at all.
+    files_.write_file(folder_ + std::string(list_name), list);
+    committed_ = true;
+    finish_file_set(files_, root_);
+}
+
+}  // namespace vd

@@ -1,0 +1,111 @@
+#include "tagging/review/file_set_commit.h"
+
+#include "platform/failure.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+using namespace vd;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A set of files under d:/SORVEN_TT, a fresh folder per test.
+class FileSetCommitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root_ = fs::path(VIRDALON_SCRATCH) / "file_set" / info->name();
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "SORVEN_TT" / "CONTROLE_COMPOSES");
+        DriveTable drives;
+        drives.map('d', root_);
+        files_ = std::make_unique<FileSystem>(drives);
+        write("SORVEN_TT/a.txt", "a ancien");
+        write("SORVEN_TT/b.txt", "b ancien");
+    }
+
+    void write(const fs::path& relative, std::string_view bytes) const {
+        fs::create_directories((root_ / relative).parent_path());
+        std::ofstream(root_ / relative, std::ios::binary) << bytes;
+    }
+    std::string read(const fs::path& relative) const {
+        std::ifstream in(root_ / relative, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    bool aside_left() const { return fs::exists(root_ / "SORVEN_TT/.virdalon-ensemble"); }
+
+    fs::path root_;
+    std::unique_ptr<FileSystem> files_;
+};
+
+TEST_F(FileSetCommitTest, ACommittedSetReplacesEveryFileAndLeavesNothingAside) {
+    {
+        FileSetCommit set(*files_, "d:/SORVEN_TT");
+        set.stage("d:/SORVEN_TT/A.txt", "a nouveau");  // an existing name matched without regard to case
+        set.stage("d:/SORVEN_TT/CONTROLE_COMPOSES/#ETAT.txt", "12");
+        EXPECT_EQ(read("SORVEN_TT/a.txt"), "a ancien");
+        set.commit();
+    }
+    EXPECT_EQ(read("SORVEN_TT/a.txt"), "a nouveau");
+    EXPECT_EQ(read("SORVEN_TT/b.txt"), "b ancien");
+    EXPECT_EQ(read("SORVEN_TT/CONTROLE_COMPOSES/#ETAT.txt"), "12");
+    EXPECT_FALSE(aside_left());
+}
+
+TEST_F(FileSetCommitTest, ASetDroppedBeforeItsCommitChangesNothing) {
+    {
+        FileSetCommit set(*files_, "d:/SORVEN_TT");
+        set.stage("d:/SORVEN_TT/a.txt", "a nouveau");
+        EXPECT_THROW(set.stage("d:/SORVEN_TT/../b.txt", "hors"), Failure);
+        EXPECT_THROW(set.stage("d:/AILLEURS/b.txt", "hors"), Failure);
+    }
+    EXPECT_EQ(read("SORVEN_TT/a.txt"), "a ancien");
+    EXPECT_FALSE(aside_left());
+}
+
+// What a killed commit leaves: files aside ("1", "2" ...) and, once the set is decided, their list.
+TEST_F(FileSetCommitTest, AnInterruptedSetIsCompletedOrDroppedByTheNextStart) {
+    struct Row {
+        const char* name;
+        bool list;        // the list was written
+        bool first_done;  // the first file was renamed already
+        const char* a;
+        const char* b;
+    };
+    const Row rows[] = {{"killed before its list", false, false, "a ancien", "b ancien"},
+                        {"killed after its list", true, false, "a nouveau", "b nouveau"},
+                        {"killed between two renames", true, true, "a nouveau", "b nouveau"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        write("SORVEN_TT/a.txt", row.first_done ? "a nouveau" : "a ancien");
+        write("SORVEN_TT/b.txt", "b ancien");
+        if (!row.first_done) write("SORVEN_TT/.virdalon-ensemble/1", "a nouveau");
+        write("SORVEN_TT/.virdalon-ensemble/2", "b nouveau");
+        if (row.list) write("SORVEN_TT/.virdalon-ensemble/LISTE.txt", "a.txt\r\nb.txt\r\n");
+        finish_file_set(*files_, "d:/SORVEN_TT");
+        EXPECT_EQ(read("SORVEN_TT/a.txt"), row.a);
+        EXPECT_EQ(read("SORVEN_TT/b.txt"), row.b);
+        EXPECT_FALSE(aside_left());
+    }
+}
+
+TEST_F(FileSetCommitTest, AListNamingAFileOutsideTheRootMovesNothing) {
+    write("SORVEN_TT/.virdalon-ensemble/1", "a nouveau");
+    write("SORVEN_TT/.virdalon-ensemble/2", "dehors");
+    write("SORVEN_TT/.virdalon-ensemble/LISTE.txt", "a.txt\r\n../hors.txt\r\n");
+    try {
+        finish_file_set(*files_, "d:/SORVEN_TT");
+        ADD_FAILURE() << "no failure";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.line(), 2);
+    }
+    EXPECT_EQ(read("SORVEN_TT/a.txt"), "a ancien");
+    EXPECT_FALSE(fs::exists(root_ / "hors.txt"));
+}
+
+}  // namespace
