@@ -53,6 +53,8 @@ DIAERESIS_FILE = "TREMAS.txt"
 # The number words of the lexicon (deux, vingt-cinq), for the date-and-number list of the statistics window.
 NUMBER_WORDS_FILE = "NOMBRES_EN_LETTRES.txt"
 RARE_HOMOGRAPHS_FILE = "homographes_rares.txt"
+# Adjectives whose feminine noun-adjective keeps their lemma though the feminine is a noun of its own too.
+ADJECTIVES_FIRST_FILE = "adjectifs_feminins.txt"
 LISTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lists")
 # The workbench loads at most this many forms into one bucket of its dictionary.
 BUCKET_LIMIT = 10000
@@ -338,22 +340,27 @@ def line_order(line, third_person_first=False):
     return rank
 
 
-def nouns_before_adjectives(lines, own_nouns=frozenset()):
+def nouns_before_adjectives(lines, own_nouns=frozenset(), adjectives_first=frozenset()):
     """Orders the feminine noun lines of a form and its adjective lines of another lemma (maternelle: the
     noun maternelle and the adjective maternel). The integration joins the two into one noun-adjective
     analysis under the lemma of the line it meets second. The noun comes first, so that the adjective's
     masculine lemma is kept (la route nationale, les élections municipales), unless the form is in
     `own_nouns`, a noun that is a word of its own (commune, capitale, cathédrale): then the adjective comes
-    first and the noun keeps its lemma."""
+    first and the noun keeps its lemma. A noun-adjective line of a lemma of `adjectives_first` counts as an
+    adjective line (seconde: the noun seconde, then second)."""
+    def is_adjective(line):
+        code = line.rsplit(",", 1)[1]
+        return code.startswith("J") or (code.startswith("R") and line.split(",")[1] in adjectives_first)
+
     out = []
     for form, group in itertools.groupby(lines, key=lambda line: line.split(",", 1)[0]):
         group = list(group)
         codes = [line.rsplit(",", 1)[1] for line in group]
-        adjective_lemmas = {line.split(",")[1] for line, code in zip(group, codes) if code.startswith("J")}
+        adjective_lemmas = {line.split(",")[1] for line in group if is_adjective(line)}
         moved = [line for line, code in zip(group, codes)
                  if code.startswith("SF") and adjective_lemmas and line.split(",")[1] not in adjective_lemmas]
         rest = [line for line in group if line not in moved]
-        adjectives = [i for i, line in enumerate(rest) if line.rsplit(",", 1)[1].startswith("J")]
+        adjectives = [i for i, line in enumerate(rest) if is_adjective(line)]
         if form in own_nouns:
             # The moved lines go just after the last adjective line.
             at = adjectives[-1] + 1 if adjectives else len(rest)
@@ -373,6 +380,44 @@ def category_of(code):
     return code
 
 
+def lemma_spelling(lemma, codes):
+    """A lemma as the dictionary writes it: lower-cased by the workbench's rule, which gives an initial
+    capital E the accent a common word would have there (Etat: état); a proper noun keeps the plain e of its
+    own spelling (Edith, Eva: edith, eva), its form being looked up as the rule spells it."""
+    lowered = t.minusculiser(lemma)
+    if codes == ["N"] and lemma[:1] == "E":
+        lowered = "e" + lowered[1:]
+    return lowered
+
+
+def reform_key(word):
+    """A spelling with the changes of the 1990 reform undone where they only drop or change a mark: the
+    circumflex of i and u, the grave accent of évènement."""
+    return word.replace("î", "i").replace("û", "u").replace("è", "é")
+
+
+def traditional_lemmas(lines, reformed, counts):
+    """The lines, where a reformed spelling that the lexicon has only as its own lemma (abime, entrainement,
+    connaitre) takes the traditional lemma of the same category (abîme, entraînement, connaître), so that a
+    lemma query finds both spellings, as dictionaries file them. `reformed` are the lines of reformed
+    entries; `counts` receives the number of lines changed."""
+    traditional = collections.defaultdict(set)
+    for line in lines:
+        if line not in reformed:
+            _, lemma, code = line.split(",", 2)
+            traditional[(reform_key(lemma), code[:1])].add(lemma)
+    out = []
+    for line in lines:
+        form, lemma, code = line.split(",", 2)
+        if line in reformed:
+            found = traditional.get((reform_key(lemma), code[:1]), set())
+            if lemma not in found and len(found) == 1:
+                line = f"{form},{next(iter(found))},{code}"
+                counts["lemmes réformés sous leur graphie traditionnelle"] += 1
+        out.append(line)
+    return out
+
+
 class Converter:
     def __init__(self, elided=(), postclitics=(), abbreviation_lemmas=None):
         self.lines = []
@@ -387,6 +432,7 @@ class Converter:
         self.abbreviation_lemmas = abbreviation_lemmas or {}
         self.forms = set()
         self.supplemented = collections.Counter()
+        self.relemmatised = collections.Counter()
         self.reformed = set()
         self.number_words = set()
 
@@ -415,7 +461,7 @@ class Converter:
             except Skip as why:
                 self.skipped[str(why)] += 1
                 continue
-            f, l = t.minusculiser(f), t.minusculiser(l)
+            f, l = t.minusculiser(f), lemma_spelling(l, codes)
             lines = [f"{f},{l},{c}" for c in codes]
             if "ï" in f:
                 self.diaeresis.add(f)
@@ -465,7 +511,7 @@ class Converter:
         kept = [line for line in self.lines
                 if line not in self.reformed or not readings.get((line.split(",", 2)[0], line.split(",", 2)[2]))]
         self.skipped["variante réformée d'une lecture déjà présente"] += len(self.lines) - len(kept)
-        self.lines = kept
+        self.lines = traditional_lemmas(kept, self.reformed, self.relemmatised)
         self.reformed = set()
         self.forms = {line.split(",", 1)[0] for line in self.lines}
 
@@ -481,7 +527,7 @@ class Converter:
             except Skip as why:
                 self.skipped[str(why)] += 1
                 continue
-            f, l = t.minusculiser(form), t.minusculiser(lemma)
+            f, l = t.minusculiser(form), lemma_spelling(lemma, [code])
             if f in self.forms:
                 self.skipped[reason] += 1
                 continue
@@ -515,7 +561,7 @@ class Converter:
                 check_spelling(form, lemma)
             except Skip:
                 continue
-            self.lines.append(f"{f},{t.minusculiser(lemma)},{code}")
+            self.lines.append(f"{f},{lemma_spelling(lemma, [code])},{code}")
             self.supplemented["noms propres homographes de noms communs"] += 1
             added.add(f)
 
@@ -524,14 +570,20 @@ class Converter:
         self.lines.extend(lines)
         self.forms.update(line.split(",", 1)[0] for line in lines)
 
-    def finish(self, own_nouns=frozenset()):
+    def finish(self, own_nouns=frozenset(), adjectives_first=frozenset()):
         """Sorts the lines by form, each form's lines in the order the integration needs; `own_nouns` are
-        the feminine nouns whose merged noun-adjective keeps the noun's lemma (nouns_before_adjectives)."""
+        the feminine nouns whose merged noun-adjective keeps the noun's lemma, `adjectives_first` the
+        adjectives whose lemma it keeps (nouns_before_adjectives)."""
         third = {line.split(",", 1)[0] for line in self.lines if line.endswith(",V31")}
+        # A name spelt with and without the accent of its capital (Eric, Éric) is one form: one reading,
+        # under the plain spelling.
+        proper = {tuple(line.split(",", 2)[:2]) for line in self.lines if line.endswith(",N")}
+        accented = {f"{form},{lemma},N" for form, lemma in proper
+                    if lemma[:1] in "éèê" and (form, "e" + lemma[1:]) in proper}
         self.lines = nouns_before_adjectives(
-            sorted(set(self.lines), key=lambda line: (line.split(",", 1)[0],
+            sorted(set(self.lines) - accented, key=lambda line: (line.split(",", 1)[0],
                                                       line_order(line, line.split(",", 1)[0] in third), line)),
-            own_nouns)
+            own_nouns, adjectives_first)
 
     def add_prefixes(self, prefixes):
         for prefix in prefixes:
@@ -615,14 +667,18 @@ def rare_homograph_lines(lines, analyse, listed=()):
 # A verb whose own forms (those that are no noun or adjective) occur fewer times than this in the novels of
 # the frequency list is rare: the finite forms it shares with nouns and adjectives lose its readings.
 RARE_VERB_USES = 20
+# Nor does one whose forms of no other reading occur less than this share of the times the shared form does.
+RARE_VERB_SHARE = 0.1
 
 
-def rare_verb_lines(lines, frequencies, threshold=RARE_VERB_USES):
+def rare_verb_lines(lines, frequencies, threshold=RARE_VERB_USES, share=RARE_VERB_SHARE):
     """The finite verb readings of nouns and adjectives that belong to verbs hardly used (chose of choser,
-    monde of monder, chambre of chambrer, talent of taler): out of context they only make a frequent word
-    ambiguous. A verb's use is the count, in `frequencies` (form -> count in the novels), of its forms that
-    have no other reading; the verb keeps those forms, and its participles and infinitive (élu, baptisé:
-    "il est élu" needs the participle of a verb that novels seldom use)."""
+    monde of monder, chambre of chambrer, talent of taler), or used far less than the noun or adjective
+    (rue of ruer, nuit of nuire, siège of siéger): out of context they only make a frequent word ambiguous.
+    A verb's use is the count, in `frequencies` (form -> count in the novels), of its forms that have no
+    other reading; a finite reading goes when that use is below `threshold`, or below `share` times the
+    count of the form itself. The verb keeps its forms of no other reading, and its participles and
+    infinitive (élu, baptisé: "il est élu" needs the participle of a verb that novels seldom use)."""
     categories = collections.defaultdict(set)
     verb_forms = collections.defaultdict(set)
     for line in lines:
@@ -635,7 +691,8 @@ def rare_verb_lines(lines, frequencies, threshold=RARE_VERB_USES):
     rare = set()
     for line in lines:
         form, lemma, code = line.split(",", 2)
-        if re.fullmatch(r"V[1-6][1-8]", code) and categories[form] & {"S", "R", "J"} and uses[lemma] < threshold:
+        if (re.fullmatch(r"V[1-6][1-8]", code) and categories[form] & {"S", "R", "J"}
+                and (uses[lemma] < threshold or uses[lemma] < share * frequencies.get(form, 0))):
             rare.add(line)
     return rare
 
@@ -647,17 +704,17 @@ def own_singulars(form, code):
     return {form}
 
 
-def noun_lemma_lines(lines, analyse):
+def noun_lemma_lines(lines, analyse, adjectives_first=frozenset()):
     """Nouns that the lexicon files under another word (carrière under carrier, croisée under croisé, plaine
     under plain), where Apertium's analyser gives the noun its own lemma: the form's
     own singular. Returns (lines to drop, lines to add). A noun line takes that lemma, and a noun-adjective
     line (R) becomes a noun under it, unless the analyser or the lexicon also has the form as an
-    adjective."""
+    adjective, or its lemma is one of `adjectives_first` (moyenne stays the feminine of moyen)."""
     nouns = collections.defaultdict(list)
     adjectives = collections.defaultdict(set)
     for line in lines:
         form, lemma, code = line.split(",", 2)
-        if code[:1] in ("S", "R") and lemma != form:
+        if code[:1] in ("S", "R") and lemma != form and lemma not in adjectives_first:
             nouns[form].append((lemma, code, line))
         if code[:1] == "J":
             adjectives[form].add(lemma)
@@ -669,7 +726,8 @@ def noun_lemma_lines(lines, analyse):
             continue
         own = next(iter(noun_lemmas))
         for lemma, code, line in readings:
-            if own == lemma or own not in own_singulars(form, code):
+            if reform_key(own) == reform_key(lemma) or own not in own_singulars(form, code):
+                # The same lemma, or its spelling of another side of the reform (entraineur, entraîneur).
                 continue
             if adjective_lemmas or adjectives[form]:
                 # The form is also an adjective (nouvelle, droite, nette): the integration would file the
@@ -697,42 +755,137 @@ def feminine_singulars(lines):
     return singulars
 
 
-def feminine_noun_lines(lines, analyse):
+def is_agent_noun(own, lemma):
+    """A feminine in -trice of a masculine in -teur (productrice, réalisatrice): a name of a person or a
+    machine far more often than an adjective."""
+    return own.endswith("trice") and lemma.endswith("teur")
+
+
+def feminine_noun_lines(lines, analyse, adjectives_first=frozenset()):
     """Feminine nouns under their own lemma, as dictionaries give actrice and joueuse an entry of their own
     beside acteur and joueur: a feminine noun (SF) that the lexicon files under its masculine takes its own
-    singular. A feminine noun-adjective (RF: commune, capitale, bonne under commun, capital, bon) takes it
-    only where Apertium's analyser has the noun as a word of its own (commune, not amie under ami): the
-    adjective's feminine keeps the masculine lemma elsewhere. Returns (lines to drop, lines to add, the forms
-    that are nouns of their own)."""
+    singular. A feminine noun-adjective (RF: commune, capitale, productrice under commun, capital,
+    producteur) takes it only where Apertium's analyser has the noun as a word of its own (commune, not amie
+    under ami), or where it is an agent noun in -trice: the adjective's feminine keeps the masculine lemma
+    elsewhere, and always when that lemma is one of `adjectives_first` (bonne, nouvelle under bon, nouveau,
+    though la bonne and la nouvelle are nouns too). Returns (lines to drop, lines to add, the forms that are
+    nouns of their own)."""
     singulars = feminine_singulars(lines)
     candidates = {}
+    adjective_forms = set()
     for line in lines:
         form, lemma, code = line.split(",", 2)
+        if code[:1] in ("J", "R") and lemma in adjectives_first:
+            adjective_forms.add(form)
         if code[:2] not in ("SF", "RF"):
             continue
         own = form if code[2:3] in ("S", "X") else singulars.get((lemma, form))
-        if own and own != lemma:
-            candidates.setdefault(form, []).append((own, code, line))
+        if own and reform_key(own) != reform_key(lemma):
+            candidates.setdefault(form, []).append((own, lemma, code, line))
     adjectives_of_other_lemmas = {line.split(",", 1)[0] for line in lines
                                   if line.rsplit(",", 1)[1].startswith("J")}
     asked = sorted(set(candidates) | adjectives_of_other_lemmas)
     analyses = analyse(asked)
     own_nouns = {form for form in asked
-                 if analyses.get(form, (set(), set()))[0] & own_singulars(form, "SFP" if form.endswith("s") else "SFS")}
+                 if analyses.get(form, (set(), set()))[0] & own_singulars(form, "SFP" if form.endswith("s") else "SFS")
+                 and form not in adjective_forms}
     drop, add = set(), []
     for form, readings in candidates.items():
-        for own, code, line in readings:
-            if code[0] == "R" and form not in own_nouns:
+        for own, lemma, code, line in readings:
+            if code[0] == "R" and (form in adjective_forms or (form not in own_nouns and not is_agent_noun(own, lemma))):
                 continue
             drop.add(line)
             add.append(f"{form},{own},{code}")
     return drop, add, own_nouns
 
 
+def noun_adjective_lines(lines, analyse):
+    """Adjectives that the lexicon lacks as nouns though they are nouns as well (le long, le littoral, le
+    tranchant), and nouns that it lacks as adjectives (partenaire, indigène): where a form has adjective
+    lines and no noun line, and Apertium's analyser gives it a noun of the adjective's own lemma, the
+    adjective lines become noun-adjective lines (R); likewise noun lines, where the form has no adjective
+    nor verb line and the analyser gives it an adjective of the noun's own lemma. Returns (lines to drop,
+    lines to add)."""
+    adjectives = collections.defaultdict(list)
+    nouns_of = collections.defaultdict(list)
+    nominal, adjectival, verbal = set(), set(), set()
+    for line in lines:
+        form, lemma, code = line.split(",", 2)
+        if code[:1] == "J":
+            adjectives[form].append((lemma, code, line))
+            adjectival.add(form)
+        elif code[:1] == "S":
+            nouns_of[form].append((lemma, code, line))
+            nominal.add(form)
+        elif code[:1] == "R":
+            nominal.add(form)
+            adjectival.add(form)
+        elif code[:1] == "V":
+            verbal.add(form)
+    # A noun that is also a verb form stays a noun: the context rules tell a participle from a noun (il est
+    # connu, le connu), not from a noun-adjective.
+    asked = sorted({form for form in adjectives if form not in nominal} |
+                   {form for form in nouns_of if form not in adjectival and form not in verbal})
+    analyses = analyse(asked)
+    drop, add = set(), []
+    for form in asked:
+        nouns, adjs = analyses.get(form, (set(), set()))
+        if form not in nominal:
+            for lemma, code, line in adjectives[form]:
+                if lemma in nouns:
+                    drop.add(line)
+                    add.append(f"{form},{lemma},R{code[1:]}")
+        if form not in adjectival and form not in verbal:
+            for lemma, code, line in nouns_of[form]:
+                if lemma in adjs:
+                    drop.add(line)
+                    add.append(f"{form},{lemma},R{'X' if code[1] == 'W' else code[1]}{code[2]}")
+    return drop, add
+
+
+def pronoun_lines(lines, analyse):
+    """Forms that the lexicon has only as nouns and Apertium's analyser only as pronouns (uns, unes: the
+    plural of the noun un, where French writes the pronoun of les uns, les unes): the noun lines give way
+    to one pronoun line under the analyser's lemma. `analyse(forms)` gives for each form the lemmas of its
+    analyses when all are pronouns. Returns (lines to drop, lines to add)."""
+    nouns = collections.defaultdict(list)
+    others = set()
+    for line in lines:
+        form, _, code = line.split(",", 2)
+        if code[:1] == "S":
+            nouns[form].append(line)
+        else:
+            others.add(form)
+    asked = sorted(form for form in nouns if form not in others)
+    pronouns = analyse(asked)
+    drop, add = set(), []
+    for form in asked:
+        lemmas = pronouns.get(form)
+        if lemmas and len(lemmas) == 1:
+            drop.update(nouns[form])
+            add.append(f"{form},{next(iter(lemmas))},P")
+    return drop, add
+
+
+def apertium_pronoun_lemmas(analyser):
+    """A function that gives, for each form all of whose analyses in Apertium's analyser are pronouns, the
+    set of their lemmas."""
+    def analyse(forms):
+        lemmas = {}
+        for surface, analyses in run_analyser(analyser, forms):
+            readings = analyses.split("/")
+            if all("<prn>" in reading for reading in readings):
+                lemmas[t.minusculiser(surface)] = {t.minusculiser(r[:r.find("<")]) for r in readings}
+        return lemmas
+    return analyse
+
+
 def irregular_plural_lines(lines, analyse):
     """Plural nouns that the lexicon files under themselves though their singular is another word (yeux, whose
-    singular is œil): where Apertium's analyser gives the plural one noun lemma that the lexicon has as a
-    singular noun of the same gender, the plural takes it. Returns (lines to drop, lines to add)."""
+    singular is œil; années-lumière, année-lumière): where Apertium's analyser gives the plural one noun
+    lemma, or for a hyphenated plural that the analyser lacks, the form with each part's final s or x
+    dropped, and the lexicon has it as a singular noun of the same gender, the plural takes it. Returns
+    (lines to drop, lines to add)."""
     singular_nouns = set()
     plurals = {}
     for line in lines:
@@ -745,6 +898,8 @@ def irregular_plural_lines(lines, analyse):
     drop, add = set(), []
     for form, readings in plurals.items():
         nouns = analyses.get(form, (set(), set()))[0]
+        if not nouns and "-" in form:
+            nouns = {"-".join(part[:-1] if part[-1:] in ("s", "x") else part for part in form.split("-"))}
         if len(nouns) != 1:
             continue
         singular = next(iter(nouns))
@@ -931,9 +1086,10 @@ def read_frequencies(path):
     return counts
 
 
-def read_words(path):
+def read_words(path, comments=False):
+    """The non-empty lines of a UTF-8 list; with `comments`, lines beginning with "#" are left out."""
     with open(path, encoding="utf-8") as f:
-        return [line.strip() for line in f if line.strip()]
+        return [line.strip() for line in f if line.strip() and not (comments and line.startswith("#"))]
 
 
 def read_lexicon():
@@ -978,6 +1134,8 @@ def report_lines(conv, seconds):
     out += [f"  {cat}\t{n}" for cat, n in sorted(per_category.items())]
     out.append("Lignes ajoutées hors du lexique :")
     out += [f"  {source}\t{n}" for source, n in sorted(conv.supplemented.items())]
+    out.append("Lemmes changés :")
+    out += [f"  {why}\t{n}" for why, n in sorted(conv.relemmatised.items())]
     out.append("Formes écartées, par raison :")
     out += [f"  {why}\t{n}" for why, n in sorted(conv.skipped.items())]
     out.append(f"Mots de locution : {len(conv.locution_words)}")
@@ -1005,6 +1163,7 @@ def main(argv=None):
 
     started = time.monotonic()
     own_nouns = frozenset()
+    adjectives_first = frozenset(read_words(os.path.join(args.lists, ADJECTIVES_FIRST_FILE), comments=True))
     lemmas = read_words(args.lemmas) if args.lemmas else None
     # In a slice, the numerals and proper nouns are those of the lemmas asked for.
     wanted = set(lemmas) if lemmas is not None else (set() if args.first is not None else None)
@@ -1024,14 +1183,20 @@ def main(argv=None):
         conv.drop(rare_verb_lines(conv.lines, read_frequencies(args.frequencies)),
                   "forme d'un verbe rare homographe d'un nom ou d'un adjectif")
         nouns = apertium_noun_lemmas(args.analyser)
-        drop, add = noun_lemma_lines(conv.lines, nouns)
+        drop, add = noun_lemma_lines(conv.lines, nouns, adjectives_first)
         conv.drop(drop, "nom rangé sous un autre mot (remplacé par le nom sous son propre lemme)")
         conv.add_lines(add)
-        drop, add, own_nouns = feminine_noun_lines(conv.lines, nouns)
+        drop, add, own_nouns = feminine_noun_lines(conv.lines, nouns, adjectives_first)
         conv.drop(drop, "nom féminin rangé sous son masculin (remplacé par le nom sous son propre lemme)")
         conv.add_lines(add)
         drop, add = irregular_plural_lines(conv.lines, nouns)
         conv.drop(drop, "pluriel rangé sous lui-même (remplacé par le pluriel sous son singulier)")
+        conv.add_lines(add)
+        drop, add = noun_adjective_lines(conv.lines, nouns)
+        conv.drop(drop, "adjectif qui est aussi un nom (remplacé par un nom-adjectif)")
+        conv.add_lines(add)
+        drop, add = pronoun_lines(conv.lines, apertium_pronoun_lemmas(args.analyser))
+        conv.drop(drop, "nom qui n'est qu'un pronom pour Apertium (remplacé par le pronom)")
         conv.add_lines(add)
     lexicon_lines = list(conv.lines)
     conv.add_supplement("abréviations",
@@ -1047,7 +1212,7 @@ def main(argv=None):
         proper = list(proper_noun_entries(att.decode("utf-8").splitlines(True), tokenizer, wanted))
         conv.add_proper_homographs(proper)
         conv.add_supplement("noms propres d'Apertium", proper)
-    conv.finish(own_nouns)
+    conv.finish(own_nouns, adjectives_first)
     full = overfull_buckets(conv.lines)
     if full:
         names = ", ".join(f"{t.bucket_file_name(*key)} ({n})" for key, n in full)

@@ -39,6 +39,19 @@ def _fold_capital(c):
     return c
 
 
+def _decodable(c):
+    try:
+        _char(c)
+    except UnicodeDecodeError:
+        return False
+    return True
+
+
+# _fold_capital as a translation table, so that a word is lower-cased in one pass.
+_CAPITAL_FOLDS = {ord(_char(c)): _char(_fold_capital(c)) for c in range(256)
+                  if _fold_capital(c) != c and _decodable(c)}
+
+
 def _fold_key(c):
     """The fold of the bucket key, which takes the whole range 192..223 (× joins ÷, ß joins ÿ)."""
     if 65 <= c <= 90 or 192 <= c <= 223:
@@ -58,14 +71,9 @@ def minusculiser(word):
     """
     if not word:
         return word
-    out = []
-    for i, ch in enumerate(word):
-        c = code(ch)
-        if i == 0 and c == 69:
-            out.append(_initial_e(word))
-        else:
-            out.append(_char(_fold_capital(c)))
-    return "".join(out)
+    word.encode("cp1252")  # a character outside Windows-1252 is an error, as in code()
+    first = _initial_e(word) if word[0] == "E" else word[0].translate(_CAPITAL_FOLDS)
+    return first + word[1:].translate(_CAPITAL_FOLDS)
 
 
 def _initial_e(word):

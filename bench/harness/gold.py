@@ -39,14 +39,15 @@ CATEGORIES = {
     "INTJ": ("M",),
     "PART": ("A",),
 }
-# X and SYM (foreign words, symbols) accept any category.
+# X and SYM (foreign words, symbols) accept any category. UD does not lemmatise foreign words: the gold
+# gives an X token its own form as lemma, or "_"; any lemma counts there.
 ANY_CATEGORY = ("X", "SYM")
 
 # Gold lemmas of grammatical words -> the workbench lemmas that stand for them, where UD follows a
-# convention of its own: personal pronouns take their strong form (il, le -> lui; se -> soi; je, me -> moi),
-# every possessive determiner the lemma "son" (ma, notre, leurs ...: mon, notre, leur in the dictionaries),
-# and the plural indefinite and the partitive articles the lemma "un" (des, de). Applied to gold DET and
-# PRON tokens only. The dictionaries' own lemmas (la, les under le; cette under ce; celle under celui) are
+# convention of its own: personal pronouns take their strong form (il, le -> lui; se -> soi; je, me -> moi;
+# elle-même -> lui-même), every possessive determiner the lemma "son" (ma, notre, leurs ...: mon, notre, leur
+# in the dictionaries), and the plural indefinite and the partitive articles the lemma "un" (des, de).
+# Applied to gold DET and PRON tokens only. The dictionaries' own lemmas (la, les under le; cette under ce; celle under celui) are
 # no convention of the gold and are not mapped.
 GRAMMATICAL_LEMMAS = {
     "son": {"mon", "ton", "notre", "votre", "leur"},
@@ -56,6 +57,17 @@ GRAMMATICAL_LEMMAS = {
     "soi": {"se"},
     "moi": {"je", "me"},
     "toi": {"tu", "te"},
+    "lui-même": {"elle-même"},
+    "eux-mêmes": {"elles-mêmes"},
+}
+
+# Contractions (du = de + le, auxquels = à + lesquels): UD writes the parts; the workbench lemmatises the
+# contraction as the word it is, under its own form or, inflected, under its masculine singular.
+CONTRACTION_LEMMAS = {
+    "auxquels": "auquel",
+    "auxquelles": "auquel",
+    "desquels": "duquel",
+    "desquelles": "duquel",
 }
 
 # Past participles: UD calls an adjectival participle ADJ with the adjective as lemma (uni, issu) and a
@@ -66,13 +78,18 @@ GRAMMATICAL_LEMMAS = {
 PARTICIPLE_UPOS = ("ADJ", "VERB", "AUX")
 
 # Words whose part of speech French grammar and UD name differently: the workbench follows the grammars
-# (donc a coordinating conjunction, tout before an article a determiner, voire and peu adverbs, la plupart
-# a pronoun).
+# (donc a coordinating conjunction, tout before an article and quel determiners, différents before a noun
+# an adjective, voire and peu adverbs, oui and non adverbs of affirmation and negation, la plupart a
+# pronoun).
 # Words that stand only in locutions (afin de, auprès de, parce que, quant à, vis-à-vis de) take the
 # locution's category in the workbench (preposition, conjunction) and ADV in UD.
 WORD_CATEGORIES = {
     ("donc", "ADV"): ("CC",),
     ("tout", "ADJ"): ("D",),
+    ("quel", "ADJ"): ("D",),
+    ("différent", "DET"): ("J",),
+    ("oui", "INTJ"): ("A",),
+    ("non", "INTJ"): ("A",),
     ("voire", "CCONJ"): ("A",),
     ("peu", "NOUN"): ("A",),
     ("plupart", "NOUN"): ("P",),
@@ -258,13 +275,15 @@ def lemma_matches(token, gold_lemma, upos, lemma, category, x_value):
         return True
     if category == "ABR" and g == _fold(token.form):
         return True  # UD keeps an abbreviation as its lemma (M.), the workbench writes the word (monsieur)
+    if upos == "X" and gold_lemma in (token.form, "_"):
+        return True
     return participle_convention(token, upos, category, x_value)
 
 
 def judge(word, token):
     """(lemma right, lemma and category right) for a settled word against its gold token. A contraction is
     right when any of its parts is (the workbench gives du its own lemma du, or de, as a determiner or a
-    preposition); its surface form also counts as a lemma."""
+    preposition); its surface form, or the lemma of CONTRACTION_LEMMAS, also counts as a lemma."""
     lemma, category = word.lemma_category()
     lemma_ok = both_ok = False
     for gold_lemma, upos in zip(token.lemmas, token.upos):
@@ -272,7 +291,8 @@ def judge(word, token):
         cat = category_matches(token, gold_lemma, upos, category, word.x_value)
         lemma_ok = lemma_ok or lem
         both_ok = both_ok or (lem and cat)
-    if len(token.lemmas) > 1 and _norm_lemma(lemma) == _fold(token.form):
+    if len(token.lemmas) > 1 and _norm_lemma(lemma) in (_fold(token.form),
+                                                        CONTRACTION_LEMMAS.get(_fold(token.form))):
         lemma_ok = True
         both_ok = both_ok or any(category_matches(token, g, u, category, word.x_value)
                                  for g, u in zip(token.lemmas, token.upos))

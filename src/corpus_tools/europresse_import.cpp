@@ -1,8 +1,10 @@
 #include "corpus_tools/europresse_import.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
+#include "platform/failure.h"
 #include "platform/numbers.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/string_split.h"
@@ -43,7 +45,7 @@ class JournalDayFiles {
 public:
     JournalDayFiles(const FileSystem& files, std::string_view corpus, std::string_view stamp)
         : files_(files), folder_(std::string(corpus) + "/ARCHIVE_BRUT/"),
-          backup_folder_(folder_ + "AVANT_EUROPRESSE/" + std::string(stamp) + "/") {
+          backup_folder_(folder_ + "AVANT_EUROPRESSE/" + std::string(stamp) + "/"), raw_(files.folder_files(folder_)) {
         // Names compare without regard to case, as the disk finds them.
         for (const FolderEntry& entry : files_.list(folder_))
             if (!entry.is_folder) earlier_.insert(folded(entry.name));
@@ -51,22 +53,26 @@ public:
 
     // `name`: the file name; `text`: the header line, CR LF and the body.
     void add(const std::string& name, std::string_view text) {
-        const std::string path = folder_ + name;
         std::string key = folded(name);
         if (!started_.insert(key).second) {
             append_.assign(crlf);
             append_.append(text);
-            files_.append_file(path, append_);
+            raw_.append(name, append_);
         } else if (earlier_.contains(key)) {
             files_.create_folder(backup_folder_);
             // A backup made by a run of the same second is older still: it stays.
-            if (!files_.file_exists(backup_folder_ + name)) files_.copy_file(path, backup_folder_ + name);
-            files_.write_file(path, text);
+            if (!files_.file_exists(backup_folder_ + name)) files_.copy_file(folder_ + name, backup_folder_ + name);
+            raw_.write(name, text);
+            ++replaced_;
         } else {
             // A new file: nothing of an earlier run to keep whole, and the next articles are appended.
-            files_.append_file(path, text);
+            raw_.append(name, text);
         }
     }
+
+    std::int64_t replaced() const { return replaced_; }
+    // The backup folder, without its final "/".
+    std::string_view backup_folder() const { return std::string_view(backup_folder_).substr(0, backup_folder_.size() - 1); }
 
 private:
     static std::string folded(std::string_view name) {
@@ -80,7 +86,61 @@ private:
     std::string backup_folder_;
     std::unordered_set<std::string> earlier_;  // the files ARCHIVE_BRUT held before the run
     std::unordered_set<std::string> started_;  // those this run has started
+    // Only this import writes into ARCHIVE_BRUT while it runs: its files are reached without a look-up
+    // of the folder for each article.
+    FolderFiles raw_;
     std::string append_;
+    std::int64_t replaced_ = 0;
+};
+
+// The article files. A run that finds no ARTICLES folder builds it aside, in CORPUS/.ARTICLES.partiel,
+// and gives it its name once every article is written: each file is then written once, and a run
+// stopped half way leaves no ARTICLES folder. Otherwise each article file replaces its namesake
+// through a temporary file.
+class ArticleFiles {
+public:
+    ArticleFiles(const FileSystem& files, const std::string& corpus)
+        : files_(files), folder_(corpus + "/ARTICLES"), partial_(corpus + "/.ARTICLES.partiel") {
+        if (files.folder_exists(folder_)) {
+            existing_.emplace(files.folder_files(folder_));
+        } else {
+            files.remove_folder(partial_);  // left by a run that was stopped
+            files.create_folder(partial_);
+            aside_.emplace(files.folder_writer(partial_));
+        }
+    }
+    ArticleFiles(const ArticleFiles&) = delete;
+    ArticleFiles& operator=(const ArticleFiles&) = delete;
+    ~ArticleFiles() {
+        if (!aside_ || placed_) return;
+        try {
+            files_.remove_folder(partial_);
+        } catch (const Failure&) {
+            // The failure that stopped the run is the one to report; a later run removes the folder.
+        }
+    }
+
+    void write(std::string_view name, std::string_view bytes) {
+        if (aside_)
+            aside_->write(name, bytes);
+        else
+            existing_->write(name, bytes);
+    }
+
+    // Gives a folder built aside its name.
+    void place() {
+        if (!aside_) return;
+        files_.rename_folder(partial_, folder_);
+        placed_ = true;
+    }
+
+private:
+    const FileSystem& files_;
+    std::string folder_;
+    std::string partial_;
+    std::optional<FolderWriter> aside_;
+    std::optional<FolderFiles> existing_;
+    bool placed_ = false;
 };
 
 }  // namespace
@@ -97,6 +157,8 @@ ArticleHeading read_article_heading(std::string_view journal_line, std::string_v
         heading.journal = journal;
         for (char& c : heading.journal)
             if (c == ' ') c = '_';
+        // The journal names the raw-text file too: what the header could not hold goes from both.
+        clean_header_value(heading.journal);
     }
 
     StringSplit pieces;
@@ -128,14 +190,13 @@ EuropresseCounts IMPORTER_EUROPRESSE(const FileSystem& files, std::string_view c
                                      const std::vector<std::string>& month_names,
                                      std::string_view texte_horodatage) {
     const std::string corpus_folder(corpus);
-    const std::string articles_folder = corpus_folder + "/ARTICLES/";
     const std::string log_path = corpus_folder + "/CONTROLE_PREMIERE_LIGNE.txt";
-    files.create_folder(articles_folder);
     files.create_folder(corpus_folder + "/ARCHIVE_BRUT");
     files.write_file(log_path, "");
 
     EuropresseCounts counts;
     JournalDayFiles raw_texts(files, corpus, texte_horodatage);
+    ArticleFiles article_files(files, corpus_folder);
     std::string log;
     std::string journal;  // carried from one article to the next
     std::string exported, converted, article, raw_text, path;
@@ -156,14 +217,22 @@ EuropresseCounts IMPORTER_EUROPRESSE(const FileSystem& files, std::string_view c
 
             // Each article ends at a line that begins with "*/"; what follows the last one is no article.
             DECOUPER_CHAINE(converted, "\r\n*/", pieces);
+            if (pieces.size() < 2) {
+                // An export without any end of article gives nothing: the log names it.
+                log += "ARCHIVE/";
+                append_whole(log, folder);
+                log += '/';
+                append_whole(log, file);
+                log += ".txt\tpb_separateur\r\n";
+            }
             const std::vector<std::string_view> articles(pieces.begin(), pieces.end() - 1);
             for (std::size_t j = 0; j < articles.size(); ++j) {
                 write_article_text(articles[j], j == 0, lines, article);
                 const std::int64_t number = ++counts.articles;
-                path = articles_folder;
+                path.clear();
                 append_whole(path, number);
                 path += ".txt";
-                files.write_file(path, article);
+                article_files.write(path, article);
 
                 // The article as its file reads back, line by line.
                 split_lines(article, article_lines);
@@ -194,7 +263,10 @@ EuropresseCounts IMPORTER_EUROPRESSE(const FileSystem& files, std::string_view c
             }
         }
     }
+    article_files.place();
     files.write_file(log_path, log);
+    counts.replaced = raw_texts.replaced();
+    if (counts.replaced > 0) counts.backup_folder = raw_texts.backup_folder();
     return counts;
 }
 

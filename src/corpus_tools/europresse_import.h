@@ -4,7 +4,8 @@
 // Every article is written to CORPUS/ARTICLES/<number>.txt (numbered from 1 over the whole run), then,
 // opened by its header <VRDN_ATTR JOURNAL=... DATE=yyyy_mm_dd >, to the raw-text file of its journal
 // and day in CORPUS/ARCHIVE_BRUT. Problems with a journal or date line are logged in
-// CORPUS/CONTROLE_PREMIERE_LIGNE.txt and the article is imported all the same.
+// CORPUS/CONTROLE_PREMIERE_LIGNE.txt and the article is imported all the same; so is an export file
+// without any "*/" line, which gives no article ("ARCHIVE/i/k.txt", TAB, "pb_separateur").
 
 #include <cstdint>
 #include <string>
@@ -18,6 +19,8 @@ namespace vd {
 struct EuropresseCounts {
     std::uint64_t export_bytes = 0;  // bytes of the export files read
     std::int64_t articles = 0;
+    std::int64_t replaced = 0;       // journal-day files of an earlier run started anew
+    std::string backup_folder;       // where their earlier content is kept (when some were replaced)
 };
 
 // The journal value and date value of an article, from its first two lines, as the header and the
@@ -37,7 +40,8 @@ ArticleHeading read_article_heading(std::string_view journal_line, std::string_v
 
 // Runs the whole import of the corpus folder `corpus`. `texte_horodatage` names the folder
 // ARCHIVE_BRUT/AVANT_EUROPRESSE/<texte_horodatage> into which a journal-day file left by an earlier run
-// is copied before this run starts it anew. Creates ARTICLES and ARCHIVE_BRUT when missing.
+// is copied before this run starts it anew. Creates ARTICLES (whole, at the end) and ARCHIVE_BRUT
+// when missing.
 EuropresseCounts IMPORTER_EUROPRESSE(const FileSystem& files, std::string_view corpus,
                                      const std::vector<std::string>& month_names,
                                      std::string_view texte_horodatage);

@@ -103,9 +103,18 @@ void ImportCommands::smn_eur_Click() {
     const std::vector<std::string> month_names =
         services.files.read_lines(form_.resource_path() + "\\utilitaires/noms_de_mois.txt");
     if (!choose_list()) return;
-    IMPORTER_EUROPRESSE(services.files, form_.dossier_liste, month_names, HORODATAGE(services.clock));
+    const EuropresseCounts counts =
+        IMPORTER_EUROPRESSE(services.files, form_.dossier_liste, month_names, HORODATAGE(services.clock));
     std::string message = form_.dossier_liste;
     message += "  Terminé"_w;
+    if (counts.replaced > 0) {
+        // A journal-day file of an earlier run is replaced by this run's articles: the user is told
+        // where its earlier articles are.
+        message += "\r\n";
+        append_whole(message, counts.replaced);
+        message += " fichiers journal-jour remplacés ; leur contenu précédent est gardé dans "_w;
+        message += counts.backup_folder;
+    }
     services.dialogs.message(message);
 }
 
@@ -125,9 +134,21 @@ void ImportCommands::smn_acr_Click() {
     if (!source) return;
     form_.chemin_fichier = *source;
     std::chrono::steady_clock::time_point heure_debut{};
-    IMPORTER_FICHIER_SEPARATEURS(services.files, *source, *separator,
-                                 [&] { heure_debut = services.clock.monotonic(); });
-    services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
+    const SeparatorImport result = IMPORTER_FICHIER_SEPARATEURS(
+        services.files, *source, *separator, HORODATAGE(services.clock), [&] { heure_debut = services.clock.monotonic(); });
+    if (!result.separator_found) {
+        services.dialogs.message(std::string("Aucune ligne ne commence par le séparateur "_w) + *separator + " dans " +
+                                 *source + std::string(" : rien n'est écrit."_w));
+        return;
+    }
+    std::string message("Terminé en "_w);
+    message += DUREE_ECOULEE(services.clock, heure_debut);
+    if (!result.backup_folder.empty()) {
+        message += "\r\n";
+        message += "Fichiers précédents gardés dans "_w;
+        message += result.backup_folder;
+    }
+    services.dialogs.message(message);
 }
 
 void ImportCommands::smn_pc_Click() {

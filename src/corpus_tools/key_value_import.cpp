@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "toolkit/string_split.h"
+#include "toolkit/text_header.h"
 
 namespace vd {
 
@@ -54,6 +55,7 @@ void append_key_value_source(std::string_view source, const std::vector<std::str
     std::vector<std::string_view> lines;
     split_lines(source, lines);
     StringSplit pieces;
+    std::string value;
     for (const std::string_view line : lines) {
         if (line.empty()) continue;
         const std::size_t colon = line.find(':');
@@ -74,16 +76,16 @@ void append_key_value_source(std::string_view source, const std::vector<std::str
             // the value starts after the blank that follows it, and needs two characters at least.
             const std::size_t p = colon + 1;  // position from 1
             if (p + 2 >= line.size()) continue;
-            std::string key(line.substr(0, p >= 2 ? p - 2 : 0));
-            for (char& c : key)
-                if (c == ' ') c = '_';
+            const std::string_view key = line.substr(0, p >= 2 ? p - 2 : 0);
             split_string(line.substr(p + 1), " ", true, pieces);
-            out += key;
+            append_header_name(out, key);
             out += '=';
+            value.clear();
             if (key == "Date")
-                append_date(out, pieces, month_names);
+                append_date(value, pieces, month_names);
             else
-                append_joined(out, pieces);
+                append_joined(value, pieces);
+            append_header_value(out, value);
             out += ' ';
         }
     }

@@ -81,8 +81,9 @@ std::size_t list_folder_titles(const FileSystem& files, std::string_view corpus,
     const std::string folder = std::string(corpus) + "/" + tab_liste.front();
     if (!files.folder_exists(folder)) throw Failure("dossier absent", folder);
     std::vector<std::string> titles;
+    // A hidden file (".x") would give an empty or dotted name that every list command refuses.
     for (const FolderEntry& e : files.list(folder))
-        if (!e.is_folder) titles.emplace_back(file_title(e.name));
+        if (!e.is_folder && !e.name.starts_with('.')) titles.emplace_back(file_title(e.name));
     files.write_lines(std::string(corpus) + "/REPERTOIRE.txt", titles);
     return titles.size();
 }

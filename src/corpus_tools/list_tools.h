@@ -41,8 +41,8 @@ void write_exclusion_lists(const FileSystem& files, std::string_view corpus, con
 std::string_view file_title(std::string_view name);
 
 // "Répertoire d'un dossier - titres seuls": writes into CORPUS/REPERTOIRE.txt the title of each file
-// directly in the folder CORPUS/<first name of the list>, sorted by name; returns their number. A
-// missing folder is a Failure, and nothing is written.
+// directly in the folder CORPUS/<first name of the list>, sorted by name, hidden files (".x") left
+// out; returns their number. A missing folder is a Failure, and nothing is written.
 std::size_t list_folder_titles(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& tab_liste);
 
 }  // namespace vd

@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "toolkit/string_split.h"
+#include "toolkit/text_header.h"
 
 #include <vector>
 
@@ -80,18 +81,17 @@ std::string convert_fixed_corpus(std::string_view source) {
         } else if (const std::size_t at2 = line.find("<mq2"); at2 != std::string_view::npos) {
             mq2 = tag_content(line, at2);
         } else if (line.find("<pb") != std::string_view::npos) {
-            out += "<VRDN_ATTR ";
-            out += rg1;
-            out += ' ';
-            out += mq2;
+            begin_text_header(out);
+            add_header_words(out, rg1);
+            add_header_words(out, mq2);
             split_string(line, "<", true, pieces);
             for (const std::size_t i : {std::size_t{1}, std::size_t{2}}) {
                 const std::string_view piece = pieces[i];
                 const std::size_t close = piece.find('>');
-                out += ' ';
-                if (close != std::string_view::npos) out += piece.substr(0, close);
+                add_header_words(out, close == std::string_view::npos ? std::string_view{} : piece.substr(0, close));
             }
-            out += " >\r\n";
+            end_text_header(out);
+            out += "\r\n";
         } else {
             for (const char c : line) out += c == '*' ? '\'' : c;
             out += "\r\n";

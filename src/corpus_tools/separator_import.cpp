@@ -2,6 +2,7 @@
 
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/backup_folder.h"
 #include "toolkit/string_split.h"
 #include "toolkit/text_header.h"
 
@@ -28,13 +29,15 @@ PartTable read_part_table(std::string_view text) {
     return table;
 }
 
-std::string cut_into_parts(std::string_view source, std::string_view separator, const PartTable* table) {
+std::string cut_into_parts(std::string_view source, std::string_view separator, const PartTable* table,
+                           long long& parts) {
     static const std::vector<std::string> no_row;
     std::vector<std::string_view> lines;
     split_lines(source, lines);
     std::string out;
     out.reserve(source.size() + source.size() / 8);
-    long long part = 0;
+    long long& part = parts;
+    part = 0;
     std::string number;
     for (const std::string_view line : lines) {
         if (line.starts_with(separator)) {
@@ -61,18 +64,39 @@ std::string cut_into_parts(std::string_view source, std::string_view separator, 
     return out;
 }
 
-void IMPORTER_FICHIER_SEPARATEURS(const FileSystem& files, std::string_view source_path,
-                                  std::string_view separator, const std::function<void()>& on_copy_start) {
+SeparatorImport IMPORTER_FICHIER_SEPARATEURS(const FileSystem& files, std::string_view source_path,
+                                             std::string_view separator, std::string_view texte_horodatage,
+                                             const std::function<void()>& on_copy_start) {
     const std::string corpus(folder_of(source_path));
-    files.write_file(corpus + "/REPERTOIRE.txt", "1");
-    files.create_folder(corpus + "/ARCHIVE_BRUT");
-    const std::string raw_text = corpus + "/ARCHIVE_BRUT/1.txt";
+    const std::string source = files.read_file(source_path);
     const std::string table_path = corpus + "/TABLEAU.txt";
     PartTable table;
     const bool has_table = files.file_exists(table_path);
     if (has_table) table = read_part_table(files.read_file(table_path));
     on_copy_start();
-    files.write_file(raw_text, cut_into_parts(files.read_file(source_path), separator, has_table ? &table : nullptr));
+    long long parts = 0;
+    const std::string raw = cut_into_parts(source, separator, has_table ? &table : nullptr, parts);
+    SeparatorImport result;
+    if (parts == 0) return result;
+    result.separator_found = true;
+
+    const std::string list_path = corpus + "/REPERTOIRE.txt";
+    const std::string raw_path = corpus + "/ARCHIVE_BRUT/1.txt";
+    const bool list_exists = files.file_exists(list_path);
+    const bool raw_exists = files.file_exists(raw_path);
+    if (list_exists || raw_exists) {
+        result.backup_folder = unused_folder(files, corpus + "/AVANT_SEPARATEURS/" + std::string(texte_horodatage));
+        files.create_folder(result.backup_folder);
+        if (list_exists) files.copy_file(list_path, result.backup_folder + "/REPERTOIRE.txt");
+        if (raw_exists) {
+            files.create_folder(result.backup_folder + "/ARCHIVE_BRUT");
+            files.copy_file(raw_path, result.backup_folder + "/ARCHIVE_BRUT/1.txt");
+        }
+    }
+    files.write_file(list_path, "1");
+    files.create_folder(corpus + "/ARCHIVE_BRUT");
+    files.write_file(raw_path, raw);
+    return result;
 }
 
 }  // namespace vd

@@ -3,6 +3,7 @@
 // into CORPUS/ARCHIVE_BRUT/1.txt (CORPUS the source file's folder), each line that begins with the
 // separator replaced by the header of its part, <VRDN_ATTR N°=n ... >, which carries that part's row
 // of CORPUS/TABLEAU.txt when the table is there. CORPUS/REPERTOIRE.txt names the one raw text, "1".
+// A source without any separator line (binary or UTF-16 bytes included) makes no corpus.
 
 #include <functional>
 #include <string>
@@ -25,11 +26,22 @@ PartTable read_part_table(std::string_view text);
 
 // The copy of `source` (its bytes) with its separator lines turned into headers; every line ends with
 // CR LF. Lines before the first separator line are copied too. `table` is null when there is none.
-std::string cut_into_parts(std::string_view source, std::string_view separator, const PartTable* table);
+// `parts` receives the number of separator lines.
+std::string cut_into_parts(std::string_view source, std::string_view separator, const PartTable* table,
+                           long long& parts);
 
-// Writes REPERTOIRE.txt, then ARCHIVE_BRUT/1.txt (creating the folder), in the folder of `source_path`.
-// `on_copy_start` runs once the table is read, just before the copy.
-void IMPORTER_FICHIER_SEPARATEURS(const FileSystem& files, std::string_view source_path,
-                                  std::string_view separator, const std::function<void()>& on_copy_start);
+struct SeparatorImport {
+    bool separator_found = false;  // false: no line begins with the separator, nothing written
+    std::string backup_folder;     // where the earlier list and raw text were kept, empty when none
+};
+
+// Reads `source_path` and CORPUS/TABLEAU.txt first (a missing source throws vd::Failure before anything
+// is written); `on_copy_start` runs once they are read, just before the copy. When the source holds a
+// separator line: keeps the REPERTOIRE.txt and ARCHIVE_BRUT/1.txt that the folder holds already in a
+// new folder CORPUS/AVANT_SEPARATEURS/<texte_horodatage> (never over an earlier backup), then writes
+// them anew (creating ARCHIVE_BRUT).
+SeparatorImport IMPORTER_FICHIER_SEPARATEURS(const FileSystem& files, std::string_view source_path,
+                                             std::string_view separator, std::string_view texte_horodatage,
+                                             const std::function<void()>& on_copy_start);
 
 }  // namespace vd

@@ -3,13 +3,14 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "toolkit/case_rules.h"
 #include "toolkit/string_split.h"
+#include "toolkit/text_header.h"
 #include "toolkit/utf8_conversion.h"
 
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <cctype>
 
 namespace vd {
 
@@ -21,9 +22,9 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
-std::string lower_ascii(std::string_view s) {
+std::string folded_case(std::string_view s) {
     std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out) c = fold_capital(c);
     return out;
 }
 
@@ -38,7 +39,7 @@ std::string declared_encoding(std::string_view source) {
     if (open == std::string_view::npos) return {};
     const std::size_t close = decl.find(decl[open], open + 1);
     if (close == std::string_view::npos) return {};
-    return lower_ascii(decl.substr(open + 1, close - open - 1));
+    return folded_case(decl.substr(open + 1, close - open - 1));
 }
 
 bool is_utf8_source(std::string_view source) {
@@ -192,15 +193,14 @@ std::vector<std::string> import_tei_debates(std::string_view source, std::string
                  u = first_in(marks.utterances, start_of(*u) + 1, part_end)) {
                 const std::string_view speaker = u->attribute("who").value();
                 const auto party = speakers.find(std::string(speaker));
-                out += "<VRDN_ATTR DATE=";
-                out += date;
-                out += " THEME=";
-                out += theme;
-                out += " LOCUTEUR=";
-                out += speaker;
-                out += " parti=";
-                out += party == speakers.end() ? std::string_view("MEDIA") : std::string_view(party->second);
-                out += " >\r\n";
+                begin_text_header(out);
+                add_header_attribute(out, "DATE", date);
+                add_header_attribute(out, "THEME", theme);
+                add_header_attribute(out, "LOCUTEUR", speaker);
+                add_header_attribute(out, "parti", party == speakers.end() ? std::string_view("MEDIA")
+                                                                            : std::string_view(party->second));
+                end_text_header(out);
+                out += "\r\n";
                 const std::size_t from = end_of_start_tag(text, start_of(*u));
                 append_utterance_text(out, std::string_view(text).substr(from, next_boundary(start_of(*u)) - from));
             }

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "dictionaries/dictionary_lines.h"
 #include "dictionaries/simple_form_dictionary.h"
 #include "platform/failure.h"
 #include "platform/files.h"
@@ -175,17 +176,10 @@ std::string compound_components(const DictionaryTexts& dico, std::string_view di
     std::vector<std::unordered_set<std::string>> forms(nb_keys);
     std::vector<std::string_view> lines;
     std::string mot;
-    for_each_dictionary_bucket([&](const BucketKey& key) {
-        split_lines(dico.at(bucket_index(key)), lines);
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (lines[i].empty()) continue;
-            const std::size_t comma = lines[i].find(',');
-            if (comma == std::string_view::npos)
-                throw Failure("ligne sans virgule", bucket_path(dico_folder, key), static_cast<long>(i + 1));
-            mot.assign(lines[i].substr(0, comma));
-            MINUSCULISER(mot);
-            forms[slot(key)].insert(mot);
-        }
+    for_each_dictionary_line(dico, dico_folder, [&](const DictionaryBucketLine& l) {
+        mot.assign(l.forme);
+        MINUSCULISER(mot);
+        forms[slot(l.key)].insert(mot);
     });
 
     std::vector<std::vector<std::string>> collected(nb_keys);

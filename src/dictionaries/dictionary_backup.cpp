@@ -1,9 +1,9 @@
 #include "dictionaries/dictionary_backup.h"
 
-
 #include "dictionaries/simple_form_dictionary.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "toolkit/backup_folder.h"
 
 namespace vd {
 
@@ -40,11 +40,7 @@ std::string joined_lines(const std::vector<std::string>& lines) {
 
 std::string backup_dictionary(const FileSystem& files, std::string_view base, std::string_view texte_horodatage,
                               const DictionaryTexts& texts) {
-    std::string stamped(base);
-    stamped += '_';
-    stamped += texte_horodatage;
-    std::string folder = stamped;
-    for (int n = 2; files.folder_exists(folder); ++n) folder = stamped + "_" + std::to_string(n);
+    const std::string folder = unused_folder(files, std::string(base) + "_" + std::string(texte_horodatage));
     files.create_folder(folder);
     write_dictionary(files, folder, texts);
     return folder;

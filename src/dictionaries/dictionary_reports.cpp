@@ -5,7 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "dictionaries/simple_form_dictionary.h"
+#include "dictionaries/dictionary_lines.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
@@ -24,34 +24,25 @@ constexpr std::array<std::string_view, 7> counted_categories = {"A", "J", "N", "
 DictionaryStatistics dictionary_statistics(const DictionaryTexts& dico, std::string_view dico_folder) {
     DictionaryStatistics s;
     std::unordered_set<std::string> keys;
-    std::vector<std::string_view> lines;
     StringSplit analyses;
     std::string cle;
-    for_each_dictionary_bucket([&](const BucketKey& key) {
-        split_lines(dico.at(bucket_index(key)), lines);
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const std::string_view line = lines[i];
-            if (line.empty()) continue;
-            const std::size_t comma = line.find(',');
-            if (comma == std::string_view::npos)
-                throw Failure("ligne sans virgule", bucket_path(dico_folder, key), static_cast<long>(i + 1));
-            ++s.formes;
-            DECOUPER_CHAINE(line.substr(comma + 1), "/", analyses);
-            if (analyses.size() > 1) ++s.ambigues;
-            for (std::string_view a : analyses) {
-                if (!CLE_LEMME(line.substr(0, comma), a, cle))
-                    throw Failure("analyse illisible", bucket_path(dico_folder, key), static_cast<long>(i + 1));
-                // A key of letter class 0 lies in no bucket that the count walks.
-                if (CLE_ALPHA_LONGUEUR(cle).classe_lettre == 0) continue;
-                if (!keys.insert(cle).second) continue;
-                ++s.lemmes;
-                const std::string_view categorie = std::string_view(cle).substr(cle.find('_') + 1);
-                for (std::size_t c = 0; c < counted_categories.size(); ++c)
-                    if (categorie == counted_categories[c]) {
-                        ++s.categories[c];
-                        break;
-                    }
-            }
+    for_each_dictionary_line(dico, dico_folder, [&](const DictionaryBucketLine& l) {
+        ++s.formes;
+        DECOUPER_CHAINE(l.analyses, "/", analyses);
+        if (analyses.size() > 1) ++s.ambigues;
+        for (std::string_view a : analyses) {
+            if (!CLE_LEMME(l.forme, a, cle))
+                throw Failure("analyse illisible", bucket_path(dico_folder, l.key), l.number);
+            // A key of letter class 0 lies in no bucket that the count walks.
+            if (CLE_ALPHA_LONGUEUR(cle).classe_lettre == 0) continue;
+            if (!keys.insert(cle).second) continue;
+            ++s.lemmes;
+            const std::string_view categorie = std::string_view(cle).substr(cle.find('_') + 1);
+            for (std::size_t c = 0; c < counted_categories.size(); ++c)
+                if (categorie == counted_categories[c]) {
+                    ++s.categories[c];
+                    break;
+                }
         }
     });
     return s;

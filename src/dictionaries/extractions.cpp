@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "dictionaries/dictionary_lines.h"
 #include "dictionaries/simple_form_dictionary.h"
 #include "platform/failure.h"
 #include "platform/files.h"
@@ -15,17 +16,6 @@ namespace vd {
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// Calls f(key, line number from 1, line) for every non-empty line of every bucket.
-template <class F>
-void for_each_line(const DictionaryTexts& dico, F&& f) {
-    std::vector<std::string_view> lines;
-    for_each_dictionary_bucket([&](const BucketKey& key) {
-        split_lines(dico.at(bucket_index(key)), lines);
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            if (!lines[i].empty()) f(key, static_cast<long>(i + 1), lines[i]);
-    });
-}
 
 // The keys of the counting table by bucket key, letter classes 1 to 20, in order of first insertion.
 template <class Line>
@@ -74,21 +64,21 @@ std::string lemmas_and_forms(const DictionaryTexts& dico, std::string_view dico_
     CountingTable table;
     StringSplit codes;
     std::string lemme, cle, info;
-    for_each_line(dico, [&](const BucketKey& file_key, long number, std::string_view line) {
-        const std::size_t comma = line.find(',');
-        const std::string_view rest = comma == std::string_view::npos ? std::string_view{} : line.substr(comma + 1);
+    for_each_dictionary_line(dico, dico_folder, [&](const DictionaryBucketLine& l) {
+        const std::string_view rest = l.analyses;
         const std::size_t dot = rest.find('.');
-        if (dot == std::string_view::npos) throw Failure("analyse illisible", bucket_path(dico_folder, file_key), number);
-        const std::string_view forme = line.substr(0, comma);
+        if (dot == std::string_view::npos) throw Failure("analyse illisible", bucket_path(dico_folder, l.key), l.number);
+        const std::string_view forme = l.forme;
         const std::string_view tail = rest.substr(dot + 1);
-        // The category of the first analysis stops at its inflection code or at the next analysis.
-        const std::string_view categorie = tail.substr(0, tail.find_first_of(":/"));
+        // The category of the first analysis stops at its inflection code; without one it runs on into
+        // the next analyses, up to the next ":" or the end of the line (vite,.A/.J:xs gives A/.J).
+        const std::string_view categorie = tail.substr(0, tail.find(':'));
         info = "/";
         info += forme;
         DECOUPER_CHAINE(rest.substr(0, dot), "/", codes);
         for (std::string_view code : codes) {
             if (!lemma_rule_d(forme, code, lemme))
-                throw Failure("code de lemme illisible", bucket_path(dico_folder, file_key), number);
+                throw Failure("code de lemme illisible", bucket_path(dico_folder, l.key), l.number);
             cle = lemme;
             cle += '_';
             cle += categorie;
@@ -112,7 +102,7 @@ std::string category_lines(const DictionaryTexts& dico, std::string_view categor
         text += line;
         text += "\r\n";
     };
-    for_each_line(dico, [&](const BucketKey&, long, std::string_view line) { take(line); });
+    for_each_bucket_line(dico, [&](const BucketKey&, long, std::string_view line) { take(line); });
     std::vector<std::string_view> lines;
     for (const CompoundHalfTexts* half : {amb, namb}) {
         if (!half) continue;
@@ -140,17 +130,15 @@ std::string ambiguous_b_readings(const DictionaryTexts& dico, std::string_view d
     CountingTable table;
     StringSplit analyses;
     std::string lemme, cle;
-    for_each_line(dico, [&](const BucketKey& file_key, long number, std::string_view line) {
-        if (line.find('/') == std::string_view::npos || line.find(".B") == std::string_view::npos) return;
-        const std::size_t comma = line.find(',');
-        if (comma == std::string_view::npos) throw Failure("ligne sans virgule", bucket_path(dico_folder, file_key), number);
-        const std::string_view forme = line.substr(0, comma);
-        DECOUPER_CHAINE(line.substr(comma + 1), "/", analyses);
+    for_each_dictionary_line(dico, dico_folder, [&](const DictionaryBucketLine& l) {
+        if (l.text.find('/') == std::string_view::npos || l.text.find(".B") == std::string_view::npos) return;
+        const std::string_view forme = l.forme;
+        DECOUPER_CHAINE(l.analyses, "/", analyses);
         for (std::string_view a : analyses) {
             if (a.find('B') == std::string_view::npos) continue;
             const std::size_t dot = a.find('.');
             if (dot == std::string_view::npos || !lemma_rule_n(forme, a.substr(0, dot), lemme))
-                throw Failure("analyse illisible", bucket_path(dico_folder, file_key), number);
+                throw Failure("analyse illisible", bucket_path(dico_folder, l.key), l.number);
             const CategoryInflection ci = SEPARER_CATEGORIE_FLEXION(a.substr(dot + 1));
             if (ci.code_x.starts_with('y') || ci.code_x.starts_with('x')) continue;
             cle = lemme;
@@ -170,10 +158,10 @@ std::string analyses_of_forms(const DictionaryTexts& dico, std::string_view dico
     // of which the first in file order is taken.
     SimpleFormDictionary table;
     std::vector<std::vector<std::pair<std::string_view, std::size_t>>> longest(21);
-    for_each_line(dico, [&](const BucketKey& key, long, std::string_view line) {
-        if (key.classe_longueur == 15)
-            longest[key.classe_lettre].emplace_back(line, table.lines(key).size());
-        table.append(key, line);
+    for_each_dictionary_line(dico, dico_folder, [&](const DictionaryBucketLine& l) {
+        if (l.key.classe_longueur == 15)
+            longest[l.key.classe_lettre].emplace_back(l.text, table.lines(l.key).size());
+        table.append(l.key, l.text);
     });
     for (auto& sorted : longest) std::sort(sorted.begin(), sorted.end());
 
@@ -195,11 +183,10 @@ std::string analyses_of_forms(const DictionaryTexts& dico, std::string_view dico
             for (; it != sorted.end() && it->first.starts_with(forme); ++it) at = std::min(at, it->second);
         }
         if (at == SimpleFormDictionary::npos) continue;
-        const std::string_view line = table.lines(key)[at];
-        const std::size_t comma = line.find(',');
-        const std::string_view forme_dico = line.substr(0, comma);
-        const std::string_view rest = comma == std::string_view::npos ? std::string_view{} : line.substr(comma + 1);
-        DECOUPER_CHAINE(rest, "/", analyses);
+        // Every line held has passed the check of the walk.
+        const DictionaryLine found = *parse_dictionary_line(table.lines(key)[at]);
+        const std::string_view forme_dico = found.forme;
+        DECOUPER_CHAINE(found.analyses, "/", analyses);
         for (std::string_view a : analyses) {
             if (a.find('V') != std::string_view::npos) continue;
             const std::size_t dot = a.find('.');

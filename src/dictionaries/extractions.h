@@ -13,7 +13,8 @@
 namespace vd {
 
 // "lemma_CAT", TAB, the forms joined by "/", for the first analysis of every line (its lemma code read
-// by the rule of one or two leading digits; its category up to the first ":" or "/"), keys by bucket
+// by the rule of one or two leading digits; its category up to the next ":" or the end of the line,
+// over the later analyses when the first has no inflection code), keys by bucket
 // key in order of first occurrence; keys of letter class 0 are left out.
 std::string lemmas_and_forms(const DictionaryTexts& dico, std::string_view dico_folder);
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <unordered_map>
 
-#include "dictionaries/simple_form_dictionary.h"
+#include "dictionaries/dictionary_lines.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
@@ -17,24 +17,6 @@
 namespace vd {
 
 namespace {
-
-// Calls f(key, line number from 1, line) for each non-empty line of each of the 300 bucket texts.
-template <class F>
-void for_each_bucket_line(const DictionaryTexts& texts, F&& f) {
-    std::vector<std::string_view> lines;
-    for_each_dictionary_bucket([&](const BucketKey& key) {
-        split_lines(texts.at(bucket_index(key)), lines);
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            if (!lines[i].empty()) f(key, static_cast<long>(i + 1), lines[i]);
-    });
-}
-
-// The text before the first "," of a dictionary line.
-std::string_view dictionary_form(std::string_view line, std::string_view folder, const BucketKey& key, long n) {
-    const std::size_t comma = line.find(',');
-    if (comma == std::string_view::npos) throw Failure("ligne sans virgule", bucket_path(folder, key), n);
-    return line.substr(0, comma);
-}
 
 struct TabLine {
     std::string_view form, value;
@@ -76,10 +58,10 @@ DictionaryTexts filtering_buckets(const DictionaryTexts& dico, std::string_view 
     }
 
     DictionaryTexts out(nb_dictionary_buckets);
-    for_each_bucket_line(dico, [&](const BucketKey& key, long n, std::string_view line) {
-        const std::string_view form = dictionary_form(line, dico_folder, key, n);
-        const std::size_t at = counts.find(key, form);
-        append_line(out[bucket_index(key)], form, at == ReferenceLexicon::npos ? "0" : format_whole(counts.value(key, at)));
+    for_each_dictionary_line(dico, dico_folder, [&](const DictionaryBucketLine& l) {
+        const std::size_t at = counts.find(l.key, l.forme);
+        append_line(out[bucket_index(l.key)], l.forme,
+                    at == ReferenceLexicon::npos ? "0" : format_whole(counts.value(l.key, at)));
     });
     return out;
 }
@@ -296,15 +278,15 @@ std::string lemma_frequencies(const DictionaryTexts& dico, std::string_view dico
 
     BucketTable<long long> table;  // the lemma keys with their sums
     std::string forme, lemme;
-    for_each_bucket_line(dico, [&](const BucketKey& key, long n, std::string_view line) {
-        const std::string_view form = dictionary_form(line, dico_folder, key, n);
-        std::string_view rest = line.substr(form.size() + 1);
+    for_each_dictionary_line(dico, dico_folder, [&](const DictionaryBucketLine& l) {
+        const std::string_view form = l.forme;
+        std::string_view rest = l.analyses;
         for (;;) {
             const std::size_t slash = rest.find('/');
             const std::string_view analyse = rest.substr(0, slash);
             forme.assign(form);
             const auto parts = CLE_LEMME(forme, analyse, lemme);
-            if (!parts) throw Failure("analyse illisible", bucket_path(dico_folder, key), n);
+            if (!parts) throw Failure("analyse illisible", bucket_path(dico_folder, l.key), l.number);
             if (parts->chaine_travail == "N") {
                 if (!forme.empty()) forme[0] = capital_initial(forme[0]);
                 if (!lemme.empty()) lemme[0] = capital_initial(lemme[0]);
@@ -332,11 +314,13 @@ std::string lemma_frequencies(const DictionaryTexts& dico, std::string_view dico
 std::string ambiguity_listing(const DictionaryTexts& dico, std::string_view dico_folder) {
     std::string out, forme, lemme;
     std::vector<std::string_view> analyses;
-    for_each_bucket_line(dico, [&](const BucketKey& key, long n, std::string_view line) {
-        if (line.find('/') == std::string_view::npos) return;
-        const std::string_view form = dictionary_form(line, dico_folder, key, n);
+    for_each_dictionary_line(dico, dico_folder, [&](const DictionaryBucketLine& l) {
+        if (l.text.find('/') == std::string_view::npos) return;
+        const BucketKey& key = l.key;
+        const long n = l.number;
+        const std::string_view form = l.forme;
         analyses.clear();
-        std::string_view rest = line.substr(form.size() + 1);
+        std::string_view rest = l.analyses;
         for (std::size_t slash; (slash = rest.find('/')) != std::string_view::npos; rest = rest.substr(slash + 1))
             analyses.push_back(rest.substr(0, slash));
         analyses.push_back(rest);

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "dictionaries/dictionary_lines.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
@@ -219,10 +220,9 @@ InflectorOutput inflect_list(const InflectionTables& tables, std::string_view li
             e.infinitif_participe = true;
             nombre = nombre.substr(0, d);
         }
-        const std::size_t comma = entree.find(',');
-        if (comma == std::string_view::npos) fail("ligne sans virgule");
-        e.lemme = entree.substr(0, comma);
-        e.categorie = entree.substr(comma + 1);
+        const DictionaryLine parts = checked_dictionary_line(entree, list_name, static_cast<long>(i + 1));
+        e.lemme = parts.forme;
+        e.categorie = parts.analyses;
 
         const bool modelled = e.categorie == "R" || e.categorie == "J" || e.categorie == "V" || e.categorie.starts_with('S');
         if (modelled && !nombre.empty()) {

@@ -4,7 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "dictionaries/simple_form_dictionary.h"
+#include "dictionaries/dictionary_lines.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "toolkit/string_split.h"
@@ -12,70 +12,51 @@
 
 namespace vd {
 
-namespace {
-
-void log_line(std::string& log, std::string_view line) {
-    log += line;
-    log += "\r\n";
-}
-
-}  // namespace
-
 LemmaRemovalResult remove_lemmas(const DictionaryTexts& dico, std::string_view list, std::string_view dico_folder) {
     std::vector<std::string_view> lines;
     split_lines(list, lines);
     const std::unordered_set<std::string_view> keys(lines.begin(), lines.end());
 
     LemmaRemovalResult result;
-    result.buckets.reserve(nb_dictionary_buckets);
+    result.buckets.resize(nb_dictionary_buckets);
     StringSplit analyses;
     std::string cle;
     std::vector<bool> removed;
-    for_each_dictionary_bucket([&](const BucketKey& key) {
-        split_lines(dico.at(bucket_index(key)), lines);
-        std::string kept;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const std::string_view line = lines[i];
-            if (line.empty()) continue;
-            const std::size_t comma = line.find(',');
-            if (comma == std::string_view::npos)
-                throw Failure("ligne sans virgule", bucket_path(dico_folder, key), static_cast<long>(i + 1));
-            const std::string_view forme = line.substr(0, comma);
-            DECOUPER_CHAINE(line.substr(comma + 1), "/", analyses);
-            removed.assign(analyses.size(), false);
-            std::size_t nb_removed = 0;
-            for (std::size_t a = 0; a < analyses.size(); ++a) {
-                if (analyses[a].empty()) continue;
-                if (!CLE_LEMME(forme, analyses[a], cle))
-                    throw Failure("analyse illisible", bucket_path(dico_folder, key), static_cast<long>(i + 1));
-                if (keys.contains(cle)) {
-                    removed[a] = true;
-                    ++nb_removed;
-                }
-            }
-            if (nb_removed == 0) {
-                log_line(kept, line);
-                continue;
-            }
-            std::string rebuilt(forme);
-            rebuilt += ',';
-            bool first = true;
-            for (std::size_t a = 0; a < analyses.size(); ++a) {
-                if (removed[a] || analyses[a].empty()) continue;
-                if (!first) rebuilt += '/';
-                rebuilt += analyses[a];
-                first = false;
-            }
-            if (first) {
-                ++result.suppressions;
-                log_line(result.suppressions_faites, forme);
-            } else {
-                ++result.simplifications;
-                log_line(result.simplifications_faites, forme);
-                log_line(kept, rebuilt);
+    for_each_dictionary_line(dico, dico_folder, [&](const DictionaryBucketLine& l) {
+        std::string& kept = result.buckets[bucket_index(l.key)];
+        DECOUPER_CHAINE(l.analyses, "/", analyses);
+        removed.assign(analyses.size(), false);
+        std::size_t nb_removed = 0;
+        for (std::size_t a = 0; a < analyses.size(); ++a) {
+            if (analyses[a].empty()) continue;
+            if (!CLE_LEMME(l.forme, analyses[a], cle))
+                throw Failure("analyse illisible", bucket_path(dico_folder, l.key), l.number);
+            if (keys.contains(cle)) {
+                removed[a] = true;
+                ++nb_removed;
             }
         }
-        result.buckets.push_back(std::move(kept));
+        if (nb_removed == 0) {
+            append_line(kept, l.text);
+            return;
+        }
+        std::string rebuilt(l.forme);
+        rebuilt += ',';
+        bool first = true;
+        for (std::size_t a = 0; a < analyses.size(); ++a) {
+            if (removed[a] || analyses[a].empty()) continue;
+            if (!first) rebuilt += '/';
+            rebuilt += analyses[a];
+            first = false;
+        }
+        if (first) {
+            ++result.suppressions;
+            append_line(result.suppressions_faites, l.forme);
+        } else {
+            ++result.simplifications;
+            append_line(result.simplifications_faites, l.forme);
+            append_line(kept, rebuilt);
+        }
     });
     return result;
 }
@@ -110,69 +91,58 @@ ParticipleResult correct_participles(const DictionaryTexts& dico, std::string_vi
         if (!line.empty()) ++listed[line];
 
     ParticipleResult result;
-    result.buckets.reserve(nb_dictionary_buckets);
+    result.buckets.resize(nb_dictionary_buckets);
     StringSplit pieces;
     std::vector<std::string> analyses;
     std::string lemme, cle;
-    for_each_dictionary_bucket([&](const BucketKey& key) {
-        split_lines(dico.at(bucket_index(key)), lines);
-        std::string kept;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const std::string_view line = lines[i];
-            if (line.empty()) continue;
-            const std::size_t comma = line.find(',');
-            if (comma == std::string_view::npos)
-                throw Failure("ligne sans virgule", bucket_path(dico_folder, key), static_cast<long>(i + 1));
-            const std::string_view forme = line.substr(0, comma);
-            const std::string_view rest = line.substr(comma + 1);
-            analyses.clear();
-            if (rest.find('/') != std::string_view::npos) {
-                DECOUPER_BARRES(rest, pieces);
-                for (std::string_view p : pieces) analyses.emplace_back(p);
-            } else {
-                analyses.emplace_back(rest);
-            }
-            for (std::string& a : analyses) {
-                // The lemma: the code before the first "." decoded as a cut count and a suffix, or the
-                // form itself when the analysis begins with "." or holds none.
-                const std::size_t dot = a.find('.');
-                lemme.assign(forme);
-                if (dot != std::string::npos && dot > 0) {
-                    const InitialNumber n = NOMBRE_INITIAL(std::string_view(a).substr(0, dot));
-                    if (static_cast<std::size_t>(n.nb_car_coupes) > forme.size())
-                        throw Failure("analyse illisible", bucket_path(dico_folder, key), static_cast<long>(i + 1));
-                    lemme.resize(forme.size() - static_cast<std::size_t>(n.nb_car_coupes));
-                    lemme += n.code_lemme;
-                }
-                const std::string_view r = dot == std::string::npos ? std::string_view(a) : std::string_view(a).substr(dot + 1);
-                cle = lemme;
-                cle += '_';
-                cle += r.substr(0, r.find(':'));
-                const auto it = listed.find(cle);
-                if (it == listed.end()) continue;
-                bool gone = false;
-                for (int pass = 0; pass < it->second && !gone; ++pass) {
-                    if (!apply_participle_rule(a, gone)) break;
-                    ++result.simplifications;
-                }
-                if (gone) log_line(result.suppressions_1, line);
-            }
-            std::string rebuilt(forme);
-            rebuilt += ',';
-            bool first = true;
-            for (const std::string& a : analyses) {
-                if (a.empty()) continue;
-                if (!first) rebuilt += '/';
-                rebuilt += a;
-                first = false;
-            }
-            if (first) {
-                ++result.suppressions;
-            } else {
-                log_line(kept, rebuilt);
-            }
+    for_each_dictionary_line(dico, dico_folder, [&](const DictionaryBucketLine& l) {
+        const std::string_view forme = l.forme;
+        analyses.clear();
+        if (l.analyses.find('/') != std::string_view::npos) {
+            DECOUPER_BARRES(l.analyses, pieces);
+            for (std::string_view p : pieces) analyses.emplace_back(p);
+        } else {
+            analyses.emplace_back(l.analyses);
         }
-        result.buckets.push_back(std::move(kept));
+        for (std::string& a : analyses) {
+            // The lemma: the code before the first "." decoded as a cut count and a suffix, or the
+            // form itself when the analysis begins with "." or holds none.
+            const std::size_t dot = a.find('.');
+            lemme.assign(forme);
+            if (dot != std::string::npos && dot > 0) {
+                const InitialNumber n = NOMBRE_INITIAL(std::string_view(a).substr(0, dot));
+                if (static_cast<std::size_t>(n.nb_car_coupes) > forme.size())
+                    throw Failure("analyse illisible", bucket_path(dico_folder, l.key), l.number);
+                lemme.resize(forme.size() - static_cast<std::size_t>(n.nb_car_coupes));
+                lemme += n.code_lemme;
+            }
+            const std::string_view r = dot == std::string::npos ? std::string_view(a) : std::string_view(a).substr(dot + 1);
+            cle = lemme;
+            cle += '_';
+            cle += r.substr(0, r.find(':'));
+            const auto it = listed.find(cle);
+            if (it == listed.end()) continue;
+            bool gone = false;
+            for (int pass = 0; pass < it->second && !gone; ++pass) {
+                if (!apply_participle_rule(a, gone)) break;
+                ++result.simplifications;
+            }
+            if (gone) append_line(result.suppressions_1, l.text);
+        }
+        std::string rebuilt(forme);
+        rebuilt += ',';
+        bool first = true;
+        for (const std::string& a : analyses) {
+            if (a.empty()) continue;
+            if (!first) rebuilt += '/';
+            rebuilt += a;
+            first = false;
+        }
+        if (first) {
+            ++result.suppressions;
+        } else {
+            append_line(result.buckets[bucket_index(l.key)], rebuilt);
+        }
     });
     return result;
 }

@@ -13,6 +13,7 @@
 #include "platform/numbers.h"
 #include "platform/settings.h"
 #include "platform/text.h"
+#include "toolkit/backup_folder.h"
 #include "toolkit/time_texts.h"
 
 namespace vd {
@@ -86,30 +87,45 @@ void DictionaryUpkeep::smn_dcf_Click() {
     box.show();
 }
 
-void DictionaryUpkeep::smn_ilc_Click() {
+bool DictionaryUpkeep::rewrite_from_chosen_file(std::string_view title, const RewriteFromFile& rewrite) {
     Services& services = form_.services;
     const FileSystem& files = services.files;
     const std::string heure_debut = time_of_day(services.clock);
     const std::string stamp = HORODATAGE(services.clock);
-    const auto chosen = services.dialogs.open_file(contributions_title, text_filter);
-    if (!chosen) return;
+    const auto chosen = services.dialogs.open_file(title, text_filter);
+    if (!chosen) return false;
     form_.chemin_fichier = *chosen;
     const std::string input = files.read_file(*chosen);
     const DictionaryTexts dico = read_dictionary(files, sorven_folder(form_));
-    const ReadyLinesResult result = integrate_ready_lines(dico, input, *chosen);
+    const DictionaryRewrite result = rewrite(dico, input, *chosen);
 
     backup_dictionary(files, sorven_folder(form_), stamp, dico);
-    if (!files.folder_exists(dico_folder(form_) + "/sorven_fus")) files.create_folder(dico_folder(form_) + "/sorven_fus");
-    files.write_file(dico_folder(form_) + "/LIGNES_REFUSEES.txt", result.lignes_refusees);
+    for (const auto& [name, text] : result.logs) files.write_file(dico_folder(form_) + "/" + std::string(name), text);
     write_dictionary(files, sorven_folder(form_), result.buckets);
 
-    IntegrationCounts counts;
-    counts.entrees_ajoutees = result.ajouts;
-    counts.compteur_lignes = result.compteur_lignes;  // no interpretation is counted: 0 in the middle
+    if (!result.message.empty()) {
+        services.dialogs.message(result.message);
+        return true;
+    }
     ControlRef box = report_box(form_.window);
     box.print(glued_times(heure_debut, services.clock));
-    box.print(integration_counts_line(counts));
+    for (const std::string& line : result.report) box.print(line);
     box.show();
+    return true;
+}
+
+void DictionaryUpkeep::smn_ilc_Click() {
+    const bool done = rewrite_from_chosen_file(contributions_title, [](const DictionaryTexts& dico, const std::string& input,
+                                                                         const std::string& path) {
+        ReadyLinesResult r = integrate_ready_lines(dico, input, path);
+        IntegrationCounts counts;
+        counts.entrees_ajoutees = r.ajouts;
+        counts.compteur_lignes = r.compteur_lignes;  // no interpretation is counted: 0 in the middle
+        return DictionaryRewrite{std::move(r.buckets), {{"LIGNES_REFUSEES.txt", std::move(r.lignes_refusees)}},
+                                 {integration_counts_line(counts)}, {}};
+    });
+    const FileSystem& files = form_.services.files;
+    if (done && !files.folder_exists(dico_folder(form_) + "/sorven_fus")) files.create_folder(dico_folder(form_) + "/sorven_fus");
 }
 
 void DictionaryUpkeep::smn_fusdic_Click() {
@@ -128,67 +144,33 @@ void DictionaryUpkeep::smn_fusdic_Click() {
 }
 
 void DictionaryUpkeep::smn_spd_Click() {
-    Services& services = form_.services;
-    const FileSystem& files = services.files;
-    const std::string heure_debut = time_of_day(services.clock);
-    const std::string stamp = HORODATAGE(services.clock);
-    const auto chosen = services.dialogs.open_file(removals_title, text_filter);
-    if (!chosen) return;
-    form_.chemin_fichier = *chosen;
-    const std::string list = files.read_file(*chosen);
-    const DictionaryTexts dico = read_dictionary(files, sorven_folder(form_));
-    const LineRemovalResult result = remove_listed_lines(dico, list);
-
-    backup_dictionary(files, sorven_folder(form_), stamp, dico);
-    files.write_file(dico_folder(form_) + "/SUPPRESSIONS_2.txt", result.suppressions);
-    write_dictionary(files, sorven_folder(form_), result.buckets);
-
-    ControlRef box = report_box(form_.window);
-    box.print(glued_times(heure_debut, services.clock));
-    box.print(format_whole(result.suppressions_faites) + " suppressions.");
-    box.show();
+    rewrite_from_chosen_file(removals_title, [](const DictionaryTexts& dico, const std::string& list, const std::string&) {
+        LineRemovalResult r = remove_listed_lines(dico, list);
+        return DictionaryRewrite{std::move(r.buckets), {{"SUPPRESSIONS_2.txt", std::move(r.suppressions)}},
+                                 {format_whole(r.suppressions_faites) + " suppressions."}, {}};
+    });
 }
 
 void DictionaryUpkeep::smn_spl_Click() {
-    Services& services = form_.services;
-    const FileSystem& files = services.files;
-    const std::string stamp = HORODATAGE(services.clock);
-    const auto chosen = services.dialogs.open_file(removals_title, text_filter);
-    if (!chosen) return;
-    form_.chemin_fichier = *chosen;
-    const std::string list = files.read_file(*chosen);
-    const DictionaryTexts dico = read_dictionary(files, sorven_folder(form_));
-    const LemmaRemovalResult result = remove_lemmas(dico, list, sorven_folder(form_));
-
-    backup_dictionary(files, sorven_folder(form_), stamp, dico);
-    files.write_file(dico_folder(form_) + "/SUPPRESSIONS_FAITES.txt", result.suppressions_faites);
-    files.write_file(dico_folder(form_) + "/SIMPLIFICATIONS_FAITES.txt", result.simplifications_faites);
-    write_dictionary(files, sorven_folder(form_), result.buckets);
-    services.dialogs.message(std::string("Terminé. "_w) + format_whole(result.suppressions) + " suppressions, " +
-                             format_whole(result.simplifications) + " simplifications.");
+    rewrite_from_chosen_file(removals_title, [this](const DictionaryTexts& dico, const std::string& list, const std::string&) {
+        LemmaRemovalResult r = remove_lemmas(dico, list, sorven_folder(form_));
+        return DictionaryRewrite{std::move(r.buckets),
+                                 {{"SUPPRESSIONS_FAITES.txt", std::move(r.suppressions_faites)},
+                                  {"SIMPLIFICATIONS_FAITES.txt", std::move(r.simplifications_faites)}},
+                                 {},
+                                 std::string("Terminé. "_w) + format_whole(r.suppressions) + " suppressions, " +
+                                     format_whole(r.simplifications) + " simplifications."};
+    });
 }
 
 void DictionaryUpkeep::smn_suppfl_Click() {
-    Services& services = form_.services;
-    const FileSystem& files = services.files;
-    const std::string heure_debut = time_of_day(services.clock);
-    const std::string stamp = HORODATAGE(services.clock);
-    const auto chosen = services.dialogs.open_file(removals_title, text_filter);
-    if (!chosen) return;
-    form_.chemin_fichier = *chosen;
-    const std::string list = files.read_file(*chosen);
-    const DictionaryTexts dico = read_dictionary(files, sorven_folder(form_));
-    const ParticipleResult result = correct_participles(dico, list, sorven_folder(form_));
-
-    backup_dictionary(files, sorven_folder(form_), stamp, dico);
-    files.write_file(dico_folder(form_) + "/SUPPRESSIONS_1.txt", result.suppressions_1);
-    write_dictionary(files, sorven_folder(form_), result.buckets);
-
-    ControlRef box = report_box(form_.window);
-    box.print(glued_times(heure_debut, services.clock));
-    box.print(format_whole(result.suppressions) + " suppressions.");
-    box.print(format_whole(result.simplifications) + " simplifications.");
-    box.show();
+    rewrite_from_chosen_file(removals_title, [this](const DictionaryTexts& dico, const std::string& list, const std::string&) {
+        ParticipleResult r = correct_participles(dico, list, sorven_folder(form_));
+        return DictionaryRewrite{std::move(r.buckets), {{"SUPPRESSIONS_1.txt", std::move(r.suppressions_1)}},
+                                 {format_whole(r.suppressions) + " suppressions.",
+                                  format_whole(r.simplifications) + " simplifications."},
+                                 {}};
+    });
 }
 
 void DictionaryUpkeep::smn_std_Click() {
@@ -235,9 +217,7 @@ void DictionaryUpkeep::smn_cdc_Click() {
 
     const std::string folder = form_.dossier_liste + "/DICOMP_CORPUS";
     if (files.folder_exists(folder)) {
-        std::string backup = folder + "_" + HORODATAGE(services.clock);
-        const std::string stamped = backup;
-        for (int n = 2; files.folder_exists(backup); ++n) backup = stamped + "_" + std::to_string(n);
+        const std::string backup = unused_folder(files, folder + "_" + HORODATAGE(services.clock));
         const CompoundHalfTexts amb = read_compound_half(files, folder + "/amb");
         const CompoundHalfTexts namb = read_compound_half(files, folder + "/namb");
         files.create_folder(backup + "/amb");
@@ -293,8 +273,11 @@ void DictionaryUpkeep::smn_pcan_Click() {
     const CompoundHalfTexts amb = read_compound_half(files, comp + "/amb");
     const AmbiguousRemovalResult result = remove_ambiguous_lines(amb, ambigus);
 
-    make_compound_backup_folders(files, comp);
-    write_compound_half(files, comp + "/svg/amb", amb);
+    // dico/comp/svg/amb holds the state before the last integration or deletion: this command keeps its
+    // own backup beside it, in a folder that no backup holds yet.
+    const std::string backup = unused_folder(files, comp + "/svg/amb_" + HORODATAGE(services.clock));
+    files.create_folder(backup);
+    write_compound_half(files, backup, amb);
     files.write_file(comp + "/CONTROLE.txt", result.controle);
     write_compound_half(files, comp + "/amb", result.buckets);
     services.dialogs.message("Terminé"_w);

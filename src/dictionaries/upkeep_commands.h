@@ -7,7 +7,14 @@
 // them and every bucket before it writes anything, then backs the dictionary up into a folder of its
 // own (never over an earlier backup) before it rewrites the first bucket.
 
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "dictionaries/compound_dictionary.h"
+#include "dictionaries/dictionary_backup.h"
 
 namespace vd {
 
@@ -40,7 +47,8 @@ public:
     void smn_cdc_Click();
     // "Suppression de lignes" of one compound half.
     void smn_supcomp_Click();
-    // "Passer de comp amb à nomb": the lines of AMBIGUS.txt leave amb.
+    // "Passer de comp amb à nomb": the lines of AMBIGUS.txt leave amb, kept first in
+    // dico/comp/svg/amb_<stamp>.
     void smn_pcan_Click();
     // "Composants": utilitaires/COMPOSANTS.txt, lower-cased.
     void smn_cps_Click();
@@ -51,6 +59,23 @@ public:
     void smn_extrafo_Click();
 
 private:
+    // What a rewrite of the simple-form dictionary from a chosen file gives: the new buckets, the logs
+    // it writes into dico (file name and text), and its report: lines printed in Picture4 under the
+    // start and end times, or a message when `message` is not empty.
+    struct DictionaryRewrite {
+        DictionaryTexts buckets;
+        std::vector<std::pair<std::string_view, std::string>> logs;
+        std::vector<std::string> report;
+        std::string message;
+    };
+    using RewriteFromFile =
+        std::function<DictionaryRewrite(const DictionaryTexts& dico, const std::string& input, const std::string& path)>;
+
+    // Lets the user choose the input file in the dialog titled `title`, reads it and the dictionary,
+    // computes the rewrite (which checks everything before a write), backs the dictionary up, writes the
+    // logs and the new buckets, and reports. False when the dialog was cancelled (nothing done).
+    bool rewrite_from_chosen_file(std::string_view title, const RewriteFromFile& rewrite);
+
     Form2Members& form_;
     CompoundTables& composes_;
 };

@@ -5,8 +5,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "dictionaries/dictionary_lines.h"
 #include "dictionaries/simple_form_dictionary.h"
-#include "platform/failure.h"
 #include "platform/files.h"
 
 namespace vd {
@@ -33,19 +33,13 @@ DictionaryTexts texts_of(const SimpleFormDictionary& table) {
     return texts;
 }
 
-void log_line(std::string& log, std::string_view line) {
-    log += line;
-    log += "\r\n";
-}
-
 }  // namespace
 
 ReadyLinesResult integrate_ready_lines(const DictionaryTexts& dico, std::string_view input, std::string_view input_name) {
     std::vector<std::string_view> lines;
     split_lines(input, lines);
     for (std::size_t i = 0; i < lines.size(); ++i)
-        if (!lines[i].empty() && lines[i].find(',') == std::string_view::npos)
-            throw Failure("ligne sans virgule", std::string(input_name), static_cast<long>(i + 1));
+        if (!lines[i].empty()) checked_dictionary_line(lines[i], input_name, static_cast<long>(i + 1));
 
     SimpleFormDictionary table;
     load_all_lines(dico, table);
@@ -70,7 +64,7 @@ ReadyLinesResult integrate_ready_lines(const DictionaryTexts& dico, std::string_
             refused = it != sorted.end() && std::string_view(*it).starts_with(forme);
         }
         if (refused) {
-            log_line(result.lignes_refusees, line);
+            append_line(result.lignes_refusees, line);
             continue;
         }
         ++result.ajouts;
@@ -90,6 +84,7 @@ struct FormChains {
         std::vector<std::string_view> lines;
         std::vector<std::uint32_t> next;  // next line of the same form, or none
         std::unordered_map<std::string_view, std::pair<std::uint32_t, std::uint32_t>> first_last;
+        std::unordered_set<std::string_view> added;  // the lines taken from the second dictionary
     };
     static constexpr std::uint32_t none = UINT32_MAX;
     std::vector<Bucket> buckets = std::vector<Bucket>(nb_dictionary_buckets);
@@ -111,14 +106,10 @@ struct FormChains {
 
 SecondDictionaryResult merge_second_dictionary(const DictionaryTexts& dico, const DictionaryTexts& second,
                                                std::string_view second_folder) {
-    std::vector<std::string_view> lines;
-    for_each_dictionary_bucket([&](const BucketKey& key) {
-        split_lines(second.at(bucket_index(key)), lines);
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            if (!lines[i].empty() && lines[i].find(',') == std::string_view::npos)
-                throw Failure("ligne sans virgule", bucket_path(second_folder, key), static_cast<long>(i + 1));
-    });
+    // Every line of the second dictionary is checked before the merge starts.
+    for_each_dictionary_line(second, second_folder, [](const DictionaryBucketLine&) {});
 
+    std::vector<std::string_view> lines;
     FormChains table;
     for_each_dictionary_bucket([&](const BucketKey& key) {
         FormChains::Bucket& b = table.buckets[bucket_index(key)];
@@ -137,18 +128,21 @@ SecondDictionaryResult merge_second_dictionary(const DictionaryTexts& dico, cons
             const std::string_view forme = form_before_comma(line);
             const BucketKey key = CLE_ALPHA_LONGUEUR(forme);
             if (!has_bucket_file(key)) {
-                log_line(result.complement_pbs, line);
+                append_line(result.complement_pbs, line);
                 continue;
             }
             FormChains::Bucket& b = table.buckets[bucket_index(key)];
             const auto it = b.first_last.find(forme);
             if (it == b.first_last.end()) {
+                // An added line does not make its form present: every line of the second dictionary
+                // for a form new to the first is added, a line repeated there once.
+                if (!b.added.insert(line).second) continue;
                 ++result.ajouts;
-                table.append(b, line);
+                b.lines.push_back(line);
                 continue;
             }
             for (std::uint32_t at = it->second.first; at != FormChains::none; at = b.next[at])
-                if (b.lines[at] != line) log_line(result.complement_pbs, line);
+                if (b.lines[at] != line) append_line(result.complement_pbs, line);
         }
     });
     result.buckets.reserve(nb_dictionary_buckets);
@@ -185,10 +179,10 @@ LineRemovalResult remove_listed_lines(const DictionaryTexts& dico, std::string_v
         for (std::string_view line : lines) {
             if (line.empty()) continue;
             if (listed.contains(line)) {
-                log_line(result.suppressions, line);
+                append_line(result.suppressions, line);
                 ++result.suppressions_faites;
             } else {
-                log_line(kept, line);
+                append_line(kept, line);
             }
         }
         result.buckets.push_back(std::move(kept));

@@ -33,8 +33,9 @@ struct SecondDictionaryResult {
 };
 
 // Merges the lines of `second` (the buckets of another dictionary, read from `second_folder`): a line
-// whose form no line holds yet is appended to its bucket and makes its form present; otherwise it is
-// logged once for each line of its form that differs from it. A line whose form no bucket file can hold
+// whose form no line of `dico` holds is appended to its bucket (so every line of a new form is added,
+// a line repeated in `second` once); otherwise it is logged once for each line of its form that
+// differs from it. A line whose form no bucket file can hold
 // is logged. Empty lines of `second` are passed over; those of `dico` stay in place. A line of `second`
 // without "," throws vd::Failure naming its file and line.
 SecondDictionaryResult merge_second_dictionary(const DictionaryTexts& dico, const DictionaryTexts& second,

@@ -183,6 +183,16 @@ struct FolderStamp {
 
 namespace {
 
+// The component of `path` that starts at `pos`, up to the next separator; `pos` moves past that
+// separator.
+std::string_view next_component(std::string_view path, std::size_t& pos) {
+    std::size_t end = pos;
+    while (end < path.size() && !is_separator(path[end])) ++end;
+    const std::string_view component = path.substr(pos, end - pos);
+    pos = end + 1;
+    return component;
+}
+
 bool entry_exists(const fs::path& p) {
     struct stat st;
     return ::lstat(p.c_str(), &st) == 0;
@@ -338,6 +348,33 @@ std::optional<fs::path> FileSystem::resolve(std::string_view path) const {
         if (ec) return std::nullopt;
     }
 
+    // Most paths name an entry spelt as on disk, or a new entry of a folder spelt so: one or two
+    // look-ups settle them, where the walk below costs one per component. Whatever exists under the
+    // exact spelling is what the walk would find, as it tries that spelling first at every level.
+    {
+        fs::path exact = root;
+        std::string_view last;
+        bool plain = true;
+        for (std::size_t p = pos; p < path.size();) {
+            const std::string_view component = next_component(path, p);
+            if (component.empty() || component == ".") continue;
+            if (component == "..") {
+                plain = false;
+                break;
+            }
+            exact /= to_utf8(component);
+            last = component;
+        }
+        if (plain && !last.empty()) {
+            if (entry_exists(exact)) return exact;
+            fs::path parent = exact.parent_path();
+            if (entry_exists(parent)) {
+                if (auto found = cache_->find(parent, last)) return parent / *found;
+                return exact;
+            }
+        }
+    }
+
     // Each level records whether it exists, so that ".." comes back to a state known to exist and
     // a new component below a missing one is not looked for on disk.
     struct Level {
@@ -347,10 +384,7 @@ std::optional<fs::path> FileSystem::resolve(std::string_view path) const {
     std::vector<Level> levels{{root, entry_exists(root)}};
     std::string native;
     while (pos < path.size()) {
-        std::size_t end = pos;
-        while (end < path.size() && !is_separator(path[end])) ++end;
-        const std::string_view component = path.substr(pos, end - pos);
-        pos = end + 1;
+        const std::string_view component = next_component(path, pos);
         if (component.empty() || component == ".") continue;
         if (component == "..") {
             if (levels.size() > 1) levels.pop_back();  // never above the drive's folder or "/"
@@ -590,12 +624,11 @@ fs::path FileSystem::write_temporary(const fs::path& folder, std::string_view pa
     return temporary;
 }
 
-void FileSystem::put_in_place(const fs::path& temporary, const fs::path& target, std::string_view path,
-                              const std::optional<FolderStamp>& before) const {
-    const bool existed = entry_exists(target);
+void FileSystem::rename_over(const fs::path& temporary, const fs::path& target, bool existed,
+                             std::string_view path) const {
     // A file written over keeps its permissions.
     struct stat old;
-    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::chmod(temporary.c_str(), old.st_mode & 07777);
+    if (existed && ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::chmod(temporary.c_str(), old.st_mode & 07777);
     try {
         if (before_rename_) before_rename_(temporary);
     } catch (...) {
@@ -607,6 +640,12 @@ void FileSystem::put_in_place(const fs::path& temporary, const fs::path& target,
         ::unlink(temporary.c_str());
         throw Failure(write_failure(error), string_of(path));
     }
+}
+
+void FileSystem::put_in_place(const fs::path& temporary, const fs::path& target, std::string_view path,
+                              const std::optional<FolderStamp>& before) const {
+    const bool existed = entry_exists(target);
+    rename_over(temporary, target, existed, path);
     cache_->note_change(target.parent_path(), before, target.filename().native(),
                         existed ? FolderCache::Change::rewritten : FolderCache::Change::created);
 }
@@ -724,6 +763,73 @@ bool FolderReader::read(std::string_view name, std::string& bytes) const {
     if (!files_->file_exists(path)) return false;
     files_->read_file_into(path, bytes);
     return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The files of one folder
+
+// Folded Windows-1252 name -> the name on disk, chosen as the resolver chooses (FolderCache::add).
+struct FolderFiles::Names {
+    std::unordered_map<std::string, FileSystem::FolderCache::Entry> entries;
+};
+
+FolderFiles::FolderFiles(const FileSystem& files, fs::path folder, std::string path, std::shared_ptr<Names> names)
+    : files_(&files), folder_(std::move(folder)), path_(std::move(path)), names_(std::move(names)) {}
+
+FolderFiles FileSystem::folder_files(std::string_view folder) const {
+    const auto p = resolve(folder);
+    struct stat st;
+    if (!p || ::stat(p->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) throw Failure("dossier absent", string_of(folder));
+    sweep_once(*p);
+    auto names = std::make_shared<FolderFiles::Names>();
+    FolderCache::Index index;
+    DIR* dir = ::opendir(p->c_str());
+    if (!dir) throw Failure("lecture impossible", string_of(folder));
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view native = e->d_name;
+        if (native != "." && native != "..") FolderCache::add(index, native);
+    }
+    ::closedir(dir);
+    names->entries = std::move(index.entries);
+    return FolderFiles(*this, *p, string_of(folder), std::move(names));
+}
+
+bool FolderFiles::exists(std::string_view name) const { return names_->entries.contains(folded(name)); }
+
+std::string FolderFiles::native_name(std::string_view name, bool& existed) {
+    auto [it, inserted] = names_->entries.try_emplace(folded(name));
+    existed = !inserted;
+    if (inserted) {
+        it->second.native = to_utf8(name);
+        it->second.name = name;
+        it->second.count = 1;
+    }
+    return it->second.native;
+}
+
+std::string FolderFiles::path_of(std::string_view name) const {
+    std::string path = path_;
+    path += '/';
+    path += name;
+    return path;
+}
+
+void FolderFiles::write(std::string_view name, std::string_view bytes) {
+    bool existed = false;
+    const fs::path target = folder_ / native_name(name, existed);
+    const std::string path = path_of(name);
+    files_->rename_over(files_->write_temporary(folder_, path, bytes), target, existed, path);
+}
+
+void FolderFiles::append(std::string_view name, std::string_view bytes) {
+    bool existed = false;
+    const fs::path target = folder_ / native_name(name, existed);
+    FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
+    if (fd.get() < 0) throw Failure(write_failure(errno), path_of(name));
+    const bool written = write_all(fd.get(), bytes);
+    const int write_error = errno;
+    const bool closed = fd.close();
+    if (!closed || !written) throw Failure(write_failure(written ? errno : write_error), path_of(name));
 }
 
 void FileSystem::rename_folder(std::string_view from, std::string_view to) const {

@@ -89,6 +89,34 @@ private:
     std::string path_;  // as the caller spelled it
 };
 
+// Writes whole files into, and appends to files of, one existing folder that nothing else changes
+// meanwhile (an import filling its output folders). The folder is resolved and read once: a name is
+// matched without regard to case against what the folder held then and the files made since, so
+// that a write costs the system calls of the write alone. A whole write goes through a temporary file
+// renamed over the target and keeps the permissions of the file it replaces, as FileSystem::write_file
+// does; an append appends. Names are one path component, Windows-1252.
+class FolderFiles {
+public:
+    // Whether the folder holds the file `name`, without regard to case.
+    bool exists(std::string_view name) const;
+    // Throw Failure naming the file.
+    void write(std::string_view name, std::string_view bytes);
+    void append(std::string_view name, std::string_view bytes);
+
+private:
+    friend class FileSystem;
+    struct Names;
+    FolderFiles(const FileSystem& files, std::filesystem::path folder, std::string path, std::shared_ptr<Names> names);
+    // The name on disk that `name` designates (its own spelling for a new file, then recorded).
+    std::string native_name(std::string_view name, bool& existed);
+    std::string path_of(std::string_view name) const;
+
+    const FileSystem* files_;
+    std::filesystem::path folder_;
+    std::string path_;  // as the caller spelled it, for failures
+    std::shared_ptr<Names> names_;
+};
+
 // A folder's identity and modification time, as the resolver's cache compares them.
 struct FolderStamp;
 
@@ -133,6 +161,9 @@ public:
     // A reader of the files of the existing folder `folder` (see FolderReader); nothing when the
     // folder does not exist. The reader refers to this FileSystem, which must outlive it.
     std::optional<FolderReader> folder_reader(std::string_view folder) const;
+    // The files of the existing folder `folder` (see FolderFiles). Throws Failure when the folder does
+    // not exist.
+    FolderFiles folder_files(std::string_view folder) const;
     // Renames the folder `from` to `to`, which must not exist (the new name keeps the writer's spelling).
     void rename_folder(std::string_view from, std::string_view to) const;
     // Renames the file `from` over `to`, replacing what had that name (whose permissions it keeps): in
@@ -154,6 +185,7 @@ public:
 
 private:
     friend class FileStaging;
+    friend class FolderFiles;
     // Folded names of the folders the resolver has searched, kept while a folder does not change, so
     // that a folder of many thousand entries is not read again for every name looked up in it.
     struct FolderCache;
@@ -171,6 +203,10 @@ private:
     // before this write changed anything in it. The temporary file is gone afterwards, whatever happens.
     void put_in_place(const std::filesystem::path& temporary, const std::filesystem::path& target,
                       std::string_view path, const std::optional<FolderStamp>& before) const;
+    // Gives the complete file `temporary` the name `target`, with the permissions of the regular file
+    // `target` names when `existed`. The temporary file is gone afterwards, whatever happens.
+    void rename_over(const std::filesystem::path& temporary, const std::filesystem::path& target, bool existed,
+                     std::string_view path) const;
 
     DriveTable drives_;
     BeforeRename before_rename_;

@@ -37,6 +37,12 @@ void append_from_utf8(std::string& out, std::string_view utf8) {
     out.reserve(out.size() + utf8.size());
     std::size_t pos = 0;
     while (pos < utf8.size()) {
+        // Runs of ASCII, most of a French text, are the same in both sets: copied whole.
+        std::size_t run = pos;
+        while (run < utf8.size() && static_cast<unsigned char>(utf8[run]) < 0x80) ++run;
+        out.append(utf8.data() + pos, run - pos);
+        pos = run;
+        if (pos == utf8.size()) break;
         if (const auto ch = decode_utf8(utf8, pos)) {
             const auto byte = from_unicode(ch->code);
             out.push_back(byte ? static_cast<char>(*byte) : '?');

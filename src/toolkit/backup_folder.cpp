@@ -5,6 +5,16 @@
 
 namespace vd {
 
+std::string unused_folder(const FileSystem& files, std::string_view path) {
+    std::string chosen(path);
+    for (int n = 2; files.folder_exists(chosen); ++n) {
+        chosen = path;
+        chosen += '_';
+        chosen += std::to_string(n);
+    }
+    return chosen;
+}
+
 std::string prepare_backup_folder(const FileSystem& files, std::string_view folder,
                                   const std::vector<std::string>& tab_liste, const Clock& clock) {
     std::string chosen(folder);
@@ -16,12 +26,7 @@ std::string prepare_backup_folder(const FileSystem& files, std::string_view fold
                 break;
             }
     }
-    if (taken) {
-        const std::string stamped = chosen + "/" + HORODATAGE(clock);
-        chosen = stamped;
-        // Two runs within one second keep apart too.
-        for (int n = 2; files.folder_exists(chosen); ++n) chosen = stamped + "_" + std::to_string(n);
-    }
+    if (taken) chosen = unused_folder(files, chosen + "/" + HORODATAGE(clock));
     files.create_folder(chosen);
     return chosen;
 }

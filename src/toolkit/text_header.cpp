@@ -4,6 +4,42 @@
 
 namespace vd {
 
+namespace {
+
+template <bool (*breaks)(char) noexcept>
+void append_clean(std::string& out, std::string_view text) {
+    for (const char c : text) out += breaks(c) ? '_' : c;
+}
+
+}  // namespace
+
+void append_header_name(std::string& out, std::string_view name) { append_clean<breaks_header_name>(out, name); }
+
+void append_header_value(std::string& out, std::string_view value) { append_clean<breaks_header_value>(out, value); }
+
+void clean_header_value(std::string& value) {
+    for (char& c : value)
+        if (breaks_header_value(c)) c = '_';
+}
+
+void add_header_words(std::string& out, std::string_view words) {
+    out += ' ';
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = std::min(words.find(' ', start), words.size());
+        const std::string_view word = words.substr(start, end - start);
+        const std::size_t equals = word.find('=');
+        append_header_name(out, word.substr(0, equals));
+        if (equals != std::string_view::npos) {
+            out += '=';
+            append_header_value(out, word.substr(equals + 1));
+        }
+        if (end == words.size()) break;
+        out += ' ';
+        start = end + 1;
+    }
+}
+
 void read_header_attributes(std::string_view line, std::vector<HeaderAttribute>& out) {
     out.clear();
     if (!line.starts_with(text_header_opening)) return;

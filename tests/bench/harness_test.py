@@ -114,9 +114,20 @@ class GoldTest(unittest.TestCase):
         ]
         ma = gold.GoldToken("ma", ("son",), ("DET",))
         la = gold.GoldToken("la", ("le",), ("DET",))
+        elle_meme = gold.GoldToken("elle-même", ("lui-même",), ("PRON",))
+        quel = gold.GoldToken("quel", ("quel",), ("ADJ",))
+        foreign = gold.GoldToken("Crises", ("Crises",), ("X",))
+        crisis = gold.GoldToken("Crises", ("Crisis",), ("X",))
+        auxquels = gold.GoldToken("auxquels", ("à", "lequel"), ("ADP", "PRON"))
         rows += [
             ("every possessive is son in the gold", "mon_D", "fs", ma, (True, True)),
             ("an article under its own form is no convention of the gold", "la_D", "fs", la, (False, False)),
+            ("a strong pronoun with même under its masculine", "elle-même_P", "", elle_meme, (True, True)),
+            ("an inflected contraction under its masculine singular", "auquel_P", "", auxquels, (True, True)),
+            ("a contraction under another word", "lequel_D", "", auxquels, (True, False)),
+            ("an interrogative adjective of the gold is a determiner", "quel_D", "ms", quel, (True, True)),
+            ("a foreign word that the gold leaves unlemmatised", "crise_SF", "p", foreign, (True, True)),
+            ("a foreign word lemmatised by the gold", "crise_SF", "p", crisis, (False, False)),
         ]
         for name, value, x, token, expected in rows:
             with self.subTest(name):

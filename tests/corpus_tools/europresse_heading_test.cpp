@@ -28,6 +28,8 @@ TEST(EuropresseHeading, JournalAndDateValues) {
         {"empty lines", "", "", "Avant", "", true, true},
         {"date line without comma", "Le Soir", "mercredi 16 mai 2012", "Le_Soir", "", false, true},
         {"three words", "Le Soir", "x, 16 mai 2012", "Le_Soir", "_0mai", false, true},
+        {"signs a header cannot hold", "Le>Soir <X=1>", "x, lundi 1 mars 2010", "Le_Soir__X_1_", "2010_03_01", false,
+         false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

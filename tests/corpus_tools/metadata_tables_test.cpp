@@ -29,4 +29,5 @@ TEST(MetadataTables, HeaderCarriesTheRowsOwnFieldsUpToSeven) {
               "<VRDN_ATTR DATE=1850 PAGE=2 N\xB0IMAGE=12/13 TAILLE_P= POSITION=haut RUBRIQUE=NR SIGNATURE=Dupont >");
     EXPECT_EQ(article_header(Fields{"1850", "2"}), "<VRDN_ATTR DATE=1850 PAGE=2 >");
     EXPECT_EQ(article_header(Fields{""}), "<VRDN_ATTR DATE= >");
+    EXPECT_EQ(article_header(Fields{"<1850>", "a=b"}), "<VRDN_ATTR DATE=_1850_ PAGE=a_b >");
 }

@@ -58,6 +58,8 @@ TEST(KeyValueImport, OddLinesFollowTheLayoutRules) {
          "Source : x\nDate : 3 brumaire 8\nTexte-article :\n", "<VRDN_ATTR Date=08_brumaire_03 >\r\n"},
         {"a line opening with a colon has an empty key", "Source : x\n: abc\nTexte-article :\n",
          "<VRDN_ATTR =abc >\r\n"},
+        {"signs a header cannot hold", "Source : x\n<a b> : c=d >e\nTexte-article :\n",
+         "<VRDN_ATTR _a_b_=c_d__e >\r\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -99,6 +101,13 @@ TEST(TeiDebates, EachDebateGivesATextPerUtteranceWithItsHeader) {
                                   "Non.</u> </text></TEI> \r\n"));
     EXPECT_EQ(files[1], from_utf8("<VRDN_ATTR DATE=1988 THEME=Santé LOCUTEUR=JONES parti=REP >\r\n"
                                   "Oui</u></TEI> </teiCorpus> \r\n"));
+}
+
+TEST(TeiDebates, HeaderValuesLoseWhatAHeaderCannotHold) {
+    const std::vector<std::string> files = import_tei_debates(
+        "<TEI><title>1990</title><argument><p>Th=x</p></argument><u who=\"A=B>C\">Oui</u></TEI>", "x.xml", speakers);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0], "<VRDN_ATTR DATE=1990 THEME=Th_x LOCUTEUR=A_B_C parti=MEDIA >\r\nOui</u></TEI> \r\n");
 }
 
 TEST(TeiDebates, AUtf8SourceIsConvertedAndBadInputsNameTheirPlace) {
@@ -196,6 +205,10 @@ TEST(PagedText, NotesAreGatheredInOrderAndParagraphsJoined) {
               "<NOTE NUM=1>note un </NOTE>\r\n<NOTE NUM=2>note deux </NOTE>\r\n<NOTE NUM=3> </NOTE>\r\n\r\n");
     EXPECT_EQ(normal.lines_read, 11);
     EXPECT_EQ(normalise_noted_text("a\nb\n").bytes, "a b \r\n");
+}
+
+TEST(PagedText, TagContentsLoseWhatAHeaderCannotHold) {
+    EXPECT_EQ(convert_fixed_corpus("<rg1 n=a=b <c>\r\n<pb x=\"1\">\r\n"), "<VRDN_ATTR rg1 n=a_b _c  pb x=\"1\"  >\r\n");
 }
 
 TEST(PagedText, PageBreaksBecomeHeadersWithTheSectionsInForce) {

@@ -165,10 +165,13 @@ TEST_F(UpkeepCommands, AmbiguousLinesLeaveAmbWithACopyOfItAndAControlFile) {
     EXPECT_EQ(tree(), before);
     EXPECT_EQ(dialogs_.messages().back(), "Erreur : fichier absent (fichier c:/KELMORAN/kelmo_res/dico/comp/AMBIGUS.txt)");
 
+    // The backup of an earlier deletion in svg/amb stays; this command keeps amb beside it.
+    put(res("dico/comp/svg/amb/2a.txt"), "avant la suppression,.R\r\n");
     put(res("dico/comp/AMBIGUS.txt"), "au cas,.R\r\n");
     menu("smn_pcan");
     EXPECT_EQ(read(res("dico/comp/amb/2a.txt")), "a priori,.R");
-    EXPECT_EQ(read(res("dico/comp/svg/amb/2a.txt")), "a priori,.R\r\nau cas,.R\r\n");
+    EXPECT_EQ(read(res("dico/comp/svg/amb/2a.txt")), "avant la suppression,.R\r\n");
+    EXPECT_EQ(read(res("dico/comp/svg/amb_" + stamp + "/2a.txt")), "a priori,.R\r\nau cas,.R\r\n");
     EXPECT_EQ(read(res("dico/comp/CONTROLE.txt")), "au cas,.R\r\n");
     EXPECT_EQ(dialogs_.messages().back(), std::string("Terminé"_w));
 }
@@ -215,7 +218,8 @@ TEST_F(UpkeepCommands, ReportsAndExtractionsWriteTheirFilesIntoDico) {
     EXPECT_EQ(report_lines(), (std::vector<std::string>{"3 formes.", "3 lemmes."}));
 
     menu("smn_exlf");
-    EXPECT_EQ(read(res("dico/EXTRAIT_" + stamp + ".txt")), "cent_B\tcent\r\nchat_SM\tchat/chats\r\n");
+    // The first analysis of cent has no inflection code: its category runs on to the ":" of the next.
+    EXPECT_EQ(read(res("dico/EXTRAIT_" + stamp + ".txt")), "chat_SM\tchat/chats\r\ncent_B/.SM\tcent\r\n");
     menu("smn_catamb");
     EXPECT_EQ(read(res("dico/CATAMB_" + stamp + ".txt")), "cent_B#cent\r\n");
     EXPECT_EQ(report_lines().back(), std::string("Terminé en 1 secondes"_w));

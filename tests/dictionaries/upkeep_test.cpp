@@ -118,15 +118,17 @@ TEST(ReadyLines, LineWithoutCommaStopsBeforeAnything) {
 
 // --- Second dictionary
 
-TEST(SecondDictionary, AddsNewFormsOnceAndLogsEveryDifferingLine) {
+TEST(SecondDictionary, AddsEveryLineOfANewFormAndLogsEveryDifferingLine) {
     const DictionaryTexts before = dico({{"4c", "chat,.SM:s\r\nchou,.SM:s\r\nchou,.SM:p\r\n\r\n"}});
     const DictionaryTexts second = dico({{"4c", "chat,.SM:s\r\nchou,.SF:s\r\nchez,.P\r\nchez,.P\r\nchez,.R\r\n"},
                                          {"2a", "1a,.J\r\n"}});
     const SecondDictionaryResult r = merge_second_dictionary(before, second, "sorven_2");
-    EXPECT_EQ(filled(r.buckets), (Buckets{{"4c", "chat,.SM:s\r\nchou,.SM:s\r\nchou,.SM:p\r\n\r\nchez,.P\r\n"}}));
-    // chou differs from both lines of its form; the second chez,.P is dropped, chez,.R logged.
-    EXPECT_EQ(r.complement_pbs, "1a,.J\r\nchou,.SF:s\r\nchou,.SF:s\r\nchez,.R\r\n");
-    EXPECT_EQ(r.ajouts, 1);
+    // Both lines of the new form chez are added, its repeated line once; chou differs from both lines
+    // of its form.
+    EXPECT_EQ(filled(r.buckets),
+              (Buckets{{"4c", "chat,.SM:s\r\nchou,.SM:s\r\nchou,.SM:p\r\n\r\nchez,.P\r\nchez,.R\r\n"}}));
+    EXPECT_EQ(r.complement_pbs, "1a,.J\r\nchou,.SF:s\r\nchou,.SF:s\r\n");
+    EXPECT_EQ(r.ajouts, 2);
 }
 
 // --- Listed lines
@@ -277,8 +279,10 @@ TEST(Extractions, LemmasAndFormsJoinTheFormsOfTheFirstAnalysis) {
                                     {"4v", "vite,.A/.J\r\n"},
                                     {"3a", "1er,.J\r\n"},
                                     {"15a", "anticonstitutionnels,11itutionnel.J:mp\r\n"}});
+    // Without an inflection code the category of the first analysis runs on to the next ":" or the end.
     EXPECT_EQ(lemmas_and_forms(d, "sorven"),
-              "vite_A\tvite\r\nchat_SM\tchat/chats\r\nanticonstitutionnel_J\tanticonstitutionnels\r\n");
+              "chat_SM\tchat/chats\r\nvite_A/.J\tvite\r\nanticonstitutionnel_J\tanticonstitutionnels\r\n");
+    EXPECT_EQ(lemmas_and_forms(dico({{"4v", "vite,.A/.J:xs\r\n"}}), "sorven"), "vite_A/.J\tvite\r\n");
     EXPECT_THROW(lemmas_and_forms(dico({{"4c", "chat,x.SM\r\n"}}), "sorven"), Failure);
 }
 

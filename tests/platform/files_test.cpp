@@ -131,6 +131,32 @@ TEST_F(FilesTest, InterruptedWholeWriteKeepsOldFileAndLeavesNoTemporary) {
     EXPECT_EQ(names_on_disk("Corpus"), std::vector<std::string>{"index.txt"});
 }
 
+TEST_F(FilesTest, FolderFilesMatchNamesWithoutRegardToCaseAndWriteWholeOrAppend) {
+    make_file("Corpus/Sortie/Un.TXT", "ancien");
+    make_file("Corpus/Sortie/Dup.txt", "a");
+    make_file("Corpus/Sortie/DUP.txt", "b");
+    FolderFiles out = files_->folder_files("d:/SORTIE");
+    EXPECT_TRUE(out.exists("un.txt"));
+    EXPECT_FALSE(out.exists("deux.txt"));
+    out.write("UN.txt", "nouveau");
+    out.append("Deux.txt", "a");
+    out.append("DEUX.TXT", "b");
+    out.append("dup.txt", "+");  // several matches: the first by codes, as the resolver takes
+    EXPECT_TRUE(out.exists("deux.txt"));
+    EXPECT_EQ(names_on_disk("Corpus/Sortie"), (std::vector<std::string>{"DUP.txt", "Deux.txt", "Dup.txt", "Un.TXT"}));
+    EXPECT_EQ(disk_content("Corpus/Sortie/Un.TXT"), "nouveau");
+    EXPECT_EQ(disk_content("Corpus/Sortie/Deux.txt"), "ab");
+    EXPECT_EQ(disk_content("Corpus/Sortie/DUP.txt"), "b+");
+    EXPECT_EQ(files_->read_file("d:/sortie/deux.TXT"), "ab");  // the resolver sees what the writer made
+
+    // A whole write stopped before its rename leaves the file as it was and no temporary file.
+    files_->set_before_rename([](const fs::path&) { throw Failure("disque plein"); });
+    EXPECT_THROW(out.write("un.txt", "perdu"), Failure);
+    EXPECT_EQ(disk_content("Corpus/Sortie/Un.TXT"), "nouveau");
+    EXPECT_EQ(names_on_disk("Corpus/Sortie").size(), 4u);
+    EXPECT_THROW(files_->folder_files("d:/absent"), Failure);
+}
+
 TEST_F(FilesTest, FailuresNameWhatFailedAndTheFile) {
     struct Row { std::string_view name; std::function<void()> action; std::string_view what; std::string_view file; };
     const Row rows[] = {

@@ -265,13 +265,16 @@ class LexiconChoices(unittest.TestCase):
 
     def test_nouns_under_their_own_lemma(self):
         lines = ["carrière,carrier,SFS", "plaines,plain,RFP", "gourmettes,gourmette,SFP",
-                 "joueuse,joueur,SFS", "nette,net,SFS", "nette,net,JFS", "droite,droit,RFS", "fieux,fieu,SMP"]
+                 "joueuse,joueur,SFS", "nette,net,SFS", "nette,net,JFS", "droite,droit,RFS", "fieux,fieu,SMP",
+                 "moyenne,moyen,RFS", "entraineur,entraîneur,SMS"]
         analyses = {"carrière": ({"carrière"}, set()), "plaines": ({"plaine"}, set()),
                     "gourmettes": ({"gourmet"}, set()), "joueuse": ({"joueur"}, {"joueur"}),
-                    "nette": ({"nette"}, set()), "droite": ({"droite"}, {"droit"}), "fieux": ({"fiel"}, set())}
-        drop, add = convert_lexicon.noun_lemma_lines(lines, lambda forms: analyses)
+                    "nette": ({"nette"}, set()), "droite": ({"droite"}, {"droit"}), "fieux": ({"fiel"}, set()),
+                    "moyenne": ({"moyenne"}, set()), "entraineur": ({"entraineur"}, set())}
+        drop, add = convert_lexicon.noun_lemma_lines(lines, lambda forms: analyses, {"moyen"})
         # gourmet and fiel are not the forms' own singular; joueur is the lexicon's lemma already; nette and
-        # droite are adjectives too.
+        # droite are adjectives too, and moyen an adjective listed first, which the analyser lacks here; the
+        # analyser's entraineur is the reformed spelling of the lemma.
         self.assertEqual(drop, {"carrière,carrier,SFS", "plaines,plain,RFP"})
         self.assertEqual(add, ["carrière,carrière,SFS", "plaines,plaine,SFP"])
 
@@ -284,18 +287,21 @@ class LexiconChoices(unittest.TestCase):
                    ("paraissait", "paraître", ":V3ei_____a:Iq:3s/M"), ("paraissait", "paraitre", ":V3ei_____a:Iq:3s/R"),
                    ("naitre", "naitre", ":V3_i_n__e_:Y/R"), ("km", "m", ":N:m:i;S/*"), ("i", "i", ":N:m:i/*"),
                    ("Los", "Los", ":A:e:i#C/*"), ("Costa", "Costa", ":A:e:i/*"), ("XIXe", "XIXe", ":A:e:s;é/*"),
-                   ("IIdes", "IIdes", ":A:f:p;é/*")]
+                   ("IIdes", "IIdes", ":A:f:p;é/*"), ("Eva", "Eva", ":M1:f:i/*"), ("Eric", "Eric", ":M1:m:i/*"),
+                   ("Éric", "Éric", ":M1:m:i/*"), ("Égypte", "Égypte", ":N:f:i#P/*")]
         for form, lemma, tags in entries:
             conv.add_entry(form, lemma, tags)
         conv.settle()
         conv.add_supplement("chiffres romains", convert_lexicon.roman_entries({"I"}))
         conv.finish()
         # The articles and the pronoun la under le, ses under son, cette under ce, celles under celui, as the
-        # dictionaries file them; the spelling with "oe" keeps the lemma œil.
+        # dictionaries file them; the spelling with "oe" keeps the lemma œil; a name keeps the plain E of its
+        # spelling, and one spelt both ways (Eric, Éric) is one reading.
         self.assertEqual(conv.lines, ["celles,celui,P", "cette,ce,DFS", "costa,costa,N",
                                       "i,i,U", "iides,iides,JFP", "km,km,SMX", "la,le,DFS", "la,le,P", "los,los,N",
                                       "naitre,naitre,VF", "oeil,œil,SMS", "paraissait,paraître,V32", "ses,son,DXP",
-                                      "tous,tout,DMP", "une,un,DFS", "xixe,xixe,JXS", "œil,œil,SMS"])
+                                      "tous,tout,DMP", "une,un,DFS", "xixe,xixe,JXS", "égypte,égypte,N",
+                                      "éric,eric,N", "éva,eva,N", "œil,œil,SMS"])
 
 
     def test_proper_homographs_only_of_nouns(self):
@@ -310,26 +316,87 @@ class LexiconChoices(unittest.TestCase):
     def test_feminine_nouns_under_their_own_lemma(self):
         lines = ["actrice,acteur,SFS", "actrices,acteur,SFP", "acteur,acteur,SMS", "commune,commun,RFS",
                  "communes,commun,RFP", "amie,ami,RFS", "cathédrale,cathédrale,SFS", "cathédrale,cathédral,JFS",
-                 "souris,souris,SFX", "fois,foi,SFP", "foi,foi,SFS"]
+                 "souris,souris,SFX", "fois,foi,SFP", "foi,foi,SFS", "bonne,bon,RFS", "bonnes,bon,RFP",
+                 "maternelle,maternelle,SFS", "maternelle,maternel,JFS", "productrice,producteur,RFS",
+                 "productrices,producteur,RFP", "meilleure,meilleur,RFS", "boite,boîte,SFS"]
         analyses = {"commune": ({"commune"}, {"commun"}), "communes": ({"commune"}, {"commun"}),
-                    "amie": ({"ami"}, {"ami"}), "cathédrale": ({"cathédrale"}, set())}
+                    "amie": ({"ami"}, {"ami"}), "cathédrale": ({"cathédrale"}, set()),
+                    "bonne": ({"bonne"}, {"bon"}), "bonnes": ({"bonne"}, {"bon"}),
+                    "maternelle": ({"maternelle"}, {"maternel"})}
         drop, add, own = convert_lexicon.feminine_noun_lines(lines, lambda forms: {f: analyses[f] for f in forms
-                                                                                   if f in analyses})
+                                                                                   if f in analyses},
+                                                             {"bon", "maternel"})
         # A feminine noun always; a noun-adjective where the analyser has the noun as a word of its own (not
-        # amie, under ami); fois stays the plural of foi.
+        # amie, under ami), or where it is an agent noun in -trice (not meilleure), unless its adjective is
+        # listed first (bonne, maternelle); fois stays the plural of foi, and the reformed boite under its
+        # traditional spelling.
         self.assertEqual(drop, {"actrice,acteur,SFS", "actrices,acteur,SFP", "commune,commun,RFS",
-                                "communes,commun,RFP"})
+                                "communes,commun,RFP", "productrice,producteur,RFS",
+                                "productrices,producteur,RFP"})
         self.assertEqual(sorted(add), ["actrice,actrice,SFS", "actrices,actrice,SFP", "commune,commune,RFS",
-                                       "communes,commune,RFP"])
+                                       "communes,commune,RFP", "productrice,productrice,RFS",
+                                       "productrices,productrice,RFP"])
         self.assertEqual(own, {"commune", "communes", "cathédrale"})
 
+    def test_adjectives_that_are_also_nouns_become_noun_adjectives(self):
+        lines = ["long,long,JMS", "longs,long,JMP", "littoral,littoral,JMS", "vert,vert,JMS", "vert,vert,SMS",
+                 "mondial,mondial,JMS", "longue,long,JFS", "partenaires,partenaire,SWP", "connu,connu,SMS",
+                 "connu,connaître,VYMS", "jésuite,jésuite,SWS"]
+        analyses = {"long": ({"long"}, {"long"}), "longs": ({"long"}, {"long"}),
+                    "littoral": ({"littoral"}, {"littoral"}), "mondial": (set(), {"mondial"}),
+                    "longue": ({"longue"}, {"long"}), "partenaires": ({"partenaire"}, {"partenaire"}),
+                    "connu": ({"connu"}, {"connu"}), "jésuite": ({"jésuite"}, set())}
+        asked = []
+
+        def analyse(forms):
+            asked.extend(forms)
+            return {f: analyses[f] for f in forms if f in analyses}
+
+        drop, add = convert_lexicon.noun_adjective_lines(lines, analyse)
+        # The analyser's noun or adjective must have the line's own lemma (not la longue); mondial is no noun
+        # and jésuite no adjective there; vert, both already, and connu, a participle too, are not asked about.
+        self.assertEqual(drop, {"long,long,JMS", "longs,long,JMP", "littoral,littoral,JMS",
+                                "partenaires,partenaire,SWP"})
+        self.assertEqual(sorted(add), ["littoral,littoral,RMS", "long,long,RMS", "longs,long,RMP",
+                                       "partenaires,partenaire,RXP"])
+        self.assertFalse({"vert", "connu"} & set(asked))
+
+    def test_nouns_that_are_only_pronouns_for_the_analyser(self):
+        lines = ["uns,un,SMP", "unes,un,SFP", "autres,autre,RXP", "rien,rien,SMS", "rien,rien,P", "chat,chat,SMS"]
+        pronouns = {"uns": {"un"}, "unes": {"un"}, "rien": {"rien"}}
+        drop, add = convert_lexicon.pronoun_lines(lines, lambda forms: {f: pronouns[f] for f in forms
+                                                                        if f in pronouns})
+        # autres is a noun-adjective and rien a pronoun already: only the forms that are nouns alone change.
+        self.assertEqual(drop, {"uns,un,SMP", "unes,un,SFP"})
+        self.assertEqual(sorted(add), ["unes,un,P", "uns,un,P"])
+
+    def test_reformed_spellings_take_the_traditional_lemma(self):
+        reformed = {"abime,abime,SMS", "abime,abimer,V31", "entrainement,entrainement,SMS",
+                    "évènement,évènement,SMS", "ognon,ognon,SMS", "paraitre,paraitre,VF"}
+        lines = sorted(reformed) + ["abîme,abîme,SMS", "abîma,abîmer,V33", "entraînement,entraînement,SMS",
+                                    "événement,événement,SMS", "oignon,oignon,SMS", "paraitre,paraître,VF",
+                                    "abime,abime,JMS"]
+        counts = convert_lexicon.collections.Counter()
+        out = convert_lexicon.traditional_lemmas(lines, reformed, counts)
+        # ognon has no traditional spelling that differs by a mark; lines outside the reform stay as they are
+        # (the adjective abime).
+        self.assertEqual(out[:6], ["abime,abîme,SMS", "abime,abîmer,V31", "entrainement,entraînement,SMS",
+                                   "ognon,ognon,SMS", "paraitre,paraître,VF", "évènement,événement,SMS"])
+        self.assertEqual(out[6:], lines[6:])
+        self.assertEqual(sum(counts.values()), 5)
+
     def test_plurals_filed_under_themselves_take_their_singular(self):
-        lines = ["yeux,yeux,SMP", "œil,œil,SMS", "vacances,vacances,SFP", "cieux,cieux,SMP", "gens,gens,SMP"]
+        lines = ["yeux,yeux,SMP", "œil,œil,SMS", "vacances,vacances,SFP", "cieux,cieux,SMP", "gens,gens,SMP",
+                 "années-lumière,années-lumière,SFP", "année-lumière,année-lumière,SFS",
+                 "arrière-gardes,arrière-gardes,SFP", "arrière-garde,arrière-garde,SMS"]
         analyses = {"yeux": ({"œil"}, set()), "vacances": ({"vacance"}, set()), "cieux": ({"ciel"}, set()),
                     "gens": ({"gens"}, set())}
-        drop, add = convert_lexicon.irregular_plural_lines(lines, lambda forms: {f: analyses[f] for f in forms})
-        # The lexicon has no singular vacance or ciel here: only yeux moves.
-        self.assertEqual((drop, add), ({"yeux,yeux,SMP"}, ["yeux,œil,SMP"]))
+        drop, add = convert_lexicon.irregular_plural_lines(lines, lambda forms: {f: analyses[f] for f in forms
+                                                                                 if f in analyses})
+        # The lexicon has no singular vacance or ciel here: yeux moves, and a hyphenated plural that the
+        # analyser lacks to its singular of the same gender (not arrière-garde, masculine here).
+        self.assertEqual(drop, {"yeux,yeux,SMP", "années-lumière,années-lumière,SFP"})
+        self.assertEqual(sorted(add), ["années-lumière,année-lumière,SFP", "yeux,œil,SMP"])
 
     def test_rare_verbs_leave_the_nouns_they_share_forms_with(self):
         lines = ["chose,chose,SFS", "chose,choser,V31", "chosé,choser,VYMS", "chosé,chosé,JMS",
@@ -356,6 +423,11 @@ class LexiconChoices(unittest.TestCase):
         self.assertEqual(convert_lexicon.nouns_before_adjectives(
             ["cathédrale,cathédral,JFS", "cathédrale,cathédrale,SFS"]),
             ["cathédrale,cathédrale,SFS", "cathédrale,cathédral,JFS"])
+        # The noun-adjective of an adjective listed first comes second, after the noun seconde.
+        lines = ["seconde,second,RFS", "seconde,seconde,SFS", "seconde,seconder,V31"]
+        self.assertEqual(convert_lexicon.nouns_before_adjectives(lines), lines)
+        self.assertEqual(convert_lexicon.nouns_before_adjectives(lines, adjectives_first={"second"}),
+                         ["seconde,seconde,SFS", "seconde,second,RFS", "seconde,seconder,V31"])
 
 
 class CompoundConverter(unittest.TestCase):

@@ -48,6 +48,27 @@ TEST(TextHeader, WrittenAndReadBack) {
     }
 }
 
+TEST(TextHeader, WhatAHeaderCannotHoldBecomesAnUnderscore) {
+    // A name or value never holds "<", ">", "=" or a line end, a name no blank either: a source's
+    // `Le>Soir` would close the header, `<VRDN_ATTR` or `a=b` would read as other attributes.
+    struct Row {
+        std::string_view name, attribute_name, value, header;
+    };
+    const Row rows[] = {
+        {"signs of markup", "../../x>", "Le>Soir", "<VRDN_ATTR ../../x_=Le_Soir >"},
+        {"a header opening as a name", "<VRDN_ATTR", "a=b", "<VRDN_ATTR _VRDN_ATTR=a_b >"},
+        {"blanks: out of a name, kept in a value", "TYPE D ARTICLE", "Paris Nord", "<VRDN_ATTR TYPE_D_ARTICLE=Paris Nord >"},
+        {"line ends and a TAB", "A\tB", "x\r\ny", "<VRDN_ATTR A_B=x__y >"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(header_of({{row.attribute_name, row.value}}), row.header);
+    }
+    std::string words;
+    add_header_words(words, "rg1 a=b=c <x>  d");
+    EXPECT_EQ(words, " rg1 a=b_c _x_  d");
+}
+
 TEST(TextHeader, ValueWithABlankEndsThere) {
     const std::vector<std::pair<std::string_view, std::string_view>> expected = {{"LIEU", "Paris"}, {"Nord", ""}};
     EXPECT_EQ(read("<VRDN_ATTR LIEU=Paris Nord >"), expected);

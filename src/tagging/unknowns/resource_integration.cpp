@@ -57,6 +57,7 @@ std::int64_t INTEGRER_RESSOURCE(const FileSystem& files, std::string_view kelmo_
     std::string mot;
     for (const std::string& line : lines) {
         ++number;
+        if (line.empty()) continue;
         if (!rescor) {
             const BucketKey key = CLE_ALPHA_LONGUEUR(line);
             if (key.classe_lettre == 0) {
@@ -66,7 +67,6 @@ std::int64_t INTEGRER_RESSOURCE(const FileSystem& files, std::string_view kelmo_
             table.find_or_append(key, line, LexiconCount{1, ""});
             continue;
         }
-        if (line.empty()) continue;
         const std::size_t tab = line.find('\t');
         if (tab == std::string::npos) throw Failure("ligne sans tabulation", std::string(chosen_file), number);
         mot = line.substr(0, tab);

@@ -13,10 +13,10 @@ namespace vd {
 enum class CorrectionResource { incor, rescor };
 
 // Backs the live folder R/R up into R/R_<texte_horodatage> (when it exists), merges the lines of
-// `chosen_file` into it and rewrites its 300 bucket files. Returns the number of forms left out: a
-// key of letter class 0 or empty, a rescor line with an empty correction, or a second, different
-// correction of a wrong form (the stored one stays). A backup folder that exists already is never
-// written into: Failure.
+// `chosen_file` into it (its empty lines skipped) and rewrites its 300 bucket files. Returns the
+// number of forms left out: a key of letter class 0, a rescor line with an empty correction, or a
+// second, different correction of a wrong form (the stored one stays). A backup folder that exists
+// already is never written into: Failure.
 std::int64_t INTEGRER_RESSOURCE(const FileSystem& files, std::string_view kelmo_res, CorrectionResource resource,
                                 std::string_view chosen_file, std::string_view texte_horodatage);
 

@@ -108,6 +108,11 @@ TEST(SegmentLine, GoldenLines) {
         {"markup around an address", "<a href=\"mailto:x@y.fr\">x@y.fr</a>",
          "<a href=\"mailto:x@y.fr\"><M f=x@y.fr >x@y.fr</a>"},
         {"markup after an ellipsis", "Oui...<br>", "<M f=Oui >Oui<PC f=... l=S > ...<br>"},
+        // A "<" whose piece would hold another "<" before its ">" opens nothing: it stays in the text,
+        // so that no tag value holds a "<" (found by the segmenter fuzz target).
+        {"a second less-than before the greater-than", "x<b<i>y</i>", "<M f=x >x<<M f=b >b<i><M f=y >y</i>"},
+        {"markup holding a second less-than", "aujourdghui<M f=ujourdghui<M f=antF >",
+         "<M f=aujourdghui >aujourdghui<<M f=M >M <M f=f >f<M f== >=<M f=ujourdghui >ujourdghui<M f=antF >"},
         // Characters.
         {"OE spelt out", "Œuvre c÷ur sœur"_w, "<M f=OEuvre >OEuvre <M f=coeur >coeur <M f=soeur >soeur"},
         {"UTF-8 line", "Caf\xC3\xA9 cr\xC3\xA8me \xE2\x80\x99", "<M f=Café >Café <M f=crème >crème <PC f=’ l=Q > ’"_w},

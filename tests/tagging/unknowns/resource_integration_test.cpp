@@ -16,7 +16,9 @@ protected:
 };
 
 TEST_F(ResourceIntegrationTest, FirstIncorRunCreatesTheListWithoutBackup) {
-    write(disk("corpus/MANQUANTS/INCORRECTIONS.txt"), "ortografe\r\nOrtografe\r\northografe\r\nortografe\r\n3ans\r\n\xf9n\r\n");
+    // An empty line is no form: skipped, not counted among the forms left out.
+    write(disk("corpus/MANQUANTS/INCORRECTIONS.txt"),
+          "ortografe\r\nOrtografe\r\n\r\northografe\r\nortografe\r\n3ans\r\n\xf9n\r\n");
     EXPECT_EQ(INTEGRER_RESSOURCE(files(), res, CorrectionResource::incor, "d:/corpus/MANQUANTS/INCORRECTIONS.txt",
                                  "20240102_030405"),
               2);
