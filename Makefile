@@ -33,7 +33,8 @@ install-facmap: programs
 
 run: programs install-facmap
 	@if [ ! -d "$(KELMORAN)/kelmo_res" ]; then $(MAKE) --no-print-directory resources; fi
-	$(BUILD_DIR)/app/virdalon/virdalon
+	@if [ -z "$$GLIBC_TUNABLES" ]; then export GLIBC_TUNABLES=glibc.malloc.hugetlb=1 VIRDALON_HUGE_PAGES=1; fi; \
+	  exec $(BUILD_DIR)/app/virdalon/virdalon
 
 clean:
 	rm -rf $(BUILD_DIR)

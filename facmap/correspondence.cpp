@@ -1,7 +1,7 @@
 #include "facmap/correspondence.h"
 
-#include "facmap/large_memory.h"
 #include "facmap/parallel.h"
+#include "platform/large_memory.h"
 
 #include <Eigen/Eigenvalues>
 

@@ -2,9 +2,9 @@
 
 #include "facmap/command_line.h"
 #include "facmap/correspondence.h"
-#include "facmap/large_memory.h"
 #include "facmap/matrix_file.h"
 #include "facmap/result_files.h"
+#include "platform/large_memory.h"
 #include "platform/text.h"
 
 #include <cstdio>

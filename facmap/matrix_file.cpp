@@ -1,7 +1,7 @@
 #include "facmap/matrix_file.h"
 
-#include "facmap/large_memory.h"
 #include "facmap/parallel.h"
+#include "platform/large_memory.h"
 #include "platform/text.h"
 
 #include <array>

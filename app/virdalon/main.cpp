@@ -1,13 +1,13 @@
 // virdalon: the workbench on screen. The drive table is the user's (c = the home folder).
 
 #include "gui/desktop.h"
-#include "platform/process_start.h"
+#include "process_setup.h"
 
 #include <QApplication>
 
 
 int main(int argc, char** argv) {
-    vd::prepare_process(argv);
+    vd::prepare_process();
     QApplication qt(argc, argv);
     QApplication::setApplicationName(QStringLiteral("virdalon"));
     // The application ends only through its own end path, never because a window was hidden.

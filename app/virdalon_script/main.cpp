@@ -3,7 +3,7 @@
 // application), 1 when a line could not run, 2 when the script cannot be read.
 
 #include "platform/text.h"
-#include "platform/process_start.h"
+#include "process_setup.h"
 #include "script_lines.h"
 #include "script_runner.h"
 
@@ -13,7 +13,7 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    vd::prepare_process(argv);
+    vd::prepare_process();
     if (argc != 2) {
         std::cerr << "usage: virdalon-script SCRIPT\n";
         return 2;

@@ -52,14 +52,17 @@ def quote(word):
     return '"' + word.replace('"', '""') + '"'
 
 
-def script_text(home, corpus_drive_folder, corpus_name, command=None):
+def script_text(home, corpus_drive_folder, corpus_name, command=None, threads=None):
     """The script of one command. Drive c is `home` (which holds KELMORAN/kelmo_res), drive d the folder that
-    holds the corpus folder `corpus_name`. Without a command, the start-up alone."""
+    holds the corpus folder `corpus_name`. Without a command, the start-up alone. `threads`: the setting
+    fils_de_calcul (None: all the machine's cores)."""
     lines = [
         f"drive c {quote(str(home))}",
         f"drive d {quote(str(corpus_drive_folder))}",
-        "start",
     ]
+    if threads is not None:
+        lines.append(f"setting fils_de_calcul {threads}")
+    lines.append("start")
     list_file = 'd:/' + corpus_name + '/REPERTOIRE.txt'
     if command is not None and command.lines:
         lines += [line.replace("{list}", quote(list_file)) for line in command.lines]
@@ -73,13 +76,13 @@ def script_text(home, corpus_drive_folder, corpus_name, command=None):
     return "\n".join(lines) + "\n"
 
 
-def run_command(program, work, home, corpus_drive_folder, corpus_name, command=None):
+def run_command(program, work, home, corpus_drive_folder, corpus_name, command=None, threads=None):
     """Runs one command (or the start-up alone) under GNU time. Returns the Measure and the driver's output.
     Raises DriverError with the driver's error output when the script did not run to its end."""
     name = command.caption.strip("&").replace(" ", "_").replace("(", "").replace(")", "") if command else "demarrage"
     work = Path(work)
     script = work / f"{name}.vds"
-    script.write_text(script_text(home, corpus_drive_folder, corpus_name, command), encoding="utf-8")
+    script.write_text(script_text(home, corpus_drive_folder, corpus_name, command, threads), encoding="utf-8")
     out_path = work / f"{name}.out"
     err_path = work / f"{name}.err"
     measure = timing.run_timed([str(program), str(script)], cwd=work, stdout_path=out_path, stderr_path=err_path)

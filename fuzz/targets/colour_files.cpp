@@ -48,7 +48,7 @@ void specificities(std::string_view table, unsigned choice) {
     const float seuil = static_cast<float>(static_cast<int>(choice >> 4) - 4);
     ColourFile written;
     try {
-        written = SPECIF_COLORATION(table, "ECARTS.txt", labels, seuil);
+        written = specif_coloration(table, "ECARTS.txt", labels, seuil);
     } catch (const Failure&) {
         return;
     }
@@ -67,7 +67,7 @@ void zones(std::string_view angles, unsigned choice) {
     const int z2 = static_cast<int>(choice >> 5) * 30;
     std::string written;
     try {
-        written = ZONE_ANGULATION(angles, "ANGULATIONS_3.txt", pivot, z1, z2);
+        written = zone_angulation(angles, "ANGULATIONS_3.txt", pivot, z1, z2);
     } catch (const Failure&) {
         return;
     }

@@ -28,7 +28,7 @@ VD_FUZZ_ENTRY(europresse_import) {
     }
     EuropresseCounts counts;
     try {
-        counts = IMPORTER_EUROPRESSE(files, corpus, months, "240101_1200");
+        counts = importer_europresse(files, corpus, months, "240101_1200");
     } catch (const Failure&) {
         return 0;
     }

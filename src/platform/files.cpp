@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include "platform/failure.h"
+#include "platform/large_memory.h"
 #include "platform/text.h"
 
 #include <dirent.h>
@@ -573,6 +574,7 @@ void FileSystem::read_file_into(std::string_view path, std::string& bytes) const
     // what it holds already is overwritten rather than filled with zeros, so that a buffer reused for
     // files of some 40 MB is not written twice.
     const std::size_t expected = S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    reserve_large(bytes, expected + 1);
     bytes.resize(std::max<std::size_t>(expected + 1, 4096));
     std::size_t size = 0;
     for (;;) {

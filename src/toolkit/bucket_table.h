@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/large_memory.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/first_entry_index.h"
 
@@ -66,6 +67,14 @@ public:
         const std::uint32_t h = FirstEntryIndex::hash(word);
         if (const std::size_t at = b.index.find(word, h, b.keys); at != npos) return {at, true};
         return {push(b, word, h, std::move(v), true), false};
+    }
+
+    // Room for `entries` more entries in bucket `k`, taken at once (with huge pages preferred for a
+    // large bucket) instead of growing entry by entry into fresh memory.
+    void reserve(const BucketKey& k, std::size_t entries) {
+        Bucket& b = bucket(k);
+        reserve_large(b.keys, b.keys.size() + entries);
+        reserve_large(b.values, b.values.size() + entries);
     }
 
     void clear_bucket(const BucketKey& k) {

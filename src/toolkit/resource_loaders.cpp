@@ -120,6 +120,7 @@ void CHARGER_DICO_FORMES_SIMPLES(const FileReader& files, std::string_view kelmo
         const BucketKey key = bucket_of_file(i);
         std::vector<std::string_view> lines;
         split_lines(read[i].bytes, lines);
+        formes_connues.reserve(key, lines.size());
         for (std::string_view line : lines) {
             // An empty line keeps its slot, so that commands rewriting the dictionary from the table
             // give it back in place; its form and marker are empty.

@@ -6,6 +6,7 @@
 
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/large_memory.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/backup_folder.h"
@@ -101,7 +102,7 @@ AutomaticPassResult appliquer_dictionnaire_et_contexte(const FileSystem& files, 
             w.log.clear();
             std::string rewritten = spare.take();
             rewritten.clear();
-            rewritten.reserve(text.size() + text.size() / 2);
+            reserve_large(rewritten, text.size() + text.size() / 2);
             rewrite_text_in_one_pass(w.dictionary, w.context, text, w.buffers, rewritten);
             Rewritten out;
             out.rewritten = staging.stage(path, rewritten);
@@ -147,7 +148,7 @@ DictionaryCounts APPLIQUER_DICTIONNAIRE(const FileSystem& files, const Dictionar
             DictionaryApplication& application = *applications[worker];
             application.reset_counts();
             std::string rewritten;
-            rewritten.reserve(text.size() + text.size() / 2);
+            reserve_large(rewritten, text.size() + text.size() / 2);
             application.rewrite_text(text, rewritten);
             return Rewritten{staging.stage(path, rewritten), application.counts()};
         },
@@ -192,7 +193,7 @@ ContextCounts LEVER_AMBIGUITES_CONTEXTE(const FileSystem& files, const ContextRe
             w.pass.reset_counts();
             w.log.clear();
             std::string rewritten;
-            rewritten.reserve(text.size());
+            reserve_large(rewritten, text.size());
             w.pass.rewrite_text(text, rewritten);
             return Rewritten{staging.stage(path, rewritten), w.pass.counts(), w.log};
         },

@@ -7,6 +7,7 @@
 
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/large_memory.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "members/form2_members.h"
@@ -147,7 +148,7 @@ namespace {
 std::string reserved_buffer(SpareBuffers<std::string>& spares, std::size_t capacity) {
     std::string buffer = spares.take();
     buffer.clear();
-    buffer.reserve(capacity);
+    reserve_large(buffer, capacity);
     return buffer;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/large_memory.h"
 #include "platform/text.h"
 #include "toolkit/line_cutter.h"
 #include "tagging/segmentation/line_segmenter.h"
@@ -134,7 +135,7 @@ void segment_checked_texts(const SegmentationServices& services, std::string_vie
             const std::string source = dossier_source + "\\" + tab_liste[i] + ".txt";
             const std::string text = fs.read_file(source);
             std::string tagged_text;
-            tagged_text.reserve(text.size() * 3);
+            reserve_large(tagged_text, text.size() * 3);
             segment_text(text, source, tables, tagged_text);
             return staging.stage(dossier_sortie + "\\" + tab_liste[i] + ".txt", tagged_text);
         },
@@ -228,7 +229,7 @@ void segmenter_et_indexer(const SegmentationServices& services, std::string_view
             std::string tagged = tagged_texts.take();
             tagged.clear();
             // A tagged text comes to about three and a half times its raw text.
-            tagged.reserve(raw.size() * 4 + 4096);
+            reserve_large(tagged, raw.size() * 4 + 4096);
             IndexFiles index = index_files.take();
             Done done;
             done.index_failure =

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/failure.h"
+#include "platform/large_memory.h"
 #include "platform/text.h"
 #include "toolkit/line_cutter.h"
 #include "toolkit/case_rules.h"
@@ -90,18 +91,18 @@ void IndexFiles::reserve_for(std::size_t tagged_bytes) {
     // On a tagged corpus the token lines come to about 1.3 times the tagged text, the plain lines,
     // the lower-cased ones and the lexicon to about a fifth each.
     const std::size_t n = tagged_bytes + 4096;
-    texte_etiq.reserve(n + n / 2);
-    for (std::string* f : {&texte_nu, &texte_min, &lexindex}) f->reserve(n / 4);
-    repere_lignes.reserve(n / 32);
+    reserve_large(texte_etiq, n + n / 2);
+    for (std::string* f : {&texte_nu, &texte_min, &lexindex}) reserve_large(*f, n / 4);
+    reserve_large(repere_lignes, n / 32);
 }
 
 void IndexFiles::reserve_for_raw(std::size_t raw_bytes) {
     // Freshly segmented, a novel's token lines come to about 5.5 times its raw text, its plain and
     // lower-cased lines to about as much as the raw text, its lexicon to a little less.
     const std::size_t n = raw_bytes + 4096;
-    texte_etiq.reserve(6 * n);
-    for (std::string* f : {&texte_nu, &texte_min, &lexindex}) f->reserve(n + n / 4);
-    repere_lignes.reserve(n / 16);
+    reserve_large(texte_etiq, 6 * n);
+    for (std::string* f : {&texte_nu, &texte_min, &lexindex}) reserve_large(*f, n + n / 4);
+    reserve_large(repere_lignes, n / 16);
 }
 
 void TextIndexer::fail(std::string what) const { throw Failure(std::move(what), std::string(path_), line_number_); }

@@ -1,4 +1,4 @@
-#include "facmap/large_memory.h"
+#include "platform/large_memory.h"
 
 #include <cstdint>
 
@@ -6,15 +6,15 @@
 #include <sys/mman.h>
 #endif
 
-namespace vd::facmap {
+namespace vd {
 
 void prefer_huge_pages(void* data, std::size_t bytes) {
 #if defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t kHuge = std::uintptr_t{1} << 21;
+    constexpr std::uintptr_t huge = huge_page_bytes;
     const auto begin = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
-    const std::uintptr_t last = (begin + bytes) & ~(kHuge - 1);
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    const std::uintptr_t first = (begin + huge - 1) & ~(huge - 1);
+    const std::uintptr_t last = (begin + bytes) & ~(huge - 1);
+    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 #else
     (void)data;
     (void)bytes;
@@ -27,4 +27,4 @@ std::unique_ptr<char[]> allocate_large(std::size_t bytes) {
     return memory;
 }
 
-}  // namespace vd::facmap
+}  // namespace vd
