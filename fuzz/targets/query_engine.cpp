@@ -20,17 +20,7 @@ namespace {
 // Four texts: sentences with forms, lemmas, categories, a compound, punctuation, an unknown and an
 // ambiguous lemma; the last one long enough to run over three token pages.
 std::vector<std::vector<std::string>> texts() {
-    std::vector<std::vector<std::string>> t = {
-        {W("Le", "le_D", "ms"), W("chat", "chat_SM", "s"), W("est", "etre_V", "3s"), W("sur", "sur_P"),
-         W("la", "le_D", "fs"), W("table", "table_SF", "s"), P("."), W("Paris", "Paris_NP"), W("est", "est_SM", "s"),
-         W("une", "un_D", "fs"), W("station", "station_SF", "s"), P(","), W("paris", "pari_SM", "p"),
-         W("aussi", "aussi_ADV"), P("!"), W("pomme_de_terre", "pomme_de_terre_SF", "s"), P(".")},
-        {W("le", "le_D", "ms"), W("chat", "chat_SM", "s"), W("dort", "dormir_V", "3s"), P("."), W("la", "le_D", "fs"),
-         W("nation", "nation_SF", "s"), W("est", "etre_V", "3s"), W("la", "le_D", "fs"), W("ration", "ration_SF", "s"),
-         W("et", "et_C"), W("Etat", "etat_SM", "s"), W("ionique", "ionique_A", "s"), W("les", "le_D", "p"),
-         W("chats", "chat_SM", "p"), P(".")},
-        {W("truc", std::string("¤¤¤"_w)), W("ferme", "ferme_SF/fermer_V", "s"), W("zorro", "zorro_NP")},
-    };
+    std::vector<std::vector<std::string>> t = vd::testing::three_texts();
     const std::vector<std::string> cycle = {W("le", "le_D", "ms"), W("chat", "chat_SM", "s"), W("mange", "manger_V", "3s"),
                                             W("Une", "un_D", "fs"), W("souris", "souris_SF", "s"), P("."),
                                             W("Où"_w, "où_ADV"_w), P("?")};

@@ -13,22 +13,7 @@ using namespace vd::testing;
 
 namespace {
 
-// Three texts. Text 1: "Le chat est sur la table . Paris est une station , paris aussi ! pomme_de_terre .",
-// text 2 holds a second verb "est", "Etat", "les chats" and a few forms in "ion", text 3 a form whose
-// lemma is unknown and one whose lemma is ambiguous.
-std::vector<std::vector<std::string>> texts() {
-    return {
-        {W("Le", "le_D", "ms"), W("chat", "chat_SM", "s"), W("est", "etre_V", "3s"), W("sur", "sur_P"),
-         W("la", "le_D", "fs"), W("table", "table_SF", "s"), P("."), W("Paris", "Paris_NP"), W("est", "est_SM", "s"),
-         W("une", "un_D", "fs"), W("station", "station_SF", "s"), P(","), W("paris", "pari_SM", "p"),
-         W("aussi", "aussi_ADV"), P("!"), W("pomme_de_terre", "pomme_de_terre_SF", "s"), P(".")},
-        {W("le", "le_D", "ms"), W("chat", "chat_SM", "s"), W("dort", "dormir_V", "3s"), P("."), W("la", "le_D", "fs"),
-         W("nation", "nation_SF", "s"), W("est", "etre_V", "3s"), W("la", "le_D", "fs"), W("ration", "ration_SF", "s"),
-         W("et", "et_C"), W("Etat", "etat_SM", "s"), W("ionique", "ionique_A", "s"), W("les", "le_D", "p"),
-         W("chats", "chat_SM", "p"), P(".")},
-        {W("truc", std::string("¤¤¤"_w)), W("ferme", "ferme_SF/fermer_V", "s"), W("zorro", "zorro_NP")},
-    };
-}
+std::vector<std::vector<std::string>> texts() { return three_texts(); }
 
 const FixtureIndex& cased() {
     static const FixtureIndex index(texts(), false);

@@ -14,6 +14,7 @@
 #include "exploration/index/open_corpus.h"
 #include "exploration/index/position_code.h"
 #include "exploration/index/query_engine.h"
+#include "platform/text.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/token_tags.h"
@@ -103,6 +104,24 @@ struct FixtureIndex {
 };
 
 // A panel with the query `texte` in field `mode` and the case option "non".
+// Three texts. Text 1: "Le chat est sur la table . Paris est une station , paris aussi ! pomme_de_terre .",
+// text 2 holds a second verb "est", "Etat", "les chats" and a few forms in "ion", text 3 a form whose
+// lemma is unknown and one whose lemma is ambiguous.
+inline std::vector<std::vector<std::string>> three_texts() {
+    using namespace vd::literals;
+    return {
+        {W("Le", "le_D", "ms"), W("chat", "chat_SM", "s"), W("est", "etre_V", "3s"), W("sur", "sur_P"),
+         W("la", "le_D", "fs"), W("table", "table_SF", "s"), P("."), W("Paris", "Paris_NP"), W("est", "est_SM", "s"),
+         W("une", "un_D", "fs"), W("station", "station_SF", "s"), P(","), W("paris", "pari_SM", "p"),
+         W("aussi", "aussi_ADV"), P("!"), W("pomme_de_terre", "pomme_de_terre_SF", "s"), P(".")},
+        {W("le", "le_D", "ms"), W("chat", "chat_SM", "s"), W("dort", "dormir_V", "3s"), P("."), W("la", "le_D", "fs"),
+         W("nation", "nation_SF", "s"), W("est", "etre_V", "3s"), W("la", "le_D", "fs"), W("ration", "ration_SF", "s"),
+         W("et", "et_C"), W("Etat", "etat_SM", "s"), W("ionique", "ionique_A", "s"), W("les", "le_D", "p"),
+         W("chats", "chat_SM", "p"), P(".")},
+        {W("truc", std::string("¤¤¤"_w)), W("ferme", "ferme_SF/fermer_V", "s"), W("zorro", "zorro_NP")},
+    };
+}
+
 inline QueryPanel panel(std::int32_t mode, std::string texte) {
     QueryPanel q;
     q.mode = mode;
