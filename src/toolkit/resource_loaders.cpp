@@ -6,7 +6,7 @@
 
 #include "platform/failure.h"
 #include "toolkit/case_rules.h"
-#include "toolkit/parallel_jobs.h"
+#include "platform/parallel_jobs.h"
 
 namespace vd {
 

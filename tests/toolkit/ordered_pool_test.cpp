@@ -189,23 +189,28 @@ TEST(OrderedPool, AFreeThreadTakesTheHeaviestInputWaiting) {
 TEST(OrderedPool, AHeavyTextDownTheListStartsFirst) {
     const std::vector<std::string> list = {"a", "b", "c", "d", "e", "f", "g", "h"};
     const std::vector<std::uintmax_t> weights = {1, 1, 1, 1, 1, 1, 1, 12};
+    // Every light text waits for the heavy one to begin: with two threads that ends at once only when
+    // the heavy text is among the first two taken (else both threads wait in vain), whatever the load.
     std::mutex mutex;
-    std::vector<std::size_t> started, finished;
+    std::condition_variable heavy_begun;
+    bool begun = false;
+    bool waited_in_vain = false;
+    std::vector<std::size_t> finished;
     for_each_listed_text_on_pool(
         list, 2, weights,
         [&](unsigned, std::size_t i) {
-            {
-                const std::lock_guard lock(mutex);
-                started.push_back(i);
+            std::unique_lock lock(mutex);
+            if (i == 7) {
+                begun = true;
+                heavy_begun.notify_all();
+            } else if (!heavy_begun.wait_for(lock, std::chrono::seconds(5), [&] { return begun; })) {
+                waited_in_vain = true;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
             return i;
         },
         [](std::size_t) {}, [&](std::size_t i, std::size_t) { finished.push_back(i); });
     EXPECT_EQ(finished, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7}));
-    ASSERT_EQ(started.size(), 8u);
-    // Begun once at most the first two were under way (a start is noted a moment after the thread took it).
-    EXPECT_LE(std::find(started.begin(), started.end(), 7u) - started.begin(), 3);
+    EXPECT_FALSE(waited_in_vain);
 }
 
 // The sizes of the listed texts come from one listing, names matched without regard to case.

@@ -18,7 +18,7 @@
 #include "toolkit/case_rules.h"
 #include "toolkit/first_entry_index.h"
 #include "toolkit/ordered_pool.h"
-#include "toolkit/parallel_jobs.h"
+#include "platform/parallel_jobs.h"
 #include "toolkit/string_split.h"
 #include "toolkit/tagged_line_split.h"
 #include "toolkit/token_tags.h"

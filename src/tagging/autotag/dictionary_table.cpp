@@ -13,7 +13,7 @@
 #include "tagging/autotag/tag_attributes.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/dictionary_line.h"
-#include "toolkit/parallel_jobs.h"
+#include "platform/parallel_jobs.h"
 
 namespace vd {
 

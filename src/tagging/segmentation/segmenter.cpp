@@ -12,7 +12,7 @@
 #include "toolkit/list_choice.h"
 #include "toolkit/list_run.h"
 #include "toolkit/ordered_pool.h"
-#include "toolkit/parallel_jobs.h"
+#include "platform/parallel_jobs.h"
 #include "toolkit/resource_loaders.h"
 #include "toolkit/text_header.h"
 #include "toolkit/time_texts.h"

@@ -1,7 +1,7 @@
 #pragma once
-// Independent jobs spread over threads, for the loads of large resources made of many files (a
-// dictionary in 300 bucket files): each file is read and decoded on its own, and only putting the
-// pieces together stays in order.
+// Independent jobs spread over threads: the loads of large resources made of many files (a dictionary
+// in 300 bucket files), each file read and decoded on its own and only putting the pieces together in
+// order; facmap's row ranges.
 
 #include <algorithm>
 #include <atomic>
