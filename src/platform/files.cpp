@@ -406,6 +406,29 @@ std::string FileSystem::read_file(std::string_view path) const {
     return bytes;
 }
 
+void FileSystem::read_blocks(std::string_view path, std::size_t block,
+                             const std::function<bool(std::string_view)>& take) const {
+    const auto p = resolve(path);
+    if (!p) throw Failure("fichier absent", string_of(path));
+    FileDescriptor fd(::open(p->c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) throw Failure(errno == ENOENT || errno == ENOTDIR ? "fichier absent" : "lecture impossible", string_of(path));
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0) throw Failure("lecture impossible", string_of(path));
+    if (S_ISDIR(st.st_mode)) throw Failure("fichier absent", string_of(path));
+    const std::unique_ptr<char[]> buffer(new char[std::max<std::size_t>(block, 1)]);
+    for (;;) {
+        // A block is filled whole but at the end of the file, whatever sizes the reads come in.
+        std::size_t size = 0;
+        while (size < block) {
+            const ssize_t n = ::read(fd.get(), buffer.get() + size, block - size);
+            if (n > 0) size += static_cast<std::size_t>(n);
+            else if (n == 0) break;
+            else if (errno != EINTR) throw Failure("lecture impossible", string_of(path));
+        }
+        if (size == 0 || !take(std::string_view(buffer.get(), size)) || size < block) return;
+    }
+}
+
 void FileSystem::read_file_into(std::string_view path, std::string& bytes) const {
     const auto fail = [&](const char* what) {
         bytes.clear();
@@ -495,11 +518,10 @@ void FileSystem::sweep_once(const fs::path& folder) const {
     if (first_write_here) remove_stale_temporaries(folder);
 }
 
-fs::path FileSystem::write_temporary(const fs::path& folder, std::string_view path, std::string_view bytes) const {
+int FileSystem::create_temporary(const fs::path& folder, std::string_view path, fs::path& temporary) const {
     // The pid and a running number name it: a name left by a dead process of the same pid is skipped
     // by O_EXCL. (Opening the system's random device for each write showed in profiles.) A short name
     // of its own, so that a target name near the length limit still gets one.
-    fs::path temporary;
     int raw_fd = -1;
     for (int attempt = 0; attempt < 100 && raw_fd < 0; ++attempt) {
         std::string name = ".virdalon-";
@@ -512,7 +534,12 @@ fs::path FileSystem::write_temporary(const fs::path& folder, std::string_view pa
         if (raw_fd < 0 && errno != EEXIST) break;
     }
     if (raw_fd < 0) throw Failure(write_failure(errno), string_of(path));
-    FileDescriptor fd(raw_fd);
+    return raw_fd;
+}
+
+fs::path FileSystem::write_temporary(const fs::path& folder, std::string_view path, std::string_view bytes) const {
+    fs::path temporary;
+    FileDescriptor fd(create_temporary(folder, path, temporary));
     const bool written = write_all(fd.get(), bytes);
     const int write_error = errno;
     const bool closed = fd.close();
@@ -846,6 +873,24 @@ StagedFile FileStaging::stage(std::string_view path, std::string_view bytes) con
     StagedFile file;
     file.temporary_ = files_.write_temporary(folder_, path, bytes);
     file.path_ = path;
+    return file;
+}
+
+StagedFile FileStaging::stage_pieces(std::string_view path, const std::function<void(const PieceSink& put)>& produce) const {
+    StagedFile file;
+    FileDescriptor fd(files_.create_temporary(folder_, path, file.temporary_));
+    file.path_ = path;
+    bool written = true;
+    int write_error = 0;
+    produce([&](std::string_view bytes) {
+        if (written && !write_all(fd.get(), bytes)) {
+            written = false;
+            write_error = errno;
+        }
+    });
+    const bool closed = fd.close();
+    // The temporary file goes with `file` on a failure.
+    if (!written || !closed) throw Failure(write_failure(written ? errno : write_error), string_of(path));
     return file;
 }
 

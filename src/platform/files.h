@@ -146,6 +146,12 @@ public:
     // The same into `bytes`, whose contents it replaces (empty after a failure): its capacity is kept,
     // so that a loop over large files reuses one buffer.
     void read_file_into(std::string_view path, std::string& bytes) const;
+    // The file read in blocks of `block` bytes (the last one may be shorter), each handed to `take` as
+    // it is read (a view valid during the call only) until `take` returns false: a file of tens of
+    // megabytes passes through one small buffer that stays in the processor's cache, where the whole
+    // file would pass through fresh memory. Throws Failure as read_file does.
+    void read_blocks(std::string_view path, std::size_t block,
+                     const std::function<bool(std::string_view)>& take) const;
     // Lines of a file, cut at CR LF, a lone CR or a lone LF; a final line end makes no extra empty line.
     std::vector<std::string> read_lines(std::string_view path) const;
 
@@ -213,6 +219,10 @@ private:
     // Writes `bytes` to a new temporary file in `folder`. Throws Failure naming `path`.
     std::filesystem::path write_temporary(const std::filesystem::path& folder, std::string_view path,
                                           std::string_view bytes) const;
+    // Creates a new temporary file in `folder`, open for writing: its descriptor, its path in
+    // `temporary`. Throws Failure naming `path`.
+    int create_temporary(const std::filesystem::path& folder, std::string_view path,
+                         std::filesystem::path& temporary) const;
     // Renames the complete file `temporary` over `target` (`path` as the caller spelled it), which
     // keeps the permissions of the file it replaces; `before` is the stamp of the target's folder taken
     // before this write changed anything in it. The temporary file is gone afterwards, whatever happens.
@@ -303,6 +313,11 @@ public:
 
     // Writes the file's bytes aside. Safe on several threads at once. Throws Failure naming `path`.
     StagedFile stage(std::string_view path, std::string_view bytes) const;
+    // The same for bytes handed over piece by piece: `produce` gives each piece to `put` in turn, so
+    // that a large file is written without being held whole. An exception from `produce` leaves
+    // nothing staged.
+    using PieceSink = std::function<void(std::string_view)>;
+    StagedFile stage_pieces(std::string_view path, const std::function<void(const PieceSink& put)>& produce) const;
     // Gives a pending file its name `path`, replacing what had that name, and throws Failure as
     // write_file would; the temporary file is gone afterwards either way. On the thread that owns the
     // order of the writes.

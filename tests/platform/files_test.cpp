@@ -442,6 +442,51 @@ TEST_F(FilesTest, ReadFileIntoGivesTheWholeFileWhateverItsSize) {
     }
 }
 
+// A file read in blocks comes whole, in blocks of the size asked but the last, and stops when asked;
+// a file staged piece by piece is the pieces put end to end, and nothing when its producer fails.
+TEST_F(FilesTest, BlocksReadAndPiecesStagedMakeTheWholeFile) {
+    std::string large(10000, 'a');
+    for (std::size_t i = 0; i < large.size(); i += 7) large[i] = static_cast<char>('0' + i % 10);
+    make_file("grand.txt", large);
+    make_file("vide.txt", "");
+    for (const std::size_t block : {1, 999, 10000, 65536}) {
+        SCOPED_TRACE(block);
+        std::string read;
+        std::vector<std::size_t> sizes;
+        files_->read_blocks("c:/GRAND.txt", block, [&](std::string_view b) {
+            read.append(b);
+            sizes.push_back(b.size());
+            return true;
+        });
+        EXPECT_EQ(read, large);
+        for (std::size_t k = 0; k + 1 < sizes.size(); ++k) EXPECT_EQ(sizes[k], block);
+    }
+    int calls = 0;
+    files_->read_blocks("c:/grand.txt", 100, [&](std::string_view) { return ++calls < 3; });
+    EXPECT_EQ(calls, 3);
+    files_->read_blocks("c:/vide.txt", 100, [&](std::string_view) { return ++calls > 0; });
+    EXPECT_EQ(calls, 3);
+    EXPECT_THROW(files_->read_blocks("c:/absent.txt", 100, [](std::string_view) { return true; }), Failure);
+
+    FileStaging staging(*files_, "d:/");
+    StagedFile file = staging.stage_pieces("d:/pieces.txt", [](const FileStaging::PieceSink& put) {
+        put("un ");
+        put("");
+        put("deux");
+    });
+    EXPECT_THROW(staging.stage_pieces("d:/echec.txt",
+                                      [](const FileStaging::PieceSink& put) {
+                                          put("moitié"_w);
+                                          throw Failure("lecture impossible", "d:/source.txt");
+                                      }),
+                 Failure);
+    staging.commit(file);
+    EXPECT_EQ(disk_content("Corpus/pieces.txt"), "un deux");
+    const auto names = names_on_disk("Corpus");
+    ASSERT_EQ(names.size(), 2u);  // the file and the staging folder, empty
+    EXPECT_TRUE(fs::is_empty(root_ / "Corpus" / (names[0] == "pieces.txt" ? names[1] : names[0])));
+}
+
 // Files written on several threads appear only when committed, under the name the resolver finds then,
 // with the permissions of the file they replace; what is never committed leaves nothing behind.
 TEST_F(FilesTest, StagedFilesTakeTheirNamesAtCommitAndLeaveNothingElse) {

@@ -8,6 +8,7 @@
 #include "statistics/analyses/afc_finalisation.h"
 #include "statistics/analyses/afc_launch.h"
 #include "statistics/analyses/afc_projections.h"
+#include "toolkit/ordered_pool.h"
 #include "toolkit/time_texts.h"
 
 namespace vd {
@@ -129,7 +130,7 @@ void AfcCommands::smn_afc_Click() {
 
 bool AfcCommands::FINALISER_RESULTATS_AFC() {
     if (dossier_afc_.empty()) return false;
-    const AfcFinalisation result = vd::FINALISER_RESULTATS_AFC(form_.services.files, dossier_afc_);
+    const AfcFinalisation result = vd::FINALISER_RESULTATS_AFC(form_.services.files, dossier_afc_, computing_threads(form_.services.settings));
     if (result.refusal) {
         form_.services.dialogs.message(*result.refusal);
         return false;

@@ -3,6 +3,7 @@
 #include "platform/controls/color.h"
 #include "platform/failure.h"
 #include "platform/numbers.h"
+#include "platform/parallel_jobs.h"
 #include "platform/text.h"
 #include "toolkit/index_sort.h"
 #include "toolkit/string_split.h"
@@ -112,48 +113,54 @@ std::string rewrite_item_file(std::string_view text, const std::vector<std::size
     return out;
 }
 
-std::string_view rewrite_item_text(std::string& text, const std::vector<std::size_t>& order, std::string_view path,
-                                   std::string& spare) {
-    // Every line ends with CR LF, as facmap writes them: each rewritten line, as long as the line it
-    // replaces, is built aside and copied back over it, so that no buffer of the file's size is added.
-    // Any other line end makes the text change length: it is rewritten into `spare`.
-    const auto general = [&]() -> std::string_view {
-        rewrite_item_file(text, order, path, spare);
-        return spare;
-    };
-    char* const begin = text.data();
-    const std::size_t size = text.size();
-    const auto line_end = [&](std::size_t at) -> std::optional<std::size_t> {
-        // The end of the line that starts at `at` when it ends with CR LF or with the text, and holds
-        // no other CR or LF.
-        const auto* lf = static_cast<const char*>(std::memchr(begin + at, '\n', size - at));
-        const std::size_t end = lf ? static_cast<std::size_t>(lf - begin) - 1 : size;
-        if (lf && (end < at || end == static_cast<std::size_t>(-1) || begin[end] != '\r')) return std::nullopt;
-        if (std::memchr(begin + at, '\r', end - at) != nullptr) return std::nullopt;
-        return end;
-    };
-    const auto header = line_end(0);
-    // A header without a line end gains one.
-    if (!header || *header == size) return general();
-    // Every line end is looked at before the first line changes.
-    std::vector<std::size_t> ends;
-    for (std::size_t at = *header + 2; at < size;) {
-        const auto end = line_end(at);
-        if (!end) return general();
-        ends.push_back(*end);
-        at = *end + 2;
+bool ItemFileRewriter::rewrite(std::string_view line, bool ended, std::string& out) {
+    if (ended) {
+        if (line.size() < 2 || line[line.size() - 2] != '\r') return false;
+        line.remove_suffix(2);
     }
-    StringSplit fields;
-    std::string line;
-    std::size_t at = *header + 2;
-    for (std::size_t l = 0; l < ends.size(); ++l) {
-        line.resize(ends[l] - at);
-        rewrite_line(std::string_view(begin + at, line.size()), order, fields, line.data(), path, l + 2);
-        if (!line.empty()) std::memcpy(begin + at, line.data(), line.size());
-        at = ends[l] + 2;
+    if (std::memchr(line.data(), '\r', line.size()) != nullptr) return false;
+    // A header is written with its line end; each later line is preceded by one, so that the last
+    // line of the file has none.
+    if (lines_ == 0) {
+        if (!ended) return false;  // a header without a line end gains one: the general rule
+        out.append(line);
+        out.append("\r\n");
+    } else {
+        if (lines_ > 1) out.append("\r\n");
+        const std::size_t at = out.size();
+        out.resize(at + line.size());
+        rewrite_line(line, order_, fields_, out.data() + at, path_, lines_ + 1);
     }
-    // Up to the end of the last line, without its line end.
-    return std::string_view(begin, ends.empty() ? *header + 2 : ends.back());
+    ++lines_;
+    return true;
+}
+
+bool ItemFileRewriter::take(std::string_view block, std::string& out) {
+    if (!pending_.empty()) {
+        const auto* lf = static_cast<const char*>(std::memchr(block.data(), '\n', block.size()));
+        if (!lf) {
+            pending_.append(block);
+            return true;
+        }
+        const auto length = static_cast<std::size_t>(lf - block.data()) + 1;
+        pending_.append(block.substr(0, length));
+        block.remove_prefix(length);
+        if (!rewrite(pending_, true, out)) return false;
+        pending_.clear();
+    }
+    while (const auto* lf = static_cast<const char*>(std::memchr(block.data(), '\n', block.size()))) {
+        const auto length = static_cast<std::size_t>(lf - block.data()) + 1;
+        if (!rewrite(block.substr(0, length), true, out)) return false;
+        block.remove_prefix(length);
+    }
+    pending_.assign(block);
+    return true;
+}
+
+bool ItemFileRewriter::finish(std::string& out) {
+    // An empty file gains a line end: the general rule.
+    if (pending_.empty()) return lines_ > 0;
+    return rewrite(pending_, false, out);
 }
 
 std::string rewrite_eigen_file(std::string_view text, const std::vector<std::size_t>& order) {
@@ -169,7 +176,7 @@ std::string rewrite_eigen_file(std::string_view text, const std::vector<std::siz
     return out;
 }
 
-AfcFinalisation FINALISER_RESULTATS_AFC(const FileSystem& files, std::string_view folder) {
+AfcFinalisation FINALISER_RESULTATS_AFC(const FileSystem& files, std::string_view folder, unsigned threads) {
     AfcFinalisation result;
     const std::string dir(folder);
     const std::string error_path = dir + "facmap_erreur.txt";
@@ -202,24 +209,42 @@ AfcFinalisation FINALISER_RESULTATS_AFC(const FileSystem& files, std::string_vie
     }
     graph.nb_facteurs = lines.empty() ? 0 : lines.size() - 1;
 
-    // Each item file is read once, checked (one value per factor on each line), rewritten in its own
-    // buffer and written aside; the nine files take their names only once all eight are rewritten, so
-    // that a malformed file leaves all nine as facmap wrote them. One buffer serves the eight files,
-    // the four files of the rows (one line per row of the matrix, the largest) first: a buffer that
-    // grows is filled with zeros, and it grows then once. More threads were tried: on a loaded machine
-    // their buffers cost more in page faults than they save.
+    // Each item file is read once, in blocks, checked (one value per factor on each line) and rewritten
+    // as it is read, and written aside; the nine files take their names only once all eight are
+    // rewritten, so that a malformed file leaves all nine as facmap wrote them. Small blocks rather
+    // than whole files: the files of the rows run to tens of megabytes, and fresh memory of that size
+    // costs more in page faults than the whole rewriting. The files are independent: they are
+    // rewritten side by side, the four files of the rows (one line per row of the matrix) first.
     constexpr std::size_t reading_order[] = {2, 4, 6, 8, 1, 3, 5, 7};  // in afc_result_files
+    constexpr std::size_t block_size = 256 * 1024;
     std::string_view staging_folder = folder;
     if (!staging_folder.empty() && (staging_folder.back() == '/' || staging_folder.back() == '\\'))
         staging_folder.remove_suffix(1);
     const FileStaging staging(files, staging_folder);
     std::vector<StagedFile> staged(std::size(afc_result_files));
-    std::string text, spare;
-    for (const std::size_t f : reading_order) {
+    run_jobs(std::size(reading_order), threads, [&](unsigned, std::size_t job) {
+        const std::size_t f = reading_order[job];
         const std::string path = dir + std::string(afc_result_files[f]);
-        files.read_file_into(path, text);
-        staged[f] = staging.stage(path, rewrite_item_text(text, order, path, spare));
-    }
+        ItemFileRewriter rewriter(order, path);
+        bool regular = true;
+        std::string out;
+        StagedFile file = staging.stage_pieces(path, [&](const FileStaging::PieceSink& put) {
+            files.read_blocks(path, block_size, [&](std::string_view block) {
+                out.clear();
+                regular = rewriter.take(block, out);
+                if (regular) put(out);
+                return regular;
+            });
+            out.clear();
+            if (regular && (regular = rewriter.finish(out))) put(out);
+        });
+        if (!regular) {
+            // Line ends other than facmap's: the whole text, by the general rule.
+            file = StagedFile();
+            file = staging.stage(path, rewrite_item_file(files.read_file(path), order, path));
+        }
+        staged[f] = std::move(file);
+    });
     files.write_file(eigen_path, finalised_eigen);
     for (std::size_t f = 1; f < std::size(afc_result_files); ++f) staging.commit(staged[f]);
 

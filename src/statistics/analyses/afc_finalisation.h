@@ -4,6 +4,7 @@
 
 #include "platform/controls/window.h"
 #include "platform/files.h"
+#include "toolkit/string_split.h"
 
 #include <optional>
 #include <string>
@@ -44,14 +45,32 @@ void rewrite_item_file(std::string_view text, const std::vector<std::size_t>& or
 // Rewrites the eigenvalue file: header unchanged, lines in rank order with every "." turned into ",".
 std::string rewrite_eigen_file(std::string_view text, const std::vector<std::size_t>& order);
 
-// The same rewriting of `text`, a scratch buffer that it may change, as the result's bytes: in `text`
-// itself when every line ends with CR LF (as facmap writes them), else in `spare`.
-std::string_view rewrite_item_text(std::string& text, const std::vector<std::size_t>& order, std::string_view path,
-                                   std::string& spare);
+// The same rewriting for a file handed over block by block, as facmap writes it: every line ending with
+// CR LF but the last, which may end with the file. Each call appends to `out` the rewriting of the
+// lines the block completes, so that a file of tens of megabytes is never held whole. Any other line
+// end makes take() or finish() return false: the caller then rewrites the whole text with
+// rewrite_item_file, and what `out` received is to be dropped. Throws as rewrite_item_file does.
+class ItemFileRewriter {
+public:
+    ItemFileRewriter(const std::vector<std::size_t>& order, std::string_view path) : order_(order), path_(path) {}
+    bool take(std::string_view block, std::string& out);
+    // At the end of the file: the last line, when no line end follows it.
+    bool finish(std::string& out);
+
+private:
+    // `line`: a whole line with its CR LF, or the file's last line without a line end.
+    bool rewrite(std::string_view line, bool ended, std::string& out);
+    const std::vector<std::size_t>& order_;
+    std::string path_;
+    std::string pending_;     // the start of a line that a later block ends
+    std::size_t lines_ = 0;   // the lines rewritten so far, the header among them
+    StringSplit fields_;
+};
 
 // Finalises the results in `folder` (ending with a separator). Every file is read and checked before
-// the first is written back; each is read once.
-AfcFinalisation FINALISER_RESULTATS_AFC(const FileSystem& files, std::string_view folder);
+// the first is written back; each is read once. The item files are rewritten on up to `threads`
+// threads.
+AfcFinalisation FINALISER_RESULTATS_AFC(const FileSystem& files, std::string_view folder, unsigned threads = 1);
 
 // Draws the graph and prints the statistics on the picture box.
 void draw_inertia_graph(ControlRef picture, const InertiaGraph& graph);

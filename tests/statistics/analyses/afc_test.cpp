@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "platform/failure.h"
@@ -122,37 +123,61 @@ TEST(Rewriting, ColumnsPermutedFirstPointOnlyLastLineBare) {
     EXPECT_EQ(rewrite_eigen_file("h\r\n", {}), "h\r\n");
 }
 
-TEST(Rewriting, InItsOwnBufferAsInANewOneWhateverTheLineEnds) {
+// `text` handed to an ItemFileRewriter in blocks of `block` bytes: what it writes, or nothing when it
+// hands the file back to the general rule.
+std::optional<std::string> rewrite_in_blocks(std::string_view text, const std::vector<std::size_t>& order,
+                                             std::size_t block) {
+    ItemFileRewriter rewriter(order, "f");
+    std::string out;
+    for (std::size_t at = 0; at < text.size(); at += block)
+        if (!rewriter.take(text.substr(at, block), out)) return std::nullopt;
+    if (!rewriter.finish(out)) return std::nullopt;
+    return out;
+}
+
+TEST(Rewriting, BlockByBlockAsWholeWhateverTheLineEnds) {
     const std::vector<std::size_t> order{1, 0};
     struct Row {
         const char* name;
         std::string text;
         std::string expected;
+        bool by_blocks;  // facmap's line ends: rewritten block by block
     };
     const std::vector<Row> rows = {
-        {"CR LF everywhere", "h\r\na \t1.5\t2.25\r\nb \t3\t4.0\r\n", "h\r\na \t2,25\t1,5\r\nb \t4,0\t3"},
-        {"no line end after the last line", "h\r\na \t1.5\t2.25", "h\r\na \t2,25\t1,5"},
-        {"header alone", "h\r\n", "h\r\n"},
-        {"header without a line end", "h", "h\r\n"},
-        {"lone LF", "h\na \t1.5\t2\nb \t3\t4\n", "h\r\na \t2\t1,5\r\nb \t4\t3"},
-        {"a lone CR within", "h\r\na \t1.5\t2\rb \t3\t4\r\n", "h\r\na \t2\t1,5\r\nb \t4\t3"},
-        {"a lone LF after CR LF lines", "h\r\na \t1\t2\r\nb \t3\t4\n", "h\r\na \t2\t1\r\nb \t4\t3"},
+        {"CR LF everywhere", "h\r\na \t1.5\t2.25\r\nb \t3\t4.0\r\n", "h\r\na \t2,25\t1,5\r\nb \t4,0\t3", true},
+        {"no line end after the last line", "h\r\na \t1.5\t2.25", "h\r\na \t2,25\t1,5", true},
+        {"header alone", "h\r\n", "h\r\n", true},
+        {"empty", "", "\r\n", false},
+        {"header without a line end", "h", "h\r\n", false},
+        {"lone LF", "h\na \t1.5\t2\nb \t3\t4\n", "h\r\na \t2\t1,5\r\nb \t4\t3", false},
+        {"a lone CR within", "h\r\na \t1.5\t2\rb \t3\t4\r\n", "h\r\na \t2\t1,5\r\nb \t4\t3", false},
+        {"a lone LF after CR LF lines", "h\r\na \t1\t2\r\nb \t3\t4\n", "h\r\na \t2\t1\r\nb \t4\t3", false},
+        {"a lone CR at the end", "h\r\na \t1\t2\r", "h\r\na \t2\t1", false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(rewrite_item_file(r.text, order, "f"), r.expected);
-        std::string text = r.text, spare;
-        EXPECT_EQ(rewrite_item_text(text, order, "f", spare), r.expected);
+        // Blocks that cut lines anywhere, CR LF among them, and the whole text as one block.
+        for (const std::size_t block : {1, 2, 3, 5, 64}) {
+            SCOPED_TRACE(block);
+            const auto written = rewrite_in_blocks(r.text, order, block);
+            EXPECT_EQ(written.has_value(), r.by_blocks);
+            if (written) {
+                EXPECT_EQ(*written, r.expected);
+            }
+        }
     }
     // A line without one value per factor (one too few, one too many, none) fails, naming its line.
-    for (const char* bad : {"h\r\na \t1\t2\r\nb \t3\r\n", "h\r\na \t1\t2\r\nb \t3\t4\t5\r\n", "h\r\na \t1\t2\r\n\r\nb \t3\t4\r\n"}) {
+    for (const char* bad : {"h\r\na \t1\t2\r\nb \t3\r\n", "h\r\na \t1\t2\r\nb \t3\t4\t5\r\n", "h\r\na \t1\t2\r\n\r\nb \t3\t4\r\n",
+                            "h\r\na \t1\t2\r\nb \t3"}) {
         SCOPED_TRACE(bad);
-        std::string text = bad, spare;
-        try {
-            rewrite_item_text(text, order, "f", spare);
-            ADD_FAILURE() << "no failure";
-        } catch (const Failure& f) {
-            EXPECT_EQ(f.line(), 3);
+        for (const std::size_t block : {1, 4, 64}) {
+            try {
+                rewrite_in_blocks(bad, order, block);
+                ADD_FAILURE() << "no failure";
+            } catch (const Failure& f) {
+                EXPECT_EQ(f.line(), 3);
+            }
         }
         EXPECT_THROW(rewrite_item_file(bad, order, "f"), Failure);
     }
