@@ -1,8 +1,15 @@
 #include "corpus_tools/europresse_import.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "platform/failure.h"
 #include "platform/numbers.h"
@@ -91,10 +98,12 @@ private:
 // The article files. A run that finds no ARTICLES folder builds it aside, in CORPUS/.ARTICLES.partiel,
 // and gives it its name once every article is written: each file is then written once, and a run
 // stopped half way leaves no ARTICLES folder. Otherwise each article file replaces its namesake
-// through a temporary file.
+// through a temporary file. With more than one thread, the files are written by a thread of their own
+// while the next articles are cut out: a file a system call or three, whose waits then overlap the
+// work on the text; nothing else writes into the folder, and the order of the writes changes no byte.
 class ArticleFiles {
 public:
-    ArticleFiles(const FileSystem& files, const std::string& corpus)
+    ArticleFiles(const FileSystem& files, const std::string& corpus, unsigned threads)
         : files_(files), folder_(corpus + "/ARTICLES"), partial_(corpus + "/.ARTICLES.partiel") {
         if (files.folder_exists(folder_)) {
             existing_.emplace(files.folder_files(folder_));
@@ -103,10 +112,12 @@ public:
             files.create_folder(partial_);
             aside_.emplace(files.folder_writer(partial_));
         }
+        if (threads > 1) writer_ = std::thread([this] { serve(); });
     }
     ArticleFiles(const ArticleFiles&) = delete;
     ArticleFiles& operator=(const ArticleFiles&) = delete;
     ~ArticleFiles() {
+        stop();
         if (!aside_ || placed_) return;
         try {
             files_.remove_folder(partial_);
@@ -116,26 +127,95 @@ public:
     }
 
     void write(std::string_view name, std::string_view bytes) {
-        if (aside_)
-            aside_->write(name, bytes);
-        else
-            existing_->write(name, bytes);
+        if (!writer_.joinable()) {
+            write_now(name, bytes);
+            return;
+        }
+        // Handed over a batch at a time: a hand-over costs the two threads more than a file does.
+        batch_.emplace_back(name, bytes);
+        if (batch_.size() == batch_size) hand_over();
     }
 
-    // Gives a folder built aside its name.
+    // Gives a folder built aside its name, once every file is written.
     void place() {
+        if (writer_.joinable() && !batch_.empty()) hand_over();
+        stop();
+        if (failure_) std::rethrow_exception(failure_);
         if (!aside_) return;
         files_.rename_folder(partial_, folder_);
         placed_ = true;
     }
 
 private:
+    using Batch = std::vector<std::pair<std::string, std::string>>;
+    static constexpr std::size_t batch_size = 32;
+    static constexpr std::size_t queue_limit = 8;  // batches
+
+    void hand_over() {
+        std::unique_lock lock(mutex_);
+        room_.wait(lock, [&] { return queue_.size() < queue_limit || failure_; });
+        if (failure_) std::rethrow_exception(failure_);
+        queue_.push_back(std::move(batch_));
+        batch_.clear();
+        lock.unlock();
+        work_.notify_one();
+    }
+
+    void write_now(std::string_view name, std::string_view bytes) const {
+        if (aside_)
+            aside_->write(name, bytes);
+        else
+            existing_->write(name, bytes);
+    }
+
+    void serve() {
+        for (;;) {
+            Batch batch;
+            {
+                std::unique_lock lock(mutex_);
+                work_.wait(lock, [&] { return !queue_.empty() || closing_; });
+                if (queue_.empty()) return;
+                batch = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            room_.notify_one();
+            try {
+                for (const auto& [name, bytes] : batch) write_now(name, bytes);
+            } catch (...) {
+                std::lock_guard lock(mutex_);
+                failure_ = std::current_exception();
+                queue_.clear();
+                room_.notify_all();
+                return;
+            }
+        }
+    }
+
+    // Writes what waits and ends the writer.
+    void stop() {
+        if (!writer_.joinable()) return;
+        {
+            std::lock_guard lock(mutex_);
+            closing_ = true;
+        }
+        work_.notify_one();
+        writer_.join();
+    }
+
     const FileSystem& files_;
     std::string folder_;
     std::string partial_;
     std::optional<FolderWriter> aside_;
-    std::optional<FolderFiles> existing_;
+    mutable std::optional<FolderFiles> existing_;
     bool placed_ = false;
+
+    std::thread writer_;
+    std::mutex mutex_;
+    std::condition_variable work_, room_;
+    Batch batch_;  // on the reading thread
+    std::deque<Batch> queue_;
+    bool closing_ = false;
+    std::exception_ptr failure_;
 };
 
 }  // namespace
@@ -183,7 +263,7 @@ ArticleHeading read_article_heading(std::string_view journal_line, std::string_v
 
 EuropresseCounts importer_europresse(const FileSystem& files, std::string_view corpus,
                                      const std::vector<std::string>& month_names,
-                                     std::string_view texte_horodatage) {
+                                     std::string_view texte_horodatage, unsigned threads) {
     const std::string corpus_folder(corpus);
     const std::string log_path = corpus_folder + "/CONTROLE_PREMIERE_LIGNE.txt";
     files.create_folder(corpus_folder + "/ARCHIVE_BRUT");
@@ -191,7 +271,7 @@ EuropresseCounts importer_europresse(const FileSystem& files, std::string_view c
 
     EuropresseCounts counts;
     JournalDayFiles raw_texts(files, corpus, texte_horodatage);
-    ArticleFiles article_files(files, corpus_folder);
+    ArticleFiles article_files(files, corpus_folder, threads);
     std::string log;
     std::string journal;  // carried from one article to the next
     std::string exported, converted, article, raw_text, path;

@@ -11,6 +11,7 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/settings.h"
+#include "toolkit/ordered_pool.h"
 #include "platform/text.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/time_texts.h"
@@ -104,7 +105,8 @@ void ImportCommands::smn_eur_Click() {
         services.files.read_lines(form_.resource_path() + "\\utilitaires/noms_de_mois.txt");
     if (!choose_list()) return;
     const EuropresseCounts counts =
-        importer_europresse(services.files, form_.dossier_liste, month_names, HORODATAGE(services.clock));
+        importer_europresse(services.files, form_.dossier_liste, month_names, HORODATAGE(services.clock),
+                            computing_threads(services.settings));
     std::string message = form_.dossier_liste;
     message += "  Terminé"_w;
     if (counts.replaced > 0) {

@@ -710,6 +710,14 @@ bool FolderReader::read(std::string_view name, std::string& bytes) const {
 // Folded Windows-1252 name -> the name on disk, chosen as the resolver chooses (FolderCache::add).
 struct FolderFiles::Names {
     std::unordered_map<std::string, FileSystem::FolderCache::Entry> entries;
+    // The folder, open: an append names its file from it, without walking the folder's path again.
+    int folder = -1;
+    Names() = default;
+    Names(const Names&) = delete;
+    Names& operator=(const Names&) = delete;
+    ~Names() {
+        if (folder >= 0) ::close(folder);
+    }
 };
 
 FolderFiles::FolderFiles(const FileSystem& files, fs::path folder, std::string path, std::shared_ptr<Names> names)
@@ -730,6 +738,8 @@ FolderFiles FileSystem::folder_files(std::string_view folder) const {
     }
     ::closedir(dir);
     names->entries = std::move(index.entries);
+    names->folder = ::open(p->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (names->folder < 0) throw Failure("lecture impossible", string_of(folder));
     return FolderFiles(*this, *p, string_of(folder), std::move(names));
 }
 
@@ -762,8 +772,8 @@ void FolderFiles::write(std::string_view name, std::string_view bytes) {
 
 void FolderFiles::append(std::string_view name, std::string_view bytes) {
     bool existed = false;
-    const fs::path target = folder_ / native_name(name, existed);
-    FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
+    const std::string native = native_name(name, existed);
+    FileDescriptor fd(::openat(names_->folder, native.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
     if (fd.get() < 0) throw Failure(write_failure(errno), path_of(name));
     const bool written = write_all(fd.get(), bytes);
     const int write_error = errno;
