@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -46,13 +47,111 @@ void write_article_text(std::string_view piece, bool first_of_file, StringSplit&
     }
 }
 
+// Writes done in order on a thread of their own while the reading thread cuts out the next articles:
+// each a file made or appended to, a few system calls whose waits then overlap the work on the text.
+// They are handed over a batch at a time, a hand-over costing the two threads more than a small file.
+// Without the thread (`threaded` false) each write is done at once. A failed write drops the writes
+// after it and is thrown by the next hand-over or by finish().
+class WriteThread {
+public:
+    explicit WriteThread(bool threaded) {
+        if (threaded) thread_ = std::thread([this] { serve(); });
+    }
+    WriteThread(const WriteThread&) = delete;
+    WriteThread& operator=(const WriteThread&) = delete;
+    ~WriteThread() { abandon(); }
+
+    // Returns once the writes under way are done; those not yet begun are dropped: a run ended by a
+    // failure writes nothing more.
+    void abandon() {
+        {
+            std::lock_guard lock(mutex_);
+            queue_.clear();
+        }
+        stop();
+    }
+
+    void post(std::function<void()> write) {
+        if (!thread_.joinable()) {
+            write();
+            return;
+        }
+        batch_.push_back(std::move(write));
+        if (batch_.size() == batch_size) hand_over();
+    }
+
+    // Returns once every write is done; throws the failure of one.
+    void finish() {
+        if (!batch_.empty()) hand_over();
+        stop();
+        if (failure_) std::rethrow_exception(failure_);
+    }
+
+private:
+    using Batch = std::vector<std::function<void()>>;
+    static constexpr std::size_t batch_size = 32;
+    static constexpr std::size_t queue_limit = 8;  // batches
+
+    void hand_over() {
+        std::unique_lock lock(mutex_);
+        room_.wait(lock, [&] { return queue_.size() < queue_limit || failure_; });
+        if (failure_) std::rethrow_exception(failure_);
+        queue_.push_back(std::move(batch_));
+        batch_.clear();
+        lock.unlock();
+        work_.notify_one();
+    }
+
+    void serve() {
+        for (;;) {
+            Batch batch;
+            {
+                std::unique_lock lock(mutex_);
+                work_.wait(lock, [&] { return !queue_.empty() || closing_; });
+                if (queue_.empty()) return;
+                batch = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            room_.notify_one();
+            try {
+                for (const auto& write : batch) write();
+            } catch (...) {
+                std::lock_guard lock(mutex_);
+                failure_ = std::current_exception();
+                queue_.clear();
+                room_.notify_all();
+                return;
+            }
+        }
+    }
+
+    void stop() {
+        if (!thread_.joinable()) return;
+        {
+            std::lock_guard lock(mutex_);
+            closing_ = true;
+        }
+        work_.notify_one();
+        thread_.join();
+    }
+
+    Batch batch_;  // on the reading thread
+    std::mutex mutex_;
+    std::condition_variable work_, room_;
+    std::deque<Batch> queue_;
+    bool closing_ = false;
+    std::exception_ptr failure_;
+    std::thread thread_;
+};
+
 // The journal-day files of ARCHIVE_BRUT: the first article a run writes into one starts it anew (after
 // a copy of what an earlier run left there); the next ones are appended.
 class JournalDayFiles {
 public:
-    JournalDayFiles(const FileSystem& files, std::string_view corpus, std::string_view stamp)
+    JournalDayFiles(const FileSystem& files, std::string_view corpus, std::string_view stamp, bool threaded)
         : files_(files), folder_(std::string(corpus) + "/ARCHIVE_BRUT/"),
-          backup_folder_(folder_ + "AVANT_EUROPRESSE/" + std::string(stamp) + "/"), raw_(files.folder_files(folder_)) {
+          backup_folder_(folder_ + "AVANT_EUROPRESSE/" + std::string(stamp) + "/"), raw_(files.folder_files(folder_)),
+          writes_(threaded) {
         // Names compare without regard to case, as the disk finds them.
         for (const FolderEntry& entry : files_.list(folder_))
             if (!entry.is_folder) earlier_.insert(folded_name(entry.name));
@@ -62,20 +161,25 @@ public:
     void add(const std::string& name, std::string_view text) {
         std::string key = folded_name(name);
         if (!started_.insert(key).second) {
-            append_.assign(crlf);
-            append_.append(text);
-            raw_.append(name, append_);
+            std::string bytes(crlf);
+            bytes.append(text);
+            writes_.post([this, name, bytes = std::move(bytes)] { raw_.append(name, bytes); });
         } else if (earlier_.contains(key)) {
-            files_.create_folder(backup_folder_);
-            // A backup made by a run of the same second is older still: it stays.
-            if (!files_.file_exists(backup_folder_ + name)) files_.copy_file(folder_ + name, backup_folder_ + name);
-            raw_.write(name, text);
+            writes_.post([this, name, bytes = std::string(text)] {
+                files_.create_folder(backup_folder_);
+                // A backup made by a run of the same second is older still: it stays.
+                if (!files_.file_exists(backup_folder_ + name)) files_.copy_file(folder_ + name, backup_folder_ + name);
+                raw_.write(name, bytes);
+            });
             ++replaced_;
         } else {
             // A new file: nothing of an earlier run to keep whole, and the next articles are appended.
-            raw_.append(name, text);
+            writes_.post([this, name, bytes = std::string(text)] { raw_.append(name, bytes); });
         }
     }
+
+    // Returns once every file is written.
+    void finish() { writes_.finish(); }
 
     std::int64_t replaced() const { return replaced_; }
     // The backup folder, without its final "/".
@@ -91,20 +195,18 @@ private:
     // Only this import writes into ARCHIVE_BRUT while it runs: its files are reached without a look-up
     // of the folder for each article.
     FolderFiles raw_;
-    std::string append_;
     std::int64_t replaced_ = 0;
+    WriteThread writes_;  // last: it ends before what its writes use
 };
 
 // The article files. A run that finds no ARTICLES folder builds it aside, in CORPUS/.ARTICLES.partiel,
 // and gives it its name once every article is written: each file is then written once, and a run
 // stopped half way leaves no ARTICLES folder. Otherwise each article file replaces its namesake
-// through a temporary file. With more than one thread, the files are written by a thread of their own
-// while the next articles are cut out: a file a system call or three, whose waits then overlap the
-// work on the text; nothing else writes into the folder, and the order of the writes changes no byte.
+// through a temporary file.
 class ArticleFiles {
 public:
-    ArticleFiles(const FileSystem& files, const std::string& corpus, unsigned threads)
-        : files_(files), folder_(corpus + "/ARTICLES"), partial_(corpus + "/.ARTICLES.partiel") {
+    ArticleFiles(const FileSystem& files, const std::string& corpus, bool threaded)
+        : files_(files), folder_(corpus + "/ARTICLES"), partial_(corpus + "/.ARTICLES.partiel"), writes_(threaded) {
         if (files.folder_exists(folder_)) {
             existing_.emplace(files.folder_files(folder_));
         } else {
@@ -112,12 +214,11 @@ public:
             files.create_folder(partial_);
             aside_.emplace(files.folder_writer(partial_));
         }
-        if (threads > 1) writer_ = std::thread([this] { serve(); });
     }
     ArticleFiles(const ArticleFiles&) = delete;
     ArticleFiles& operator=(const ArticleFiles&) = delete;
     ~ArticleFiles() {
-        stop();
+        writes_.abandon();
         if (!aside_ || placed_) return;
         try {
             files_.remove_folder(partial_);
@@ -127,95 +228,30 @@ public:
     }
 
     void write(std::string_view name, std::string_view bytes) {
-        if (!writer_.joinable()) {
-            write_now(name, bytes);
-            return;
-        }
-        // Handed over a batch at a time: a hand-over costs the two threads more than a file does.
-        batch_.emplace_back(name, bytes);
-        if (batch_.size() == batch_size) hand_over();
+        writes_.post([this, name = std::string(name), bytes = std::string(bytes)] {
+            if (aside_)
+                aside_->write(name, bytes);
+            else
+                existing_->write(name, bytes);
+        });
     }
 
     // Gives a folder built aside its name, once every file is written.
     void place() {
-        if (writer_.joinable() && !batch_.empty()) hand_over();
-        stop();
-        if (failure_) std::rethrow_exception(failure_);
+        writes_.finish();
         if (!aside_) return;
         files_.rename_folder(partial_, folder_);
         placed_ = true;
     }
 
 private:
-    using Batch = std::vector<std::pair<std::string, std::string>>;
-    static constexpr std::size_t batch_size = 32;
-    static constexpr std::size_t queue_limit = 8;  // batches
-
-    void hand_over() {
-        std::unique_lock lock(mutex_);
-        room_.wait(lock, [&] { return queue_.size() < queue_limit || failure_; });
-        if (failure_) std::rethrow_exception(failure_);
-        queue_.push_back(std::move(batch_));
-        batch_.clear();
-        lock.unlock();
-        work_.notify_one();
-    }
-
-    void write_now(std::string_view name, std::string_view bytes) const {
-        if (aside_)
-            aside_->write(name, bytes);
-        else
-            existing_->write(name, bytes);
-    }
-
-    void serve() {
-        for (;;) {
-            Batch batch;
-            {
-                std::unique_lock lock(mutex_);
-                work_.wait(lock, [&] { return !queue_.empty() || closing_; });
-                if (queue_.empty()) return;
-                batch = std::move(queue_.front());
-                queue_.pop_front();
-            }
-            room_.notify_one();
-            try {
-                for (const auto& [name, bytes] : batch) write_now(name, bytes);
-            } catch (...) {
-                std::lock_guard lock(mutex_);
-                failure_ = std::current_exception();
-                queue_.clear();
-                room_.notify_all();
-                return;
-            }
-        }
-    }
-
-    // Writes what waits and ends the writer.
-    void stop() {
-        if (!writer_.joinable()) return;
-        {
-            std::lock_guard lock(mutex_);
-            closing_ = true;
-        }
-        work_.notify_one();
-        writer_.join();
-    }
-
     const FileSystem& files_;
     std::string folder_;
     std::string partial_;
     std::optional<FolderWriter> aside_;
-    mutable std::optional<FolderFiles> existing_;
+    std::optional<FolderFiles> existing_;
     bool placed_ = false;
-
-    std::thread writer_;
-    std::mutex mutex_;
-    std::condition_variable work_, room_;
-    Batch batch_;  // on the reading thread
-    std::deque<Batch> queue_;
-    bool closing_ = false;
-    std::exception_ptr failure_;
+    WriteThread writes_;  // last: it ends before what its writes use
 };
 
 }  // namespace
@@ -270,8 +306,9 @@ EuropresseCounts importer_europresse(const FileSystem& files, std::string_view c
     files.write_file(log_path, "");
 
     EuropresseCounts counts;
-    JournalDayFiles raw_texts(files, corpus, texte_horodatage);
-    ArticleFiles article_files(files, corpus_folder, threads);
+    // With more than one thread, the files of each folder are written by a thread of their own.
+    JournalDayFiles raw_texts(files, corpus, texte_horodatage, threads > 1);
+    ArticleFiles article_files(files, corpus_folder, threads > 1);
     std::string log;
     std::string journal;  // carried from one article to the next
     std::string exported, converted, article, raw_text, path;
@@ -338,6 +375,7 @@ EuropresseCounts importer_europresse(const FileSystem& files, std::string_view c
             }
         }
     }
+    raw_texts.finish();
     article_files.place();
     files.write_file(log_path, log);
     counts.replaced = raw_texts.replaced();
