@@ -1,0 +1,86 @@
+// The whole import of press exports on one thread and with its writing threads: the same files, and a
+// write that fails stops the run with its failure and leaves no article folder, whole or partial.
+
+#include "corpus_tools/europresse_import.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/failure.h"
+#include "platform/files.h"
+
+using namespace vd;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string content(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Every file under `folder`, by relative path, with its bytes.
+std::vector<std::pair<std::string, std::string>> files_under(const fs::path& folder) {
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        if (e.is_regular_file()) found.emplace_back(fs::relative(e.path(), folder).string(), content(e.path()));
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+class EuropresseImport : public ::testing::TestWithParam<unsigned> {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        root_ = fs::path(VIRDALON_SCRATCH) / "europresse" / name;
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        fs::copy(fs::path(VIRDALON_FIXTURES) / "corpus_import/europresse", root_ / "PRESSE", fs::copy_options::recursive);
+        DriveTable drives;
+        drives.map('d', root_);
+        files_ = std::make_unique<FileSystem>(drives);
+    }
+
+    const std::vector<std::string> months_ = {"janvier", "f\xE9vrier", "mars",      "avril",   "mai",      "juin",
+                                              "juillet", "ao\xFBt",    "septembre", "octobre", "novembre", "d\xE9""cembre"};
+    fs::path root_;
+    std::unique_ptr<FileSystem> files_;
+};
+
+TEST_P(EuropresseImport, WritesTheExpectedFiles) {
+    const EuropresseCounts counts = importer_europresse(*files_, "d:/PRESSE", months_, "20240101_120000", GetParam());
+    EXPECT_EQ(counts.articles, 5);
+    const fs::path expected = fs::path(VIRDALON_FIXTURES) / "corpus_import/europresse_expected";
+    for (const char* folder : {"ARTICLES", "ARCHIVE_BRUT"}) {
+        SCOPED_TRACE(folder);
+        EXPECT_EQ(files_under(root_ / "PRESSE" / folder), files_under(expected / folder));
+    }
+}
+
+TEST_P(EuropresseImport, AFailedWriteStopsTheRunAndLeavesNoArticleFolder) {
+    // A folder where a journal-day file is to go: appending to it fails.
+    fs::create_directories(root_ / "PRESSE/ARCHIVE_BRUT/Le_Soir_2013_12_05.txt");
+    try {
+        importer_europresse(*files_, "d:/PRESSE", months_, "20240101_120000", GetParam());
+        ADD_FAILURE() << "no failure";
+    } catch (const Failure& f) {
+        EXPECT_NE(f.file().find("Le_Soir_2013_12_05.txt"), std::string::npos) << f.file();
+    }
+    EXPECT_FALSE(fs::exists(root_ / "PRESSE/ARTICLES"));
+    EXPECT_FALSE(fs::exists(root_ / "PRESSE/.ARTICLES.partiel"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, EuropresseImport, ::testing::Values(1u, 4u));
+
+}  // namespace
