@@ -68,8 +68,8 @@ private:
 };
 
 // Finalises the results in `folder` (ending with a separator). Every file is read and checked before
-// the first is written back; each is read once. The item files are rewritten on up to `threads`
-// threads.
+// the first is written back; each is read once (one whose line ends are not facmap's, again whole).
+// The item files are rewritten on up to `threads` threads.
 AfcFinalisation FINALISER_RESULTATS_AFC(const FileSystem& files, std::string_view folder, unsigned threads = 1);
 
 // Draws the graph and prints the statistics on the picture box.
