@@ -7,31 +7,23 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "support/bytes.h"
 
 using namespace vd;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string content(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Every file under `folder`, by relative path, with its bytes.
 std::vector<std::pair<std::string, std::string>> files_under(const fs::path& folder) {
     std::vector<std::pair<std::string, std::string>> found;
     for (const auto& e : fs::recursive_directory_iterator(folder))
-        if (e.is_regular_file()) found.emplace_back(fs::relative(e.path(), folder).string(), content(e.path()));
+        if (e.is_regular_file()) found.emplace_back(fs::relative(e.path(), folder).string(), vd::testing::read_bytes(e.path()));
     std::sort(found.begin(), found.end());
     return found;
 }
