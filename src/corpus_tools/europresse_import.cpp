@@ -316,14 +316,16 @@ EuropresseCounts importer_europresse(const FileSystem& files, std::string_view c
     std::vector<std::string_view> article_lines;
 
     for (int folder = 1; folder <= export_folders; ++folder) {
+        // Each export folder is resolved once, its files then read by name.
+        path = corpus_folder + "/ARCHIVE/";
+        append_whole(path, folder);
+        const std::optional<FolderReader> exports = files.folder_reader(path);
+        if (!exports) continue;
         for (int file = 1; file <= export_files; ++file) {
-            path = corpus_folder + "/ARCHIVE/";
-            append_whole(path, folder);
-            path += '/';
+            path.clear();
             append_whole(path, file);
             path += ".txt";
-            if (!files.file_exists(path)) continue;
-            exported = files.read_file(path);
+            if (!exports->read(path, exported)) continue;
             counts.export_bytes += exported.size();
             CONVERTIR_UTF8_ANSI(exported, converted);
 
