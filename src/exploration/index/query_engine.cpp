@@ -1,11 +1,14 @@
 #include "exploration/index/query_engine.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <numeric>
 
 #include "exploration/index/metadata_header.h"
 #include "exploration/index/position_code.h"
 #include "platform/failure.h"
+#include "platform/large_memory.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/bucket_keys.h"
@@ -39,15 +42,47 @@ PageGrid::PageGrid(std::vector<std::int64_t> tab_fins_textes, PageReader reader,
     : fins_(std::move(tab_fins_textes)), reader_(std::move(reader)), dossier_pages_(std::move(dossier_pages)) {
     const std::int64_t taille = fins_.empty() ? 0 : fins_.back();
     last_page_ = static_cast<std::int32_t>((taille + positions_per_page - 1) / positions_per_page);
+    store_ = std::make_unique<Store>();
+    // The page table takes the start of the first block, on its huge pages: as a vector of its own
+    // (a megabyte for ten million tokens) it would fault in page by page when zeroed.
+    const std::size_t table = (static_cast<std::size_t>(last_page_) + 1) * sizeof(Page);
+    store_->pages = reinterpret_cast<Page*>(store_->take(table));
+    std::uninitialized_value_construct_n(store_->pages, static_cast<std::size_t>(last_page_) + 1);
+}
+
+namespace {
+// A block of pages: room for some hundreds of them, whole huge pages.
+constexpr std::size_t page_block_bytes = 2 * huge_page_bytes;
+}  // namespace
+
+char* PageGrid::Store::take(std::size_t bytes) {
+    bytes = (bytes + 7) & ~std::size_t{7};
+    if (bytes > room) {
+        // The block starts on a huge page boundary, so that all of it can be on huge pages.
+        const std::size_t size = std::max(page_block_bytes, (bytes + huge_page_bytes - 1) & ~(huge_page_bytes - 1));
+        blocks.push_back(allocate_large(size + huge_page_bytes));
+        const auto start = reinterpret_cast<std::uintptr_t>(blocks.back().get());
+        const std::uintptr_t aligned = (start + huge_page_bytes - 1) & ~(std::uintptr_t{huge_page_bytes} - 1);
+        free = blocks.back().get() + (aligned - start);
+        room = size;
+    }
+    char* at = free;
+    free += bytes;
+    room -= bytes;
+    return at;
+}
+
+bool PageGrid::page_looked_for(std::int32_t page) const {
+    return store_ && page >= 1 && page <= last_page_ && store_->pages[page].text != nullptr;
 }
 
 const PageGrid::Page* PageGrid::page_of(std::int64_t p, std::size_t& slot) const {
-    if (p < 1) return nullptr;
-    const auto page = static_cast<std::int32_t>((p - 1) / positions_per_page + 1);
+    if (p < 1 || !store_) return nullptr;
+    const std::int64_t page = (p - 1) / positions_per_page + 1;
+    if (page > last_page_) return nullptr;
     slot = static_cast<std::size_t>((p - 1) % positions_per_page);
-    const auto it = pages_.find(page);
-    if (it == pages_.end() || !it->second || slot >= it->second->tags.size()) return nullptr;
-    return it->second.get();
+    const Page& loaded = store_->pages[page];
+    return slot < loaded.count ? &loaded : nullptr;
 }
 
 GridCell PageGrid::parse(const Page& page, std::size_t slot, std::int64_t p) const {
@@ -67,13 +102,14 @@ const GridCell& PageGrid::cell(std::int64_t p) const {
     std::size_t slot = 0;
     const Page* page = page_of(p, slot);
     if (!page) return empty_cell;
-    if (page->cells.empty()) {
+    const auto number = static_cast<std::int32_t>((p - 1) / positions_per_page + 1);
+    std::vector<GridCell>& cells = store_->cells[number];
+    if (cells.empty()) {
         const std::int64_t first = p - static_cast<std::int64_t>(slot);
-        page->cells.reserve(page->tags.size());
-        for (std::size_t u = 0; u < page->tags.size(); ++u)
-            page->cells.push_back(parse(*page, u, first + static_cast<std::int64_t>(u)));
+        cells.reserve(page->count);
+        for (std::size_t u = 0; u < page->count; ++u) cells.push_back(parse(*page, u, first + static_cast<std::int64_t>(u)));
     }
-    return page->cells[slot];
+    return cells[slot];
 }
 
 const GridCell& PageGrid::at(std::int64_t p) {
@@ -93,31 +129,37 @@ GridCell PageGrid::unit(std::int64_t p) {
     std::size_t slot = 0;
     const Page* page = page_of(p, slot);
     if (!page) return {};
-    return page->cells.empty() ? parse(*page, slot, p) : page->cells[slot];
+    return parse(*page, slot, p);
 }
 
 void PageGrid::load_page(std::int32_t page) {
-    if (page < 1 || page > last_page_ || pages_.contains(page)) return;
+    if (page < 1 || page > last_page_ || !store_ || store_->pages[page].text) return;
     const auto damaged = [&] {
         return Failure(std::string(damaged_index_message()), dossier_pages_.empty() ? std::string{} : dossier_pages_ + "/" + std::to_string(page) + ".txt");
     };
-    std::optional<std::string> content = reader_ ? reader_(page) : std::nullopt;
-    if (!content) throw damaged();
-    auto loaded = std::make_unique<Page>();
-    loaded->content = std::move(*content);
+    Store& store = *store_;
+    if (!reader_ || !reader_(page, store.buffer)) throw damaged();
     // A page file is one line of tags.
-    std::string_view line = loaded->content;
+    std::string_view line = store.buffer;
     // (Two searches of one byte each: find_first_of tries both bytes at every byte of the page.)
     line = line.substr(0, std::min(line.find('\r'), line.find('\n')));
-    LineSplit& split = split_;
+    LineSplit& split = store.split;
     DECOUPER_LIGNE_BALISEE(line, split, line_split_home);
     const std::int64_t first = static_cast<std::int64_t>(page - 1) * positions_per_page + 1;
     const std::int64_t expected = std::min<std::int64_t>(positions_per_page, fins_.back() - first + 1);
     if (static_cast<std::int64_t>(split.count()) != expected) throw damaged();
-    loaded->tags.reserve(split.count());
-    for (const std::string_view t : split.tags)
-        loaded->tags.emplace_back(static_cast<std::uint32_t>(t.data() - line.data()), static_cast<std::uint32_t>(t.size()));
-    pages_.emplace(page, std::move(loaded));
+    // The tags' places, then the line itself (a page without tags keeps a line of its own all the same,
+    // its text marking it read).
+    const std::size_t count = split.count();
+    char* at = store.take(2 * count * sizeof(std::uint32_t) + line.size() + 1);
+    auto* spans = reinterpret_cast<std::uint32_t*>(at);
+    char* text = at + 2 * count * sizeof(std::uint32_t);
+    std::memcpy(text, line.data(), line.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        spans[2 * i] = static_cast<std::uint32_t>(split.tags[i].data() - line.data());
+        spans[2 * i + 1] = static_cast<std::uint32_t>(split.tags[i].size());
+    }
+    store.pages[page] = Page{text, spans, static_cast<std::uint32_t>(count)};
 }
 
 PageGrid page_grid_of(const FileSystem& files, const OpenCorpus& corpus) {
@@ -125,10 +167,8 @@ PageGrid page_grid_of(const FileSystem& files, const OpenCorpus& corpus) {
     std::optional<FolderReader> reader = files.folder_reader(folder);
     return PageGrid(
         corpus.tab_fins_textes,
-        [reader = std::move(reader)](std::int32_t page) -> std::optional<std::string> {
-            std::string bytes;
-            if (!reader || !reader->read(std::to_string(page) + ".txt", bytes)) return std::nullopt;
-            return bytes;
+        [reader = std::move(reader)](std::int32_t page, std::string& bytes) {
+            return reader && reader->read(std::to_string(page) + ".txt", bytes);
         },
         folder);
 }
