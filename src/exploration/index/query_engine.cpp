@@ -775,7 +775,7 @@ std::string Query::lexindex_file(std::string_view tag) const {
 void Query::record(std::int64_t first, std::int32_t texte, std::string_view forme_balise, std::int32_t longueur,
                    std::int32_t k) {
     ++r_.nb_occurrences;
-    r_.tab_corpus_occ.push_back(first);
+    r_.tab_corpus_occ.push_back(static_cast<std::int32_t>(first));
     r_.tab_texte_occ.push_back(texte);
     r_.tab_longueur_occ.push_back(r_.offsets_recorded ? longueur : 0);
     r_.tab_position_occ.push_back(r_.offsets_recorded ? k : 0);

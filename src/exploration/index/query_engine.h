@@ -163,7 +163,9 @@ struct QueryResults {
     // Forms: one per occurrence when offsets_recorded, else only slot 0. Contexts: one per occurrence
     // when contexts_recorded, else only slot 0.
     std::vector<std::string> tab_forme_occ, tab_contexte_gauche, tab_contexte_droit;
-    std::vector<std::int64_t> tab_corpus_occ;  // corpus position of the first unit of each occurrence
+    // Corpus position of the first unit of each occurrence (positions run to max_corpus_position, within
+    // 32 bits: a category query records a hundred thousand of them in fresh memory).
+    std::vector<std::int32_t> tab_corpus_occ;
     std::vector<std::int32_t> tab_occ_par_texte;   // texts 1..nb_textes
     std::vector<std::int32_t> tab_occ_par_valeur;  // partition values 1..n (0: texts without value)
     std::vector<std::int32_t> ordre_occ, rang_occ;  // from 1; empty when no display order was computed
