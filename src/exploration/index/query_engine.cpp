@@ -49,6 +49,26 @@ std::int32_t texte_de_position(const std::vector<std::int64_t>& fins, std::int64
 namespace {
 const GridCell empty_cell{};
 
+// The tags of a page's line, as DECOUPER_LIGNE_BALISEE(line, split, line_split_home) gives them. A page
+// the index writes is token tags one after the other, nothing between them: those are cut at each ">" in
+// one pass, the gaps left out (a query's first run cuts thousands of pages); any other line goes through
+// the splitter.
+void cut_page(std::string_view line, LineSplit& split) {
+    split.tags.clear();
+    std::size_t pos = 0;
+    while (pos < line.size()) {
+        const std::string_view rest = line.substr(pos);
+        const bool token = rest.starts_with("<M ") || rest.starts_with("<PC ") || rest.starts_with("<MC ");
+        const std::size_t close = token ? line.find('>', pos + 3) : std::string_view::npos;
+        if (close == std::string_view::npos) {
+            DECOUPER_LIGNE_BALISEE(line, split, line_split_home);
+            return;
+        }
+        split.tags.push_back(line.substr(pos, close + 1 - pos));
+        pos = close + 1;
+    }
+}
+
 // texte_de_position for the many places a query records: the text of the first position of every run
 // of 4,096, from which the text of a position is a step or two away (a hundred thousand places of a
 // category otherwise each take a binary search over the texts).
@@ -184,7 +204,7 @@ void PageGrid::load_page(std::int32_t page) {
     // (Two searches of one byte each: find_first_of tries both bytes at every byte of the page.)
     line = line.substr(0, std::min(line.find('\r'), line.find('\n')));
     LineSplit& split = store.split;
-    DECOUPER_LIGNE_BALISEE(line, split, line_split_home);
+    cut_page(line, split);
     const std::int64_t first = static_cast<std::int64_t>(page - 1) * positions_per_page + 1;
     const std::int64_t expected = std::min<std::int64_t>(positions_per_page, fins_.back() - first + 1);
     if (static_cast<std::int64_t>(split.count()) != expected) throw damaged();

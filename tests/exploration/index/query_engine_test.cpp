@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/failure.h"
 #include "platform/text.h"
 #include "query_fixture.h"
+#include "toolkit/tagged_line_split.h"
 
 using namespace vd;
 using namespace vd::testing;
@@ -514,4 +516,38 @@ TEST(PageGrid, PagesFillingSeveralBlocksReadBackTagForTag) {
     EXPECT_EQ(reads, nb_pages);  // each page read once
     EXPECT_TRUE(grid.tag(fins.back() + 1).empty());
     EXPECT_FALSE(grid.page_looked_for(nb_pages + 1));
+}
+
+// A page is cut into the tags the home window's splitter finds in it, whatever else the line holds: text
+// or other markup between the tags, pieces of other kinds, a "<" of the text, an unclosed tag at the end.
+TEST(PageGrid, CutsAPageIntoTheTagsOfTheHomeSplitter) {
+    const std::string a = "<M f=a l=a_SM >", pc = "<PC f=. l=PT >", mc = "<MC f=b_c l=b_c_SF >";
+    const std::vector<std::string> lines = {
+        a + pc + mc + a,
+        a + "texte" + pc,
+        a + "<br>" + mc + "<cw fx=1 >" + a,
+        "<MN f=x l=x_SM >" + a + "<MK f=y >" + pc,
+        a + "a < b <5 " + pc,
+        "<M" + a + " >" + pc,
+        a + pc + "<M f=fin l=fin_SM",
+        " " + a + pc + " ",
+    };
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        LineSplit expected;
+        DECOUPER_LIGNE_BALISEE(line, expected, line_split_home);
+        const auto count = static_cast<std::int64_t>(expected.count());
+        ASSERT_GT(count, 0);
+        PageGrid grid({0, count}, [&](std::int32_t, std::string& bytes) {
+            bytes = line;
+            return true;
+        });
+        for (std::int64_t p = 1; p <= count; ++p) EXPECT_EQ(grid.tag(p), expected.tags[static_cast<std::size_t>(p - 1)]);
+        // One tag more or less than the corpus gives the page is a damaged index.
+        PageGrid more({0, count + 1}, [&](std::int32_t, std::string& bytes) {
+            bytes = line;
+            return true;
+        });
+        EXPECT_THROW(more.load_page(1), Failure);
+    }
 }
