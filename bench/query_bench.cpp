@@ -31,6 +31,7 @@
 #include "exploration/views/concordance.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "process_setup.h"
 
 using namespace vd;
 namespace fs = std::filesystem;
@@ -157,6 +158,9 @@ BENCHMARK(BM_sequence_le_roi)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_concordance_1000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+    // The engine is timed in a process set up as the workbench sets its own (the allocator's settings
+    // decide whether a query's results land in fresh memory).
+    prepare_process();
     if (argc < 2 || std::string_view(argv[1]).starts_with("--")) {
         std::fprintf(stderr, "usage: query_bench <corpus folder> [benchmark flags]\n");
         return 2;

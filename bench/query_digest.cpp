@@ -20,6 +20,7 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "process_setup.h"
 
 using namespace vd;
 namespace fs = std::filesystem;
@@ -115,6 +116,7 @@ void print_results(const QueryResults& r, PageGrid& grid) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    prepare_process();
     if (argc != 2) {
         std::fprintf(stderr, "usage: query_digest <corpus folder>\n");
         return 2;

@@ -104,9 +104,10 @@ const vd::testing::FixtureIndex& fixture() {
 void token_page(std::string_view input) {
     const vd::testing::FixtureIndex& index = fixture();
     // Page 1 read from the input; a grid over the fixture's sizes reads the cells back.
-    PageGrid grid(index.corpus.tab_fins_textes, [&](std::int32_t n) -> std::optional<std::string> {
-        if (n == 1) return std::string(input);
-        return std::nullopt;
+    PageGrid grid(index.corpus.tab_fins_textes, [&](std::int32_t n, std::string& bytes) {
+        if (n != 1) return false;
+        bytes = input;
+        return true;
     });
     try {
         grid.load_page(1);
@@ -122,9 +123,10 @@ void token_page(std::string_view input) {
     fuzz::check(grid.cell(positions_per_page + 1).balise.empty(), "a page fills its own cells only");
 
     // A concordance and the cooccurrents of "chat" over that page, whatever it holds.
-    PageGrid walked(index.corpus.tab_fins_textes, [&](std::int32_t n) -> std::optional<std::string> {
-        if (n == 1) return std::string(input);
-        return std::nullopt;
+    PageGrid walked(index.corpus.tab_fins_textes, [&](std::int32_t n, std::string& bytes) {
+        if (n != 1) return false;
+        bytes = input;
+        return true;
     });
     QueryPanel panel;
     panel.texte = "chat";

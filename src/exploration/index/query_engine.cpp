@@ -1,11 +1,14 @@
 #include "exploration/index/query_engine.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <numeric>
 
 #include "exploration/index/metadata_header.h"
 #include "exploration/index/position_code.h"
 #include "platform/failure.h"
+#include "platform/large_memory.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/bucket_keys.h"
@@ -19,10 +22,22 @@ namespace vd {
 // ---------------------------------------------------------------------------------------------------
 // Position codes and the page grid
 
+namespace {
+// The position of the code at `byte`: position_of(decode_position(code)) in one expression, a slot byte of
+// 33 (slot 0, that is slot 220 of the page before) falling out of it. A category query decodes a hundred
+// thousand codes.
+std::int32_t position_at(const unsigned char* byte) {
+    return ((byte[0] - 34) * positions_per_page + byte[1] - 34) * positions_per_page + byte[2] - 33;
+}
+}  // namespace
+
 void DECODER_POSITIONS(std::string_view codes, std::vector<std::int32_t>& positions) {
     const std::size_t n = codes.size() / 3;
-    positions.reserve(positions.size() + n);
-    for (std::size_t i = 0; i < n; ++i) positions.push_back(position_of(decode_position(codes.substr(3 * i, 3))));
+    const std::size_t before = positions.size();
+    positions.resize(before + n);
+    const auto* byte = reinterpret_cast<const unsigned char*>(codes.data());
+    std::int32_t* out = positions.data() + before;
+    for (std::size_t i = 0; i < n; ++i, byte += 3) out[i] = position_at(byte);
 }
 
 std::int32_t texte_de_position(const std::vector<std::int64_t>& fins, std::int64_t p) {
@@ -33,21 +48,101 @@ std::int32_t texte_de_position(const std::vector<std::int64_t>& fins, std::int64
 
 namespace {
 const GridCell empty_cell{};
+
+// The tags of a page's line, as DECOUPER_LIGNE_BALISEE(line, split, line_split_home) gives them. A page
+// the index writes is token tags one after the other, nothing between them: those are cut at each ">" in
+// one pass, the gaps left out (a query's first run cuts thousands of pages); any other line goes through
+// the splitter.
+void cut_page(std::string_view line, LineSplit& split) {
+    split.tags.clear();
+    std::size_t pos = 0;
+    while (pos < line.size()) {
+        const std::string_view rest = line.substr(pos);
+        const bool token = rest.starts_with("<M ") || rest.starts_with("<PC ") || rest.starts_with("<MC ");
+        const std::size_t close = token ? line.find('>', pos + 3) : std::string_view::npos;
+        if (close == std::string_view::npos) {
+            DECOUPER_LIGNE_BALISEE(line, split, line_split_home);
+            return;
+        }
+        split.tags.push_back(line.substr(pos, close + 1 - pos));
+        pos = close + 1;
+    }
+}
+
+// texte_de_position for the many places a query records: the text of the first position of every run
+// of 4,096, from which the text of a position is a step or two away (a hundred thousand places of a
+// category otherwise each take a binary search over the texts).
+class TextFinder {
+public:
+    explicit TextFinder(const std::vector<std::int64_t>& fins) : fins_(fins) {
+        if (fins.size() < 2) return;
+        first_.resize(static_cast<std::size_t>(fins.back() >> shift) + 1);
+        std::int32_t texte = 1;
+        for (std::size_t run = 0; run < first_.size(); ++run) {
+            const std::int64_t p = std::max<std::int64_t>(1, static_cast<std::int64_t>(run) << shift);
+            while (fins_[static_cast<std::size_t>(texte)] < p) ++texte;
+            first_[run] = texte;
+        }
+    }
+    std::int32_t operator()(std::int64_t p) const {
+        if (p < 1 || fins_.size() < 2 || p > fins_.back()) return texte_de_position(fins_, p);
+        auto texte = static_cast<std::size_t>(first_[static_cast<std::size_t>(p >> shift)]);
+        while (fins_[texte] < p) ++texte;
+        return static_cast<std::int32_t>(texte);
+    }
+
+private:
+    static constexpr int shift = 12;
+    const std::vector<std::int64_t>& fins_;
+    std::vector<std::int32_t> first_;
+};
 }
 
 PageGrid::PageGrid(std::vector<std::int64_t> tab_fins_textes, PageReader reader, std::string dossier_pages)
     : fins_(std::move(tab_fins_textes)), reader_(std::move(reader)), dossier_pages_(std::move(dossier_pages)) {
     const std::int64_t taille = fins_.empty() ? 0 : fins_.back();
     last_page_ = static_cast<std::int32_t>((taille + positions_per_page - 1) / positions_per_page);
+    store_ = std::make_unique<Store>();
+    // The page table takes the start of the first block, on its huge pages: as a vector of its own
+    // (a megabyte for ten million tokens) it would fault in page by page when zeroed.
+    const std::size_t table = (static_cast<std::size_t>(last_page_) + 1) * sizeof(Page);
+    store_->pages = reinterpret_cast<Page*>(store_->take(table));
+    std::uninitialized_value_construct_n(store_->pages, static_cast<std::size_t>(last_page_) + 1);
+}
+
+namespace {
+// A block of pages: room for some hundreds of them, whole huge pages.
+constexpr std::size_t page_block_bytes = 2 * huge_page_bytes;
+}  // namespace
+
+char* PageGrid::Store::take(std::size_t bytes) {
+    bytes = (bytes + 7) & ~std::size_t{7};
+    if (bytes > room) {
+        // The block starts on a huge page boundary, so that all of it can be on huge pages.
+        const std::size_t size = std::max(page_block_bytes, (bytes + huge_page_bytes - 1) & ~(huge_page_bytes - 1));
+        blocks.push_back(allocate_large(size + huge_page_bytes));
+        const auto start = reinterpret_cast<std::uintptr_t>(blocks.back().get());
+        const std::uintptr_t aligned = (start + huge_page_bytes - 1) & ~(std::uintptr_t{huge_page_bytes} - 1);
+        free = blocks.back().get() + (aligned - start);
+        room = size;
+    }
+    char* at = free;
+    free += bytes;
+    room -= bytes;
+    return at;
+}
+
+bool PageGrid::page_looked_for(std::int32_t page) const {
+    return store_ && page >= 1 && page <= last_page_ && store_->pages[page].text != nullptr;
 }
 
 const PageGrid::Page* PageGrid::page_of(std::int64_t p, std::size_t& slot) const {
-    if (p < 1) return nullptr;
-    const auto page = static_cast<std::int32_t>((p - 1) / positions_per_page + 1);
+    if (p < 1 || !store_) return nullptr;
+    const std::int64_t page = (p - 1) / positions_per_page + 1;
+    if (page > last_page_) return nullptr;
     slot = static_cast<std::size_t>((p - 1) % positions_per_page);
-    const auto it = pages_.find(page);
-    if (it == pages_.end() || !it->second || slot >= it->second->tags.size()) return nullptr;
-    return it->second.get();
+    const Page& loaded = store_->pages[page];
+    return slot < loaded.count ? &loaded : nullptr;
 }
 
 GridCell PageGrid::parse(const Page& page, std::size_t slot, std::int64_t p) const {
@@ -67,13 +162,14 @@ const GridCell& PageGrid::cell(std::int64_t p) const {
     std::size_t slot = 0;
     const Page* page = page_of(p, slot);
     if (!page) return empty_cell;
-    if (page->cells.empty()) {
+    const auto number = static_cast<std::int32_t>((p - 1) / positions_per_page + 1);
+    std::vector<GridCell>& cells = store_->cells[number];
+    if (cells.empty()) {
         const std::int64_t first = p - static_cast<std::int64_t>(slot);
-        page->cells.reserve(page->tags.size());
-        for (std::size_t u = 0; u < page->tags.size(); ++u)
-            page->cells.push_back(parse(*page, u, first + static_cast<std::int64_t>(u)));
+        cells.reserve(page->count);
+        for (std::size_t u = 0; u < page->count; ++u) cells.push_back(parse(*page, u, first + static_cast<std::int64_t>(u)));
     }
-    return page->cells[slot];
+    return cells[slot];
 }
 
 const GridCell& PageGrid::at(std::int64_t p) {
@@ -93,31 +189,37 @@ GridCell PageGrid::unit(std::int64_t p) {
     std::size_t slot = 0;
     const Page* page = page_of(p, slot);
     if (!page) return {};
-    return page->cells.empty() ? parse(*page, slot, p) : page->cells[slot];
+    return parse(*page, slot, p);
 }
 
 void PageGrid::load_page(std::int32_t page) {
-    if (page < 1 || page > last_page_ || pages_.contains(page)) return;
+    if (page < 1 || page > last_page_ || !store_ || store_->pages[page].text) return;
     const auto damaged = [&] {
         return Failure(std::string(damaged_index_message()), dossier_pages_.empty() ? std::string{} : dossier_pages_ + "/" + std::to_string(page) + ".txt");
     };
-    std::optional<std::string> content = reader_ ? reader_(page) : std::nullopt;
-    if (!content) throw damaged();
-    auto loaded = std::make_unique<Page>();
-    loaded->content = std::move(*content);
+    Store& store = *store_;
+    if (!reader_ || !reader_(page, store.buffer)) throw damaged();
     // A page file is one line of tags.
-    std::string_view line = loaded->content;
+    std::string_view line = store.buffer;
     // (Two searches of one byte each: find_first_of tries both bytes at every byte of the page.)
     line = line.substr(0, std::min(line.find('\r'), line.find('\n')));
-    LineSplit& split = split_;
-    DECOUPER_LIGNE_BALISEE(line, split, line_split_home);
+    LineSplit& split = store.split;
+    cut_page(line, split);
     const std::int64_t first = static_cast<std::int64_t>(page - 1) * positions_per_page + 1;
     const std::int64_t expected = std::min<std::int64_t>(positions_per_page, fins_.back() - first + 1);
     if (static_cast<std::int64_t>(split.count()) != expected) throw damaged();
-    loaded->tags.reserve(split.count());
-    for (const std::string_view t : split.tags)
-        loaded->tags.emplace_back(static_cast<std::uint32_t>(t.data() - line.data()), static_cast<std::uint32_t>(t.size()));
-    pages_.emplace(page, std::move(loaded));
+    // The tags' places, then the line itself (a page without tags keeps a line of its own all the same,
+    // its text marking it read).
+    const std::size_t count = split.count();
+    char* at = store.take(2 * count * sizeof(std::uint32_t) + line.size() + 1);
+    auto* spans = reinterpret_cast<std::uint32_t*>(at);
+    char* text = at + 2 * count * sizeof(std::uint32_t);
+    std::memcpy(text, line.data(), line.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        spans[2 * i] = static_cast<std::uint32_t>(split.tags[i].data() - line.data());
+        spans[2 * i + 1] = static_cast<std::uint32_t>(split.tags[i].size());
+    }
+    store.pages[page] = Page{text, spans, static_cast<std::uint32_t>(count)};
 }
 
 PageGrid page_grid_of(const FileSystem& files, const OpenCorpus& corpus) {
@@ -125,10 +227,8 @@ PageGrid page_grid_of(const FileSystem& files, const OpenCorpus& corpus) {
     std::optional<FolderReader> reader = files.folder_reader(folder);
     return PageGrid(
         corpus.tab_fins_textes,
-        [reader = std::move(reader)](std::int32_t page) -> std::optional<std::string> {
-            std::string bytes;
-            if (!reader || !reader->read(std::to_string(page) + ".txt", bytes)) return std::nullopt;
-            return bytes;
+        [reader = std::move(reader)](std::int32_t page, std::string& bytes) {
+            return reader && reader->read(std::to_string(page) + ".txt", bytes);
         },
         folder);
 }
@@ -252,10 +352,20 @@ const KeyEntry* find_category(const ExplorationTables& t, std::string_view key) 
     return at == FirstEntryIndex::npos ? nullptr : &t.categories.entry(at);
 }
 
-// The LEXINDEX entry of a unit tag: in the bucket of its form as written, else (an index built without
-// case distinction files it under the lower-cased form) in that of its lower-cased form.
-const TagEntry* find_tag(const ExplorationTables& t, std::string_view tag) {
-    const std::string_view form = ANALYSER_BALISE(tag).forme_balise;
+// The form and the inflection code of a tag as ANALYSER_BALISE reads them, in one pass over the tags
+// the index and the pages write.
+std::string_view form_of(std::string_view tag) {
+    PlainTag plain;
+    return read_plain_tag(tag, plain) ? plain.forme : ANALYSER_BALISE(tag).forme_balise;
+}
+std::string_view code_of(std::string_view tag) {
+    PlainTag plain;
+    return read_plain_tag(tag, plain) ? plain.code_x : ANALYSER_BALISE(tag).code_x;
+}
+
+// The LEXINDEX entry of a unit tag of form `form`: in the bucket of its form as written, else (an index
+// built without case distinction files it under the lower-cased form) in that of its lower-cased form.
+const TagEntry* find_tag(const ExplorationTables& t, std::string_view tag, std::string_view form) {
     if (form.empty()) return nullptr;
     const BucketKey b = CASIER_MOT(form);
     if (const std::size_t at = t.lexindex.find(b, tag); at != BucketTable<TagEntry>::npos) return &t.lexindex.value(b, at);
@@ -264,6 +374,8 @@ const TagEntry* find_tag(const ExplorationTables& t, std::string_view tag) {
     const std::size_t at = t.lexindex.find(folded, tag);
     return at == BucketTable<TagEntry>::npos ? nullptr : &t.lexindex.value(folded, at);
 }
+
+const TagEntry* find_tag(const ExplorationTables& t, std::string_view tag) { return find_tag(t, tag, form_of(tag)); }
 
 // One item of a sequence.
 struct Item {
@@ -301,15 +413,17 @@ const KeyEntry* find_item(const ExplorationTables& t, const Item& item) {
 
 bool contains(std::string_view hay, std::string_view needle) { return hay.find(needle) != std::string_view::npos; }
 
-bool item_matches(const Item& item, const GridCell& cell) {
-    if (cell.balise.empty()) return false;
+// Whether the unit whose tag is `balise` (as a page or the index writes it) matches `item`. Only an
+// inflection asks for the tag to be parsed.
+bool item_matches(const Item& item, std::string_view balise) {
+    if (balise.empty()) return false;
     switch (item.kind) {
-        case 'l': return contains(cell.balise, item.needle);
+        case 'l': return contains(balise, item.needle);
         case 'c':
             if (item.categorie.empty() && item.flexion.empty()) return false;
-            if (!item.categorie.empty() && !contains(cell.balise, item.needle)) return false;
-            return item.flexion.empty() || contains(cell.code_x, item.flexion);
-        default: return contains(cell.balise, item.needle);
+            if (!item.categorie.empty() && !contains(balise, item.needle)) return false;
+            return item.flexion.empty() || contains(code_of(balise), item.flexion);
+        default: return contains(balise, item.needle);
     }
 }
 
@@ -331,7 +445,8 @@ private:
     void record(std::int64_t first, std::int32_t texte, std::string_view forme_balise,
                 std::int32_t longueur, std::int32_t k);
     bool sequence_at(std::int64_t p, std::int32_t& longueur);
-    bool single_item_matches(std::string_view tag) const;
+    bool single_item_matches(std::string_view tag, std::string_view forme) const;
+    void record_places(std::string_view codes, std::string_view forme, std::string_view tag);
     bool has_indexed_tag(const KeyEntry* entry) const;
     bool refuse_without_lemmas();
     std::string lexindex_file(std::string_view tag) const;
@@ -348,6 +463,7 @@ private:
     bool mixed_ = false;
     bool reads_pages_ = false;
     std::vector<Item> items_;
+    TextFinder text_of_{corpus_.tab_fins_textes};
     std::string joined_;
 };
 
@@ -560,7 +676,7 @@ bool Query::sequence_at(std::int64_t p, std::int32_t& longueur) {
     const auto n = static_cast<std::int64_t>(items_.size());
     if (mixed_) {
         for (std::int64_t k = 0; k < n; ++k)
-            if (!item_matches(items_[static_cast<std::size_t>(k)], grid_.unit(first + k))) return false;
+            if (!item_matches(items_[static_cast<std::size_t>(k)], grid_.tag(first + k))) return false;
         const GridCell last = grid_.unit(first + n - 1);
         longueur = last.k + static_cast<std::int32_t>(last.forme.size()) - grid_.unit(first).k;
         return true;
@@ -568,10 +684,10 @@ bool Query::sequence_at(std::int64_t p, std::int32_t& longueur) {
     std::string& joined = joined_;
     joined.clear();
     for (std::int64_t k = 0; k < n; ++k) {
-        const GridCell c = grid_.unit(first + k);
-        if (c.balise.empty()) return false;
+        const std::string_view balise = grid_.tag(first + k);
+        if (balise.empty()) return false;
         if (k > 0) joined += ' ';
-        joined += c.forme;
+        joined += form_of(balise);
         if (joined.size() > panel_.texte.size()) return false;
     }
     if (joined != panel_.texte) return false;
@@ -581,15 +697,9 @@ bool Query::sequence_at(std::int64_t p, std::int32_t& longueur) {
 
 // A one-item sequence is settled by the tag of the item itself: the unit at each of its positions is
 // that tag (with its k= in front, which none of the tests can meet), so no page is read for it.
-bool Query::single_item_matches(std::string_view tag) const {
-    const ParsedTag parsed = ANALYSER_BALISE(tag);
-    if (!mixed_) return parsed.forme_balise == panel_.texte;
-    GridCell unit;
-    unit.balise = tag;
-    unit.forme = parsed.forme_balise;
-    unit.lemme = parsed.lemme_balise;
-    unit.code_x = parsed.code_x;
-    return item_matches(items_.front(), unit);
+bool Query::single_item_matches(std::string_view tag, std::string_view forme) const {
+    if (!mixed_) return forme == panel_.texte;
+    return item_matches(items_.front(), tag);
 }
 
 void Query::collect() {
@@ -599,9 +709,10 @@ void Query::collect() {
     entries.reserve(r_.tab_balises_item.size());
     std::vector<std::string> non_indexees;
     for (const std::string& tag : r_.tab_balises_item) {
-        const TagEntry* e = find_tag(t_, tag);
+        const std::string_view form = form_of(tag);
+        const TagEntry* e = find_tag(t_, tag, form);
         if (e && e->frequence > 0 && e->positions.empty()) {
-            const std::string forme(ANALYSER_BALISE(tag).forme_balise);
+            const std::string forme(form);
             if (std::find(non_indexees.begin(), non_indexees.end(), forme) == non_indexees.end()) non_indexees.push_back(forme);
             entries.push_back(nullptr);
             continue;
@@ -633,32 +744,40 @@ void Query::collect() {
     std::vector<std::int32_t> positions;
     for (std::size_t i = 0; i < r_.tab_balises_item.size(); ++i) {
         const std::string& tag = r_.tab_balises_item[i];
-        const std::string_view forme = ANALYSER_BALISE(tag).forme_balise;
+        const std::string_view forme = form_of(tag);
         r_.repartition_occ += forme;
         r_.repartition_occ += ' ';
         const std::int32_t before = r_.nb_occurrences;
+        const bool matches = single && sequence_ ? single_item_matches(tag, forme) : true;
         positions.clear();
-        if (entries[i]) DECODER_POSITIONS(entries[i]->positions, positions);
-        if (std::any_of(positions.begin(), positions.end(), [taille](std::int32_t p) { return p < 1 || p > taille; }))
-            throw Failure(std::string(damaged_index_message()), lexindex_file(tag));
-        const bool matches = single && sequence_ ? single_item_matches(tag) : true;
+        if (single && !reads_pages_ && matches) {
+            if (entries[i]) record_places(entries[i]->positions, forme, tag);
+        } else {
+            if (entries[i]) DECODER_POSITIONS(entries[i]->positions, positions);
+            if (std::any_of(positions.begin(), positions.end(), [taille](std::int32_t p) { return p < 1 || p > taille; }))
+                throw Failure(std::string(damaged_index_message()), lexindex_file(tag));
+            if (single && !reads_pages_) positions.clear();
+        }
         for (const std::int32_t p : positions) {
-            const std::int32_t texte = texte_de_position(corpus_.tab_fins_textes, p);
             if (single) {
                 if (!matches) continue;
+                const std::int32_t texte = text_of_(p);
                 if (!reads_pages_) {
                     record(p, texte, forme, 0, 0);
                     continue;
                 }
                 const GridCell c = grid_.unit(p);
                 record(p, texte, forme, static_cast<std::int32_t>(c.forme.size()), c.k);
+                walk(p, texte);
                 continue;
             }
             std::int32_t longueur = 0;
             if (sequence_at(p, longueur)) {
                 const std::int64_t first = p - (r_.item_rare - 1);
                 const GridCell c = grid_.unit(first);
-                record(first, c.texte ? c.texte : texte_de_position(corpus_.tab_fins_textes, first), forme, longueur, c.k);
+                const std::int32_t texte_first = c.texte ? c.texte : texte_de_position(corpus_.tab_fins_textes, first);
+                record(first, texte_first, forme, longueur, c.k);
+                walk(first, texte_first);
             }
         }
         r_.repartition_occ += std::to_string(r_.nb_occurrences - before);
@@ -676,7 +795,7 @@ std::string Query::lexindex_file(std::string_view tag) const {
 void Query::record(std::int64_t first, std::int32_t texte, std::string_view forme_balise, std::int32_t longueur,
                    std::int32_t k) {
     ++r_.nb_occurrences;
-    r_.tab_corpus_occ.push_back(first);
+    r_.tab_corpus_occ.push_back(static_cast<std::int32_t>(first));
     r_.tab_texte_occ.push_back(texte);
     r_.tab_longueur_occ.push_back(r_.offsets_recorded ? longueur : 0);
     r_.tab_position_occ.push_back(r_.offsets_recorded ? k : 0);
@@ -687,13 +806,39 @@ void Query::record(std::int64_t first, std::int32_t texte, std::string_view form
         r_.tab_contexte_gauche.emplace_back();
         r_.tab_contexte_droit.emplace_back();
     }
-    if (reads_pages_ && (panel_.concordance || panel_.micro_distribution)) walk(first, texte);
     if (texte >= 1 && static_cast<std::size_t>(texte) < r_.tab_occ_par_texte.size()) {
         ++r_.tab_occ_par_texte[static_cast<std::size_t>(texte)];
         const auto& valeurs = corpus_.tab_valeur_texte;
         const std::int32_t v = static_cast<std::size_t>(texte) < valeurs.size() ? valeurs[static_cast<std::size_t>(texte)] : 0;
         if (v >= 0 && static_cast<std::size_t>(v) < r_.tab_occ_par_valeur.size()) ++r_.tab_occ_par_valeur[static_cast<std::size_t>(v)];
     }
+}
+
+// Occurrences that are the places of tag `tag` (their codes `codes`) and no more, no page being read for
+// them: decoded, checked and appended in one pass, a category query recording a hundred thousand.
+void Query::record_places(std::string_view codes, std::string_view forme, std::string_view tag) {
+    const std::size_t n = codes.size() / 3, at = r_.tab_corpus_occ.size();
+    // The offsets and lengths stay 0: deferred to occurrence_span, or not recorded.
+    r_.tab_longueur_occ.resize(at + n);
+    r_.tab_position_occ.resize(at + n);
+    if (r_.offsets_recorded) r_.tab_forme_occ.resize(at + n, std::string(forme));
+    const auto& valeurs = corpus_.tab_valeur_texte;
+    const std::int64_t taille = corpus_.taille_corpus;
+    const auto* byte = reinterpret_cast<const unsigned char*>(codes.data());
+    for (std::size_t i = 0; i < n; ++i, byte += 3) {
+        const std::int32_t p = position_at(byte);
+        if (p < 1 || p > taille) throw Failure(std::string(damaged_index_message()), lexindex_file(tag));
+        const std::int32_t texte = text_of_(p);
+        r_.tab_corpus_occ.push_back(p);
+        r_.tab_texte_occ.push_back(texte);
+        const auto t = static_cast<std::size_t>(texte);
+        if (texte >= 1 && t < r_.tab_occ_par_texte.size()) {
+            ++r_.tab_occ_par_texte[t];
+            const std::int32_t v = t < valeurs.size() ? valeurs[t] : 0;
+            if (v >= 0 && static_cast<std::size_t>(v) < r_.tab_occ_par_valeur.size()) ++r_.tab_occ_par_valeur[static_cast<std::size_t>(v)];
+        }
+    }
+    r_.nb_occurrences += static_cast<std::int32_t>(n);
 }
 
 bool is_sentence_end(const GridCell& c) {
@@ -703,6 +848,7 @@ bool is_sentence_end(const GridCell& c) {
 // Walks left and right of the occurrence whose first unit is at p, within its text: the concordance
 // contexts and the cooccurrent windows.
 void Query::walk(std::int64_t p, std::int32_t texte) {
+    if (!reads_pages_) return;
     const bool fed = panel_.micro_distribution;
     const bool build = r_.contexts_recorded;
     if (!fed && !build) return;

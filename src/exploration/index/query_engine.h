@@ -48,10 +48,15 @@ struct GridCell {
 // tags (fewer on the last page) means a damaged index: the read throws vd::Failure naming the page.
 // Reading a page only cuts it into its tags; a tag is parsed when asked for, so that a query that
 // looks at one unit of a page (a neighbour in a sequence) does not pay for the other 219.
+//
+// A query can read thousands of pages on its first run: they are read through one buffer and kept
+// in large blocks of the grid with huge pages preferred, where a block and a set of small allocations
+// per page would each put megabytes of fresh memory behind a page fault every 4 KiB.
 class PageGrid {
 public:
-    // Reads page n of TEXTE_ETIQUETE, nothing when its file is missing.
-    using PageReader = std::function<std::optional<std::string>(std::int32_t page)>;
+    // Reads page n of TEXTE_ETIQUETE into `bytes` (replacing what it held); false when its file is
+    // missing.
+    using PageReader = std::function<bool(std::int32_t page, std::string& bytes)>;
 
     // `dossier_pages` names the pages' folder in a failure.
     PageGrid(std::vector<std::int64_t> tab_fins_textes, PageReader reader, std::string dossier_pages = {});
@@ -69,18 +74,28 @@ public:
     GridCell unit(std::int64_t p);
     // Reads page n unless it has been read or lies outside the corpus.
     void load_page(std::int32_t page);
-    bool page_looked_for(std::int32_t page) const { return pages_.contains(page); }
+    bool page_looked_for(std::int32_t page) const;
     const std::vector<std::int64_t>& fins_textes() const { return fins_; }
 
 private:
     struct Page {
-        std::string content;
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> tags;  // offset and size of slot s at s - 1
-        // Slot s at s - 1, parsed when a cell of the page is first asked for.
-        mutable std::vector<GridCell> cells;
-        std::string_view tag(std::size_t slot) const {
-            return std::string_view(content).substr(tags[slot].first, tags[slot].second);
-        }
+        const char* text = nullptr;             // the page's line, in a block
+        const std::uint32_t* spans = nullptr;   // offset and size of slot s at 2(s - 1) and 2(s - 1) + 1
+        std::uint32_t count = 0;                // its tags
+        std::string_view tag(std::size_t slot) const { return {text + spans[2 * slot], spans[2 * slot + 1]}; }
+    };
+    // What the grid has read, in one place so that a grid moves without copying it.
+    struct Store {
+        std::vector<std::unique_ptr<char[]>> blocks;
+        char* free = nullptr;  // the unused end of the last block
+        std::size_t room = 0;
+        Page* pages = nullptr;  // page n at n, in the first block; count 0 until read
+        // Slot s at s - 1 of each page whose cells were asked for, parsed then.
+        std::unordered_map<std::int32_t, std::vector<GridCell>> cells;
+        std::string buffer;  // the page being read
+        LineSplit split;     // its tags
+        // Room for `bytes` bytes, 8-aligned, in the blocks.
+        char* take(std::size_t bytes);
     };
     const Page* page_of(std::int64_t p, std::size_t& slot) const;
     GridCell parse(const Page& page, std::size_t slot, std::int64_t p) const;
@@ -89,8 +104,7 @@ private:
     PageReader reader_;
     std::string dossier_pages_;
     std::int32_t last_page_ = 0;
-    std::unordered_map<std::int32_t, std::unique_ptr<Page>> pages_;
-    LineSplit split_;  // the tags of the page in hand, its capacity kept from page to page
+    std::unique_ptr<Store> store_;
 };
 
 // A grid reading the pages of an index folder.
@@ -149,7 +163,9 @@ struct QueryResults {
     // Forms: one per occurrence when offsets_recorded, else only slot 0. Contexts: one per occurrence
     // when contexts_recorded, else only slot 0.
     std::vector<std::string> tab_forme_occ, tab_contexte_gauche, tab_contexte_droit;
-    std::vector<std::int64_t> tab_corpus_occ;  // corpus position of the first unit of each occurrence
+    // Corpus position of the first unit of each occurrence (positions run to max_corpus_position, within
+    // 32 bits: a category query records a hundred thousand of them in fresh memory).
+    std::vector<std::int32_t> tab_corpus_occ;
     std::vector<std::int32_t> tab_occ_par_texte;   // texts 1..nb_textes
     std::vector<std::int32_t> tab_occ_par_valeur;  // partition values 1..n (0: texts without value)
     std::vector<std::int32_t> ordre_occ, rang_occ;  // from 1; empty when no display order was computed

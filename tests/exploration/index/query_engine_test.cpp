@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/failure.h"
 #include "platform/text.h"
 #include "query_fixture.h"
+#include "toolkit/tagged_line_split.h"
 
 using namespace vd;
 using namespace vd::testing;
@@ -455,4 +457,97 @@ TEST(QueryEngine, ContextsReadEveryPageTheyReach) {
     std::string right = "x";
     while (right.size() < 77) right += " a";
     EXPECT_EQ(r.tab_contexte_droit[2], right.substr(0, 77));
+}
+
+// Places recorded without reading a page take their text from a table of runs of 4,096 positions: texts
+// that are empty, shorter than a run, or that end on a run's last position must give the same text as
+// texte_de_position, for a lemma, a category and a one-item sequence alike.
+TEST(QueryEngine, PlacesTakeTheTextHoldingThemAcrossEmptyAndShortTexts) {
+    const std::string chat = W("chat", "chat_SM", "s"), mot = W("mot", "mot_SF", "s");
+    std::vector<std::vector<std::string>> texts;
+    const auto text = [&](std::size_t size) {
+        std::vector<std::string> t(size, mot);
+        if (size > 0) t.front() = t.back() = chat;
+        texts.push_back(std::move(t));
+    };
+    for (const std::size_t size : {0, 4095, 0, 0, 1, 2, 4097, 0, 3000, 1, 4096, 0})
+        text(size);
+    const FixtureIndex index(texts, false);
+    for (const char* query : {"chat_SM", "$SMs ", "chat_SM "}) {
+        SCOPED_TRACE(query);
+        const QueryResults r = index.run(panel(2, query));
+        ASSERT_EQ(r.nb_occurrences, 12);
+        std::vector<std::int32_t> par_texte(texts.size() + 1, 0);
+        for (std::size_t o = 1; o <= 12; ++o) {
+            const std::int32_t texte = texte_de_position(index.corpus.tab_fins_textes, r.tab_corpus_occ[o]);
+            EXPECT_EQ(r.tab_texte_occ[o], texte) << "position " << r.tab_corpus_occ[o];
+            ++par_texte[static_cast<std::size_t>(texte)];
+        }
+        EXPECT_EQ(r.tab_occ_par_texte, par_texte);
+    }
+}
+
+// A grid keeps the pages it reads in large blocks: pages that fill several blocks, and one larger than a
+// block, read back tag for tag whatever block they landed in.
+TEST(PageGrid, PagesFillingSeveralBlocksReadBackTagForTag) {
+    const std::int32_t nb_pages = 40;
+    const std::vector<std::int64_t> fins{0, std::int64_t{nb_pages} * positions_per_page};
+    // Page n: 220 tags whose form says page and slot, padded so that a page weighs about 200 KB (the
+    // last page about 5 MB).
+    const auto tag_of = [](std::int32_t page, std::int32_t slot) {
+        const std::size_t pad = page == nb_pages ? 24'000 : 900;
+        return "<M f=p" + std::to_string(page) + "s" + std::to_string(slot) + " l=" + std::string(pad, 'x') + "_SM >";
+    };
+    std::int32_t reads = 0;
+    PageGrid grid(fins, [&](std::int32_t page, std::string& bytes) {
+        ++reads;
+        bytes.clear();
+        for (std::int32_t slot = 1; slot <= positions_per_page; ++slot) bytes += tag_of(page, slot);
+        return true;
+    });
+    for (std::int32_t page = nb_pages; page >= 1; --page) grid.load_page(page);
+    for (std::int32_t page = 1; page <= nb_pages; ++page)
+        for (const std::int32_t slot : {1, 137, positions_per_page}) {
+            const std::int64_t p = std::int64_t{page - 1} * positions_per_page + slot;
+            EXPECT_EQ(grid.tag(p), tag_of(page, slot)) << "position " << p;
+            EXPECT_EQ(grid.unit(p).forme, "p" + std::to_string(page) + "s" + std::to_string(slot));
+            EXPECT_EQ(grid.cell(p).texte, 1);
+        }
+    EXPECT_EQ(reads, nb_pages);  // each page read once
+    EXPECT_TRUE(grid.tag(fins.back() + 1).empty());
+    EXPECT_FALSE(grid.page_looked_for(nb_pages + 1));
+}
+
+// A page is cut into the tags the home window's splitter finds in it, whatever else the line holds: text
+// or other markup between the tags, pieces of other kinds, a "<" of the text, an unclosed tag at the end.
+TEST(PageGrid, CutsAPageIntoTheTagsOfTheHomeSplitter) {
+    const std::string a = "<M f=a l=a_SM >", pc = "<PC f=. l=PT >", mc = "<MC f=b_c l=b_c_SF >";
+    const std::vector<std::string> lines = {
+        a + pc + mc + a,
+        a + "texte" + pc,
+        a + "<br>" + mc + "<cw fx=1 >" + a,
+        "<MN f=x l=x_SM >" + a + "<MK f=y >" + pc,
+        a + "a < b <5 " + pc,
+        "<M" + a + " >" + pc,
+        a + pc + "<M f=fin l=fin_SM",
+        " " + a + pc + " ",
+    };
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        LineSplit expected;
+        DECOUPER_LIGNE_BALISEE(line, expected, line_split_home);
+        const auto count = static_cast<std::int64_t>(expected.count());
+        ASSERT_GT(count, 0);
+        PageGrid grid({0, count}, [&](std::int32_t, std::string& bytes) {
+            bytes = line;
+            return true;
+        });
+        for (std::int64_t p = 1; p <= count; ++p) EXPECT_EQ(grid.tag(p), expected.tags[static_cast<std::size_t>(p - 1)]);
+        // One tag more or less than the corpus gives the page is a damaged index.
+        PageGrid more({0, count + 1}, [&](std::int32_t, std::string& bytes) {
+            bytes = line;
+            return true;
+        });
+        EXPECT_THROW(more.load_page(1), Failure);
+    }
 }

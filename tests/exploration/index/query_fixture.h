@@ -88,11 +88,12 @@ struct FixtureIndex {
     }
 
     PageGrid grid() const {
-        return PageGrid(corpus.tab_fins_textes, [this](std::int32_t n) -> std::optional<std::string> {
+        return PageGrid(corpus.tab_fins_textes, [this](std::int32_t n, std::string& bytes) {
             ++pages_read;
             const auto it = pages.find(n);
-            if (it == pages.end()) return std::nullopt;
-            return it->second;
+            if (it == pages.end()) return false;
+            bytes = it->second;
+            return true;
         });
     }
 

@@ -75,7 +75,7 @@ TEST(WordUnderCaret, NothingBeforeTheFirstWordOrNoTextAndAMissingPageIsADamagedI
     EXPECT_EQ(word_under_caret(grid, 1, 2)->forme, "chat");
     EXPECT_FALSE(word_under_caret(grid, 0, 2).has_value());
     EXPECT_FALSE(word_under_caret(grid, 2, 2).has_value());
-    PageGrid empty(index.corpus.tab_fins_textes, [](std::int32_t) { return std::optional<std::string>(); });
+    PageGrid empty(index.corpus.tab_fins_textes, [](std::int32_t, std::string&) { return false; });
     EXPECT_THROW(word_under_caret(empty, 1, 2), Failure);
 }
 
