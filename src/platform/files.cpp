@@ -15,6 +15,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,7 @@
 #include <mutex>
 #include <system_error>
 #include <csignal>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -537,11 +539,14 @@ int FileSystem::create_temporary(const fs::path& folder, std::string_view path, 
     return raw_fd;
 }
 
-fs::path FileSystem::write_temporary(const fs::path& folder, std::string_view path, std::string_view bytes) const {
+fs::path FileSystem::write_temporary(const fs::path& folder, std::string_view path, std::string_view bytes,
+                                     bool start_writeback) const {
     fs::path temporary;
     FileDescriptor fd(create_temporary(folder, path, temporary));
     const bool written = write_all(fd.get(), bytes);
     const int write_error = errno;
+    // Only a hint: where it fails, the system writes the bytes out in its own time, as without it.
+    if (written && start_writeback) ::sync_file_range(fd.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
     const bool closed = fd.close();
     if (!written || !closed) {
         const int error = written ? errno : write_error;
@@ -831,13 +836,15 @@ void FileSystem::move_file(std::string_view from, std::string_view to) const {
 // Staged writes
 
 StagedFile::StagedFile(StagedFile&& other) noexcept
-    : temporary_(std::exchange(other.temporary_, {})), path_(std::move(other.path_)) {}
+    : temporary_(std::exchange(other.temporary_, {})), path_(std::move(other.path_)),
+      replaced_(std::exchange(other.replaced_, -1)) {}
 
 StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
     if (this != &other) {
         discard();
         temporary_ = std::exchange(other.temporary_, {});
         path_ = std::move(other.path_);
+        replaced_ = std::exchange(other.replaced_, -1);
     }
     return *this;
 }
@@ -847,7 +854,50 @@ StagedFile::~StagedFile() { discard(); }
 void StagedFile::discard() noexcept {
     if (!temporary_.empty()) ::unlink(temporary_.c_str());
     temporary_.clear();
+    if (replaced_ >= 0) ::close(replaced_);
+    replaced_ = -1;
 }
+
+// The last handle on a file replaced by a rename frees its pages when it is closed: here, beside the
+// thread that commits.
+struct FileStaging::Releaser {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::vector<int> handles;
+    bool stopping = false;
+    std::thread thread{[this] { run(); }};  // last, so that it starts once the rest is built
+
+    ~Releaser() {
+        {
+            const std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_one();
+        thread.join();
+    }
+
+    void release(int handle) {
+        {
+            const std::lock_guard lock(mutex);
+            handles.push_back(handle);
+        }
+        wake.notify_one();
+    }
+
+    void run() {
+        std::vector<int> batch;
+        for (;;) {
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [&] { return stopping || !handles.empty(); });
+                if (handles.empty()) return;
+                batch.swap(handles);
+            }
+            for (const int handle : batch) ::close(handle);
+            batch.clear();
+        }
+    }
+};
 
 FileStaging::FileStaging(const FileSystem& files, std::string_view folder) : files_(files) {
     parent_ = files.resolve_for_write(folder, "dossier absent");
@@ -881,8 +931,16 @@ FileStaging::~FileStaging() {
 
 StagedFile FileStaging::stage(std::string_view path, std::string_view bytes) const {
     StagedFile file;
-    file.temporary_ = files_.write_temporary(folder_, path, bytes);
     file.path_ = path;
+    if (const auto target = files_.resolve(path)) {
+        const int handle = ::open(target->c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        struct stat st;
+        if (handle >= 0 && ::fstat(handle, &st) == 0 && S_ISREG(st.st_mode))
+            file.replaced_ = handle;
+        else if (handle >= 0)
+            ::close(handle);
+    }
+    file.temporary_ = files_.write_temporary(folder_, path, bytes, file.replaced_ >= 0);
     return file;
 }
 
@@ -924,10 +982,14 @@ void FileStaging::commit(StagedFile& file) const {
         std::string bytes;
         if (!read_native(temporary, bytes)) throw Failure(write_failure(errno), string_of(file.path_));
         files_.write_whole(file.path_, target, bytes);
-        return;
+    } else {
+        remover.armed = false;
+        files_.put_in_place(temporary, target, file.path_, before);
     }
-    remover.armed = false;
-    files_.put_in_place(temporary, target, file.path_, before);
+    if (file.replaced_ >= 0) {
+        if (!releaser_) releaser_ = std::make_unique<Releaser>();
+        releaser_->release(std::exchange(file.replaced_, -1));
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -216,9 +216,10 @@ private:
                      std::string_view bytes) const;
     // Clears `folder` of what killed runs left there, the first time this process writes into it.
     void sweep_once(const std::filesystem::path& folder) const;
-    // Writes `bytes` to a new temporary file in `folder`. Throws Failure naming `path`.
+    // Writes `bytes` to a new temporary file in `folder`. Throws Failure naming `path`. With
+    // `start_writeback`, the writing out to disk begins before the return (see FileStaging::stage).
     std::filesystem::path write_temporary(const std::filesystem::path& folder, std::string_view path,
-                                          std::string_view bytes) const;
+                                          std::string_view bytes, bool start_writeback = false) const;
     // Creates a new temporary file in `folder`, open for writing: its descriptor, its path in
     // `temporary`. Throws Failure naming `path`.
     int create_temporary(const std::filesystem::path& folder, std::string_view path,
@@ -294,6 +295,7 @@ private:
     void discard() noexcept;
     std::filesystem::path temporary_;
     std::string path_;  // the file's own path, as the caller spelled it
+    int replaced_ = -1;  // a handle on the file that the commit will replace, when there was one
 };
 
 // Whole-file writes in two steps, for work spread over threads whose files must appear in list order:
@@ -312,6 +314,10 @@ public:
     FileStaging& operator=(const FileStaging&) = delete;
 
     // Writes the file's bytes aside. Safe on several threads at once. Throws Failure naming `path`.
+    // When a file named `path` exists, the bytes start on their way to the disk at once, and that file is
+    // held open until after the commit: a rename over a file makes the file system write out the new
+    // file's bytes and free the old file's pages, which would otherwise fall on the thread that commits
+    // the files one after the other.
     StagedFile stage(std::string_view path, std::string_view bytes) const;
     // The same for bytes handed over piece by piece: `produce` gives each piece to `put` in turn, so
     // that a large file is written without being held whole. An exception from `produce` leaves
@@ -324,7 +330,11 @@ public:
     void commit(StagedFile& file) const;
 
 private:
+    // Closes, on a thread of its own, the handles on the files replaced by commits.
+    struct Releaser;
+
     const FileSystem& files_;
+    mutable std::unique_ptr<Releaser> releaser_;  // started by the first commit that replaces a file
     std::filesystem::path parent_;  // where the hidden folder was made
     std::filesystem::path folder_;  // the hidden folder
     std::uintmax_t device_ = 0;     // the disk it is on

@@ -174,7 +174,7 @@ bool name_in_flight(const std::vector<std::string>& tab_liste, std::size_t first
 
 // for_each_listed_text on a pool: for each text i of the list, `work(worker, i)` (reading the text,
 // working on it, writing its files aside) on one of `threads` threads, in list order but for the texts
-// whose weight (by `weights`, the texts' sizes say; none when empty) would keep one thread busy past the
+// whose weight (by `weights`, the texts' sizes say; none when empty) could keep one thread busy past the
 // others: those start first, heaviest first. Then on the caller's thread, in list order, `turn(i)` (what
 // a run on one thread does before the text's work, such as drawing progress) and `finish(i, result)`.
 // `work` must be safe to run on several threads at once (reading files through a FileSystem and
@@ -197,15 +197,16 @@ void for_each_listed_text_on_pool(const std::vector<std::string>& tab_liste, uns
     // Texts done wait behind a long one for their turn: room for several per thread keeps the threads at
     // work meanwhile, and lets a long text further down the list begin early.
     const std::size_t window = pool.threads() == 1 ? 1 : 16 * static_cast<std::size_t>(pool.threads());
-    // A text of at least a share of the whole that two texts a thread would have: taken in its turn, it
-    // could still be under way when the others are done. The other texts keep list order, so that the
-    // texts done at the head of the list take their names while the threads work on.
+    // A text of at least an eighth of a thread's share of the whole: taken in its turn near the end of
+    // the list, it could still be under way when the others are done, one thread working alone. Such
+    // texts go first, heaviest first; the tail is then at most a small text. The other texts keep list
+    // order, so that the texts done at the head of the list take their names while the threads work on.
     std::uintmax_t total = 0;
     for (const std::uintmax_t w : weights) total += w;
     const auto priority = [&](std::size_t i) -> std::uintmax_t {
         if (i >= weights.size()) return 0;
         const std::uintmax_t w = weights[i];
-        return w > 0 && w * 2 * pool.threads() >= total ? w : 0;
+        return w > 0 && w * 8 * pool.threads() >= total ? w : 0;
     };
     std::size_t submitted = 0;
     const auto step = [&](std::size_t i) {

@@ -565,6 +565,29 @@ TEST_F(FilesTest, AFailedCommitLeavesTheTargetAndACommitAcrossDisksCopies) {
     fs::remove_all(other);
 }
 
+// The files that commits replace are held open only until the staging ends, whether the commit went
+// through, failed, or never came; the replaced file's bytes are gone with it.
+TEST_F(FilesTest, AStagingLetsGoOfTheFilesItReplaces) {
+    const auto open_files = [] { return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()); };
+    for (int t = 0; t < 3; ++t) make_file("Corpus/" + std::to_string(t) + ".txt", "ancien");
+    const auto before = open_files();
+    {
+        FileStaging staging(*files_, "d:/");
+        StagedFile committed = staging.stage("d:/0.txt", "nouveau");
+        StagedFile failed = staging.stage("d:/1.txt", "nouveau");
+        StagedFile dropped = staging.stage("d:/2.txt", "nouveau");
+        EXPECT_EQ(open_files(), before + 3);
+        staging.commit(committed);
+        files_->set_before_rename([](const fs::path&) { throw Failure("disque plein", "d:/1.txt"); });
+        EXPECT_THROW(staging.commit(failed), Failure);
+        files_->set_before_rename({});
+    }
+    EXPECT_EQ(open_files(), before);
+    EXPECT_EQ(disk_content("Corpus/0.txt"), "nouveau");
+    EXPECT_EQ(disk_content("Corpus/1.txt"), "ancien");
+    EXPECT_EQ(disk_content("Corpus/2.txt"), "ancien");
+}
+
 // A staging folder that a killed run left behind goes with its files at the next run's staging.
 TEST_F(FilesTest, AStagingRemovesTheStagingFoldersThatKilledRunsLeftBehind) {
     make_file("Corpus/.virdalon-4194303-3.tmp/.virdalon-4194303-4.tmp", "half");

@@ -184,33 +184,45 @@ TEST(OrderedPool, AFreeThreadTakesTheHeaviestInputWaiting) {
     EXPECT_EQ(std::vector<int>(started.begin() + 2, started.end()), (std::vector<int>{4, 6, 5, 3}));
 }
 
-// A text heavy enough to keep a thread busy past the others starts ahead of its turn, and everything is
-// finished in list order.
+// A text heavy enough to keep a thread busy alone at the end (an eighth of a thread's share or more)
+// starts ahead of its turn, and everything is finished in list order.
 TEST(OrderedPool, AHeavyTextDownTheListStartsFirst) {
-    const std::vector<std::string> list = {"a", "b", "c", "d", "e", "f", "g", "h"};
-    const std::vector<std::uintmax_t> weights = {1, 1, 1, 1, 1, 1, 1, 12};
-    // Every light text waits for the heavy one to begin: with two threads that ends at once only when
-    // the heavy text is among the first two taken (else both threads wait in vain), whatever the load.
-    std::mutex mutex;
-    std::condition_variable heavy_begun;
-    bool begun = false;
-    bool waited_in_vain = false;
-    std::vector<std::size_t> finished;
-    for_each_listed_text_on_pool(
-        list, 2, weights,
-        [&](unsigned, std::size_t i) {
-            std::unique_lock lock(mutex);
-            if (i == 7) {
-                begun = true;
-                heavy_begun.notify_all();
-            } else if (!heavy_begun.wait_for(lock, std::chrono::seconds(5), [&] { return begun; })) {
-                waited_in_vain = true;
-            }
-            return i;
-        },
-        [](std::size_t) {}, [&](std::size_t i, std::size_t) { finished.push_back(i); });
-    EXPECT_EQ(finished, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7}));
-    EXPECT_FALSE(waited_in_vain);
+    struct Case {
+        std::size_t light;  // texts of weight 1, then the heavy one
+        std::uintmax_t heavy;
+    };
+    for (const Case c : {Case{7, 12}, Case{30, 3}}) {
+        SCOPED_TRACE(c.heavy);
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i <= c.light; ++i) names.push_back("t" + std::to_string(i));
+        std::vector<std::uintmax_t> weights(c.light, 1);
+        weights.push_back(c.heavy);
+        // Every light text waits for the heavy one to begin: with two threads that ends at once only
+        // when the heavy text is among the first two taken (else both threads wait in vain), whatever
+        // the load.
+        std::mutex mutex;
+        std::condition_variable heavy_begun;
+        bool begun = false;
+        bool waited_in_vain = false;
+        std::vector<std::size_t> finished;
+        for_each_listed_text_on_pool(
+            names, 2, weights,
+            [&](unsigned, std::size_t i) {
+                std::unique_lock lock(mutex);
+                if (i == c.light) {
+                    begun = true;
+                    heavy_begun.notify_all();
+                } else if (!heavy_begun.wait_for(lock, std::chrono::seconds(5), [&] { return begun; })) {
+                    waited_in_vain = begun = true;
+                }
+                return i;
+            },
+            [](std::size_t) {}, [&](std::size_t i, std::size_t) { finished.push_back(i); });
+        std::vector<std::size_t> in_order(names.size());
+        for (std::size_t i = 0; i < in_order.size(); ++i) in_order[i] = i;
+        EXPECT_EQ(finished, in_order);
+        EXPECT_FALSE(waited_in_vain);
+    }
 }
 
 // The sizes of the listed texts come from one listing, names matched without regard to case.

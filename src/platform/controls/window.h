@@ -390,7 +390,9 @@ private:
     double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool visible_ = false;
 
-    std::vector<Control> controls_;
+    // A deque: the windows load thousands of labels at start, and a vector would move them all and
+    // fault in fresh memory at each growth.
+    std::deque<Control> controls_;
     std::vector<ControlId> free_ids_;
     std::deque<NameEntry> names_;  // a deque: handlers stay put while new names are added
     std::unordered_map<std::string, int, StringHash, std::equal_to<>> name_index_;
