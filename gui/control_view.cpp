@@ -43,6 +43,65 @@ int design_line_height(const Font& font, const TwipScale& scale) {
     return scale.px(pixels * 15.0);
 }
 
+// A control's colours: the fore colour for its texts, the back colour for its grounds.
+void show_colors(QWidget* w, const Control& c) {
+    QPalette palette = w->palette();
+    const QColor fore = to_qcolor(c.fore_color);
+    const QColor back = to_qcolor(c.back_color);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, fore);
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        palette.setColor(role, back);
+    w->setPalette(palette);
+    w->setAutoFillBackground(c.kind != ControlKind::command_button);
+}
+
+void show_check_box(QCheckBox* box, const Control& c) {
+    box->setText(to_display_lines(c.text));
+    box->setTristate(c.value == 2);
+    box->setCheckState(c.value == 1 ? Qt::Checked : c.value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+}
+
+QStringList to_qstring_list(const std::vector<std::string>& items) {
+    QStringList out;
+    out.reserve(static_cast<qsizetype>(items.size()));
+    for (const std::string& item : items) out << to_qstring(item);
+    return out;
+}
+
+void show_combo_box(QComboBox* combo, const Control& c, std::uint32_t changed) {
+    const QSignalBlocker block(combo);
+    const auto& list = std::get<ListState>(c.detail);
+    if (changed & bit(Property::list)) {
+        combo->clear();
+        combo->addItems(to_qstring_list(list.items));
+    }
+    combo->setCurrentIndex(list.list_index);
+    auto* line = static_cast<ComboLineView*>(combo->lineEdit());
+    line->show_text(c.text);
+    line->show_selection(c.sel_start, c.sel_length);
+}
+
+void show_list_box(QListWidget* list_widget, const Control& c, std::uint32_t changed) {
+    const QSignalBlocker block(list_widget);
+    const auto& list = std::get<ListState>(c.detail);
+    if (changed & bit(Property::list)) {
+        list_widget->clear();
+        list_widget->addItems(to_qstring_list(list.items));
+    }
+    list_widget->setCurrentRow(list.list_index);
+}
+
+void show_scroll_bar(QScrollBar* bar, const Control& c) {
+    const QSignalBlocker block(bar);
+    // A bar whose Min is above its Max runs the other way.
+    bar->setInvertedAppearance(c.min > c.max);
+    bar->setRange(std::min(c.min, c.max), std::max(c.min, c.max));
+    bar->setSingleStep(c.small_change);
+    bar->setPageStep(c.large_change);
+    bar->setValue(c.value);
+}
+
 // Buttons whose state only the model changes: a click asks the model, which sets the value.
 class ModelCheckBox : public QCheckBox {
 public:
@@ -320,17 +379,8 @@ void WindowView::apply_widget(Slot& s, const Control& c, std::uint32_t changed) 
     w->setGeometry(QRect(origin + QPoint(scale_.px(c.left), scale_.px(c.top)), size));
     w->setEnabled(c.enabled);
     w->setToolTip(c.tool_tip.empty() ? QString() : to_qstring(c.tool_tip));
-    if (changed & (bit(Property::loaded) | bit(Property::fore_color) | bit(Property::back_color) | bit(Property::font))) {
-        QPalette palette = w->palette();
-        const QColor fore = to_qcolor(c.fore_color);
-        const QColor back = to_qcolor(c.back_color);
-        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            palette.setColor(role, fore);
-        for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
-            palette.setColor(role, back);
-        w->setPalette(palette);
-        w->setAutoFillBackground(c.kind != ControlKind::command_button);
-    }
+    if (changed & (bit(Property::loaded) | bit(Property::fore_color) | bit(Property::back_color) | bit(Property::font)))
+        show_colors(w, c);
     constexpr std::uint32_t caption_changes = bit(Property::loaded) | bit(Property::font) | bit(Property::caption) |
                                               bit(Property::width) | bit(Property::height) | bit(Property::style);
     if (changed & caption_changes) {
@@ -347,93 +397,58 @@ void WindowView::apply_widget(Slot& s, const Control& c, std::uint32_t changed) 
         case ControlKind::command_button:
             static_cast<QPushButton*>(w)->setText(to_display_lines(c.text));
             break;
-        case ControlKind::check_box: {
-            auto* box = static_cast<QCheckBox*>(w);
-            box->setText(to_display_lines(c.text));
-            box->setTristate(c.value == 2);
-            box->setCheckState(c.value == 1 ? Qt::Checked : c.value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+        case ControlKind::check_box:
+            show_check_box(static_cast<QCheckBox*>(w), c);
             break;
-        }
         case ControlKind::option_button: {
             auto* option = static_cast<QRadioButton*>(w);
             option->setText(to_display_lines(c.text));
             option->setChecked(c.value == 1);
             break;
         }
-        case ControlKind::combo_box: {
-            auto* combo = static_cast<QComboBox*>(w);
-            const QSignalBlocker block(combo);
-            const auto& list = std::get<ListState>(c.detail);
-            if (changed & bit(Property::list)) {
-                QStringList items;
-                items.reserve(static_cast<qsizetype>(list.items.size()));
-                for (const std::string& item : list.items) items << to_qstring(item);
-                combo->clear();
-                combo->addItems(items);
-            }
-            combo->setCurrentIndex(list.list_index);
-            auto* line = static_cast<ComboLineView*>(combo->lineEdit());
-            line->show_text(c.text);
-            line->show_selection(c.sel_start, c.sel_length);
+        case ControlKind::combo_box:
+            show_combo_box(static_cast<QComboBox*>(w), c, changed);
             break;
-        }
-        case ControlKind::list_box: {
-            auto* list_widget = static_cast<QListWidget*>(w);
-            const QSignalBlocker block(list_widget);
-            const auto& list = std::get<ListState>(c.detail);
-            if (changed & bit(Property::list)) {
-                QStringList items;
-                items.reserve(static_cast<qsizetype>(list.items.size()));
-                for (const std::string& item : list.items) items << to_qstring(item);
-                list_widget->clear();
-                list_widget->addItems(items);
-            }
-            list_widget->setCurrentRow(list.list_index);
+        case ControlKind::list_box:
+            show_list_box(static_cast<QListWidget*>(w), c, changed);
             break;
-        }
         case ControlKind::h_scroll_bar:
-        case ControlKind::v_scroll_bar: {
-            auto* bar = static_cast<QScrollBar*>(w);
-            const QSignalBlocker block(bar);
-            // A bar whose Min is above its Max runs the other way.
-            bar->setInvertedAppearance(c.min > c.max);
-            bar->setRange(std::min(c.min, c.max), std::max(c.min, c.max));
-            bar->setSingleStep(c.small_change);
-            bar->setPageStep(c.large_change);
-            bar->setValue(c.value);
+        case ControlKind::v_scroll_bar:
+            show_scroll_bar(static_cast<QScrollBar*>(w), c);
             break;
-        }
         case ControlKind::text_box:
-        case ControlKind::rich_text: {
-            auto* pane = static_cast<TextPaneView*>(w);
-            const bool rich = c.kind == ControlKind::rich_text;
-            pane->set_single_line(!rich && !c.multi_line);
-            pane->set_locked(c.locked);
-            pane->setFrameStyle(c.border_style != 0 ? (QFrame::StyledPanel | QFrame::Sunken) : QFrame::NoFrame);
-            if (changed & bit(Property::style)) {
-                const Qt::Alignment align = c.alignment == 1 ? Qt::AlignRight : c.alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
-                QTextOption option = pane->document()->defaultTextOption();
-                option.setAlignment(align);
-                pane->document()->setDefaultTextOption(option);
-            }
-            if (changed & (bit(Property::font) | bit(Property::loaded))) pane->set_line_height(design_line_height(c.font, scale_));
-            if (changed & bit(Property::caption)) pane->show_text(c.text);
-            if (rich && (changed & (bit(Property::caption) | bit(Property::rich_text) | bit(Property::font))))
-                pane->show_runs(std::get<RichTextState>(c.detail).runs.runs(), c.font,
-                                (changed & (bit(Property::font) | bit(Property::loaded))) != 0);
-            std::uint64_t requests = rich ? std::get<RichTextState>(c.detail).scroll_requests : 0;
-            if (changed & (bit(Property::caption) | bit(Property::selection)) || requests != s.scroll_requests) {
-                pane->show_selection(c.sel_start, c.sel_length, requests != s.scroll_requests);
-                s.scroll_requests = requests;
-            }
+        case ControlKind::rich_text:
+            show_text_pane(s, static_cast<TextPaneView*>(w), c, changed);
             break;
-        }
         case ControlKind::label:
         case ControlKind::line:
         case ControlKind::timer:
             break;
     }
     w->setVisible(c.visible);
+}
+
+void WindowView::show_text_pane(Slot& s, TextPaneView* pane, const Control& c, std::uint32_t changed) {
+    const bool rich = c.kind == ControlKind::rich_text;
+    pane->set_single_line(!rich && !c.multi_line);
+    pane->set_locked(c.locked);
+    pane->setFrameStyle(c.border_style != 0 ? (QFrame::StyledPanel | QFrame::Sunken) : QFrame::NoFrame);
+    if (changed & bit(Property::style)) {
+        const Qt::Alignment align = c.alignment == 1 ? Qt::AlignRight : c.alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+        QTextOption option = pane->document()->defaultTextOption();
+        option.setAlignment(align);
+        pane->document()->setDefaultTextOption(option);
+    }
+    if (changed & (bit(Property::font) | bit(Property::loaded))) pane->set_line_height(design_line_height(c.font, scale_));
+    if (changed & bit(Property::caption)) pane->show_text(c.text);
+    if (rich && (changed & (bit(Property::caption) | bit(Property::rich_text) | bit(Property::font))))
+        pane->show_runs(std::get<RichTextState>(c.detail).runs.runs(), c.font,
+                        (changed & (bit(Property::font) | bit(Property::loaded))) != 0);
+    std::uint64_t requests = rich ? std::get<RichTextState>(c.detail).scroll_requests : 0;
+    if (changed & (bit(Property::caption) | bit(Property::selection)) || requests != s.scroll_requests) {
+        pane->show_selection(c.sel_start, c.sel_length, requests != s.scroll_requests);
+        s.scroll_requests = requests;
+    }
 }
 
 // --- Mouse on widgets -----------------------------------------------------------------------------

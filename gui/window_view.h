@@ -90,6 +90,7 @@ private:
     void apply(ControlId id, const Control& c, std::uint32_t changed);
     void apply_widget(Slot& s, const Control& c, std::uint32_t changed);
     void apply_timer(Slot& s, const Control& c);
+    void show_text_pane(Slot& s, TextPaneView* pane, const Control& c, std::uint32_t changed);
     void watch(QWidget* widget, ControlId id);
     QWidget* make_widget(ControlId id, const Control& c, QWidget* parent);
 

@@ -13,6 +13,7 @@ namespace vd {
 namespace {
 
 constexpr std::size_t quoted_length = 40;
+constexpr std::string_view changed_since_pass = " ; les textes ont changé depuis la passe automatique"_w;
 
 [[noreturn]] void fail(std::string_view what, std::string_view quoted, std::string_view path, std::size_t line) {
     throw Failure(std::string(what) + quote_line(quoted), std::string(path), static_cast<long>(line));
@@ -72,8 +73,11 @@ void check_positions(std::string_view positions, std::size_t tokens, std::string
         }
         if (!number) fail("position illisible : ", piece, path, n);
         if (value < 1 || value > tokens) {
+            // Past the end most often means the texts were changed after the pass (compound marking
+            // joins words into one token): say so, the numbers alone do not tell the user why.
             throw Failure("position " + std::string(piece) + " hors du corpus (" +
-                              format_whole(static_cast<long long>(tokens)) + std::string(" unités)"_w),
+                              format_whole(static_cast<long long>(tokens)) + std::string(" unités)"_w) +
+                              (value > tokens ? std::string(changed_since_pass) : std::string()),
                           std::string(path), line);
         }
         if (dash == std::string_view::npos) return;
@@ -126,7 +130,8 @@ void check_case_occurrences(const std::vector<std::string>& keys, const std::vec
             lower.assign(cell.forme_balise);
             MINUSCULISER(lower);
             if (lower == key.forme_balise && cell.lemme_balise == key.lemme_balise) continue;
-            throw Failure("position " + std::string(piece) + " sur un autre mot : " + quote_line(tag),
+            throw Failure("position " + std::string(piece) + " sur un autre mot : " + quote_line(tag) +
+                              std::string(changed_since_pass),
                           std::string(path), static_cast<long>(k + 1));
         }
     }

@@ -54,7 +54,8 @@ TEST(ReviewReports, AMalformedOrCutFileNamesItsLineAndQuotesItShortly) {
         {"empty position", [&] { check_positions("4--5", 115, "R", 1); },
          "Erreur : position illisible :  (fichier R, ligne 1)"},
         {"position past the texts", [&] { check_positions("4-116", 115, "R", 2); },
-         "Erreur : position 116 hors du corpus (115 unités) (fichier R, ligne 2)"},
+         "Erreur : position 116 hors du corpus (115 unités) ; les textes ont changé depuis la passe automatique "
+         "(fichier R, ligne 2)"},
         {"position 0", [&] { check_positions("0", 115, "R", 1); },
          "Erreur : position 0 hors du corpus (115 unités) (fichier R, ligne 1)"},
         {"status other than 0 or 1", [&] { read_case_statuses("0\r\n2\r\n", "S", 2); },
@@ -100,7 +101,8 @@ TEST(ReviewReports, PendingCasesMustPointAtTheirWord) {
         check_case_occurrences(keys, {"1-4", "5"}, {"0", "1"}, tags, "I");
         ADD_FAILURE() << "no failure";
     } catch (const Failure& f) {
-        EXPECT_EQ(f.message(), "Erreur : position 4 sur un autre mot : <M f=chat l=chat_SM > (fichier I, ligne 1)");
+        EXPECT_EQ(f.message(), "Erreur : position 4 sur un autre mot : <M f=chat l=chat_SM > ; les textes ont changé depuis la "
+                               "passe automatique (fichier I, ligne 1)"_w);
     }
     // A case not yet reviewed whose word was given a reading: the index is older than the texts.
     EXPECT_THROW(check_case_occurrences(keys, {"1", "5"}, {"0", "0"}, tags, "I"), Failure);

@@ -163,9 +163,10 @@ TEST_F(ReviewStart, AMalformedReportStopsTheStartWritingNothing) {
          "Erreur : fichier incomplet, dernière ligne sans fin de ligne : <M f=ferme l=0.SF:s/0.J:fs/1er.V:3s >?9?... "
          "(fichier d:/C/SORVEN_TT/#INDEX_ms.txt, ligne 3)"},
         {"#INDEX_ms.txt", "<M f=la l=1e.P:fs/0.SM >\t18\t4-116\r\n<M f=a >\t1\t1\r\n<M f=b >\t1\t2\r\n",
-         "Erreur : position 116 hors du corpus (115 unités) (fichier d:/C/SORVEN_TT/#INDEX_ms.txt, ligne 1)"},
+         "Erreur : position 116 hors du corpus (115 unités) ; les textes ont changé depuis la passe automatique (fichier d:/C/SORVEN_TT/#INDEX_ms.txt, ligne 1)"},
         {"#INDEX_ms.txt", "<M f=la l=1e.P:fs/0.SM >\t18\t4-5\r\n<M f=a >\t1\t1\r\n<M f=b >\t1\t2\r\n",
-         "Erreur : position 5 sur un autre mot : <M f=soupe l=soupe_SF x=s > (fichier d:/C/SORVEN_TT/#INDEX_ms.txt, "
+         "Erreur : position 5 sur un autre mot : <M f=soupe l=soupe_SF x=s > ; les textes ont changé depuis la passe "
+         "automatique (fichier d:/C/SORVEN_TT/#INDEX_ms.txt, "
          "ligne 1)"},
         {"#INDEX_LEMMES.txt", std::string(300, '\0'),
          "Erreur : fichier incomplet, dernière ligne sans fin de ligne : " + std::string(40, '?') +
