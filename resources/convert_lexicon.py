@@ -713,29 +713,32 @@ RARE_PARTICIPLE_SHARE = 40
 
 def rare_participle_lines(lines, frequencies, threshold=RARE_PARTICIPLE_USES, share=RARE_PARTICIPLE_SHARE):
     """The participle readings of nouns and adjectives that belong to verbs nobody uses (retraite of
-    retraire, contrée of contrer, musée of muser, nuée of nuer, méchant of mécher): the context rules
+    retraire, méchant of mécher, commerçant of commercer): the context rules
     that settle a noun-or-participle on the participle beside a noun or an auxiliary would otherwise make
     them verbs. Participles of verbs in use stay (élu, baptisé, with their verbs' own forms in the novels)."""
     categories, uses = verb_uses(lines, frequencies)
     masculines = collections.defaultdict(set)   # verb -> its masculine singular participles
     other_lemmas = collections.defaultdict(set)  # form -> the lemmas of its noun and adjective readings
-    adjectives = set()
+    nominal, adjectives = set(), set()
     for line in lines:
         form, lemma, code = line.split(",", 2)
         if re.fullmatch(r"VYM[SX]", code):
             masculines[lemma].add(form)
         elif code[:1] in ("S", "R", "J"):
             other_lemmas[form].add(lemma)
+            nominal.add(form)
             if code[:1] in ("R", "J"):
                 adjectives.add(form)
     rare = set()
     for line in lines:
         form, lemma, code = line.split(",", 2)
-        # A noun or adjective filed under the participle itself (député under député), or a verb whose
-        # participle is an adjective (dépourvu, rosé), is the participle used as a word: there the verb's
-        # reading is the only one that tells it is a participle.
-        if (re.fullmatch(r"VY..|VX", code) and other_lemmas[form] - masculines[lemma]
-                and not masculines[lemma] & adjectives
+        # The verb's reading stays where it is the only one that tells the participle used as a word: a
+        # noun filed under the participle itself (député under député), a past participle whose masculine
+        # is an adjective (dépourvu) or nothing but the participle (enceinte, whose masculine enceint is
+        # no word of its own: the adjective of "elle est enceinte" is the participle's).
+        past_kept = masculines[lemma] & adjectives or not masculines[lemma] <= nominal
+        if ((code == "VX" or (code.startswith("VY") and not past_kept))
+                and other_lemmas[form] - masculines[lemma]
                 and uses[lemma] < threshold and frequencies.get(form, 0) >= share * (uses[lemma] + 1)):
             rare.add(line)
     return rare
