@@ -679,6 +679,19 @@ def rare_verb_lines(lines, frequencies, threshold=RARE_VERB_USES, share=RARE_VER
     other reading; a finite reading goes when that use is below `threshold`, or below `share` times the
     count of the form itself. The verb keeps its forms of no other reading, and its participles and
     infinitive (élu, baptisé: "il est élu" needs the participle of a verb that novels seldom use)."""
+    categories, uses = verb_uses(lines, frequencies)
+    rare = set()
+    for line in lines:
+        form, lemma, code = line.split(",", 2)
+        if (re.fullmatch(r"V[1-6][1-8]", code) and categories[form] & {"S", "R", "J"}
+                and (uses[lemma] < threshold or uses[lemma] < share * frequencies.get(form, 0))):
+            rare.add(line)
+    return rare
+
+
+def verb_uses(lines, frequencies):
+    """The categories (first letters of the codes) of each form, and the use of each verb: the count, in
+    `frequencies`, of its forms that have no other reading."""
     categories = collections.defaultdict(set)
     verb_forms = collections.defaultdict(set)
     for line in lines:
@@ -688,11 +701,45 @@ def rare_verb_lines(lines, frequencies, threshold=RARE_VERB_USES, share=RARE_VER
             verb_forms[lemma].add(form)
     uses = {verb: sum(frequencies.get(f, 0) for f in forms if categories[f] == {"V"})
             for verb, forms in verb_forms.items()}
+    return categories, uses
+
+
+# A participle shared with a noun or adjective loses the reading of a verb that the novels hardly use at all
+# (fewer uses than RARE_PARTICIPLE_USES) when the shared form is at least RARE_PARTICIPLE_SHARE times as
+# frequent there as the verb's uses plus one.
+RARE_PARTICIPLE_USES = 5
+RARE_PARTICIPLE_SHARE = 40
+
+
+def rare_participle_lines(lines, frequencies, threshold=RARE_PARTICIPLE_USES, share=RARE_PARTICIPLE_SHARE):
+    """The participle readings of nouns and adjectives that belong to verbs nobody uses (retraite of
+    retraire, méchant of mécher, commerçant of commercer): the context rules
+    that settle a noun-or-participle on the participle beside a noun or an auxiliary would otherwise make
+    them verbs. Participles of verbs in use stay (élu, baptisé, with their verbs' own forms in the novels)."""
+    categories, uses = verb_uses(lines, frequencies)
+    masculines = collections.defaultdict(set)   # verb -> its masculine singular participles
+    other_lemmas = collections.defaultdict(set)  # form -> the lemmas of its noun and adjective readings
+    nominal, adjectives = set(), set()
+    for line in lines:
+        form, lemma, code = line.split(",", 2)
+        if re.fullmatch(r"VYM[SX]", code):
+            masculines[lemma].add(form)
+        elif code[:1] in ("S", "R", "J"):
+            other_lemmas[form].add(lemma)
+            nominal.add(form)
+            if code[:1] in ("R", "J"):
+                adjectives.add(form)
     rare = set()
     for line in lines:
         form, lemma, code = line.split(",", 2)
-        if (re.fullmatch(r"V[1-6][1-8]", code) and categories[form] & {"S", "R", "J"}
-                and (uses[lemma] < threshold or uses[lemma] < share * frequencies.get(form, 0))):
+        # The verb's reading stays where it is the only one that tells the participle used as a word: a
+        # noun filed under the participle itself (député under député), a past participle whose masculine
+        # is an adjective (dépourvu) or nothing but the participle (enceinte, whose masculine enceint is
+        # no word of its own: the adjective of "elle est enceinte" is the participle's).
+        past_kept = masculines[lemma] & adjectives or not masculines[lemma] <= nominal
+        if ((code == "VX" or (code.startswith("VY") and not past_kept))
+                and other_lemmas[form] - masculines[lemma]
+                and uses[lemma] < threshold and frequencies.get(form, 0) >= share * (uses[lemma] + 1)):
             rare.add(line)
     return rare
 
@@ -1180,7 +1227,8 @@ def main(argv=None):
         listed = read_pairs(os.path.join(args.lists, RARE_HOMOGRAPHS_FILE))
         conv.drop(rare_homograph_lines(conv.lines, apertium_tags(args.analyser), listed),
                   "homographe rare d'un mot grammatical")
-        conv.drop(rare_verb_lines(conv.lines, read_frequencies(args.frequencies)),
+        frequencies = read_frequencies(args.frequencies)
+        conv.drop(rare_verb_lines(conv.lines, frequencies),
                   "forme d'un verbe rare homographe d'un nom ou d'un adjectif")
         nouns = apertium_noun_lemmas(args.analyser)
         drop, add = noun_lemma_lines(conv.lines, nouns, adjectives_first)
@@ -1198,6 +1246,9 @@ def main(argv=None):
         drop, add = pronoun_lines(conv.lines, apertium_pronoun_lemmas(args.analyser))
         conv.drop(drop, "nom qui n'est qu'un pronom pour Apertium (remplacé par le pronom)")
         conv.add_lines(add)
+        # After the nouns have their own lemmas, which tell a noun of its own from the participle used as one.
+        conv.drop(rare_participle_lines(conv.lines, frequencies),
+                  "participe d'un verbe inusité homographe d'un nom ou d'un adjectif")
     lexicon_lines = list(conv.lines)
     conv.add_supplement("abréviations",
                         abbreviation_entries(read_words(os.path.join(args.lists, "ABREVIATIONS.txt")),

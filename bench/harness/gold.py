@@ -100,6 +100,13 @@ WORD_CATEGORIES = {
     ("vis-à-vis", "ADV"): ("B",),
 }
 
+# "avant de" before an infinitive: French grammars call it a prepositional locution (as afin de), and the
+# workbench gives avant the preposition's category; UD writes avant ADV there and de a mark of the clause.
+# Only avant followed in the gold by de or d' is concerned: a bare adverb (prévenu avant) stays an adverb.
+LOCUTION_FIRST_WORDS = {
+    ("avant", "ADV"): (("de", "d'"), ("B",)),
+}
+
 # Fixed locutions (afin de, parce que, quant à, auprès de): UD gives the first word a part of speech of its
 # own (ADV) and links the others to it; the workbench gives that word the locution's category (preposition,
 # conjunction, adverb). For a gold token that heads a "fixed" relation, those categories count as right.
@@ -117,6 +124,7 @@ class GoldToken:
     upos: tuple            # likewise
     participle: bool = False
     heads_fixed: bool = False
+    next_form: str = ""    # the form of the next gold token, lower-cased ("" at the end of the sentence)
 
     @property
     def is_content(self):
@@ -186,6 +194,8 @@ def _read_sentence(lines):
                 pending = None
             continue
         tokens.append(GoldToken(cols[1], (cols[2],), (cols[3],), participle, heads_fixed))
+    for token, following in zip(tokens, tokens[1:]):
+        token.next_form = _fold(following.form)
     return tokens
 
 
@@ -264,6 +274,9 @@ def category_matches(token, gold_lemma, upos, category, x_value):
     if token.heads_fixed and any(category.startswith(code) for code in LOCUTION_CATEGORIES):
         return True
     codes = CATEGORIES.get(upos, ()) + WORD_CATEGORIES.get((_fold(gold_lemma), upos), ())
+    followers, locution_codes = LOCUTION_FIRST_WORDS.get((_fold(gold_lemma), upos), ((), ()))
+    if token.next_form in followers:
+        codes += locution_codes
     return any(category.startswith(code) for code in codes)
 
 
@@ -315,6 +328,7 @@ class Scores:
     errors: list = field(default_factory=list)
     undecided: list = field(default_factory=list)
     unknown_forms: list = field(default_factory=list)
+    unknown_foreign: list = field(default_factory=list)  # the unknown forms the gold calls foreign (X)
 
     def share(self, n):
         return n / self.words if self.words else 0.0
@@ -344,6 +358,8 @@ def score(sentences, tagged_lines):
                 if "PROPN" not in token.upos:
                     s.unknown_not_propn += 1
                     s.unknown_forms.append(word.form)
+                    if "X" in token.upos:
+                        s.unknown_foreign.append(word.form)
             elif state in ("ambiguous", "grammatical"):
                 s.undecided.append((word.form, word.l_value))
             else:

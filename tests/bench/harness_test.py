@@ -75,6 +75,7 @@ class GoldTest(unittest.TestCase):
         self.assertTrue(first[3].participle)
         self.assertTrue(second[0].heads_fixed)
         self.assertFalse(second[1].heads_fixed)
+        self.assertEqual([t.next_form for t in second], ["que", "la", "joueuse", ".", ""])
 
     def test_alignment_by_characters(self):
         rows = [
@@ -119,6 +120,8 @@ class GoldTest(unittest.TestCase):
         foreign = gold.GoldToken("Crises", ("Crises",), ("X",))
         crisis = gold.GoldToken("Crises", ("Crisis",), ("X",))
         auxquels = gold.GoldToken("auxquels", ("à", "lequel"), ("ADP", "PRON"))
+        avant_de = gold.GoldToken("avant", ("avant",), ("ADV",), next_form="d'")
+        avant_seul = gold.GoldToken("avant", ("avant",), ("ADV",), next_form=".")
         rows += [
             ("every possessive is son in the gold", "mon_D", "fs", ma, (True, True)),
             ("an article under its own form is no convention of the gold", "la_D", "fs", la, (False, False)),
@@ -128,6 +131,8 @@ class GoldTest(unittest.TestCase):
             ("an interrogative adjective of the gold is a determiner", "quel_D", "ms", quel, (True, True)),
             ("a foreign word that the gold leaves unlemmatised", "crise_SF", "p", foreign, (True, True)),
             ("a foreign word lemmatised by the gold", "crise_SF", "p", crisis, (False, False)),
+            ("avant of the locution avant de as a preposition", "avant_B", "", avant_de, (True, True)),
+            ("an adverb avant without de is no preposition", "avant_B", "", avant_seul, (True, False)),
         ]
         for name, value, x, token, expected in rows:
             with self.subTest(name):
@@ -148,6 +153,14 @@ class GoldTest(unittest.TestCase):
         self.assertEqual(s.unaligned_words, 0)
         with self.assertRaises(ValueError):
             gold.score(sentences, [])
+
+    def test_unknown_foreign_words_are_told_apart(self):
+        sentences = gold.read_conllu("1\tBank\tBank\tPROPN\t_\t_\t0\troot\t_\t_\n"
+                                     "2\tof\tof\tX\t_\t_\t1\tflat\t_\t_\n"
+                                     "3\tpont\tpont\tNOUN\t_\t_\t1\tflat\t_\t_\n")
+        line = "<M f=Bank >Bank <M f=of >of <M f=pont >pont"
+        s = gold.score(sentences, [gold.parse_tagged_line(line)])
+        self.assertEqual((s.unknown_not_propn, s.unknown_forms, s.unknown_foreign), (2, ["of", "pont"], ["of"]))
 
 
 class CorpusTest(unittest.TestCase):

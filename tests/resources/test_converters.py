@@ -407,6 +407,26 @@ class LexiconChoices(unittest.TestCase):
         self.assertEqual(convert_lexicon.rare_verb_lines(lines, frequencies, threshold=20),
                          {"chose,choser,V31", "sombre,sombrer,V31"})
 
+    def test_participles_of_verbs_nobody_uses_leave_their_nouns(self):
+        lines = ["retraite,retraite,SFS", "retraite,retraire,VYFS", "retraire,retraire,VF",
+                 "élu,élu,RMS", "élu,élire,VYMS", "élire,élire,VF", "élit,élire,V31",
+                 "député,député,SMS", "député,députer,VYMS", "députa,députer,V33",
+                 "licencié,licencié,RMS", "licencié,licencier,VYMS", "licencier,licencier,VF",
+                 "couru,courir,VYMS", "courir,courir,VF",
+                 "dépourvue,dépourvue,SFS", "dépourvue,dépourvoir,VYFS", "dépourvu,dépourvoir,VYMS",
+                 "dépourvu,dépourvu,JMS", "retrait,retraire,VYMS", "retrait,retrait,SMS",
+                 "enceinte,enceinte,SFS", "enceinte,enceindre,VYFS", "enceint,enceindre,VYMS",
+                 "méchant,méchant,RMS", "méchant,mécher,VX"]
+        frequencies = {"retraite": 473, "retraire": 1, "élu": 50, "élire": 30, "élit": 10, "député": 120,
+                       "députa": 4, "licencié": 9, "licencier": 2, "couru": 80,
+                       "dépourvue": 3000, "dépourvu": 3500, "enceinte": 176, "méchant": 307}
+        # Kept: élu (élire has 40 uses), licencié (a rare verb, but its noun is not forty times as frequent),
+        # couru (no noun or adjective); député (filed under the participle itself); dépourvue and dépourvu
+        # (the participle of dépourvoir is an adjective); enceinte (its masculine enceint is only the verb's,
+        # so the participle carries the adjective).
+        self.assertEqual(convert_lexicon.rare_participle_lines(lines, frequencies),
+                         {"retraite,retraire,VYFS", "méchant,mécher,VX"})
+
     def test_a_feminine_noun_meets_the_adjective_of_another_lemma_second(self):
         # The integration joins the two into one noun-adjective analysis under the lemma it meets second.
         lines = ["maternelle,maternel,JFS", "maternelle,maternelle,SFS", "mater,mater,SMS",
