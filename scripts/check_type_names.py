@@ -7,7 +7,7 @@ import re
 import sys
 
 root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".")
-definition = re.compile(rb"^(?:struct|class|union|enum class|enum) +([A-Za-z_]\w*)\b[^;\n]*\{", re.M)
+definition = re.compile(rb"^(?:struct|class|union|enum class|enum) +([A-Za-z_]\w*)\b(?!::)[^;\n]*\{", re.M)
 seen = {}
 line_definition = re.compile(r"^(?:struct|class|union|enum class|enum) +([A-Za-z_]\w*)\b(?!::)[^;]*\{")
 for folder in ("src", "gui", "app", "facmap"):

@@ -1,0 +1,427 @@
+// The file layer's writes: whole files through a temporary file renamed over the target, appends,
+// copies, links, removals, folders, the writers of one folder and the renames of folders and files.
+
+#include "platform/files.h"
+
+#include "platform/failure.h"
+#include "platform/files_internal.h"
+#include "platform/text.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <system_error>
+#include <utility>
+
+namespace vd {
+
+namespace fs = std::filesystem;
+using namespace file_layer;
+
+namespace {
+
+// The process that wrote a temporary file ".virdalon-<pid>-<n>.tmp", when the name is of that shape.
+std::optional<pid_t> temporary_owner(std::string_view name) {
+    constexpr std::string_view prefix = ".virdalon-";
+    if (!name.starts_with(prefix) || !name.ends_with(".tmp")) return std::nullopt;
+    name.remove_prefix(prefix.size());
+    name.remove_suffix(4);
+    const std::size_t dash = name.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash + 1 == name.size()) return std::nullopt;
+    long pid = 0;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (i == dash) continue;
+        if (c < '0' || c > '9') return std::nullopt;
+        if (i < dash) {
+            pid = pid * 10 + (c - '0');
+            if (pid > 4194304) return std::nullopt;
+        }
+    }
+    return static_cast<pid_t>(pid);
+}
+
+}  // namespace
+
+bool file_layer::write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+std::string file_layer::write_failure(int error) {
+    std::string what("écriture impossible"_w);
+    switch (error) {
+        case ENOSPC: what += " (disque plein)"; break;
+        case EDQUOT: what += std::string(" (quota dépassé)"_w); break;
+        case EFBIG: what += " (fichier trop grand)"; break;
+        case EACCES:
+        case EPERM: what += std::string(" (permission refusée)"_w); break;
+        case EROFS: what += " (disque en lecture seule)"; break;
+        case EIO: what += std::string(" (erreur d'entrée-sortie)"_w); break;
+        default: break;
+    }
+    return what;
+}
+
+// Removes the temporary files and staging folders of our naming whose process is gone: a run killed
+// between writing and renaming leaves them behind, and nothing else would ever remove them.
+void file_layer::remove_stale_temporaries(const fs::path& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const pid_t self = ::getpid();
+    while (const dirent* e = ::readdir(dir)) {
+        const auto owner = temporary_owner(e->d_name);
+        if (!owner || *owner == self) continue;
+        if (::kill(*owner, 0) == 0 || errno != ESRCH) continue;
+        // A staging folder (see FileStaging) goes with what it holds.
+        if (::unlinkat(::dirfd(dir), e->d_name, 0) != 0 && errno == EISDIR) {
+            std::error_code ec;
+            fs::remove_all(folder / e->d_name, ec);
+        }
+    }
+    ::closedir(dir);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+fs::path FileSystem::resolve_for_write(std::string_view path, std::string_view what) const {
+    auto p = resolve(path);
+    // A missing folder is named, not the file that was to go in it.
+    if (!p) throw Failure(std::string(what), string_of(what == "dossier absent" ? folder_of(path) : path));
+    return std::move(*p);
+}
+
+void FileSystem::sweep_once(const fs::path& folder) const {
+    bool first_write_here = false;
+    {
+        std::lock_guard lock(cache_->mutex);
+        first_write_here = cache_->swept.insert(folder.native()).second;
+    }
+    if (first_write_here) remove_stale_temporaries(folder);
+}
+
+int FileSystem::create_temporary(const fs::path& folder, std::string_view path, fs::path& temporary) const {
+    // The pid and a running number name it: a name left by a dead process of the same pid is skipped
+    // by O_EXCL. (Opening the system's random device for each write showed in profiles.) A short name
+    // of its own, so that a target name near the length limit still gets one.
+    int raw_fd = -1;
+    for (int attempt = 0; attempt < 100 && raw_fd < 0; ++attempt) {
+        std::string name = ".virdalon-";
+        name += std::to_string(::getpid());
+        name += '-';
+        name += std::to_string(cache_->next_temporary.fetch_add(1, std::memory_order_relaxed));
+        name += ".tmp";
+        temporary = folder / name;
+        raw_fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (raw_fd < 0 && errno != EEXIST) break;
+    }
+    if (raw_fd < 0) throw Failure(write_failure(errno), string_of(path));
+    return raw_fd;
+}
+
+fs::path FileSystem::write_temporary(const fs::path& folder, std::string_view path, std::string_view bytes,
+                                     bool start_writeback) const {
+    fs::path temporary;
+    FileDescriptor fd(create_temporary(folder, path, temporary));
+    const bool written = write_all(fd.get(), bytes);
+    const int write_error = errno;
+    // Only a hint: where it fails, the system writes the bytes out in its own time, as without it.
+    if (written && start_writeback) ::sync_file_range(fd.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    const bool closed = fd.close();
+    if (!written || !closed) {
+        const int error = written ? errno : write_error;
+        ::unlink(temporary.c_str());
+        throw Failure(write_failure(error), string_of(path));
+    }
+    return temporary;
+}
+
+void FileSystem::rename_over(const fs::path& temporary, const fs::path& target, bool existed,
+                             std::string_view path) const {
+    // A file written over keeps its permissions.
+    struct stat old;
+    if (existed && ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::chmod(temporary.c_str(), old.st_mode & 07777);
+    try {
+        if (before_rename_) before_rename_(temporary);
+    } catch (...) {
+        ::unlink(temporary.c_str());
+        throw;
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        throw Failure(write_failure(error), string_of(path));
+    }
+}
+
+void FileSystem::put_in_place(const fs::path& temporary, const fs::path& target, std::string_view path,
+                              const std::optional<FolderStamp>& before) const {
+    const bool existed = entry_exists(target);
+    rename_over(temporary, target, existed, path);
+    cache_->note_change(target.parent_path(), before, target.filename().native(),
+                        existed ? FolderCache::Change::rewritten : FolderCache::Change::created);
+}
+
+void FileSystem::write_whole(std::string_view path, const fs::path& target, std::string_view bytes) const {
+    const fs::path folder = target.parent_path();
+    // Taken before the temporary file changes the folder.
+    const auto before = stamp_of(folder);
+    if (!before) throw Failure("dossier absent", string_of(folder_of(path)));
+    sweep_once(folder);
+    // The temporary file sits beside the target, so the rename stays on one file system and is atomic.
+    put_in_place(write_temporary(folder, path, bytes), target, path, before);
+}
+
+void FileSystem::write_file(std::string_view path, std::string_view bytes) const {
+    write_whole(path, resolve_for_write(path, "dossier absent"), bytes);
+}
+
+void FileSystem::write_lines(std::string_view path, const std::vector<std::string>& lines) const {
+    std::size_t total = 0;
+    for (const std::string& line : lines) total += line.size() + 2;
+    std::string bytes;
+    bytes.reserve(total);
+    for (const std::string& line : lines) {
+        bytes += line;
+        bytes += "\r\n";
+    }
+    write_file(path, bytes);
+}
+
+void FileSystem::append_file(std::string_view path, std::string_view bytes) const {
+    const fs::path target = resolve_for_write(path, "dossier absent");
+    const auto before = stamp_of(target.parent_path());
+    const bool existed = entry_exists(target);
+    FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
+    if (fd.get() < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) throw Failure("dossier absent", string_of(folder_of(path)));
+        throw Failure(write_failure(errno), string_of(path));
+    }
+    if (!existed)
+        cache_->note_change(target.parent_path(), before, target.filename().native(), FolderCache::Change::created);
+    const bool written = write_all(fd.get(), bytes);
+    const int write_error = errno;
+    const bool closed = fd.close();
+    if (!closed || !written) throw Failure(write_failure(written ? errno : write_error), string_of(path));
+}
+
+void FileSystem::copy_file(std::string_view from, std::string_view to) const {
+    const std::string bytes = read_file(from);
+    write_file(to, bytes);
+}
+
+bool FileSystem::link_file(std::string_view from, std::string_view to) const {
+    const auto source = resolve(from);
+    struct stat st;
+    if (!source || ::lstat(source->c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) return false;
+    const auto target = resolve(to);
+    if (!target || entry_exists(*target)) return false;
+    const fs::path folder = target->parent_path();
+    const auto before = stamp_of(folder);
+    if (!before || ::link(source->c_str(), target->c_str()) != 0) return false;
+    cache_->note_change(folder, before, target->filename().native(), FolderCache::Change::created);
+    return true;
+}
+
+void FileSystem::remove_file(std::string_view path) const {
+    const auto p = resolve(path);
+    if (!p) return;
+    const auto before = stamp_of(p->parent_path());
+    if (::unlink(p->c_str()) == 0)
+        cache_->note_change(p->parent_path(), before, p->filename().native(), FolderCache::Change::removed);
+    else if (errno != ENOENT && errno != ENOTDIR)
+        throw Failure("suppression impossible", string_of(path));
+}
+
+void FileSystem::create_folder(std::string_view path) const {
+    const fs::path target = resolve_for_write(path, "lecteur absent");
+    std::error_code ec;
+    fs::create_directories(target, ec);
+    if (ec) throw Failure(std::string("création de dossier impossible"_w), string_of(path));
+}
+
+void FileSystem::remove_folder(std::string_view path) const {
+    const auto p = resolve(path);
+    if (!p) return;
+    std::error_code ec;
+    fs::remove_all(*p, ec);  // removes links, never what they point to
+    if (ec) throw Failure("suppression impossible", string_of(path));
+}
+
+FolderWriter FileSystem::folder_writer(std::string_view folder) const {
+    const auto p = resolve(folder);
+    const int fd = p ? ::open(p->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    if (fd < 0) throw Failure("dossier absent", string_of(folder));
+    return FolderWriter(fd, string_of(folder));
+}
+
+FolderWriter::~FolderWriter() {
+    if (folder_ >= 0) ::close(folder_);
+}
+
+FolderWriter& FolderWriter::operator=(FolderWriter&& other) noexcept {
+    if (this != &other) {
+        if (folder_ >= 0) ::close(folder_);
+        folder_ = std::exchange(other.folder_, -1);
+        path_ = std::move(other.path_);
+    }
+    return *this;
+}
+
+void FolderWriter::write(std::string_view name, std::string_view bytes) const {
+    FileDescriptor fd(::openat(folder_, to_utf8(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    const bool written = fd.get() >= 0 && write_all(fd.get(), bytes);
+    if (!fd.close() || !written) throw Failure(std::string("écriture impossible"_w), path_ + "/" + string_of(name));
+}
+
+std::optional<FolderReader> FileSystem::folder_reader(std::string_view folder) const {
+    const auto p = resolve(folder);
+    struct stat st;
+    if (!p || ::stat(p->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    return FolderReader(*this, *p, string_of(folder));
+}
+
+bool FolderReader::read(std::string_view name, std::string& bytes) const {
+    if (read_native(folder_ / to_utf8(name), bytes)) return true;
+    const std::string path = path_ + "/" + string_of(name);
+    if (!files_->file_exists(path)) return false;
+    files_->read_file_into(path, bytes);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The files of one folder
+
+// Folded Windows-1252 name -> the name on disk, chosen as the resolver chooses (FolderCache::add).
+struct FolderFiles::Names {
+    std::unordered_map<std::string, FileSystem::FolderCache::Entry> entries;
+    // The folder, open: an append names its file from it, without walking the folder's path again.
+    int folder = -1;
+    Names() = default;
+    Names(const Names&) = delete;
+    Names& operator=(const Names&) = delete;
+    ~Names() {
+        if (folder >= 0) ::close(folder);
+    }
+};
+
+FolderFiles::FolderFiles(const FileSystem& files, fs::path folder, std::string path, std::shared_ptr<Names> names)
+    : files_(&files), folder_(std::move(folder)), path_(std::move(path)), names_(std::move(names)) {}
+
+FolderFiles FileSystem::folder_files(std::string_view folder) const {
+    const auto p = resolve(folder);
+    struct stat st;
+    if (!p || ::stat(p->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) throw Failure("dossier absent", string_of(folder));
+    sweep_once(*p);
+    auto names = std::make_shared<FolderFiles::Names>();
+    FolderCache::Index index;
+    DIR* dir = ::opendir(p->c_str());
+    if (!dir) throw Failure("lecture impossible", string_of(folder));
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view native = e->d_name;
+        if (native != "." && native != "..") FolderCache::add(index, native);
+    }
+    ::closedir(dir);
+    names->entries = std::move(index.entries);
+    names->folder = ::open(p->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (names->folder < 0) throw Failure("lecture impossible", string_of(folder));
+    return FolderFiles(*this, *p, string_of(folder), std::move(names));
+}
+
+bool FolderFiles::exists(std::string_view name) const { return names_->entries.contains(folded_name(name)); }
+
+std::string FolderFiles::native_name(std::string_view name, bool& existed) {
+    auto [it, inserted] = names_->entries.try_emplace(folded_name(name));
+    existed = !inserted;
+    if (inserted) {
+        it->second.native = to_utf8(name);
+        it->second.name = name;
+        it->second.count = 1;
+    }
+    return it->second.native;
+}
+
+std::string FolderFiles::path_of(std::string_view name) const {
+    std::string path = path_;
+    path += '/';
+    path += name;
+    return path;
+}
+
+void FolderFiles::write(std::string_view name, std::string_view bytes) {
+    bool existed = false;
+    const fs::path target = folder_ / native_name(name, existed);
+    const std::string path = path_of(name);
+    files_->rename_over(files_->write_temporary(folder_, path, bytes), target, existed, path);
+}
+
+void FolderFiles::append(std::string_view name, std::string_view bytes) {
+    bool existed = false;
+    const std::string native = native_name(name, existed);
+    FileDescriptor fd(::openat(names_->folder, native.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
+    if (fd.get() < 0) throw Failure(write_failure(errno), path_of(name));
+    const bool written = write_all(fd.get(), bytes);
+    const int write_error = errno;
+    const bool closed = fd.close();
+    if (!closed || !written) throw Failure(write_failure(written ? errno : write_error), path_of(name));
+}
+
+void FileSystem::rename_folder(std::string_view from, std::string_view to) const {
+    const auto source = resolve(from);
+    if (!source || !entry_exists(*source)) throw Failure("dossier absent", string_of(from));
+    const fs::path target = resolve_for_write(to, "lecteur absent");
+    // A folder renamed moves the modification time of both parents: the resolver's indexes of them
+    // are read again when next used.
+    if (entry_exists(target)) throw Failure("renommage impossible", string_of(to));
+    if (before_rename_) before_rename_(*source);
+    if (::rename(source->c_str(), target.c_str()) != 0) throw Failure("renommage impossible", string_of(to));
+}
+
+bool FileSystem::exchange_folders(std::string_view a, std::string_view b) const {
+    const auto first = resolve(a);
+    const auto second = resolve(b);
+    struct stat st;
+    if (!first || ::stat(first->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) throw Failure("dossier absent", string_of(a));
+    if (!second || ::stat(second->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) throw Failure("dossier absent", string_of(b));
+    if (before_rename_) before_rename_(*first);
+    if (::renameat2(AT_FDCWD, first->c_str(), AT_FDCWD, second->c_str(), RENAME_EXCHANGE) == 0) return true;
+    // File systems without the swap (vfat, older network shares) say so by one of these.
+    if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) return false;
+    throw Failure("renommage impossible", string_of(b));
+}
+
+void FileSystem::move_file(std::string_view from, std::string_view to) const {
+    const auto source = resolve(from);
+    struct stat st;
+    if (!source || ::lstat(source->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw Failure("fichier absent", string_of(from));
+    const fs::path target = resolve_for_write(to, "dossier absent");
+    const fs::path folder = target.parent_path();
+    const auto before_source = stamp_of(source->parent_path());
+    const auto before = stamp_of(folder);
+    if (!before) throw Failure("dossier absent", string_of(folder_of(to)));
+    const bool existed = entry_exists(target);
+    struct stat old;
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::chmod(source->c_str(), old.st_mode & 07777);
+    if (before_rename_) before_rename_(*source);
+    if (::rename(source->c_str(), target.c_str()) != 0) throw Failure(write_failure(errno), string_of(to));
+    cache_->note_change(source->parent_path(), before_source, source->filename().native(),
+                        FolderCache::Change::removed);
+    // Within one folder the stamp has moved with the removal just noted.
+    cache_->note_change(folder, source->parent_path() == folder ? stamp_of(folder) : before,
+                        target.filename().native(),
+                        existed ? FolderCache::Change::rewritten : FolderCache::Change::created);
+}
+
+}  // namespace vd

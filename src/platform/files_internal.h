@@ -1,0 +1,113 @@
+#pragma once
+// What the parts of the file layer share: the folder cache and its stamps (files.cpp), the descriptors
+// and the low-level reads (file_reading.cpp) and writes (file_writing.cpp). For src/platform only.
+
+#include "platform/files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace vd {
+
+// What tells that a folder changed: any entry added, removed or renamed moves its modification time.
+struct FolderStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+    bool operator==(const FolderStamp& o) const {
+        return device == o.device && inode == o.inode && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+
+// Per folder: folded Windows-1252 name -> the entry it designates. When several entries fold alike,
+// the first by character codes is kept, so the choice does not depend on the order the disk gives.
+//
+// An index is used only while the folder's stamp is the one taken just before the folder was read
+// (and that stamp was not too recent to tell a later change in the same tick); this process's own
+// creations and removals update the index in place when the stamp was current just before them, so
+// that writing thousands of files into one folder does not read it again for each.
+struct FileSystem::FolderCache {
+    struct Entry {
+        std::string native;  // the name on disk
+        std::string name;    // the same in Windows-1252
+        int count = 0;       // entries of the folder that fold to the same name
+    };
+    struct Index {
+        FolderStamp stamp;
+        // Read while its stamp was still recent: a change in the same clock tick, after the reading,
+        // would leave the stamp as it was, so such an index is read again before it is trusted.
+        bool recent = false;
+        std::unordered_map<std::string, Entry> entries;
+    };
+
+    static constexpr std::size_t max_folders = 256;
+
+    std::mutex mutex;
+    std::unordered_map<std::string, Index> folders;
+    // Folders already cleared of the temporary files that killed runs left behind.
+    std::unordered_set<std::string> swept;
+    // The running number of the next temporary file's name.
+    std::atomic<unsigned long> next_temporary{0};
+
+    static void add(Index& index, std::string_view native);
+
+    // The native name of the entry of `folder` matching `wanted` without regard to case.
+    std::optional<std::string> find(const std::filesystem::path& folder, std::string_view wanted);
+
+    enum class Change { created, rewritten, removed };
+
+    // After this process changed the entry `native` of `folder`, whose stamp was `before` just ahead.
+    void note_change(const std::filesystem::path& folder, const std::optional<FolderStamp>& before,
+                     std::string_view native, Change change);
+};
+
+namespace file_layer {
+
+// Closes a descriptor on every path out of a function.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() { if (fd_ >= 0) ::close(fd_); }
+    int get() const { return fd_; }
+    // Closes now and says whether the close succeeded (a write error can show only here).
+    bool close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+// Whether anything, a dangling link included, has the name `p`.
+bool entry_exists(const std::filesystem::path& p);
+// The stamp of `folder`; none when it is no folder.
+std::optional<FolderStamp> stamp_of(const std::filesystem::path& folder);
+
+inline std::string string_of(std::string_view s) { return std::string(s); }
+
+// Writes all of `bytes`; false with errno set when the system refuses.
+bool write_all(int fd, std::string_view bytes);
+// The whole file at a native path; false when it cannot be read.
+bool read_native(const std::filesystem::path& p, std::string& bytes);
+// "écriture impossible", with why when the system says it in terms a user can act on.
+std::string write_failure(int error);
+// Removes the temporary files and staging folders of our naming whose process is gone.
+void remove_stale_temporaries(const std::filesystem::path& folder);
+
+}  // namespace file_layer
+
+}  // namespace vd
