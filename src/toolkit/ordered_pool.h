@@ -68,10 +68,18 @@ public:
     std::size_t in_flight() const { return order_.size(); }
 
     void submit(Input input, std::uintmax_t weight = 0) {
-        auto slot = std::make_unique<Slot>();
-        slot->input.emplace(std::move(input));
-        slot->weight = weight;
-        enqueue(std::move(slot));
+        std::vector<std::unique_ptr<Slot>> slots;
+        slots.push_back(make_slot(std::move(input), weight));
+        enqueue(slots);
+    }
+    // Submits inputs (with their weights) together: the threads choose among all of them at once, so
+    // the heaviest is begun first however the threads happen to be scheduled meanwhile.
+    void submit_batch(std::vector<std::pair<Input, std::uintmax_t>>& inputs) {
+        if (inputs.empty()) return;
+        std::vector<std::unique_ptr<Slot>> slots;
+        slots.reserve(inputs.size());
+        for (auto& [input, weight] : inputs) slots.push_back(make_slot(std::move(input), weight));
+        enqueue(slots);
     }
     // The result of the oldest input not yet taken; its failure is thrown here. Throws
     // std::logic_error when every input submitted has been taken.
@@ -98,15 +106,25 @@ private:
         bool done = false;
     };
 
-    void enqueue(std::unique_ptr<Slot> slot) {
-        Slot* raw = slot.get();
-        order_.push_back(std::move(slot));
+    static std::unique_ptr<Slot> make_slot(Input&& input, std::uintmax_t weight) {
+        auto slot = std::make_unique<Slot>();
+        slot->input.emplace(std::move(input));
+        slot->weight = weight;
+        return slot;
+    }
+
+    void enqueue(std::vector<std::unique_ptr<Slot>>& slots) {
+        const std::size_t first = order_.size();
+        for (auto& slot : slots) order_.push_back(std::move(slot));
         if (threads_ == 1) return;
         {
             std::lock_guard lock(mutex_);
-            waiting_.push_back(raw);
+            for (std::size_t k = first; k < order_.size(); ++k) waiting_.push_back(order_[k].get());
         }
-        wake_workers_.notify_one();
+        if (order_.size() - first == 1)
+            wake_workers_.notify_one();
+        else
+            wake_workers_.notify_all();
     }
 
     void run(unsigned worker, Slot& slot) {
@@ -209,12 +227,18 @@ void for_each_listed_text_on_pool(const std::vector<std::string>& tab_liste, uns
         return w > 0 && w * 8 * pool.threads() >= total ? w : 0;
     };
     std::size_t submitted = 0;
+    std::vector<std::pair<std::size_t, std::uintmax_t>> batch;
     const auto step = [&](std::size_t i) {
+        // Submitted together, so that a heavy text among them is taken first even when the threads start
+        // on the first texts before the caller has submitted the rest.
+        batch.clear();
         while (submitted < tab_liste.size() &&
-               (submitted <= i || (pool.in_flight() < window && !name_in_flight(tab_liste, i, submitted)))) {
-            pool.submit(submitted, priority(submitted));
+               (submitted <= i ||
+                (pool.in_flight() + batch.size() < window && !name_in_flight(tab_liste, i, submitted)))) {
+            batch.emplace_back(submitted, priority(submitted));
             ++submitted;
         }
+        pool.submit_batch(batch);
         turn(i);
         finish(i, pool.take());
     };
