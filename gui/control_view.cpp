@@ -62,21 +62,23 @@ void show_check_box(QCheckBox* box, const Control& c) {
     box->setCheckState(c.value == 1 ? Qt::Checked : c.value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
 }
 
-QStringList to_qstring_list(const std::vector<std::string>& items) {
-    QStringList out;
-    out.reserve(static_cast<qsizetype>(items.size()));
-    for (const std::string& item : items) out << to_qstring(item);
-    return out;
+// A combo or list box's items, filled again when its list changed; its list state.
+template <typename Box>
+const ListState& refill(Box* box, const Control& c, std::uint32_t changed) {
+    const auto& list = std::get<ListState>(c.detail);
+    if (changed & bit(Property::list)) {
+        QStringList items;
+        items.reserve(static_cast<qsizetype>(list.items.size()));
+        for (const std::string& item : list.items) items << to_qstring(item);
+        box->clear();
+        box->addItems(items);
+    }
+    return list;
 }
 
 void show_combo_box(QComboBox* combo, const Control& c, std::uint32_t changed) {
     const QSignalBlocker block(combo);
-    const auto& list = std::get<ListState>(c.detail);
-    if (changed & bit(Property::list)) {
-        combo->clear();
-        combo->addItems(to_qstring_list(list.items));
-    }
-    combo->setCurrentIndex(list.list_index);
+    combo->setCurrentIndex(refill(combo, c, changed).list_index);
     auto* line = static_cast<ComboLineView*>(combo->lineEdit());
     line->show_text(c.text);
     line->show_selection(c.sel_start, c.sel_length);
@@ -84,12 +86,7 @@ void show_combo_box(QComboBox* combo, const Control& c, std::uint32_t changed) {
 
 void show_list_box(QListWidget* list_widget, const Control& c, std::uint32_t changed) {
     const QSignalBlocker block(list_widget);
-    const auto& list = std::get<ListState>(c.detail);
-    if (changed & bit(Property::list)) {
-        list_widget->clear();
-        list_widget->addItems(to_qstring_list(list.items));
-    }
-    list_widget->setCurrentRow(list.list_index);
+    list_widget->setCurrentRow(refill(list_widget, c, changed).list_index);
 }
 
 void show_scroll_bar(QScrollBar* bar, const Control& c) {
