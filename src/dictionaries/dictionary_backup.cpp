@@ -26,18 +26,6 @@ void write_dictionary(const FileSystem& files, std::string_view folder, const Di
     for_each_dictionary_bucket([&](const BucketKey& key) { files.write_file(bucket_path(folder, key), texts.at(i++)); });
 }
 
-std::string joined_lines(const std::vector<std::string>& lines) {
-    std::size_t total = 0;
-    for (const std::string& line : lines) total += line.size() + 2;
-    std::string text;
-    text.reserve(total);
-    for (const std::string& line : lines) {
-        text += line;
-        text += "\r\n";
-    }
-    return text;
-}
-
 std::string backup_dictionary(const FileSystem& files, std::string_view base, std::string_view texte_horodatage,
                               const DictionaryTexts& texts) {
     const std::string folder = unused_folder(files, std::string(base) + "_" + std::string(texte_horodatage));

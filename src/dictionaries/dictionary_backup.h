@@ -36,9 +36,6 @@ DictionaryTexts read_dictionary(const FileSystem& files, std::string_view folder
 // Writes the 300 texts as the bucket files of `folder`.
 void write_dictionary(const FileSystem& files, std::string_view folder, const DictionaryTexts& texts);
 
-// The lines joined, each followed by CR LF (an empty text for no line).
-std::string joined_lines(const std::vector<std::string>& lines);
-
 // Makes the backup folder `base` & "_" & `texte_horodatage` (with "_2", "_3" ... appended when a run of
 // the same second made it already, so that no backup is ever overwritten) and copies `texts` into it
 // unchanged. Returns the folder.
