@@ -41,7 +41,8 @@ ArticleHeading read_article_heading(std::string_view journal_line, std::string_v
 // Runs the whole import of the corpus folder `corpus`. `texte_horodatage` names the folder
 // ARCHIVE_BRUT/AVANT_EUROPRESSE/<texte_horodatage> into which a journal-day file left by an earlier run
 // is copied before this run starts it anew. Creates ARTICLES (whole, at the end) and ARCHIVE_BRUT
-// when missing. With `threads` above 1, the article files are written on a thread of their own.
+// when missing. With `threads` above 1, the article files and the journal-day files are each written
+// on a thread of their own.
 EuropresseCounts importer_europresse(const FileSystem& files, std::string_view corpus,
                                      const std::vector<std::string>& month_names,
                                      std::string_view texte_horodatage, unsigned threads = 1);

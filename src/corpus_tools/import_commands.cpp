@@ -11,9 +11,9 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/settings.h"
-#include "toolkit/ordered_pool.h"
 #include "platform/text.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/ordered_pool.h"
 #include "toolkit/time_texts.h"
 
 #include <cmath>

@@ -94,11 +94,7 @@ FileStaging::FileStaging(const FileSystem& files, std::string_view folder) : fil
     files.sweep_once(parent_);
     // Named as the temporary files are, so that the sweep of a later run removes it after a crash.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = ".virdalon-";
-        name += std::to_string(::getpid());
-        name += '-';
-        name += std::to_string(files.cache_->next_temporary.fetch_add(1, std::memory_order_relaxed));
-        name += ".tmp";
+        const std::string name = files.cache_->temporary_name();
         if (::mkdir((parent_ / name).c_str(), 0700) == 0) {
             folder_ = parent_ / name;
             break;

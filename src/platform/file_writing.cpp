@@ -47,6 +47,15 @@ std::optional<pid_t> temporary_owner(std::string_view name) {
 
 }  // namespace
 
+std::string FileSystem::FolderCache::temporary_name() {
+    std::string name = ".virdalon-";
+    name += std::to_string(::getpid());
+    name += '-';
+    name += std::to_string(next_temporary.fetch_add(1, std::memory_order_relaxed));
+    name += ".tmp";
+    return name;
+}
+
 bool file_layer::write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -113,17 +122,9 @@ void FileSystem::sweep_once(const fs::path& folder) const {
 }
 
 int FileSystem::create_temporary(const fs::path& folder, std::string_view path, fs::path& temporary) const {
-    // The pid and a running number name it: a name left by a dead process of the same pid is skipped
-    // by O_EXCL. (Opening the system's random device for each write showed in profiles.) A short name
-    // of its own, so that a target name near the length limit still gets one.
     int raw_fd = -1;
     for (int attempt = 0; attempt < 100 && raw_fd < 0; ++attempt) {
-        std::string name = ".virdalon-";
-        name += std::to_string(::getpid());
-        name += '-';
-        name += std::to_string(cache_->next_temporary.fetch_add(1, std::memory_order_relaxed));
-        name += ".tmp";
-        temporary = folder / name;
+        temporary = folder / cache_->temporary_name();
         raw_fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (raw_fd < 0 && errno != EEXIST) break;
     }

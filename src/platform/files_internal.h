@@ -59,6 +59,12 @@ struct FileSystem::FolderCache {
     // The running number of the next temporary file's name.
     std::atomic<unsigned long> next_temporary{0};
 
+    // A new name for a temporary file or a staging folder: ".virdalon-<pid>-<n>.tmp", n the running
+    // number. The pid and a running number name it (opening the system's random device for each write
+    // showed in profiles): a name left by a dead process of the same pid is skipped by O_EXCL or mkdir.
+    // A short name of its own, so that a target name near the length limit still gets one.
+    std::string temporary_name();
+
     static void add(Index& index, std::string_view native);
 
     // The native name of the entry of `folder` matching `wanted` without regard to case.

@@ -447,6 +447,7 @@ private:
     bool sequence_at(std::int64_t p, std::int32_t& longueur);
     bool single_item_matches(std::string_view tag, std::string_view forme) const;
     void record_places(std::string_view codes, std::string_view forme, std::string_view tag);
+    void count_in_text(std::int32_t texte);
     bool has_indexed_tag(const KeyEntry* entry) const;
     bool refuse_without_lemmas();
     std::string lexindex_file(std::string_view tag) const;
@@ -775,7 +776,7 @@ void Query::collect() {
             if (sequence_at(p, longueur)) {
                 const std::int64_t first = p - (r_.item_rare - 1);
                 const GridCell c = grid_.unit(first);
-                const std::int32_t texte_first = c.texte ? c.texte : texte_de_position(corpus_.tab_fins_textes, first);
+                const std::int32_t texte_first = c.texte ? c.texte : text_of_(first);
                 record(first, texte_first, forme, longueur, c.k);
                 walk(first, texte_first);
             }
@@ -806,12 +807,17 @@ void Query::record(std::int64_t first, std::int32_t texte, std::string_view form
         r_.tab_contexte_gauche.emplace_back();
         r_.tab_contexte_droit.emplace_back();
     }
-    if (texte >= 1 && static_cast<std::size_t>(texte) < r_.tab_occ_par_texte.size()) {
-        ++r_.tab_occ_par_texte[static_cast<std::size_t>(texte)];
-        const auto& valeurs = corpus_.tab_valeur_texte;
-        const std::int32_t v = static_cast<std::size_t>(texte) < valeurs.size() ? valeurs[static_cast<std::size_t>(texte)] : 0;
-        if (v >= 0 && static_cast<std::size_t>(v) < r_.tab_occ_par_valeur.size()) ++r_.tab_occ_par_valeur[static_cast<std::size_t>(v)];
-    }
+    count_in_text(texte);
+}
+
+// One more occurrence in text `texte` and in the partition value of that text.
+void Query::count_in_text(std::int32_t texte) {
+    const auto t = static_cast<std::size_t>(texte);
+    if (texte < 1 || t >= r_.tab_occ_par_texte.size()) return;
+    ++r_.tab_occ_par_texte[t];
+    const auto& valeurs = corpus_.tab_valeur_texte;
+    const std::int32_t v = t < valeurs.size() ? valeurs[t] : 0;
+    if (v >= 0 && static_cast<std::size_t>(v) < r_.tab_occ_par_valeur.size()) ++r_.tab_occ_par_valeur[static_cast<std::size_t>(v)];
 }
 
 // Occurrences that are the places of tag `tag` (their codes `codes`) and no more, no page being read for
@@ -822,7 +828,6 @@ void Query::record_places(std::string_view codes, std::string_view forme, std::s
     r_.tab_longueur_occ.resize(at + n);
     r_.tab_position_occ.resize(at + n);
     if (r_.offsets_recorded) r_.tab_forme_occ.resize(at + n, std::string(forme));
-    const auto& valeurs = corpus_.tab_valeur_texte;
     const std::int64_t taille = corpus_.taille_corpus;
     const auto* byte = reinterpret_cast<const unsigned char*>(codes.data());
     for (std::size_t i = 0; i < n; ++i, byte += 3) {
@@ -831,12 +836,7 @@ void Query::record_places(std::string_view codes, std::string_view forme, std::s
         const std::int32_t texte = text_of_(p);
         r_.tab_corpus_occ.push_back(p);
         r_.tab_texte_occ.push_back(texte);
-        const auto t = static_cast<std::size_t>(texte);
-        if (texte >= 1 && t < r_.tab_occ_par_texte.size()) {
-            ++r_.tab_occ_par_texte[t];
-            const std::int32_t v = t < valeurs.size() ? valeurs[t] : 0;
-            if (v >= 0 && static_cast<std::size_t>(v) < r_.tab_occ_par_valeur.size()) ++r_.tab_occ_par_valeur[static_cast<std::size_t>(v)];
-        }
+        count_in_text(texte);
     }
     r_.nb_occurrences += static_cast<std::int32_t>(n);
 }

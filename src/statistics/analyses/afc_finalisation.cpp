@@ -240,7 +240,6 @@ AfcFinalisation FINALISER_RESULTATS_AFC(const FileSystem& files, std::string_vie
         });
         if (!regular) {
             // Line ends other than facmap's: the whole text, by the general rule.
-            file = StagedFile();
             file = staging.stage(path, rewrite_item_file(files.read_file(path), order, path));
         }
         staged[f] = std::move(file);
