@@ -9,10 +9,6 @@
 
 namespace vd {
 
-namespace {
-
-}  // namespace
-
 std::size_t extract_sub_corpus(const FileSystem& files, std::string_view corpus,
                                const std::vector<std::string>& tab_liste, std::string_view folder,
                                std::string_view key, std::string_view texte_horodatage) {

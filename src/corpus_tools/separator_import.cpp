@@ -36,14 +36,13 @@ std::string cut_into_parts(std::string_view source, std::string_view separator, 
     split_lines(source, lines);
     std::string out;
     out.reserve(source.size() + source.size() / 8);
-    long long& part = parts;
-    part = 0;
+    parts = 0;
     std::string number;
     for (const std::string_view line : lines) {
         if (line.starts_with(separator)) {
-            ++part;
+            ++parts;
             number.clear();
-            append_whole(number, part);
+            append_whole(number, parts);
             begin_text_header(out);
             add_header_attribute(out, "N°"_w, number);
             if (table) {
@@ -51,7 +50,7 @@ std::string cut_into_parts(std::string_view source, std::string_view separator, 
                     return r < table->rows.size() ? table->rows[r] : no_row;
                 };
                 const std::vector<std::string>& names = row_of(0);
-                const std::vector<std::string>& values = row_of(static_cast<std::size_t>(part));
+                const std::vector<std::string>& values = row_of(static_cast<std::size_t>(parts));
                 for (std::size_t c = 0; c < table->columns; ++c)
                     add_header_attribute(out, cell(names, c), cell(values, c));
             }

@@ -3,7 +3,6 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "toolkit/case_rules.h"
 #include "toolkit/string_split.h"
 #include "toolkit/text_header.h"
 #include "toolkit/utf8_conversion.h"
@@ -16,13 +15,6 @@ namespace vd {
 
 namespace {
 
-
-std::string folded_case(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = fold_capital(c);
-    return out;
-}
-
 // The encoding the XML declaration names, lower-cased; empty when there is no declaration or it
 // names none.
 std::string declared_encoding(std::string_view source) {
@@ -34,7 +26,7 @@ std::string declared_encoding(std::string_view source) {
     if (open == std::string_view::npos) return {};
     const std::size_t close = decl.find(decl[open], open + 1);
     if (close == std::string_view::npos) return {};
-    return folded_case(decl.substr(open + 1, close - open - 1));
+    return folded_name(decl.substr(open + 1, close - open - 1));
 }
 
 bool is_utf8_source(std::string_view source) {

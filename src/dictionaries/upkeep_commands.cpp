@@ -124,8 +124,7 @@ void DictionaryUpkeep::smn_ilc_Click() {
         return DictionaryRewrite{std::move(r.buckets), {{"LIGNES_REFUSEES.txt", std::move(r.lignes_refusees)}},
                                  {integration_counts_line(counts)}, {}};
     });
-    const FileSystem& files = form_.services.files;
-    if (done && !files.folder_exists(dico_folder(form_) + "/sorven_fus")) files.create_folder(dico_folder(form_) + "/sorven_fus");
+    if (done) form_.services.files.create_folder(dico_folder(form_) + "/sorven_fus");
 }
 
 void DictionaryUpkeep::smn_fusdic_Click() {

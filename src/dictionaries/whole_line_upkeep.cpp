@@ -106,9 +106,6 @@ struct FormChains {
 
 SecondDictionaryResult merge_second_dictionary(const DictionaryTexts& dico, const DictionaryTexts& second,
                                                std::string_view second_folder) {
-    // Every line of the second dictionary is checked before the merge starts.
-    for_each_dictionary_line(second, second_folder, [](const DictionaryBucketLine&) {});
-
     std::vector<std::string_view> lines;
     FormChains table;
     for_each_dictionary_bucket([&](const BucketKey& key) {
@@ -120,30 +117,28 @@ SecondDictionaryResult merge_second_dictionary(const DictionaryTexts& dico, cons
         for (std::string_view line : lines) table.append(b, line);
     });
 
+    // Every line of the second dictionary is checked as it is read; a line without "," stops the merge
+    // before anything is written.
     SecondDictionaryResult result;
-    for_each_dictionary_bucket([&](const BucketKey& file_key) {
-        split_lines(second.at(bucket_index(file_key)), lines);
-        for (std::string_view line : lines) {
-            if (line.empty()) continue;
-            const std::string_view forme = form_before_comma(line);
-            const BucketKey key = CLE_ALPHA_LONGUEUR(forme);
-            if (!has_bucket_file(key)) {
-                append_line(result.complement_pbs, line);
-                continue;
-            }
-            FormChains::Bucket& b = table.buckets[bucket_index(key)];
-            const auto it = b.first_last.find(forme);
-            if (it == b.first_last.end()) {
-                // An added line does not make its form present: every line of the second dictionary
-                // for a form new to the first is added, a line repeated there once.
-                if (!b.added.insert(line).second) continue;
-                ++result.ajouts;
-                b.lines.push_back(line);
-                continue;
-            }
-            for (std::uint32_t at = it->second.first; at != FormChains::none; at = b.next[at])
-                if (b.lines[at] != line) append_line(result.complement_pbs, line);
+    for_each_dictionary_line(second, second_folder, [&](const DictionaryBucketLine& l) {
+        const std::string_view line = l.text;
+        const BucketKey key = CLE_ALPHA_LONGUEUR(l.forme);
+        if (!has_bucket_file(key)) {
+            append_line(result.complement_pbs, line);
+            return;
         }
+        FormChains::Bucket& b = table.buckets[bucket_index(key)];
+        const auto it = b.first_last.find(l.forme);
+        if (it == b.first_last.end()) {
+            // An added line does not make its form present: every line of the second dictionary
+            // for a form new to the first is added, a line repeated there once.
+            if (!b.added.insert(line).second) return;
+            ++result.ajouts;
+            b.lines.push_back(line);
+            return;
+        }
+        for (std::uint32_t at = it->second.first; at != FormChains::none; at = b.next[at])
+            if (b.lines[at] != line) append_line(result.complement_pbs, line);
     });
     result.buckets.reserve(nb_dictionary_buckets);
     for (const FormChains::Bucket& b : table.buckets) {

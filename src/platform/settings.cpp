@@ -10,11 +10,6 @@
 
 namespace vd {
 
-namespace {
-
-
-}  // namespace
-
 std::optional<std::string> setting_in(std::string_view text, std::string_view key) {
     std::vector<std::string_view> lines;
     split_lines(text, lines);

@@ -23,10 +23,15 @@ std::string texts_named(const std::vector<std::string>& names, std::size_t begin
 
 }  // namespace
 
-std::string text_path(std::string_view folder, std::string_view name) {
+std::string path_in(std::string_view folder, std::string_view relative) {
     std::string path(folder);
     path += '/';
-    path += name;
+    path += relative;
+    return path;
+}
+
+std::string text_path(std::string_view folder, std::string_view name) {
+    std::string path = path_in(folder, name);
     path += ".txt";
     return path;
 }

@@ -14,6 +14,8 @@ namespace vd {
 
 class FileSystem;
 
+// `relative` (a file or folder, or a path below) in the folder `folder`: `folder`/`relative`.
+std::string path_in(std::string_view folder, std::string_view relative);
 // The file of the listed text `name` in the folder `folder`: `folder`/<name>.txt.
 std::string text_path(std::string_view folder, std::string_view name);
 

@@ -14,6 +14,7 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/list_run.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/first_entry_index.h"
@@ -31,21 +32,11 @@ namespace {
 constexpr std::string_view section_separator = "<---------->\r\n";
 constexpr std::string_view header_start = "<VRDN_ATTR ";
 
-std::string path_in(std::string_view folder, std::string_view relative) {
-    std::string path(folder);
-    path += '/';
-    path += relative;
-    return path;
-}
-
 // SORVEN_TT/<folder>/<name>.txt of the corpus folder.
 std::string per_text_path(std::string_view dossier_liste, std::string_view folder, std::string_view name) {
-    std::string path = path_in(dossier_liste, "SORVEN_TT/");
-    path += folder;
-    path += '/';
-    path += name;
-    path += ".txt";
-    return path;
+    std::string sub = path_in(dossier_liste, "SORVEN_TT/");
+    sub += folder;
+    return text_path(sub, name);
 }
 
 // Line number (from 1) of the line that `at`, a view into `file`, begins.
@@ -418,8 +409,6 @@ void CorpusPass::finish(const FileWork& work, const FileCounts& counts) {
         ++nb_textes_;
         if (!work.headers[j].empty()) names_.add_header(nb_textes_, work.headers[j]);
         for (; line < work.text_ends[j]; ++line) absorb_line(work, work.lines[line]);
-    }
-    for (std::size_t j = 0; j < counts.counts.size(); ++j) {
         offset_ += counts.counts[j];
         append_whole(lonparts_, offset_);
         lonparts_ += "\r\n";

@@ -12,6 +12,7 @@
 #include "platform/controls/design_table.h"
 #include "platform/failure.h"
 #include "platform/text.h"
+#include "toolkit/list_run.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/ordered_pool.h"
 #include "toolkit/time_texts.h"
@@ -57,13 +58,6 @@ constexpr std::string_view checked_folders[] = {"LEXINDEX",       "LEXINDEX_F", 
                                                 "METADONNEES_VRDN", "TEXTE_ETIQUETE", "SAUVEGARDES"};
 
 constexpr int dictionary_panes = 23;
-
-std::string path_in(std::string_view folder, std::string_view relative) {
-    std::string path(folder);
-    path += '/';
-    path += relative;
-    return path;
-}
 
 }  // namespace
 

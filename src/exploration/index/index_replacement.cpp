@@ -18,13 +18,8 @@ std::string hidden_beside(std::string_view dossier_index, std::string_view suffi
 
 std::string complete_index_folder(std::string_view dossier_index) { return hidden_beside(dossier_index, ".complet"); }
 
-// The name of a folder set aside, without its number.
-std::string aside_prefix(std::string_view dossier_index) {
-    std::string name = ".";
-    name += name_of(dossier_index);
-    name += ".ancien-";
-    return name;
-}
+// A folder set aside, without its number.
+std::string aside_prefix(std::string_view dossier_index) { return hidden_beside(dossier_index, ".ancien-"); }
 
 bool starts_with_name(std::string_view name, std::string_view prefix) {
     return name.size() > prefix.size() && same_name(name.substr(0, prefix.size()), prefix);
@@ -35,7 +30,7 @@ bool starts_with_name(std::string_view name, std::string_view prefix) {
 std::string partial_index_folder(std::string_view dossier_index) { return hidden_beside(dossier_index, ".partiel"); }
 
 std::string set_index_folder_aside(const FileSystem& files, std::string_view folder, std::string_view dossier_index) {
-    const std::string prefix = hidden_beside(dossier_index, ".ancien-");
+    const std::string prefix = aside_prefix(dossier_index);
     // A number no folder aside has: an earlier one may still be being removed by a process that ended.
     for (unsigned n = 1;; ++n) {
         std::string aside = prefix + std::to_string(n);
@@ -58,7 +53,7 @@ std::vector<std::string> settle_index_leftovers(const FileSystem& files, std::st
     const std::string_view parent = folder_of(dossier_index);
     const std::string prefix = aside_prefix(dossier_index);
     for (const FolderEntry& entry : files.list(parent)) {
-        if (!entry.is_folder || !starts_with_name(entry.name, prefix)) continue;
+        if (!entry.is_folder || !starts_with_name(entry.name, name_of(prefix))) continue;
         std::string path(parent);
         path += '/';
         path += entry.name;
@@ -84,9 +79,9 @@ std::optional<std::string> put_index_in_place(const FileSystem& files, std::stri
 }
 
 FolderRemoval::~FolderRemoval() {
+    wait();
     {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return waiting_.empty() && !busy_; });
+        std::lock_guard lock(mutex_);
         stopping_ = true;
     }
     changed_.notify_all();

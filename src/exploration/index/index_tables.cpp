@@ -35,19 +35,11 @@ std::size_t CategoryTable::append_from_source(std::string_view key, std::int64_t
     return at;
 }
 
-const KeyEntry& CategoryTable::filled(std::size_t i) const {
-    KeyEntry& e = entries_.at(i);
+void CategoryTable::fill(std::size_t i) const {
     SourceRange& range = ranges_[i];
-    if (range.pending) {
-        e.balises.assign(std::string_view(source_).substr(range.offset, range.size));
-        range.pending = false;
-    }
-    return e;
+    entries_[i].balises.assign(std::string_view(source_).substr(range.offset, range.size));
+    range.pending = false;
 }
-
-KeyEntry& CategoryTable::entry(std::size_t i) { return const_cast<KeyEntry&>(filled(i)); }
-
-const KeyEntry& CategoryTable::entry(std::size_t i) const { return filled(i); }
 
 void CategoryTable::clear() {
     keys_.clear();

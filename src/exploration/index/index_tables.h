@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "toolkit/bucket_table.h"
@@ -50,8 +51,13 @@ class CategoryTable {
 public:
     std::size_t size() const { return keys_.size(); }
     const std::string& key(std::size_t i) const { return keys_.at(i); }
-    KeyEntry& entry(std::size_t i);
-    const KeyEntry& entry(std::size_t i) const;
+    // Inline: the index builder asks for an entry at every category of every lexicon line.
+    const KeyEntry& entry(std::size_t i) const {
+        const KeyEntry& e = entries_.at(i);
+        if (ranges_[i].pending) fill(i);
+        return e;
+    }
+    KeyEntry& entry(std::size_t i) { return const_cast<KeyEntry&>(std::as_const(*this).entry(i)); }
 
     // The first entry of `key`, or FirstEntryIndex::npos.
     std::size_t find(std::string_view key) const;
@@ -72,7 +78,8 @@ private:
         std::size_t offset = 0, size = 0;
         bool pending = false;  // the tags are still in the kept text only
     };
-    const KeyEntry& filled(std::size_t i) const;
+    // Copies entry i's tags out of the kept text.
+    void fill(std::size_t i) const;
 
     std::vector<std::string> keys_;
     mutable std::vector<KeyEntry> entries_;

@@ -7,19 +7,13 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/list_run.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/string_split.h"
 
 namespace vd {
 
 namespace {
-
-std::string path_in(std::string_view folder, std::string_view relative) {
-    std::string path(folder);
-    path += '/';
-    path += relative;
-    return path;
-}
 
 // The value of line k (from 1), empty past the last line.
 std::string_view line_of(const std::vector<std::string_view>& lines, std::int32_t k) {

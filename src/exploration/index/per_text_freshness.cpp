@@ -13,13 +13,6 @@ namespace {
 
 constexpr std::size_t names_shown = 5;
 
-std::string folder_in(std::string_view dossier_liste, std::string_view relative) {
-    std::string path(dossier_liste);
-    path += '/';
-    path += relative;
-    return path;
-}
-
 std::vector<std::optional<FolderEntry>> entries_in(const FileSystem& files, const std::string& folder,
                                                    const std::vector<std::string>& tab_liste) {
     if (!files.folder_exists(folder)) return std::vector<std::optional<FolderEntry>>(tab_liste.size());
@@ -30,9 +23,9 @@ std::vector<std::optional<FolderEntry>> entries_in(const FileSystem& files, cons
 
 std::vector<std::string> texts_indexed_before_tagging(const FileSystem& files, std::string_view dossier_liste,
                                                       const std::vector<std::string>& tab_liste) {
-    const auto tagged = entries_in(files, folder_in(dossier_liste, "SORVEN_TT"), tab_liste);
-    const auto etiq = entries_in(files, folder_in(dossier_liste, "SORVEN_TT/TEXTE_ETIQ"), tab_liste);
-    const auto lexindex = entries_in(files, folder_in(dossier_liste, "SORVEN_TT/LEXINDEX"), tab_liste);
+    const auto tagged = entries_in(files, path_in(dossier_liste, "SORVEN_TT"), tab_liste);
+    const auto etiq = entries_in(files, path_in(dossier_liste, "SORVEN_TT/TEXTE_ETIQ"), tab_liste);
+    const auto lexindex = entries_in(files, path_in(dossier_liste, "SORVEN_TT/LEXINDEX"), tab_liste);
     std::vector<std::string> stale;
     std::unordered_set<std::string> seen;  // a list may name a text twice
     for (std::size_t i = 0; i < tab_liste.size(); ++i) {
@@ -41,9 +34,7 @@ std::vector<std::string> texts_indexed_before_tagging(const FileSystem& files, s
         const bool older = (etiq[i] && etiq[i]->modified_ns < tagged_at) ||
                            (lexindex[i] && lexindex[i]->modified_ns < tagged_at);
         if (!older) continue;
-        std::string key = tab_liste[i];
-        for (char& c : key) c = fold_name_case(c);
-        if (seen.insert(std::move(key)).second) stale.push_back(tab_liste[i]);
+        if (seen.insert(folded_name(tab_liste[i])).second) stale.push_back(tab_liste[i]);
     }
     return stale;
 }

@@ -172,24 +172,21 @@ const GridCell& PageGrid::cell(std::int64_t p) const {
     return cells[slot];
 }
 
-const GridCell& PageGrid::at(std::int64_t p) {
+const PageGrid::Page* PageGrid::loaded_page_of(std::int64_t p, std::size_t& slot) {
     if (p >= 1) load_page(static_cast<std::int32_t>((p - 1) / positions_per_page + 1));
-    return cell(p);
+    return page_of(p, slot);
 }
 
 std::string_view PageGrid::tag(std::int64_t p) {
-    if (p >= 1) load_page(static_cast<std::int32_t>((p - 1) / positions_per_page + 1));
     std::size_t slot = 0;
-    const Page* page = page_of(p, slot);
+    const Page* page = loaded_page_of(p, slot);
     return page ? page->tag(slot) : std::string_view{};
 }
 
 GridCell PageGrid::unit(std::int64_t p) {
-    if (p >= 1) load_page(static_cast<std::int32_t>((p - 1) / positions_per_page + 1));
     std::size_t slot = 0;
-    const Page* page = page_of(p, slot);
-    if (!page) return {};
-    return parse(*page, slot, p);
+    const Page* page = loaded_page_of(p, slot);
+    return page ? parse(*page, slot, p) : GridCell{};
 }
 
 void PageGrid::load_page(std::int32_t page) {

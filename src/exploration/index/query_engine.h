@@ -64,8 +64,6 @@ public:
     // The cell of position p as read so far: empty when its page has not been read or p is outside
     // the corpus.
     const GridCell& cell(std::int64_t p) const;
-    // The cell of position p, its page read first when it has not been.
-    const GridCell& at(std::int64_t p);
     // The tag of position p as the page writes it, its page read first when it has not been; empty
     // outside the corpus. The view lives as long as the grid.
     std::string_view tag(std::int64_t p);
@@ -98,6 +96,8 @@ private:
         char* take(std::size_t bytes);
     };
     const Page* page_of(std::int64_t p, std::size_t& slot) const;
+    // The same, its page read first when it has not been.
+    const Page* loaded_page_of(std::int64_t p, std::size_t& slot);
     GridCell parse(const Page& page, std::size_t slot, std::int64_t p) const;
 
     std::vector<std::int64_t> fins_;
