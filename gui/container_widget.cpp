@@ -84,9 +84,6 @@ void ContainerWidget::remove_painted(ControlId id) {
 
 QFont ContainerWidget::label_font(ControlId id, const Control& c) const {
     const QSize size = painted_rect(id).size();
-    // A label that sizes itself to its one line always fits: most of the ten thousand labels of a
-    // map are such labels, and they skip the measuring.
-    if (c.text.empty() || (c.auto_size && !c.word_wrap)) return to_qfont(c.font);
     auto at = fitted_.find(id);
     if (at == fitted_.end() || at->second.text != c.text || !(at->second.font == c.font) || at->second.size != size) {
         FittedCaption fitted{c.text, c.font, size, caption_font(c, to_qfont(c.font), size)};
@@ -349,12 +346,14 @@ void ContainerWidget::paint_children(QPainter& painter, const QRect& area) const
             text_rect = r.adjusted(1, 1, -1, -1);
         }
         if (c.text.empty()) continue;
-        if (c.auto_size && !c.word_wrap) fonts.set(c.font);
+        // A label that sizes itself to its one line always fits: most of the ten thousand labels of a
+        // map are such labels, and they skip the measuring. Any other wraps its caption at its width.
+        const bool one_line = c.auto_size && !c.word_wrap;
+        if (one_line) fonts.set(c.font);
         else fonts.set(label_font(id, c));
         painter.setPen(c.enabled ? to_qcolor(c.fore_color) : QColor(128, 128, 128));
         int flags = text_alignment(c.alignment) | Qt::AlignTop | Qt::TextShowMnemonic;
-        // A label wraps its caption at its width, unless it sizes itself to a one-line caption.
-        if (!(c.auto_size && !c.word_wrap)) flags |= Qt::TextWordWrap;
+        if (!one_line) flags |= Qt::TextWordWrap;
         if (c.auto_size) flags |= Qt::TextDontClip;
         painter.drawText(text_rect, flags, to_display_lines(c.text));
     }
@@ -389,10 +388,7 @@ void ContainerWidget::leaveEvent(QEvent* event) {
     set_hovered(no_control);
 }
 
-ControlId ContainerWidget::target_at(QPoint point) const {
-    const ControlId label = label_at(point);
-    return label != no_control ? label : control_;
-}
+ControlId ContainerWidget::target_at(QPoint point) const { return target_of(label_at(point)); }
 
 QPointF ContainerWidget::twips_in(ControlId target, QPoint point) const {
     const Window& w = view_.model();
@@ -404,9 +400,10 @@ QPointF ContainerWidget::twips_in(ControlId target, QPoint point) const {
 
 void ContainerWidget::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    pressed_ = target_at(at);
+    const ControlId label = label_at(at);  // one look through the labels: a map has thousands
+    pressed_ = target_of(label);
     double_clicked_ = false;
-    set_hovered(label_at(at));
+    set_hovered(label);
     repaint_hovered();  // drawn pressed
     if (pressed_ != no_control)
         view_.mouse_input(pressed_, EventKind::mouse_down, mouse_button_of(event->button()),
@@ -415,8 +412,9 @@ void ContainerWidget::mousePressEvent(QMouseEvent* event) {
 
 void ContainerWidget::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    set_hovered(label_at(at));
-    const ControlId target = event->buttons() != Qt::NoButton && pressed_ != no_control ? pressed_ : target_at(at);
+    const ControlId label = label_at(at);
+    set_hovered(label);
+    const ControlId target = event->buttons() != Qt::NoButton && pressed_ != no_control ? pressed_ : target_of(label);
     if (target != no_control)
         view_.mouse_input(target, EventKind::mouse_move, mouse_buttons_of(event->buttons()),
                           shift_state_of(event->modifiers()), twips_in(target, at));

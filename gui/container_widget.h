@@ -41,8 +41,9 @@ public:
     QRect painted_rect(ControlId id) const;
     // The topmost visible, enabled label under `point` (this widget's pixels); no_control if none.
     ControlId label_at(QPoint point) const;
-    // The font a painted label's caption is drawn in: its own, or a smaller size of it where the
-    // caption would not fit (see caption_fit.h).
+    // The font a painted label's caption is drawn in, for a label with a caption that does not size
+    // itself to one line: its own, or a smaller size of it where the caption would not fit (see
+    // caption_fit.h).
     QFont label_font(ControlId id, const Control& c) const;
     // The font of a frame's caption, fitted in the same way.
     QFont frame_caption_font(const Control& c) const;
@@ -76,6 +77,8 @@ private:
     void repaint_hovered();
     // The control that gets the mouse at `point`: a label, else this frame or picture box.
     ControlId target_at(QPoint point) const;
+    // What the mouse acts on when it is over `label` (no_control: over none): the label, else the panel.
+    ControlId target_of(ControlId label) const { return label != no_control ? label : control_; }
     QPointF twips_in(ControlId target, QPoint point) const;
 
     // The fitted font of a label, kept while its caption, font and size stay the same.

@@ -29,7 +29,6 @@ constexpr std::uint32_t all_changes = ~0u;
 constexpr std::uint32_t bit(Property p) { return 1u << static_cast<unsigned>(p); }
 
 bool is_painted(ControlKind k) { return k == ControlKind::label || k == ControlKind::line; }
-bool is_container(ControlKind k) { return k == ControlKind::frame || k == ControlKind::picture_box; }
 bool is_text(ControlKind k) { return k == ControlKind::text_box || k == ControlKind::rich_text; }
 
 // The line height, in pixels, of a pane in a Courier font as the designs were drawn for it: the

@@ -68,8 +68,10 @@ void WindowView::note(const Change& change) {
 void WindowView::note_shown(ControlId id) {
     if (!model_.is_loaded(id) || !model_.get(id).visible) return;
     // The control, if it is a panel, and every panel it lies in, in the order the command showed
-    // them: the last panel shown ends on top of its neighbours.
+    // them: the last panel shown ends on top of its neighbours. Only panels: a map shows thousands of
+    // labels, each of which would otherwise lengthen the list it is looked for in.
     for (ControlId at = id; at != no_control && model_.is_loaded(at); at = model_.get(at).parent) {
+        if (!is_container(model_.get(at).kind)) continue;
         std::erase(raised_panels_, at);
         raised_panels_.push_back(at);
     }

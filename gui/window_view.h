@@ -25,6 +25,9 @@ namespace vd {
 
 class ContainerWidget;
 
+// The controls drawn as panels that hold others (ContainerWidget).
+inline bool is_container(ControlKind k) { return k == ControlKind::frame || k == ControlKind::picture_box; }
+
 class WindowView : public QMainWindow {
 public:
     WindowView(Window& model, InputRunner& input, TwipScale scale);
