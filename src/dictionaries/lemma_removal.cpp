@@ -12,6 +12,26 @@
 
 namespace vd {
 
+namespace {
+
+// The dictionary line of `forme` with the analyses that `keep(i)` lets through, empty ones left out, in
+// `out`; false when none is left.
+template <typename Analyses, typename Keep>
+bool rebuilt_line(std::string_view forme, const Analyses& analyses, Keep keep, std::string& out) {
+    out.assign(forme);
+    out += ',';
+    bool any = false;
+    for (std::size_t a = 0; a < analyses.size(); ++a) {
+        if (!keep(a) || std::string_view(analyses[a]).empty()) continue;
+        if (any) out += '/';
+        out += analyses[a];
+        any = true;
+    }
+    return any;
+}
+
+}  // namespace
+
 LemmaRemovalResult remove_lemmas(const DictionaryTexts& dico, std::string_view list, std::string_view dico_folder) {
     std::vector<std::string_view> lines;
     split_lines(list, lines);
@@ -22,6 +42,7 @@ LemmaRemovalResult remove_lemmas(const DictionaryTexts& dico, std::string_view l
     StringSplit analyses;
     std::string cle;
     std::vector<bool> removed;
+    std::string rebuilt;
     for_each_dictionary_line(dico, dico_folder, [&](const DictionaryBucketLine& l) {
         std::string& kept = result.buckets[bucket_index(l.key)];
         DECOUPER_CHAINE(l.analyses, "/", analyses);
@@ -40,16 +61,7 @@ LemmaRemovalResult remove_lemmas(const DictionaryTexts& dico, std::string_view l
             append_line(kept, l.text);
             return;
         }
-        std::string rebuilt(l.forme);
-        rebuilt += ',';
-        bool first = true;
-        for (std::size_t a = 0; a < analyses.size(); ++a) {
-            if (removed[a] || analyses[a].empty()) continue;
-            if (!first) rebuilt += '/';
-            rebuilt += analyses[a];
-            first = false;
-        }
-        if (first) {
+        if (!rebuilt_line(l.forme, analyses, [&](std::size_t a) { return !removed[a]; }, rebuilt)) {
             ++result.suppressions;
             append_line(result.suppressions_faites, l.forme);
         } else {
@@ -94,7 +106,7 @@ ParticipleResult correct_participles(const DictionaryTexts& dico, std::string_vi
     result.buckets.resize(nb_dictionary_buckets);
     StringSplit pieces;
     std::vector<std::string> analyses;
-    std::string lemme, cle;
+    std::string lemme, cle, rebuilt;
     for_each_dictionary_line(dico, dico_folder, [&](const DictionaryBucketLine& l) {
         const std::string_view forme = l.forme;
         analyses.clear();
@@ -129,16 +141,7 @@ ParticipleResult correct_participles(const DictionaryTexts& dico, std::string_vi
             }
             if (gone) append_line(result.suppressions_1, l.text);
         }
-        std::string rebuilt(forme);
-        rebuilt += ',';
-        bool first = true;
-        for (const std::string& a : analyses) {
-            if (a.empty()) continue;
-            if (!first) rebuilt += '/';
-            rebuilt += a;
-            first = false;
-        }
-        if (first) {
+        if (!rebuilt_line(forme, analyses, [](std::size_t) { return true; }, rebuilt)) {
             ++result.suppressions;
         } else {
             append_line(result.buckets[bucket_index(l.key)], rebuilt);

@@ -289,8 +289,7 @@ void FolderWriter::write(std::string_view name, std::string_view bytes) const {
 
 std::optional<FolderReader> FileSystem::folder_reader(std::string_view folder) const {
     const auto p = resolve(folder);
-    struct stat st;
-    if (!p || ::stat(p->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    if (!p || !stamp_of(*p)) return std::nullopt;
     return FolderReader(*this, *p, string_of(folder));
 }
 
@@ -323,18 +322,11 @@ FolderFiles::FolderFiles(const FileSystem& files, fs::path folder, std::string p
 
 FolderFiles FileSystem::folder_files(std::string_view folder) const {
     const auto p = resolve(folder);
-    struct stat st;
-    if (!p || ::stat(p->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) throw Failure("dossier absent", string_of(folder));
+    if (!p || !stamp_of(*p)) throw Failure("dossier absent", string_of(folder));
     sweep_once(*p);
     auto names = std::make_shared<FolderFiles::Names>();
     FolderCache::Index index;
-    DIR* dir = ::opendir(p->c_str());
-    if (!dir) throw Failure("lecture impossible", string_of(folder));
-    while (const dirent* e = ::readdir(dir)) {
-        const std::string_view native = e->d_name;
-        if (native != "." && native != "..") FolderCache::add(index, native);
-    }
-    ::closedir(dir);
+    if (!FolderCache::read_entries(*p, index)) throw Failure("lecture impossible", string_of(folder));
     names->entries = std::move(index.entries);
     names->folder = ::open(p->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (names->folder < 0) throw Failure("lecture impossible", string_of(folder));
@@ -393,9 +385,8 @@ void FileSystem::rename_folder(std::string_view from, std::string_view to) const
 bool FileSystem::exchange_folders(std::string_view a, std::string_view b) const {
     const auto first = resolve(a);
     const auto second = resolve(b);
-    struct stat st;
-    if (!first || ::stat(first->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) throw Failure("dossier absent", string_of(a));
-    if (!second || ::stat(second->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) throw Failure("dossier absent", string_of(b));
+    if (!first || !stamp_of(*first)) throw Failure("dossier absent", string_of(a));
+    if (!second || !stamp_of(*second)) throw Failure("dossier absent", string_of(b));
     if (before_rename_) before_rename_(*first);
     if (::renameat2(AT_FDCWD, first->c_str(), AT_FDCWD, second->c_str(), RENAME_EXCHANGE) == 0) return true;
     // File systems without the swap (vfat, older network shares) say so by one of these.

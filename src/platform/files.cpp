@@ -78,6 +78,17 @@ void FileSystem::FolderCache::add(Index& index, std::string_view native) {
 }
 
 // The native name of the entry of `folder` matching `wanted` without regard to case.
+bool FileSystem::FolderCache::read_entries(const fs::path& folder, Index& index) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return false;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view native = e->d_name;
+        if (native != "." && native != "..") add(index, native);
+    }
+    ::closedir(dir);
+    return true;
+}
+
 std::optional<std::string> FileSystem::FolderCache::find(const fs::path& folder, std::string_view wanted) {
     const auto stamp = stamp_of(folder);
     if (!stamp) return std::nullopt;
@@ -87,18 +98,12 @@ std::optional<std::string> FileSystem::FolderCache::find(const fs::path& folder,
     if (it != folders.end() && it->second.stamp == *stamp && !it->second.recent) {
         index = &it->second;
     } else {
-        DIR* dir = ::opendir(folder.c_str());
-        if (!dir) return std::nullopt;
+        Index fresh;
+        if (!read_entries(folder, fresh)) return std::nullopt;
+        fresh.stamp = *stamp;  // taken before reading: a change meanwhile shows next time
+        fresh.recent = is_recent(stamp->modified);
         if (it == folders.end() && folders.size() >= max_folders) folders.clear();
-        index = &folders[folder.native()];
-        index->stamp = *stamp;  // taken before reading: a change meanwhile shows next time
-        index->recent = is_recent(stamp->modified);
-        index->entries.clear();
-        while (const dirent* e = ::readdir(dir)) {
-            const std::string_view native = e->d_name;
-            if (native != "." && native != "..") add(*index, native);
-        }
-        ::closedir(dir);
+        index = &(folders[folder.native()] = std::move(fresh));
     }
     const auto found = index->entries.find(folded_name(wanted));
     if (found == index->entries.end()) return std::nullopt;

@@ -66,6 +66,8 @@ struct FileSystem::FolderCache {
     std::string temporary_name();
 
     static void add(Index& index, std::string_view native);
+    // Adds every entry of `folder` to `index`; false when the folder cannot be read.
+    static bool read_entries(const std::filesystem::path& folder, Index& index);
 
     // The native name of the entry of `folder` matching `wanted` without regard to case.
     std::optional<std::string> find(const std::filesystem::path& folder, std::string_view wanted);
