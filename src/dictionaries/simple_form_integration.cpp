@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "dictionaries/dictionary_backup.h"
 #include "dictionaries/merge.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -106,22 +107,14 @@ IntegrationCounts integrate_into_resource_dictionary(const FileSystem& files, st
                                                      std::string_view texte_horodatage,
                                                      std::string_view contributions) {
     const std::string sorven = dictionary_folder(kelmo_res, "sorven/");
-    std::string backup = dictionary_folder(kelmo_res, "sorven_");
-    backup += texte_horodatage;
-    backup += '/';
-
-    std::vector<std::string> texts;
-    texts.reserve(300);
-    for_each_dictionary_bucket([&](const BucketKey& key) { texts.push_back(files.read_file(sorven + FICHIER_SEAU(key))); });
-
-    files.create_folder(backup);
+    DictionaryTexts texts = read_dictionary(files, dictionary_folder(kelmo_res, "sorven"));
+    // A run of the same second made its backup already: this one goes beside it, never over it.
+    backup_dictionary(files, dictionary_folder(kelmo_res, "sorven"), texte_horodatage, texts);
     const std::string accents = dictionary_folder(kelmo_res, "sorven_accents");
     if (!files.folder_exists(accents)) files.create_folder(accents);
-    std::size_t i = 0;
-    for_each_dictionary_bucket([&](const BucketKey& key) { files.write_file(backup + FICHIER_SEAU(key), texts[i++]); });
 
     SimpleFormDictionary dico;
-    i = 0;
+    std::size_t i = 0;
     for_each_dictionary_bucket([&](const BucketKey& key) { dico.append_file_text(key, texts[i++]); });
     texts.clear();
     texts.shrink_to_fit();

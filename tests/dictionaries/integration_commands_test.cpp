@@ -76,6 +76,22 @@ TEST_F(DictionaryCommands, SimpleFormsAreMergedBackedUpAndReported) {
     EXPECT_TRUE(app_->form2().window.control("Picture4").visible());
 }
 
+// A second run in the same second backs the dictionary up beside the first backup, never over it.
+TEST_F(DictionaryCommands, SimpleFormsOfTheSameSecondKeepEachBackup) {
+    prepare("simple_forms");
+    const std::string apports = input_file("APPORTS.txt");
+    dialogs_.choose_file(apports);
+    choose_menu("smn_ifs");
+    dialogs_.choose_file(apports);
+    choose_menu("smn_ifs");
+
+    const fs::path dico = kelmo_res_ / "dico";
+    expect_folder(dico / ("sorven_" + std::string(stamp)), fixture_ / "kelmo_res" / "dico" / "sorven",
+                  simple_bucket_names());
+    expect_folder(dico / ("sorven_" + std::string(stamp) + "_2"), fixture_ / "expected" / "dico" / "sorven",
+                  simple_bucket_names());
+}
+
 TEST_F(DictionaryCommands, SimpleFormsLeaveEverythingAsItWasWhenTheyCannotRun) {
     prepare("simple_forms");
     const std::string apports = input_file("APPORTS.txt");
