@@ -4,29 +4,41 @@
 // which on the long commands (hundreds of megabytes of fresh buffers) costs more than the work itself
 // on some virtual machines.
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 
 namespace vd {
 
-// Advises huge pages for the whole 2 MiB pages inside [data, data + bytes). Only a hint: does nothing
-// where the system does not offer it, and never changes the contents.
+// Advises huge pages for the whole 2 MiB pages inside the pages that [data, data + bytes) lies on. Only
+// a hint: does nothing where the system does not offer it, and never changes the contents.
 void prefer_huge_pages(void* data, std::size_t bytes);
 
 // The bytes of one huge page, where the system has them.
 inline constexpr std::size_t huge_page_bytes = std::size_t{1} << 21;
 
+// The bytes to ask the allocator for, at least `bytes`, so that a large block fills whole huge pages:
+// the allocator maps such a block apart, with a header of a few bytes, and the system starts a mapping
+// of whole huge pages on a huge page. The block then lies on huge pages from its first byte to its last,
+// where a block of the size asked would start and end on parts of huge pages that take small pages,
+// a fault each. Below a huge page, `bytes` itself.
+std::size_t huge_page_allocation(std::size_t bytes);
+
 // Makes the capacity of `buffer` (a std::string or std::vector) at least `count` elements; storage
 // taken here has huge pages preferred before anything fills it. Call it before the resize or the
 // appends that fill the buffer: a resize alone writes the new storage at once, page by page. A buffer
-// of a huge page or more is given one huge page of room beyond `count`, untouched until written: the
-// memory it gets does not start on a huge page, and without that room its last part would not fill one.
+// of a huge page or more is sized to fill its huge pages (see huge_page_allocation); the room beyond
+// `count` stays untouched until written.
 template <typename Buffer>
 void reserve_large(Buffer& buffer, std::size_t count) {
     if (count <= buffer.capacity()) return;
     constexpr std::size_t element = sizeof(*buffer.data());
-    const std::size_t room = count >= huge_page_bytes / element ? huge_page_bytes / element : 0;
-    buffer.reserve(count + room);
+    std::size_t wanted = count;
+    // A string that grows takes twice its capacity at the least: sized from that, it still fills its
+    // huge pages.
+    if constexpr (requires { buffer.c_str(); }) wanted = std::max(wanted, 2 * buffer.capacity());
+    // One element more: a string's end mark.
+    buffer.reserve(huge_page_allocation((wanted + 1) * element) / element - 1);
     prefer_huge_pages(buffer.data(), buffer.capacity() * element);
 }
 

@@ -144,10 +144,11 @@ namespace {
 // Each buffer is reserved at once for the largest text of the list, which touches no page yet: a buffer
 // then never moves to fresh memory as larger texts come, and the pages of a run are touched about once
 // rather than once per text. (Fresh pages cost a fault each, and on many threads the faults and the
-// copies into cold memory cost more than the marking.)
+// copies into cold memory cost more than the marking.) The buffer keeps the bytes it held: a text read
+// into it overwrites them, where an emptied buffer would first be filled with zeros up to the text's
+// size; a buffer that is appended to is emptied by its taker.
 std::string reserved_buffer(SpareBuffers<std::string>& spares, std::size_t capacity) {
     std::string buffer = spares.take();
-    buffer.clear();
     reserve_large(buffer, capacity);
     return buffer;
 }
@@ -182,6 +183,7 @@ MarkingCounts mark_compounds_in_texts(const FileSystem& files, const CompoundTab
             std::string text = reserved_buffer(shelf, reserved);
             files.read_file_into(path, text);
             std::string rewritten = reserved_buffer(shelf, reserved);
+            rewritten.clear();
             CompoundMarker& marker = *markers[worker];
             marker.reset_counts();
             marker.mark_text(text, rewritten);
