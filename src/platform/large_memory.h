@@ -42,6 +42,14 @@ void reserve_large(Buffer& buffer, std::size_t count) {
     prefer_huge_pages(buffer.data(), buffer.capacity() * element);
 }
 
+// reserve_large for a buffer that grows in steps (by appends, or to sizes that vary from one use to the
+// next): when it must grow, its capacity at least doubles, so that a long run of steps moves it a few
+// times only, and it lies on huge pages all the same.
+template <typename Buffer>
+void reserve_large_growing(Buffer& buffer, std::size_t count) {
+    if (count > buffer.capacity()) reserve_large(buffer, std::max(count, 2 * buffer.capacity()));
+}
+
 // An uninitialised byte array of `bytes`, with huge pages preferred.
 std::unique_ptr<char[]> allocate_large(std::size_t bytes);
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/large_memory.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/case_rules.h"
 
@@ -56,8 +57,13 @@ void PerTextLexicon::clear() {
     occurrences_.clear();
 }
 
+// The lexicon's tables grow through reserve_large (here and as entries come): a long text's tables, kept
+// for the texts after it, then take huge pages rather than a small page fault each.
 void PerTextLexicon::grow() {
-    slots_.assign(slots_.empty() ? 1024 : slots_.size() * 2, Slot{});
+    const std::size_t nb_slots = slots_.empty() ? 1024 : slots_.size() * 2;
+    slots_.clear();
+    reserve_large(slots_, nb_slots);
+    slots_.assign(nb_slots, Slot{});
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t n = 0; n < entries_.size(); ++n) {
         Entry& e = entries_[n];
@@ -80,12 +86,14 @@ PerTextLexicon::Entry& PerTextLexicon::entry_for(std::string_view balise, std::s
     }
     if (tags_.size() + balise.size() > std::numeric_limits<std::uint32_t>::max())
         throw std::length_error("per-text lexicon too large");
+    reserve_large_growing(entries_, entries_.size() + 1);
     Entry& e = entries_.emplace_back();
     slots_[i] = {static_cast<std::uint32_t>(entries_.size()), h};
     e.hash = h;
     e.slot = static_cast<std::uint32_t>(i);
     e.tag_begin = static_cast<std::uint32_t>(tags_.size());
     e.tag_size = static_cast<std::uint32_t>(balise.size());
+    reserve_large_growing(tags_, tags_.size() + balise.size());
     tags_ += balise;
     // The same tag always has the same form, hence the same bucket: it is settled once.
     const BucketKey key = CLE_ALPHA_LONGUEUR(forme);
@@ -105,7 +113,9 @@ void PerTextLexicon::enter(std::string_view balise, std::string_view forme, cons
     Entry& e = entry_for(balise, forme);
     if (e.bucket < 0) return;
     ++e.lexique_freq;
-    if (e.with_codes) occurrences_.push_back({static_cast<std::uint32_t>(&e - entries_.data()), code});
+    if (!e.with_codes) return;
+    reserve_large_growing(occurrences_, occurrences_.size() + 1);
+    occurrences_.push_back({static_cast<std::uint32_t>(&e - entries_.data()), code});
 }
 
 void PerTextLexicon::write_and_clear(std::string& out) {
@@ -115,14 +125,17 @@ void PerTextLexicon::write_and_clear(std::string& out) {
     for (const Entry& e : entries_)
         if (e.bucket >= 0) ++starts[static_cast<std::size_t>(e.bucket) + 1];
     for (std::size_t b = 0; b < nb_buckets; ++b) starts[b + 1] += starts[b];
+    reserve_large_growing(order_, starts[nb_buckets]);
     order_.resize(starts[nb_buckets]);
     for (std::uint32_t n = 0; n < entries_.size(); ++n)
         if (entries_[n].bucket >= 0) order_[starts[static_cast<std::size_t>(entries_[n].bucket)]++] = n;
 
     // The codes of each entry, in text order, one run per entry.
+    reserve_large_growing(code_starts_, entries_.size() + 1);
     code_starts_.assign(entries_.size() + 1, 0);
     for (std::size_t n = 0; n < entries_.size(); ++n)
         code_starts_[n + 1] = code_starts_[n] + (entries_[n].with_codes ? 3 * static_cast<std::uint32_t>(entries_[n].lexique_freq) : 0);
+    reserve_large_growing(codes_, code_starts_.back());
     codes_.resize(code_starts_.back());
     for (const Occurrence& o : occurrences_) {
         std::memcpy(codes_.data() + code_starts_[o.entry], o.code.bytes.data(), 3);
