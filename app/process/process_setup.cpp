@@ -22,12 +22,15 @@ void prepare_process() {
     }
 #if defined(__GLIBC__)
     // Freed memory at the top of a heap is given back to the system only past 64 MB, and a heap grows
-    // 16 MB at a time: the commands free and take again buffers of a text's size for every text, and
-    // giving the pages back each time cost a page fault per page on the next text. (Large buffers stay
-    // mapped apart, huge pages advised where they are taken: moving them into the heaps saved no time
-    // and raised the peak memory.)
+    // 64 MB at a time: the commands free and take again buffers of a text's size for every text, and
+    // giving the pages back each time cost a page fault per page on the next text. A thread's heap
+    // (64 MB at most) is thus made whole at once, with huge pages advised on all of it where glibc's
+    // heaps have them: grown piece by piece, its pieces took small pages, a fault each (on eight
+    // threads, most of the road's page faults). (Large buffers stay mapped apart,
+    // huge pages advised where they are taken: moving them into the heaps saved no time and raised the
+    // peak memory.)
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-    mallopt(M_TOP_PAD, 16 * 1024 * 1024);
+    mallopt(M_TOP_PAD, 64 * 1024 * 1024);
 #endif
 }
 
