@@ -55,6 +55,7 @@ NUMBER_WORDS_FILE = "NOMBRES_EN_LETTRES.txt"
 RARE_HOMOGRAPHS_FILE = "homographes_rares.txt"
 # Adjectives whose feminine noun-adjective keeps their lemma though the feminine is a noun of its own too.
 ADJECTIVES_FIRST_FILE = "adjectifs_feminins.txt"
+NOUNS_FIRST_FILE = "noms_feminins.txt"
 LISTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lists")
 # The workbench loads at most this many forms into one bucket of its dictionary.
 BUCKET_LIMIT = 10000
@@ -808,15 +809,16 @@ def is_agent_noun(own, lemma):
     return own.endswith("trice") and lemma.endswith("teur")
 
 
-def feminine_noun_lines(lines, analyse, adjectives_first=frozenset()):
+def feminine_noun_lines(lines, analyse, adjectives_first=frozenset(), nouns_first=frozenset()):
     """Feminine nouns under their own lemma, as dictionaries give actrice and joueuse an entry of their own
     beside acteur and joueur: a feminine noun (SF) that the lexicon files under its masculine takes its own
     singular. A feminine noun-adjective (RF: commune, capitale, productrice under commun, capital,
-    producteur) takes it only where Apertium's analyser has the noun as a word of its own (commune, not amie
-    under ami), or where it is an agent noun in -trice: the adjective's feminine keeps the masculine lemma
-    elsewhere, and always when that lemma is one of `adjectives_first` (bonne, nouvelle under bon, nouveau,
-    though la bonne and la nouvelle are nouns too). Returns (lines to drop, lines to add, the forms that are
-    nouns of their own)."""
+    producteur) takes it only where Apertium's analyser has the noun as a word of its own (commune; Apertium
+    files amie under ami), where it is an agent noun in -trice, or where its own singular is one of
+    `nouns_first` (amie, veuve, servante: far more often the noun than the adjective): the adjective's
+    feminine keeps the masculine lemma elsewhere, and always when that lemma is one of `adjectives_first`
+    (bonne, nouvelle under bon, nouveau, though la bonne and la nouvelle are nouns too). Returns (lines to
+    drop, lines to add, the forms that are nouns of their own)."""
     singulars = feminine_singulars(lines)
     candidates = {}
     adjective_forms = set()
@@ -839,7 +841,8 @@ def feminine_noun_lines(lines, analyse, adjectives_first=frozenset()):
     drop, add = set(), []
     for form, readings in candidates.items():
         for own, lemma, code, line in readings:
-            if code[0] == "R" and (form in adjective_forms or (form not in own_nouns and not is_agent_noun(own, lemma))):
+            if code[0] == "R" and (form in adjective_forms or (form not in own_nouns and own not in nouns_first
+                                                                and not is_agent_noun(own, lemma))):
                 continue
             drop.add(line)
             add.append(f"{form},{own},{code}")
@@ -1211,6 +1214,7 @@ def main(argv=None):
     started = time.monotonic()
     own_nouns = frozenset()
     adjectives_first = frozenset(read_words(os.path.join(args.lists, ADJECTIVES_FIRST_FILE), comments=True))
+    nouns_first = frozenset(read_words(os.path.join(args.lists, NOUNS_FIRST_FILE), comments=True))
     lemmas = read_words(args.lemmas) if args.lemmas else None
     # In a slice, the numerals and proper nouns are those of the lemmas asked for.
     wanted = set(lemmas) if lemmas is not None else (set() if args.first is not None else None)
@@ -1234,7 +1238,7 @@ def main(argv=None):
         drop, add = noun_lemma_lines(conv.lines, nouns, adjectives_first)
         conv.drop(drop, "nom rangé sous un autre mot (remplacé par le nom sous son propre lemme)")
         conv.add_lines(add)
-        drop, add, own_nouns = feminine_noun_lines(conv.lines, nouns, adjectives_first)
+        drop, add, own_nouns = feminine_noun_lines(conv.lines, nouns, adjectives_first, nouns_first)
         conv.drop(drop, "nom féminin rangé sous son masculin (remplacé par le nom sous son propre lemme)")
         conv.add_lines(add)
         drop, add = irregular_plural_lines(conv.lines, nouns)

@@ -318,24 +318,25 @@ class LexiconChoices(unittest.TestCase):
                  "communes,commun,RFP", "amie,ami,RFS", "cathédrale,cathédrale,SFS", "cathédrale,cathédral,JFS",
                  "souris,souris,SFX", "fois,foi,SFP", "foi,foi,SFS", "bonne,bon,RFS", "bonnes,bon,RFP",
                  "maternelle,maternelle,SFS", "maternelle,maternel,JFS", "productrice,producteur,RFS",
-                 "productrices,producteur,RFP", "meilleure,meilleur,RFS", "boite,boîte,SFS"]
+                 "productrices,producteur,RFP", "meilleure,meilleur,RFS", "boite,boîte,SFS", "veuve,veuf,RFS",
+                 "veuves,veuf,RFP", "neuve,neuf,RFS"]
         analyses = {"commune": ({"commune"}, {"commun"}), "communes": ({"commune"}, {"commun"}),
                     "amie": ({"ami"}, {"ami"}), "cathédrale": ({"cathédrale"}, set()),
                     "bonne": ({"bonne"}, {"bon"}), "bonnes": ({"bonne"}, {"bon"}),
                     "maternelle": ({"maternelle"}, {"maternel"})}
         drop, add, own = convert_lexicon.feminine_noun_lines(lines, lambda forms: {f: analyses[f] for f in forms
                                                                                    if f in analyses},
-                                                             {"bon", "maternel"})
+                                                             {"bon", "maternel"}, {"veuve"})
         # A feminine noun always; a noun-adjective where the analyser has the noun as a word of its own (not
-        # amie, under ami), or where it is an agent noun in -trice (not meilleure), unless its adjective is
-        # listed first (bonne, maternelle); fois stays the plural of foi, and the reformed boite under its
-        # traditional spelling.
+        # amie, under ami), where it is an agent noun in -trice (not meilleure), or where it is listed as a
+        # noun first (veuve and its plural; not neuve), unless its adjective is listed first (bonne,
+        # maternelle); fois stays the plural of foi, and the reformed boite under its traditional spelling.
         self.assertEqual(drop, {"actrice,acteur,SFS", "actrices,acteur,SFP", "commune,commun,RFS",
                                 "communes,commun,RFP", "productrice,producteur,RFS",
-                                "productrices,producteur,RFP"})
+                                "productrices,producteur,RFP", "veuve,veuf,RFS", "veuves,veuf,RFP"})
         self.assertEqual(sorted(add), ["actrice,actrice,SFS", "actrices,actrice,SFP", "commune,commune,RFS",
                                        "communes,commune,RFP", "productrice,productrice,RFS",
-                                       "productrices,productrice,RFP"])
+                                       "productrices,productrice,RFP", "veuve,veuve,RFS", "veuves,veuve,RFP"])
         self.assertEqual(own, {"commune", "communes", "cathédrale"})
 
     def test_adjectives_that_are_also_nouns_become_noun_adjectives(self):
