@@ -544,11 +544,15 @@ class Converter:
         self.lines = kept
         self.forms = {line.split(",", 1)[0] for line in self.lines}
 
-    def add_proper_homographs(self, entries):
+    def add_proper_homographs(self, entries, frequencies=None, rare=None):
         """Proper nouns of outside sources that are also nouns of the lexicon (Hall, Berger, Fontaine) get
         their proper-noun reading beside the common ones: the tagging takes such a word for the proper noun
         only where it is written with a capital. Adjectives, nouns that are adjectives too included (Petit,
-        Grande, Nouveau, Français), stay out: they open names and titles far more often than they are names."""
+        Grande, Nouveau, Français), stay out: they open names and titles far more often than they are names.
+        So do verb forms, save those that the novels of `frequencies` (form -> count) use fewer than `rare`
+        times (Pompée, Duras, Borda): a frequent one opens sentences (Viens, Sors), a rare one is seldom
+        written with a capital but as a name. A form both noun and verb stays out (Centre, Marche)."""
+        rare = RARE_VERB_USES if rare is None else rare
         codes = collections.defaultdict(set)
         for line in self.lines:
             form, _, code = line.split(",", 2)
@@ -556,7 +560,8 @@ class Converter:
         added = set()
         for form, lemma, code in entries:
             f = t.minusculiser(form)
-            if f in added or not codes.get(f) or not codes[f] <= {"S"}:
+            rare_verb = frequencies is not None and codes.get(f) == {"V"} and frequencies.get(f, 0) < rare
+            if f in added or not codes.get(f) or not (codes[f] <= {"S"} or rare_verb):
                 continue
             try:
                 check_spelling(form, lemma)
@@ -1265,7 +1270,7 @@ def main(argv=None):
         att = subprocess.run(["lt-print", args.analyser], check=True, capture_output=True).stdout
         tokenizer = convert_compounds.Tokenizer(elided, postclitics)
         proper = list(proper_noun_entries(att.decode("utf-8").splitlines(True), tokenizer, wanted))
-        conv.add_proper_homographs(proper)
+        conv.add_proper_homographs(proper, frequencies)
         conv.add_supplement("noms propres d'Apertium", proper)
     conv.finish(own_nouns, adjectives_first)
     full = overfull_buckets(conv.lines)
