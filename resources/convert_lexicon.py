@@ -549,9 +549,10 @@ class Converter:
         their proper-noun reading beside the common ones: the tagging takes such a word for the proper noun
         only where it is written with a capital. Adjectives, nouns that are adjectives too included (Petit,
         Grande, Nouveau, Français), stay out: they open names and titles far more often than they are names.
-        So do verb forms, save those that the novels of `frequencies` (form -> count) use fewer than `rare`
-        times (Pompée, Duras, Borda): a frequent one opens sentences (Viens, Sors), a rare one is seldom
-        written with a capital but as a name. A form both noun and verb stays out (Centre, Marche)."""
+        So do verb forms (Viens, Sors open sentences; Centre, Marche are verb forms too), save the forms of
+        adjectives and verbs that the novels of `frequencies` (form -> count) use fewer than `rare` times
+        (Pompée, Duras, Black, Junior): a word so seldom met is seldom written with a capital but as a
+        name."""
         rare = RARE_VERB_USES if rare is None else rare
         codes = collections.defaultdict(set)
         for line in self.lines:
@@ -560,8 +561,9 @@ class Converter:
         added = set()
         for form, lemma, code in entries:
             f = t.minusculiser(form)
-            rare_verb = frequencies is not None and codes.get(f) == {"V"} and frequencies.get(f, 0) < rare
-            if f in added or not codes.get(f) or not (codes[f] <= {"S"} or rare_verb):
+            rare_word = (frequencies is not None and codes.get(f, {"?"}) <= {"S", "R", "J", "V"}
+                         and frequencies.get(f, 0) < rare)
+            if f in added or not codes.get(f) or not (codes[f] <= {"S"} or rare_word):
                 continue
             try:
                 check_spelling(form, lemma)

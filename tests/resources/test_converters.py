@@ -313,20 +313,23 @@ class LexiconChoices(unittest.TestCase):
         # Petit is a noun and an adjective, Centre a verb form too, Lyon no common word: none gets the reading.
         self.assertEqual(conv.lines[5:], ["berger,berger,N"])
 
-    def test_proper_homographs_of_rare_verb_forms(self):
+    def test_proper_homographs_of_rare_adjectives_and_verb_forms(self):
         conv = convert_lexicon.Converter()
         conv.lines = ["pompée,pomper,VYFS", "viens,venir,V11", "viens,venir,V21", "centre,centre,SMS",
-                      "centre,centrer,V11", "mariner,mariner,VF"]
+                      "centre,centrer,V11", "mariner,mariner,VF", "black,black,RXS", "petit,petit,RMS",
+                      "en,en,P"]
         entries = [("Pompée", "Pompée", "N"), ("Viens", "Viens", "N"), ("Centre", "Centre", "N"),
-                   ("Mariner", "Mariner", "N")]
-        frequencies = {"pompée": 5, "viens": 1267, "centre": 3}
+                   ("Mariner", "Mariner", "N"), ("Black", "Black", "N"), ("Petit", "Petit", "N"),
+                   ("En", "En", "N")]
+        frequencies = {"pompée": 5, "viens": 1267, "centre": 30, "black": 2, "petit": 9000, "en": 19}
         conv.add_proper_homographs(entries, frequencies)
-        # A verb form seldom met in the novels (or never) gets the reading, a frequent one (Viens opens
-        # sentences) does not, nor a form that is a noun too; without the counts no verb form gets it.
-        self.assertEqual(conv.lines[6:], ["pompée,pompée,N", "mariner,mariner,N"])
-        conv.lines = conv.lines[:6]
+        # An adjective or verb form seldom met in the novels (or never) gets the reading, a frequent one
+        # does not (Viens opens sentences, Petit names), nor a grammatical word, however rare.
+        self.assertEqual(conv.lines[9:], ["pompée,pompée,N", "mariner,mariner,N", "black,black,N"])
+        # Without the counts, only the forms that are nouns alone get it.
+        conv.lines = conv.lines[:9]
         conv.add_proper_homographs(entries)
-        self.assertEqual(conv.lines[6:], [])
+        self.assertEqual(conv.lines[9:], [])
 
     def test_feminine_nouns_under_their_own_lemma(self):
         lines = ["actrice,acteur,SFS", "actrices,acteur,SFP", "acteur,acteur,SMS", "commune,commun,RFS",
