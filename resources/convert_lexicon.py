@@ -573,6 +573,24 @@ class Converter:
             self.supplemented["noms propres homographes de noms communs"] += 1
             added.add(f)
 
+    def add_rare_noun_names(self, frequencies, rare=None):
+        """Nouns that the novels of `frequencies` (form -> count) use fewer than `rare` times get a
+        proper-noun reading under their own form beside the common one, as `add_proper_homographs` gives the
+        homographs of outside sources: written with a capital, such a noun is far more often a name or a word
+        of one (l'Alliance, le Ranch, la BBC, Brisetout, la Conciergerie) than the common word, while a
+        frequent noun with a capital (le Centre, la Terre) is mostly the common word. Forms that are
+        anything but nouns, and forms that already have the reading, stay out. Run after
+        `add_proper_homographs`."""
+        rare = RARE_VERB_USES if rare is None else rare
+        codes = collections.defaultdict(set)
+        for line in self.lines:
+            form, _, code = line.split(",", 2)
+            codes[form].add(code[:1])
+        for form in sorted(codes):
+            if codes[form] == {"S"} and frequencies.get(form, 0) < rare:
+                self.lines.append(f"{form},{form},N")
+                self.supplemented["noms rares pris pour des noms propres avec une capitale"] += 1
+
     def add_lines(self, lines):
         """Adds lines (after `settle`) whose forms count as known to the supplements."""
         self.lines.extend(lines)
@@ -1273,6 +1291,7 @@ def main(argv=None):
         tokenizer = convert_compounds.Tokenizer(elided, postclitics)
         proper = list(proper_noun_entries(att.decode("utf-8").splitlines(True), tokenizer, wanted))
         conv.add_proper_homographs(proper, frequencies)
+        conv.add_rare_noun_names(frequencies)
         conv.add_supplement("noms propres d'Apertium", proper)
     conv.finish(own_nouns, adjectives_first)
     full = overfull_buckets(conv.lines)

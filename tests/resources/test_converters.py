@@ -313,6 +313,17 @@ class LexiconChoices(unittest.TestCase):
         # Petit is a noun and an adjective, Centre a verb form too, Lyon no common word: none gets the reading.
         self.assertEqual(conv.lines[5:], ["berger,berger,N"])
 
+    def test_rare_nouns_get_a_proper_noun_reading(self):
+        conv = convert_lexicon.Converter()
+        conv.lines = ["alliance,alliance,SFS", "centre,centre,SMS", "ranch,ranch,SMS", "ranchs,ranch,SMP",
+                      "berger,berger,SMS", "berger,berger,N", "rance,rance,JXS", "rance,rance,SMS",
+                      "dancing,dancing,SMS"]
+        conv.add_rare_noun_names({"alliance": 19, "centre": 20, "ranch": 1, "berger": 3, "rance": 0})
+        # Below 20 uses in the novels (or none): alliance, ranch, ranchs, dancing; centre is used enough,
+        # berger has the reading already, rance is an adjective too.
+        self.assertEqual(conv.lines[9:], ["alliance,alliance,N", "dancing,dancing,N", "ranch,ranch,N",
+                                          "ranchs,ranchs,N"])
+
     def test_proper_homographs_of_rare_adjectives_and_verb_forms(self):
         conv = convert_lexicon.Converter()
         conv.lines = ["pompée,pomper,VYFS", "viens,venir,V11", "viens,venir,V21", "centre,centre,SMS",
