@@ -2,13 +2,17 @@
 // The exploration index of a benchmark corpus loaded as "VALIDATION" loads it (sizes and tables,
 // no partition), for the query and view benchmarks.
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "exploration/index/open_corpus.h"
 #include "platform/files.h"
+#include "toolkit/ordered_pool.h"
 
 namespace vd::bench_support {
 
@@ -25,6 +29,13 @@ inline void load_index(const FileSystem& files, const std::filesystem::path& ind
     read_sizes(read_bytes(index / "LONPARTS_M.txt"), "LONPARTS_M.txt", corpus);
     load_index_tables(files, corpus.dossier_index, corpus.tables);
     corpus.tab_valeur_texte.assign(static_cast<std::size_t>(corpus.nb_textes) + 1, 0);
+}
+
+// The threads reading a query's pages: as the workbench without a "fils_de_calcul" setting (the
+// machine's cores), or the number in the environment variable QUERY_THREADS.
+inline unsigned query_threads() {
+    const char* value = std::getenv("QUERY_THREADS");
+    return threads_from_setting(value ? std::optional<std::string>(value) : std::nullopt, std::thread::hardware_concurrency());
 }
 
 }  // namespace vd::bench_support

@@ -77,7 +77,7 @@ void prepare(const fs::path& folder) {
         std::printf("index built in %.1f s\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     bench_support::load_index(*b.files, dossier, b.corpus);
-    b.grid = std::make_unique<PageGrid>(page_grid_of(*b.files, b.corpus));
+    b.grid = std::make_unique<PageGrid>(page_grid_of(*b.files, b.corpus, bench_support::query_threads()));
     // The form whose frequency is nearest to 1,000.
     std::int64_t best = -1;
     for (std::int32_t l = 1; l < nb_length_classes; ++l)
@@ -118,21 +118,22 @@ std::int32_t run_once(PageGrid& grid, const QueryPanel& q) {
     return r.nb_occurrences;
 }
 
-// The CPU time of this thread, in ms: on a shared machine the wall time of one run says little.
-double thread_cpu_ms() {
+// The CPU time of the process (the query's page-reading threads included), in ms: on a shared machine
+// the wall time of one run says little.
+double process_cpu_ms() {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 void first_run(const char* name, const QueryPanel& q) {
-    PageGrid grid = page_grid_of(*bench().files, bench().corpus);
+    PageGrid grid = page_grid_of(*bench().files, bench().corpus, bench_support::query_threads());
     const auto start = std::chrono::steady_clock::now();
-    const double cpu = thread_cpu_ms();
+    const double cpu = process_cpu_ms();
     const std::int32_t n = run_once(grid, q);
     std::printf("first run, %s: %.3f ms (%.3f ms CPU), %d occurrences\n", name,
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
-                thread_cpu_ms() - cpu, n);
+                process_cpu_ms() - cpu, n);
 }
 
 void run(benchmark::State& state, const QueryPanel& q) {

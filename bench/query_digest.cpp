@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     FileSystem files(drives);
     OpenCorpus corpus;
     bench_support::load_index(files, index, corpus);
-    PageGrid grid = page_grid_of(files, corpus);
+    PageGrid grid = page_grid_of(files, corpus, bench_support::query_threads());
     for (const Case& c : cases) {
         QueryPanel q;
         q.mode = c.mode;
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
         q.limite_phrase = c.phrase;
         std::printf("=== %s: %s\n", c.name, std::string(c.texte).c_str());
         try {
-            PageGrid fresh = page_grid_of(files, corpus);
+            PageGrid fresh = page_grid_of(files, corpus, bench_support::query_threads());
             const QueryResults first = EXECUTER_REQUETE(corpus, fresh, q);
             print_results(first, fresh);
             // A later run, its pages read by the queries before it, prints nothing when it agrees.

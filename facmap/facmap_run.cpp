@@ -17,7 +17,7 @@ namespace vd::facmap {
 namespace {
 
 struct FileBytes {
-    std::unique_ptr<char[]> data;
+    LargeBlock data;
     std::size_t size = 0;
     std::string_view view() const { return {data.get(), size}; }
 };

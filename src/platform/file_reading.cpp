@@ -37,8 +37,10 @@ const char* open_for_reading(const std::optional<fs::path>& p, int& fd, struct s
 
 }  // namespace
 
-bool file_layer::read_native(const fs::path& p, std::string& bytes) {
-    FileDescriptor fd(::open(p.c_str(), O_RDONLY | O_CLOEXEC));
+bool file_layer::read_native(const fs::path& p, std::string& bytes) { return read_native_at(AT_FDCWD, p.c_str(), bytes); }
+
+bool file_layer::read_native_at(int folder, const char* name, std::string& bytes) {
+    FileDescriptor fd(::openat(folder, name, O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) return false;
     bytes.clear();
     char buffer[65536];

@@ -290,11 +290,17 @@ void FolderWriter::write(std::string_view name, std::string_view bytes) const {
 std::optional<FolderReader> FileSystem::folder_reader(std::string_view folder) const {
     const auto p = resolve(folder);
     if (!p || !stamp_of(*p)) return std::nullopt;
-    return FolderReader(*this, *p, string_of(folder));
+    const int fd = ::open(p->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::shared_ptr<const int> open(new int(fd), [](const int* at) {
+        ::close(*at);
+        delete at;
+    });
+    return FolderReader(*this, *p, string_of(folder), std::move(open));
 }
 
 bool FolderReader::read(std::string_view name, std::string& bytes) const {
-    if (read_native(folder_ / to_utf8(name), bytes)) return true;
+    if (read_native_at(*open_, to_utf8(name).c_str(), bytes)) return true;
     const std::string path = path_ + "/" + string_of(name);
     if (!files_->file_exists(path)) return false;
     files_->read_file_into(path, bytes);

@@ -82,21 +82,23 @@ private:
 
 class FileSystem;
 
-// Reads files of one folder resolved once: the many small files of a folder (an index's pages) are
-// opened by name without resolving the whole path again for each.
+// Reads files of one folder resolved and opened once: the many small files of a folder (an index's
+// pages) are opened by name from the open folder, without walking its path again for each.
 class FolderReader {
 public:
     // Reads the file `name` (one path component, Windows-1252) whole into `bytes`; false when there is
-    // none. A name that differs from the one on disk in letter case only is found all the same.
+    // none. A name that differs from the one on disk in letter case only is found all the same. Safe on
+    // several threads at once.
     bool read(std::string_view name, std::string& bytes) const;
 
 private:
     friend class FileSystem;
-    FolderReader(const FileSystem& files, std::filesystem::path folder, std::string path)
-        : files_(&files), folder_(std::move(folder)), path_(std::move(path)) {}
+    FolderReader(const FileSystem& files, std::filesystem::path folder, std::string path, std::shared_ptr<const int> open)
+        : files_(&files), folder_(std::move(folder)), path_(std::move(path)), open_(std::move(open)) {}
     const FileSystem* files_;
     std::filesystem::path folder_;
-    std::string path_;  // as the caller spelled it
+    std::string path_;               // as the caller spelled it
+    std::shared_ptr<const int> open_;  // the folder's descriptor, closed with the last copy
 };
 
 // Writes whole files into, and appends to files of, one existing folder that nothing else changes

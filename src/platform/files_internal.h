@@ -111,6 +111,8 @@ inline std::string string_of(std::string_view s) { return std::string(s); }
 bool write_all(int fd, std::string_view bytes);
 // The whole file at a native path; false when it cannot be read.
 bool read_native(const std::filesystem::path& p, std::string& bytes);
+// The same for the file `name` of the open folder `folder`.
+bool read_native_at(int folder, const char* name, std::string& bytes);
 // "écriture impossible", with why when the system says it in terms a user can act on.
 std::string write_failure(int error);
 // Removes the temporary files and staging folders of our naming whose process is gone.

@@ -1,6 +1,7 @@
 #include "platform/large_memory.h"
 
 #include <cstdint>
+#include <new>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -21,10 +22,33 @@ void prefer_huge_pages(void* data, std::size_t bytes) {
 #endif
 }
 
-std::unique_ptr<char[]> allocate_large(std::size_t bytes) {
-    std::unique_ptr<char[]> memory(new char[bytes]);
-    prefer_huge_pages(memory.get(), bytes);
-    return memory;
+#if defined(__linux__)
+LargeBlock allocate_large(std::size_t bytes) {
+    bytes = (bytes + huge_page_bytes - 1) & ~(huge_page_bytes - 1);
+    // Mapped a huge page more than asked, the slack on either side of the aligned part given back.
+    void* mapped = ::mmap(nullptr, bytes + huge_page_bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + huge_page_bytes - 1) & ~(std::uintptr_t{huge_page_bytes} - 1);
+    if (aligned > start) ::munmap(mapped, aligned - start);
+    if (const std::size_t tail = huge_page_bytes - (aligned - start); tail > 0)
+        ::munmap(reinterpret_cast<void*>(aligned + bytes), tail);
+    char* data = reinterpret_cast<char*>(aligned);
+    prefer_huge_pages(data, bytes);
+    return LargeBlock(data, LargeBlockRelease{bytes});
 }
+
+void LargeBlockRelease::operator()(char* data) const {
+    if (data) ::munmap(data, bytes);
+}
+#else
+LargeBlock allocate_large(std::size_t bytes) {
+    return LargeBlock(static_cast<char*>(::operator new[](bytes, std::align_val_t{huge_page_bytes})), LargeBlockRelease{bytes});
+}
+
+void LargeBlockRelease::operator()(char* data) const {
+    if (data) ::operator delete[](data, std::align_val_t{huge_page_bytes});
+}
+#endif
 
 }  // namespace vd

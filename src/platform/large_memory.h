@@ -30,7 +30,16 @@ void reserve_large(Buffer& buffer, std::size_t count) {
     prefer_huge_pages(buffer.data(), buffer.capacity() * element);
 }
 
-// An uninitialised byte array of `bytes`, with huge pages preferred.
-std::unique_ptr<char[]> allocate_large(std::size_t bytes);
+struct LargeBlockRelease {
+    std::size_t bytes = 0;
+    void operator()(char* data) const;
+};
+using LargeBlock = std::unique_ptr<char[], LargeBlockRelease>;
+
+// `bytes` of memory starting on a huge page, huge pages preferred, taken from the system apart from
+// every heap and given back whole when released: blocks that several threads fill in turn, which the
+// heap of whichever thread took one would otherwise keep, fresh memory of its own for every thread.
+// Throws std::bad_alloc.
+LargeBlock allocate_large(std::size_t bytes);
 
 }  // namespace vd

@@ -6,6 +6,7 @@
 #include "platform/controls/design_table.h"
 #include "platform/failure.h"
 #include "platform/text.h"
+#include "toolkit/ordered_pool.h"
 
 namespace vd {
 
@@ -197,7 +198,7 @@ QueryPanel QueryCommands::read_panel() {
 void QueryCommands::CFP_valide_Click() {
     Window& window = form_.window;
     const OpenCorpus& corpus = index_.corpus();
-    if (!grid_) grid_.emplace(page_grid_of(form_.services.files, corpus));
+    if (!grid_) grid_.emplace(page_grid_of(form_.services.files, corpus, computing_threads(form_.services.settings)));
     const QueryPanel panel = read_panel();
 
     ControlRef parametres = window.control("CF_parametres");

@@ -10,6 +10,7 @@
 #include "platform/failure.h"
 #include "platform/large_memory.h"
 #include "platform/numbers.h"
+#include "platform/parallel_jobs.h"
 #include "platform/text.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/case_rules.h"
@@ -98,8 +99,10 @@ private:
 };
 }
 
-PageGrid::PageGrid(std::vector<std::int64_t> tab_fins_textes, PageReader reader, std::string dossier_pages)
-    : fins_(std::move(tab_fins_textes)), reader_(std::move(reader)), dossier_pages_(std::move(dossier_pages)) {
+PageGrid::PageGrid(std::vector<std::int64_t> tab_fins_textes, PageReader reader, std::string dossier_pages,
+                   unsigned threads)
+    : fins_(std::move(tab_fins_textes)), reader_(std::move(reader)), dossier_pages_(std::move(dossier_pages)),
+      threads_(std::max(1u, threads)) {
     const std::int64_t taille = fins_.empty() ? 0 : fins_.back();
     last_page_ = static_cast<std::int32_t>((taille + positions_per_page - 1) / positions_per_page);
     store_ = std::make_unique<Store>();
@@ -118,12 +121,9 @@ constexpr std::size_t page_block_bytes = 2 * huge_page_bytes;
 char* PageGrid::Store::take(std::size_t bytes) {
     bytes = (bytes + 7) & ~std::size_t{7};
     if (bytes > room) {
-        // The block starts on a huge page boundary, so that all of it can be on huge pages.
         const std::size_t size = std::max(page_block_bytes, (bytes + huge_page_bytes - 1) & ~(huge_page_bytes - 1));
-        blocks.push_back(allocate_large(size + huge_page_bytes));
-        const auto start = reinterpret_cast<std::uintptr_t>(blocks.back().get());
-        const std::uintptr_t aligned = (start + huge_page_bytes - 1) & ~(std::uintptr_t{huge_page_bytes} - 1);
-        free = blocks.back().get() + (aligned - start);
+        blocks.push_back(allocate_large(size));
+        free = blocks.back().get();
         room = size;
     }
     char* at = free;
@@ -191,24 +191,32 @@ GridCell PageGrid::unit(std::int64_t p) {
 
 void PageGrid::load_page(std::int32_t page) {
     if (page < 1 || page > last_page_ || !store_ || store_->pages[page].text) return;
-    const auto damaged = [&] {
-        return Failure(std::string(damaged_index_message()), dossier_pages_.empty() ? std::string{} : dossier_pages_ + "/" + std::to_string(page) + ".txt");
-    };
-    Store& store = *store_;
-    if (!reader_ || !reader_(page, store.buffer)) throw damaged();
+    if (!read_page(page, store_->buffer, store_->split, nullptr))
+        throw Failure(std::string(damaged_index_message()),
+                      dossier_pages_.empty() ? std::string{} : dossier_pages_ + "/" + std::to_string(page) + ".txt");
+}
+
+bool PageGrid::read_page(std::int32_t page, std::string& buffer, LineSplit& split, std::mutex* room_lock) {
+    if (!reader_ || !reader_(page, buffer)) return false;
     // A page file is one line of tags.
-    std::string_view line = store.buffer;
+    std::string_view line = buffer;
     // (Two searches of one byte each: find_first_of tries both bytes at every byte of the page.)
     line = line.substr(0, std::min(line.find('\r'), line.find('\n')));
-    LineSplit& split = store.split;
     cut_page(line, split);
     const std::int64_t first = static_cast<std::int64_t>(page - 1) * positions_per_page + 1;
     const std::int64_t expected = std::min<std::int64_t>(positions_per_page, fins_.back() - first + 1);
-    if (static_cast<std::int64_t>(split.count()) != expected) throw damaged();
+    if (static_cast<std::int64_t>(split.count()) != expected) return false;
     // The tags' places, then the line itself (a page without tags keeps a line of its own all the same,
     // its text marking it read).
     const std::size_t count = split.count();
-    char* at = store.take(2 * count * sizeof(std::uint32_t) + line.size() + 1);
+    const std::size_t bytes = 2 * count * sizeof(std::uint32_t) + line.size() + 1;
+    char* at = nullptr;
+    if (room_lock) {
+        const std::lock_guard lock(*room_lock);
+        at = store_->take(bytes);
+    } else {
+        at = store_->take(bytes);
+    }
     auto* spans = reinterpret_cast<std::uint32_t*>(at);
     char* text = at + 2 * count * sizeof(std::uint32_t);
     std::memcpy(text, line.data(), line.size());
@@ -216,10 +224,44 @@ void PageGrid::load_page(std::int32_t page) {
         spans[2 * i] = static_cast<std::uint32_t>(split.tags[i].data() - line.data());
         spans[2 * i + 1] = static_cast<std::uint32_t>(split.tags[i].size());
     }
-    store.pages[page] = Page{text, spans, static_cast<std::uint32_t>(count)};
+    store_->pages[page] = Page{text, spans, static_cast<std::uint32_t>(count)};
+    return true;
 }
 
-PageGrid page_grid_of(const FileSystem& files, const OpenCorpus& corpus) {
+void PageGrid::load_pages(const std::vector<std::int32_t>& pages) {
+    if (!store_) return;
+    std::vector<std::int32_t> wanted;
+    for (const std::int32_t page : pages)
+        if (page >= 1 && page <= last_page_ && !store_->pages[page].text) wanted.push_back(page);
+    // Once each: two threads must never fill one page.
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    // A few pages are not worth the threads; those the query reads one by one as it comes to them.
+    constexpr std::size_t few = 64;
+    if (threads_ < 2 || wanted.size() < few) return;
+    // Each thread takes runs of pages in order: pages that follow one another lie side by side in the
+    // folder and in the blocks.
+    constexpr std::size_t run = 16;
+    const std::size_t runs = (wanted.size() + run - 1) / run;
+    const unsigned threads = std::min<unsigned>(threads_, static_cast<unsigned>(runs));
+    // The threads' buffers are taken here: a thread of its own allocating would open a heap of its own,
+    // megabytes of fresh memory for a few pages.
+    std::vector<std::string> buffers(threads);
+    std::vector<LineSplit> splits(threads);
+    for (unsigned w = 0; w < threads; ++w) {
+        buffers[w].reserve(64 * 1024);
+        splits[w].tags.reserve(positions_per_page + 1);
+    }
+    // Room for the blocks' handles too, with some to spare (a block holds some hundreds of pages).
+    store_->blocks.reserve(store_->blocks.size() + wanted.size() / 64 + 8);
+    std::mutex room_lock;
+    run_jobs(runs, threads, [&](unsigned worker, std::size_t r) {
+        const std::size_t end = std::min(wanted.size(), (r + 1) * run);
+        for (std::size_t i = r * run; i < end; ++i) read_page(wanted[i], buffers[worker], splits[worker], &room_lock);
+    });
+}
+
+PageGrid page_grid_of(const FileSystem& files, const OpenCorpus& corpus, unsigned threads) {
     std::string folder = corpus.dossier_index + "/TEXTE_ETIQUETE";
     std::optional<FolderReader> reader = files.folder_reader(folder);
     return PageGrid(
@@ -227,7 +269,7 @@ PageGrid page_grid_of(const FileSystem& files, const OpenCorpus& corpus) {
         [reader = std::move(reader)](std::int32_t page, std::string& bytes) {
             return reader && reader->read(std::to_string(page) + ".txt", bytes);
         },
-        folder);
+        folder, threads);
 }
 
 void check_index(const FileSystem& files, const OpenCorpus& corpus) {
@@ -442,6 +484,7 @@ private:
     void record(std::int64_t first, std::int32_t texte, std::string_view forme_balise,
                 std::int32_t longueur, std::int32_t k);
     bool sequence_at(std::int64_t p, std::int32_t& longueur);
+    void read_pages_of(const std::vector<const TagEntry*>& entries, bool single);
     bool single_item_matches(std::string_view tag, std::string_view forme) const;
     void record_places(std::string_view codes, std::string_view forme, std::string_view tag);
     void count_in_text(std::int32_t texte);
@@ -738,6 +781,7 @@ void Query::collect() {
         for (auto* v : {&r_.tab_contexte_gauche, &r_.tab_contexte_droit}) v->reserve(room);
     r_.tab_corpus_occ.reserve(room);
 
+    if (reads_pages_) read_pages_of(entries, single);
     const std::int64_t taille = corpus_.taille_corpus;
     std::vector<std::int32_t> positions;
     for (std::size_t i = 0; i < r_.tab_balises_item.size(); ++i) {
@@ -782,6 +826,30 @@ void Query::collect() {
         r_.repartition_occ += "\r\n";
     }
     if (!non_indexees.empty() && r_.nb_occurrences == 0) r_.not_in_index = true;
+}
+
+// The pages that the occurrences of the query's tags (their LEXINDEX entries `entries`) bring into play,
+// read all at once before the occurrences are looked at: the page of each place, or for a sequence the
+// pages of its units, the rarest item at its place among them.
+void Query::read_pages_of(const std::vector<const TagEntry*>& entries, bool single) {
+    const std::int64_t units = single ? 1 : static_cast<std::int64_t>(items_.size());
+    const std::int64_t before = single ? 0 : r_.item_rare - 1;
+    std::vector<std::int32_t> positions, pages;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!entries[i]) continue;
+        const std::string& tag = r_.tab_balises_item[i];
+        if (single && sequence_ && !single_item_matches(tag, form_of(tag))) continue;
+        positions.clear();
+        DECODER_POSITIONS(entries[i]->positions, positions);
+        for (const std::int32_t p : positions) {
+            const std::int64_t first = p - before;
+            if (first < 1) continue;
+            const std::int64_t last = first + units - 1;
+            for (std::int64_t page = (first - 1) / positions_per_page + 1; page <= (last - 1) / positions_per_page + 1; ++page)
+                if (pages.empty() || pages.back() != page) pages.push_back(static_cast<std::int32_t>(page));
+        }
+    }
+    grid_.load_pages(pages);
 }
 
 std::string Query::lexindex_file(std::string_view tag) const {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "exploration/index/open_corpus.h"
+#include "platform/large_memory.h"
 #include "toolkit/bucket_table.h"
 #include "toolkit/tagged_line_split.h"
 
@@ -58,8 +60,10 @@ public:
     // missing.
     using PageReader = std::function<bool(std::int32_t page, std::string& bytes)>;
 
-    // `dossier_pages` names the pages' folder in a failure.
-    PageGrid(std::vector<std::int64_t> tab_fins_textes, PageReader reader, std::string dossier_pages = {});
+    // `dossier_pages` names the pages' folder in a failure. `threads` read the pages a query asks for
+    // all at once (the reader must then be safe on several threads).
+    PageGrid(std::vector<std::int64_t> tab_fins_textes, PageReader reader, std::string dossier_pages = {},
+             unsigned threads = 1);
 
     // The cell of position p as read so far: empty when its page has not been read or p is outside
     // the corpus.
@@ -72,6 +76,10 @@ public:
     GridCell unit(std::int64_t p);
     // Reads page n unless it has been read or lies outside the corpus.
     void load_page(std::int32_t page);
+    // Reads those of `pages` (sorted, repeats allowed) not read yet, spread over the grid's threads: a
+    // query's first run reads thousands of small page files, each an open and a read. A page that
+    // cannot be read is left unread, for load_page to report when the query comes to it.
+    void load_pages(const std::vector<std::int32_t>& pages);
     bool page_looked_for(std::int32_t page) const;
     const std::vector<std::int64_t>& fins_textes() const { return fins_; }
 
@@ -84,7 +92,7 @@ private:
     };
     // What the grid has read, in one place so that a grid moves without copying it.
     struct Store {
-        std::vector<std::unique_ptr<char[]>> blocks;
+        std::vector<LargeBlock> blocks;
         char* free = nullptr;  // the unused end of the last block
         std::size_t room = 0;
         Page* pages = nullptr;  // page n at n, in the first block; count 0 until read
@@ -95,6 +103,9 @@ private:
         // Room for `bytes` bytes, 8-aligned, in the blocks.
         char* take(std::size_t bytes);
     };
+    // Reads page n with `buffer` and `split`, its text and tags' places kept in the store (room taken
+    // under `room_lock` when given); false when it is missing or does not hold its tags.
+    bool read_page(std::int32_t page, std::string& buffer, LineSplit& split, std::mutex* room_lock);
     const Page* page_of(std::int64_t p, std::size_t& slot) const;
     // The same, its page read first when it has not been.
     const Page* loaded_page_of(std::int64_t p, std::size_t& slot);
@@ -104,11 +115,12 @@ private:
     PageReader reader_;
     std::string dossier_pages_;
     std::int32_t last_page_ = 0;
+    unsigned threads_ = 1;
     std::unique_ptr<Store> store_;
 };
 
-// A grid reading the pages of an index folder.
-PageGrid page_grid_of(const FileSystem& files, const OpenCorpus& corpus);
+// A grid reading the pages of an index folder, on `threads` threads when a query asks for many.
+PageGrid page_grid_of(const FileSystem& files, const OpenCorpus& corpus, unsigned threads = 1);
 
 // Checks, as "VALIDATION" loads a corpus, that the files of its index agree with one another as an
 // index written whole always does: the texts of LONPARTS_M.txt against the display texts and every

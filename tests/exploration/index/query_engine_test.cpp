@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -516,6 +517,74 @@ TEST(PageGrid, PagesFillingSeveralBlocksReadBackTagForTag) {
     EXPECT_EQ(reads, nb_pages);  // each page read once
     EXPECT_TRUE(grid.tag(fins.back() + 1).empty());
     EXPECT_FALSE(grid.page_looked_for(nb_pages + 1));
+}
+
+// Pages asked for all at once are read on the grid's threads: each once, whatever the order and the
+// repeats of the list, into blocks where they read back tag for tag. A page that cannot be read is left
+// unread, for the query to report when it comes to it.
+TEST(PageGrid, PagesReadOnThreadsOnceEachAndAMissingOneLeftForItsReader) {
+    const std::int32_t nb_pages = 300, missing = 137;
+    const std::vector<std::int64_t> fins{0, std::int64_t{nb_pages} * positions_per_page};
+    const auto tag_of = [](std::int32_t page, std::int32_t slot) {
+        return "<M f=p" + std::to_string(page) + "s" + std::to_string(slot) + " l=" + std::string(page % 7 * 300, 'x') + "_SM >";
+    };
+    std::vector<std::atomic<std::int32_t>> reads(nb_pages + 2);
+    PageGrid grid(fins, [&](std::int32_t page, std::string& bytes) {
+        ++reads[static_cast<std::size_t>(page)];
+        if (page == missing) return false;
+        bytes.clear();
+        for (std::int32_t slot = 1; slot <= positions_per_page; ++slot) bytes += tag_of(page, slot);
+        return true;
+    }, "pages", 4);
+    grid.load_page(5);
+    std::vector<std::int32_t> wanted{0, nb_pages + 1};
+    for (std::int32_t page = nb_pages; page >= 1; --page) wanted.insert(wanted.end(), {page, page});
+    grid.load_pages(wanted);
+    for (std::int32_t page = 1; page <= nb_pages; ++page) {
+        ASSERT_EQ(reads[static_cast<std::size_t>(page)], 1) << "page " << page;
+        if (page == missing) continue;
+        for (const std::int32_t slot : {1, 99, positions_per_page}) {
+            const std::int64_t p = std::int64_t{page - 1} * positions_per_page + slot;
+            EXPECT_EQ(grid.tag(p), tag_of(page, slot)) << "position " << p;
+        }
+    }
+    EXPECT_EQ(reads[0] + reads[nb_pages + 1], 0);
+    EXPECT_FALSE(grid.page_looked_for(missing));
+    EXPECT_THROW(grid.tag(std::int64_t{missing - 1} * positions_per_page + 1), Failure);
+}
+
+// A query reads the pages of its occurrences on the grid's threads and finds what it finds on one: the
+// sequences checked on their neighbours' pages, the offsets, lengths and contexts of a concordance.
+TEST(QueryEngine, ResultsOnThreadsAreThoseOfOneThread) {
+    std::vector<std::vector<std::string>> texts;
+    for (int t = 0; t < 3; ++t) {
+        std::vector<std::string> text;
+        for (int i = 0; i < 40 * 220; ++i) {
+            switch (i % 11) {
+                case 3: text.push_back(i % 2 ? W("une", "un_D", "fs") : W("la", "le_D", "fs")); break;
+                case 4: text.push_back(W(i % 3 ? "maison" : "maisons", "maison_SF", i % 3 ? "s" : "p")); break;
+                case 8: text.push_back(P(".")); break;
+                default: text.push_back(W("chat", "chat_SM", "s")); break;
+            }
+        }
+        texts.push_back(std::move(text));
+    }
+    const FixtureIndex index(texts, true, {"une", "la"});
+    std::vector<QueryPanel> queries{panel(2, "$Dfs maison_SF"), panel(0, "la maison"), panel(0, "maisons")};
+    queries.back().concordance = true;
+    for (const QueryPanel& q : queries) {
+        SCOPED_TRACE(q.texte);
+        PageGrid one = index.grid(1), four = index.grid(4);
+        const QueryResults a = index.run(one, q), b = index.run(four, q);
+        ASSERT_GT(a.nb_occurrences, 500);
+        EXPECT_EQ(b.nb_occurrences, a.nb_occurrences);
+        EXPECT_EQ(b.tab_corpus_occ, a.tab_corpus_occ);
+        EXPECT_EQ(b.tab_position_occ, a.tab_position_occ);
+        EXPECT_EQ(b.tab_longueur_occ, a.tab_longueur_occ);
+        EXPECT_EQ(b.tab_contexte_gauche, a.tab_contexte_gauche);
+        EXPECT_EQ(b.tab_contexte_droit, a.tab_contexte_droit);
+        EXPECT_EQ(b.repartition_occ, a.repartition_occ);
+    }
 }
 
 // A page is cut into the tags the home window's splitter finds in it, whatever else the line holds: text

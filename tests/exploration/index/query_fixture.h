@@ -5,6 +5,7 @@
 // full-tag line under the bucket of its form lower-cased when case is folded).
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <optional>
 #include <string>
@@ -32,7 +33,7 @@ inline std::string P(std::string_view sign) {
 struct FixtureIndex {
     OpenCorpus corpus;
     std::map<std::int32_t, std::string> pages;
-    mutable std::int32_t pages_read = 0;
+    mutable std::atomic<std::int32_t> pages_read{0};
 
     // `courts`: the short frequent forms, whose places the per-text indexer does not record.
     FixtureIndex(const std::vector<std::vector<std::string>>& texts, bool sans_casse,
@@ -87,14 +88,14 @@ struct FixtureIndex {
         if (e.balises.find(tag) == std::string::npos) e.balises += tag;
     }
 
-    PageGrid grid() const {
+    PageGrid grid(unsigned threads = 1) const {
         return PageGrid(corpus.tab_fins_textes, [this](std::int32_t n, std::string& bytes) {
             ++pages_read;
             const auto it = pages.find(n);
             if (it == pages.end()) return false;
             bytes = it->second;
             return true;
-        });
+        }, {}, threads);
     }
 
     QueryResults run(PageGrid& g, const QueryPanel& panel) const { return EXECUTER_REQUETE(corpus, g, panel); }
