@@ -578,7 +578,7 @@ class Converter:
         proper-noun reading under their own form beside the common one, as `add_proper_homographs` gives the
         homographs of outside sources: written with a capital, such a noun is far more often a name or a word
         of one (l'Alliance, le Ranch, la BBC, Brisetout, la Conciergerie) than the common word, while a
-        frequent noun with a capital (le Centre, la Terre) is mostly the common word. Forms that are
+        frequent noun with a capital (le Ministère, la Région) is mostly the common word. Forms that are
         anything but nouns, and forms that already have the reading, stay out. Run after
         `add_proper_homographs`."""
         rare = RARE_VERB_USES if rare is None else rare
