@@ -579,15 +579,18 @@ class Converter:
         homographs of outside sources: written with a capital, such a noun is far more often a name or a word
         of one (l'Alliance, le Ranch, la BBC, Brisetout, la Conciergerie) than the common word, while a
         frequent noun with a capital (le Ministère, la Région) is mostly the common word. Forms that are
-        anything but nouns, and forms that already have the reading, stay out. Run after
-        `add_proper_homographs`."""
+        anything but nouns, forms that already have the reading, and forms filed under another spelling
+        (ile, the reformed île, which the novels seldom write, and which a text writes Ile for Île) stay
+        out. Run after `add_proper_homographs`."""
         rare = RARE_VERB_USES if rare is None else rare
         codes = collections.defaultdict(set)
+        own = collections.defaultdict(lambda: True)
         for line in self.lines:
-            form, _, code = line.split(",", 2)
+            form, lemma, code = line.split(",", 2)
             codes[form].add(code[:1])
+            own[form] = own[form] and (code[:1] != "S" or lemma in own_singulars(form, code))
         for form in sorted(codes):
-            if codes[form] == {"S"} and frequencies.get(form, 0) < rare:
+            if codes[form] == {"S"} and own[form] and frequencies.get(form, 0) < rare:
                 self.lines.append(f"{form},{form},N")
                 self.supplemented["noms rares pris pour des noms propres avec une capitale"] += 1
 

@@ -317,12 +317,12 @@ class LexiconChoices(unittest.TestCase):
         conv = convert_lexicon.Converter()
         conv.lines = ["alliance,alliance,SFS", "centre,centre,SMS", "ranch,ranch,SMS", "ranchs,ranch,SMP",
                       "berger,berger,SMS", "berger,berger,N", "rance,rance,JXS", "rance,rance,SMS",
-                      "dancing,dancing,SMS"]
+                      "dancing,dancing,SMS", "ile,île,SFS"]
         conv.add_rare_noun_names({"alliance": 19, "centre": 20, "ranch": 1, "berger": 3, "rance": 0})
         # Below 20 uses in the novels (or none): alliance, ranch, ranchs, dancing; centre is used enough,
-        # berger has the reading already, rance is an adjective too.
-        self.assertEqual(conv.lines[9:], ["alliance,alliance,N", "dancing,dancing,N", "ranch,ranch,N",
-                                          "ranchs,ranchs,N"])
+        # berger has the reading already, rance is an adjective too, ile a spelling of île.
+        self.assertEqual(conv.lines[10:], ["alliance,alliance,N", "dancing,dancing,N", "ranch,ranch,N",
+                                           "ranchs,ranchs,N"])
 
     def test_proper_homographs_of_rare_adjectives_and_verb_forms(self):
         conv = convert_lexicon.Converter()
