@@ -55,6 +55,7 @@ NUMBER_WORDS_FILE = "NOMBRES_EN_LETTRES.txt"
 RARE_HOMOGRAPHS_FILE = "homographes_rares.txt"
 # Adjectives whose feminine noun-adjective keeps their lemma though the feminine is a noun of its own too.
 ADJECTIVES_FIRST_FILE = "adjectifs_feminins.txt"
+NOUNS_FIRST_FILE = "noms_feminins.txt"
 LISTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lists")
 # The workbench loads at most this many forms into one bucket of its dictionary.
 BUCKET_LIMIT = 10000
@@ -543,11 +544,16 @@ class Converter:
         self.lines = kept
         self.forms = {line.split(",", 1)[0] for line in self.lines}
 
-    def add_proper_homographs(self, entries):
+    def add_proper_homographs(self, entries, frequencies=None, rare=None):
         """Proper nouns of outside sources that are also nouns of the lexicon (Hall, Berger, Fontaine) get
         their proper-noun reading beside the common ones: the tagging takes such a word for the proper noun
         only where it is written with a capital. Adjectives, nouns that are adjectives too included (Petit,
-        Grande, Nouveau, Français), stay out: they open names and titles far more often than they are names."""
+        Grande, Nouveau, Français), stay out: they open names and titles far more often than they are names.
+        So do verb forms (Viens, Sors open sentences; Centre, Marche are verb forms too), save the forms of
+        adjectives and verbs that the novels of `frequencies` (form -> count) use fewer than `rare` times
+        (Pompée, Duras, Black, Junior): a word so seldom met is seldom written with a capital but as a
+        name."""
+        rare = RARE_VERB_USES if rare is None else rare
         codes = collections.defaultdict(set)
         for line in self.lines:
             form, _, code = line.split(",", 2)
@@ -555,7 +561,9 @@ class Converter:
         added = set()
         for form, lemma, code in entries:
             f = t.minusculiser(form)
-            if f in added or not codes.get(f) or not codes[f] <= {"S"}:
+            rare_word = (frequencies is not None and codes.get(f, {"?"}) <= {"S", "R", "J", "V"}
+                         and frequencies.get(f, 0) < rare)
+            if f in added or not codes.get(f) or not (codes[f] <= {"S"} or rare_word):
                 continue
             try:
                 check_spelling(form, lemma)
@@ -564,6 +572,27 @@ class Converter:
             self.lines.append(f"{f},{lemma_spelling(lemma, [code])},{code}")
             self.supplemented["noms propres homographes de noms communs"] += 1
             added.add(f)
+
+    def add_rare_noun_names(self, frequencies, rare=None):
+        """Nouns that the novels of `frequencies` (form -> count) use fewer than `rare` times get a
+        proper-noun reading under their own form beside the common one, as `add_proper_homographs` gives the
+        homographs of outside sources: written with a capital, such a noun is far more often a name or a word
+        of one (l'Alliance, le Ranch, la BBC, Brisetout, la Conciergerie) than the common word, while a
+        frequent noun with a capital (le Ministère, la Région) is mostly the common word. Forms that are
+        anything but nouns, forms that already have the reading, and forms filed under another spelling
+        (ile, the reformed île, which the novels seldom write, and which a text writes Ile for Île) stay
+        out. Run after `add_proper_homographs`."""
+        rare = RARE_VERB_USES if rare is None else rare
+        codes = collections.defaultdict(set)
+        own = collections.defaultdict(lambda: True)
+        for line in self.lines:
+            form, lemma, code = line.split(",", 2)
+            codes[form].add(code[:1])
+            own[form] = own[form] and (code[:1] != "S" or lemma in own_singulars(form, code))
+        for form in sorted(codes):
+            if codes[form] == {"S"} and own[form] and frequencies.get(form, 0) < rare:
+                self.lines.append(f"{form},{form},N")
+                self.supplemented["noms rares pris pour des noms propres avec une capitale"] += 1
 
     def add_lines(self, lines):
         """Adds lines (after `settle`) whose forms count as known to the supplements."""
@@ -808,15 +837,16 @@ def is_agent_noun(own, lemma):
     return own.endswith("trice") and lemma.endswith("teur")
 
 
-def feminine_noun_lines(lines, analyse, adjectives_first=frozenset()):
+def feminine_noun_lines(lines, analyse, adjectives_first=frozenset(), nouns_first=frozenset()):
     """Feminine nouns under their own lemma, as dictionaries give actrice and joueuse an entry of their own
     beside acteur and joueur: a feminine noun (SF) that the lexicon files under its masculine takes its own
     singular. A feminine noun-adjective (RF: commune, capitale, productrice under commun, capital,
-    producteur) takes it only where Apertium's analyser has the noun as a word of its own (commune, not amie
-    under ami), or where it is an agent noun in -trice: the adjective's feminine keeps the masculine lemma
-    elsewhere, and always when that lemma is one of `adjectives_first` (bonne, nouvelle under bon, nouveau,
-    though la bonne and la nouvelle are nouns too). Returns (lines to drop, lines to add, the forms that are
-    nouns of their own)."""
+    producteur) takes it only where Apertium's analyser has the noun as a word of its own (commune; Apertium
+    files amie under ami), where it is an agent noun in -trice, or where its own singular is one of
+    `nouns_first` (amie, veuve, servante: far more often the noun than the adjective): the adjective's
+    feminine keeps the masculine lemma elsewhere, and always when that lemma is one of `adjectives_first`
+    (bonne, nouvelle under bon, nouveau, though la bonne and la nouvelle are nouns too). Returns (lines to
+    drop, lines to add, the forms that are nouns of their own)."""
     singulars = feminine_singulars(lines)
     candidates = {}
     adjective_forms = set()
@@ -839,7 +869,8 @@ def feminine_noun_lines(lines, analyse, adjectives_first=frozenset()):
     drop, add = set(), []
     for form, readings in candidates.items():
         for own, lemma, code, line in readings:
-            if code[0] == "R" and (form in adjective_forms or (form not in own_nouns and not is_agent_noun(own, lemma))):
+            if code[0] == "R" and (form in adjective_forms or (form not in own_nouns and own not in nouns_first
+                                                                and not is_agent_noun(own, lemma))):
                 continue
             drop.add(line)
             add.append(f"{form},{own},{code}")
@@ -1211,6 +1242,7 @@ def main(argv=None):
     started = time.monotonic()
     own_nouns = frozenset()
     adjectives_first = frozenset(read_words(os.path.join(args.lists, ADJECTIVES_FIRST_FILE), comments=True))
+    nouns_first = frozenset(read_words(os.path.join(args.lists, NOUNS_FIRST_FILE), comments=True))
     lemmas = read_words(args.lemmas) if args.lemmas else None
     # In a slice, the numerals and proper nouns are those of the lemmas asked for.
     wanted = set(lemmas) if lemmas is not None else (set() if args.first is not None else None)
@@ -1234,7 +1266,7 @@ def main(argv=None):
         drop, add = noun_lemma_lines(conv.lines, nouns, adjectives_first)
         conv.drop(drop, "nom rangé sous un autre mot (remplacé par le nom sous son propre lemme)")
         conv.add_lines(add)
-        drop, add, own_nouns = feminine_noun_lines(conv.lines, nouns, adjectives_first)
+        drop, add, own_nouns = feminine_noun_lines(conv.lines, nouns, adjectives_first, nouns_first)
         conv.drop(drop, "nom féminin rangé sous son masculin (remplacé par le nom sous son propre lemme)")
         conv.add_lines(add)
         drop, add = irregular_plural_lines(conv.lines, nouns)
@@ -1261,7 +1293,8 @@ def main(argv=None):
         att = subprocess.run(["lt-print", args.analyser], check=True, capture_output=True).stdout
         tokenizer = convert_compounds.Tokenizer(elided, postclitics)
         proper = list(proper_noun_entries(att.decode("utf-8").splitlines(True), tokenizer, wanted))
-        conv.add_proper_homographs(proper)
+        conv.add_proper_homographs(proper, frequencies)
+        conv.add_rare_noun_names(frequencies)
         conv.add_supplement("noms propres d'Apertium", proper)
     conv.finish(own_nouns, adjectives_first)
     full = overfull_buckets(conv.lines)

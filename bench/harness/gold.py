@@ -112,6 +112,12 @@ LOCUTION_FIRST_WORDS = {
 # conjunction, adverb). For a gold token that heads a "fixed" relation, those categories count as right.
 LOCUTION_CATEGORIES = ("B", "CS", "CC", "A")
 
+# Proper nouns: UD gives a proper noun its form as written as lemma (Egypte, Etats-Unis), and French texts
+# often leave the accent off a capital E; the workbench's lower-casing gives such an initial its accent back
+# (égypte), as the name has it (Égypte). A plain initial E of a gold proper noun's lemma matches an initial
+# é, è or ê of the workbench's lemma, the rest of the lemma being equal.
+CAPITAL_E_ACCENTS = ("é", "è", "ê")
+
 CONTENT_UPOS = ("NOUN", "VERB", "ADJ", "ADV", "PROPN")
 
 PUNCTUATION = ("PUNCT",)
@@ -289,6 +295,8 @@ def lemma_matches(token, gold_lemma, upos, lemma, category, x_value):
     if category == "ABR" and g == _fold(token.form):
         return True  # UD keeps an abbreviation as its lemma (M.), the workbench writes the word (monsieur)
     if upos == "X" and gold_lemma in (token.form, "_"):
+        return True
+    if upos == "PROPN" and gold_lemma[:1] == "E" and w[:1] in CAPITAL_E_ACCENTS and g[1:] == w[1:]:
         return True
     return participle_convention(token, upos, category, x_value)
 

@@ -122,6 +122,8 @@ class GoldTest(unittest.TestCase):
         auxquels = gold.GoldToken("auxquels", ("à", "lequel"), ("ADP", "PRON"))
         avant_de = gold.GoldToken("avant", ("avant",), ("ADV",), next_form="d'")
         avant_seul = gold.GoldToken("avant", ("avant",), ("ADV",), next_form=".")
+        egypte = gold.GoldToken("Egypte", ("Egypte",), ("PROPN",))
+        etats = gold.GoldToken("Etats", ("état",), ("NOUN",))
         rows += [
             ("every possessive is son in the gold", "mon_D", "fs", ma, (True, True)),
             ("an article under its own form is no convention of the gold", "la_D", "fs", la, (False, False)),
@@ -133,6 +135,9 @@ class GoldTest(unittest.TestCase):
             ("a foreign word lemmatised by the gold", "crise_SF", "p", crisis, (False, False)),
             ("avant of the locution avant de as a preposition", "avant_B", "", avant_de, (True, True)),
             ("an adverb avant without de is no preposition", "avant_B", "", avant_seul, (True, False)),
+            ("a proper noun written without the accent of its capital", "égypte_N", "", egypte, (True, True)),
+            ("another word of a proper noun", "éden_N", "", egypte, (False, False)),
+            ("a common noun's lemma keeps its accent", "etat_SM", "p", etats, (False, False)),
         ]
         for name, value, x, token, expected in rows:
             with self.subTest(name):

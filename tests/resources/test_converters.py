@@ -313,29 +313,59 @@ class LexiconChoices(unittest.TestCase):
         # Petit is a noun and an adjective, Centre a verb form too, Lyon no common word: none gets the reading.
         self.assertEqual(conv.lines[5:], ["berger,berger,N"])
 
+    def test_rare_nouns_get_a_proper_noun_reading(self):
+        conv = convert_lexicon.Converter()
+        conv.lines = ["alliance,alliance,SFS", "centre,centre,SMS", "ranch,ranch,SMS", "ranchs,ranch,SMP",
+                      "berger,berger,SMS", "berger,berger,N", "rance,rance,JXS", "rance,rance,SMS",
+                      "dancing,dancing,SMS", "ile,île,SFS"]
+        conv.add_rare_noun_names({"alliance": 19, "centre": 20, "ranch": 1, "berger": 3, "rance": 0})
+        # Below 20 uses in the novels (or none): alliance, ranch, ranchs, dancing; centre is used enough,
+        # berger has the reading already, rance is an adjective too, ile a spelling of île.
+        self.assertEqual(conv.lines[10:], ["alliance,alliance,N", "dancing,dancing,N", "ranch,ranch,N",
+                                           "ranchs,ranchs,N"])
+
+    def test_proper_homographs_of_rare_adjectives_and_verb_forms(self):
+        conv = convert_lexicon.Converter()
+        conv.lines = ["pompée,pomper,VYFS", "viens,venir,V11", "viens,venir,V21", "centre,centre,SMS",
+                      "centre,centrer,V11", "mariner,mariner,VF", "black,black,RXS", "petit,petit,RMS",
+                      "en,en,P"]
+        entries = [("Pompée", "Pompée", "N"), ("Viens", "Viens", "N"), ("Centre", "Centre", "N"),
+                   ("Mariner", "Mariner", "N"), ("Black", "Black", "N"), ("Petit", "Petit", "N"),
+                   ("En", "En", "N")]
+        frequencies = {"pompée": 5, "viens": 1267, "centre": 30, "black": 2, "petit": 9000, "en": 19}
+        conv.add_proper_homographs(entries, frequencies)
+        # An adjective or verb form seldom met in the novels (or never) gets the reading, a frequent one
+        # does not (Viens opens sentences, Petit names), nor a grammatical word, however rare.
+        self.assertEqual(conv.lines[9:], ["pompée,pompée,N", "mariner,mariner,N", "black,black,N"])
+        # Without the counts, only the forms that are nouns alone get it.
+        conv.lines = conv.lines[:9]
+        conv.add_proper_homographs(entries)
+        self.assertEqual(conv.lines[9:], [])
+
     def test_feminine_nouns_under_their_own_lemma(self):
         lines = ["actrice,acteur,SFS", "actrices,acteur,SFP", "acteur,acteur,SMS", "commune,commun,RFS",
                  "communes,commun,RFP", "amie,ami,RFS", "cathédrale,cathédrale,SFS", "cathédrale,cathédral,JFS",
                  "souris,souris,SFX", "fois,foi,SFP", "foi,foi,SFS", "bonne,bon,RFS", "bonnes,bon,RFP",
                  "maternelle,maternelle,SFS", "maternelle,maternel,JFS", "productrice,producteur,RFS",
-                 "productrices,producteur,RFP", "meilleure,meilleur,RFS", "boite,boîte,SFS"]
+                 "productrices,producteur,RFP", "meilleure,meilleur,RFS", "boite,boîte,SFS", "veuve,veuf,RFS",
+                 "veuves,veuf,RFP", "neuve,neuf,RFS"]
         analyses = {"commune": ({"commune"}, {"commun"}), "communes": ({"commune"}, {"commun"}),
                     "amie": ({"ami"}, {"ami"}), "cathédrale": ({"cathédrale"}, set()),
                     "bonne": ({"bonne"}, {"bon"}), "bonnes": ({"bonne"}, {"bon"}),
                     "maternelle": ({"maternelle"}, {"maternel"})}
         drop, add, own = convert_lexicon.feminine_noun_lines(lines, lambda forms: {f: analyses[f] for f in forms
                                                                                    if f in analyses},
-                                                             {"bon", "maternel"})
+                                                             {"bon", "maternel"}, {"veuve"})
         # A feminine noun always; a noun-adjective where the analyser has the noun as a word of its own (not
-        # amie, under ami), or where it is an agent noun in -trice (not meilleure), unless its adjective is
-        # listed first (bonne, maternelle); fois stays the plural of foi, and the reformed boite under its
-        # traditional spelling.
+        # amie, under ami), where it is an agent noun in -trice (not meilleure), or where it is listed as a
+        # noun first (veuve and its plural; not neuve), unless its adjective is listed first (bonne,
+        # maternelle); fois stays the plural of foi, and the reformed boite under its traditional spelling.
         self.assertEqual(drop, {"actrice,acteur,SFS", "actrices,acteur,SFP", "commune,commun,RFS",
                                 "communes,commun,RFP", "productrice,producteur,RFS",
-                                "productrices,producteur,RFP"})
+                                "productrices,producteur,RFP", "veuve,veuf,RFS", "veuves,veuf,RFP"})
         self.assertEqual(sorted(add), ["actrice,actrice,SFS", "actrices,actrice,SFP", "commune,commune,RFS",
                                        "communes,commune,RFP", "productrice,productrice,RFS",
-                                       "productrices,productrice,RFP"])
+                                       "productrices,productrice,RFP", "veuve,veuve,RFS", "veuves,veuve,RFP"])
         self.assertEqual(own, {"commune", "communes", "cathédrale"})
 
     def test_adjectives_that_are_also_nouns_become_noun_adjectives(self):
