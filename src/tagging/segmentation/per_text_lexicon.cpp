@@ -29,18 +29,24 @@ void PerTextLexicon::set_short_forms(std::string_view text) {
 
 namespace {
 
-// A hash of the tag's bytes, eight at a time.
+constexpr std::size_t min_slots = 1024;
+
+// A hash of the tag's bytes, eight at a time; the last eight are read as one word (overlapping the word
+// before), so that a tag of eight bytes or more costs no copy of a variable length.
 std::uint32_t hash_tag(std::string_view tag) noexcept {
     std::uint64_t h = 0x9E3779B97F4A7C15ull ^ tag.size();
-    std::size_t p = 0;
-    for (; p + 8 <= tag.size(); p += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, tag.data() + p, 8);
-        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-        h ^= h >> 32;
-    }
     std::uint64_t w = 0;
-    std::memcpy(&w, tag.data() + p, tag.size() - p);
+    if (tag.size() >= 8) {
+        std::size_t p = 0;
+        for (; p + 8 < tag.size(); p += 8) {
+            std::memcpy(&w, tag.data() + p, 8);
+            h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        }
+        std::memcpy(&w, tag.data() + tag.size() - 8, 8);
+    } else {
+        std::memcpy(&w, tag.data(), tag.size());
+    }
     h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
     h ^= h >> 29;
     return static_cast<std::uint32_t>(h ^ (h >> 32));
@@ -48,34 +54,38 @@ std::uint32_t hash_tag(std::string_view tag) noexcept {
 
 }  // namespace
 
-// Only the slots of the entries are freed: a text of a few words does not pay for the table that a long
-// one before it grew.
 void PerTextLexicon::clear() {
-    for (const Entry& e : entries_) slots_[e.slot] = Slot{};
+    if (slots_.size() > min_slots) slots_.resize(min_slots);
+    std::fill(slots_.begin(), slots_.end(), Slot{});
     tags_.clear();
     entries_.clear();
     occurrences_.clear();
 }
 
 // The lexicon's tables grow through reserve_large (here and as entries come): a long text's tables, kept
-// for the texts after it, then take huge pages rather than a small page fault each.
+// for the texts after it, then take huge pages rather than a small page fault each. The slots are moved
+// from the old table, which holds their hashes, so that growing reads no entry.
 void PerTextLexicon::grow() {
-    const std::size_t nb_slots = slots_.empty() ? 1024 : slots_.size() * 2;
-    slots_.clear();
+    const std::size_t nb_slots = slots_.empty() ? min_slots : slots_.size() * 2;
+    old_slots_.swap(slots_);
     reserve_large(slots_, nb_slots);
     slots_.assign(nb_slots, Slot{});
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t n = 0; n < entries_.size(); ++n) {
-        Entry& e = entries_[n];
-        std::size_t i = e.hash & mask;
+    for (const Slot& slot : old_slots_) {
+        if (slot.entry_plus_one == 0) continue;
+        std::size_t i = slot.hash & mask;
         while (slots_[i].entry_plus_one != 0) i = (i + 1) & mask;
-        slots_[i] = {static_cast<std::uint32_t>(n + 1), e.hash};
-        e.slot = static_cast<std::uint32_t>(i);
+        slots_[i] = slot;
     }
 }
 
-PerTextLexicon::Entry& PerTextLexicon::entry_for(std::string_view balise, std::string_view forme) {
-    const std::uint32_t h = hash_tag(balise);
+std::uint32_t PerTextLexicon::hash_of(std::string_view balise) { return hash_tag(balise); }
+
+void PerTextLexicon::prefetch(std::uint32_t hash) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+}
+
+PerTextLexicon::Entry& PerTextLexicon::entry_for(std::string_view balise, std::string_view forme, std::uint32_t h) {
     if ((entries_.size() + 1) * 2 > slots_.size()) grow();
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = h & mask;
@@ -84,21 +94,25 @@ PerTextLexicon::Entry& PerTextLexicon::entry_for(std::string_view balise, std::s
         Entry& e = entries_[slots_[i].entry_plus_one - 1];
         if (tag_of(e) == balise) return e;
     }
-    if (tags_.size() + balise.size() > std::numeric_limits<std::uint32_t>::max())
+    if (balise.size() > std::numeric_limits<std::uint32_t>::max() ||
+        (balise.size() > Entry::inline_size && tags_.size() + balise.size() > std::numeric_limits<std::uint32_t>::max()))
         throw std::length_error("per-text lexicon too large");
     reserve_large_growing(entries_, entries_.size() + 1);
     Entry& e = entries_.emplace_back();
     slots_[i] = {static_cast<std::uint32_t>(entries_.size()), h};
     e.hash = h;
-    e.slot = static_cast<std::uint32_t>(i);
-    e.tag_begin = static_cast<std::uint32_t>(tags_.size());
     e.tag_size = static_cast<std::uint32_t>(balise.size());
-    reserve_large_growing(tags_, tags_.size() + balise.size());
-    tags_ += balise;
+    if (balise.size() <= Entry::inline_size) {
+        std::memcpy(e.tag, balise.data(), balise.size());
+    } else {
+        e.tag_begin = static_cast<std::uint32_t>(tags_.size());
+        reserve_large_growing(tags_, tags_.size() + balise.size());
+        tags_ += balise;
+    }
     // The same tag always has the same form, hence the same bucket: it is settled once.
     const BucketKey key = CLE_ALPHA_LONGUEUR(forme);
     if (key.classe_longueur == 0 || key.classe_lettre == 0) return e;
-    e.bucket = key.classe_longueur * nb_letter_classes + key.classe_lettre;
+    e.bucket = static_cast<std::int16_t>(key.classe_longueur * nb_letter_classes + key.classe_lettre);
     // Whether a tag's form is a short frequent one is settled when its entry is made: an entry
     // without codes is one of those. Lower-casing keeps the length and folds the first letter into the
     // same letter class as the key does (an initial E becomes e, é or ê, all of e's bucket): the form's
@@ -110,7 +124,12 @@ PerTextLexicon::Entry& PerTextLexicon::entry_for(std::string_view balise, std::s
 }
 
 void PerTextLexicon::enter(std::string_view balise, std::string_view forme, const PartitionCode& code) {
-    Entry& e = entry_for(balise, forme);
+    enter(balise, forme, code, hash_tag(balise));
+}
+
+void PerTextLexicon::enter(std::string_view balise, std::string_view forme, const PartitionCode& code,
+                           std::uint32_t hash) {
+    Entry& e = entry_for(balise, forme, hash);
     if (e.bucket < 0) return;
     ++e.lexique_freq;
     if (!e.with_codes) return;

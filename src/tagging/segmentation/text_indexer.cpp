@@ -187,8 +187,16 @@ void TextIndexer::index_line(std::string_view line, const LineSplit& split, Inde
     const std::size_t plain_start = plain.size();
     token_line += split.gap(0);
     PlainTag plain_tag;
+    // The lexicon's table is large and read at random: its slot for the next tag is fetched while this
+    // one is handled.
+    std::uint32_t next_hash = split.count() > 0 ? PerTextLexicon::hash_of(split.tags[0]) : 0;
     for (std::size_t i = 0; i < split.count(); ++i) {
         std::string_view tag = split.tags[i];
+        std::uint32_t tag_hash = next_hash;
+        if (i + 1 < split.count()) {
+            next_hash = PerTextLexicon::hash_of(split.tags[i + 1]);
+            lexicon_.prefetch(next_hash);
+        }
         std::string_view forme;
         const std::string_view gap = split.gap(i + 1);
         if (k_ > std::numeric_limits<std::int32_t>::max()) fail(std::string("décalage k hors limites"_w));
@@ -213,6 +221,7 @@ void TextIndexer::index_line(std::string_view line, const LineSplit& split, Inde
                 replaced_tag_.assign(kind_with_blank(tag));
                 append_attributes(replaced_tag_, parsed.forme_balise, lemma_as_written(tag, parsed), parsed.code_x);
                 tag = replaced_tag_;
+                tag_hash = PerTextLexicon::hash_of(tag);
                 parsed = ANALYSER_BALISE(tag);
             }
             forme = parsed.forme_balise;
@@ -236,7 +245,7 @@ void TextIndexer::index_line(std::string_view line, const LineSplit& split, Inde
             if (!partitions_.count())
                 fail("plus de " + std::to_string(partitions_.limit()) + std::string(" jetons comptés dans un texte"_w));
             ++nb_mots_texte_;
-            if (kind == TokenKind::word) lexicon_.enter(tag, forme, partitions_.code());
+            if (kind == TokenKind::word) lexicon_.enter(tag, forme, partitions_.code(), tag_hash);
         }
         // A word cut at a line break keeps its hyphen glued to what follows.
         const bool glued = counted && forme.ends_with('-');
