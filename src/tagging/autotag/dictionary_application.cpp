@@ -114,23 +114,6 @@ void DictionaryApplication::rewrite_line(std::string_view line, std::string& out
     bool previous_ends_sentence = false;
     bool previous_holds_stop = false;
     const std::size_t n = split_.count();
-    // The words of the line are read and looked for first, the memory of their look-ups fetched all at
-    // once: the tables are large, and a line's misses then overlap instead of following each other.
-    words_.resize(n);
-    mots_.clear();
-    for (std::size_t t = 0; t < n; ++t) {
-        const std::string_view tag = split_.tags[t];
-        Word& word = words_[t];
-        word.parsed = is_word_tag(tag) && tag != removed_token ? ANALYSER_BALISE_FORME_LEMME(tag) : ParsedTag{};
-        word.looked_up = word.parsed.lemme_balise.empty() && !word.parsed.forme_balise.empty();
-        if (!word.looked_up) continue;
-        mot_.assign(word.parsed.forme_balise);
-        MINUSCULISER(mot_);
-        word.mot_begin = mots_.size();
-        word.mot_size = mot_.size();
-        mots_ += mot_;
-        word.hash = prefetch(mot_);
-    }
     for (std::size_t t = 0; t < n; ++t) {
         const std::string_view tag = split_.tags[t];
         if (tag == removed_token) {
@@ -138,25 +121,23 @@ void DictionaryApplication::rewrite_line(std::string_view line, std::string& out
             continue;
         }
         const std::size_t start = out.size();
-        const ParsedTag& parsed = words_[t].parsed;
+        const ParsedTag parsed = is_word_tag(tag) ? ANALYSER_BALISE_FORME_LEMME(tag) : ParsedTag{};
         bool kept = true;  // the tag as it was
         if (!is_word_tag(tag)) {
             out.append(tag);
-        } else if (!words_[t].looked_up) {
+        } else if (!parsed.lemme_balise.empty() || parsed.forme_balise.empty()) {
             out.append(tag);
             if (attribute_value(tag, " l=").empty()) ++counts_.nb_formes_non_identifiees;
         } else {
             const std::string_view form = parsed.forme_balise;
-            std::size_t hash = words_[t].hash;
-            mot_.assign(mots_, words_[t].mot_begin, words_[t].mot_size);
+            mot_.assign(form);
+            MINUSCULISER(mot_);
             // A sentence-initial "A" is nearly always the preposition written without its accent.
             if (form == "A" && (!has_previous || previous_ends_sentence) &&
-                (t + 1 >= n || split_.tags[t + 1] != "<M f=¤t >"_w)) {
+                (t + 1 >= n || split_.tags[t + 1] != "<M f=¤t >"_w))
                 mot_.assign("à"_w);
-                hash = std::hash<std::string_view>{}(mot_);
-            }
             std::string_view ending;
-            if (const DictionaryEntry* entry = find(mot_, ending, hash)) {
+            if (const DictionaryEntry* entry = find(mot_, ending)) {
                 kept = false;
                 out.append("<M f=");
                 out.append(form);
@@ -195,21 +176,11 @@ void DictionaryApplication::rewrite_line(std::string_view line, std::string& out
     }
 }
 
-std::size_t DictionaryApplication::prefetch(std::string_view mot) {
-    const std::size_t h = std::hash<std::string_view>{}(mot);
-    if (mot.size() > Memo::form_size) {
-        table_.prefetch(mot);
-    } else {
-        if (memos_.empty()) memos_.resize(nb_memos);
-        __builtin_prefetch(&memos_[h % nb_memos]);
-    }
-    return h;
-}
-
-const DictionaryEntry* DictionaryApplication::find(std::string_view mot, std::string_view& ending, std::size_t h) {
+const DictionaryEntry* DictionaryApplication::find(std::string_view mot, std::string_view& ending) {
     ending = {};
     if (mot.size() > Memo::form_size) return table_.find(mot);
     if (memos_.empty()) memos_.resize(nb_memos);
+    const std::size_t h = std::hash<std::string_view>{}(mot);
     Memo& memo = memos_[h % nb_memos];
     const auto hash = static_cast<std::uint32_t>(h >> 32);
     if (memo.hash != hash || memo.form_length != mot.size() || !std::equal(mot.begin(), mot.end(), memo.form)) {

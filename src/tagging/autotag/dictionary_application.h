@@ -77,20 +77,8 @@ private:
     static constexpr std::size_t nb_memos = 4096;
 
     // The entry of `mot` as DictionaryTable::find gives it; `ending` set to its fixed ending when the
-    // entry has one reading and the ending is remembered, empty otherwise. `hash`: what prefetch(mot)
-    // returns.
-    const DictionaryEntry* find(std::string_view mot, std::string_view& ending, std::size_t hash);
-    // Starts fetching what find(mot) will read first (a hint, that changes nothing); returns the hash
-    // that find takes.
-    std::size_t prefetch(std::string_view mot);
-
-    // A token of the line being rewritten, read before the line is written.
-    struct Word {
-        ParsedTag parsed;         // empty for a tag that is not a word's
-        bool looked_up = false;   // a word with a form and no lemma: the dictionary is asked
-        std::size_t mot_begin = 0, mot_size = 0;  // its lower-cased form, in mots_
-        std::size_t hash = 0;
-    };
+    // entry has one reading and the ending is remembered, empty otherwise.
+    const DictionaryEntry* find(std::string_view mot, std::string_view& ending);
 
     // Appends the ending that follows "<M f=" & form for a dictionary entry; `after_stop`: the previous
     // token of the line holds "f=.", "f=?" or "f=!".
@@ -101,8 +89,6 @@ private:
     LineSplit split_;
     std::vector<std::string_view> lines_;
     std::string mot_;
-    std::vector<Word> words_;
-    std::string mots_;  // the lower-cased forms of the line's looked-up words, one after the other
     std::vector<Memo> memos_;
     std::string scratch_;
     PlainTag plain_;

@@ -235,9 +235,4 @@ const DictionaryEntry* DictionaryTable::find(std::string_view mot) const {
     return buckets_[bucket_number(CLE_ALPHA_LONGUEUR(mot))].find(mot, hash_of(mot));
 }
 
-void DictionaryTable::prefetch(std::string_view mot) const {
-    const Bucket& bucket = buckets_[bucket_number(CLE_ALPHA_LONGUEUR(mot))];
-    if (!bucket.slots.empty()) __builtin_prefetch(&bucket.slots[hash_of(mot) & (bucket.slots.size() - 1)]);
-}
-
 }  // namespace vd

@@ -51,8 +51,6 @@ public:
 
     // The first entry equal to `mot` in the bucket of its key; nullptr when there is none.
     const DictionaryEntry* find(std::string_view mot) const;
-    // Starts fetching the slot that find(mot) reads first: a hint, that changes nothing.
-    void prefetch(std::string_view mot) const;
 
     // Entries held, empty lines included.
     std::size_t size() const;
