@@ -35,8 +35,8 @@ public:
     // key's letters) or to the empty word is not entered. Once the tag's entry exists, this allocates
     // nothing beyond the growth of its codes.
     void enter(std::string_view balise, std::string_view forme, const PartitionCode& code);
-    // Starts fetching the slot that entering a tag of hash `hash` will read first: a hint, that changes nothing. A
-    // caller issues it a token ahead, so that the fetch overlaps the work on the token before.
+    // Starts fetching the slot that entering a tag of hash `hash` will read first: a hint, that changes
+    // nothing. A caller issues it a token ahead, so that the fetch overlaps the work on the token before.
     void prefetch(std::uint32_t hash) const;
     // The hash of a tag that prefetch and the second form of enter take.
     static std::uint32_t hash_of(std::string_view balise);
@@ -61,7 +61,6 @@ private:
         std::int32_t lexique_freq = 0;
         std::int16_t bucket = -1;     // length class x nb_letter_classes + letter class; -1: not listed
         bool with_codes = false;      // false for a short frequent form
-        char unused[4];
         char tag[inline_size];
     };
     static_assert(sizeof(Entry) == 64);
