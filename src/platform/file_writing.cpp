@@ -296,7 +296,7 @@ std::optional<FolderReader> FileSystem::folder_reader(std::string_view folder) c
         ::close(*at);
         delete at;
     });
-    return FolderReader(*this, *p, string_of(folder), std::move(open));
+    return FolderReader(*this, string_of(folder), std::move(open));
 }
 
 bool FolderReader::read(std::string_view name, std::string& bytes) const {

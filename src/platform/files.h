@@ -93,11 +93,10 @@ public:
 
 private:
     friend class FileSystem;
-    FolderReader(const FileSystem& files, std::filesystem::path folder, std::string path, std::shared_ptr<const int> open)
-        : files_(&files), folder_(std::move(folder)), path_(std::move(path)), open_(std::move(open)) {}
+    FolderReader(const FileSystem& files, std::string path, std::shared_ptr<const int> open)
+        : files_(&files), path_(std::move(path)), open_(std::move(open)) {}
     const FileSystem* files_;
-    std::filesystem::path folder_;
-    std::string path_;               // as the caller spelled it
+    std::string path_;                 // as the caller spelled it
     std::shared_ptr<const int> open_;  // the folder's descriptor, closed with the last copy
 };
 

@@ -210,13 +210,10 @@ bool PageGrid::read_page(std::int32_t page, std::string& buffer, LineSplit& spli
     // its text marking it read).
     const std::size_t count = split.count();
     const std::size_t bytes = 2 * count * sizeof(std::uint32_t) + line.size() + 1;
-    char* at = nullptr;
-    if (room_lock) {
-        const std::lock_guard lock(*room_lock);
-        at = store_->take(bytes);
-    } else {
-        at = store_->take(bytes);
-    }
+    std::unique_lock<std::mutex> lock;
+    if (room_lock) lock = std::unique_lock(*room_lock);
+    char* at = store_->take(bytes);
+    if (lock) lock.unlock();
     auto* spans = reinterpret_cast<std::uint32_t*>(at);
     char* text = at + 2 * count * sizeof(std::uint32_t);
     std::memcpy(text, line.data(), line.size());
