@@ -24,6 +24,19 @@ void prefer_huge_pages(void* data, std::size_t bytes) {
 #endif
 }
 
+void populate_large(char* data, std::size_t bytes) {
+#if defined(MADV_POPULATE_WRITE)
+    constexpr std::uintptr_t page = 4096;
+    const auto begin = reinterpret_cast<std::uintptr_t>(data) & ~(page - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + bytes + page - 1) & ~(page - 1);
+    // A kernel without the request refuses it: the writes then bring the memory.
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
 std::size_t huge_page_allocation(std::size_t bytes) {
     // Room for the allocator's header and the rounding of the block's size (glibc takes 16 bytes).
     constexpr std::size_t header = 64;

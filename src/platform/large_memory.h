@@ -62,4 +62,10 @@ using LargeBlock = std::unique_ptr<char[], LargeBlockRelease>;
 // Throws std::bad_alloc.
 LargeBlock allocate_large(std::size_t bytes);
 
+// Backs [data, data + bytes) with memory now, as a first write would, without writing anything: one
+// thread makes ready a block that other threads are meanwhile filling (threads touching fresh huge pages
+// at once contend in the kernel, each waiting on the others). Nothing where the system has no such
+// request; the memory then comes with the first writes, as it would have.
+void populate_large(char* data, std::size_t bytes);
+
 }  // namespace vd

@@ -7,8 +7,9 @@
 #include <atomic>
 #include <cstddef>
 #include <exception>
-#include <thread>
 #include <vector>
+
+#include <pthread.h>
 
 namespace vd {
 
@@ -29,11 +30,29 @@ void run_jobs(std::size_t count, unsigned threads, Job&& job) {
             }
         }
     };
-    std::vector<std::thread> helpers;
+    // The helpers are started bare, their start state on this thread's stack: std::thread frees its own
+    // on the new thread, and a thread's first free makes glibc open a heap for it (a 64 MB heap made whole
+    // at once in this process), some milliseconds for eight threads whose jobs may allocate nothing.
+    struct Start {
+        decltype(serve)* jobs;
+        unsigned worker;
+    };
+    std::vector<Start> starts(used);
+    std::vector<pthread_t> helpers;
     helpers.reserve(used - 1);
-    for (unsigned w = 1; w < used; ++w) helpers.emplace_back(serve, w);
+    for (unsigned w = 1; w < used; ++w) {
+        starts[w] = Start{&serve, w};
+        pthread_t t;
+        const auto run = [](void* at) -> void* {
+            const Start& s = *static_cast<Start*>(at);
+            (*s.jobs)(s.worker);
+            return nullptr;
+        };
+        // A helper the system refuses leaves its jobs to the others, which take them all.
+        if (pthread_create(&t, nullptr, run, &starts[w]) == 0) helpers.push_back(t);
+    }
     serve(0);
-    for (std::thread& t : helpers) t.join();
+    for (const pthread_t t : helpers) pthread_join(t, nullptr);
     for (const std::exception_ptr& failure : failures)
         if (failure) std::rethrow_exception(failure);
 }

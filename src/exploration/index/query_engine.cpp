@@ -129,7 +129,18 @@ char* PageGrid::Store::take(std::size_t bytes) {
     char* at = free;
     free += bytes;
     room -= bytes;
+    taken += bytes;
     return at;
+}
+
+char* PageGrid::Store::make_room(std::size_t bytes) {
+    if (bytes <= room) return nullptr;
+    // What the last block has left stays unused: never touched, it costs no memory.
+    const std::size_t size = (bytes + huge_page_bytes - 1) & ~(huge_page_bytes - 1);
+    blocks.push_back(allocate_large(size));
+    free = blocks.back().get();
+    room = size;
+    return free;
 }
 
 bool PageGrid::page_looked_for(std::int32_t page) const {
@@ -236,6 +247,25 @@ void PageGrid::load_pages(const std::vector<std::int32_t>& pages) {
     // A few pages are not worth the threads; those the query reads one by one as it comes to them.
     constexpr std::size_t few = 64;
     if (threads_ < 2 || wanted.size() < few) return;
+    // Four pages, spread over the list, are read here: the room they take tells the room of them all
+    // (pages hold the same number of tags), made ready in one block that the first thread backs with
+    // memory before it reads pages of its own. Threads meeting fresh memory at once wait on one another
+    // in the kernel: on eight threads, copying the pages into fresh blocks took as long as reading their
+    // files. (A page that cannot be read is left for the query to report, as any other.)
+    constexpr std::size_t samples = 4;
+    const auto sample = [&](std::size_t s) { return s * wanted.size() / samples; };
+    const std::size_t before = store_->taken;
+    std::size_t sampled = 0;
+    for (std::size_t s = 0; s < samples; ++s)
+        if (read_page(wanted[sample(s)], store_->buffer, store_->split, nullptr)) ++sampled;
+    char* block = nullptr;
+    std::size_t block_bytes = 0;
+    if (sampled > 0) {
+        // A twentieth more: pages of long words are a little longer than those sampled.
+        const std::size_t each = (store_->taken - before) / sampled;
+        block_bytes = each * (wanted.size() - samples) / 20 * 21;
+        block = store_->make_room(block_bytes);
+    }
     // Each thread takes runs of pages in order: pages that follow one another lie side by side in the
     // folder and in the blocks.
     constexpr std::size_t run = 16;
@@ -252,9 +282,18 @@ void PageGrid::load_pages(const std::vector<std::int32_t>& pages) {
     // Room for the blocks' handles too, with some to spare (a block holds some hundreds of pages).
     store_->blocks.reserve(store_->blocks.size() + wanted.size() / 64 + 8);
     std::mutex room_lock;
+    bool backed = block == nullptr;  // the first thread's alone
     run_jobs(runs, threads, [&](unsigned worker, std::size_t r) {
+        if (worker == 0 && !backed) {
+            populate_large(block, block_bytes);
+            backed = true;
+        }
         const std::size_t end = std::min(wanted.size(), (r + 1) * run);
-        for (std::size_t i = r * run; i < end; ++i) read_page(wanted[i], buffers[worker], splits[worker], &room_lock);
+        for (std::size_t i = r * run, s = i * samples / wanted.size(); i < end; ++i) {
+            while (s < samples && sample(s) < i) ++s;
+            if (s < samples && sample(s) == i) continue;  // read above
+            read_page(wanted[i], buffers[worker], splits[worker], &room_lock);
+        }
     });
 }
 

@@ -100,8 +100,12 @@ private:
         std::unordered_map<std::int32_t, std::vector<GridCell>> cells;
         std::string buffer;  // the page being read
         LineSplit split;     // its tags
+        std::size_t taken = 0;  // the bytes taken in all, alignment included
         // Room for `bytes` bytes, 8-aligned, in the blocks.
         char* take(std::size_t bytes);
+        // Room for `bytes` bytes to come, in a block of their own when the last one lacks it: that block,
+        // or nullptr.
+        char* make_room(std::size_t bytes);
     };
     // Reads page n with `buffer` and `split`, its text and tags' places kept in the store (room taken
     // under `room_lock` when given); false when it is missing or does not hold its tags.

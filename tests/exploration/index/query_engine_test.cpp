@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -520,10 +521,12 @@ TEST(PageGrid, PagesFillingSeveralBlocksReadBackTagForTag) {
 }
 
 // Pages asked for all at once are read on the grid's threads: each once, whatever the order and the
-// repeats of the list, into blocks where they read back tag for tag. A page that cannot be read is left
-// unread, for the query to report when it comes to it.
-TEST(PageGrid, PagesReadOnThreadsOnceEachAndAMissingOneLeftForItsReader) {
-    const std::int32_t nb_pages = 300, missing = 137;
+// repeats of the list, into blocks where they read back tag for tag (pages of several sizes, the room
+// made ready for them from the first ones read falling short or left over). A page that cannot be read,
+// first, last or between, is left unread, for the query to report when it comes to it.
+TEST(PageGrid, PagesReadOnThreadsOnceEachAndMissingOnesLeftForTheirReader) {
+    const std::int32_t nb_pages = 300;
+    const std::set<std::int32_t> missing{1, 137, 151, 300};
     const std::vector<std::int64_t> fins{0, std::int64_t{nb_pages} * positions_per_page};
     const auto tag_of = [](std::int32_t page, std::int32_t slot) {
         return "<M f=p" + std::to_string(page) + "s" + std::to_string(slot) + " l=" + std::string(page % 7 * 300, 'x') + "_SM >";
@@ -531,7 +534,7 @@ TEST(PageGrid, PagesReadOnThreadsOnceEachAndAMissingOneLeftForItsReader) {
     std::vector<std::atomic<std::int32_t>> reads(nb_pages + 2);
     PageGrid grid(fins, [&](std::int32_t page, std::string& bytes) {
         ++reads[static_cast<std::size_t>(page)];
-        if (page == missing) return false;
+        if (missing.contains(page)) return false;
         bytes.clear();
         for (std::int32_t slot = 1; slot <= positions_per_page; ++slot) bytes += tag_of(page, slot);
         return true;
@@ -542,15 +545,17 @@ TEST(PageGrid, PagesReadOnThreadsOnceEachAndAMissingOneLeftForItsReader) {
     grid.load_pages(wanted);
     for (std::int32_t page = 1; page <= nb_pages; ++page) {
         ASSERT_EQ(reads[static_cast<std::size_t>(page)], 1) << "page " << page;
-        if (page == missing) continue;
+        if (missing.contains(page)) continue;
         for (const std::int32_t slot : {1, 99, positions_per_page}) {
             const std::int64_t p = std::int64_t{page - 1} * positions_per_page + slot;
             EXPECT_EQ(grid.tag(p), tag_of(page, slot)) << "position " << p;
         }
     }
     EXPECT_EQ(reads[0] + reads[nb_pages + 1], 0);
-    EXPECT_FALSE(grid.page_looked_for(missing));
-    EXPECT_THROW(grid.tag(std::int64_t{missing - 1} * positions_per_page + 1), Failure);
+    for (const std::int32_t page : missing) {
+        EXPECT_FALSE(grid.page_looked_for(page));
+        EXPECT_THROW(grid.tag(std::int64_t{page - 1} * positions_per_page + 1), Failure) << "page " << page;
+    }
 }
 
 // A query reads the pages of its occurrences on the grid's threads and finds what it finds on one: the
