@@ -77,7 +77,6 @@ void FileSystem::FolderCache::add(Index& index, std::string_view native) {
     }
 }
 
-// The native name of the entry of `folder` matching `wanted` without regard to case.
 bool FileSystem::FolderCache::read_entries(const fs::path& folder, Index& index) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return false;
@@ -89,6 +88,7 @@ bool FileSystem::FolderCache::read_entries(const fs::path& folder, Index& index)
     return true;
 }
 
+// The native name of the entry of `folder` matching `wanted` without regard to case.
 std::optional<std::string> FileSystem::FolderCache::find(const fs::path& folder, std::string_view wanted) {
     const auto stamp = stamp_of(folder);
     if (!stamp) return std::nullopt;

@@ -9,12 +9,24 @@
 
 namespace vd {
 
+namespace {
+
+// The pages [begin, end) that [data, data + bytes) lies on.
+struct PageSpan {
+    std::uintptr_t begin, end;
+};
+[[maybe_unused]] PageSpan pages_of(const void* data, std::size_t bytes) {
+    constexpr std::uintptr_t page = 4096;
+    const auto at = reinterpret_cast<std::uintptr_t>(data);
+    return {at & ~(page - 1), (at + bytes + page - 1) & ~(page - 1)};
+}
+
+}  // namespace
+
 void prefer_huge_pages(void* data, std::size_t bytes) {
 #if defined(MADV_HUGEPAGE)
     constexpr std::uintptr_t huge = huge_page_bytes;
-    constexpr std::uintptr_t page = 4096;
-    const auto begin = reinterpret_cast<std::uintptr_t>(data) & ~(page - 1);
-    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + bytes + page - 1) & ~(page - 1);
+    const auto [begin, end] = pages_of(data, bytes);
     const std::uintptr_t first = (begin + huge - 1) & ~(huge - 1);
     const std::uintptr_t last = end & ~(huge - 1);
     if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
@@ -26,9 +38,7 @@ void prefer_huge_pages(void* data, std::size_t bytes) {
 
 void populate_large(char* data, std::size_t bytes) {
 #if defined(MADV_POPULATE_WRITE)
-    constexpr std::uintptr_t page = 4096;
-    const auto begin = reinterpret_cast<std::uintptr_t>(data) & ~(page - 1);
-    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + bytes + page - 1) & ~(page - 1);
+    const auto [begin, end] = pages_of(data, bytes);
     // A kernel without the request refuses it: the writes then bring the memory.
     if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
 #else
@@ -41,13 +51,12 @@ std::size_t huge_page_allocation(std::size_t bytes) {
     // Room for the allocator's header and the rounding of the block's size (glibc takes 16 bytes).
     constexpr std::size_t header = 64;
     if (bytes < huge_page_bytes - header) return bytes;
-    const std::size_t pages = (bytes + header + huge_page_bytes - 1) / huge_page_bytes;
-    return pages * huge_page_bytes - header;
+    return whole_huge_pages(bytes + header) - header;
 }
 
 #if defined(__linux__)
 LargeBlock allocate_large(std::size_t bytes) {
-    bytes = (bytes + huge_page_bytes - 1) & ~(huge_page_bytes - 1);
+    bytes = whole_huge_pages(bytes);
     // Mapped a huge page more than asked, the slack on either side of the aligned part given back.
     void* mapped = ::mmap(nullptr, bytes + huge_page_bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) throw std::bad_alloc();

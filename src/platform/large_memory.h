@@ -17,6 +17,9 @@ void prefer_huge_pages(void* data, std::size_t bytes);
 // The bytes of one huge page, where the system has them.
 inline constexpr std::size_t huge_page_bytes = std::size_t{1} << 21;
 
+// `bytes` rounded up to whole huge pages.
+constexpr std::size_t whole_huge_pages(std::size_t bytes) { return (bytes + huge_page_bytes - 1) & ~(huge_page_bytes - 1); }
+
 // The bytes to ask the allocator for, at least `bytes`, so that a large block fills whole huge pages:
 // the allocator maps such a block apart, with a header of a few bytes, and the system starts a mapping
 // of whole huge pages on a huge page. The block then lies on huge pages from its first byte to its last,
@@ -56,7 +59,7 @@ struct LargeBlockRelease {
 };
 using LargeBlock = std::unique_ptr<char[], LargeBlockRelease>;
 
-// `bytes` of memory starting on a huge page, huge pages preferred, taken from the system apart from
+// `bytes` of memory (rounded up to whole huge pages) starting on a huge page, huge pages preferred, taken from the system apart from
 // every heap and given back whole when released: blocks that several threads fill in turn, which the
 // heap of whichever thread took one would otherwise keep, fresh memory of its own for every thread.
 // Throws std::bad_alloc.

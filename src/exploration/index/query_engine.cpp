@@ -1,6 +1,7 @@
 #include "exploration/index/query_engine.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <numeric>
@@ -120,12 +121,7 @@ constexpr std::size_t page_block_bytes = 2 * huge_page_bytes;
 
 char* PageGrid::Store::take(std::size_t bytes) {
     bytes = (bytes + 7) & ~std::size_t{7};
-    if (bytes > room) {
-        const std::size_t size = std::max(page_block_bytes, (bytes + huge_page_bytes - 1) & ~(huge_page_bytes - 1));
-        blocks.push_back(allocate_large(size));
-        free = blocks.back().get();
-        room = size;
-    }
+    if (bytes > room) start_block(std::max(page_block_bytes, bytes));
     char* at = free;
     free += bytes;
     room -= bytes;
@@ -135,12 +131,15 @@ char* PageGrid::Store::take(std::size_t bytes) {
 
 char* PageGrid::Store::make_room(std::size_t bytes) {
     if (bytes <= room) return nullptr;
-    // What the last block has left stays unused: never touched, it costs no memory.
-    const std::size_t size = (bytes + huge_page_bytes - 1) & ~(huge_page_bytes - 1);
+    start_block(bytes);
+    return free;
+}
+
+void PageGrid::Store::start_block(std::size_t bytes) {
+    const std::size_t size = whole_huge_pages(bytes);
     blocks.push_back(allocate_large(size));
     free = blocks.back().get();
     room = size;
-    return free;
 }
 
 bool PageGrid::page_looked_for(std::int32_t page) const {
@@ -253,11 +252,13 @@ void PageGrid::load_pages(const std::vector<std::int32_t>& pages) {
     // in the kernel: on eight threads, copying the pages into fresh blocks took as long as reading their
     // files. (A page that cannot be read is left for the query to report, as any other.)
     constexpr std::size_t samples = 4;
-    const auto sample = [&](std::size_t s) { return s * wanted.size() / samples; };
+    std::array<std::size_t, samples> sample;
     const std::size_t before = store_->taken;
     std::size_t sampled = 0;
-    for (std::size_t s = 0; s < samples; ++s)
-        if (read_page(wanted[sample(s)], store_->buffer, store_->split, nullptr)) ++sampled;
+    for (std::size_t s = 0; s < samples; ++s) {
+        sample[s] = s * wanted.size() / samples;
+        if (read_page(wanted[sample[s]], store_->buffer, store_->split, nullptr)) ++sampled;
+    }
     char* block = nullptr;
     std::size_t block_bytes = 0;
     if (sampled > 0) {
@@ -289,11 +290,9 @@ void PageGrid::load_pages(const std::vector<std::int32_t>& pages) {
             backed = true;
         }
         const std::size_t end = std::min(wanted.size(), (r + 1) * run);
-        for (std::size_t i = r * run, s = i * samples / wanted.size(); i < end; ++i) {
-            while (s < samples && sample(s) < i) ++s;
-            if (s < samples && sample(s) == i) continue;  // read above
-            read_page(wanted[i], buffers[worker], splits[worker], &room_lock);
-        }
+        for (std::size_t i = r * run; i < end; ++i)
+            if (std::find(sample.begin(), sample.end(), i) == sample.end())  // those read above
+                read_page(wanted[i], buffers[worker], splits[worker], &room_lock);
     });
 }
 

@@ -106,6 +106,9 @@ private:
         // Room for `bytes` bytes to come, in a block of their own when the last one lacks it: that block,
         // or nullptr.
         char* make_room(std::size_t bytes);
+        // Takes rooms from a new block of at least `bytes`, whole huge pages; what the last block has left
+        // stays unused (never touched, it costs no memory).
+        void start_block(std::size_t bytes);
     };
     // Reads page n with `buffer` and `split`, its text and tags' places kept in the store (room taken
     // under `room_lock` when given); false when it is missing or does not hold its tags.
