@@ -4,7 +4,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "tagging/review/compound_index.h"
-#include "tagging/review/file_set_commit.h"
+#include "toolkit/file_set_commit.h"
 #include "tagging/review/review_commands.h"
 #include "tagging/review/review_grid.h"
 #include "tagging/review/review_reports.h"

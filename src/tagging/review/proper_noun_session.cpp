@@ -4,7 +4,7 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
-#include "tagging/review/file_set_commit.h"
+#include "toolkit/file_set_commit.h"
 
 namespace vd {
 

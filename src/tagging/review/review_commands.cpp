@@ -2,7 +2,7 @@
 
 #include "platform/failure.h"
 #include "platform/text.h"
-#include "tagging/review/file_set_commit.h"
+#include "toolkit/file_set_commit.h"
 #include "tagging/review/review_grid.h"
 #include "tagging/review/review_reports.h"
 #include "tagging/review/review_panel.h"

@@ -1,7 +1,7 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
-#include "tagging/review/file_set_commit.h"
+#include "toolkit/file_set_commit.h"
 #include "tagging/review/review_table.h"
 #include "toolkit/list_choice.h"
 

@@ -1,4 +1,4 @@
-#include "tagging/review/file_set_commit.h"
+#include "toolkit/file_set_commit.h"
 
 #include "platform/failure.h"
 
