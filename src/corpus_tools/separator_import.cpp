@@ -54,7 +54,7 @@ std::string cut_into_parts(std::string_view source, std::string_view separator, 
                 const std::vector<std::string>& names = row_of(0);
                 const std::vector<std::string>& values = row_of(static_cast<std::size_t>(parts));
                 for (std::size_t c = 0; c < table->columns; ++c)
-                    add_header_attribute(out, cell(names, c), cell(values, c));
+                    add_header_attribute(out, cell(names, c), cell(values, c), ValueBlanks::joined);
             }
             end_text_header(out);
         } else {

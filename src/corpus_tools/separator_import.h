@@ -2,7 +2,8 @@
 // The import of one source file whose parts the user opened with separator lines: the file is copied
 // into CORPUS/ARCHIVE_BRUT/1.txt (CORPUS the source file's folder), each line that begins with the
 // separator replaced by the header of its part, <VRDN_ATTR N°=n ... >, which carries that part's row
-// of CORPUS/TABLEAU.txt when the table is there. CORPUS/REPERTOIRE.txt names the one raw text, "1".
+// of CORPUS/TABLEAU.txt when the table is there (a blank of a cell written "_", so that the value is
+// read whole). CORPUS/REPERTOIRE.txt names the one raw text, "1".
 // A source without any separator line (binary or UTF-16 bytes included) makes no corpus.
 
 #include <functional>
