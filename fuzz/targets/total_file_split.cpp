@@ -98,7 +98,14 @@ VD_FUZZ_ENTRY(total_file_split) {
         }
     } else {
         split_lines(input, lines);
-        const SplitResult split = split_archive_by_period(input);
+        SplitResult split;
+        try {
+            split = split_archive_by_period(input);
+        } catch (const Failure& failure) {
+            fuzz::check(failure.line() >= 1 && lines[static_cast<std::size_t>(failure.line() - 1)].starts_with("<DATE="),
+                        "only a date line without a period is refused, with its line");
+            return 0;
+        }
         check_split(split, lines.size());
         fuzz::check(split.files.size() % 2 == 0, "a text file and a document list a period");
     }
