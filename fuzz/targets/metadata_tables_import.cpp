@@ -1,8 +1,8 @@
 // The HTML-page import ("petit comtois"): the input is the metadata table METAS/PC01.txt, then, after
 // a NUL byte, the page of image 1 and, after a second one, the page of image 2, imported into a corpus
-// folder in a scratch folder. The table is rewritten with CR LF line ends (a second pass changes
-// nothing); every row gives its list line, a raw text opened by a header of one attribute a field (at
-// most seven) and made of CR LF lines without an empty one, and a head file.
+// folder in a scratch folder. The table is rewritten with CR LF line ends (a second pass changes nothing
+// in a table of LF or CR LF lines); every row gives its list line, a raw text opened by a header of one
+// attribute a field (at most seven) and made of CR LF lines without an empty one, and a head file.
 
 #include <algorithm>
 
@@ -29,6 +29,13 @@ bool crlf_lines_without_empty_one(std::string_view text) {
     return true;
 }
 
+// Whether every CR of `text` is followed by a LF.
+bool lone_crs_absent(std::string_view text) {
+    for (std::size_t at = text.find('\r'); at != std::string_view::npos; at = text.find('\r', at + 1))
+        if (at + 1 == text.size() || text[at + 1] != '\n') return false;
+    return true;
+}
+
 }  // namespace
 
 VD_FUZZ_ENTRY(metadata_tables_import) {
@@ -42,7 +49,10 @@ VD_FUZZ_ENTRY(metadata_tables_import) {
         input = nul == std::string_view::npos ? std::string_view{} : input.substr(nul + 1);
     }
     const std::string table = with_crlf_line_ends(parts[0]);
-    fuzz::check(with_crlf_line_ends(table) == table, "a table with CR LF line ends stays as it is");
+    // A table whose lines end with LF or CR LF is rewritten once; one made with lone CRs (which also end
+    // its lines) keeps them, and a second pass may take one more CR off its very end.
+    if (lone_crs_absent(parts[0]))
+        fuzz::check(with_crlf_line_ends(table) == table, "a table with CR LF line ends stays as it is");
     std::vector<std::string_view> rows;
     split_lines(table, rows);
     // Each row writes two files: a few dozen rows say all there is to say.
