@@ -24,6 +24,10 @@ set(VD_FUZZ_TARGETS
   key_value_import
   separator_import
   europresse_import
+  metadata_tables_import
+  total_file_split
+  press_names
+  transliteration_table
   review_sessions
   identification_sessions
   review_reports

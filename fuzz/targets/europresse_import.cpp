@@ -1,12 +1,14 @@
 // The import of press-database exports: the input is up to three export files of folder ARCHIVE/1
 // (cut at NUL bytes), imported into a corpus folder in a scratch folder. Every article found is written
-// to ARTICLES and reaches a journal-day file of ARCHIVE_BRUT under its header.
+// to ARTICLES and reaches a journal-day file of ARCHIVE_BRUT under its header. The first half of the
+// input as a journal and the second as a date give a journal-day name that the disk holds.
 
 #include "corpus_tools/europresse_import.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "toolkit/list_choice.h"
 #include "toolkit/text_header.h"
 
 using namespace vd;
@@ -21,6 +23,12 @@ VD_FUZZ_ENTRY(europresse_import) {
     fs::create_directories(corpus + "/ARCHIVE/1");
 
     std::string_view input = fuzz::bytes_of(data, size);
+    {
+        // Any journal and date, however long, give one file name that the disk holds.
+        const std::string name = journal_day_file_name(input.substr(0, input.size() / 2), input.substr(input.size() / 2));
+        fuzz::check(is_plain_file_name(name) && name.ends_with(".txt"), "a journal-day name is one file name");
+        fuzz::check(to_utf8(name).size() <= longest_file_name, "a journal-day name fits the disk");
+    }
     for (int file = 1; file <= 3 && !input.empty(); ++file) {
         const std::size_t nul = input.find('\0');
         files.write_file(corpus + "/ARCHIVE/1/" + std::to_string(file) + ".txt", input.substr(0, nul));

@@ -28,5 +28,13 @@ VD_FUZZ_ENTRY(html_page) {
     // tag (a "<" kept as text can meet a later ">" and read as one).
     if (tags_well_formed(page))
         fuzz::check(converted.text.empty() || converted.text.starts_with("\r\n<p>"), "the text opens a paragraph line");
+    // The page's own line ends, of any kind, are gone: every CR and LF left opens a paragraph line.
+    const std::string& text = converted.text;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '\r') fuzz::check(text.compare(at, 5, "\r\n<p>") == 0, "a CR opens a paragraph line");
+        if (text[at] == '\n') fuzz::check(at > 0 && text.compare(at - 1, 5, "\r\n<p>") == 0, "a LF opens a paragraph line");
+    }
+    for (const std::string& rule : converted.rules)
+        fuzz::check(rule.find_first_of("\r\n") == std::string::npos, "a rule is one line");
     return 0;
 }

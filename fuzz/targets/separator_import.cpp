@@ -1,7 +1,7 @@
 // The import of a source file cut by separator lines: the first byte gives the separator's length (1 to
 // 4), the next bytes the separator; the rest is TABLEAU.txt and the source file, cut at the first NUL
 // byte (no NUL: no table). Every line of the source comes out as one line, a separator line as the
-// header of its part.
+// header of its part, which reads back as one attribute for the number and one for each column.
 
 #include "corpus_tools/separator_import.h"
 #include "fuzz/fuzz_support.h"
@@ -42,6 +42,8 @@ VD_FUZZ_ENTRY(separator_import) {
         fuzz::check(header.starts_with("<VRDN_ATTR ") && header.ends_with(" >"), "a separator line becomes a header");
         read_header_attributes(header, attributes);
         fuzz::check(!attributes.empty() && attributes[0].value == std::to_string(part), "a header numbers its part");
+        // A cell's blanks are written "_": every column reads back as one attribute.
+        fuzz::check(attributes.size() == 1 + (has_table ? table.columns : 0), "one attribute a column");
     }
     return 0;
 }

@@ -14,6 +14,7 @@
 
 #include "platform/failure.h"
 #include "platform/numbers.h"
+#include "platform/text.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/string_split.h"
 #include "toolkit/text_header.h"
@@ -297,6 +298,49 @@ ArticleHeading read_article_heading(std::string_view journal_line, std::string_v
     return heading;
 }
 
+namespace {
+
+// The bytes of `text` once in UTF-8, as the disk counts a name.
+std::size_t utf8_size(std::string_view text) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) n += to_utf8(text.substr(i, 1)).size();
+    return n;
+}
+
+// The longest beginning of `text` of at most `budget` bytes once in UTF-8.
+std::string_view utf8_prefix(std::string_view text, std::size_t budget) {
+    std::size_t used = 0, end = 0;
+    for (; end < text.size(); ++end) {
+        const std::size_t size = to_utf8(text.substr(end, 1)).size();
+        if (used + size > budget) break;
+        used += size;
+    }
+    return text.substr(0, end);
+}
+
+}  // namespace
+
+std::string journal_day_file_name(std::string_view journal, std::string_view date) {
+    std::string name = as_file_name(std::string(journal) + "_" + std::string(date) + ".txt");
+    if (utf8_size(name) <= longest_file_name) return name;
+    // FNV-1a: a hash that stays the same from one build and one machine to the next.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : folded_name(name)) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    std::string mark = "~";
+    for (int shift = 60; shift >= 0; shift -= 4) mark += "0123456789abcdef"[(hash >> shift) & 0xF];
+
+    std::string tail = as_file_name("_" + std::string(date) + ".txt");
+    std::string head = as_file_name(journal);
+    if (utf8_size(tail) + mark.size() > longest_file_name) {
+        tail = ".txt";
+        head = name.substr(0, name.size() - tail.size());
+    }
+    std::string shortened(utf8_prefix(head, longest_file_name - mark.size() - utf8_size(tail)));
+    shortened += mark;
+    shortened += tail;
+    return shortened;
+}
+
 EuropresseCounts importer_europresse(const FileSystem& files, std::string_view corpus,
                                      const std::vector<std::string>& month_names,
                                      std::string_view texte_horodatage, unsigned threads) {
@@ -373,7 +417,7 @@ EuropresseCounts importer_europresse(const FileSystem& files, std::string_view c
                     raw_text += article_lines[i];
                     raw_text += crlf;
                 }
-                raw_texts.add(as_file_name(heading.journal + "_" + heading.date + ".txt"), raw_text);
+                raw_texts.add(journal_day_file_name(heading.journal, heading.date), raw_text);
             }
         }
     }

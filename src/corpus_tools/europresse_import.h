@@ -38,6 +38,17 @@ ArticleHeading read_article_heading(std::string_view journal_line, std::string_v
                                     std::string_view previous_journal,
                                     const std::vector<std::string>& month_names);
 
+// The longest file name the disk holds, in bytes of UTF-8 (the file systems of Linux).
+inline constexpr std::size_t longest_file_name = 255;
+
+// The name of the raw-text file of a journal and a day: journal, "_", date and ".txt", made one path
+// component. A name longer than the disk holds keeps its date and ".txt" and loses the end of its
+// journal part, in whole characters, for "~" and 16 hexadecimal digits of a hash of the whole name
+// folded as the disk compares names: the same journal and day always give the same name, whatever the
+// letter case, and two long journals that begin alike give two names. (A date part too long by itself
+// leaves the whole name cut so.)
+std::string journal_day_file_name(std::string_view journal, std::string_view date);
+
 // Runs the whole import of the corpus folder `corpus`. `texte_horodatage` names the folder
 // ARCHIVE_BRUT/AVANT_EUROPRESSE/<texte_horodatage> into which a journal-day file left by an earlier run
 // is copied before this run starts it anew. Creates ARTICLES (whole, at the end) and ARCHIVE_BRUT

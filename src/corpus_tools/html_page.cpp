@@ -19,8 +19,15 @@ void append_without(std::string_view text, std::string_view what, std::string& o
     out.append(text);
 }
 
+// Appends `text` without its line ends: every CR LF, lone LF and lone CR. A page saved with bare line
+// feeds then gives the text of its CR LF twin, and no line end of the page reaches the paragraph lines.
+void append_without_line_ends(std::string_view text, std::string& out) {
+    for (const char c : text)
+        if (c != '\r' && c != '\n') out.push_back(c);
+}
+
 std::string_view first_line_rule(std::string_view piece) {
-    const std::string_view line = piece.substr(0, piece.find(crlf));
+    const std::string_view line = piece.substr(0, piece.find_first_of("\r\n"));
     const std::size_t blank = line.find(' ');
     return blank == std::string_view::npos ? line : line.substr(blank + 1);
 }
@@ -111,7 +118,7 @@ HtmlPage convert_html_page(std::string_view page) {
         body = body.substr(0, end + table_close.size());
 
     std::string one_line;
-    append_without(body, crlf, one_line);
+    append_without_line_ends(body, one_line);
 
     std::string divided;
     constexpr std::string_view division = "<div class=paragraph";

@@ -16,9 +16,11 @@ namespace vd {
 struct HtmlPage {
     // The page up to its first ".font" (empty for a page without "</head>").
     std::string head;
-    // The text of each ".font" rule line of the head after its first blank, in page order.
+    // The text of each ".font" rule line of the head after its first blank, in page order (a line ends
+    // at CR LF, a lone LF or a lone CR).
     std::vector<std::string> rules;
-    // One paragraph a line, each as "<p>" ... "</p>" and preceded by CR LF (no final line end). A word
+    // One paragraph a line, each as "<p>" ... "</p>" and preceded by CR LF (no final line end); the
+    // page's own line ends, of whatever kind, are dropped, so no other CR or LF stands in it. A word
     // cut at a line end is rebuilt on the first line and marked "<tiret v=n>", n the number of
     // characters moved from the next line (-1 when the whole next line was moved). Of the tags only
     // u, i, b (opening and closing), br and the join marks are kept.

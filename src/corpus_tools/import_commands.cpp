@@ -136,8 +136,16 @@ void ImportCommands::smn_acr_Click() {
     if (!source) return;
     form_.chemin_fichier = *source;
     std::chrono::steady_clock::time_point heure_debut{};
-    const SeparatorImport result = importer_fichier_separateurs(
-        services.files, *source, *separator, HORODATAGE(services.clock), [&] { heure_debut = services.clock.monotonic(); });
+    SeparatorImport result;
+    try {
+        importer_fichier_separateurs(services.files, *source, *separator, HORODATAGE(services.clock),
+                                     [&] { heure_debut = services.clock.monotonic(); }, result);
+    } catch (const Failure& failure) {
+        if (result.backup_folder.empty()) throw;
+        services.dialogs.message(failure.message() + "\r\n" +
+                                 std::string("La liste et le texte précédents sont gardés dans "_w) + result.backup_folder);
+        return;
+    }
     if (!result.separator_found) {
         services.dialogs.message(std::string("Aucune ligne ne commence par le séparateur "_w) + *separator + " dans " +
                                  *source + std::string(" : rien n'est écrit."_w));

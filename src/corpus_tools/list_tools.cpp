@@ -4,6 +4,7 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/backup_folder.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/list_run.h"
 
@@ -64,16 +65,28 @@ std::string_view file_title(std::string_view name) {
     return dot == std::string_view::npos ? name : name.substr(0, dot);
 }
 
-std::size_t list_folder_titles(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& tab_liste) {
+FolderTitles list_folder_titles(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& tab_liste,
+                                std::string_view texte_horodatage) {
     if (tab_liste.empty()) throw Failure("liste vide");
     const std::string folder = std::string(corpus) + "/" + tab_liste.front();
     if (!files.folder_exists(folder)) throw Failure("dossier absent", folder);
-    std::vector<std::string> titles;
+    FolderTitles result;
+    std::string list;
     // A hidden file (".x") would give an empty or dotted name that every list command refuses.
-    for (const FolderEntry& e : files.list(folder))
-        if (!e.is_folder && !e.name.starts_with('.')) titles.emplace_back(file_title(e.name));
-    files.write_lines(std::string(corpus) + "/REPERTOIRE.txt", titles);
-    return titles.size();
+    for (const FolderEntry& e : files.list(folder)) {
+        if (e.is_folder || e.name.starts_with('.')) continue;
+        list += file_title(e.name);
+        list += "\r\n";
+        ++result.count;
+    }
+    const std::string list_path = std::string(corpus) + "/REPERTOIRE.txt";
+    if (files.file_exists(list_path) && files.read_file(list_path) != list) {
+        result.backup_folder = unused_folder(files, std::string(corpus) + "/AVANT_TITRES_SEULS/" + std::string(texte_horodatage));
+        files.create_folder(result.backup_folder);
+        files.copy_file(list_path, result.backup_folder + "/REPERTOIRE.txt");
+    }
+    files.write_file(list_path, list);
+    return result;
 }
 
 }  // namespace vd

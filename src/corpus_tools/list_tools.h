@@ -40,9 +40,17 @@ void write_exclusion_lists(const FileSystem& files, std::string_view corpus, con
 // The title of a file name: what stands before its last "."; a name without "." is its own title.
 std::string_view file_title(std::string_view name);
 
+struct FolderTitles {
+    std::size_t count = 0;      // the files listed
+    std::string backup_folder;  // where the earlier REPERTOIRE.txt was kept, empty when none was
+};
+
 // "Répertoire d'un dossier - titres seuls": writes into CORPUS/REPERTOIRE.txt the title of each file
 // directly in the folder CORPUS/<first name of the list>, sorted by name, hidden files (".x") left
-// out; returns their number. A missing folder is a Failure, and nothing is written.
-std::size_t list_folder_titles(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& tab_liste);
+// out. A REPERTOIRE.txt already there that differs from the new one (a list the user made by hand) is
+// first kept in a new folder CORPUS/AVANT_TITRES_SEULS/<texte_horodatage> (never over an earlier
+// backup). A missing folder is a Failure, and nothing is written.
+FolderTitles list_folder_titles(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& tab_liste,
+                                std::string_view texte_horodatage);
 
 }  // namespace vd

@@ -40,7 +40,7 @@ std::string article_header(const std::vector<std::string_view>& fields) {
     begin_text_header(header);
     const std::size_t labelled = std::min(fields.size(), std::size(field_names));
     for (std::size_t c = 0; c < labelled; ++c)
-        add_header_attribute(header, field_names[c], fields[c]);
+        add_header_attribute(header, field_names[c], fields[c], ValueBlanks::joined);
     end_text_header(header);
     return header;
 }
@@ -61,7 +61,7 @@ void importer_metas_deportees(const FileSystem& files, std::string_view corpus, 
     std::vector<std::string_view> lines;
     std::vector<std::string_view> fields;
     StringSplit cells, images;
-    std::string article, head_file, row_name;
+    std::string article, raw_text, head_file, row_name;
     std::vector<std::string> rules;
 
     for_each_listed_text(names, [&](std::size_t n) {
@@ -100,7 +100,13 @@ void importer_metas_deportees(const FileSystem& files, std::string_view corpus, 
                 head = std::move(page.head);
             }
 
-            files.write_file(raw_folder + row_name + ".txt", article_header(fields) + std::string(crlf) + article);
+            // The header, then one paragraph a line, each line ended by CR LF: a page's text opens each
+            // of its paragraphs with a line end, and the last one gets its own.
+            raw_text = article_header(fields);
+            if (!article.empty() && !article.starts_with(crlf)) raw_text += crlf;
+            raw_text += article;
+            raw_text += crlf;
+            files.write_file(raw_folder + row_name + ".txt", raw_text);
             head_file = head;
             for (std::size_t f = 0; f < rules.size(); ++f) {
                 head_file += ".font";

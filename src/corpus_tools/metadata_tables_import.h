@@ -3,7 +3,8 @@
 // image) while their metadata stand apart in tables. Each name N of the list names the table
 // CORPUS/METAS/N.txt: one article a line, fields separated by ";" (date, page, image numbers joined by
 // "/", size, position, section, signature). For row k the import writes ARCHIVE_BRUT/N_k.txt (header
-// and the paragraph text of the article's pages CORPUS/ARCHIVE/<first four of N>/N_<image>.htm),
+// line, then the paragraphs of the article's pages CORPUS/ARCHIVE/<first four of N>/N_<image>.htm one
+// a line, every line ended by CR LF),
 // HEADERS/N_k.txt (the pages' head and style rules) and the line N_k of REPERTOIRE_NEW.txt; the pages
 // not found are listed in FICHIERS_ABSENTS.txt.
 
@@ -20,8 +21,8 @@ namespace vd {
 std::string with_crlf_line_ends(std::string_view table);
 
 // The header of an article from the fields of its row: " DATE=", " PAGE=", " N°IMAGE=", " TAILLE_P=",
-// " POSITION=", " RUBRIQUE=", " SIGNATURE=" each followed by its field, as many as the row has (at most
-// seven), then " >".
+// " POSITION=", " RUBRIQUE=", " SIGNATURE=" each followed by its field (a blank written "_", so that
+// the value is read whole), as many as the row has (at most seven), then " >".
 std::string article_header(const std::vector<std::string_view>& fields);
 
 // Runs the import over the tables `names` of the corpus folder `corpus`; a field "NON" of a table is

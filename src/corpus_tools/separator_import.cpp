@@ -2,7 +2,9 @@
 
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "platform/failure.h"
 #include "toolkit/backup_folder.h"
+#include "toolkit/file_set_commit.h"
 #include "toolkit/string_split.h"
 #include "toolkit/text_header.h"
 
@@ -52,7 +54,7 @@ std::string cut_into_parts(std::string_view source, std::string_view separator, 
                 const std::vector<std::string>& names = row_of(0);
                 const std::vector<std::string>& values = row_of(static_cast<std::size_t>(parts));
                 for (std::size_t c = 0; c < table->columns; ++c)
-                    add_header_attribute(out, cell(names, c), cell(values, c));
+                    add_header_attribute(out, cell(names, c), cell(values, c), ValueBlanks::joined);
             }
             end_text_header(out);
         } else {
@@ -63,9 +65,10 @@ std::string cut_into_parts(std::string_view source, std::string_view separator, 
     return out;
 }
 
-SeparatorImport importer_fichier_separateurs(const FileSystem& files, std::string_view source_path,
-                                             std::string_view separator, std::string_view texte_horodatage,
-                                             const std::function<void()>& on_copy_start) {
+void importer_fichier_separateurs(const FileSystem& files, std::string_view source_path, std::string_view separator,
+                                  std::string_view texte_horodatage, const std::function<void()>& on_copy_start,
+                                  SeparatorImport& result) {
+    result = {};
     const std::string corpus(folder_of(source_path));
     const std::string source = files.read_file(source_path);
     const std::string table_path = corpus + "/TABLEAU.txt";
@@ -75,27 +78,50 @@ SeparatorImport importer_fichier_separateurs(const FileSystem& files, std::strin
     on_copy_start();
     long long parts = 0;
     const std::string raw = cut_into_parts(source, separator, has_table ? &table : nullptr, parts);
-    SeparatorImport result;
-    if (parts == 0) return result;
+    if (parts == 0) return;
     result.separator_found = true;
 
     const std::string list_path = corpus + "/REPERTOIRE.txt";
     const std::string raw_path = corpus + "/ARCHIVE_BRUT/1.txt";
-    const bool list_exists = files.file_exists(list_path);
-    const bool raw_exists = files.file_exists(raw_path);
-    if (list_exists || raw_exists) {
-        result.backup_folder = unused_folder(files, corpus + "/AVANT_SEPARATEURS/" + std::string(texte_horodatage));
-        files.create_folder(result.backup_folder);
-        if (list_exists) files.copy_file(list_path, result.backup_folder + "/REPERTOIRE.txt");
-        if (raw_exists) {
-            files.create_folder(result.backup_folder + "/ARCHIVE_BRUT");
-            files.copy_file(raw_path, result.backup_folder + "/ARCHIVE_BRUT/1.txt");
-        }
+    // The earlier files keep their bytes under a second name where the disk allows it (the set replaces
+    // each by a rename), so that keeping a large text costs no room on a disk that may be nearly full.
+    struct Kept {
+        std::string to;
+        bool linked;
+    };
+    std::vector<Kept> kept;
+    for (const std::string_view name : {std::string_view("REPERTOIRE.txt"), std::string_view("ARCHIVE_BRUT/1.txt")}) {
+        const std::string from = corpus + "/" + std::string(name);
+        if (!files.file_exists(from)) continue;
+        if (result.backup_folder.empty())
+            result.backup_folder = unused_folder(files, corpus + "/AVANT_SEPARATEURS/" + std::string(texte_horodatage));
+        std::string to = result.backup_folder + "/" + std::string(name);
+        files.create_folder(folder_of(to));
+        const bool linked = files.link_file(from, to);
+        if (!linked) files.copy_file(from, to);
+        kept.push_back({std::move(to), linked});
     }
-    files.write_file(list_path, "1");
-    files.create_folder(corpus + "/ARCHIVE_BRUT");
-    files.write_file(raw_path, raw);
-    return result;
+    try {
+        FileSetCommit set(files, corpus);
+        // The list last: it is what the next command opens.
+        set.stage(raw_path, raw);
+        set.stage(list_path, "1");
+        files.create_folder(corpus + "/ARCHIVE_BRUT");
+        set.commit();
+    } catch (const Failure&) {
+        // An earlier file left in place must not keep its backup as a second name, which a later append
+        // would reach: the backup is written again as a file of its own, from its own bytes (the
+        // earlier ones, whether or not the set replaced the file).
+        for (const Kept& k : kept) {
+            if (!k.linked) continue;
+            try {
+                files.copy_file(k.to, k.to);
+            } catch (const Failure&) {
+                // The failure that stopped the import is the one to report.
+            }
+        }
+        throw;
+    }
 }
 
 }  // namespace vd

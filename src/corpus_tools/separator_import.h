@@ -2,7 +2,8 @@
 // The import of one source file whose parts the user opened with separator lines: the file is copied
 // into CORPUS/ARCHIVE_BRUT/1.txt (CORPUS the source file's folder), each line that begins with the
 // separator replaced by the header of its part, <VRDN_ATTR N°=n ... >, which carries that part's row
-// of CORPUS/TABLEAU.txt when the table is there. CORPUS/REPERTOIRE.txt names the one raw text, "1".
+// of CORPUS/TABLEAU.txt when the table is there (a blank of a cell written "_", so that the value is
+// read whole). CORPUS/REPERTOIRE.txt names the one raw text, "1".
 // A source without any separator line (binary or UTF-16 bytes included) makes no corpus.
 
 #include <functional>
@@ -38,10 +39,12 @@ struct SeparatorImport {
 // Reads `source_path` and CORPUS/TABLEAU.txt first (a missing source throws vd::Failure before anything
 // is written); `on_copy_start` runs once they are read, just before the copy. When the source holds a
 // separator line: keeps the REPERTOIRE.txt and ARCHIVE_BRUT/1.txt that the folder holds already in a
-// new folder CORPUS/AVANT_SEPARATEURS/<texte_horodatage> (never over an earlier backup), then writes
-// them anew (creating ARCHIVE_BRUT).
-SeparatorImport importer_fichier_separateurs(const FileSystem& files, std::string_view source_path,
-                                             std::string_view separator, std::string_view texte_horodatage,
-                                             const std::function<void()>& on_copy_start);
+// new folder CORPUS/AVANT_SEPARATEURS/<texte_horodatage> (never over an earlier backup), then gives
+// both files their new bytes as one set (see FileSetCommit): a failure or a kill part way leaves the
+// earlier list and raw text in place, or both new ones once the set is completed. `result` is filled
+// as the import goes, so that after a Failure it still says where the earlier files were kept.
+void importer_fichier_separateurs(const FileSystem& files, std::string_view source_path, std::string_view separator,
+                                  std::string_view texte_horodatage, const std::function<void()>& on_copy_start,
+                                  SeparatorImport& result);
 
 }  // namespace vd

@@ -115,11 +115,18 @@ void StructureCommands::smn_lix_Click() {
 
 void StructureCommands::smn_rdts_Click() {
     if (!form_.choose_list()) return;
-    const std::size_t count = list_folder_titles(form_.services.files, form_.dossier_liste, form_.tab_liste);
+    const Services& services = form_.services;
+    const FolderTitles titles =
+        list_folder_titles(services.files, form_.dossier_liste, form_.tab_liste, HORODATAGE(services.clock));
     std::string message("Terminé. "_w);
-    append_whole(message, static_cast<long long>(count));
+    append_whole(message, static_cast<long long>(titles.count));
     message += " fichiers";
-    form_.services.dialogs.message(message);
+    if (!titles.backup_folder.empty()) {
+        message += "\r\n";
+        message += "Liste précédente gardée dans "_w;
+        message += titles.backup_folder;
+    }
+    services.dialogs.message(message);
 }
 
 }  // namespace vd

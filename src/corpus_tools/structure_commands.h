@@ -32,7 +32,8 @@ public:
     // "Liste d'exclusion": the threshold asked, the list and the string file chosen; REPERTOIRE_REDUIT.txt
     // and REPERTOIRE_EXCLU.txt; "Terminé".
     void smn_lix_Click();
-    // "Répertoire d'un dossier - titres seuls": REPERTOIRE.txt; "Terminé. <n> fichiers".
+    // "Répertoire d'un dossier - titres seuls": REPERTOIRE.txt; "Terminé. <n> fichiers", and where the
+    // earlier list was kept when it was replaced.
     void smn_rdts_Click();
 
 private:

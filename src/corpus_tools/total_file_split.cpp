@@ -115,6 +115,10 @@ SplitResult split_archive_by_period(std::string_view archive) {
         ++result.lines_read;
         if (line.starts_with("<DATE=")) {
             std::string key = period_key(tag_value(line, 6));
+            // The key names two files and a line of the list, which every list command refuses empty,
+            // "." or "..": such a date line is refused before anything is written.
+            if (key.empty() || key == "." || key == "..")
+                throw Failure(std::string("date sans période : "_w) + std::string(line), {}, static_cast<long>(result.lines_read));
             if (open) write_document_line(true);
             if (!open) {
                 // What came before the first article belongs to none.

@@ -35,7 +35,8 @@ SplitResult split_total_file(std::string_view total, SeparatorRule rule,
 
 // The archive cut by period: for each period key K (1985_03 for a date 85/03), K.txt holds one line
 // per article (its body lines joined by " <BR> ") and K_DOC.txt one metadata line per article; the
-// list names the keys in the order of first appearance.
+// list names the keys in the order of first appearance. A date line whose key would be empty, "." or
+// ".." (<DATE=8, <DATE=.>) throws Failure naming the line.
 SplitResult split_archive_by_period(std::string_view archive);
 
 }  // namespace vd

@@ -78,7 +78,12 @@ void FileSetCommit::stage(std::string_view path, std::string_view bytes) {
         files_.create_folder(folder_);
         writer_ = files_.folder_writer(folder_);
     }
-    writer_->write(aside_name(targets_.size()).substr(1), bytes);
+    try {
+        writer_->write(aside_name(targets_.size()).substr(1), bytes);
+    } catch (const Failure& failure) {
+        // Named by the file the user knows, not by its place aside.
+        throw Failure(failure.what_failed(), std::string(path));
+    }
     targets_.push_back(std::move(relative));
 }
 

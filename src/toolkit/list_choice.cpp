@@ -2,6 +2,7 @@
 
 #include "platform/failure.h"
 #include "platform/text.h"
+#include "toolkit/file_set_commit.h"
 
 #include <utility>
 
@@ -75,6 +76,9 @@ std::optional<ChosenList> CHARGER_LISTE(Dialogs& dialogs, const FileSystem& file
     list.dossier_liste = folder_of(list.chemin_fichier);
     const std::string_view name = name_of(list.chemin_fichier);
     list.nom_fichier = name.substr(0, name.size() >= 4 ? name.size() - 4 : 0);
+    // A set of files that a command killed after deciding it left in the list's folder (an import's list
+    // and raw text) is completed first: the list and the texts then read are all of one run.
+    finish_file_set(files, list.dossier_liste);
     list.tab_liste = files.read_lines(list.chemin_fichier);
     if (std::optional<std::string> refusal = check_list_names(list.tab_liste, kind)) {
         dialogs.message(*refusal);

@@ -15,7 +15,12 @@ void append_clean(std::string& out, std::string_view text) {
 
 void append_header_name(std::string& out, std::string_view name) { append_clean<breaks_header_name>(out, name); }
 
-void append_header_value(std::string& out, std::string_view value) { append_clean<breaks_header_value>(out, value); }
+void append_header_value(std::string& out, std::string_view value, ValueBlanks blanks) {
+    if (blanks == ValueBlanks::joined)
+        append_clean<breaks_joined_header_value>(out, value);
+    else
+        append_clean<breaks_header_value>(out, value);
+}
 
 void clean_header_value(std::string& value) {
     for (char& c : value)

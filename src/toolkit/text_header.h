@@ -21,26 +21,31 @@ inline bool is_text_header(std::string_view line) noexcept {
 // A header name or value never holds "<" or ">" (a reader would take the header for markup, or close
 // it early), "=" (a reader that cuts the line at "=" would take the text after the value's last blank
 // for the next name) or a line end; a name holds no blank or TAB either. Each such character is
-// written "_". Values keep their blanks: an importer whose source can hold blanks in a value replaces
-// them beforehand (a value ends at its first blank for every reader).
+// written "_". A value ends at its first blank for every reader: a value taken from a source whose
+// values can hold blanks (a table cell "Paris Nord") is written with each blank as "_" (Paris_Nord,
+// ValueBlanks::joined); values the importer builds itself keep theirs (ValueBlanks::kept).
 constexpr bool breaks_header_value(char c) noexcept {
     return c == '<' || c == '>' || c == '=' || c == '\r' || c == '\n';
 }
 constexpr bool breaks_header_name(char c) noexcept { return breaks_header_value(c) || c == ' ' || c == '\t'; }
+constexpr bool breaks_joined_header_value(char c) noexcept { return breaks_header_value(c) || c == ' '; }
+
+enum class ValueBlanks { kept, joined };
 
 void append_header_name(std::string& out, std::string_view name);
-void append_header_value(std::string& out, std::string_view value);
+void append_header_value(std::string& out, std::string_view value, ValueBlanks blanks = ValueBlanks::kept);
 // Replaces in place what a header value may not hold, for a value that also names a file.
 void clean_header_value(std::string& value);
 
 // Builds a header line into a caller-owned buffer: begin_text_header, then one add per attribute in
 // order, then end_text_header.
 inline void begin_text_header(std::string& out) { out += text_header_opening; }
-inline void add_header_attribute(std::string& out, std::string_view name, std::string_view value) {
+inline void add_header_attribute(std::string& out, std::string_view name, std::string_view value,
+                                 ValueBlanks blanks = ValueBlanks::kept) {
     out += ' ';
     append_header_name(out, name);
     out += '=';
-    append_header_value(out, value);
+    append_header_value(out, value, blanks);
 }
 // A blank, then `words` taken as attributes as they stand in a source's tag (rg1 n=2): each word cut at
 // blanks is a name, or a name, "=" and a value; the blanks between words stay as they are.

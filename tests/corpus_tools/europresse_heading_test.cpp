@@ -40,3 +40,42 @@ TEST(EuropresseHeading, JournalAndDateValues) {
         EXPECT_EQ(heading.date_problem, row.date_problem);
     }
 }
+
+// A journal-day name the disk could not hold (255 bytes of UTF-8) is shortened, not refused: its date and
+// ".txt" stay, its journal part is cut for a mark drawn from the whole name.
+TEST(EuropresseHeading, FileNamesTooLongForTheDiskAreShortened) {
+    const auto utf8_bytes = [](std::string_view name) { return to_utf8(name).size(); };
+    EXPECT_EQ(journal_day_file_name("Le_Soir", "2013_12_05"), "Le_Soir_2013_12_05.txt");
+    // 240 + 15 bytes: the longest name kept as it is.
+    const std::string fits(240, 'J');
+    EXPECT_EQ(journal_day_file_name(fits, "2013_12_05"), fits + "_2013_12_05.txt");
+
+    const std::string common(300, 'J');
+    const std::string one = journal_day_file_name(common + "_Edition_du_matin", "2013_12_05");
+    const std::string other = journal_day_file_name(common + "_Edition_du_soir", "2013_12_05");
+    for (const std::string& name : {one, other}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(utf8_bytes(name), longest_file_name);
+        EXPECT_TRUE(name.starts_with("JJJJ"));
+        EXPECT_TRUE(name.ends_with("_2013_12_05.txt"));
+        EXPECT_EQ(name.find('~'), longest_file_name - 15 - 17);
+    }
+    EXPECT_NE(one, other);
+    EXPECT_EQ(journal_day_file_name(common + "_Edition_du_matin", "2013_12_05"), one);
+    EXPECT_NE(journal_day_file_name(common + "_Edition_du_matin", "2013_12_06"), one);
+    // Names the disk takes for one another stay one file.
+    EXPECT_EQ(journal_day_file_name(common + "_EDITION_DU_MATIN", "2013_12_05"), one);
+
+    // Accented letters take two bytes of UTF-8, "€" three: the cut falls between whole characters.
+    const std::string accented = journal_day_file_name(std::string(200, '\xE9') + "\x80", "2013_12_05");
+    EXPECT_LE(utf8_bytes(accented), longest_file_name);
+    EXPECT_TRUE(accented.ends_with("_2013_12_05.txt"));
+    EXPECT_EQ(accented.find('\x80'), std::string::npos);
+    EXPECT_EQ(from_utf8(to_utf8(accented)), accented);
+
+    // A date line gone wrong can make the date part itself too long: the whole name is cut.
+    const std::string long_date = journal_day_file_name("Le_Soir", std::string(400, '9'));
+    EXPECT_EQ(utf8_bytes(long_date), longest_file_name);
+    EXPECT_TRUE(long_date.starts_with("Le_Soir_999"));
+    EXPECT_TRUE(long_date.ends_with(".txt"));
+}

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,23 @@ TEST_P(EuropresseImport, AFailedWriteStopsTheRunAndLeavesNoArticleFolder) {
     }
     EXPECT_FALSE(fs::exists(root_ / "PRESSE/ARTICLES"));
     EXPECT_FALSE(fs::exists(root_ / "PRESSE/.ARTICLES.partiel"));
+}
+
+// A journal title too long for a file name: the batch goes through, the article lands in a file of a
+// shortened name, and its header keeps the whole title.
+TEST_P(EuropresseImport, AJournalTitleTooLongForAFileNameShortensTheName) {
+    const std::string title(300, 'T');
+    fs::create_directories(root_ / "PRESSE/ARCHIVE/4");
+    std::ofstream(root_ / "PRESSE/ARCHIVE/4/1.txt", std::ios::binary)
+        << "Export\r\n" << title << ", no. 3\r\nMonde, jeudi 5 d\xC3\xA9" "cembre 2013\r\nCorps.\r\n*/ fin\r\n";
+    const EuropresseCounts counts = importer_europresse(*files_, "d:/PRESSE", months_, "20240101_120000", GetParam());
+    EXPECT_EQ(counts.articles, 6);
+    const std::string name = journal_day_file_name(title, "2013_12_05");
+    ASSERT_TRUE(fs::exists(root_ / "PRESSE/ARCHIVE_BRUT" / name)) << name;
+    EXPECT_EQ(vd::testing::read_bytes(root_ / "PRESSE/ARCHIVE_BRUT" / name),
+              "<VRDN_ATTR JOURNAL=" + title + " DATE=2013_12_05 >\r\nCorps.\r\n");
+    // The other journals' files are those of the batch without it.
+    EXPECT_TRUE(fs::exists(root_ / "PRESSE/ARCHIVE_BRUT/Le_Soir_2013_12_05.txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, EuropresseImport, ::testing::Values(1u, 4u));

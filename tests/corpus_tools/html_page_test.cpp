@@ -53,6 +53,33 @@ TEST(HtmlPage, PageTextOfTheTable) {
     }
 }
 
+// A page saved with bare line feeds, or lone carriage returns, reads as its CR LF twin: none of its line
+// ends stays inside a paragraph line, where a reader would cut the line in two.
+TEST(HtmlPage, EveryKindOfLineEndReadsAsCrLf) {
+    const std::string crlf_page =
+        "<html><head><style>\r\n.font0 { font-style: italic }\r\n.font1 {x}\r\n</style></head><body>\r\n"
+        "<table><tr><td>\r\n<div class=paragraph>Le con-<br>\r\nseil<br>\r\nmunicipal</div>\r\n"
+        "<div class=paragraph>Fin.</div></td></tr></table>\r\n</body></html>\r\n";
+    const HtmlPage twin = convert_html_page(crlf_page);
+    EXPECT_EQ(twin.text, "\r\n<p>Le conseil<tiret v=-1><br><br>municipal</p>\r\n<p>Fin.</p>");
+    EXPECT_EQ(twin.rules, (std::vector<std::string>{"{ font-style: italic }", "{x}"}));
+    for (const std::string_view line_end : {"\n", "\r"}) {
+        SCOPED_TRACE(line_end == "\n" ? "LF" : "CR");
+        std::string page;
+        for (std::size_t at = 0; at < crlf_page.size(); ++at) {
+            if (crlf_page.compare(at, 2, "\r\n") == 0) {
+                page += line_end;
+                ++at;
+            } else {
+                page += crlf_page[at];
+            }
+        }
+        const HtmlPage converted = convert_html_page(page);
+        EXPECT_EQ(converted.text, twin.text);
+        EXPECT_EQ(converted.rules, twin.rules);
+    }
+}
+
 TEST(HtmlPage, HeadTextAndStyleRules) {
     const HtmlPage page = convert_html_page(
         "<html><head><style>\r\n.font0 { font-family: Arial }\r\n.font7 {x}\r\n.font8\r\n</style></head>"

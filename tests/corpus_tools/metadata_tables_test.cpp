@@ -30,4 +30,7 @@ TEST(MetadataTables, HeaderCarriesTheRowsOwnFieldsUpToSeven) {
     EXPECT_EQ(article_header(Fields{"1850", "2"}), "<VRDN_ATTR DATE=1850 PAGE=2 >");
     EXPECT_EQ(article_header(Fields{""}), "<VRDN_ATTR DATE= >");
     EXPECT_EQ(article_header(Fields{"<1850>", "a=b"}), "<VRDN_ATTR DATE=_1850_ PAGE=a_b >");
+    // A field's blanks are written "_": the value is read whole, not cut at its first blank.
+    EXPECT_EQ(article_header(Fields{"12 01 1850", "1", "3", "", "", "Vie locale", "Du pont"}),
+              "<VRDN_ATTR DATE=12_01_1850 PAGE=1 N\xB0IMAGE=3 TAILLE_P= POSITION= RUBRIQUE=Vie_locale SIGNATURE=Du_pont >");
 }

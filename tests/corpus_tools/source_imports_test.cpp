@@ -194,6 +194,20 @@ TEST(PeriodSplit, ArticlesGoToTheirPeriodsAndAPeriodMetAgainIsAppendedTo) {
     EXPECT_EQ(split.files[3].bytes, "<JRN= MONDIPLO> <DATE= 1985_04_2> <TITRE> Trois\r\n");
 }
 
+// A date that gives no period would name a list line that every list command refuses, and hidden files.
+TEST(PeriodSplit, ADateWithoutAPeriodIsRefusedWithItsLine) {
+    for (const std::string_view date : {"<DATE=8", "<DATE=>", "<DATE=.>"}) {
+        SCOPED_TRACE(date);
+        try {
+            split_archive_by_period("<DATE=85/03>\r\nl1\r\n" + std::string(date) + "\r\nl2\r\n");
+            ADD_FAILURE() << "no failure";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.line(), 3);
+            EXPECT_NE(f.what_failed().find(date), std::string::npos) << f.what_failed();
+        }
+    }
+}
+
 // --- Notes and the fixed conversion --------------------------------------------------------------
 
 TEST(PagedText, NotesAreGatheredInOrderAndParagraphsJoined) {

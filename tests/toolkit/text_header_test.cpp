@@ -64,6 +64,14 @@ TEST(TextHeader, WhatAHeaderCannotHoldBecomesAnUnderscore) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(header_of({{row.attribute_name, row.value}}), row.header);
     }
+    // A value from a source whose cells can hold blanks is read back whole: its blanks become "_".
+    std::string joined;
+    begin_text_header(joined);
+    add_header_attribute(joined, "LIEU", " Paris  Nord<b> ", ValueBlanks::joined);
+    add_header_attribute(joined, "N", "1");
+    end_text_header(joined);
+    EXPECT_EQ(joined, "<VRDN_ATTR LIEU=_Paris__Nord_b__ N=1 >");
+    EXPECT_EQ(read(joined), (std::vector<std::pair<std::string_view, std::string_view>>{{"LIEU", "_Paris__Nord_b__"}, {"N", "1"}}));
     std::string words;
     add_header_words(words, "rg1 a=b=c <x>  d");
     EXPECT_EQ(words, " rg1 a=b_c _x_  d");

@@ -1,0 +1,175 @@
+// "Type : fichier unique à séparateurs" over a folder that already holds a corpus: the list and the raw
+// text are given their new bytes as one set, so that a kill or a full disk part way never leaves the
+// new list "1" beside the earlier corpus's texts; the earlier list and raw text are kept, and a failure
+// says where.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/text.h"
+#include "support/headless_app.h"
+#include "toolkit/list_choice.h"
+
+using namespace vd;
+using vd::testing::HeadlessApp;
+namespace fs = std::filesystem;
+
+namespace {
+
+class SeparatorImportOverACorpus : public HeadlessApp {
+protected:
+    static constexpr std::string_view earlier_list = "A\r\nB\r\n";
+    static constexpr std::string_view backup = "drive_d/C/AVANT_SEPARATEURS/20240102_030405";
+
+    void SetUp() override {
+        HeadlessApp::SetUp();
+        drive('c', true);
+        drive('d', false);
+        std::string source = "%%%\r\n";
+        for (int i = 0; i < 200; ++i) source += "Une ligne du premier texte, assez longue pour peser.\r\n";
+        source += "%%%\r\nSecond texte.\r\n";
+        source_ = source;
+    }
+
+    // The earlier corpus: a list of two texts, and the source file beside them.
+    void earlier_corpus() {
+        fs::remove_all(root_ / "drive_d/C");
+        write("drive_d/C/REPERTOIRE.txt", earlier_list);
+        write("drive_d/C/ARCHIVE_BRUT/A.txt", "<VRDN_ATTR N=A >\r\nTexte A.\r\n");
+        write("drive_d/C/ARCHIVE_BRUT/B.txt", "<VRDN_ATTR N=B >\r\nTexte B.\r\n");
+        write("drive_d/C/source.txt", source_);
+    }
+
+    void import_in(Application& app) {
+        dialogs_.answer("%%%");
+        dialogs_.choose_file("d:/C/source.txt");
+        app.run([&] { app.form2().imports.smn_acr_Click(); });
+    }
+
+    // Runs the import in a child process; with `kill_at` above 0, the child is killed just before its
+    // rename number `kill_at`. Returns -1 when it was killed, else the number of its renames.
+    int import_killed_at(int kill_at) {
+        Application& app = start();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            int renames = 0;
+            app.form2().services.files.set_before_rename([&](const fs::path&) {
+                if (++renames == kill_at) ::raise(SIGKILL);
+            });
+            import_in(app);
+            ::_exit(renames);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (WIFSIGNALED(status)) return -1;
+        EXPECT_TRUE(WIFEXITED(status)) << status;
+        return WEXITSTATUS(status);
+    }
+
+    // What the next command that chooses the corpus's list finds: the names it reads, then the files.
+    struct Found {
+        std::vector<std::string> names;
+        std::string list;
+        bool raw_text = false;
+        std::string raw;
+        bool aside = false;
+        bool operator==(const Found&) const = default;
+        friend void PrintTo(const Found& f, std::ostream* os) {
+            *os << "names " << ::testing::PrintToString(f.names) << ", list " << ::testing::PrintToString(f.list)
+                << (f.raw_text ? ", raw text of " + std::to_string(f.raw.size()) + " bytes" : ", no raw text")
+                << (f.aside ? ", files aside" : "");
+        }
+    };
+    Found next_list_choice() {
+        Application& app = start();
+        dialogs_.choose_file("d:/C/REPERTOIRE.txt");
+        const std::optional<ChosenList> chosen = CHARGER_LISTE(dialogs_, app.form2().services.files);
+        Found found;
+        if (chosen) found.names = chosen->tab_liste;
+        found.list = disk("drive_d/C/REPERTOIRE.txt");
+        found.raw_text = fs::exists(root_ / "drive_d/C/ARCHIVE_BRUT/1.txt");
+        if (found.raw_text) found.raw = disk("drive_d/C/ARCHIVE_BRUT/1.txt");
+        found.aside = fs::exists(root_ / "drive_d/C/.virdalon-ensemble");
+        return found;
+    }
+
+    std::string source_;
+};
+
+TEST_F(SeparatorImportOverACorpus, AKillLeavesTheEarlierCorpusOrTheNewOneWhole) {
+    earlier_corpus();
+    const Found earlier = next_list_choice();
+    EXPECT_EQ(earlier.names, (std::vector<std::string>{"A", "B"}));
+    EXPECT_FALSE(earlier.raw_text);
+
+    // The set's list, then the raw text and the list, are renamed into place: three points to stop at.
+    ASSERT_EQ(import_killed_at(0), 3);
+    const Found imported = next_list_choice();
+    EXPECT_EQ(imported.names, std::vector<std::string>{"1"});
+    EXPECT_EQ(imported.list, "1");
+    EXPECT_TRUE(imported.raw.starts_with("<VRDN_ATTR N\xB0=1 >\r\nUne ligne")) << imported.raw.substr(0, 40);
+    EXPECT_EQ(disk(fs::path(backup) / "REPERTOIRE.txt"), earlier_list);
+
+    for (int kill_at = 1; kill_at <= 3; ++kill_at) {
+        SCOPED_TRACE(kill_at);
+        earlier_corpus();
+        ASSERT_EQ(import_killed_at(kill_at), -1);
+        EXPECT_TRUE(fs::exists(root_ / "drive_d/C/.virdalon-ensemble"));
+        // Before the set's list stands the earlier corpus stays; after, the set is completed.
+        EXPECT_EQ(next_list_choice(), kill_at == 1 ? earlier : imported);
+        EXPECT_EQ(disk("drive_d/C/ARCHIVE_BRUT/A.txt"), "<VRDN_ATTR N=A >\r\nTexte A.\r\n");
+    }
+}
+
+TEST_F(SeparatorImportOverACorpus, AFullDiskLeavesTheEarlierCorpusAndSaysWhereItsListWasKept) {
+    earlier_corpus();
+    const auto before = tree();
+    Application& app = start();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // No file may pass 2,000 bytes: the raw text (about 11,000) cannot be written.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        const rlim_t hard = limit.rlim_max;
+        limit.rlim_cur = 2000;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        import_in(app);
+        limit.rlim_cur = hard;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::ofstream(root_ / "messages.txt", std::ios::binary) << to_utf8(dialogs_.messages().back());
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    const std::string message = disk("messages.txt");
+    EXPECT_TRUE(message.starts_with("Erreur : écriture impossible")) << message;
+    EXPECT_NE(message.find("\r\nLa liste et le texte précédents sont gardés dans d:/C/AVANT_SEPARATEURS/20240102_030405"),
+              std::string::npos)
+        << message;
+    // The earlier corpus as it was, its list kept as well; nothing half-written, nothing aside.
+    fs::remove(root_ / "messages.txt");
+    auto after = tree();
+    after.erase((root_ / backup).string());
+    after.erase((root_ / backup).parent_path().string());
+    after.erase((root_ / backup / "REPERTOIRE.txt").string());
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(disk("drive_d/C/REPERTOIRE.txt"), earlier_list);
+    EXPECT_EQ(disk(fs::path(backup) / "REPERTOIRE.txt"), earlier_list);
+    EXPECT_EQ(fs::hard_link_count(root_ / backup / "REPERTOIRE.txt"), 1u);
+}
+
+}  // namespace
