@@ -14,6 +14,9 @@ namespace vd {
 namespace {
 
 constexpr std::string_view quit_question = "Voulez-vous vraiment quitter (0/N) ?";
+
+// The question writes its yes as the digit zero: the letter O and the digit 0 both answer yes.
+bool quit_confirmed(const std::optional<std::string>& answer) { return answer && (*answer == "O" || *answer == "0"); }
 constexpr std::string_view editor_general = "NOUVELLE ENTREE DICTIONNAIRE GENERAL";
 constexpr std::string_view editor_particular = "NOUVELLE ENTREE DICTIONNAIRE PARTICULIER";
 constexpr std::string_view manual_option = "0  >  FLEXION MANUELLE";
@@ -199,16 +202,14 @@ EndVote IdentificationCommands::end_question() {
         ending_ = false;
         return EndVote::proceed;
     }
-    const auto answer = form_.services.dialogs.input(quit_question, "", "O");
-    if (!answer || *answer != "O") return EndVote::cancel;
+    if (!quit_confirmed(form_.services.dialogs.input(quit_question, "", "O"))) return EndVote::cancel;
     save(session_->end_count());
     return EndVote::proceed;
 }
 
 void IdentificationCommands::C_LAB3_Click() {
     if (!session_) return;
-    const auto answer = form_.services.dialogs.input(quit_question, "", "O");
-    if (!answer || *answer != "O") return;
+    if (!quit_confirmed(form_.services.dialogs.input(quit_question, "", "O"))) return;
     save(session_->end_count());
     end_application();
 }
