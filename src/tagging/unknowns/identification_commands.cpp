@@ -22,6 +22,9 @@ constexpr std::string_view editor_particular = "NOUVELLE ENTREE DICTIONNAIRE PAR
 constexpr std::string_view manual_option = "0  >  FLEXION MANUELLE";
 constexpr std::size_t adjective_labels = 26;
 constexpr std::size_t verb_labels = 73;
+constexpr double verb_option_width = 2000;
+// What the inside of the window leaves below the pane's top (7500 twips).
+constexpr double concordance_pane_height = 3000;
 
 std::string upper_ascii(std::string_view text) {
     std::string out(text);
@@ -83,7 +86,9 @@ void IdentificationCommands::smn_iic_Click() {
     const FileSystem& files = form_.services.files;
     control("ONGLET_3").move(0, 0, 25000, 15000);
     control("Frame1").hide();
-    control("C_RTB1").move(100, 7500, 17000, 7000);
+    // The concordance pane ends inside the window (7000 twips from 7500 would end 4000 twips below
+    // it, its scroll bar with it).
+    control("C_RTB1").move(100, 7500, 17000, concordance_pane_height);
 
     const auto answer = dialogs.input("Avec (NP) ou sans (FC) une majuscule initiale ?", "", "FC");
     if (!answer) return;
@@ -143,10 +148,11 @@ void IdentificationCommands::make_inflection_options(const std::vector<std::stri
         option.set_caption(i <= static_cast<int>(verb_labels)
                                ? option_caption(static_cast<std::size_t>(i + 1), verbs[static_cast<std::size_t>(i - 1)])
                                : std::string(manual_option));
-        if (i <= 19) option.move(100, 600 + 225 * i);
-        else if (i <= 39) option.move(2400, 600 + 225 * (i - 20));
-        else if (i <= 59) option.move(4700, 600 + 225 * (i - 40));
-        else option.move(7000, 600 + 225 * (i - 60));
+        // Four columns of 2100 twips: the fourth ends inside the 8600-twip frame.
+        if (i <= 19) option.move(100, 600 + 225 * i, verb_option_width, option.height());
+        else if (i <= 39) option.move(2200, 600 + 225 * (i - 20), verb_option_width, option.height());
+        else if (i <= 59) option.move(4300, 600 + 225 * (i - 40), verb_option_width, option.height());
+        else option.move(6400, 600 + 225 * (i - 60), verb_option_width, option.height());
         option.show();
     }
     options_made_ = true;
