@@ -76,12 +76,12 @@ inline std::optional<QRect> room_of(const WindowView& view, ControlId id, bool e
     return room;
 }
 
-// The panel of the window (a control of its client area) that holds `widget`, in the view's pixels.
-inline QRect panel_of(const WindowView& view, const QWidget* widget) {
+// The panel of the window (a control of its client area) that is or holds `widget`.
+inline const QWidget* panel_of(const WindowView& view, const QWidget* widget) {
     const QWidget* panel = widget;
     while (panel->parentWidget() && panel->parentWidget() != view.surface() && panel->parentWidget() != &view)
         panel = panel->parentWidget();
-    return in_view(view, panel, panel->rect());
+    return panel;
 }
 
 // Points along the middle of `r` and a quarter from its top and bottom, 3 pixels apart.
@@ -94,15 +94,18 @@ inline std::vector<QPoint> samples(const QRect& r) {
 }
 
 // What stands over the text drawn at `text` (view pixels) by `owner`: the name of the first widget
-// found on top of it that is neither `owner` nor inside it; empty when the text shows whole. The
+// found on top of it that is not `owner` (nor, for a windowed control, a part of it); empty when the
+// text shows whole. A label is painted by its container under the container's windowed children. The
 // panels of a window lie one over another, the one in use in front: a panel that hides the whole
 // of the text's panel hides nothing by mistake.
-inline std::string covering(const WindowView& view, const QWidget* owner, const QRect& text) {
-    const QRect owner_panel = panel_of(view, owner).intersected(shown_client_area(view));
+inline std::string covering(const WindowView& view, const QWidget* owner, bool painted, const QRect& text) {
+    const QWidget* owner_panel = panel_of(view, owner);
+    const QRect owner_area = in_view(view, owner_panel, owner_panel->rect()).intersected(shown_client_area(view));
     for (const QPoint& p : samples(text)) {
         const QWidget* top = view.childAt(p);
-        if (!top || top == owner || owner->isAncestorOf(top)) continue;
-        if (panel_of(view, top).contains(owner_panel)) continue;
+        if (!top || top == owner || (!painted && owner->isAncestorOf(top))) continue;
+        const QWidget* top_panel = panel_of(view, top);
+        if (top_panel != owner_panel && in_view(view, top_panel, top_panel->rect()).contains(owner_area)) continue;
         return control_name(view, top);
     }
     return {};
@@ -144,7 +147,8 @@ inline void expect_nothing_hidden(const WindowView& view) {
                           << shown.right() + 1 << ", shown within " << room->top() << ".." << room->bottom() + 1
                           << " x " << room->left() << ".." << room->right() + 1;
         }
-        if (visible.isEmpty()) continue;
+        // Map items may also lie under the map's own boxes (its lists, its detail square, a popup).
+        if (visible.isEmpty() || map_item) continue;
 
         // The text the control shows, and what stands over it.
         std::vector<std::pair<std::string, QRect>> texts;  // what, where in the view
@@ -170,7 +174,7 @@ inline void expect_nothing_hidden(const WindowView& view) {
         }
         const QWidget* owner = painted ? static_cast<const QWidget*>(container) : widget;
         for (const auto& [text, where] : texts) {
-            const std::string over = covering(view, owner, where);
+            const std::string over = covering(view, owner, painted, where);
             if (!over.empty())
                 ADD_FAILURE() << "text covered: " << w.control_label(id) << " \"" << text << "\" lies under " << over;
         }
