@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -153,6 +154,12 @@ inline QImage screenshot(WindowView& view, const std::string& name, QWidget* par
     std::filesystem::create_directories(file.parent_path());
     image.save(QString::fromStdString(file.string()));
     return image;
+}
+
+// Writes `bytes` to `path`, its folders made first.
+inline void put_file(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 // A scratch folder per test.

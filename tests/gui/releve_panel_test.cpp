@@ -20,11 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void put(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 std::vector<std::string> printed(Window& w, std::string_view box) {
     std::vector<std::string> lines;
     for (const DrawItem& d : w.control(box).display_list())
@@ -38,8 +33,8 @@ TEST(RelevePanelView, OneCommandAfterAnotherHidesNothing) {
     fs::copy(stats / "drive", root / "c", fs::copy_options::recursive);
     fs::create_directories(root / "d");
     fs::copy(stats / "corpus", root / "d" / "corpus", fs::copy_options::recursive);
-    put(root / "c" / "KELMORAN" / "facmap" / "facmap.exe", "x");
-    put(root / "d" / "m" / "M.txt", "\tA\tB\r\nx\t1\t2\r\ny\t3\t4\r\n");
+    vd::testing::put_file(root / "c" / "KELMORAN" / "facmap" / "facmap.exe", "x");
+    vd::testing::put_file(root / "d" / "m" / "M.txt", "\tA\tB\r\nx\t1\t2\r\ny\t3\t4\r\n");
     vd::testing::ScratchApplication run({{'c', root / "c"}, {'d', root / "d"}});
     Application& app = run.app;
     ScriptedDialogs& dialogs = run.headless.dialogs;
