@@ -24,8 +24,22 @@ function(vd_add_test name)
     VIRDALON_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     VIRDALON_SCRATCH="${PROJECT_BINARY_DIR}/test-scratch/${name}")
   include(GoogleTest)
-  # No test reads the user's home folder or settings: HOME is a folder of the build tree.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  vd_test_environment(${name})
+endfunction()
+
+# vd_test_environment(TARGET [VAR=value ...]): the environment of every test that
+# gtest_discover_tests found in TARGET. No test reads the user's home folder or settings: HOME is a
+# folder of the build tree and XDG_CONFIG_HOME is emptied (so it falls back to that HOME); the
+# entries given are added. gtest_discover_tests cuts a list given in its PROPERTIES into separate
+# arguments, so that only the first entry of an ENVIRONMENT list would reach the tests: the whole
+# list is set by a script that CTest runs after the discovered tests are known.
+function(vd_test_environment target)
   file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/test-home)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
-                       ENVIRONMENT "HOME=${PROJECT_BINARY_DIR}/test-home;XDG_CONFIG_HOME=")
+  set(environment "HOME=${PROJECT_BINARY_DIR}/test-home" "XDG_CONFIG_HOME=" ${ARGN})
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake)
+  file(WRITE ${script} "foreach(test IN LISTS ${target}_TESTS)\n"
+                       "  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT \"${environment}\")\n"
+                       "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()

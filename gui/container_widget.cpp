@@ -147,8 +147,10 @@ void ContainerWidget::update_scrolling() {
     clip_children();
 }
 
+bool ContainerWidget::scrolling() const { return scroll_bar_ && scroll_bar_->isVisible(); }
+
 void ContainerWidget::clip_children() {
-    const bool scrolling = scroll_bar_ && scroll_bar_->isVisible();
+    const bool scrolling = this->scrolling();
     const int top = scrolling ? scroll_bar_->y() : 0;
     // The children of a scrolling frame are cut at its edges, its caption and its scroll bar.
     const QRect inside = scrolling ? QRect(QPoint(2, top), QPoint(scroll_bar_->x() - 1, height() - 3)) : QRect();

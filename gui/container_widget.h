@@ -53,6 +53,8 @@ public:
     // other container, and a frame whose run-time children all start inside it, has none (the design
     // controls that a frame's height covers stay covered). Called once the children have been placed.
     void update_scrolling();
+    // Whether the frame shows its scroll bar (its windowed children are then cut to its inside).
+    bool scrolling() const;
 
 protected:
     // Tool tips of the painted labels (hit-tested like clicks), else the container's own.

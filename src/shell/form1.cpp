@@ -61,9 +61,12 @@ Form1::Form1(Application& app, Services& services_in, Dispatcher& dispatcher_in)
 void Form1::Form_Load() {
     start_up_share();
     if (lettre_lecteur.empty()) {
+        // The folder is built from open data by the project's own make targets: say so after the
+        // message, whose text stays as it is.
         services.dialogs.message(
             "Le dossier 'kelmo_res' est absent. Copiez-le sur un lecteur interne, svp. Puis relancez "
-            "l'application.");
+            "l'application.\r\nDepuis le dossier des sources, la commande 'make run' (ou 'make resources') "
+            "le construit.");
         throw ApplicationEnd{};
     }
     window.set_height(11500);

@@ -16,10 +16,11 @@ using enum ControlKind;
 constexpr DesignRow home_design[] = {
     // Full-text tab: the text pane in OPT_F1, the text arrows in OPT_F2, the occurrence counter in
     // OPT_F3 (hidden until a query has occurrences). The pane, 9300 twips high once loaded, ends
-    // 10730 twips below the top of the window's inside: within the inside of an 11500-twip window.
+    // 10640 twips below the top of the window's inside: within the inside of an 11500-twip window
+    // once a desktop has drawn its title bar and the menu bar (about 10650 twips).
     {frame, "ONGLET_PLEINTEXTE", -1, "", 120, 120, 15000, 9000, "Plein texte", false},
     {frame, "OPT_F1", -1, "ONGLET_PLEINTEXTE", 120, 900, 14000, 7500, "", true},
-    {rich_text, "RTB_TX", -1, "OPT_F1", 100, 330, 13800, 6800, "", true},
+    {rich_text, "RTB_TX", -1, "OPT_F1", 100, 240, 13800, 6800, "", true},
     {frame, "OPT_F2", -1, "ONGLET_PLEINTEXTE", 120, 200, 2600, 700, "sous-corpus", true},
     {label, "AVANCE", 0, "OPT_F2", 120, 300, 495, 255, "  >  ", true},
     {label, "AVANCE", 1, "OPT_F2", 720, 300, 495, 255, " >> ", true},
@@ -45,7 +46,9 @@ constexpr DesignRow home_design[] = {
     {frame, "ONGLET_CONC", -1, "", 120, 120, 15000, 9000, "Concordance", false},
     {frame, "CF_affichage", -1, "ONGLET_CONC", 120, 2400, 12000, 6000, "", false},
     {rich_text, "CFA_conc", 0, "CF_affichage", 120, 240, 11500, 5500, "", true},
-    {frame, "CF_parametres", -1, "ONGLET_CONC", 1500, 1200, 6000, 5000, "Paramètres de la requête"_w, true},
+    // The query panel, 7400 twips high once loaded, ends above the message of a query without
+    // occurrence (at 8000 twips), which shows below it.
+    {frame, "CF_parametres", -1, "ONGLET_CONC", 1500, 400, 6000, 5000, "Paramètres de la requête"_w, true},
     // Metadata-choice panel, shown when a corpus is opened.
     {frame, "NIVEAU_DIA", -1, "", 1000, 1000, 9000, 6000, "choix et affichage des méta-données"_w, false},
     // The home window's rich-text box: loading a corpus ends its text with a line end.

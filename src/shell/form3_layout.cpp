@@ -2,6 +2,8 @@
 
 #include "platform/text.h"
 #include "platform/controls/design_table.h"
+#include "statistics/analyses/afc_commands.h"
+#include "statistics/collections/releve_panel.h"
 #include "statistics/maps/graticule.h"
 
 #include <string>
@@ -110,14 +112,14 @@ void lay_out_statistics_window(Form3Members& form) {
     collections.set_width(3000);
     collections.move(400, 400);
     window.control("BO1_O2").move(400, 400);
-    window.control("BO1_P4").move(0, 0, 3600, 1100);
+    window.control("BO1_P4").move(result_box_left, result_box_top, 3600, 1100);
     window.control("BO2_01").move(0, 0, 3000, 5200);
     window.control("O3_F_VISUCADRE").move(0, 0, 18800, 11800);
     // Item labels of the two-factor map follow their caption and have no border.
     ControlRef item_template = window.control("DO2_O2_O1_L1", 0);
     item_template.set_auto_size(true);
     item_template.set_border_style(0);
-    parameters.set_left(500);
+    parameters.set_left(projection_panel_left);
     window.control("O3_TABORD").set_top(9500);
 
     // Multiple lexicons are not offered.

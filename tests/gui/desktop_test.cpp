@@ -219,7 +219,8 @@ TEST_F(DesktopTest, WithoutTheResourceFolderTheMessageShowsAndNoWindowOpens) {
     EXPECT_EQ(desktop.exec(), 0);  // returns without entering the event loop
     EXPECT_EQ(title, "VIRDALON");
     EXPECT_EQ(text, "Le dossier 'kelmo_res' est absent. Copiez-le sur un lecteur interne, svp. Puis relancez "
-                    "l'application.");
+                    "l'application.\nDepuis le dossier des sources, la commande 'make run' (ou 'make resources') le "
+                    "construit.");
     for (const auto& v : desktop.front_end().views()) EXPECT_FALSE(v->isVisible());
 }
 

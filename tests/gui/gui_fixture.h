@@ -6,6 +6,7 @@
 #include "gui/container_widget.h"
 #include "gui/front_end.h"
 #include "gui/qt_text.h"
+#include "layout_check.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/text.h"
 
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -142,14 +144,22 @@ inline void expect_captions_fit(const WindowView& view) {
 }
 
 // The screenshot of a panel test: `part` (the whole window when null) grabbed and saved as
-// <screenshots>/<name>.png, after checking that every caption of the window fits its control.
+// <screenshots>/<name>.png, after checking that every caption of the window fits its control and
+// that nothing the window shows is cut or covered.
 inline QImage screenshot(WindowView& view, const std::string& name, QWidget* part = nullptr) {
     expect_captions_fit(view);
+    expect_nothing_hidden(view);
     const QImage image = (part ? part : &view)->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const std::filesystem::path file = std::filesystem::path(VIRDALON_SCREENSHOTS) / (name + ".png");
     std::filesystem::create_directories(file.parent_path());
     image.save(QString::fromStdString(file.string()));
     return image;
+}
+
+// Writes `bytes` to `path`, its folders made first.
+inline void put_file(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 // A scratch folder per test.

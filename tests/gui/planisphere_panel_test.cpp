@@ -18,11 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void put(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 int pixels_of(const QImage& image, QRgb colour) {
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -50,8 +45,8 @@ void write_files(const fs::path& folder) {
         if (k > 60 && k % 7 == 0) coding += label + "\t" + std::to_string(1 + (k / 7) % 4) + "\r\n";
     }
     for (int k = 0; k < 8; ++k) projection += "***" + std::to_string(30 - 3 * k) + ",25\r\n";
-    put(folder / "P_PLANISPH_123.txt", projection);
-    put(folder / "COLOR_x.txt", coding);
+    vd::testing::put_file(folder / "P_PLANISPH_123.txt", projection);
+    vd::testing::put_file(folder / "COLOR_x.txt", coding);
 }
 
 TEST(PlanispherePanel, FiveHundredItemsAndTheirDetailView) {

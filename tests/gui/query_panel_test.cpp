@@ -2,7 +2,9 @@
 // build folder.
 
 #include "gui/desktop.h"
+#include "gui/front_end.h"
 #include "gui_fixture.h"
+#include "indexed_corpus.h"
 
 #include <string>
 
@@ -35,6 +37,28 @@ TEST(QueryPanel, NewQueryShowsThePanelWithItsFieldsAndOptions) {
     const QImage image = vd::testing::screenshot(home, "CF_parametres");
     EXPECT_GT(vd::testing::distinct_colors(image), 3);
     EXPECT_EQ(desktop.front_end().harness_failure(), "");
+}
+
+// A query that finds nothing shows the panel again with its message below it, whole.
+TEST(QueryPanel, TheMessageOfAQueryWithoutOccurrenceShowsBelowThePanel) {
+    const fs::path root = vd::testing::scratch_folder();
+    vd::testing::copy_exploration_corpus(root);
+    vd::testing::ScratchApplication run({{'c', root / "c"}, {'d', root / "d"}});
+    Application& app = run.app;
+    vd::testing::open_exploration_corpus(run, root);
+    Window& home = app.form1().window;
+    const auto windows = app.windows();
+    FrontEnd front(app.dispatcher(), {windows.begin(), windows.end()}, vd::testing::test_scale);
+    front.run_input([&] { app.form1().query.smn_rq_Click(); });
+    front.run_input([&] { home.user_type(*home.find("CFP_simple"), "introuvable\r"); });
+    front.sync();
+    ASSERT_TRUE(home.control("CF_parametres").visible());
+    const ControlRef message = home.control("ONGLET_CONC_LB1");
+    ASSERT_TRUE(message.visible());
+    EXPECT_EQ(message.caption(), "Votre requête n'a aucune occurrence dans le corpus"_w);
+    WindowView& view = *front.view("Form1");
+    EXPECT_GT(vd::testing::distinct_colors(vd::testing::screenshot(view, "CF_parametres_no_occurrence")), 3);
+    EXPECT_EQ(front.harness_failure(), "");
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // The statistics tab after a query on the indexed three-file corpus, as the front end draws it: both
 // macro-distribution charts as bar charts and the four cooccurrent panes; a screenshot in the build folder.
 
-#include "exploration/index/index_builder.h"
 #include "gui/desktop.h"
 #include "gui_fixture.h"
+#include "indexed_corpus.h"
 #include "scratch_application.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
@@ -21,30 +21,11 @@ namespace fs = std::filesystem;
 
 TEST(StatisticsTab, ChartsAndCooccurrentPanesAfterAQuery) {
     const fs::path root = vd::testing::scratch_folder();
-    fs::create_directories(root / "d/CORPUS");
-    fs::copy(fs::path(VIRDALON_FIXTURES) / "corpus_index/drive", root / "c", fs::copy_options::recursive);
-    fs::copy(fs::path(VIRDALON_FIXTURES) / "corpus_explo/SORVEN_TT", root / "d/CORPUS/SORVEN_TT", fs::copy_options::recursive);
-    fs::copy(fs::path(VIRDALON_FIXTURES) / "corpus_explo/REPERTOIRE.txt", root / "d/CORPUS/REPERTOIRE.txt");
+    vd::testing::copy_exploration_corpus(root);
     vd::testing::ScratchApplication run({{'c', root / "c"}, {'d', root / "d"}});
     Application& app = run.app;
-    ScriptedDialogs& dialogs = run.headless.dialogs;
-    const FileSystem& files = run.services.files;
-    app.start();
-    // "Réindexer", the index builder, "&Ouvrir" and "VALIDATION" with the year of DATE as partition.
-    Window& tagging = app.form2().window;
-    dialogs.choose_file("d:/CORPUS/REPERTOIRE.txt");
-    tagging.show();
-    app.run([&] { tagging.user_choose(*tagging.find_menu("smn_idx")); });
-    tagging.hide();
-    const std::vector<std::string> names{"ALPHA", "BETA", "GAMMA"};
-    build_exploration_index(files, {(root / "d/CORPUS").string(), names},
-                            (root / "d/CORPUS/REPERTOIRE_VRDN_INDEX").string(), true);
+    vd::testing::open_exploration_corpus(run, root);
     Window& home = app.form1().window;
-    dialogs.choose_file("d:/CORPUS/REPERTOIRE.txt");
-    app.run([&] { home.user_choose(*home.find_menu("smn_op")); });
-    home.control("PART_CRIT_OPT", 2).set_value(1);
-    dialogs.answer("1-4");
-    app.run([&] { app.form1().index.NIVEAU_VAL_NEW_Click(); });
     app.form1().query.smn_rq_Click();
     home.control("CFP_simple").set_text("chat");
     home.control("CFP_CB", 0).set_value(0);  // no concordance: the statistics tab shows
@@ -70,6 +51,23 @@ TEST(StatisticsTab, ChartsAndCooccurrentPanesAfterAQuery) {
     const QColor bar = image.pixelColor(origin + QPoint(static_cast<int>(300 / 15.0), static_cast<int>(1400 / 15.0)));
     EXPECT_EQ(bar, QColor(200, 0, 0));
     EXPECT_GT(vd::testing::distinct_colors(image), 5);
+
+    // While the left button is held on that bar, its figures show over the chart, in the pale
+    // yellow of their label; they go when it is released.
+    QWidget* chart = view.widget_of(picture1.id());
+    const QPoint on_bar(static_cast<int>(300 / 15.0), static_cast<int>(1400 / 15.0));
+    QTest::mousePress(chart, Qt::LeftButton, Qt::NoModifier, on_bar);
+    view.flush();
+    ASSERT_TRUE(home.control("Label3").visible());
+    EXPECT_NE(home.control("Label3").caption().find(" occurrences. "), std::string::npos);
+    const QImage held = vd::testing::screenshot(view, "ONGLET_STAT_bar_held");
+    int figure_pixels = 0;
+    for (int y = 0; y < held.height(); ++y)
+        for (int x = 0; x < held.width(); ++x) figure_pixels += held.pixelColor(x, y) == QColor(255, 255, 192);
+    EXPECT_GT(figure_pixels, 2000);
+    QTest::mouseRelease(chart, Qt::LeftButton, Qt::NoModifier, on_bar);
+    view.flush();
+    EXPECT_FALSE(home.control("Label3").visible());
     EXPECT_EQ(front.harness_failure(), "");
 }
 

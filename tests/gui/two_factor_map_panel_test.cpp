@@ -22,11 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void put(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 int colour_runs(const QImage& image, int y, QRgb colour) {
     int runs = 0;
     bool inside = false;
@@ -75,8 +70,8 @@ std::string projection_of_2000_items() {
 TEST(TwoFactorMapPanel, TwoThousandItemsWithHighlightsAndDetailSquare) {
     const fs::path root = vd::testing::scratch_folder();
     fs::create_directories(root / "c" / "KELMORAN" / "kelmo_res");
-    put(root / "c" / "afc" / "coli_PROJ12.txt", projection_of_2000_items());
-    put(root / "c" / "afc" / "COLOR_carte.txt", "col\t1\r\nmai\t2\r\nrue\t3\r\nvil\t4\r\n");
+    vd::testing::put_file(root / "c" / "afc" / "coli_PROJ12.txt", projection_of_2000_items());
+    vd::testing::put_file(root / "c" / "afc" / "COLOR_carte.txt", "col\t1\r\nmai\t2\r\nrue\t3\r\nvil\t4\r\n");
     vd::testing::ScratchApplication run({{'c', root / "c"}});
     Application& app = run.app;
     ScriptedDialogs& dialogs = run.headless.dialogs;

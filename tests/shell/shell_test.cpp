@@ -11,7 +11,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view missing_folder_message =
-    "Le dossier 'kelmo_res' est absent. Copiez-le sur un lecteur interne, svp. Puis relancez l'application.";
+    "Le dossier 'kelmo_res' est absent. Copiez-le sur un lecteur interne, svp. Puis relancez l'application.\r\n"
+    "Depuis le dossier des sources, la commande 'make run' (ou 'make resources') le construit.";
 constexpr std::string_view quit_prompt = "Voulez-vous interrompre la session (O/N) ?";
 
 using StartUp = HeadlessApp;

@@ -20,7 +20,7 @@ constexpr DesignRow concordance_rows[] = {
     {v_scroll_bar, "VSC3", -1, "CF_affichage", 14640, 240, 255, 9500, "", false},
     {label, "TRB", -1, "CF_affichage", 120, 9770, 1600, 220, "TRI DROIT", true},
     {label, "CFA_LB1", -1, "CF_affichage", 2000, 9770, 3200, 220, "  SAUVEGARDER LA CONCORDANCE", true},
-    {rich_text, "CF_info", -1, "ONGLET_CONC", 15050, 440, 2900, 4000, "", false},
+    {rich_text, "CF_info", -1, "ONGLET_CONC", 15000, 440, 2900, 4000, "", false},
 };
 
 constexpr Color highlight = rgb(255, 0, 0);

@@ -14,20 +14,22 @@ using enum ControlKind;
 constexpr std::string_view alphabetical_caption = "> TRI ALPHABETIQUE";
 constexpr std::string_view numerical_caption = "> TRI NUMERIQUE";
 
+// The frame ends above the bottom of the window as a desktop shows it: an 11500-twip window keeps
+// about 10650 twips of inside once its title bar and menu bar are drawn.
 constexpr DesignRow cooccurrent_panel[] = {
-    {frame, "CS_F2", -1, "ONGLET_STAT", 120, 7000, 17400, 4000, "ANALYSE MICRO-DISTRIBUTIONNELLE (COOCCURRENTS)", false},
+    {frame, "CS_F2", -1, "ONGLET_STAT", 120, 7000, 17400, 3550, "ANALYSE MICRO-DISTRIBUTIONNELLE (COOCCURRENTS)", false},
     {label, "Label7", 0, "CS_F2", 120, 240, 4200, 240, "Formes cooccurrentes les plus fréquentes"_w, true},
     {label, "Label6", 0, "CS_F2", 120, 480, 4200, 240, "Ec.red.  Coocc.     Forme", true},
-    {rich_text, "RTB1", 0, "CS_F2", 120, 720, 4200, 3160, "", true},
+    {rich_text, "RTB1", 0, "CS_F2", 120, 720, 4200, 2760, "", true},
     {label, "Label7", 1, "CS_F2", 4440, 240, 2600, 240, "Toutes les formes cooccurrentes", true},
     {label, "Label7", 3, "CS_F2", 6240, 480, 2400, 240, alphabetical_caption, true},
-    {rich_text, "RTB1", 1, "CS_F2", 4440, 720, 4200, 3160, "", true},
+    {rich_text, "RTB1", 1, "CS_F2", 4440, 720, 4200, 2760, "", true},
     {label, "Label7", 2, "CS_F2", 8760, 240, 4200, 240, "Lemmes cooccurrents les plus fréquents"_w, true},
     {label, "Label6", 1, "CS_F2", 8760, 480, 4200, 240, "Ec.red.  Coocc.     Lemme", true},
-    {rich_text, "RTB1", 2, "CS_F2", 8760, 720, 4200, 3160, "", true},
+    {rich_text, "RTB1", 2, "CS_F2", 8760, 720, 4200, 2760, "", true},
     {label, "Label7", 4, "CS_F2", 13080, 240, 2600, 240, "Tous les lemmes cooccurrents", true},
     {label, "Label7", 5, "CS_F2", 14880, 480, 2400, 240, alphabetical_caption, true},
-    {rich_text, "RTB1", 3, "CS_F2", 13080, 720, 4200, 3160, "", true},
+    {rich_text, "RTB1", 3, "CS_F2", 13080, 720, 4200, 2760, "", true},
 };
 
 constexpr Color orange = rgb(255, 128, 0);

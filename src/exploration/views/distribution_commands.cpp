@@ -22,11 +22,13 @@ constexpr DesignRow distribution_panel[] = {
     {label, "Label11", 0, "CS_F1", 240, 240, 4000, 240, "DANS LES SOUS-CORPUS", true},
     {label, "Label11", 2, "CS_F1", 4400, 240, 1400, 240, "ENREGISTRER", true},
     {picture_box, "Picture1", -1, "CS_F1", 120, 480, 7800, 2960, "", true},
-    {label, "Label3", -1, "CS_F1", 240, 520, 7000, 255, "", false},
+    // The figures of the bar under the pointer are drawn over the chart: a label of the frame would
+    // lie under the picture box.
+    {label, "Label3", -1, "Picture1", 120, 40, 7000, 255, "", false},
     {label, "Label11", 1, "CS_F1", 240, 3500, 4000, 240, "DANS LES PARTITIONS PAR VARIABLE", true},
     {label, "Label11", 3, "CS_F1", 4400, 3500, 1400, 240, "ENREGISTRER", true},
     {picture_box, "Picture2", -1, "CS_F1", 120, 3740, 7800, 2960, "", false},
-    {label, "Label8", -1, "CS_F1", 240, 3780, 7000, 255, "", false},
+    {label, "Label8", -1, "Picture2", 120, 40, 7000, 255, "", false},
 };
 
 }  // namespace

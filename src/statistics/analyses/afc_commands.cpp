@@ -169,9 +169,13 @@ void AfcCommands::open_projection_panel(const char* mode, double axes_height) {
     window.control("AO3").hide();
     form_.mode_projection = mode;
     ControlRef panel = window.control("AOP");
-    panel.move(500, 500);
+    panel.move(projection_panel_left, projection_panel_top);
     panel.show();
     window.control("PARAM_AXES").set_height(axes_height);
+    // The third row lies just below a frame sized for two: hidden, its field shows no edge there.
+    const bool three_axes = std::string_view(mode) == "3D";
+    window.control("PARAG_L1", 2).set_visible(three_axes);
+    window.control("PARAG_AX", 2).set_visible(three_axes);
 }
 
 void AfcCommands::smn_p2_Click() { open_projection_panel("2D", 1450); }

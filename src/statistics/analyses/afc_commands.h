@@ -11,6 +11,11 @@
 
 namespace vd {
 
+// Where the projection panel opens: right of the analysis graph (0 to 6495 twips), which stays up
+// after the finalisation and tells the factors to choose from, and below the result box.
+inline constexpr double projection_panel_left = 7000;
+inline constexpr double projection_panel_top = 1700;
+
 class AfcCommands {
 public:
     // Builds the controls of the finalisation and projection panels and binds the menu entries.

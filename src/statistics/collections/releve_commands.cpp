@@ -47,7 +47,11 @@ ReleveCommands::ReleveCommands(Form3Members& form) : form_(form) {
 }
 
 void ReleveCommands::show_panel(double height, std::string_view mode) {
-    ControlRef panel = form_.window.control("BO1_O1");
+    Window& window = form_.window;
+    const bool macro = mode == "mac";
+    window.control("CO1_O1_O1").set_height(macro ? hauteur_niveaux_macro : hauteur_niveaux);
+    window.control("DO1_O1_O1_X1", 3).set_visible(!macro);
+    ControlRef panel = window.control("BO1_O1");
     panel.set_height(height);
     panel.show();
     mode_releve_ = mode;

@@ -17,8 +17,19 @@ void build_releve_panel(Window& window);
 // Heights of BO1_O1 that uncover the options of each relevé.
 inline constexpr double hauteur_lexique = 1700;
 inline constexpr double hauteur_grand_lexique = 2800;
-inline constexpr double hauteur_macro = 1300;
+// The macro-distribution shows the first three levels only: its level frame is shortened to them,
+// with its bottom border, and the fourth level is hidden (a frame cut at 1300 twips lost both its
+// border and the lower edge of "lemmes").
+inline constexpr double hauteur_macro = 1500;
+inline constexpr double hauteur_niveaux = 1335;
+inline constexpr double hauteur_niveaux_macro = 1080;
 inline constexpr double hauteur_complete = 4800;
+
+// Where the result box BO1_P4 stands: right of every panel that the collections show (the relevé
+// and item-selection panels from 400 to 3400 twips, the analysis panel from 0 to 6495), so that
+// none is drawn over the lines a command leaves there.
+inline constexpr double result_box_left = 7000;
+inline constexpr double result_box_top = 400;
 
 // The width of the progress box and of a full bar, in twips.
 inline constexpr std::int32_t largeur_progression = 6732;

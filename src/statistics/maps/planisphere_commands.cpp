@@ -36,10 +36,12 @@ constexpr DesignRow planisphere_panel_rows[] = {
     {command_button, "Command1", -1, "O3_F_VISUCADRE", 5400, 0, 1335, 255, "ECLAIRAGE", true},
     {line, "O3_Line1", 0, "O3_F_VISUECRAN", 0, 0, 0, 0, "", true},
     {picture_box, "O3_PX_INERTIES", -1, "O3_F_VISUECRAN", 0, 0, 2000, 1500, "", false},
-    {frame, "O3_FX", 0, "O3_F_VISUECRAN", 0, 8300, 2800, 2200, "COLONNES", true},
-    {frame, "O3_FX", 1, "O3_F_VISUECRAN", 15800, 8300, 2800, 2200, "LIGNES", true},
-    {rich_text, "O3_RTBX", 0, "O3_F_VISUECRAN", 50, 250, 2700, 1900, "", true},
-    {rich_text, "O3_RTBX", 1, "O3_F_VISUECRAN", 50, 250, 2700, 1900, "", true},
+    // The two lists end above the bottom of the window as a desktop shows it (its title bar takes
+    // its share of the 11500 twips), and the row list inside the right edge of the map surface.
+    {frame, "O3_FX", 0, "O3_F_VISUECRAN", 0, 8300, 2800, 2050, "COLONNES", true},
+    {frame, "O3_FX", 1, "O3_F_VISUECRAN", 15700, 8300, 2800, 2050, "LIGNES", true},
+    {rich_text, "O3_RTBX", 0, "O3_F_VISUECRAN", 50, 250, 2700, 1750, "", true},
+    {rich_text, "O3_RTBX", 1, "O3_F_VISUECRAN", 50, 250, 2700, 1750, "", true},
     {text_box, "O3F_TB", -1, "O3_F_VISUECRAN", 0, 0, 1455, 250, "", false},
     // The dashboard.
     {command_button, "O3_RFC", 0, "O3_TABORD", 60, 0, 2100, 255, "RAFRAICHIR GRAPHE", true},

@@ -14,11 +14,17 @@ namespace vd {
 namespace {
 
 constexpr std::string_view quit_question = "Voulez-vous vraiment quitter (0/N) ?";
+
+// The question writes its yes as the digit zero: the letter O and the digit 0 both answer yes.
+bool quit_confirmed(const std::optional<std::string>& answer) { return answer && (*answer == "O" || *answer == "0"); }
 constexpr std::string_view editor_general = "NOUVELLE ENTREE DICTIONNAIRE GENERAL";
 constexpr std::string_view editor_particular = "NOUVELLE ENTREE DICTIONNAIRE PARTICULIER";
 constexpr std::string_view manual_option = "0  >  FLEXION MANUELLE";
 constexpr std::size_t adjective_labels = 26;
 constexpr std::size_t verb_labels = 73;
+constexpr double verb_option_width = 2000;
+// What the inside of the window leaves below the pane's top (7500 twips).
+constexpr double concordance_pane_height = 3000;
 
 std::string upper_ascii(std::string_view text) {
     std::string out(text);
@@ -80,7 +86,9 @@ void IdentificationCommands::smn_iic_Click() {
     const FileSystem& files = form_.services.files;
     control("ONGLET_3").move(0, 0, 25000, 15000);
     control("Frame1").hide();
-    control("C_RTB1").move(100, 7500, 17000, 7000);
+    // The concordance pane ends inside the window (7000 twips from 7500 would end 4000 twips below
+    // it, its scroll bar with it).
+    control("C_RTB1").move(100, 7500, 17000, concordance_pane_height);
 
     const auto answer = dialogs.input("Avec (NP) ou sans (FC) une majuscule initiale ?", "", "FC");
     if (!answer) return;
@@ -140,10 +148,11 @@ void IdentificationCommands::make_inflection_options(const std::vector<std::stri
         option.set_caption(i <= static_cast<int>(verb_labels)
                                ? option_caption(static_cast<std::size_t>(i + 1), verbs[static_cast<std::size_t>(i - 1)])
                                : std::string(manual_option));
-        if (i <= 19) option.move(100, 600 + 225 * i);
-        else if (i <= 39) option.move(2400, 600 + 225 * (i - 20));
-        else if (i <= 59) option.move(4700, 600 + 225 * (i - 40));
-        else option.move(7000, 600 + 225 * (i - 60));
+        // Four columns of 2100 twips: the fourth ends inside the 8600-twip frame.
+        if (i <= 19) option.move(100, 600 + 225 * i, verb_option_width, option.height());
+        else if (i <= 39) option.move(2200, 600 + 225 * (i - 20), verb_option_width, option.height());
+        else if (i <= 59) option.move(4300, 600 + 225 * (i - 40), verb_option_width, option.height());
+        else option.move(6400, 600 + 225 * (i - 60), verb_option_width, option.height());
         option.show();
     }
     options_made_ = true;
@@ -199,16 +208,14 @@ EndVote IdentificationCommands::end_question() {
         ending_ = false;
         return EndVote::proceed;
     }
-    const auto answer = form_.services.dialogs.input(quit_question, "", "O");
-    if (!answer || *answer != "O") return EndVote::cancel;
+    if (!quit_confirmed(form_.services.dialogs.input(quit_question, "", "O"))) return EndVote::cancel;
     save(session_->end_count());
     return EndVote::proceed;
 }
 
 void IdentificationCommands::C_LAB3_Click() {
     if (!session_) return;
-    const auto answer = form_.services.dialogs.input(quit_question, "", "O");
-    if (!answer || *answer != "O") return;
+    if (!quit_confirmed(form_.services.dialogs.input(quit_question, "", "O"))) return;
     save(session_->end_count());
     end_application();
 }

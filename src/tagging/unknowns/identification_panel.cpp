@@ -77,7 +77,7 @@ constexpr DesignRow panel_rows[] = {
     {frame, "C_FR4", -1, "C_FR2", 3240, 240, 8000, 5000, "Codes Flexionnels pour les adjectifs", false},
     {option_button, "Option5", 0, "C_FR4", 100, 600, 2200, 225, "1  > grand", true},
     {frame, "C_FR5", -1, "C_FR2", 3240, 240, 8000, 5000, "Codes flexionnels pour les verbes", false},
-    {option_button, "Option6", 0, "C_FR5", 100, 600, 2200, 225, "1  > aimer", true},
+    {option_button, "Option6", 0, "C_FR5", 100, 600, 2000, 225, "1  > aimer", true},
     {check_box, "Check1", -1, "C_FR5", 4700, 5200, 2500, 255, "infinitif+participe", true},
 
     {frame, "C_FR2B", -1, "ONGLET_3", 3300, 600, 6000, 1200, "LANGUE", false},

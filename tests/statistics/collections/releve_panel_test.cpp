@@ -77,11 +77,15 @@ TEST_F(RelevePanel, EachMenuEntryShowsThePanelAtTheHeightOfItsOptions) {
     struct Row {
         std::string_view entry, mode;
         double height;
+        double levels_height;  // of the level frame, whose bottom stays inside the panel
+        bool proper_nouns;     // the fourth level is offered
     };
-    constexpr Row rows[] = {{"smn_lx", "lex", 1700},
-                            {"smn_tgl", "tg_lex", 2800},
-                            {"smn_mac", "mac", 1300},
-                            {"smn_mic", "mic", 4800}};
+    // The macro-distribution comes between the others, so that the level frame is seen shortened
+    // for it and whole again after it.
+    constexpr Row rows[] = {{"smn_lx", "lex", 1700, 1335, true},
+                            {"smn_mac", "mac", 1500, 1080, false},
+                            {"smn_tgl", "tg_lex", 2800, 1335, true},
+                            {"smn_mic", "mic", 4800, 1335, true}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.entry);
         panel().hide();
@@ -89,6 +93,10 @@ TEST_F(RelevePanel, EachMenuEntryShowsThePanelAtTheHeightOfItsOptions) {
         EXPECT_TRUE(panel().visible());
         EXPECT_EQ(panel().height(), r.height);
         EXPECT_EQ(releves().mode_releve(), r.mode);
+        const ControlRef levels = window().control("CO1_O1_O1");
+        EXPECT_EQ(levels.height(), r.levels_height);
+        EXPECT_LE(levels.top() + levels.height(), r.height);
+        EXPECT_EQ(window().control("DO1_O1_O1_X1", 3).visible(), r.proper_nouns);
     }
     // "Lexiques_multiples" is not offered; its handler behaves as the others.
     EXPECT_FALSE(window().menu_choosable(*window().find_menu("smn_lexm")));

@@ -79,6 +79,29 @@ TEST_F(IdentificationTest, ClosingTheWindowAsksTheSessionQuestion) {
     EXPECT_EQ(disk("d/corpus/MANQUANTS_TRX.txt"), "3\taujourd'hui\r\n3\tparis\r\n");
 }
 
+// The question shows its yes as the digit zero: "O" and "0" both save and end, nothing else does.
+TEST_F(IdentificationTest, TheEndLabelTakesTheLetterOAndTheDigitZero) {
+    struct Row {
+        const char* answer;  // nullptr: the box is cancelled
+        bool ends;
+    };
+    for (const Row row : {Row{"o", false}, Row{"00", false}, Row{" O", false}, Row{"", false}, Row{nullptr, false},
+                          Row{"0", true}, Row{"O", true}}) {
+        SCOPED_TRACE(row.answer ? row.answer : "(cancelled)");
+        fs::remove_all(root_ / manquants);
+        fs::copy(fs::path(VIRDALON_FIXTURES) / "corpus_unknowns" / "session" / "MANQUANTS", root_ / manquants,
+                 fs::copy_options::recursive);
+        start();
+        ASSERT_EQ(open(), Outcome::completed);
+        ASSERT_EQ(click("CFR1_LOP", 4), Outcome::completed);
+        if (row.answer) dialogs_.answer(row.answer);
+        else dialogs_.answer_cancel();
+        EXPECT_EQ(click("C_LAB3"), row.ends ? Outcome::application_ended : Outcome::completed);
+        EXPECT_EQ(dialogs_.prompts().back(), "Voulez-vous vraiment quitter (0/N) ?");
+        EXPECT_EQ(disk(manquants + "/ETAT_FC.txt"), row.ends ? "1" : "0");
+    }
+}
+
 TEST_F(IdentificationTest, ALineTakenAfterAnEnterValidationRecordsNothing) {
     start();
     ASSERT_EQ(open(), Outcome::completed);
