@@ -113,8 +113,8 @@ void Form1::smn_cl_Click() { ask_to_quit(services.dialogs); }
 // window's commands are.
 void Form1::mn_hl_Click() {
     std::string text("Merci de vous reporter à la documentation jointe.\r\nFichier README.md, section « Aide » : "_w);
-    text += "les commandes de chaque fenêtre, le chemin d'un corpus, où s'écrivent les résultats, "
-            "comment taper une requête, les codes des catégories."_w;
+    text += "les commandes de chaque fenêtre, le chemin d'un corpus, où s'écrivent les résultats, "_w;
+    text += "comment taper une requête, les codes des catégories."_w;
     services.dialogs.message(text);
 }
 
