@@ -19,11 +19,6 @@ namespace vd {
 
 namespace {
 
-// What a relevé that wrote nothing says.
-std::string_view outcome_message(ReleveOutcome outcome) {
-    return outcome == ReleveOutcome::no_lemmas ? message_sans_lemmes : message_non_indexe;
-}
-
 bool only_digits(std::string_view text) {
     for (char c : text)
         if (c < '0' || c > '9') return false;
@@ -116,6 +111,9 @@ void ReleveCommands::run_lexicon() {
     if (*answer == "O") postclitiques = PostClitics::load(services.files, form_.resource_path());
     postclitiques_lexique_ = postclitiques;
     if (!form_.choose_list()) return;
+    if (niveau_releve_ == NiveauReleve::lemmes &&
+        !stale_lemma_index_accepted(services.files, services.dialogs, form_.dossier_corpus, form_.tab_liste))
+        return;
     const std::string stamp = HORODATAGE_COURT(services.clock);
     const auto heure_debut = services.clock.monotonic();
     PanelProgress progress(form_.window);
@@ -125,7 +123,7 @@ void ReleveCommands::run_lexicon() {
                         postclitiques ? &*postclitiques : nullptr, stamp},
                        progress);
     if (result.outcome != ReleveOutcome::written) {
-        services.dialogs.message(outcome_message(result.outcome));
+        services.dialogs.message(releve_refusal(result));
         return;
     }
     ControlRef box = form_.window.control("BO1_P4");
@@ -147,13 +145,16 @@ void ReleveCommands::run_large_lexicon() {
     Services& services = form_.services;
     const PostClitics postclitiques = PostClitics::load(services.files, form_.resource_path());
     if (!form_.choose_list()) return;
+    if (niveau_releve_ == NiveauReleve::lemmes &&
+        !stale_lemma_index_accepted(services.files, services.dialogs, form_.dossier_corpus, form_.tab_liste))
+        return;
     const std::string stamp = HORODATAGE_COURT(services.clock);
     const auto heure_debut = services.clock.monotonic();
     PanelProgress progress(form_.window);
-    const ReleveOutcome outcome = RELEVE_GRAND_LEXIQUE(
+    const ReleveResult result = RELEVE_GRAND_LEXIQUE(
         services.files, {form_.dossier_corpus, form_.tab_liste, niveau_releve_, postclitiques, stamp}, progress);
-    if (outcome != ReleveOutcome::written) {
-        services.dialogs.message(outcome_message(outcome));
+    if (result.outcome != ReleveOutcome::written) {
+        services.dialogs.message(releve_refusal(result));
         return;
     }
     const std::string texte_duree = DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut);
@@ -166,10 +167,10 @@ void ReleveCommands::run_multiple_lexicons() {
     if (!form_.choose_list()) return;
     PanelProgress progress(form_.window);
     const auto heure_debut = services.clock.monotonic();
-    const ReleveOutcome outcome =
+    const ReleveResult result =
         RELEVE_LEXIQUES_MULTIPLES(services.files, form_.dossier_corpus, form_.tab_liste, niveau_releve_, progress);
-    if (outcome != ReleveOutcome::written) {
-        services.dialogs.message(outcome_message(outcome));
+    if (result.outcome != ReleveOutcome::written) {
+        services.dialogs.message(releve_refusal(result));
         return;
     }
     const std::string texte_duree = DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut);

@@ -157,10 +157,15 @@ void SequenceCommands::smn_sqq_Click() {
     // The grouping needs neither a threshold nor the exclusion lists of "seq_provi", which builds
     // them itself: this step asks for the list alone.
     if (!form_.choose_list()) return;
+    if (releves_.niveau_releve() == NiveauReleve::lemmes &&
+        !stale_lemma_index_accepted(services.files, services.dialogs, form_.dossier_corpus, form_.tab_liste))
+        return;
     const auto heure_debut = services.clock.monotonic();
-    if (!lexiques_de_groupes(services.files, form_.dossier_corpus, form_.nom_fichier, form_.tab_liste,
-                             releves_.niveau_releve(), releves_.postclitiques_lexique())) {
-        services.dialogs.message(message_sans_lemmes);
+    const ReleveResult result = lexiques_de_groupes(services.files, form_.dossier_corpus, form_.nom_fichier,
+                                                    form_.tab_liste, releves_.niveau_releve(),
+                                                    releves_.postclitiques_lexique());
+    if (result.outcome != ReleveOutcome::written) {
+        services.dialogs.message(releve_refusal(result));
         return;
     }
     const std::string texte_duree = show_duration(heure_debut);
