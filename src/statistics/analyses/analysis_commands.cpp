@@ -13,6 +13,7 @@
 #include "statistics/analyses/variety.h"
 #include "statistics/analyses/zipf.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/stamped_names.h"
 #include "toolkit/time_texts.h"
 
 namespace vd {
@@ -113,7 +114,9 @@ void AnalysisCommands::smn_compmat_Click() {
         services.dialogs.message(*result.refusal);
         return;
     }
-    services.files.write_file(comparison_output_path(*first, stamp), result.texte);
+    const std::string before = comparison_output_prefix(*first);
+    services.files.write_file(comparison_output_path(*first, unused_stamp(services.files, stamp, {{before, ".txt"}})),
+                              result.texte);
 }
 
 void AnalysisCommands::smn_spear_Click() {
@@ -175,7 +178,8 @@ void AnalysisCommands::smn_v1000_Click() {
         return;
     }
     const std::string texte = format_whole(*mean);
-    services.files.write_file(form_.dossier_corpus + "/VARIETE_" + texte_horodatage + ".txt", texte);
+    const std::string variete = form_.dossier_corpus + "/VARIETE_";
+    services.files.write_file(variete + unused_stamp(services.files, texte_horodatage, {{variete, ".txt"}}) + ".txt", texte);
     services.dialogs.message(std::string("Variété par 1000 : "_w) + texte);
 }
 

@@ -10,6 +10,7 @@
 #include "statistics/collections/macro_distribution.h"
 #include "statistics/collections/micro_distribution.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/stamped_names.h"
 #include "toolkit/time_texts.h"
 
 namespace vd {
@@ -99,8 +100,8 @@ void ReleveCommands::MACRO_DISTRIBUTION() {
         dialogs.message(*refusal);
         return;
     }
-    // The result folder is made only for results to go in.
-    const std::string dossier = corpus + "/AFC_MACRO/" + stamp;
+    // The result folder is made only for results to go in; a run of the same minute takes its own.
+    const std::string dossier = corpus + "/AFC_MACRO/" + unused_stamp(services.files, stamp, {{corpus + "/AFC_MACRO/", ""}});
     services.files.create_folder(dossier);
     write_macro_distribution(services.files, dossier, input, counts);
     show_end(heure_debut, false);
@@ -148,7 +149,6 @@ void ReleveCommands::MICRO_DISTRIBUTION() {
         typed->empty() ? micro_matrix_name(limite_phrase_ == 1, limite_empan_ == 1, empan_, items_lignes.size(), stamp)
                        : as_file_name(*typed);
     if (nom_matrice == "." || nom_matrice == "..") throw Failure(std::string("nom de matrice refusé"_w), *typed);
-    const std::string dossier = corpus + "/AFC_MICRO/" + nom_matrice;
 
     const auto heure_debut = services.clock.monotonic();
     ControlRef progress_box = form_.window.control("BO1_P1");
@@ -163,7 +163,10 @@ void ReleveCommands::MICRO_DISTRIBUTION() {
         dialogs.message(*refusal);
         return;
     }
-    // The result folder is made only for results to go in.
+    // The result folder is made only for results to go in. A name already taken, by a run of the same
+    // minute or by a typed name given before, gets "_2", "_3" ...: the earlier results stay.
+    const std::string micro = corpus + "/AFC_MICRO/";
+    const std::string dossier = micro + unused_stamp(services.files, nom_matrice, {{micro, ""}});
     services.files.create_folder(dossier);
     write_micro_distribution(services.files, dossier, input, counts);
     show_end(heure_debut, true);

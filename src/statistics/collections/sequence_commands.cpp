@@ -12,6 +12,7 @@
 #include "statistics/collections/sequence_lists.h"
 #include "statistics/collections/word_sequences.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/stamped_names.h"
 #include "toolkit/time_texts.h"
 
 namespace vd {
@@ -98,7 +99,8 @@ void SequenceCommands::smn_sgr_Click() {
             trace += time_of_day(services.clock);
             files.write_file(dossier_resultats + "/SEG_REP_CONTROLE.txt", trace);
         });
-    files.write_file(dossier_resultats + "/SEG_REP_" + texte_horodatage + ".txt", result);
+    const std::string seg_rep = dossier_resultats + "/SEG_REP_";
+    files.write_file(seg_rep + unused_stamp(files, texte_horodatage, {{seg_rep, ".txt"}}) + ".txt", result);
 
     const std::string texte_duree = DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut);
     ControlRef box = form_.window.control("BO1_P4");
@@ -121,7 +123,10 @@ void SequenceCommands::smn_qtoc_Click() {
     files.create_folder(dossier);
     const std::string name = key_file_name(*key);
     std::string path = dossier + "/" + name + ".txt";
-    if (files.file_exists(path)) path = dossier + "/" + name + "_" + HORODATAGE_COURT(services.clock) + ".txt";
+    if (files.file_exists(path)) {
+        const std::string stamped = dossier + "/" + name + "_";
+        path = stamped + unused_stamp(files, HORODATAGE_COURT(services.clock), {{stamped, ".txt"}}) + ".txt";
+    }
     const auto counts = occurrences_par_annee(files, form_.dossier_corpus, form_.tab_liste, *key, *casse == "NON");
     files.write_file(path, occurrences_text(counts));
     const std::string texte_duree = show_duration(heure_debut);
