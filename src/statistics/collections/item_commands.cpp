@@ -267,8 +267,13 @@ void ItemCommands::smn_trin_Click() {
     const auto lexicon = services.dialogs.open_file("Lexique ?", text_filter);
     if (!lexicon) return;
     const std::string texte_sortie = services.files.read_file(*lexicon);
-    services.files.write_file(form_.dossier_corpus + "/LEXIQUES/NOMS_PROPRES.txt",
-                              trier_noms_propres(texte_sortie, *lexicon));
+    const std::string noms_propres = trier_noms_propres(texte_sortie, *lexicon);
+    // An empty list is no result: the list of an earlier run stays, and the user learns why.
+    if (noms_propres.empty()) {
+        services.dialogs.message(message_sans_noms_propres);
+        return;
+    }
+    services.files.write_file(form_.dossier_corpus + "/LEXIQUES/NOMS_PROPRES.txt", noms_propres);
     services.dialogs.message("Terminé "_w);
 }
 

@@ -49,7 +49,12 @@ std::optional<std::int32_t> SequenceCommands::ask_threshold(std::int32_t lowest,
 
 std::optional<std::string> SequenceCommands::ask_key() {
     auto key = form_.services.dialogs.input("Entrez la clé de sélection"_w);
-    if (!key || key->empty()) return std::nullopt;
+    if (!key) return std::nullopt;
+    // An empty key would be found nowhere, or between every two characters: nothing to count.
+    if (key->empty()) {
+        form_.services.dialogs.message(message_cle_vide);
+        return std::nullopt;
+    }
     return key;
 }
 
