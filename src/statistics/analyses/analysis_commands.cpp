@@ -13,6 +13,7 @@
 #include "statistics/analyses/variety.h"
 #include "statistics/analyses/zipf.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/shown_path.h"
 #include "toolkit/stamped_names.h"
 #include "toolkit/time_texts.h"
 
@@ -80,8 +81,9 @@ void AnalysisCommands::smn_sepc_Click() {
     }
 
     const std::string texte = SPECIFICITES(reference, n_ref, specific, *specific_path, n);
-    services.files.write_file(std::string(folder_of(*specific_path)) + "/SPECIFICITES.txt", texte);
-    dialogs.message(std::string("Terminé en "_w) + show_duration(heure_debut));
+    const std::string path = std::string(folder_of(*specific_path)) + "/SPECIFICITES.txt";
+    services.files.write_file(path, texte);
+    dialogs.message(std::string("Terminé en "_w) + show_duration(heure_debut) + "\r\n" + written_file(services.files, path));
 }
 
 void AnalysisCommands::Smn_x2_Click() {

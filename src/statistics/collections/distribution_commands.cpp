@@ -10,6 +10,7 @@
 #include "statistics/collections/macro_distribution.h"
 #include "statistics/collections/micro_distribution.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/shown_path.h"
 #include "toolkit/stamped_names.h"
 #include "toolkit/time_texts.h"
 
@@ -47,7 +48,8 @@ std::vector<std::string> ReleveCommands::read_items(const std::string& path) {
     return items;
 }
 
-void ReleveCommands::show_end(std::chrono::steady_clock::time_point heure_debut, bool releve_termine) {
+void ReleveCommands::show_end(std::chrono::steady_clock::time_point heure_debut, bool releve_termine,
+                              std::string_view dossier) {
     Services& services = form_.services;
     const std::string texte_duree = DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut);
     ControlRef box = form_.window.control("BO1_P4");
@@ -56,7 +58,8 @@ void ReleveCommands::show_end(std::chrono::steady_clock::time_point heure_debut,
         box.print("Relevé terminé en"_w);
     }
     box.print(texte_duree);
-    services.dialogs.message(std::string("Terminé en "_w) + texte_duree);
+    services.dialogs.message(std::string("Terminé en "_w) + texte_duree + "\r\n" +
+                             written_in_folder(services.files, dossier));
 }
 
 void ReleveCommands::MACRO_DISTRIBUTION() {
@@ -104,7 +107,7 @@ void ReleveCommands::MACRO_DISTRIBUTION() {
     const std::string dossier = corpus + "/AFC_MACRO/" + unused_stamp(services.files, stamp, {{corpus + "/AFC_MACRO/", ""}});
     services.files.create_folder(dossier);
     write_macro_distribution(services.files, dossier, input, counts);
-    show_end(heure_debut, false);
+    show_end(heure_debut, false, dossier);
 }
 
 void ReleveCommands::MICRO_DISTRIBUTION() {
@@ -169,7 +172,7 @@ void ReleveCommands::MICRO_DISTRIBUTION() {
     const std::string dossier = micro + unused_stamp(services.files, nom_matrice, {{micro, ""}});
     services.files.create_folder(dossier);
     write_micro_distribution(services.files, dossier, input, counts);
-    show_end(heure_debut, true);
+    show_end(heure_debut, true, dossier);
 }
 
 }  // namespace vd

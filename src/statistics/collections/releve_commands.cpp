@@ -13,6 +13,7 @@
 #include "statistics/collections/releve_panel.h"
 #include "statistics/collections/releve_progress.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/shown_path.h"
 #include "toolkit/time_texts.h"
 
 namespace vd {
@@ -138,7 +139,10 @@ void ReleveCommands::run_lexicon() {
     }
     const std::string texte_duree = DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut);
     box.print(texte_duree);
-    services.dialogs.message(std::string("Lexique établi en"_w) + "\r\n" + texte_duree);
+    std::vector<std::string> names;
+    for (const std::string& path : result.fichiers) names.emplace_back(name_of(path));
+    services.dialogs.message(std::string("Lexique établi en"_w) + "\r\n" + texte_duree + "\r\n" +
+                             written_in_folder(services.files, result.dossier, names));
 }
 
 void ReleveCommands::run_large_lexicon() {
@@ -159,7 +163,8 @@ void ReleveCommands::run_large_lexicon() {
     }
     const std::string texte_duree = DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut);
     form_.window.control("BO1_P4").print(texte_duree);
-    services.dialogs.message(std::string("Lexique établi en"_w) + "\r\n" + texte_duree);
+    services.dialogs.message(std::string("Lexique établi en"_w) + "\r\n" + texte_duree + "\r\n" +
+                             written_in_folder(services.files, result.dossier));
 }
 
 void ReleveCommands::run_multiple_lexicons() {
@@ -178,7 +183,8 @@ void ReleveCommands::run_multiple_lexicons() {
     box.print(texte_duree);
     box.show();
     box.clear();
-    services.dialogs.message(std::string("Lexique établi en"_w) + "\r\n" + texte_duree);
+    services.dialogs.message(std::string("Lexique établi en"_w) + "\r\n" + texte_duree + "\r\n" +
+                             written_in_folder(services.files, result.dossier));
 }
 
 void ReleveCommands::smn_tpd_Click() {
