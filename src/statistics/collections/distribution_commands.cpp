@@ -104,7 +104,8 @@ void ReleveCommands::MACRO_DISTRIBUTION() {
         return;
     }
     // The result folder is made only for results to go in; a run of the same minute takes its own.
-    const std::string dossier = corpus + "/AFC_MACRO/" + unused_stamp(services.files, stamp, {{corpus + "/AFC_MACRO/", ""}});
+    const std::string macro = corpus + "/AFC_MACRO/";
+    const std::string dossier = macro + unused_stamp(services.files, stamp, {{macro, ""}});
     services.files.create_folder(dossier);
     write_macro_distribution(services.files, dossier, input, counts);
     show_end(heure_debut, false, dossier);
