@@ -482,6 +482,11 @@ void ScriptRunner::State::setting(const ScriptLine& line) { headless.settings.se
 
 ScriptRunner::ScriptRunner(std::ostream& out, std::filesystem::path script_folder)
     : state_(std::make_unique<State>(out, std::move(script_folder))) {
+    // The messages that name a result show it under the script's folder, as "~/d/...", whatever machine
+    // or folder the script runs in.
+    std::error_code error;
+    const std::filesystem::path home = std::filesystem::absolute(state_->folder, error);
+    state_->drives.set_home((error ? state_->folder : home).lexically_normal());
     state_->dialogs.set_sink([this](const DialogRecord& r) {
         switch (r.kind) {
             case DialogRecord::Kind::message:

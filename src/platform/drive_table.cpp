@@ -48,6 +48,7 @@ void DriveTable::apply_settings(std::string_view text) {
 DriveTable DriveTable::from_settings(const fs::path& home, const fs::path& config_folder) {
     DriveTable table;
     table.map('c', home);
+    table.set_home(home);
     const fs::path settings = config_folder / "virdalon" / "drives.txt";
     const int fd = ::open(settings.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {

@@ -40,8 +40,14 @@ public:
     // a folder that is not absolute) are skipped.
     void apply_settings(std::string_view text);
 
+    // The folder that messages show as "~" (the user's home folder, whatever letter maps to it);
+    // none unless set, as in a table that tests build.
+    void set_home(std::filesystem::path folder) { home_ = std::move(folder); }
+    const std::optional<std::filesystem::path>& home() const { return home_; }
+
 private:
     std::map<char, std::filesystem::path> folders_;
+    std::optional<std::filesystem::path> home_;
 };
 
 // A date as files carry it (local time).

@@ -1,18 +1,13 @@
 #include "toolkit/backup_folder.h"
 
 #include "platform/files.h"
+#include "toolkit/stamped_names.h"
 #include "toolkit/time_texts.h"
 
 namespace vd {
 
 std::string unused_folder(const FileSystem& files, std::string_view path) {
-    std::string chosen(path);
-    for (int n = 2; files.folder_exists(chosen); ++n) {
-        chosen = path;
-        chosen += '_';
-        chosen += std::to_string(n);
-    }
-    return chosen;
+    return unused_stamp(files, path, {{"", ""}});
 }
 
 std::string prepare_backup_folder(const FileSystem& files, std::string_view folder,

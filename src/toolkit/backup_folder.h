@@ -12,8 +12,8 @@ class FileStaging;
 class FileSystem;
 class StagedFile;
 
-// `path`, or while a folder of that name exists `path` & "_2", "_3" ...: a backup folder that no earlier
-// backup (a run of the same second included) holds. Makes nothing.
+// `path`, or while a file or folder of that name exists `path` & "_2", "_3" ...: a backup folder that no
+// earlier backup (a run of the same second included) holds. Makes nothing.
 std::string unused_folder(const FileSystem& files, std::string_view path);
 
 // The folder the texts of `tab_liste` are backed up into before a rewrite, made when missing:

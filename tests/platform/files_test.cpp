@@ -327,6 +327,9 @@ TEST(DriveTableSettings, HomeIsDriveCAndTheSettingsFileMapsOthers) {
     EXPECT_EQ(table.folder('f'), std::nullopt);
     EXPECT_EQ(table.folder('g'), std::nullopt);
     EXPECT_EQ(table.folder('c'), fs::path("/autre"));
+    // The home folder stays what messages show as "~", whatever letter the settings give c.
+    EXPECT_EQ(table.home(), base / "home");
+    EXPECT_EQ(DriveTable().home(), std::nullopt);
 }
 
 }  // namespace

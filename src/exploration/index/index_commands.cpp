@@ -7,7 +7,7 @@
 #include "exploration/index/index_builder.h"
 #include "exploration/index/index_dictionaries.h"
 #include "exploration/index/metadata_header.h"
-#include "exploration/index/per_text_freshness.h"
+#include "toolkit/per_text_freshness.h"
 #include "exploration/index/query_engine.h"
 #include "platform/controls/design_table.h"
 #include "platform/failure.h"
@@ -97,9 +97,11 @@ void IndexCommands::smn_idx_Click() {
     }
     // The tagging passes rewrite the tagged texts, not their per-text index files: built from index
     // files older than their texts, the index would hold the texts' tokens without their tagging.
-    const std::vector<std::string> stale = texts_indexed_before_tagging(services.files, form_.dossier_liste, form_.tab_liste);
+    const std::vector<std::string> stale = texts_indexed_before_tagging(services.files, form_.dossier_liste, form_.tab_liste,
+                                                                        {texte_etiq_folder, lexindex_folder});
     if (!stale.empty()) {
-        const auto answer = services.dialogs.input(stale_index_question(stale), "FICHIERS D'INDEX ANCIENS !", "N");
+        const auto answer = services.dialogs.input(
+            stale_index_question(stale, "l'index ne correspondrait pas à l'étiquetage"_w), "FICHIERS D'INDEX ANCIENS !", "N");
         if (!answer || *answer != "O") return;
     }
 

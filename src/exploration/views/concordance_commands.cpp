@@ -8,6 +8,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/shown_path.h"
 #include "toolkit/time_texts.h"
 
 namespace vd {
@@ -183,7 +184,7 @@ void ConcordanceCommands::CFA_LB1_Click() {
     form_.services.files.write_file(
         path, concordance_file_text(built_->tab_contexte_gauche, built_->tab_contexte_droit, current_order()));
     // Nothing in the window shows the file: the message says where it went.
-    form_.services.dialogs.message(std::string("Concordance sauvegardée dans "_w) + path);
+    form_.services.dialogs.message(std::string("Concordance sauvegardée dans "_w) + shown_path(form_.services.files, path));
 }
 
 }  // namespace vd

@@ -7,6 +7,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/shown_path.h"
 #include "toolkit/time_texts.h"
 
 namespace vd {
@@ -147,6 +148,9 @@ void DistributionCommands::Label11_Click(int index) {
     const FileSystem& files = form_.services.files;
     files.create_folder(folder);
     files.write_file(folder + "/" + name, table);
+    // Nothing in the window shows the file: the message says where it went.
+    form_.services.dialogs.message(std::string("Table de distribution sauvegardée dans "_w) +
+                                   shown_path(files, folder + "/" + name));
 }
 
 }  // namespace vd

@@ -9,6 +9,7 @@
 #include "statistics/analyses/afc_launch.h"
 #include "statistics/analyses/afc_projections.h"
 #include "toolkit/ordered_pool.h"
+#include "toolkit/shown_path.h"
 #include "toolkit/time_texts.h"
 
 namespace vd {
@@ -257,7 +258,7 @@ void AfcCommands::run_projection_2() {
     form_.services.files.write_file(result.chemin, result.texte);
     form_.nb_colonnes = result.nb_colonnes;
     form_.classes_contribution = std::move(result.classes_contribution);
-    form_.services.dialogs.message(projection_written_message(result.chemin));
+    form_.services.dialogs.message(projection_written_message(shown_path(form_.services.files, result.chemin)));
 }
 
 void AfcCommands::run_projection_3() {
@@ -282,7 +283,7 @@ void AfcCommands::run_projection_3() {
     }
     form_.services.files.write_file(result.chemin, result.texte);
     form_.nb_colonnes = result.nb_colonnes;
-    form_.services.dialogs.message(projection_written_message(result.chemin));
+    form_.services.dialogs.message(projection_written_message(shown_path(form_.services.files, result.chemin)));
 }
 
 }  // namespace vd

@@ -34,7 +34,7 @@ struct ProjectionResult {
 
 inline constexpr std::string_view empty_factor_field_message = "L'un des champs de saisie des facteurs est vide.";
 
-// What the user is told once a projection file is written: where it went.
+// What the user is told once a projection file is written: where it went (`chemin` as shown_path shows it).
 std::string projection_written_message(std::string_view chemin);
 
 // A factor number typed in the panel: a whole number from 1; nothing otherwise.

@@ -13,6 +13,8 @@
 #include "statistics/analyses/variety.h"
 #include "statistics/analyses/zipf.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/shown_path.h"
+#include "toolkit/stamped_names.h"
 #include "toolkit/time_texts.h"
 
 namespace vd {
@@ -79,8 +81,9 @@ void AnalysisCommands::smn_sepc_Click() {
     }
 
     const std::string texte = SPECIFICITES(reference, n_ref, specific, *specific_path, n);
-    services.files.write_file(std::string(folder_of(*specific_path)) + "/SPECIFICITES.txt", texte);
-    dialogs.message(std::string("Terminé en "_w) + show_duration(heure_debut));
+    const std::string path = std::string(folder_of(*specific_path)) + "/SPECIFICITES.txt";
+    services.files.write_file(path, texte);
+    dialogs.message(std::string("Terminé en "_w) + show_duration(heure_debut) + "\r\n" + written_file(services.files, path));
 }
 
 void AnalysisCommands::Smn_x2_Click() {
@@ -113,7 +116,9 @@ void AnalysisCommands::smn_compmat_Click() {
         services.dialogs.message(*result.refusal);
         return;
     }
-    services.files.write_file(comparison_output_path(*first, stamp), result.texte);
+    const std::string before = comparison_output_prefix(*first);
+    services.files.write_file(comparison_output_path(*first, unused_stamp(services.files, stamp, {{before, ".txt"}})),
+                              result.texte);
 }
 
 void AnalysisCommands::smn_spear_Click() {
@@ -175,7 +180,8 @@ void AnalysisCommands::smn_v1000_Click() {
         return;
     }
     const std::string texte = format_whole(*mean);
-    services.files.write_file(form_.dossier_corpus + "/VARIETE_" + texte_horodatage + ".txt", texte);
+    const std::string variete = form_.dossier_corpus + "/VARIETE_";
+    services.files.write_file(variete + unused_stamp(services.files, texte_horodatage, {{variete, ".txt"}}) + ".txt", texte);
     services.dialogs.message(std::string("Variété par 1000 : "_w) + texte);
 }
 

@@ -8,6 +8,7 @@
 #include "statistics/analyses/colour_files.h"
 #include "statistics/analyses/result_names.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/stamped_names.h"
 #include "toolkit/time_texts.h"
 
 namespace vd {
@@ -99,7 +100,9 @@ void AngulationCommands::smn_spc_Click() {
         dialogs.message(*result.refusal);
         return;
     }
-    services.files.write_file(std::string(folder_of(*path)) + "/COLOR_" + texte_horodatage + ".txt", result.texte);
+    const std::string colour = std::string(folder_of(*path)) + "/COLOR_";
+    services.files.write_file(colour + unused_stamp(services.files, texte_horodatage, {{colour, ".txt"}}) + ".txt",
+                              result.texte);
     dialogs.message("Terminé"_w);
 }
 

@@ -11,6 +11,7 @@
 #include "statistics/analyses/distance_kzn.h"
 #include "statistics/analyses/distance_lexicons.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/stamped_names.h"
 #include "toolkit/time_texts.h"
 
 namespace vd {
@@ -217,7 +218,8 @@ bool DistanceCommands::corpus_mode(DistanceKind kind) {
     const std::string_view name = kind == DistanceKind::jaccard ? "/JACCARD_"
                                   : kind == DistanceKind::labbe ? "/LABBE_"
                                                                 : "/distance";
-    services.files.write_file(form_.dossier_corpus + std::string(name) + texte_horodatage + ".txt", texte);
+    const std::string before = form_.dossier_corpus + std::string(name);
+    services.files.write_file(before + unused_stamp(services.files, texte_horodatage, {{before, ".txt"}}) + ".txt", texte);
     return true;
 }
 

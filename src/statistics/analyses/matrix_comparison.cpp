@@ -81,8 +81,12 @@ ComparaisonResult comparer_matrices(std::string_view first_text, std::string_vie
     return result;
 }
 
+std::string comparison_output_prefix(std::string_view first_path) {
+    return std::string(path_before_extension(first_path)) + "_COMP_";
+}
+
 std::string comparison_output_path(std::string_view first_path, std::string_view texte_horodatage) {
-    return std::string(path_before_extension(first_path)) + "_COMP_" + std::string(texte_horodatage) + ".txt";
+    return comparison_output_prefix(first_path) + std::string(texte_horodatage) + ".txt";
 }
 
 }  // namespace vd

@@ -22,5 +22,7 @@ ComparaisonResult comparer_matrices(std::string_view first_text, std::string_vie
 // The output name: `first_path` up to its last "." (the whole path when its name has none), "_COMP_",
 // the stamp and ".txt".
 std::string comparison_output_path(std::string_view first_path, std::string_view texte_horodatage);
+// The same up to the stamp: `first_path` up to its last "." and "_COMP_".
+std::string comparison_output_prefix(std::string_view first_path);
 
 }  // namespace vd

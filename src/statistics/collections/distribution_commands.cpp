@@ -10,6 +10,8 @@
 #include "statistics/collections/macro_distribution.h"
 #include "statistics/collections/micro_distribution.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/shown_path.h"
+#include "toolkit/stamped_names.h"
 #include "toolkit/time_texts.h"
 
 namespace vd {
@@ -46,7 +48,8 @@ std::vector<std::string> ReleveCommands::read_items(const std::string& path) {
     return items;
 }
 
-void ReleveCommands::show_end(std::chrono::steady_clock::time_point heure_debut, bool releve_termine) {
+void ReleveCommands::show_end(std::chrono::steady_clock::time_point heure_debut, bool releve_termine,
+                              std::string_view dossier) {
     Services& services = form_.services;
     const std::string texte_duree = DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut);
     ControlRef box = form_.window.control("BO1_P4");
@@ -55,7 +58,8 @@ void ReleveCommands::show_end(std::chrono::steady_clock::time_point heure_debut,
         box.print("Relevé terminé en"_w);
     }
     box.print(texte_duree);
-    services.dialogs.message(std::string("Terminé en "_w) + texte_duree);
+    services.dialogs.message(std::string("Terminé en "_w) + texte_duree + "\r\n" +
+                             written_in_folder(services.files, dossier));
 }
 
 void ReleveCommands::MACRO_DISTRIBUTION() {
@@ -99,11 +103,12 @@ void ReleveCommands::MACRO_DISTRIBUTION() {
         dialogs.message(*refusal);
         return;
     }
-    // The result folder is made only for results to go in.
-    const std::string dossier = corpus + "/AFC_MACRO/" + stamp;
+    // The result folder is made only for results to go in; a run of the same minute takes its own.
+    const std::string macro = corpus + "/AFC_MACRO/";
+    const std::string dossier = macro + unused_stamp(services.files, stamp, {{macro, ""}});
     services.files.create_folder(dossier);
     write_macro_distribution(services.files, dossier, input, counts);
-    show_end(heure_debut, false);
+    show_end(heure_debut, false, dossier);
 }
 
 void ReleveCommands::MICRO_DISTRIBUTION() {
@@ -148,7 +153,6 @@ void ReleveCommands::MICRO_DISTRIBUTION() {
         typed->empty() ? micro_matrix_name(limite_phrase_ == 1, limite_empan_ == 1, empan_, items_lignes.size(), stamp)
                        : as_file_name(*typed);
     if (nom_matrice == "." || nom_matrice == "..") throw Failure(std::string("nom de matrice refusé"_w), *typed);
-    const std::string dossier = corpus + "/AFC_MICRO/" + nom_matrice;
 
     const auto heure_debut = services.clock.monotonic();
     ControlRef progress_box = form_.window.control("BO1_P1");
@@ -163,10 +167,13 @@ void ReleveCommands::MICRO_DISTRIBUTION() {
         dialogs.message(*refusal);
         return;
     }
-    // The result folder is made only for results to go in.
+    // The result folder is made only for results to go in. A name already taken, by a run of the same
+    // minute or by a typed name given before, gets "_2", "_3" ...: the earlier results stay.
+    const std::string micro = corpus + "/AFC_MICRO/";
+    const std::string dossier = micro + unused_stamp(services.files, nom_matrice, {{micro, ""}});
     services.files.create_folder(dossier);
     write_micro_distribution(services.files, dossier, input, counts);
-    show_end(heure_debut, true);
+    show_end(heure_debut, true, dossier);
 }
 
 }  // namespace vd

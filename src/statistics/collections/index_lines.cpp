@@ -5,6 +5,7 @@
 
 #include "platform/failure.h"
 #include "platform/numbers.h"
+#include "toolkit/per_text_freshness.h"
 #include "toolkit/token_tags.h"
 
 namespace vd {
@@ -16,20 +17,51 @@ std::int32_t index_count(const IndexLine& line, std::string_view file) {
     return static_cast<std::int32_t>(*value);
 }
 
-bool index_carries_lemmas(const FileSystem& files, const std::vector<std::string>& paths) {
-    bool words = false;
+LemmaGaps lemma_gaps(const FileSystem& files, const std::vector<std::string>& tab_liste,
+                     const std::vector<std::vector<std::string>>& paths) {
+    LemmaGaps gaps;
     std::string contents;
-    for (const std::string& path : paths) {
-        files.read_file_into(path, contents);
-        bool lemma = false;
-        for_each_index_line(contents, [&](const IndexLine& line) {
-            if (lemma) return;
-            words = true;
-            lemma = !ANALYSER_BALISE_FORME_LEMME(line.tag).lemme_balise.empty();
-        });
-        if (lemma) return true;
+    for (std::size_t i = 0; i < tab_liste.size(); ++i) {
+        bool words = false, lemma = false;
+        for (const std::string& path : paths[i]) {
+            files.read_file_into(path, contents);
+            for_each_index_line(contents, [&](const IndexLine& line) {
+                if (lemma) return;
+                words = true;
+                lemma = !ANALYSER_BALISE_FORME_LEMME(line.tag).lemme_balise.empty();
+            });
+            if (lemma) break;
+        }
+        if (lemma) gaps.some_lemma = true;
+        else if (words) gaps.entries.push_back(tab_liste[i]);
     }
-    return !words;
+    return gaps;
+}
+
+LemmaGaps lemma_gaps(const FileSystem& files, const std::vector<std::string>& tab_liste,
+                     const std::vector<std::string>& paths) {
+    std::vector<std::vector<std::string>> each;
+    each.reserve(paths.size());
+    for (const std::string& path : paths) each.push_back({path});
+    return lemma_gaps(files, tab_liste, each);
+}
+
+std::string releve_refusal(const ReleveResult& result) {
+    if (result.outcome == ReleveOutcome::not_indexed) return std::string(message_non_indexe);
+    if (!result.sans_lemmes.some_lemma) return std::string(message_sans_lemmes);
+    std::string message = index_files_of(result.sans_lemmes.entries, "ne portent aucun lemme", "ne portent aucun lemme");
+    message += " : lancez « Réindexer » puis « Indexer »."_w;
+    return message;
+}
+
+bool stale_lemma_index_accepted(const FileSystem& files, Dialogs& dialogs, std::string_view dossier_corpus,
+                                const std::vector<std::string>& tab_liste) {
+    const std::vector<std::string> stale =
+        texts_indexed_before_tagging(files, dossier_corpus, tab_liste, {lexindex_folder});
+    if (stale.empty()) return true;
+    const auto answer = dialogs.input(stale_index_question(stale, "le relevé des lemmes ne correspondrait pas à l'étiquetage"_w),
+                                      "FICHIERS D'INDEX ANCIENS !", "N");
+    return answer && *answer == "O";
 }
 
 }  // namespace vd

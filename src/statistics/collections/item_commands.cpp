@@ -16,6 +16,7 @@
 #include "statistics/collections/releve_progress.h"
 #include "statistics/collections/table_extraction.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/stamped_names.h"
 #include "toolkit/string_split.h"
 #include "toolkit/time_texts.h"
 
@@ -155,7 +156,8 @@ void ItemCommands::smn_lds_Click() {
     const DescriptorList result = LISTER_DESCRIPTEUR(services.files, dossier_travail, tab_liste, *descripteur);
     const std::string dossier_resultats = dossier + "/LISTES_DESCRIPTEURS";
     services.files.create_folder(dossier_resultats);
-    services.files.write_file(dossier_resultats + "/" + texte_horodatage + ".txt", result.texte);
+    const std::string stamp = unused_stamp(services.files, texte_horodatage, {{dossier_resultats + "/", ".txt"}});
+    services.files.write_file(dossier_resultats + "/" + stamp + ".txt", result.texte);
     ControlRef box = form_.window.control("BO1_P4");
     box.show();
     box.clear();
@@ -265,8 +267,13 @@ void ItemCommands::smn_trin_Click() {
     const auto lexicon = services.dialogs.open_file("Lexique ?", text_filter);
     if (!lexicon) return;
     const std::string texte_sortie = services.files.read_file(*lexicon);
-    services.files.write_file(form_.dossier_corpus + "/LEXIQUES/NOMS_PROPRES.txt",
-                              trier_noms_propres(texte_sortie, *lexicon));
+    const std::string noms_propres = trier_noms_propres(texte_sortie, *lexicon);
+    // An empty list is no result: the list of an earlier run stays, and the user learns why.
+    if (noms_propres.empty()) {
+        services.dialogs.message(message_sans_noms_propres);
+        return;
+    }
+    services.files.write_file(form_.dossier_corpus + "/LEXIQUES/NOMS_PROPRES.txt", noms_propres);
     services.dialogs.message("Terminé "_w);
 }
 

@@ -13,6 +13,7 @@
 #include "statistics/collections/index_lines.h"
 #include "statistics/collections/sorted_lexicon.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/stamped_names.h"
 
 namespace vd {
 
@@ -198,24 +199,34 @@ std::vector<GrandLexiqueFile> grand_lexique_files(const FileSystem& files, const
     return out;
 }
 
-ReleveOutcome RELEVE_GRAND_LEXIQUE(const FileSystem& files, const GrandLexiqueInput& input, ReleveProgress& progress) {
+ReleveResult RELEVE_GRAND_LEXIQUE(const FileSystem& files, const GrandLexiqueInput& input, ReleveProgress& progress) {
     require_list_names(input.tab_liste, input.dossier_corpus);
-    const std::string folder = grand_lexique_folder(input.dossier_corpus, input.texte_horodatage);
-    if (files.folder_exists(folder)) throw Failure(std::string("dossier de relevé déjà présent"_w), folder);
+    // A run of the same minute as an earlier one takes a folder of its own.
+    const std::string folder =
+        unused_stamp(files, grand_lexique_folder(input.dossier_corpus, input.texte_horodatage), {{"", ""}});
+    ReleveResult result;
     const std::string dossier_travail = std::string(input.dossier_corpus) + "/SORVEN_TT/LEXINDEX/";
     if (!files.folder_exists(dossier_travail)) {
         files.create_folder(folder);
-        return ReleveOutcome::not_indexed;
+        result.outcome = ReleveOutcome::not_indexed;
+        return result;
     }
     std::vector<std::string> paths;
     paths.reserve(input.tab_liste.size());
     for (const std::string& entry : input.tab_liste) paths.push_back(dossier_travail + entry + ".txt");
-    if (input.niveau == NiveauReleve::lemmes && !index_carries_lemmas(files, paths)) return ReleveOutcome::no_lemmas;
+    if (input.niveau == NiveauReleve::lemmes) {
+        result.sans_lemmes = lemma_gaps(files, input.tab_liste, paths);
+        if (!result.sans_lemmes.empty()) {
+            result.outcome = ReleveOutcome::no_lemmas;
+            return result;
+        }
+    }
     files.create_folder(folder);
     progress.show();
     for (const GrandLexiqueFile& file : grand_lexique_files(files, paths, input.niveau, input.postclitiques, progress))
         files.write_file(folder + "/" + file.name, file.contents);
-    return ReleveOutcome::written;
+    result.dossier = folder;
+    return result;
 }
 
 }  // namespace vd

@@ -33,11 +33,12 @@ inline constexpr std::size_t batch_bucket_limit = 5000;
 // The run folder "LEXIQUES/TG_LEXIQUE_" + stamp of the corpus folder.
 std::string grand_lexique_folder(std::string_view dossier_corpus, std::string_view texte_horodatage);
 
-// Throws Failure naming the run folder when it exists already (nothing written). When
-// SORVEN_TT/LEXINDEX is missing, creates the run folder (and LEXIQUES) and writes nothing else; at
-// level 2, when the index files' words carry no lemma, writes nothing. Otherwise writes
-// "DEFI_<s>.txt", "SYNTHESE.txt", "MEMO.txt" and "CONTROLE.txt" in the run folder.
-ReleveOutcome RELEVE_GRAND_LEXIQUE(const FileSystem& files, const GrandLexiqueInput& input, ReleveProgress& progress);
+// The run folder is grand_lexique_folder, or, when a folder or file has that name (a run of the same
+// minute), the same with "_2", "_3" ... When SORVEN_TT/LEXINDEX is missing, creates the run folder (and
+// LEXIQUES) and writes nothing else; at level 2, when the words of some entry carry no lemma, writes
+// nothing. Otherwise writes "DEFI_<s>.txt", "SYNTHESE.txt", "MEMO.txt" and "CONTROLE.txt" in the run
+// folder, which the result names.
+ReleveResult RELEVE_GRAND_LEXIQUE(const FileSystem& files, const GrandLexiqueInput& input, ReleveProgress& progress);
 
 // A "TOTAL_" text read back: its item TAB frequency lines in order (a last line without CR LF
 // included), each with its frequency (0 when it is not a whole number).

@@ -4,6 +4,7 @@
 #include "statistics/collections/index_lines.h"
 #include "statistics/collections/sorted_lexicon.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/stamped_names.h"
 
 namespace vd {
 
@@ -51,9 +52,12 @@ ReleveLexiqueResult RELEVE_LEXIQUE(const FileSystem& files, const ReleveLexiqueI
     paths.reserve(input.tab_liste.size());
     for (const std::string& entry : input.tab_liste) paths.push_back(dossier_travail + entry + ".txt");
     const bool lemmes = input.niveau == NiveauReleve::lemmes;
-    if (lemmes && !index_carries_lemmas(files, paths)) {
-        result.outcome = ReleveOutcome::no_lemmas;
-        return result;
+    if (lemmes) {
+        result.sans_lemmes = lemma_gaps(files, input.tab_liste, paths);
+        if (!result.sans_lemmes.empty()) {
+            result.outcome = ReleveOutcome::no_lemmas;
+            return result;
+        }
     }
     progress.show();
     LexiqueSeaux lexicon;
@@ -68,10 +72,20 @@ ReleveLexiqueResult RELEVE_LEXIQUE(const FileSystem& files, const ReleveLexiqueI
 
     SortedLexicon sorted;
     write_sorted_lexicon(lexicon, corpus_lexicon_top, true, sorted);
-    const std::string stamp(input.texte_horodatage);
-    files.write_file(dossier_resultats + "/" + std::string(lexicon_prefix(input.niveau)) + stamp + ".txt", sorted.texte);
+    // The memo and the lexicon of a run share one stamp: a run of the same minute (at any level,
+    // since the memo's name is the same at every level) takes the next free one.
+    const std::string lexique = dossier_resultats + "/" + std::string(lexicon_prefix(input.niveau));
+    const std::string ambigus = dossier_resultats + "/LEMMES_AMB";
+    const std::string memo_name = dossier_resultats + "/MEMO_";
+    std::vector<StampedName> names = {{lexique, ".txt"}, {memo_name, ".txt"}};
+    if (lemmes) names.push_back({ambigus, ".txt"});
+    const std::string stamp = unused_stamp(files, input.texte_horodatage, names);
+    result.dossier = dossier_resultats;
+    result.fichiers.push_back(lexique + stamp + ".txt");
+    files.write_file(result.fichiers.back(), sorted.texte);
     if (lemmes) {
-        files.write_file(dossier_resultats + "/LEMMES_AMB" + stamp + ".txt", sorted.held_back);
+        result.fichiers.push_back(ambigus + stamp + ".txt");
+        files.write_file(result.fichiers.back(), sorted.held_back);
         result.nb_vocables = sorted.counts.nb_vocables;
         result.nb_ambigus = sorted.nb_held_back;
     } else {
@@ -87,7 +101,8 @@ ReleveLexiqueResult RELEVE_LEXIQUE(const FileSystem& files, const ReleveLexiqueI
         append_whole(memo, result.nb_ambigus);
     }
     memo += "\r\n";
-    files.write_file(dossier_resultats + "/MEMO_" + stamp + ".txt", memo);
+    result.fichiers.push_back(memo_name + stamp + ".txt");
+    files.write_file(result.fichiers.back(), memo);
     return result;
 }
 

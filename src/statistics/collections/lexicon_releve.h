@@ -24,17 +24,18 @@ struct ReleveLexiqueInput {
     std::string_view texte_horodatage;           // the short stamp of the file names
 };
 
-struct ReleveLexiqueResult {
-    ReleveOutcome outcome = ReleveOutcome::written;  // nothing is written unless `written`
+struct ReleveLexiqueResult : ReleveResult {
     std::int64_t nb_occurrences = 0;  // N, every occurrence counted
     std::int64_t nb_vocables = 0;     // V: at level 2 the unambiguous lemmas, else every item
     std::int64_t nb_ambigus = 0;      // V2, the ambiguous lemmas (level 2)
+    std::vector<std::string> fichiers;  // the files written, in writing order: lexicon, ambiguous lemmas, memo
 };
 
-// Creates LEXIQUES when absent, then, when SORVEN_TT/LEXINDEX exists (and, at level 2, its words
-// carry lemmas), reads the index file of each entry and writes the lexicon of the level
+// Creates LEXIQUES when absent, then, when SORVEN_TT/LEXINDEX exists (and, at level 2, the words of
+// every entry carry lemmas), reads the index file of each entry and writes the lexicon of the level
 // ("FORMES_MIN_", "FORMES_TYP_", "LEMMES_" or "NP", then the stamp and ".txt"; at level 2 also
-// "LEMMES_AMB" with the ambiguous lemmas) and its memo "MEMO_" + stamp + ".txt". Items holding "|"
+// "LEMMES_AMB" with the ambiguous lemmas) and its memo "MEMO_" + stamp + ".txt"; when one of these
+// names is taken, the stamp takes "_2", "_3" ... (see unused_stamp). Items holding "|"
 // go to no lexicon file: at level 2 they are the ambiguous lemmas; at the other levels they count
 // in N and V all the same. Throws Failure for a missing index file or an unreadable count.
 ReleveLexiqueResult RELEVE_LEXIQUE(const FileSystem& files, const ReleveLexiqueInput& input,
@@ -44,8 +45,5 @@ ReleveLexiqueResult RELEVE_LEXIQUE(const FileSystem& files, const ReleveLexiqueI
 // by the count of every line with a key, V by each new item.
 LexiconCounts CUMULER_LEXIQUE_TEXTE(std::string_view nom_fichier, std::string_view contents, NiveauReleve niveau,
                                     const PostClitics* postclitiques, LexiqueSeaux& lexicon);
-
-// The message that a corpus without per-text index files gets.
-inline constexpr std::string_view message_non_indexe = "Le dossier n'a pas été indexé. Vérifiez et recommencez."_w;
 
 }  // namespace vd

@@ -30,7 +30,7 @@ std::string_view multiple_lexicon_suffix(NiveauReleve niveau) {
     return "";
 }
 
-ReleveOutcome RELEVE_LEXIQUES_MULTIPLES(const FileSystem& files, std::string_view dossier_corpus,
+ReleveResult RELEVE_LEXIQUES_MULTIPLES(const FileSystem& files, std::string_view dossier_corpus,
                                         const std::vector<std::string>& tab_liste, NiveauReleve niveau,
                                         ReleveProgress& progress) {
     require_list_names(tab_liste, dossier_corpus);
@@ -38,17 +38,25 @@ ReleveOutcome RELEVE_LEXIQUES_MULTIPLES(const FileSystem& files, std::string_vie
     const std::string dossier_resultats = corpus + "/LEXIQUES_MULTIPLES";
     const std::string dossier_travail = corpus + "/SORVEN_TT/LEXINDEX/";
     files.create_folder(dossier_resultats);
-    if (!files.folder_exists(dossier_travail)) return ReleveOutcome::not_indexed;
+    ReleveResult result;
+    if (!files.folder_exists(dossier_travail)) {
+        result.outcome = ReleveOutcome::not_indexed;
+        return result;
+    }
     // The partition files of each entry, all named before the first is read.
     std::vector<std::vector<std::string>> partitions(tab_liste.size());
-    std::vector<std::string> all;
     for (std::size_t i = 0; i < tab_liste.size(); ++i) {
         const std::string entry_folder = dossier_travail + tab_liste[i] + "/";
         const long long k = partition_count(files, entry_folder + "NOMBRE_PARTITIONS.txt");
         for (long long p = 1; p <= k; ++p) partitions[i].push_back(entry_folder + format_whole(p) + ".txt");
-        all.insert(all.end(), partitions[i].begin(), partitions[i].end());
     }
-    if (niveau == NiveauReleve::lemmes && !index_carries_lemmas(files, all)) return ReleveOutcome::no_lemmas;
+    if (niveau == NiveauReleve::lemmes) {
+        result.sans_lemmes = lemma_gaps(files, tab_liste, partitions);
+        if (!result.sans_lemmes.empty()) {
+            result.outcome = ReleveOutcome::no_lemmas;
+            return result;
+        }
+    }
     progress.show();
     LexiqueSeaux lexicon;
     SortedLexicon sorted;
@@ -80,7 +88,8 @@ ReleveOutcome RELEVE_LEXIQUES_MULTIPLES(const FileSystem& files, std::string_vie
         files.write_file(dossier_resultats + "/" + tab_liste[i] + std::string(multiple_lexicon_suffix(niveau)),
                          sorted.texte);
     }
-    return ReleveOutcome::written;
+    result.dossier = dossier_resultats;
+    return result;
 }
 
 }  // namespace vd

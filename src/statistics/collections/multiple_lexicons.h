@@ -19,10 +19,10 @@ namespace vd {
 std::string_view multiple_lexicon_suffix(NiveauReleve niveau);
 
 // Creates LEXIQUES_MULTIPLES when absent; nothing more when SORVEN_TT/LEXINDEX is missing, or at
-// level 2 when no word of the partition files carries a lemma. Otherwise writes each entry's
-// lexicon, its items of frequency above 100,000 first. Throws Failure for a missing or unreadable
-// partition count, a missing partition file or a malformed line.
-ReleveOutcome RELEVE_LEXIQUES_MULTIPLES(const FileSystem& files, std::string_view dossier_corpus,
+// level 2 when the words of the partition files of some entry carry no lemma. Otherwise writes each
+// entry's lexicon, its items of frequency above 100,000 first. Throws Failure for a missing or
+// unreadable partition count, a missing partition file or a malformed line.
+ReleveResult RELEVE_LEXIQUES_MULTIPLES(const FileSystem& files, std::string_view dossier_corpus,
                                const std::vector<std::string>& tab_liste, NiveauReleve niveau,
                                ReleveProgress& progress);
 

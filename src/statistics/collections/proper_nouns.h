@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text.h"
+
 namespace vd {
 
 // For each item of `lexique` that begins with a capital and holds a small letter, in the lexicon's
@@ -13,5 +15,10 @@ namespace vd {
 // item itself (both as substrings of the whole text). Throws Failure naming `lexicon_file` and the
 // line for a line without a TAB.
 std::string trier_noms_propres(std::string_view lexique, std::string_view lexicon_file);
+
+// What "Tri noms propres" says when no item of the lexicon was kept (none has a capital initial, or each
+// is more frequent as a common word): it writes nothing then.
+inline constexpr std::string_view message_sans_noms_propres =
+    "Aucun nom propre n'a été retenu dans ce lexique : rien n'a été écrit."_w;
 
 }  // namespace vd

@@ -13,16 +13,12 @@
 #include "statistics/collections/releve_panel.h"
 #include "statistics/collections/releve_progress.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/shown_path.h"
 #include "toolkit/time_texts.h"
 
 namespace vd {
 
 namespace {
-
-// What a relevé that wrote nothing says.
-std::string_view outcome_message(ReleveOutcome outcome) {
-    return outcome == ReleveOutcome::no_lemmas ? message_sans_lemmes : message_non_indexe;
-}
 
 bool only_digits(std::string_view text) {
     for (char c : text)
@@ -120,6 +116,9 @@ void ReleveCommands::run_lexicon() {
     if (*answer == "O") postclitiques = PostClitics::load(services.files, form_.resource_path());
     postclitiques_lexique_ = postclitiques;
     if (!form_.choose_list()) return;
+    if (niveau_releve_ == NiveauReleve::lemmes &&
+        !stale_lemma_index_accepted(services.files, services.dialogs, form_.dossier_corpus, form_.tab_liste))
+        return;
     const std::string stamp = HORODATAGE_COURT(services.clock);
     const auto heure_debut = services.clock.monotonic();
     PanelProgress progress(form_.window);
@@ -129,7 +128,7 @@ void ReleveCommands::run_lexicon() {
                         postclitiques ? &*postclitiques : nullptr, stamp},
                        progress);
     if (result.outcome != ReleveOutcome::written) {
-        services.dialogs.message(outcome_message(result.outcome));
+        services.dialogs.message(releve_refusal(result));
         return;
     }
     ControlRef box = form_.window.control("BO1_P4");
@@ -144,25 +143,32 @@ void ReleveCommands::run_lexicon() {
     }
     const std::string texte_duree = DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut);
     box.print(texte_duree);
-    services.dialogs.message(std::string("Lexique établi en"_w) + "\r\n" + texte_duree);
+    std::vector<std::string> names;
+    for (const std::string& path : result.fichiers) names.emplace_back(name_of(path));
+    services.dialogs.message(std::string("Lexique établi en"_w) + "\r\n" + texte_duree + "\r\n" +
+                             written_in_folder(services.files, result.dossier, names));
 }
 
 void ReleveCommands::run_large_lexicon() {
     Services& services = form_.services;
     const PostClitics postclitiques = PostClitics::load(services.files, form_.resource_path());
     if (!form_.choose_list()) return;
+    if (niveau_releve_ == NiveauReleve::lemmes &&
+        !stale_lemma_index_accepted(services.files, services.dialogs, form_.dossier_corpus, form_.tab_liste))
+        return;
     const std::string stamp = HORODATAGE_COURT(services.clock);
     const auto heure_debut = services.clock.monotonic();
     PanelProgress progress(form_.window);
-    const ReleveOutcome outcome = RELEVE_GRAND_LEXIQUE(
+    const ReleveResult result = RELEVE_GRAND_LEXIQUE(
         services.files, {form_.dossier_corpus, form_.tab_liste, niveau_releve_, postclitiques, stamp}, progress);
-    if (outcome != ReleveOutcome::written) {
-        services.dialogs.message(outcome_message(outcome));
+    if (result.outcome != ReleveOutcome::written) {
+        services.dialogs.message(releve_refusal(result));
         return;
     }
     const std::string texte_duree = DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut);
     form_.window.control("BO1_P4").print(texte_duree);
-    services.dialogs.message(std::string("Lexique établi en"_w) + "\r\n" + texte_duree);
+    services.dialogs.message(std::string("Lexique établi en"_w) + "\r\n" + texte_duree + "\r\n" +
+                             written_in_folder(services.files, result.dossier));
 }
 
 void ReleveCommands::run_multiple_lexicons() {
@@ -170,10 +176,10 @@ void ReleveCommands::run_multiple_lexicons() {
     if (!form_.choose_list()) return;
     PanelProgress progress(form_.window);
     const auto heure_debut = services.clock.monotonic();
-    const ReleveOutcome outcome =
+    const ReleveResult result =
         RELEVE_LEXIQUES_MULTIPLES(services.files, form_.dossier_corpus, form_.tab_liste, niveau_releve_, progress);
-    if (outcome != ReleveOutcome::written) {
-        services.dialogs.message(outcome_message(outcome));
+    if (result.outcome != ReleveOutcome::written) {
+        services.dialogs.message(releve_refusal(result));
         return;
     }
     const std::string texte_duree = DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut);
@@ -181,7 +187,8 @@ void ReleveCommands::run_multiple_lexicons() {
     box.print(texte_duree);
     box.show();
     box.clear();
-    services.dialogs.message(std::string("Lexique établi en"_w) + "\r\n" + texte_duree);
+    services.dialogs.message(std::string("Lexique établi en"_w) + "\r\n" + texte_duree + "\r\n" +
+                             written_in_folder(services.files, result.dossier));
 }
 
 void ReleveCommands::smn_tpd_Click() {

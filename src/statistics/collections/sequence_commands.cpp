@@ -12,6 +12,7 @@
 #include "statistics/collections/sequence_lists.h"
 #include "statistics/collections/word_sequences.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/stamped_names.h"
 #include "toolkit/time_texts.h"
 
 namespace vd {
@@ -48,7 +49,12 @@ std::optional<std::int32_t> SequenceCommands::ask_threshold(std::int32_t lowest,
 
 std::optional<std::string> SequenceCommands::ask_key() {
     auto key = form_.services.dialogs.input("Entrez la clé de sélection"_w);
-    if (!key || key->empty()) return std::nullopt;
+    if (!key) return std::nullopt;
+    // An empty key would be found nowhere, or between every two characters: nothing to count.
+    if (key->empty()) {
+        form_.services.dialogs.message(message_cle_vide);
+        return std::nullopt;
+    }
     return key;
 }
 
@@ -98,7 +104,8 @@ void SequenceCommands::smn_sgr_Click() {
             trace += time_of_day(services.clock);
             files.write_file(dossier_resultats + "/SEG_REP_CONTROLE.txt", trace);
         });
-    files.write_file(dossier_resultats + "/SEG_REP_" + texte_horodatage + ".txt", result);
+    const std::string seg_rep = dossier_resultats + "/SEG_REP_";
+    files.write_file(seg_rep + unused_stamp(files, texte_horodatage, {{seg_rep, ".txt"}}) + ".txt", result);
 
     const std::string texte_duree = DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut);
     ControlRef box = form_.window.control("BO1_P4");
@@ -121,7 +128,10 @@ void SequenceCommands::smn_qtoc_Click() {
     files.create_folder(dossier);
     const std::string name = key_file_name(*key);
     std::string path = dossier + "/" + name + ".txt";
-    if (files.file_exists(path)) path = dossier + "/" + name + "_" + HORODATAGE_COURT(services.clock) + ".txt";
+    if (files.file_exists(path)) {
+        const std::string stamped = dossier + "/" + name + "_";
+        path = stamped + unused_stamp(files, HORODATAGE_COURT(services.clock), {{stamped, ".txt"}}) + ".txt";
+    }
     const auto counts = occurrences_par_annee(files, form_.dossier_corpus, form_.tab_liste, *key, *casse == "NON");
     files.write_file(path, occurrences_text(counts));
     const std::string texte_duree = show_duration(heure_debut);
@@ -157,10 +167,15 @@ void SequenceCommands::smn_sqq_Click() {
     // The grouping needs neither a threshold nor the exclusion lists of "seq_provi", which builds
     // them itself: this step asks for the list alone.
     if (!form_.choose_list()) return;
+    if (releves_.niveau_releve() == NiveauReleve::lemmes &&
+        !stale_lemma_index_accepted(services.files, services.dialogs, form_.dossier_corpus, form_.tab_liste))
+        return;
     const auto heure_debut = services.clock.monotonic();
-    if (!lexiques_de_groupes(services.files, form_.dossier_corpus, form_.nom_fichier, form_.tab_liste,
-                             releves_.niveau_releve(), releves_.postclitiques_lexique())) {
-        services.dialogs.message(message_sans_lemmes);
+    const ReleveResult result = lexiques_de_groupes(services.files, form_.dossier_corpus, form_.nom_fichier,
+                                                    form_.tab_liste, releves_.niveau_releve(),
+                                                    releves_.postclitiques_lexique());
+    if (result.outcome != ReleveOutcome::written) {
+        services.dialogs.message(releve_refusal(result));
         return;
     }
     const std::string texte_duree = show_duration(heure_debut);

@@ -9,9 +9,13 @@
 #include <string_view>
 
 #include "members/form3_members.h"
+#include "platform/text.h"
 #include "statistics/collections/releve_commands.h"
 
 namespace vd {
+
+// What an expression search says of an empty key, before it stops without writing anything.
+inline constexpr std::string_view message_cle_vide = "Vous n'avez saisi aucune clé : rien n'a été écrit."_w;
 
 class SequenceCommands {
 public:
@@ -29,7 +33,8 @@ public:
 private:
     // "Seuil d'occurrence ?" read as a whole number from `lowest` to `highest`; nothing when cancelled.
     std::optional<std::int32_t> ask_threshold(std::int32_t lowest, std::int32_t highest);
-    // The key typed for an expression search; nothing when cancelled or empty.
+    // The key typed for an expression search; nothing when cancelled, or when empty (said first with
+    // message_cle_vide).
     std::optional<std::string> ask_key();
     // The elapsed time printed in the result box.
     std::string show_duration(std::chrono::steady_clock::time_point heure_debut);

@@ -66,17 +66,22 @@ std::string group_folder(std::string_view dossier_corpus, std::string_view nom_l
     return std::string(dossier_corpus) + "/LEXIQUES/PARMOIS_" + std::string(nom_liste);
 }
 
-bool lexiques_de_groupes(const FileSystem& files, std::string_view dossier_corpus, std::string_view nom_liste,
+ReleveResult lexiques_de_groupes(const FileSystem& files, std::string_view dossier_corpus, std::string_view nom_liste,
                          const std::vector<std::string>& tab_liste, NiveauReleve niveau,
                          const PostClitics* postclitiques) {
     // Every name is checked before the first folder or file is made.
     const std::vector<EntryGroup> groups = entry_groups(tab_liste);
     const std::string dossier = group_folder(dossier_corpus, nom_liste);
     const std::string dossier_index = std::string(dossier_corpus) + "/SORVEN_TT/LEXINDEX/";
+    ReleveResult result;
     if (niveau == NiveauReleve::lemmes) {
         std::vector<std::string> paths;
         for (const std::string& entry : tab_liste) paths.push_back(dossier_index + entry + ".txt");
-        if (!index_carries_lemmas(files, paths)) return false;
+        result.sans_lemmes = lemma_gaps(files, tab_liste, paths);
+        if (!result.sans_lemmes.empty()) {
+            result.outcome = ReleveOutcome::no_lemmas;
+            return result;
+        }
     }
     files.create_folder(std::string(dossier_corpus) + "/LEXIQUES");
     for (const char* sub : {"/MEMOS", "/LEXIQUES", "/SEQUENCES"}) files.create_folder(dossier + sub);
@@ -98,7 +103,8 @@ bool lexiques_de_groupes(const FileSystem& files, std::string_view dossier_corpu
         append_whole(memo, counts.nb_vocables);
         files.write_file(dossier + "/MEMOS/MEMO_" + group.name + ".txt", memo);
     }
-    return true;
+    result.dossier = dossier;
+    return result;
 }
 
 GroupSequences::GroupSequences(const SequenceExclusions& lists, std::int32_t seuil, std::string_view lexique,

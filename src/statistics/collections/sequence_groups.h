@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "statistics/collections/index_lines.h"
 #include "statistics/collections/lexicon_keys.h"
 #include "statistics/collections/sequence_lists.h"
 #include "toolkit/bucket_lexicon.h"
@@ -40,9 +41,9 @@ std::string group_folder(std::string_view dossier_corpus, std::string_view nom_l
 
 // "séquences_1": creates the folder tree (the missing folders of it), then writes for each group
 // its lexicon (LEXIQUES/<group>.txt, without a final line end) and its memo (MEMOS/MEMO_<group>.txt:
-// N, CR LF, V) from the per-text index files of its entries at `niveau`. At level 2, when no word of
-// the index files carries a lemma, makes and writes nothing and returns false.
-bool lexiques_de_groupes(const FileSystem& files, std::string_view dossier_corpus, std::string_view nom_liste,
+// N, CR LF, V) from the per-text index files of its entries at `niveau`. At level 2, when the words of
+// some entry's index file carry no lemma, makes and writes nothing (`no_lemmas`).
+ReleveResult lexiques_de_groupes(const FileSystem& files, std::string_view dossier_corpus, std::string_view nom_liste,
                          const std::vector<std::string>& tab_liste, NiveauReleve niveau,
                          const PostClitics* postclitiques);
 

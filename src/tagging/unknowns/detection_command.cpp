@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "tagging/unknowns/unknown_detection.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/shown_path.h"
 
 namespace vd {
 
@@ -72,7 +73,7 @@ void DetectionCommand::smn_rcf_Click() {
     write_detection(files, dossier_cible, forms, options.concordances);
     // The bar is shown, and nothing is drawn in it.
     form_.window.control("A_BARRE").show();
-    dialogs.message("Terminé"_w);
+    dialogs.message(std::string("Terminé"_w) + "\r\n" + written_in_folder(files, dossier_cible));
 }
 
 }  // namespace vd

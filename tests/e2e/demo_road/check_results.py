@@ -51,9 +51,13 @@ check(len(lines_of(os.path.join(corpus, "REPERTOIRE_VRDN_INDEX", "LONPARTS_M.txt
 
 # Tokens: the lexicon's N, shown in its result box, is the sum of its counts, and no more than the
 # word tags of the tagged texts (numbers are left out of the lexicon).
-lexicon = [line.split("\t") for line in lines_of(single("LEXIQUES/FORMES_MIN_*.txt"))]
+# The lemma relevé ran first in the same minute: the lexicon of forms and its memo took the stamp
+# after it, which the memo shares with its lexicon.
+lexicon_file = single("LEXIQUES/FORMES_MIN_*.txt")
+lexicon = [line.split("\t") for line in lines_of(lexicon_file)]
 total = sum(int(count) for _, count in lexicon)
-memo = lines_of(single("LEXIQUES/MEMO_*.txt"))
+stamp = os.path.basename(lexicon_file)[len("FORMES_MIN_"):]
+memo = lines_of(single("LEXIQUES/MEMO_" + stamp))
 check(memo[0] == f"N = {total}", f"MEMO {memo[0]!r}, the lexicon's counts add up to {total}")
 check(f'"N = {total} occurrences."' in output, "the lexicon's result box does not show its N")
 word_tags = sum(len(re.findall(r"<M f=[^ >]", line)) for lines in tagged.values() for line in lines[1:])

@@ -255,6 +255,12 @@ TEST_F(HomeViews, SavedTablesNameTheQueryAsOneFileName) {
     for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     ASSERT_EQ(names.size(), 2u);
+    // Nothing in the window shows the tables: each save says where it went.
+    const std::vector<std::string> messages = dialogs_.messages();
+    ASSERT_GE(messages.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(messages[messages.size() - 2 + i],
+                  std::string("Table de distribution sauvegardée dans "_w) + from_utf8((folder / names[i]).generic_string()));
     EXPECT_TRUE(names[0].starts_with("chat_chien_loup_x_A_")) << names[0];
     EXPECT_TRUE(names[1].starts_with("chat_chien_loup_x_B_")) << names[1];
     const std::string table = disk(folder / names[0]);

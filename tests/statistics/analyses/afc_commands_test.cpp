@@ -25,6 +25,8 @@ protected:
     void SetUp() override {
         HeadlessApp::SetUp();
         c_ = drive('c', true);
+        // Messages show the scratch folder as "~", as they show the user's home folder.
+        drives_.set_home(root_);
     }
     // Starts the application and goes to the statistics window.
     void start() {
@@ -308,7 +310,7 @@ TEST_F(ProjectionTest, TwoFactorsWorkedExample) {
               "***50,5\r\n***20,25\r\n***0\r\n###20\r\n###7,5\r\n###8\r\n");
     EXPECT_EQ(form3().nb_colonnes, 3);
     // The user is told where the file went.
-    EXPECT_EQ(dialogs_.messages().back(), std::string("Fichier de projection écrit : c:/r/M/co_PROJ12.txt"_w));
+    EXPECT_EQ(dialogs_.messages().back(), std::string("Fichier de projection écrit : ~/drive_c/r/M/co_PROJ12.txt"_w));
 
     // Axes 2 and 1 with rows too: coli, the factor-2 line first.
     choose(w(), "smn_p2");
@@ -403,7 +405,7 @@ TEST_F(ProjectionTest, ThreeFactorsPlanisphere) {
               "c3 \t179,542\t0\t0,125\t0,2\t0,1\t0,7\r\n"
               "l1 \t45\t0\t1,414\t1\t1\t1\r\n"
               "***50,5\r\n***20,25\r\n***0\r\n");
-    EXPECT_EQ(dialogs_.messages().back(), std::string("Fichier de projection écrit : c:/r/M/_PLANISPH_123.txt"_w));
+    EXPECT_EQ(dialogs_.messages().back(), std::string("Fichier de projection écrit : ~/drive_c/r/M/_PLANISPH_123.txt"_w));
 }
 
 TEST_F(ProjectionTest, ThreeFactorRefusals) {

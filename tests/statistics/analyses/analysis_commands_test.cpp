@@ -51,6 +51,13 @@ TEST_F(AnalysisCommandsTest, HiddenEntriesWorkThroughTheirHandlers) {
     dialogs_.choose_file("d:/m/M2.txt");
     run(&AnalysisCommands::smn_compmat_Click);
     EXPECT_EQ(on_d("m/M1_COMP_240102_0304.txt"), "A\t1\r\n");
+    // Again within the minute: a file of its own.
+    put("m/M2.txt", "\tc\td\r\nA\t1\t3\r\n");
+    dialogs_.choose_file("d:/m/M1.txt");
+    dialogs_.choose_file("d:/m/M2.txt");
+    run(&AnalysisCommands::smn_compmat_Click);
+    EXPECT_EQ(on_d("m/M1_COMP_240102_0304.txt"), "A\t1\r\n");
+    EXPECT_EQ(on_d("m/M1_COMP_240102_0304_2.txt"), "A\t0\r\n");
     EXPECT_EQ(dialogs_.messages(), (std::vector<std::string>{"Termin\xE9"}));  // Zipf's only
 }
 

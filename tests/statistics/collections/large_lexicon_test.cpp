@@ -36,7 +36,7 @@ protected:
             files_->write_file("d:/corpus/SORVEN_TT/LEXINDEX/" + liste.back() + ".txt", index_files[i]);
         }
         NoReleveProgress progress;
-        EXPECT_EQ(RELEVE_GRAND_LEXIQUE(*files_, {"d:/corpus", liste, niveau, postclitiques_, "240102_0304"}, progress),
+        EXPECT_EQ(RELEVE_GRAND_LEXIQUE(*files_, {"d:/corpus", liste, niveau, postclitiques_, "240102_0304"}, progress).outcome,
                   ReleveOutcome::written);
         std::map<std::string, std::string> written;
         const std::string folder = "d:/corpus/LEXIQUES/TG_LEXIQUE_240102_0304";
@@ -101,7 +101,7 @@ TEST_F(GrandLexique, LemmasAskedOfIndexFilesWithoutThemMakeNoRunFolder) {
     write("d:/corpus/SORVEN_TT/LEXINDEX/A.txt", {"<---------->", "<M f=chat >\t2\t!"});
     const std::vector<std::string> liste = {"A"};
     NoReleveProgress progress;
-    EXPECT_EQ(RELEVE_GRAND_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::lemmes, postclitiques_, "s"}, progress),
+    EXPECT_EQ(RELEVE_GRAND_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::lemmes, postclitiques_, "s"}, progress).outcome,
               ReleveOutcome::no_lemmas);
     EXPECT_FALSE(files_->folder_exists("d:/corpus/LEXIQUES/TG_LEXIQUE_s"));
 }
@@ -127,15 +127,17 @@ TEST(TotalLines, ATextWithoutAFinalLineEndIsReadToItsLastLine) {
     EXPECT_EQ(total_lines("chat\t7\r\nle\t3").back().text, "le\t3");
 }
 
-TEST_F(GrandLexique, ARunFolderAlreadyPresentIsRefusedAndNothingWritten) {
-    files_->create_folder("d:/corpus/LEXIQUES/TG_LEXIQUE_s");
-    files_->create_folder("d:/corpus/SORVEN_TT/LEXINDEX");
+TEST_F(GrandLexique, ARunOfTheSameMinuteTakesAFolderOfItsOwn) {
+    write("d:/corpus/LEXIQUES/TG_LEXIQUE_s/MEMO.txt", {"N = 5", "V = 1"});
+    write("d:/corpus/SORVEN_TT/LEXINDEX/A.txt", {"<---------->", "<M f=chat >\t2\t!"});
     const std::vector<std::string> liste = {"A"};
     NoReleveProgress progress;
-    EXPECT_THROW(RELEVE_GRAND_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::formes_min, postclitiques_, "s"},
-                                      progress),
-                 Failure);
-    EXPECT_TRUE(names("d:/corpus/LEXIQUES/TG_LEXIQUE_s").empty());
+    const ReleveResult result =
+        RELEVE_GRAND_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::formes_min, postclitiques_, "s"}, progress);
+    EXPECT_EQ(result.outcome, ReleveOutcome::written);
+    EXPECT_EQ(result.dossier, "d:/corpus/LEXIQUES/TG_LEXIQUE_s_2");
+    EXPECT_EQ(read("d:/corpus/LEXIQUES/TG_LEXIQUE_s/MEMO.txt"), "N = 5\r\nV = 1\r\n");
+    EXPECT_EQ(read("d:/corpus/LEXIQUES/TG_LEXIQUE_s_2/MEMO.txt"), "N = 2\r\nV = 1\r\n");
 }
 
 }  // namespace

@@ -97,9 +97,10 @@ TEST_F(ReleveLexique, AnEmptyCorpusWritesAnEmptyLexiconAndAMemoOfZeros) {
         EXPECT_EQ(result.nb_occurrences, 0);
     }
     EXPECT_EQ(read("d:/corpus/LEXIQUES/FORMES_MIN_240102_0304.txt"), "");
-    EXPECT_EQ(read("d:/corpus/LEXIQUES/LEMMES_240102_0304.txt"), "");
-    EXPECT_EQ(read("d:/corpus/LEXIQUES/LEMMES_AMB240102_0304.txt"), "");
-    EXPECT_EQ(read("d:/corpus/LEXIQUES/MEMO_240102_0304.txt"), "N = 0\r\nV = 0\r\nV2 = 0\r\n");
+    EXPECT_EQ(read("d:/corpus/LEXIQUES/MEMO_240102_0304.txt"), "N = 0\r\nV = 0\r\n");
+    EXPECT_EQ(read("d:/corpus/LEXIQUES/LEMMES_240102_0304_2.txt"), "");
+    EXPECT_EQ(read("d:/corpus/LEXIQUES/LEMMES_AMB240102_0304_2.txt"), "");
+    EXPECT_EQ(read("d:/corpus/LEXIQUES/MEMO_240102_0304_2.txt"), "N = 0\r\nV = 0\r\nV2 = 0\r\n");
 }
 
 TEST_F(ReleveLexique, AnItemHoldingABarCountsInNAndVButGoesToNoFileAtLevelsZeroOneAndThree) {
@@ -109,39 +110,95 @@ TEST_F(ReleveLexique, AnItemHoldingABarCountsInNAndVButGoesToNoFileAtLevelsZeroO
     NoReleveProgress progress;
     for (NiveauReleve niveau : {NiveauReleve::formes_min, NiveauReleve::formes_typ, NiveauReleve::noms_propres}) {
         SCOPED_TRACE(static_cast<int>(niveau));
-        const auto result = RELEVE_LEXIQUE(*files_, {"d:/corpus", liste, niveau, nullptr, "s"}, progress);
+        const std::string stamp = "s" + std::to_string(static_cast<int>(niveau));
+        const auto result = RELEVE_LEXIQUE(*files_, {"d:/corpus", liste, niveau, nullptr, stamp}, progress);
         EXPECT_EQ(result.outcome, ReleveOutcome::written);
         EXPECT_EQ(result.nb_occurrences, 4);
         EXPECT_EQ(result.nb_vocables, 3);
-        EXPECT_EQ(read("d:/corpus/LEXIQUES/MEMO_s.txt"), "N = 4\r\nV = 3\r\n");
+        EXPECT_EQ(read("d:/corpus/LEXIQUES/MEMO_" + stamp + ".txt"), "N = 4\r\nV = 3\r\n");
     }
-    EXPECT_EQ(read("d:/corpus/LEXIQUES/FORMES_MIN_s.txt"), "chat\t1\r\nun/deux\t1\r\n");
-    EXPECT_EQ(read("d:/corpus/LEXIQUES/FORMES_TYP_s.txt"), "Chat\t1\r\nUn/deux\t1\r\n");
-    EXPECT_EQ(read("d:/corpus/LEXIQUES/NPs.txt"), "Chat\t1\r\nUn/deux\t1\r\n");
+    EXPECT_EQ(read("d:/corpus/LEXIQUES/FORMES_MIN_s0.txt"), "chat\t1\r\nun/deux\t1\r\n");
+    EXPECT_EQ(read("d:/corpus/LEXIQUES/FORMES_TYP_s1.txt"), "Chat\t1\r\nUn/deux\t1\r\n");
+    EXPECT_EQ(read("d:/corpus/LEXIQUES/NPs3.txt"), "Chat\t1\r\nUn/deux\t1\r\n");
     // At level 2 the bar marks the ambiguous lemmas, which go to their own file.
-    const auto lemmes = RELEVE_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::lemmes, nullptr, "s"}, progress);
-    EXPECT_EQ(read("d:/corpus/LEXIQUES/LEMMES_s.txt"), "");
-    EXPECT_EQ(read("d:/corpus/LEXIQUES/LEMMES_AMBs.txt"), "un/deux|un_D/deux_U\t1\r\n");
-    EXPECT_EQ(read("d:/corpus/LEXIQUES/MEMO_s.txt"), "N = 1\r\nV = 0\r\nV2 = 1\r\n");
+    const auto lemmes = RELEVE_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::lemmes, nullptr, "s2"}, progress);
+    EXPECT_EQ(read("d:/corpus/LEXIQUES/LEMMES_s2.txt"), "");
+    EXPECT_EQ(read("d:/corpus/LEXIQUES/LEMMES_AMBs2.txt"), "un/deux|un_D/deux_U\t1\r\n");
+    EXPECT_EQ(read("d:/corpus/LEXIQUES/MEMO_s2.txt"), "N = 1\r\nV = 0\r\nV2 = 1\r\n");
     EXPECT_EQ(lemmes.nb_ambigus, 1);
 }
 
-TEST_F(ReleveLexique, ALemmaLevelOnIndexFilesWithoutLemmasWritesNothing) {
-    // The index files of a segmentation: no word carries l=, though the tagged texts may by now.
-    write("d:/corpus/SORVEN_TT/LEXINDEX/A.txt", {"<---------->", "<M f=chat >\t2\t!", "<M f=gris >\t1\t!"});
-    write("d:/corpus/SORVEN_TT/LEXINDEX/B.txt", {"<---------->", "<---------->", "<M f=chien >\t1\t!"});
-    write("d:/corpus/LEXIQUES/LEMMES_s.txt", {"chat_SM\t2"});
-    const std::vector<std::string> liste = {"A", "B"};
+// Runs of the same minute: each keeps its lexicon and its memo under a stamp of its own, whatever the
+// level (the memo's name is the same at every level), and the earlier results stay as they were.
+TEST_F(ReleveLexique, ARunOfTheSameMinuteWritesOverNothing) {
+    write("d:/corpus/SORVEN_TT/LEXINDEX/A.txt", {"<---------->", "<M f=Chat l=chat_SM >\t2\t!"});
+    const std::vector<std::string> liste = {"A"};
     NoReleveProgress progress;
-    EXPECT_EQ(RELEVE_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::lemmes, nullptr, "s"}, progress).outcome,
-              ReleveOutcome::no_lemmas);
-    EXPECT_EQ(names("d:/corpus/LEXIQUES"), std::vector<std::string>{"LEMMES_s.txt"});
-    EXPECT_EQ(read("d:/corpus/LEXIQUES/LEMMES_s.txt"), "chat_SM\t2\r\n");
-    // One word with a lemma in the last text is enough; the other levels never ask for one.
-    write("d:/corpus/SORVEN_TT/LEXINDEX/B.txt", {"<---------->", "<---------->", "<M f=chien l=chien_SM >\t1\t!"});
-    EXPECT_EQ(RELEVE_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::lemmes, nullptr, "s"}, progress).outcome,
+    const auto run = [&](NiveauReleve niveau) {
+        return RELEVE_LEXIQUE(*files_, {"d:/corpus", liste, niveau, nullptr, "240102_0304"}, progress);
+    };
+    const std::string lexiques = "d:/corpus/LEXIQUES/";
+    EXPECT_EQ(run(NiveauReleve::formes_min).fichiers,
+              (std::vector<std::string>{lexiques + "FORMES_MIN_240102_0304.txt", lexiques + "MEMO_240102_0304.txt"}));
+    EXPECT_EQ(run(NiveauReleve::formes_typ).fichiers,
+              (std::vector<std::string>{lexiques + "FORMES_TYP_240102_0304_2.txt", lexiques + "MEMO_240102_0304_2.txt"}));
+    const auto lemmes = run(NiveauReleve::lemmes);
+    EXPECT_EQ(lemmes.dossier, "d:/corpus/LEXIQUES");
+    EXPECT_EQ(lemmes.fichiers, (std::vector<std::string>{lexiques + "LEMMES_240102_0304_3.txt",
+                                                         lexiques + "LEMMES_AMB240102_0304_3.txt",
+                                                         lexiques + "MEMO_240102_0304_3.txt"}));
+    run(NiveauReleve::formes_min);
+    EXPECT_EQ(read(lexiques + "MEMO_240102_0304.txt"), "N = 2\r\nV = 1\r\n");
+    EXPECT_EQ(read(lexiques + "MEMO_240102_0304_3.txt"), "N = 2\r\nV = 1\r\nV2 = 0\r\n");
+    EXPECT_EQ(read(lexiques + "FORMES_MIN_240102_0304_4.txt"), "chat\t2\r\n");
+    EXPECT_EQ(names("d:/corpus/LEXIQUES").size(), 9u);
+}
+
+// A lemma relevé counts every entry or none: index files of a segmentation, whose words carry no l=
+// (the tagged texts may by now), would leave their words out of the counts without a word.
+TEST_F(ReleveLexique, ALemmaLevelWritesNothingWhileAnEntrysIndexFileCarriesNoLemma) {
+    const std::vector<std::string> sans = {"<---------->", "<M f=chat >\t2\t!", "<M f=gris >\t1\t!"};
+    const std::vector<std::string> avec = {"<---------->", "<M f=chien l=chien_SM >\t1\t!"};
+    write("d:/corpus/SORVEN_TT/LEXINDEX/VIDE.txt", {"<---------->", "<---------->"});
+    write("d:/corpus/LEXIQUES/LEMMES_s.txt", {"chat_SM\t2"});
+    const std::vector<std::string> liste = {"A", "VIDE", "B", "C"};
+    NoReleveProgress progress;
+    struct Row {
+        const char* name;
+        std::vector<std::string> a, b, c;
+        std::vector<std::string> gaps;
+        bool some_lemma;
+    };
+    const Row rows[] = {
+        {"no entry carries a lemma", sans, sans, sans, {"A", "B", "C"}, false},
+        {"two entries of three reindexed", sans, avec, avec, {"A"}, true},
+        {"only the last entry reindexed", sans, sans, avec, {"A", "B"}, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        write("d:/corpus/SORVEN_TT/LEXINDEX/A.txt", r.a);
+        write("d:/corpus/SORVEN_TT/LEXINDEX/B.txt", r.b);
+        write("d:/corpus/SORVEN_TT/LEXINDEX/C.txt", r.c);
+        const auto result = RELEVE_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::lemmes, nullptr, "s"}, progress);
+        EXPECT_EQ(result.outcome, ReleveOutcome::no_lemmas);
+        EXPECT_EQ(result.sans_lemmes.entries, r.gaps);
+        EXPECT_EQ(result.sans_lemmes.some_lemma, r.some_lemma);
+        EXPECT_EQ(names("d:/corpus/LEXIQUES"), std::vector<std::string>{"LEMMES_s.txt"});
+        EXPECT_EQ(read("d:/corpus/LEXIQUES/LEMMES_s.txt"), "chat_SM\t2\r\n");
+        if (!r.some_lemma) {
+            EXPECT_EQ(releve_refusal(result), message_sans_lemmes);
+        }
+    }
+    EXPECT_EQ(releve_refusal(RELEVE_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::lemmes, nullptr, "s"}, progress)),
+              "Les fichiers d'index de 2 textes ne portent aucun lemme (A, B) : lancez « Réindexer » puis « Indexer »."_w);
+    write("d:/corpus/SORVEN_TT/LEXINDEX/B.txt", avec);
+    EXPECT_EQ(releve_refusal(RELEVE_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::lemmes, nullptr, "s"}, progress)),
+              "Les fichiers d'index du texte A ne portent aucun lemme : lancez « Réindexer » puis « Indexer »."_w);
+    // Every entry reindexed; an empty text needs no lemma.
+    write("d:/corpus/SORVEN_TT/LEXINDEX/A.txt", avec);
+    EXPECT_EQ(RELEVE_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::lemmes, nullptr, "t"}, progress).outcome,
               ReleveOutcome::written);
-    EXPECT_EQ(read("d:/corpus/LEXIQUES/LEMMES_s.txt"), "chien_SM\t1\r\n");
+    EXPECT_EQ(read("d:/corpus/LEXIQUES/LEMMES_t.txt"), "chien_SM\t3\r\n");
 }
 
 TEST_F(ReleveLexique, WithoutIndexFolderNothingButLexiquesIsMade) {

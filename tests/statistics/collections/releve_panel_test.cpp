@@ -29,6 +29,7 @@ protected:
         fs::remove_all(root_);
         fs::create_directories(root_ / "KELMORAN" / "kelmo_res");
         drives_.map('c', root_);
+        drives_.set_home(root_);
         files_ = std::make_unique<FileSystem>(drives_);
         services_ = std::make_unique<Services>(Services{*files_, dialogs_, clock_, clipboard_, processes_, settings_});
         app_ = std::make_unique<Application>(*services_);
@@ -186,7 +187,8 @@ TEST_F(RelevePanel, TheMultipleLexiconsRunFromTheirHandlerOverPartitionFolders) 
     app_->run([&] { releves().smn_lexm_Click(); });
     dialogs_.choose_file("c:/corpus/REPERTOIRE.txt");
     click("CO1_O1_L1");
-    EXPECT_EQ(dialogs_.messages(), std::vector<std::string>{std::string("Lexique établi en\r\n 1 secondes"_w)});
+    EXPECT_EQ(dialogs_.messages(), std::vector<std::string>{std::string(
+                                       "Lexique établi en\r\n 1 secondes\r\nFichiers écrits dans ~/corpus/LEXIQUES_MULTIPLES"_w)});
     EXPECT_EQ(files_->read_file("c:/corpus/LEXIQUES_MULTIPLES/A_FORMIN.txt"), "chat\t3\r\n");
     EXPECT_FALSE(panel().visible());
 }

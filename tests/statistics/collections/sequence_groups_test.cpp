@@ -131,10 +131,12 @@ TEST_F(GroupFiles, GroupLexiconsAndMemos) {
 
 TEST_F(GroupFiles, LemmasAskedOfIndexFilesWithoutThemMakeNoFolderNorFile) {
     index("A_2005_03_1", {{"<M f=chat >", 3}});
-    EXPECT_FALSE(lexiques_de_groupes(*files_, "d:/C", "LISTE", {"A_2005_03_1"}, NiveauReleve::lemmes, nullptr));
+    EXPECT_EQ(lexiques_de_groupes(*files_, "d:/C", "LISTE", {"A_2005_03_1"}, NiveauReleve::lemmes, nullptr).outcome,
+              ReleveOutcome::no_lemmas);
     EXPECT_FALSE(files_->folder_exists(groups));
     index("A_2005_03_1", {{"<M f=chat l=chat_SM >", 3}});
-    EXPECT_TRUE(lexiques_de_groupes(*files_, "d:/C", "LISTE", {"A_2005_03_1"}, NiveauReleve::lemmes, nullptr));
+    EXPECT_EQ(lexiques_de_groupes(*files_, "d:/C", "LISTE", {"A_2005_03_1"}, NiveauReleve::lemmes, nullptr).outcome,
+              ReleveOutcome::written);
     EXPECT_EQ(read(groups + "/LEXIQUES/A_2005_03.txt"), "chat_SM\t3");
 }
 

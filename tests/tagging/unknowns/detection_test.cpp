@@ -29,7 +29,10 @@ protected:
 TEST_F(DetectionTest, ListsConcordancesAndStatesByteForByte) {
     start();
     EXPECT_EQ(detect(), Outcome::completed);
-    EXPECT_EQ(dialogs_.messages(), (std::vector<std::string>{std::string(intro), std::string("Terminé"_w)}));
+    // The end says where the lists went, as a file manager shows the folder.
+    EXPECT_EQ(dialogs_.messages(),
+              (std::vector<std::string>{std::string(intro), std::string("Terminé\r\nFichiers écrits dans "_w) +
+                                                                from_utf8((root_ / manquants).generic_string())}));
     EXPECT_EQ(dialogs_.prompts(),
               (std::vector<std::string>{"Faire des concordances (O/N)?",
                                         std::string("Chercher seulement dans le dictionnaire standard (1) ou dans tous les "

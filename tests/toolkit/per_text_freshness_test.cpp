@@ -1,4 +1,4 @@
-#include "exploration/index/per_text_freshness.h"
+#include "toolkit/per_text_freshness.h"
 
 #include <gtest/gtest.h>
 
@@ -24,21 +24,22 @@ fs::path scratch_root() {
 }  // namespace
 
 // Each row gives the times of a text's files, in milliseconds after a second mark: the tagged text,
-// then TEXTE_ETIQ and LEXINDEX (-1: no such file).
+// then TEXTE_ETIQ and LEXINDEX (-1: no such file); then whether "Indexer" (both folders) and a lemma
+// relevé (LEXINDEX alone) find it stale.
 TEST(PerTextFreshness, TextsWhoseIndexFilesAreOlderThanTheirTaggedText) {
     struct Row {
         const char* name;
         int tagged, etiq, lexindex;
-        bool stale;
+        bool stale, stale_lexicon;
     };
     const Row rows[] = {
-        {"reindexed after the tagging", 0, 5, 5, false},
-        {"written together, in one tick", 7, 7, 7, false},
-        {"tagged after its indexing, in the same second", 8, 2, 2, true},
-        {"only its lexicon older", 8, 9, 2, true},
-        {"only its tagged tokens older", 8, 2, 9, true},
-        {"no tagged text: nothing to compare", -1, 2, 2, false},
-        {"no index files: the build says what is missing", 8, -1, -1, false},
+        {"reindexed after the tagging", 0, 5, 5, false, false},
+        {"written together, in one tick", 7, 7, 7, false, false},
+        {"tagged after its indexing, in the same second", 8, 2, 2, true, true},
+        {"only its lexicon older", 8, 9, 2, true, true},
+        {"only its tagged tokens older", 8, 2, 9, true, false},
+        {"no tagged text: nothing to compare", -1, 2, 2, false, false},
+        {"no index files: the build says what is missing", 8, -1, -1, false, false},
     };
     const fs::path root = scratch_root();
     fs::remove_all(root);
@@ -57,16 +58,19 @@ TEST(PerTextFreshness, TextsWhoseIndexFilesAreOlderThanTheirTaggedText) {
         }
     }
     const FileSystem files{DriveTable()};
-    const std::vector<std::string> stale = texts_indexed_before_tagging(files, root.string(), names);
-    std::vector<std::string> expected;
-    for (std::size_t i = 0; i < std::size(rows); ++i)
+    const std::vector<std::string_view> both = {texte_etiq_folder, lexindex_folder};
+    std::vector<std::string> expected, expected_lexicon;
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
         if (rows[i].stale) expected.push_back(names[i]);
-    EXPECT_EQ(stale, expected);
+        if (rows[i].stale_lexicon) expected_lexicon.push_back(names[i]);
+    }
+    EXPECT_EQ(texts_indexed_before_tagging(files, root.string(), names, both), expected);
+    EXPECT_EQ(texts_indexed_before_tagging(files, root.string(), names, {lexindex_folder}), expected_lexicon);
 
     // A list that names a text twice, in another letter case, names it once.
-    EXPECT_EQ(texts_indexed_before_tagging(files, root.string(), {"T2", "t2"}), std::vector<std::string>{"T2"});
+    EXPECT_EQ(texts_indexed_before_tagging(files, root.string(), {"T2", "t2"}, both), std::vector<std::string>{"T2"});
     // A corpus never segmented has nothing to compare.
-    EXPECT_TRUE(texts_indexed_before_tagging(files, (root / "ailleurs").string(), names).empty());
+    EXPECT_TRUE(texts_indexed_before_tagging(files, (root / "ailleurs").string(), names, both).empty());
 }
 
 // The tagging backs a text up as a second name of the file (a hard link, which keeps its time) and
@@ -75,6 +79,7 @@ TEST(PerTextFreshness, ATextRewrittenAfterItsBackupIsSeen) {
     const fs::path root = scratch_root();
     fs::remove_all(root);
     const FileSystem files{DriveTable()};
+    const std::vector<std::string_view> both = {texte_etiq_folder, lexindex_folder};
     const std::string tt = (root / "SORVEN_TT").string();
     write_bytes(root / "SORVEN_TT/T.txt", "<M f=chat >chat\r\n");
     write_bytes(root / "SORVEN_TT/TEXTE_ETIQ/T.txt", "etiq");
@@ -83,19 +88,20 @@ TEST(PerTextFreshness, ATextRewrittenAfterItsBackupIsSeen) {
     const auto before = fs::file_time_type::clock::now() - std::chrono::seconds(1);
     for (const char* file : {"SORVEN_TT/T.txt", "SORVEN_TT/TEXTE_ETIQ/T.txt", "SORVEN_TT/LEXINDEX/T.txt"})
         fs::last_write_time(root / file, before);
-    EXPECT_TRUE(texts_indexed_before_tagging(files, root.string(), {"T"}).empty());
+    EXPECT_TRUE(texts_indexed_before_tagging(files, root.string(), {"T"}, both).empty());
 
     fs::create_directories(root / "SORVEN_TT/AVANT");
     ASSERT_TRUE(files.link_file(tt + "/T.txt", tt + "/AVANT/T.txt"));
     files.write_file(tt + "/T.txt", "<M f=chat l=chat_SM x=s >chat\r\n");
-    EXPECT_EQ(texts_indexed_before_tagging(files, root.string(), {"T"}), std::vector<std::string>{"T"});
+    EXPECT_EQ(texts_indexed_before_tagging(files, root.string(), {"T"}, both), std::vector<std::string>{"T"});
 }
 
 TEST(PerTextFreshness, TheQuestionNamesTheFirstFewTexts) {
-    EXPECT_EQ(stale_index_question({"a"}),
+    const std::string_view consequence = "l'index ne correspondrait pas à l'étiquetage"_w;
+    EXPECT_EQ(stale_index_question({"a"}, consequence),
               "Les fichiers d'index du texte a sont plus anciens que son texte étiqueté : l'index ne "_w
               "correspondrait pas à l'étiquetage. Lancez « Réindexer » d'abord. Continuer quand même (O/N) ?"_w);
-    EXPECT_EQ(stale_index_question({"a", "b", "c", "d", "e", "f", "g"}),
+    EXPECT_EQ(stale_index_question({"a", "b", "c", "d", "e", "f", "g"}, consequence),
               "Les fichiers d'index de 7 textes sont plus anciens que leur texte étiqueté (a, b, c, d, e, ...) : "_w
               "l'index ne correspondrait pas à l'étiquetage. Lancez « Réindexer » d'abord. Continuer quand "_w
               "même (O/N) ?"_w);

@@ -1,0 +1,32 @@
+#include "toolkit/stamped_names.h"
+
+#include "platform/files.h"
+
+namespace vd {
+
+namespace {
+
+bool taken(const FileSystem& files, std::string_view stamp, const std::vector<StampedName>& names) {
+    std::string path;
+    for (const StampedName& name : names) {
+        path.assign(name.before);
+        path += stamp;
+        path += name.after;
+        if (files.file_exists(path) || files.folder_exists(path)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string unused_stamp(const FileSystem& files, std::string_view stamp, const std::vector<StampedName>& names) {
+    std::string chosen(stamp);
+    for (int n = 2; taken(files, chosen, names); ++n) {
+        chosen = stamp;
+        chosen += '_';
+        chosen += std::to_string(n);
+    }
+    return chosen;
+}
+
+}  // namespace vd

@@ -1,0 +1,25 @@
+#pragma once
+// Names of results made from a time stamp. A stamp to the minute (or to the second) is the same for two
+// runs close together: the later run must not take the names of the earlier one's results.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vd {
+
+class FileSystem;
+
+// One name that a result takes from the stamp: `before` & stamp & `after`, a path as the system writes
+// it ("d:/corpus/LEXIQUES/MEMO_" and ".txt"; a folder has an empty `after`).
+struct StampedName {
+    std::string_view before;
+    std::string_view after;
+};
+
+// `stamp`, or, while a file or folder stands under one of the `names` made with it, `stamp` & "_2",
+// `stamp` & "_3" ...: the first stamp under which none of a run's results would replace an earlier
+// one. The results of one run share it, so a lexicon and its memo keep one stamp. Makes nothing.
+std::string unused_stamp(const FileSystem& files, std::string_view stamp, const std::vector<StampedName>& names);
+
+}  // namespace vd
