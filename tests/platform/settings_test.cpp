@@ -1,5 +1,6 @@
 #include "platform/settings.h"
 #include "platform/text.h"
+#include "support/bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -15,11 +15,6 @@ using namespace vd;
 namespace fs = std::filesystem;
 
 namespace {
-
-void put(const fs::path& file, std::string_view bytes) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-}
 
 TEST(SettingsFiles, TheConfigurationFolderHoldsTheSettingsAndTheDrives) {
     const fs::path base = fs::path(VIRDALON_SCRATCH) / "settings_files";
@@ -33,8 +28,9 @@ TEST(SettingsFiles, TheConfigurationFolderHoldsTheSettingsAndTheDrives) {
     EXPECT_EQ(home_only.folder('C'), base / "home");
     EXPECT_EQ(home_only.folder('d'), std::nullopt);
 
-    put(folders.config / "settings.txt", "# réglages\r\n source_export = Été \r\nsource_export=Dernier\nvide=\n");
-    put(folders.config / "drives.txt",
+    vd::testing::write_bytes(folders.config / "settings.txt",
+                             "# réglages\r\n source_export = Été \r\nsource_export=Dernier\nvide=\n");
+    vd::testing::write_bytes(folders.config / "drives.txt",
         "# lecteurs\r\n d = /mnt/données \r\nE=/srv/e\nf=relatif\ngh=/x\n=/y\nsans egal\n\nc=/autre\n");
     Settings settings(folders);
     EXPECT_EQ(settings.value("source_export"), "Dernier");
