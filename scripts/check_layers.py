@@ -243,8 +243,15 @@ def layer_of_source(relative: str):
 
 
 def source_files(root: pathlib.Path):
+    """The source files of the layered folders, through linked folders too (each real folder once)."""
+    seen = set()
     for folder in ("src",) + TOP_LAYERS:
-        for dirpath, dirnames, filenames in os.walk(root / folder):
+        for dirpath, dirnames, filenames in os.walk(root / folder, followlinks=True):
+            real = os.path.realpath(dirpath)
+            if real in seen:
+                dirnames.clear()
+                continue
+            seen.add(real)
             dirnames.sort()
             for name in sorted(filenames):
                 path = pathlib.Path(dirpath) / name
@@ -277,7 +284,7 @@ def include_faults(root: pathlib.Path):
             if target is None:
                 continue  # a system or third-party header
             if target == "outside":
-                bad.append(f"{where}: {name} lies outside src/")
+                bad.append(f"{where}: {name} lies outside the repository")
             elif target.startswith("repository:"):
                 bad.append(f"{where}: {source} may not include {header}, which is in no layer")
             elif not is_layer(target):

@@ -53,6 +53,9 @@ INCLUDE_ROWS = [
     ("symbolic link to a folder", {"src/toolkit/up": "->../shell",
                                    "src/toolkit/folder.cpp": '#include "up/form1.h"\n'},
      ["toolkit may not include src/shell/form1.h"]),
+    ("sources in a folder linked from elsewhere", {"elsewhere/x.cpp": '#include "shell/form1.h"\n',
+                                                   "src/toolkit/ext": "->../../elsewhere"},
+     ["src/toolkit/ext/x.cpp:1: toolkit may not include src/shell/form1.h"]),
     ("name made by a macro", {"src/toolkit/macro.cpp": '#define HEADER "shell/form1.h"\n#include HEADER\n'},
      ["src/toolkit/macro.cpp:2: #include HEADER names its header through a macro"]),
     ("comment before the hash", {"src/toolkit/comment.cpp": '/* x */ #include "shell/form1.h"\n'},
@@ -76,7 +79,7 @@ INCLUDE_ROWS = [
      ["tagging/autotag may not include src/members/form1_members.h",
       "tagging/autotag may not include src/statistics/maps/graticule.h"]),
     ("above the tree", {"src/toolkit/outside.cpp": '#include "../../../etc/x.h"\n'},
-     ["../../../etc/x.h lies outside src/"]),
+     ["../../../etc/x.h lies outside the repository"]),
 ]
 
 # Targets of a build: name -> (folder, direct links as the configuration lists them).
