@@ -15,9 +15,10 @@ $(BUILD_DIR)/build.ninja: | deps
 build: deps $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# What `make run` needs: the workbench, the headless driver that builds the resource folder, facmap.
+# What `make run` needs: the workbench, the headless driver that builds the resource folder, facmap. Two
+# makes over one build folder (two `make resources` for two users) take turns: ninja runs one at a time.
 programs: deps $(BUILD_DIR)/build.ninja
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target virdalon virdalon-script facmap
+	flock $(BUILD_DIR)/.build-lock cmake --build $(BUILD_DIR) -j $(JOBS) --target virdalon virdalon-script facmap
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)

@@ -2,7 +2,7 @@
 # Dependencies follow the layering (app -> gui -> shell -> subsystems -> toolkit -> platform). Every
 # library sees the whole of src/ on its include path, so the layering of includes is not enforced by
 # the compiler or the linker: the CTest test layer_includes (scripts/check_layers.py) refuses an
-# include of a layer above one's own or of another window's subsystem.
+# include, and a link dependency of a target, on a layer above one's own or on another window's subsystem.
 function(vd_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})

@@ -31,6 +31,7 @@ set(VD_FUZZ_TARGETS
   review_sessions
   identification_sessions
   review_reports
+  settings_files
 )
 set(VD_FUZZ_LIBRARIES toolkit segmentation autotag corpus_tools facmap_core exploration_views exploration_index
     maps analyses review unknowns)

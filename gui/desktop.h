@@ -18,8 +18,7 @@ namespace vd {
 
 class Desktop {
 public:
-    // Needs a QApplication. `drives` is normally DriveTable::from_environment(), `settings`
-    // Settings::of_user().
+    // Needs a QApplication. `settings` is normally Settings::of_user(), `drives` its drive_table().
     Desktop(DriveTable drives, Settings settings);
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;

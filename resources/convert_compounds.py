@@ -27,6 +27,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cp1252_text as t  # noqa: E402
+import progress  # noqa: E402
 
 ANALYSER = "/usr/share/apertium/apertium-fra-cat/fra-cat.automorf.bin"
 SEQUENCES_FILE = "SEQUENCES_NOUVELLES.txt"
@@ -372,9 +373,16 @@ def main(argv=None):
     group = parser.add_mutually_exclusive_group()
     group.add_argument("--first", type=int)
     group.add_argument("--lemmas")
+    parser.add_argument("--log", help="UTF-8 file to which the detailed figures are appended")
     args = parser.parse_args(argv)
 
+    with progress.Progress() as shown:
+        return convert(args, shown)
+
+
+def convert(args, shown):
     started = time.monotonic()
+    shown.part("lecture des formes simples")
     simple_forms = {line.split(",", 1)[0] for line in t.read_lines(args.lexicon)}
     locution_words = args.locution_words or os.path.join(os.path.dirname(os.path.abspath(args.lexicon)),
                                                          LOCUTION_WORDS_FILE)
@@ -389,17 +397,25 @@ def main(argv=None):
         with open(args.lemmas, encoding="utf-8") as f:
             lemmas = [line.strip() for line in f if line.strip()]
     compounds = Compounds(simple_forms, Tokenizer(elided, postclitics))
-    pairs = (pair for section in read_att(att_lines(args)) for pair in blank_paths(section))
+    shown.part("lecture de l'analyseur d'Apertium")
+    listing = att_lines(args)
+    shown.part("formes composées de l'analyseur", unit="formes")
+    pairs = (pair for section in read_att(listing) for pair in blank_paths(section))
     for surface, analysis in select(pairs, args.first, lemmas):
         compounds.add(surface, analysis)
+        shown.done += 1
+    shown.part("écriture des séquences")
     lines = compounds.output_lines()
     os.makedirs(args.out, exist_ok=True)
     t.write_lines(os.path.join(args.out, SEQUENCES_FILE), lines)
-    report = report_lines(lines, compounds.skipped, time.monotonic() - started)
+    seconds = time.monotonic() - started
+    report = report_lines(lines, compounds.skipped, seconds)
     t.write_lines(os.path.join(args.out, REPORT_FILE), report)
-    print("\n".join(report))
+    progress.append_log(args.log, "Conversion des formes composées", report)
+    ambiguous = sum(1 for line in lines if line.endswith("1"))
+    print(f"Formes composées : {progress.grouped(len(lines))} séquences, dont {progress.grouped(ambiguous)} "
+          f"ambiguës ({seconds:.0f} s).")
     return 0
-
 
 def report_lines(lines, skipped, seconds):
     halves = collections.Counter(line[-1] for line in lines)

@@ -44,6 +44,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import convert_compounds  # noqa: E402
 import cp1252_text as t  # noqa: E402
+import progress  # noqa: E402
 
 CONTRIBUTION_FILE = "APPORTS_FORMES_SIMPLES.txt"
 LOCUTION_WORDS_FILE = convert_compounds.LOCUTION_WORDS_FILE
@@ -1237,8 +1238,14 @@ def main(argv=None):
     group = parser.add_mutually_exclusive_group()
     group.add_argument("--first", type=int, help="keep only the first N lemmas of the lexicon")
     group.add_argument("--lemmas", help="keep only the lemmas listed in this UTF-8 file, one a line")
+    parser.add_argument("--log", help="UTF-8 file to which the detailed figures are appended")
     args = parser.parse_args(argv)
 
+    with progress.Progress() as shown:
+        return convert(args, shown)
+
+
+def convert(args, shown):
     started = time.monotonic()
     own_nouns = frozenset()
     adjectives_first = frozenset(read_words(os.path.join(args.lists, ADJECTIVES_FIRST_FILE), comments=True))
@@ -1250,12 +1257,16 @@ def main(argv=None):
     postclitics = read_words(os.path.join(args.lists, "postclit.txt"))
     abbreviation_lemmas = read_abbreviation_lemmas(os.path.join(args.lists, "ABREVIATIONS_LEMMES.txt"))
     conv = Converter(elided, postclitics, abbreviation_lemmas)
+    shown.part("lecture du lexique", unit="entrées")
     for form, lemma, tags in select_entries(read_lexicon(), args.first, lemmas):
         conv.add_entry(form, lemma, tags)
+        shown.done += 1
     if args.prefixes:
         conv.add_prefixes(read_words(args.prefixes))
+    shown.part("regroupement des lectures")
     conv.settle()
     if wanted is None or wanted:
+        shown.part("lectures rares et lemmes des noms")
         listed = read_pairs(os.path.join(args.lists, RARE_HOMOGRAPHS_FILE))
         conv.drop(rare_homograph_lines(conv.lines, apertium_tags(args.analyser), listed),
                   "homographe rare d'un mot grammatical")
@@ -1272,6 +1283,7 @@ def main(argv=None):
         drop, add = irregular_plural_lines(conv.lines, nouns)
         conv.drop(drop, "pluriel rangé sous lui-même (remplacé par le pluriel sous son singulier)")
         conv.add_lines(add)
+        shown.part("noms-adjectifs et pronoms")
         drop, add = noun_adjective_lines(conv.lines, nouns)
         conv.drop(drop, "adjectif qui est aussi un nom (remplacé par un nom-adjectif)")
         conv.add_lines(add)
@@ -1279,9 +1291,11 @@ def main(argv=None):
         conv.drop(drop, "nom qui n'est qu'un pronom pour Apertium (remplacé par le pronom)")
         conv.add_lines(add)
         # After the nouns have their own lemmas, which tell a noun of its own from the participle used as one.
+        shown.part("participes des verbes inusités")
         conv.drop(rare_participle_lines(conv.lines, frequencies),
                   "participe d'un verbe inusité homographe d'un nom ou d'un adjectif")
     lexicon_lines = list(conv.lines)
+    shown.part("formes hors du lexique")
     conv.add_supplement("abréviations",
                         abbreviation_entries(read_words(os.path.join(args.lists, "ABREVIATIONS.txt")),
                                              abbreviation_lemmas))
@@ -1290,29 +1304,35 @@ def main(argv=None):
     conv.add_supplement("graphies d'avant 1878", old_spelling_entries(lexicon_lines))
     conv.add_supplement("E capital sans accent", capital_e_entries(lexicon_lines))
     if wanted is None or wanted:
+        shown.part("noms propres d'Apertium")
         att = subprocess.run(["lt-print", args.analyser], check=True, capture_output=True).stdout
         tokenizer = convert_compounds.Tokenizer(elided, postclitics)
         proper = list(proper_noun_entries(att.decode("utf-8").splitlines(True), tokenizer, wanted))
         conv.add_proper_homographs(proper, frequencies)
         conv.add_rare_noun_names(frequencies)
         conv.add_supplement("noms propres d'Apertium", proper)
+    shown.part("mise en ordre des lignes")
     conv.finish(own_nouns, adjectives_first)
     full = overfull_buckets(conv.lines)
     if full:
         names = ", ".join(f"{t.bucket_file_name(*key)} ({n})" for key, n in full)
         print(f"Seaux trop pleins pour le dictionnaire (plus de {BUCKET_LIMIT} formes) : {names}", file=sys.stderr)
         return 1
+    shown.part("écriture des fichiers")
     os.makedirs(args.out, exist_ok=True)
     t.write_lines(os.path.join(args.out, CONTRIBUTION_FILE), conv.lines)
     t.write_lines(os.path.join(args.out, LOCUTION_WORDS_FILE), sorted(conv.locution_words))
     t.write_lines(os.path.join(args.out, VERB_CLASS_FILE), conv.verb_class_lines())
     t.write_lines(os.path.join(args.out, DIAERESIS_FILE), conv.diaeresis_lines())
     t.write_lines(os.path.join(args.out, NUMBER_WORDS_FILE), sorted(conv.number_words))
-    report = report_lines(conv, time.monotonic() - started)
+    seconds = time.monotonic() - started
+    report = report_lines(conv, seconds)
     t.write_lines(os.path.join(args.out, REPORT_FILE), report)
-    print("\n".join(report))
+    progress.append_log(args.log, "Conversion du lexique des formes simples", report)
+    forms = len({line.split(",", 1)[0] for line in conv.lines})
+    print(f"Formes simples : {progress.grouped(len(conv.lines))} lignes d'apports, "
+          f"{progress.grouped(forms)} formes distinctes ({seconds:.0f} s).")
     return 0
-
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -1,17 +1,29 @@
 #!/usr/bin/env python3
-"""Fails when a file includes a layer above its own. The layers, from the bottom:
+"""Fails when code depends on a layer above its own. The layers, from the bottom:
 
     platform < toolkit < members < subsystems of one window < shell < gui < app
 
-A subsystem may include the subsystems of its own window (the windows meet only through files), and
-only the members of its own window. facmap sees the platform alone; tests and benchmarks see all.
-An include spelled relative to the including file ("../shell/form1.h") is judged by the file it names."""
+A subsystem may depend on the subsystems of its own window (the windows meet only through files), and
+include only the members of its own window. facmap sees the platform alone and nothing sees facmap;
+tests and benchmarks see all.
+
+    check_layers.py ROOT [BUILD_DIR]
+
+Includes: every include of src/, gui/, app/ and facmap/ is read as the compiler reads it (line splices
+joined, comments gone, "%:" for "#") and resolved as the compiler resolves it (a quoted name from the
+including file's folder first, then src/ and the root), links followed to the file itself, and judged by
+the layer of the file it reaches, however it is spelled. An include whose name a macro makes is refused:
+no reading of the file tells what it reaches. A header found in the repository outside the layered
+folders (tests/, bench/) is refused too.
+
+Links (with BUILD_DIR): the direct link dependencies of every target, as the configuration declares them
+(BUILD_DIR/layer_links.txt, written by tests/CMakeLists.txt), are judged by the folder each target is
+defined in; a target below gui/ may not link Qt."""
+import bisect
 import os
 import pathlib
 import re
 import sys
-
-root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".")
 
 WINDOW_OF = {
     "exploration/index": "form1", "exploration/views": "form1",
@@ -20,25 +32,38 @@ WINDOW_OF = {
     "statistics/collections": "form3", "statistics/analyses": "form3", "statistics/maps": "form3",
 }
 RANK = {"platform": 0, "toolkit": 1, "members": 2, "subsystem": 3, "shell": 4, "gui": 5, "app": 6}
+# Top-level folders that are layers of their own (src/ holds the others).
+TOP_LAYERS = ("gui", "app", "facmap")
+SOURCE_SUFFIXES = {".h", ".hh", ".hpp", ".inc", ".ipp", ".cpp", ".cc", ".cxx"}
+# The folders every layered target has on its include path: src/ for all, the root for gui and facmap.
+# app/process is the process set-up's own, for the mains.
+INCLUDE_ROOTS = ("src", ".", "app/process")
 
 
 def layer_of(path: str) -> str:
-    """The layer of a path relative to src/ (or of a top-level folder)."""
+    """The layer of a path relative to src/."""
     for sub in sorted(WINDOW_OF, key=len, reverse=True):
-        if path.startswith(sub + "/"):
+        if path.startswith(sub + "/") or path == sub:
             return sub
     return path.split("/", 1)[0]
+
+
+def is_layer(layer: str) -> bool:
+    return layer in RANK or layer in WINDOW_OF or layer == "facmap"
 
 
 def rank(layer: str) -> int:
     return RANK["subsystem"] if layer in WINDOW_OF else RANK.get(layer, -1)
 
 
-def allowed(source: str, target: str, header: str) -> bool:
+def allowed(source: str, target: str, header: str = "") -> bool:
+    """Whether `source` may depend on `target`; `header` is the file an include reaches (empty for a link)."""
     if source == target:
         return True
     if source == "facmap":
         return target == "platform"
+    if target == "facmap":
+        return False
     if target == "members":
         if rank(source) < RANK["members"]:
             return False
@@ -51,49 +76,309 @@ def allowed(source: str, target: str, header: str) -> bool:
     return rank(target) < rank(source)
 
 
-def resolved(written: str, source: pathlib.Path, tree: pathlib.Path):
-    """The header as a path from the tree's root, or None for a sibling of the including file.
+# ---- Reading a source file as the preprocessor does -----------------------------------------------------
 
-    A relative spelling ("../shell/form1.h", "./x.h") is resolved from the including file's folder, so
-    that it cannot step around the table; "a/b.h" is read from the root as the compiler's include path does."""
-    if written.startswith("."):
-        target = os.path.normpath(os.path.join(source.parent.as_posix(), written))
-        try:
-            header = pathlib.PurePosixPath(target).relative_to(tree.as_posix()).as_posix()
-        except ValueError:
-            return "outside/" + written  # above the tree: in no layer, refused below
-        return header if "/" in header else (None if (tree / header).parent == source.parent else header)
-    return written if "/" in written else None
+# What may open a comment or a literal; everything between is copied as it is.
+SPECIAL = re.compile(r"//|/\*|[\"']")
+RAW_PREFIXES = {"R", "u8R", "uR", "UR", "LR"}
+SPLICE = re.compile(r"\\[ \t]*\n")
 
 
-include = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
-bad = []
-folders = {"src": None, "gui": "gui", "app": "app", "facmap": "facmap"}
-for folder, fixed in folders.items():
-    for path in sorted((root / folder).rglob("*")):
-        if path.suffix not in (".h", ".cpp"):
+def spliced(text: str):
+    """`text` with its backslash-newline splices joined, and the offsets in it where a splice was taken
+    out (each one line of the file)."""
+    if "\\" not in text:
+        return text, []
+    pieces, offsets = [], []
+    kept, last = 0, 0
+    for m in SPLICE.finditer(text):
+        pieces.append(text[last:m.start()])
+        kept += m.start() - last
+        offsets.append(kept)
+        last = m.end()
+    pieces.append(text[last:])
+    return "".join(pieces), offsets
+
+
+INCLUDE_OPENING = re.compile(r"[ \t\f\v]*(?:#|%:)[ \t\f\v]*(?:include|include_next|import)[ \t\f\v]*$")
+
+
+def without_comments(text: str) -> str:
+    """`text` (spliced) as the directives see it: each comment one blank and each string or character
+    literal (raw strings included) emptied, their newlines kept so that rows keep their numbers. The
+    name of an include stays. A digit separator (1'000) opens no literal."""
+    out = []
+    row = []  # what `out` holds since its last newline
+    i, n = 0, len(text)
+
+    def emit(piece):
+        out.append(piece)
+        newline = piece.rfind("\n")
+        if newline < 0:
+            row.append(piece)
+        else:
+            row[:] = [piece[newline + 1:]]
+
+    while True:
+        m = SPECIAL.search(text, i)
+        if m is None:
+            out.append(text[i:])
+            return "".join(out)
+        at = m.start()
+        emit(text[i:at])
+        token = m.group(0)
+        if token == "//":
+            end = text.find("\n", at)
+            i = n if end < 0 else end
+            emit(" ")
             continue
-        relative = path.relative_to(root / folder).as_posix()
-        source = fixed or layer_of(relative)
-        if source not in RANK and source not in WINDOW_OF and source != "facmap":
-            bad.append(f"{path.relative_to(root)}: folder {source} is in no layer")
+        if token == "/*":
+            end = text.find("*/", at + 2)
+            end = n if end < 0 else end + 2
+            emit(" " + "\n" * text.count("\n", at, end))
+            i = end
+            continue
+        k = at
+        while k > 0 and (text[k - 1].isalnum() or text[k - 1] in "_.'"):
+            k -= 1
+        before = text[k:at]
+        if token == "'" and before and (before[0].isdigit() or (before[0] == "." and before[1:2].isdigit())):
+            emit(token)  # a digit separator inside a number
+            i = at + 1
+            continue
+        word = before[max(before.rfind("."), before.rfind("'")) + 1:]
+        if token == '"' and word in RAW_PREFIXES:
+            open_paren = text.find("(", at + 1)
+            delimiter = text[at + 1:open_paren] if open_paren >= 0 else ""
+            close = text.find(")" + delimiter + '"', open_paren + 1) if open_paren >= 0 else -1
+            end = n if close < 0 else close + len(delimiter) + 2
+        else:
+            j = at + 1
+            while j < n and text[j] != token and text[j] != "\n":
+                j += 2 if text[j] == "\\" else 1
+            end = min(j + 1, n)
+        if token == '"' and INCLUDE_OPENING.match("".join(row)):
+            emit(text[at:end])
+        else:
+            emit(token + "\n" * text.count("\n", at, end) + token)
+        i = end
+
+
+DIRECTIVE = re.compile(r"^[ \t\f\v]*(?:#|%:)[ \t\f\v]*(include|include_next|import)\b[ \t\f\v]*(.*)$", re.M)
+
+
+def includes(text: str):
+    """The includes of a source file: (line, how, name), `how` being '"', '<' or '' for a name that a macro
+    makes (name then the directive's words)."""
+    body, splices = spliced(text)
+    code = without_comments(body)
+    body_rows = [0] + [m.end() for m in re.finditer("\n", body)] if splices else []
+    found = []
+    for m in DIRECTIVE.finditer(code):
+        # Comments give back their newlines, so a row of the code is a row of the spliced text; each splice
+        # before the row's start is one more line of the file.
+        row_start = code.rfind("\n", 0, m.start()) + 1
+        row = code.count("\n", 0, row_start)
+        line = row + 1 + (bisect.bisect_right(splices, body_rows[row]) if splices else 0)
+        operand = m.group(2).strip()
+        if operand.startswith('"') and operand.find('"', 1) > 0:
+            found.append((line, '"', operand[1:operand.find('"', 1)]))
+        elif operand.startswith("<") and operand.find(">") > 0:
+            found.append((line, "<", operand[1:operand.find(">")]))
+        else:
+            found.append((line, "", operand))
+    return found
+
+
+# ---- Includes ----------------------------------------------------------------------------------------------
+
+class Tree:
+    def __init__(self, root: pathlib.Path):
+        self.root = root
+        self.real_root = pathlib.Path(os.path.realpath(root))
+
+    def layer_of_file(self, path: pathlib.Path):
+        """The layer of a file reached by an include: None outside the repository (a system header),
+        "repository:<folder>" in the repository outside the layered folders."""
+        try:
+            parts = pathlib.Path(os.path.realpath(path)).relative_to(self.real_root).parts
+        except ValueError:
+            return None
+        if len(parts) > 1 and parts[0] == "src":
+            return layer_of("/".join(parts[1:]))
+        if parts and parts[0] in TOP_LAYERS:
+            return parts[0]
+        return "repository:" + (parts[0] if parts else ".")
+
+    def resolve(self, source: pathlib.Path, how: str, name: str):
+        """The file an include reaches, or None when the compiler would not find it here."""
+        candidates = [source.parent / name] if how == '"' else []
+        candidates += [self.root / folder / name for folder in INCLUDE_ROOTS]
+        for candidate in candidates:
+            if candidate.is_file():
+                return candidate
+        return None
+
+    def spelled(self, source: pathlib.Path, how: str, name: str):
+        """The layer a header found nowhere would have, read from its spelling: a relative spelling from the
+        including file's folder, any other from src/; None for a name of no layer (a system header)."""
+        if how == '"' and name.startswith("."):
+            target = pathlib.Path(os.path.normpath(source.parent / name))
+            try:
+                parts = target.relative_to(self.root / "src").parts
+            except ValueError:
+                return self.layer_of_file(target) or "outside"
+            return layer_of("/".join(parts))
+        first = layer_of(os.path.normpath(name))
+        return first if is_layer(first) and "/" in name else None
+
+
+def layer_of_source(relative: str):
+    """The layer of a file of a layered folder (path from the root), or None when its folder is no layer."""
+    parts = relative.split("/")
+    if parts[0] in TOP_LAYERS:
+        return parts[0]
+    layer = layer_of("/".join(parts[1:]))
+    return layer if is_layer(layer) else None
+
+
+def source_files(root: pathlib.Path):
+    """The source files of the layered folders, through linked folders too (each real folder once)."""
+    seen = set()
+    for folder in ("src",) + TOP_LAYERS:
+        for dirpath, dirnames, filenames in os.walk(root / folder, followlinks=True):
+            real = os.path.realpath(dirpath)
+            if real in seen:
+                dirnames.clear()
+                continue
+            seen.add(real)
+            dirnames.sort()
+            for name in sorted(filenames):
+                path = pathlib.Path(dirpath) / name
+                if path.suffix in SOURCE_SUFFIXES and path.is_file():
+                    yield path
+
+
+def include_faults(root: pathlib.Path):
+    tree = Tree(root)
+    bad = []
+    for path in source_files(root):
+        relative = path.relative_to(root).as_posix()
+        source = layer_of_source(relative)
+        if source is None:
+            bad.append(f"{relative}: folder {pathlib.PurePosixPath(relative).parent} is in no layer")
             continue
         text = path.read_text(encoding="utf-8", errors="replace")
-        for m in include.finditer(text):
-            header = resolved(m.group(1), path, root / folder)
-            if header is None:
-                continue  # a sibling header of the same folder
-            target = layer_of(header)
-            if header.startswith("outside/"):
-                line = text.count("\n", 0, m.start()) + 1
-                bad.append(f"{path.relative_to(root)}:{line}: {m.group(1)} lies outside {folder}/")
+        for line, how, name in includes(text):
+            where = f"{relative}:{line}"
+            if not how:
+                bad.append(f"{where}: #include {name} names its header through a macro")
                 continue
-            if target not in RANK and target not in WINDOW_OF:
-                continue  # a header of another tree (gui's own, facmap's own)
-            if not allowed(source, target, header):
-                line = text.count("\n", 0, m.start()) + 1
-                bad.append(f"{path.relative_to(root)}:{line}: {source} may not include {header}")
-for b in bad:
-    print(b)
-print(f"{len(bad)} include(s) against the layers" if bad else "layers: ok")
-sys.exit(1 if bad else 0)
+            found = tree.resolve(path, how, name)
+            if found is not None:
+                target = tree.layer_of_file(found)
+                header = pathlib.Path(os.path.realpath(found)).relative_to(tree.real_root).as_posix() \
+                    if target is not None else name
+            else:
+                target, header = tree.spelled(path, how, name), name
+            if target is None:
+                continue  # a system or third-party header
+            if target == "outside":
+                bad.append(f"{where}: {name} lies outside the repository")
+            elif target.startswith("repository:"):
+                bad.append(f"{where}: {source} may not include {header}, which is in no layer")
+            elif not is_layer(target):
+                bad.append(f"{where}: {source} may not include {header}, whose folder is in no layer")
+            elif not allowed(source, target, header):
+                bad.append(f"{where}: {source} may not include {header}")
+    return bad
+
+
+# ---- Links -------------------------------------------------------------------------------------------------
+
+LINK_GRAPH = "layer_links.txt"
+# A name in a link entry, which may be wrapped in generator expressions ($<LINK_ONLY:toolkit>).
+LINK_NAME = re.compile(r"[A-Za-z0-9_.+-]+(?:::[A-Za-z0-9_.+-]+)*")
+QT_TARGET = re.compile(r"Qt[0-9]*::.*")
+
+
+def link_graph(build: pathlib.Path):
+    """The targets of the build as its configuration wrote them: name -> (folder, names in its links)."""
+    path = build / LINK_GRAPH
+    if not path.is_file():
+        raise FileNotFoundError(f"no {LINK_GRAPH} in {build}: configure the build folder again")
+    graph = {}
+    for line in path.read_text(encoding="utf-8").splitlines():
+        name, folder, links = (line.split("\t") + ["", ""])[:3]
+        graph[name] = (folder, [n for entry in links.split(";") for n in LINK_NAME.findall(entry)])
+    return graph
+
+
+def layer_of_folder(folder: str) -> str:
+    """The layer of the folder a target is defined in; "" for a folder of no layer (tests, the root)."""
+    parts = pathlib.PurePosixPath(folder).parts
+    if not parts:
+        return ""
+    if parts[0] in TOP_LAYERS:
+        return parts[0]
+    if parts[0] == "src" and len(parts) > 1:
+        layer = layer_of("/".join(parts[1:]))
+        return layer if is_layer(layer) else "src"
+    return ""
+
+
+def link_faults(build: pathlib.Path):
+    graph = link_graph(build)
+    bad = []
+    for name, (folder, links) in sorted(graph.items()):
+        source = layer_of_folder(folder)
+        if not source:
+            continue
+        if source == "src":
+            bad.append(f"target {name}: folder {folder} is in no layer")
+            continue
+        seen = set()
+        for other in links:
+            if other in seen:
+                continue
+            seen.add(other)
+            if QT_TARGET.fullmatch(other):
+                if source not in ("gui", "app"):
+                    bad.append(f"target {name} ({source}) may not link Qt ({other})")
+                continue
+            if other not in graph or other == name:
+                continue  # a library of the system (Threads::Threads, Eigen3::Eigen) or a keyword
+            other_folder = graph[other][0]
+            layer = layer_of_folder(other_folder)
+            if not layer:
+                if other_folder:  # the root's targets are build settings (warnings), not code
+                    bad.append(f"target {name} ({source}) may not link {other}, which is in no layer")
+            elif not allowed(source, layer):
+                bad.append(f"target {name} ({source}) may not link {other} ({layer})")
+    return bad
+
+
+def main(argv):
+    root = pathlib.Path(argv[1] if len(argv) > 1 else ".")
+    bad = include_faults(root)
+    for b in bad:
+        print(b)
+    if bad:
+        print(f"{len(bad)} include(s) against the layers")
+    links = []
+    if len(argv) > 2:
+        try:
+            links = link_faults(pathlib.Path(argv[2]))
+        except (FileNotFoundError, ValueError) as e:
+            links = [f"links not checked: {e}"]
+        for b in links:
+            print(b)
+        if links:
+            print(f"{len(links)} link(s) against the layers")
+    if not bad and not links:
+        print("layers: ok")
+    return 1 if bad or links else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 
+#include <utility>
+
 
 int main(int argc, char** argv) {
     vd::prepare_process();
@@ -13,6 +15,8 @@ int main(int argc, char** argv) {
     // The application ends only through its own end path, never because a window was hidden.
     QApplication::setQuitOnLastWindowClosed(false);
     vd::install_french_translations(qt);
-    vd::Desktop desktop(vd::DriveTable::from_environment(), vd::Settings::of_user());
+    vd::Settings settings = vd::Settings::of_user();
+    vd::DriveTable drives = settings.drive_table();
+    vd::Desktop desktop(std::move(drives), std::move(settings));
     return desktop.exec();
 }

@@ -23,22 +23,13 @@
 
 namespace vd {
 
-// Drive letters to folders. Default: "c" is the user's home folder; a settings file
-// ($XDG_CONFIG_HOME or ~/.config, "virdalon/drives.txt", lines "d=/some/folder") maps other letters.
+// Drive letters to folders. A session's table (c = the home folder, other letters from the drives file)
+// comes from its settings: Settings::drive_table.
 class DriveTable {
 public:
     DriveTable() = default;
     void map(char letter, std::filesystem::path folder);  // letter in any case
     std::optional<std::filesystem::path> folder(char letter) const;
-    // The table of a user's session: c = home, then the settings file over it.
-    static DriveTable from_environment();
-    // The same from explicit folders: c = `home`, then `config_folder`/virdalon/drives.txt when present.
-    static DriveTable from_settings(const std::filesystem::path& home,
-                                    const std::filesystem::path& config_folder);
-    // Applies settings text: lines "d=/some/folder" (letter in any case, blanks around both parts
-    // ignored); empty lines, lines starting with "#" and lines that are not of that shape (no letter,
-    // a folder that is not absolute) are skipped.
-    void apply_settings(std::string_view text);
 
     // The folder that messages show as "~" (the user's home folder, whatever letter maps to it);
     // none unless set, as in a table that tests build.

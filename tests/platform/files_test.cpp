@@ -309,29 +309,6 @@ TEST(SameName, FoldsAsciiAndWindows1252Letters) {
     EXPECT_FALSE(same_name("e", "é"_w));
 }
 
-TEST(DriveTableSettings, HomeIsDriveCAndTheSettingsFileMapsOthers) {
-    const fs::path base = fs::path(VIRDALON_SCRATCH) / "drives";
-    fs::remove_all(base);
-    fs::create_directories(base / "config/virdalon");
-
-    const DriveTable bare = DriveTable::from_settings(base / "home", base / "config");
-    EXPECT_EQ(bare.folder('c'), base / "home");
-    EXPECT_EQ(bare.folder('C'), base / "home");
-    EXPECT_EQ(bare.folder('d'), std::nullopt);
-
-    std::ofstream(base / "config/virdalon/drives.txt", std::ios::binary)
-        << "# lecteurs\r\n d = /mnt/donnees \r\nE=/srv/e\nf=relatif\ngh=/x\n=/y\nsans egal\n\nc=/autre\n";
-    const DriveTable table = DriveTable::from_settings(base / "home", base / "config");
-    EXPECT_EQ(table.folder('d'), fs::path("/mnt/donnees"));
-    EXPECT_EQ(table.folder('e'), fs::path("/srv/e"));
-    EXPECT_EQ(table.folder('f'), std::nullopt);
-    EXPECT_EQ(table.folder('g'), std::nullopt);
-    EXPECT_EQ(table.folder('c'), fs::path("/autre"));
-    // The home folder stays what messages show as "~", whatever letter the settings give c.
-    EXPECT_EQ(table.home(), base / "home");
-    EXPECT_EQ(DriveTable().home(), std::nullopt);
-}
-
 }  // namespace
 
 namespace {
