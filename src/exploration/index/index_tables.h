@@ -96,6 +96,9 @@ struct ExplorationTables {
 
     // Whether any tag carries a lemma: an index made before the texts were tagged holds none.
     bool holds_lemmas() const;
+    // Whether the index was built without case distinction: no form key holds a capital. (An index of
+    // a corpus without capitals reads the same either way.)
+    bool folds_case() const;
     void clear();
 };
 

@@ -14,22 +14,60 @@
 
 namespace vd {
 
+namespace {
+
+constexpr std::string_view left_out_kinds = "nombres, post-clitiques, formes qui ne commencent pas par une lettre"_w;
+
+void append_list(std::string& message, const std::vector<std::string>& items) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) message += ", ";
+        message += items[i];
+    }
+}
+
+}  // namespace
+
 std::string_view no_occurrence_caption() { return "Votre requête n'a aucune occurrence dans le corpus"_w; }
 
 std::string_view no_lemma_message() { return "l'index ne porte aucun lemme : lancez « Réindexer » puis « Indexer »"_w; }
 
 std::string not_indexed_message(const std::vector<std::string>& formes) {
-    std::string message = std::string("Forme(s) trop fréquente(s), non indexée(s) : "_w);
-    for (std::size_t i = 0; i < formes.size(); ++i) {
-        if (i > 0) message += ", ";
-        message += formes[i];
-    }
+    std::string message("Forme(s) trop fréquente(s), non indexée(s) : "_w);
+    append_list(message, formes);
     message += std::string(". L'index n'en relève pas les occurrences."_w);
     return message;
 }
 
-std::string_view sequence_not_indexed_message() {
-    return "Aucun mot de la séquence n'est indexé : ses formes sont trop fréquentes. Une séquence doit compter au moins un mot indexé."_w;
+std::string not_recorded_message(const std::vector<std::string>& formes) {
+    std::string message("Forme(s) non relevée(s) par l'index : "_w);
+    append_list(message, formes);
+    message += std::string(". L'index ne relève pas ces formes ("_w);
+    message += left_out_kinds;
+    message += ").";
+    return message;
+}
+
+std::string sequence_not_indexed_message(const std::vector<std::string>& left_out, bool frequent) {
+    std::string message("Aucun mot de la séquence n'est indexé : "_w);
+    if (left_out.empty()) {
+        message += std::string("ses formes sont trop fréquentes"_w);
+    } else {
+        message += std::string("l'index ne relève pas "_w);
+        append_list(message, left_out);
+        message += " (";
+        message += left_out_kinds;
+        message += ")";
+        if (frequent) message += std::string(" et les autres formes sont trop fréquentes"_w);
+    }
+    message += std::string(". Une séquence doit compter au moins un mot indexé."_w);
+    return message;
+}
+
+std::string absent_items_message(const std::vector<std::string>& items) {
+    std::string message("Saisie incorrecte ou items absents du corpus : "_w);
+    append_list(message, items);
+    message += std::string(". Les autres mots de la séquence ne sont pas indexés."_w);
+    return message;
 }
 
 namespace {
@@ -160,13 +198,21 @@ Item mixed_item(std::string_view text) {
     return item;
 }
 
-const KeyEntry* find_item(const ExplorationTables& t, const Item& item) {
+// The entry of a sequence item. `fold`: the index was built without case distinction, its forms are
+// keys lower-cased; a form item is looked up by its lower-cased key, as a single form is, the units
+// being compared with the item as typed all the same.
+const KeyEntry* find_item(const ExplorationTables& t, const Item& item, bool fold) {
     switch (item.kind) {
         case 'l': return find_lemma(t, item.text);
         case 'c': return find_category(t, std::string_view(item.text).substr(1));
-        default: return find_form(t, item.text);
+        default: return find_form(t, fold ? lowered(item.text) : item.text);
     }
 }
+
+// Whether the per-text indexer leaves the form out of its lexicons, and so the index out of its
+// tables: a form with no letter class in the tagging window's key (numbers, post-clitics such as
+// "-il", forms opening with a sign). Its occurrences are in the token pages only.
+bool left_out_of_index(std::string_view forme) { return CLE_ALPHA_LONGUEUR(forme).classe_lettre == 0; }
 
 bool contains(std::string_view hay, std::string_view needle) { return hay.find(needle) != std::string_view::npos; }
 
@@ -197,6 +243,9 @@ private:
     void checks();
     void resolve();
     void append_tags(const KeyEntry* entry, std::string_view keep_form = {}, bool filter = false);
+    // The tags of form `typed` (looked up by `key`), kept as typed when the case counts; a form the
+    // index leaves out by its kind is noted.
+    void append_form(std::string_view typed, std::string_view key);
     void rarest(bool mixed, const std::vector<std::string_view>& items);
     void collect();
     void record(std::int64_t first, std::int32_t texte, std::string_view forme_balise,
@@ -206,6 +255,9 @@ private:
     bool single_item_matches(std::string_view tag, std::string_view forme) const;
     void record_places(std::string_view codes, std::string_view forme, std::string_view tag);
     void count_in_text(std::int32_t texte);
+    // Drops the contexts (the offsets and forms) recorded so far once the occurrences found pass
+    // max_concordance (max_ordered): a sequence knows its count only as it finds its occurrences.
+    void drop_past_limits();
     bool has_indexed_tag(const KeyEntry* entry) const;
     bool refuse_without_lemmas();
     std::string lexindex_file(std::string_view tag) const;
@@ -222,6 +274,7 @@ private:
     bool mixed_ = false;
     bool reads_pages_ = false;
     std::vector<Item> items_;
+    std::vector<std::string> left_out_;  // forms asked for that the index leaves out by their kind
     TextFinder text_of_{corpus_.tab_fins_textes};
     std::string joined_;
 };
@@ -294,13 +347,17 @@ void Query::append_tags(const KeyEntry* entry, std::string_view keep_form, bool 
     });
 }
 
+void Query::append_form(std::string_view typed, std::string_view key) {
+    const KeyEntry* entry = find_form(t_, key);
+    if (!entry && left_out_of_index(typed)) left_out_.emplace_back(typed);
+    append_tags(entry, typed, panel_.casse);
+}
+
 void Query::rarest(bool mixed, const std::vector<std::string_view>& items) {
     sequence_ = true;
     mixed_ = mixed;
     std::int64_t least = 1'000'000;
-    const Item* rare = nullptr;
     const KeyEntry* rare_entry = nullptr;
-    bool found = false;
     for (const std::string_view text : items) {
         items_.push_back(mixed ? mixed_item(text) : Item{'f', std::string(text), {}, {}, {}});
         if (mixed) {
@@ -314,27 +371,39 @@ void Query::rarest(bool mixed, const std::vector<std::string_view>& items) {
         r_.not_in_index = true;
         return;
     }
+    // Why each item that cannot start the sequence cannot: not in the corpus, left out of the index by
+    // its kind, or too frequent for the index to record its places. Each is still tested at its place.
+    std::vector<std::string> absents, left_out;
+    bool frequent = false;
+    const bool fold = std::any_of(items_.begin(), items_.end(), [](const Item& i) { return i.kind == 'f'; }) &&
+                      t_.folds_case();
     for (std::size_t k = 0; k < items_.size(); ++k) {
-        const KeyEntry* entry = find_item(t_, items_[k]);
-        found = found || entry;
-        // An item whose forms are too frequent to be indexed has no places to start from.
-        if (entry && entry->frequence < least && has_indexed_tag(entry)) {
+        const Item& item = items_[k];
+        const KeyEntry* entry = find_item(t_, item, fold);
+        if (!entry) {
+            (item.kind == 'f' && left_out_of_index(item.text) ? left_out : absents).push_back(item.text);
+        } else if (!has_indexed_tag(entry)) {
+            frequent = true;
+        } else if (entry->frequence < least) {
             least = entry->frequence;
-            rare = &items_[k];
             rare_entry = entry;
             r_.item_rare = static_cast<std::int32_t>(k + 1);
         }
     }
-    if (!found) {
+    if (rare_entry) {
+        append_tags(rare_entry);
+        return;
+    }
+    if (absents.size() == items_.size()) {
         r_.messages.emplace_back("Saisie incorrecte ou items absents du corpus");
-        return;
-    }
-    if (!rare) {
-        r_.messages.emplace_back(sequence_not_indexed_message());
+    } else if (!absents.empty()) {
+        // An item absent from the corpus, and the others not indexed: the sequence is not in the corpus,
+        // and the item says why.
+        r_.messages.push_back(absent_items_message(absents));
+    } else {
+        r_.messages.push_back(sequence_not_indexed_message(left_out, frequent));
         r_.not_in_index = true;
-        return;
     }
-    append_tags(rare_entry);
 }
 
 // An index made before the texts were tagged holds no lemma: a lemma query there would find nothing
@@ -396,14 +465,14 @@ void Query::resolve() {
                 }
                 return;
             }
-            append_tags(find_form(t_, panel_.casse ? texte : lowered(texte)), texte, panel_.casse);
+            append_form(texte, panel_.casse ? texte : lowered(texte));
             return;
         }
         case 1: {
             DECOUPER_SANS_VIDES(texte, "\r\n", pieces);
             r_.libelle_requete = std::string(pieces[0]) + "_LISTE";
             r_.nb_items = 1;
-            for (const std::string_view line : pieces) append_tags(find_form(t_, lowered(line)), line, panel_.casse);
+            for (const std::string_view line : pieces) append_form(line, lowered(line));
             return;
         }
         case 2:
@@ -480,11 +549,13 @@ void Query::collect() {
         if (e) r_.nb_occurrences_prevu += e->frequence;
     }
     if (!non_indexees.empty()) r_.messages.push_back(not_indexed_message(non_indexees));
-    if (panel_.concordance && r_.nb_occurrences_prevu > max_concordance)
-        r_.messages.push_back(std::string("Votre requête recense "_w) + std::to_string(r_.nb_occurrences_prevu) +
-                              std::string(" occurrences. C'est trop pour afficher une concordance."_w));
-    r_.offsets_recorded = r_.nb_occurrences_prevu <= max_ordered;
-    r_.contexts_recorded = panel_.concordance && r_.nb_occurrences_prevu <= max_concordance;
+    if (!left_out_.empty()) r_.messages.push_back(not_recorded_message(left_out_));
+    // The limits of the concordance and of the recorded offsets go by the occurrences found. Every place
+    // of a single query's tags is an occurrence, so the expected count is the count found; a sequence
+    // may find far fewer than the places of its rarest item: it records as it finds, and what it
+    // recorded goes once its count passes a limit (drop_past_limits).
+    r_.offsets_recorded = r_.nb_occurrences_prevu <= max_ordered || sequence_;
+    r_.contexts_recorded = panel_.concordance && (r_.nb_occurrences_prevu <= max_concordance || sequence_);
     // Pages are read only for what needs the text around an occurrence.
     const bool single = !sequence_ || items_.size() == 1;
     reads_pages_ = !single || r_.contexts_recorded || panel_.micro_distribution;
@@ -494,9 +565,10 @@ void Query::collect() {
     // grow by copies into fresh memory (a category query records over 100,000 occurrences).
     const auto room = static_cast<std::size_t>(r_.nb_occurrences_prevu) + 1;
     for (auto* v : {&r_.tab_texte_occ, &r_.tab_position_occ, &r_.tab_longueur_occ}) v->reserve(room);
-    if (r_.offsets_recorded) r_.tab_forme_occ.reserve(room);
+    if (r_.offsets_recorded) r_.tab_forme_occ.reserve(std::min<std::size_t>(room, max_ordered + 2));
     if (r_.contexts_recorded)
-        for (auto* v : {&r_.tab_contexte_gauche, &r_.tab_contexte_droit}) v->reserve(room);
+        for (auto* v : {&r_.tab_contexte_gauche, &r_.tab_contexte_droit})
+            v->reserve(std::min<std::size_t>(room, max_concordance + 2));
     r_.tab_corpus_occ.reserve(room);
 
     if (reads_pages_) read_pages_of(entries, single);
@@ -543,7 +615,27 @@ void Query::collect() {
         r_.repartition_occ += std::to_string(r_.nb_occurrences - before);
         r_.repartition_occ += "\r\n";
     }
-    if (!non_indexees.empty() && r_.nb_occurrences == 0) r_.not_in_index = true;
+    if (panel_.concordance && r_.nb_occurrences > max_concordance)
+        r_.messages.push_back(std::string("Votre requête recense "_w) + std::to_string(r_.nb_occurrences) +
+                              std::string(" occurrences. C'est trop pour afficher une concordance."_w));
+    if ((!non_indexees.empty() || !left_out_.empty()) && r_.nb_occurrences == 0) r_.not_in_index = true;
+}
+
+void Query::drop_past_limits() {
+    if (r_.contexts_recorded && r_.nb_occurrences > max_concordance) {
+        r_.contexts_recorded = false;
+        for (auto* v : {&r_.tab_contexte_gauche, &r_.tab_contexte_droit}) {
+            v->assign(1, {});
+            v->shrink_to_fit();
+        }
+    }
+    if (r_.offsets_recorded && r_.nb_occurrences > max_ordered) {
+        r_.offsets_recorded = false;
+        r_.offsets_deferred = false;
+        r_.tab_forme_occ.assign(1, {});
+        r_.tab_forme_occ.shrink_to_fit();
+        for (auto* v : {&r_.tab_position_occ, &r_.tab_longueur_occ}) std::fill(v->begin(), v->end(), 0);
+    }
 }
 
 // The pages that the occurrences of the query's tags (their LEXINDEX entries `entries`) bring into play,
@@ -591,6 +683,7 @@ void Query::record(std::int64_t first, std::int32_t texte, std::string_view form
         r_.tab_contexte_droit.emplace_back();
     }
     count_in_text(texte);
+    if (sequence_) drop_past_limits();
 }
 
 // One more occurrence in text `texte` and in the partition value of that text.
@@ -622,6 +715,7 @@ void Query::record_places(std::string_view codes, std::string_view forme, std::s
         count_in_text(texte);
     }
     r_.nb_occurrences += static_cast<std::int32_t>(n);
+    if (sequence_) drop_past_limits();
 }
 
 bool is_sentence_end(const GridCell& c) {
@@ -733,7 +827,7 @@ void Query::add_cooccurrent(const GridCell& cell) {
 }
 
 void Query::close() {
-    if (r_.nb_occurrences_prevu <= max_ordered) {
+    if (r_.nb_occurrences <= max_ordered) {
         const auto n = static_cast<std::size_t>(r_.nb_occurrences);
         std::vector<std::int32_t> order(n);
         std::iota(order.begin(), order.end(), 1);
@@ -749,7 +843,7 @@ void Query::close() {
     }
     r_.montrer_cooccurrents = panel_.micro_distribution;
     r_.montrer_statistiques =
-        panel_.macro_distribution && (!panel_.concordance || r_.nb_occurrences_prevu > max_concordance);
+        panel_.macro_distribution && (!panel_.concordance || r_.nb_occurrences > max_concordance);
 }
 
 void Query::run() {
@@ -765,7 +859,7 @@ void Query::run() {
     resolve();
     collect();
     if (r_.nb_occurrences >= 1) {
-        r_.afficher_concordance = panel_.concordance && r_.nb_occurrences_prevu <= max_concordance;
+        r_.afficher_concordance = panel_.concordance && r_.nb_occurrences <= max_concordance;
         r_.histogrammes = panel_.macro_distribution;
         r_.listes_cooccurrents = panel_.micro_distribution;
     } else {

@@ -55,6 +55,8 @@ struct QueryResults {
     std::int32_t empan = 0;
 
     // Occurrences; the per-occurrence vectors are indexed from 1 (slot 0 unused).
+    // The index frequencies of the resolved tags: the occurrences of a single query, an upper bound of
+    // those of a sequence (the places of its rarest item).
     std::int64_t nb_occurrences_prevu = 0;
     std::int32_t nb_occurrences = 0;
     std::vector<std::int32_t> tab_texte_occ, tab_position_occ, tab_longueur_occ;
@@ -68,11 +70,11 @@ struct QueryResults {
     std::vector<std::int32_t> tab_occ_par_valeur;  // partition values 1..n (0: texts without value)
     std::vector<std::int32_t> ordre_occ, rang_occ;  // from 1; empty when no display order was computed
     std::string repartition_occ;
-    bool offsets_recorded = false;   // offsets, lengths and forms recorded (expected count <= 10,000)
+    bool offsets_recorded = false;   // offsets, lengths and forms recorded (at most 10,000 occurrences)
     // The occurrences' offsets and lengths are left to occurrence_span: no output of the query needed
     // their pages, which are read only when a view shows them.
     bool offsets_deferred = false;
-    bool contexts_recorded = false;  // contexts recorded (concordance, expected count <= 2,500)
+    bool contexts_recorded = false;  // contexts recorded (concordance, at most 2,500 occurrences)
 
     // Cooccurrents.
     std::int64_t nb_unites_contextes = 0;
@@ -92,6 +94,8 @@ struct QueryResults {
     bool montrer_parametres = false;    // CF_parametres shown again
 };
 
+// Occurrences found: at most max_concordance for a concordance, max_ordered for offsets, forms and the
+// display order.
 inline constexpr std::int64_t max_concordance = 2'500;
 inline constexpr std::int64_t max_ordered = 10'000;
 inline constexpr std::int32_t right_walk_units = 500;
@@ -102,8 +106,13 @@ std::string_view no_occurrence_caption();
 std::string_view no_lemma_message();
 // The message of a query whose forms are all too frequent for the index to record their places.
 std::string not_indexed_message(const std::vector<std::string>& formes);
-// The message of a sequence none of whose items is indexed.
-std::string_view sequence_not_indexed_message();
+// The message of a query whose forms the index does not record at all (numbers, post-clitics).
+std::string not_recorded_message(const std::vector<std::string>& formes);
+// The message of a sequence none of whose items is indexed: each of `left_out` is left out by its kind,
+// and, when `frequent`, the others are too frequent; with no `left_out`, all of them are too frequent.
+std::string sequence_not_indexed_message(const std::vector<std::string>& left_out = {}, bool frequent = true);
+// The message of a sequence that cannot start from any item, some of them (`items`) absent from the corpus.
+std::string absent_items_message(const std::vector<std::string>& items);
 
 // Runs a whole query over the open corpus, reading and keeping token pages in `grid`. Throws
 // vd::Failure for a damaged index (a position past the corpus, a page that does not parse).

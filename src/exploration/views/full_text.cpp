@@ -161,11 +161,14 @@ void FullTextCommands::draw() {
     window.control("ONGLET_PLEINTEXTE").hide();
 
     const QueryResults* results = form_.resultats_requete.get();
-    const std::int64_t prevu = results ? results->nb_occurrences_prevu : 0;
     const std::int32_t nb_occurrences = results ? form_.nb_occurrences : 0;
+    // Highlights while the occurrences are few enough for their places to be recorded: the expected
+    // count says so for a single query, the count found for a sequence (which may find far fewer).
+    const bool highlighted =
+        !results || results->nb_occurrences_prevu <= max_highlighted || results->offsets_recorded;
 
     const std::int32_t nb_croises = form_.nb_contextes_croises;
-    if (nb_croises >= 1 && prevu <= max_highlighted && results) {
+    if (nb_croises >= 1 && highlighted && results) {
         for (std::int32_t m = 1; m <= nb_croises && static_cast<std::size_t>(m) < form_.tab_contextes_croises.size(); ++m) {
             const Form1Members::CrossedContext& x = form_.tab_contextes_croises[static_cast<std::size_t>(m)];
             if (x.texte != n) continue;
@@ -186,7 +189,7 @@ void FullTextCommands::draw() {
 
     std::int32_t f = 0;
     const bool ordered = form_.ordre_occ.size() > static_cast<std::size_t>(nb_occurrences);
-    if (nb_occurrences >= 1 && prevu <= max_highlighted && ordered) {
+    if (nb_occurrences >= 1 && highlighted && ordered) {
         for (std::int32_t r = 1; r <= nb_occurrences; ++r) {
             const std::int32_t o = form_.ordre_occ[static_cast<std::size_t>(r)];
             if (at(form_.tab_texte_occ, o) != n) continue;

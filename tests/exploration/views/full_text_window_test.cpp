@@ -111,6 +111,19 @@ TEST_F(FullTextTab, OccurrencesCountersAndArrows) {
     EXPECT_EQ(arrows(occurrence_arrows), all_off);
 }
 
+// A sequence whose rarest item has more than 10,000 places but which is found once is highlighted: the
+// limit goes by the occurrences found.
+TEST_F(FullTextTab, ASequenceFoundOnceIsHighlightedWhateverItsRarestItemCounts) {
+    std::vector<std::string> words(10'001, "mot");
+    words.insert(words.end(), 10'001, "chat");
+    open_corpus({words});
+    query("mot chat");
+    ASSERT_EQ(results().nb_occurrences, 1);
+    ASSERT_EQ(press(home(), "Ctrl+N"), Window::KeyOutcome::menu_chosen);
+    EXPECT_EQ(marked(), (std::vector<FormatRun>{run(4 * 10'000, 8, blue, true)}));
+    EXPECT_EQ(control("OPT_T1").text(), "occurrence n° 1"_w);
+}
+
 TEST_F(FullTextTab, CrossedContextsUnderTheOccurrencesAndDroppedByTheArrows) {
     open_corpus(three_texts());
     query("chat");
