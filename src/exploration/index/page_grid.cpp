@@ -310,6 +310,16 @@ void check_index(const FileSystem& files, const OpenCorpus& corpus) {
     if (frequences > taille) throw damaged(lonparts);
 }
 
+void check_display_text(PageGrid& grid, std::int32_t texte, std::string_view text, std::string_view path) {
+    const std::vector<std::int64_t>& fins = grid.fins_textes();
+    if (texte < 1 || static_cast<std::size_t>(texte) >= fins.size()) return;
+    const std::int64_t last = fins[static_cast<std::size_t>(texte)];
+    if (last <= fins[static_cast<std::size_t>(texte) - 1]) return;  // a text without units
+    const GridCell unit = grid.unit(last);
+    if (unit.k < 1 || static_cast<std::size_t>(unit.k) - 1 + unit.forme.size() > text.size())
+        throw Failure(std::string(damaged_index_message()), std::string(path));
+}
+
 std::string_view damaged_index_message() { return "index endommagé : réindexez le corpus"_w; }
 
 }  // namespace vd

@@ -127,6 +127,12 @@ PageGrid page_grid_of(const FileSystem& files, const OpenCorpus& corpus, unsigne
 // the first file that disagrees. Reads the metadata files and the last page; the rest is in memory.
 void check_index(const FileSystem& files, const OpenCorpus& corpus);
 
+// Checks the display text `text` of text `texte` (read from `path`) against its tagged units, as a
+// display text written whole agrees with them: its last unit lies within it. Throws
+// vd::Failure(damaged_index_message(), path) when it does not (a file cut short), and as the grid does
+// for a damaged page. Reads the page of the text's last unit.
+void check_display_text(PageGrid& grid, std::int32_t texte, std::string_view text, std::string_view path);
+
 // The message of an index whose files disagree; the failure names the file.
 std::string_view damaged_index_message();
 
