@@ -16,13 +16,17 @@ namespace vd {
 
 namespace {
 
-constexpr std::string_view left_out_kinds = "nombres, post-clitiques, formes qui ne commencent pas par une lettre"_w;
+constexpr std::string_view left_out_kinds = "(nombres, post-clitiques, formes qui ne commencent pas par une lettre)"_w;
 
-void append_list(std::string& message, const std::vector<std::string>& items) {
+// `head`, the items joined by ", ", then `tail`.
+std::string listing(std::string_view head, const std::vector<std::string>& items, std::string_view tail) {
+    std::string message(head);
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i > 0) message += ", ";
         message += items[i];
     }
+    message += tail;
+    return message;
 }
 
 }  // namespace
@@ -32,42 +36,35 @@ std::string_view no_occurrence_caption() { return "Votre requête n'a aucune occ
 std::string_view no_lemma_message() { return "l'index ne porte aucun lemme : lancez « Réindexer » puis « Indexer »"_w; }
 
 std::string not_indexed_message(const std::vector<std::string>& formes) {
-    std::string message("Forme(s) trop fréquente(s), non indexée(s) : "_w);
-    append_list(message, formes);
-    message += std::string(". L'index n'en relève pas les occurrences."_w);
-    return message;
+    return listing("Forme(s) trop fréquente(s), non indexée(s) : "_w, formes, ". L'index n'en relève pas les occurrences."_w);
 }
 
 std::string not_recorded_message(const std::vector<std::string>& formes) {
-    std::string message("Forme(s) non relevée(s) par l'index : "_w);
-    append_list(message, formes);
-    message += std::string(". L'index ne relève pas ces formes ("_w);
+    std::string message = listing("Forme(s) non relevée(s) par l'index : "_w, formes, ". L'index ne relève pas ces formes "_w);
     message += left_out_kinds;
-    message += ").";
+    message += '.';
     return message;
 }
 
 std::string sequence_not_indexed_message(const std::vector<std::string>& left_out, bool frequent) {
-    std::string message("Aucun mot de la séquence n'est indexé : "_w);
+    constexpr std::string_view head = "Aucun mot de la séquence n'est indexé : "_w;
+    constexpr std::string_view tail = ". Une séquence doit compter au moins un mot indexé."_w;
+    std::string message(head);
     if (left_out.empty()) {
-        message += std::string("ses formes sont trop fréquentes"_w);
+        message += "ses formes sont trop fréquentes"_w;
     } else {
-        message += std::string("l'index ne relève pas "_w);
-        append_list(message, left_out);
-        message += " (";
+        message += "l'index ne relève pas "_w;
+        message = listing(message, left_out, " ");
         message += left_out_kinds;
-        message += ")";
-        if (frequent) message += std::string(" et les autres formes sont trop fréquentes"_w);
+        if (frequent) message += " et les autres formes sont trop fréquentes"_w;
     }
-    message += std::string(". Une séquence doit compter au moins un mot indexé."_w);
+    message += tail;
     return message;
 }
 
 std::string absent_items_message(const std::vector<std::string>& items) {
-    std::string message("Saisie incorrecte ou items absents du corpus : "_w);
-    append_list(message, items);
-    message += std::string(". Les autres mots de la séquence ne sont pas indexés."_w);
-    return message;
+    return listing("Saisie incorrecte ou items absents du corpus : "_w, items,
+                   ". Les autres mots de la séquence ne sont pas indexés."_w);
 }
 
 namespace {

@@ -40,6 +40,27 @@ const Cooccurrent* cooc(const BucketTable<Cooccurrent>& table, std::string_view 
     return at == BucketTable<Cooccurrent>::npos ? nullptr : &table.value(b, at);
 }
 
+// A query and what it says of itself: its messages, the occurrences it finds, and whether it says
+// that the index lacks what it asks (then no "aucune occurrence" label).
+struct SaidRow {
+    const char* name;
+    QueryPanel query;
+    std::vector<std::string> messages;
+    std::int32_t occurrences;
+    bool not_in_index;
+};
+
+void expect_said(const FixtureIndex& index, const std::vector<SaidRow>& rows) {
+    for (const SaidRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QueryResults r = index.run(row.query);
+        EXPECT_EQ(r.messages, row.messages);
+        EXPECT_EQ(r.nb_occurrences, row.occurrences);
+        EXPECT_EQ(r.not_in_index, row.not_in_index);
+        EXPECT_EQ(r.aucune_occurrence, row.occurrences == 0 && !row.not_in_index);
+    }
+}
+
 std::size_t entries(const BucketTable<Cooccurrent>& table) {
     std::size_t n = 0;
     for (std::int32_t l = 0; l < nb_length_classes; ++l)
@@ -373,8 +394,9 @@ TEST(QueryEngine, SequenceLimitsGoByTheOccurrencesFound) {
         const QueryResults r = index.run(q);
         EXPECT_EQ(r.nb_occurrences_prevu, row.prevu);
         ASSERT_EQ(r.nb_occurrences, row.found);
-        const std::string too_many = std::string("Votre requête recense "_w) + std::to_string(row.found) +
-                                     std::string(" occurrences. C'est trop pour afficher une concordance."_w);
+        std::string too_many("Votre requête recense "_w);
+        too_many += std::to_string(row.found);
+        too_many += " occurrences. C'est trop pour afficher une concordance."_w;
         EXPECT_EQ(r.messages, row.concordance ? std::vector<std::string>{} : std::vector<std::string>{too_many});
         EXPECT_EQ(r.afficher_concordance, row.concordance);
         EXPECT_EQ(r.montrer_statistiques, !row.concordance);
@@ -489,14 +511,7 @@ TEST(QueryEngine, FormsTooFrequentToBeIndexedAreSaidSoAndLeftOut) {
     const FixtureIndex index(texts(), false, {"le", "Le", "la"});
     const std::string la = not_indexed_message({"la"});
     EXPECT_EQ(la, "Forme(s) trop fréquente(s), non indexée(s) : la. L'index n'en relève pas les occurrences."_w);
-    struct Row {
-        const char* name;
-        QueryPanel query;
-        std::vector<std::string> messages;
-        std::int32_t occurrences;
-        bool not_in_index;
-    };
-    const Row rows[] = {
+    expect_said(index, {
         {"the form alone", panel(0, "la"), {la}, 0, true},
         {"with other forms, which are found", panel(1, "la\r\nchat"), {la}, 2, false},
         {"a sequence of such forms only", panel(0, "Le la"), {std::string(sequence_not_indexed_message())}, 0, true},
@@ -509,15 +524,7 @@ TEST(QueryEngine, FormsTooFrequentToBeIndexedAreSaidSoAndLeftOut) {
          {absent_items_message({"licorne"})}, 0, false},
         {"a sequence of absent words only", panel(0, "licorne dragon"),
          {"Saisie incorrecte ou items absents du corpus"}, 0, false},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        const QueryResults r = index.run(row.query);
-        EXPECT_EQ(r.messages, row.messages);
-        EXPECT_EQ(r.nb_occurrences, row.occurrences);
-        EXPECT_EQ(r.not_in_index, row.not_in_index);
-        EXPECT_EQ(r.aucune_occurrence, row.occurrences == 0 && !row.not_in_index);
-    }
+    });
     // The expected count leaves out what cannot be found.
     EXPECT_EQ(index.run(panel(1, "la\r\nchat")).nb_occurrences_prevu, 2);
 }
@@ -531,14 +538,7 @@ TEST(QueryEngine, FormsTheIndexLeavesOutAreSaidSo) {
     EXPECT_EQ(not_recorded_message({"-il"}),
               "Forme(s) non relevée(s) par l'index : -il. L'index ne relève pas ces formes (nombres, post-clitiques, "
               "formes qui ne commencent pas par une lettre)."_w);
-    struct Row {
-        const char* name;
-        QueryPanel query;
-        std::vector<std::string> messages;
-        std::int32_t occurrences;
-        bool not_in_index;
-    };
-    const Row rows[] = {
+    expect_said(index, {
         {"a post-clitic", panel(0, "-il"), {not_recorded_message({"-il"})}, 0, true},
         {"a number, case counting", [] { QueryPanel q = panel(0, "1830"); q.casse = true; return q; }(),
          {not_recorded_message({"1830"})}, 0, true},
@@ -548,15 +548,7 @@ TEST(QueryEngine, FormsTheIndexLeavesOutAreSaidSo) {
         {"a sequence of such forms only", panel(0, "1830 -il"), {sequence_not_indexed_message({"1830", "-il"}, false)}, 0, true},
         {"with a frequent form", panel(0, "en 1830"), {sequence_not_indexed_message({"1830"}, true)}, 0, true},
         {"an absent form", panel(0, "licorne"), {}, 0, false},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        const QueryResults r = index.run(row.query);
-        EXPECT_EQ(r.messages, row.messages);
-        EXPECT_EQ(r.nb_occurrences, row.occurrences);
-        EXPECT_EQ(r.not_in_index, row.not_in_index);
-        EXPECT_EQ(r.aucune_occurrence, row.occurrences == 0 && !row.not_in_index);
-    }
+    });
     EXPECT_EQ(sequence_not_indexed_message({"1830"}, true),
               "Aucun mot de la séquence n'est indexé : l'index ne relève pas 1830 (nombres, post-clitiques, formes qui "
               "ne commencent pas par une lettre) et les autres formes sont trop fréquentes. Une séquence doit compter "
