@@ -502,8 +502,13 @@ bool Query::sequence_at(std::int64_t p, std::int32_t& longueur) {
     if (mixed_) {
         for (std::int64_t k = 0; k < n; ++k)
             if (!item_matches(items_[static_cast<std::size_t>(k)], grid_.tag(first + k))) return false;
-        const GridCell last = grid_.unit(first + n - 1);
-        longueur = last.k + static_cast<std::int32_t>(last.forme.size()) - grid_.unit(first).k;
+        // Offsets count within one display text: an occurrence that runs on into the next text is
+        // measured on its units in the text of its first unit, where it is shown.
+        std::int64_t last = first + n - 1;
+        const std::int32_t texte = text_of_(first);
+        while (last > first && text_of_(last) != texte) --last;
+        const GridCell end = grid_.unit(last);
+        longueur = end.k + static_cast<std::int32_t>(end.forme.size()) - grid_.unit(first).k;
         return true;
     }
     std::string& joined = joined_;

@@ -319,6 +319,15 @@ TEST(QueryEngine, MatchesMixedSequences) {
     EXPECT_EQ(r.tab_longueur_occ[1], 8);  // "chat est": k of "est" + 3 - k of "chat"
     EXPECT_TRUE(cased().run(panel(2, "licorne dragon")).messages ==
                 std::vector<std::string>{"Saisie incorrecte ou items absents du corpus"});
+
+    // An occurrence that runs on into the next text is measured on its units in the text of its first
+    // unit, where it is shown: the full stop ending text 1 and "le" opening text 2 (it was given a
+    // negative length). ". la" lies within text 2.
+    QueryPanel across = panel(2, ". $D");
+    across.concordance = true;
+    const QueryResults a = cased().run(across);
+    EXPECT_EQ(a.tab_texte_occ, (std::vector<std::int32_t>{0, 2, 1}));
+    EXPECT_EQ(a.tab_longueur_occ, (std::vector<std::int32_t>{0, 4, 1}));
 }
 
 TEST(QueryEngine, SequenceAcrossAPageBoundaryIsCountedInTheTextOfItsFirstUnit) {
