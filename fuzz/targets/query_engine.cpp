@@ -98,12 +98,11 @@ VD_FUZZ_ENTRY(query_engine) {
                 "a concordance shown when found occurrences fit it");
     fuzz::check(r.afficher_concordance == (r.contexts_recorded && n >= 1), "a concordance shown has its contexts");
     fuzz::check(r.ordre_occ.empty() == (r.nb_occurrences > max_ordered), "a display order within its limit");
-    const bool too_many = panel.concordance && r.nb_occurrences > max_concordance;
-    fuzz::check(too_many == std::any_of(r.messages.begin(), r.messages.end(),
-                                        [&](const std::string& m) {
-                                            return m.find(" occurrences. C'est trop") != std::string::npos &&
-                                                   m.find(std::to_string(r.nb_occurrences)) != std::string::npos;
-                                        }),
+    std::string too_many("Votre requête recense "_w);
+    too_many += std::to_string(r.nb_occurrences);
+    too_many += " occurrences. C'est trop pour afficher une concordance.";
+    fuzz::check((panel.concordance && r.nb_occurrences > max_concordance) ==
+                    (std::find(r.messages.begin(), r.messages.end(), too_many) != r.messages.end()),
                 "too many for a concordance is said, with the count found");
     fuzz::check(r.tab_corpus_occ.size() == n + 1, "one corpus position an occurrence");
     fuzz::check(r.nb_occurrences <= r.nb_occurrences_prevu, "no more occurrences than the index counts");
