@@ -68,6 +68,9 @@ constexpr Case cases[] = {
     {"mixed category alone", 2, "$SFp ", false, true, false},
     {"mixed form category", 2, "le $SFs", false, true, false},
     {"mixed inflection", 2, "cathédrale_SF $fs"_w, true, false, true},
+    {"sequence capitals", 0, "Madame de", true, true, true},
+    {"post-clitic", 0, "-il", true, true, true},
+    {"sequence number", 0, "en 1830", true, true, true},
 };
 
 template <class T>

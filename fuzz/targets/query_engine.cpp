@@ -18,12 +18,13 @@ using vd::testing::W;
 namespace {
 
 // Four texts: sentences with forms, lemmas, categories, a compound, punctuation, an unknown and an
-// ambiguous lemma; the last one long enough to run over three token pages.
+// ambiguous lemma, a number and a post-clitic (which the index leaves out); the last one long enough to
+// run over three token pages.
 std::vector<std::vector<std::string>> texts() {
     std::vector<std::vector<std::string>> t = vd::testing::three_texts();
     const std::vector<std::string> cycle = {W("le", "le_D", "ms"), W("chat", "chat_SM", "s"), W("mange", "manger_V", "3s"),
-                                            W("Une", "un_D", "fs"), W("souris", "souris_SF", "s"), P("."),
-                                            W("Où"_w, "où_ADV"_w), P("?")};
+                                            W("-t-il", "il_PP", "3ms"), W("Une", "un_D", "fs"), W("souris", "souris_SF", "s"),
+                                            W("en", "en_P"), W("1830", "1830_U"), P("."), W("Où"_w, "où_ADV"_w), P("?")};
     std::vector<std::string> long_text;
     for (std::size_t i = 0; i < 470; ++i) long_text.push_back(cycle[i % cycle.size()]);
     t.push_back(std::move(long_text));
@@ -85,13 +86,31 @@ VD_FUZZ_ENTRY(query_engine) {
     const auto n = static_cast<std::size_t>(r.nb_occurrences);
     for (const auto* v : {&r.tab_texte_occ, &r.tab_position_occ, &r.tab_longueur_occ})
         fuzz::check(v->size() == n + 1, "one slot an occurrence");
-    for (const auto* v : {&r.tab_forme_occ, &r.tab_contexte_gauche, &r.tab_contexte_droit})
-        fuzz::check(v->size() == n + 1, "one text slot an occurrence");
+    // Forms go with the offsets, kept up to max_ordered occurrences found; contexts only for a
+    // concordance, up to max_concordance. Where they are not kept, only slot 0 is there.
+    fuzz::check(r.tab_forme_occ.size() == (r.offsets_recorded ? n + 1 : 1), "a form an occurrence where offsets are kept");
+    for (const auto* v : {&r.tab_contexte_gauche, &r.tab_contexte_droit})
+        fuzz::check(v->size() == (r.contexts_recorded ? n + 1 : 1), "contexts an occurrence where they are kept");
+    fuzz::check(!r.offsets_recorded || r.nb_occurrences <= max_ordered, "offsets kept within their limit");
+    fuzz::check(!r.contexts_recorded || (panel.concordance && r.nb_occurrences <= max_concordance),
+                "contexts kept for a concordance within its limit");
+    fuzz::check(r.afficher_concordance == (panel.concordance && n >= 1 && r.nb_occurrences <= max_concordance),
+                "a concordance shown when found occurrences fit it");
+    fuzz::check(r.afficher_concordance == (r.contexts_recorded && n >= 1), "a concordance shown has its contexts");
+    fuzz::check(r.ordre_occ.empty() == (r.nb_occurrences > max_ordered), "a display order within its limit");
+    std::string too_many("Votre requête recense "_w);
+    too_many += std::to_string(r.nb_occurrences);
+    too_many += " occurrences. C'est trop pour afficher une concordance.";
+    fuzz::check((panel.concordance && r.nb_occurrences > max_concordance) ==
+                    (std::find(r.messages.begin(), r.messages.end(), too_many) != r.messages.end()),
+                "too many for a concordance is said, with the count found");
     fuzz::check(r.tab_corpus_occ.size() == n + 1, "one corpus position an occurrence");
     fuzz::check(r.nb_occurrences <= r.nb_occurrences_prevu, "no more occurrences than the index counts");
     fuzz::check(std::accumulate(r.tab_occ_par_texte.begin(), r.tab_occ_par_texte.end(), std::int64_t{0}) == r.nb_occurrences,
                 "every occurrence lies in a text");
-    fuzz::check(r.aucune_occurrence == (r.nb_occurrences == 0), "no occurrence is said when there is none");
+    fuzz::check(!r.not_in_index || n == 0, "what the index lacks is said only when nothing is found");
+    fuzz::check(r.aucune_occurrence == (n == 0 && !r.not_in_index), "no occurrence is said when there is none");
+    fuzz::check(!r.not_in_index || !r.messages.empty(), "what the index lacks is said by a message");
 
     for (std::size_t i = 1; i <= n; ++i) {
         const std::int64_t p = r.tab_corpus_occ[i];
@@ -104,6 +123,15 @@ VD_FUZZ_ENTRY(query_engine) {
         const bool plain_form = panel.mode == 0 && panel.casse && !panel.texte.empty() &&
                                 panel.texte.find_first_of(" *") == std::string::npos;
         if (plain_form && r.offsets_recorded) fuzz::check(r.tab_forme_occ[i] == panel.texte, "a form asked with case is found as typed");
+        if (r.offsets_recorded) {
+            // Recorded or read from its page when deferred: the place of the occurrence in its text.
+            const OccurrenceSpan span = occurrence_span(r, grid, static_cast<std::int32_t>(i));
+            fuzz::check(span.k >= 1 && span.longueur >= 0, "an occurrence kept has its offset");
+        }
+        // A sequence of forms matches the units as typed, whatever the index folds.
+        if (panel.mode == 0 && r.nb_items > 1 && r.contexts_recorded)
+            fuzz::check(r.tab_contexte_droit[i].starts_with((panel.texte + " ").substr(0, 77)),
+                        "a sequence of forms found as typed");
     }
     if (!r.ordre_occ.empty()) {
         fuzz::check(is_permutation_from_1(r.ordre_occ, r.nb_occurrences), "the display order takes every occurrence once");

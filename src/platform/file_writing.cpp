@@ -68,20 +68,20 @@ bool file_layer::write_all(int fd, std::string_view bytes) {
     return true;
 }
 
-std::string file_layer::write_failure(int error) {
-    std::string what("écriture impossible"_w);
+std::string file_layer::failure_cause(int error) {
     switch (error) {
-        case ENOSPC: what += " (disque plein)"; break;
-        case EDQUOT: what += std::string(" (quota dépassé)"_w); break;
-        case EFBIG: what += " (fichier trop grand)"; break;
+        case ENOSPC: return " (disque plein)";
+        case EDQUOT: return std::string(" (quota dépassé)"_w);
+        case EFBIG: return " (fichier trop grand)";
         case EACCES:
-        case EPERM: what += std::string(" (permission refusée)"_w); break;
-        case EROFS: what += " (disque en lecture seule)"; break;
-        case EIO: what += std::string(" (erreur d'entrée-sortie)"_w); break;
-        default: break;
+        case EPERM: return std::string(" (permission refusée)"_w);
+        case EROFS: return " (disque en lecture seule)";
+        case EIO: return std::string(" (erreur d'entrée-sortie)"_w);
+        default: return {};
     }
-    return what;
 }
+
+std::string file_layer::write_failure(int error) { return std::string("écriture impossible"_w) + failure_cause(error); }
 
 // Removes the temporary files and staging folders of our naming whose process is gone: a run killed
 // between writing and renaming leaves them behind, and nothing else would ever remove them.
@@ -250,7 +250,7 @@ void FileSystem::create_folder(std::string_view path) const {
     const fs::path target = resolve_for_write(path, "lecteur absent");
     std::error_code ec;
     fs::create_directories(target, ec);
-    if (ec) throw Failure(std::string("création de dossier impossible"_w), string_of(path));
+    if (ec) throw Failure(std::string("création de dossier impossible"_w) + failure_cause(ec.value()), string_of(path));
 }
 
 void FileSystem::remove_folder(std::string_view path) const {
@@ -283,8 +283,12 @@ FolderWriter& FolderWriter::operator=(FolderWriter&& other) noexcept {
 
 void FolderWriter::write(std::string_view name, std::string_view bytes) const {
     FileDescriptor fd(::openat(folder_, to_utf8(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    const bool written = fd.get() >= 0 && write_all(fd.get(), bytes);
-    if (!fd.close() || !written) throw Failure(std::string("écriture impossible"_w), path_ + "/" + string_of(name));
+    if (fd.get() < 0) throw Failure(write_failure(errno), path_ + "/" + string_of(name));
+    // The cause is said (a full disk above all): the first error is the one that stopped the write.
+    const bool written = write_all(fd.get(), bytes);
+    const int write_error = errno;
+    const bool closed = fd.close();
+    if (!closed || !written) throw Failure(write_failure(written ? errno : write_error), path_ + "/" + string_of(name));
 }
 
 std::optional<FolderReader> FileSystem::folder_reader(std::string_view folder) const {

@@ -113,7 +113,10 @@ bool write_all(int fd, std::string_view bytes);
 bool read_native(const std::filesystem::path& p, std::string& bytes);
 // The same for the file `name` of the open folder `folder`.
 bool read_native_at(int folder, const char* name, std::string& bytes);
-// "écriture impossible", with why when the system says it in terms a user can act on.
+// Why a write failed, " (disque plein)" and the like, when the system says it in terms a user can act
+// on; empty otherwise.
+std::string failure_cause(int error);
+// "écriture impossible", with its failure_cause.
 std::string write_failure(int error);
 // Removes the temporary files and staging folders of our naming whose process is gone.
 void remove_stale_temporaries(const std::filesystem::path& folder);

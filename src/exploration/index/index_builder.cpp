@@ -169,7 +169,8 @@ private:
                      const FileCounts& counts, const FilePlace& place);
     void read_sections(WorkerScratch& scratch, std::string_view path, std::string& bytes,
                        std::vector<std::string_view>& sections, std::size_t nb_textes) const;
-    void finish(const FileWork& work, const FileCounts& counts);
+    // `etiq_path`: the file's tagged texts, which a refused metadata name is said to come from.
+    void finish(const FileWork& work, const FileCounts& counts, std::string_view etiq_path);
     void absorb_line(const FileWork& work, const LexiconLine& line);
     std::uint32_t link_new_tag(std::string_view tag);
     // Tag number `rang`, as its full-tag entry holds it.
@@ -372,7 +373,7 @@ void CorpusPass::run(const CorpusList& list, const IndexProgress& progress) {
             if (progress) progress(i + 1, tab_liste.size());
         },
         [&](std::size_t i, FileWork&& work) {
-            finish(work, counts[i]);
+            finish(work, counts[i], per_text_path(list.dossier_liste, "TEXTE_ETIQ", tab_liste[i]));
             std::lock_guard lock(spare_mutex_);
             spare_.push_back(std::move(work));
         },
@@ -400,14 +401,21 @@ void CorpusPass::shared_page(std::int64_t page, std::string_view tags) {
     page_ += tags;
 }
 
-void CorpusPass::finish(const FileWork& work, const FileCounts& counts) {
+void CorpusPass::finish(const FileWork& work, const FileCounts& counts, std::string_view etiq_path) {
     if (!work.head.empty()) shared_page(work.head_page, work.head);
     if (!work.tail.empty()) shared_page(work.tail_page, work.tail);
 
     std::size_t line = 0;
     for (std::size_t j = 0; j < counts.counts.size(); ++j) {
         ++nb_textes_;
-        if (!work.headers[j].empty()) names_.add_header(nb_textes_, work.headers[j]);
+        if (!work.headers[j].empty()) {
+            // A name whose file would overwrite another file of the metadata folder would leave the
+            // index with the wrong names or values; the build stops, and the index in place stays.
+            const std::string refusal = names_.add_header(nb_textes_, work.headers[j]);
+            if (!refusal.empty())
+                throw Failure(refusal + std::string(" ; renommez-le dans l'en-tête du "_w) + text_label(j + 1),
+                              std::string(etiq_path));
+        }
         for (; line < work.text_ends[j]; ++line) absorb_line(work, work.lines[line]);
         offset_ += counts.counts[j];
         append_whole(lonparts_, offset_);
@@ -591,19 +599,43 @@ void build_exploration_index(const FileSystem& files, const CorpusList& list, st
                              unsigned threads) {
     removal.remove(settle_index_leftovers(files, dossier_index));
     const std::string partial = partial_index_folder(dossier_index);
-    try {
-        ExplorationTables tables;
-        build_index_folder(files, list, partial, sans_casse, tables, progress, threads);
-    } catch (...) {
+    const bool replacing = files.folder_exists(dossier_index);
+    // Moving the saves is the last step that can fail here: a failure leaves them in the old index.
+    const auto set_partial_aside = [&] {
         try {
             if (files.folder_exists(partial)) removal.remove({set_index_folder_aside(files, partial, dossier_index)});
         } catch (const Failure&) {
-            // The failure that stopped the build is the one to report; the next run sets it aside.
+            // The failure that stopped the build is the one to report; the next run settles the rest.
+        }
+    };
+    try {
+        ExplorationTables tables;
+        build_index_folder(files, list, partial, sans_casse, tables, progress, threads);
+        carry_saves(files, dossier_index, partial);
+    } catch (const Failure& f) {
+        set_partial_aside();
+        // Whatever stopped the build (a full disk, a damaged per-text file), the index in place is the
+        // one there was: the user is told so.
+        throw Failure(f.what_failed() + (replacing ? std::string(" ; l'index précédent est intact"_w)
+                                                   : std::string(" ; aucun index n'a été créé"_w)),
+                      f.file(), f.line());
+    } catch (...) {
+        set_partial_aside();
+        throw;
+    }
+    std::optional<std::string> old;
+    try {
+        old = put_index_in_place(files, partial, dossier_index);
+    } catch (const Failure&) {
+        // The index in place would be left without its saves until the next run settles them.
+        try {
+            hand_back_saves(files, dossier_index);
+        } catch (const Failure&) {
+            // The failure of the swap is the one to report; the next run hands them back.
         }
         throw;
     }
-    if (std::optional<std::string> old = put_index_in_place(files, partial, dossier_index))
-        removal.remove({std::move(*old)});
+    if (old) removal.remove({std::move(*old)});
 }
 
 void build_exploration_index(const FileSystem& files, const CorpusList& list, std::string_view dossier_index,

@@ -90,7 +90,9 @@ void IndexCommands::smn_idx_Click() {
     if (services.files.folder_exists(dossier_index)) {
         const auto answer = services.dialogs.input(
             "Il existe déjà un dossier d'indexation au nom de ce corpus. Si vous souhaitez créer un nouvel index, "_w
-            "l'existant sera détruit."_w,
+            "l'existant sera détruit."_w
+            " Les résultats sauvegardés (concordances, distributions, marques de la carte) seront conservés "_w
+            "dans le nouvel index. Continuer (O/N) ?"_w,
             "INDEXATION EXISTANTE !", "N");
         if (!answer) return;
         if (*answer != "O") throw ApplicationEnd{};

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/failure.h"
+#include "toolkit/list_run.h"
 
 namespace vd {
 
@@ -25,7 +26,21 @@ bool starts_with_name(std::string_view name, std::string_view prefix) {
     return name.size() > prefix.size() && same_name(name.substr(0, prefix.size()), prefix);
 }
 
+// Moves the saves folder of index `from` into index `to` when `to` has none.
+void give_saves(const FileSystem& files, std::string_view from, std::string_view to) {
+    const std::string source = path_in(from, saves_folder);
+    const std::string target = path_in(to, saves_folder);
+    if (files.folder_exists(to) && files.folder_exists(source) && !files.folder_exists(target))
+        files.rename_folder(source, target);
+}
+
 }  // namespace
+
+void carry_saves(const FileSystem& files, std::string_view dossier_index, std::string_view built) {
+    if (!files.folder_exists(path_in(dossier_index, saves_folder))) return;
+    files.remove_folder(path_in(built, saves_folder));
+    give_saves(files, dossier_index, built);
+}
 
 std::string partial_index_folder(std::string_view dossier_index) { return hidden_beside(dossier_index, ".partiel"); }
 
@@ -40,14 +55,24 @@ std::string set_index_folder_aside(const FileSystem& files, std::string_view fol
     }
 }
 
+void hand_back_saves(const FileSystem& files, std::string_view dossier_index) {
+    give_saves(files, partial_index_folder(dossier_index), dossier_index);
+}
+
 std::vector<std::string> settle_index_leftovers(const FileSystem& files, std::string_view dossier_index) {
     const std::string complete = complete_index_folder(dossier_index);
     if (files.folder_exists(complete)) {
-        if (files.folder_exists(dossier_index)) set_index_folder_aside(files, dossier_index, dossier_index);
+        if (files.folder_exists(dossier_index)) {
+            give_saves(files, dossier_index, complete);
+            set_index_folder_aside(files, dossier_index, dossier_index);
+        }
         files.rename_folder(complete, dossier_index);
     }
     const std::string partial = partial_index_folder(dossier_index);
-    if (files.folder_exists(partial)) set_index_folder_aside(files, partial, dossier_index);
+    if (files.folder_exists(partial)) {
+        hand_back_saves(files, dossier_index);
+        set_index_folder_aside(files, partial, dossier_index);
+    }
 
     std::vector<std::string> aside;
     const std::string_view parent = folder_of(dossier_index);

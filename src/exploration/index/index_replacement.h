@@ -23,9 +23,21 @@ namespace vd {
 // The folder in which the index `dossier_index` is built: ".<nom>.partiel" beside it.
 std::string partial_index_folder(std::string_view dossier_index);
 
+// The sub-folder of an index that holds what the user saved there (concordances, distribution tables,
+// the map marks): "Indexer" hands it from the old index to the new one whole, by one rename.
+inline constexpr std::string_view saves_folder = "SAUVEGARDES";
+
+// Moves the saves folder of the index `dossier_index` into the complete index `built` (its partial
+// folder), whose own saves folders, made empty by the build, go first: done before `built` takes the
+// name, so that at every moment the saves are in the old index or in the new one. Nothing moves when
+// the index in place has no saves folder.
+void carry_saves(const FileSystem& files, std::string_view dossier_index, std::string_view built);
+
 // Settles what a run stopped midway (a kill, a power cut) left beside `dossier_index`: a complete
 // index waiting for the name takes it (the index there going aside); an index being built or swapped
-// out goes aside. Returns every folder aside, left by this or by earlier runs, to be removed.
+// out goes aside. The saves folder never goes aside with a folder: it goes to the index that keeps the
+// name when that one has none (the saves of a run stopped after carry_saves go back to the old index).
+// Returns every folder aside, left by this or by earlier runs, to be removed.
 std::vector<std::string> settle_index_leftovers(const FileSystem& files, std::string_view dossier_index);
 
 // Gives the complete index `built` (the partial folder of `dossier_index`) the name `dossier_index`.
@@ -35,6 +47,10 @@ std::optional<std::string> put_index_in_place(const FileSystem& files, std::stri
 
 // Renames `folder` aside as a folder to be removed beside `dossier_index`, and returns its new path.
 std::string set_index_folder_aside(const FileSystem& files, std::string_view folder, std::string_view dossier_index);
+
+// The saves folder of the partial folder of `dossier_index` goes back to the index in place, when that
+// one has none.
+void hand_back_saves(const FileSystem& files, std::string_view dossier_index);
 
 // Removes folders on a thread of its own, one after another. A folder that cannot be removed (gone
 // meanwhile, refused) is left: the next run of "Indexer" finds it aside again. Destroying the object

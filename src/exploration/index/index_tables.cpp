@@ -1,5 +1,9 @@
 #include "exploration/index/index_tables.h"
 
+#include <algorithm>
+
+#include "toolkit/case_rules.h"
+
 namespace vd {
 
 std::size_t CategoryTable::find(std::string_view key) const {
@@ -54,6 +58,15 @@ bool ExplorationTables::holds_lemmas() const {
         for (std::int32_t letter = 0; letter < nb_letter_classes; ++letter)
             if (lemmes.count({length, letter}) > 0) return true;
     return false;
+}
+
+bool ExplorationTables::folds_case() const {
+    for (std::int32_t length = 0; length < nb_length_classes; ++length)
+        for (std::int32_t letter = 0; letter < nb_letter_classes; ++letter)
+            for (const std::string& key : formes.keys({length, letter}))
+                if (std::any_of(key.begin(), key.end(), [](char c) { return is_capital(static_cast<unsigned char>(c)); }))
+                    return false;
+    return true;
 }
 
 void ExplorationTables::clear() {

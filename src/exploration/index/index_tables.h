@@ -65,8 +65,8 @@ public:
     std::size_t find_or_append(std::string_view key);
     // Appends an entry even when the key is there already (a file may repeat a key).
     std::size_t append(std::string_view key, KeyEntry entry);
-    // The text of the file the table is loaded from (replacing any before); `balises_at` ranges of
-    // appended entries point into it.
+    // The text of the file the table is loaded from (replacing any before); the tags of the entries
+    // append_from_source appends are ranges of it.
     void keep_source(std::string text) { source_ = std::move(text); }
     std::string_view source() const { return source_; }
     // Appends an entry whose tags are `size` bytes of the kept text from `offset`.
@@ -96,6 +96,9 @@ struct ExplorationTables {
 
     // Whether any tag carries a lemma: an index made before the texts were tagged holds none.
     bool holds_lemmas() const;
+    // Whether the index was built without case distinction: no form key holds a capital. (An index of
+    // a corpus without capitals reads the same either way.)
+    bool folds_case() const;
     void clear();
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/files.h"
+#include "platform/text.h"
 #include "toolkit/string_split.h"
 
 namespace vd {
@@ -25,12 +27,13 @@ void read_header(std::string_view header, std::vector<std::pair<std::string_view
     }
 }
 
-void MetadataTable::add_header(std::int32_t texte, std::string_view header) {
+std::string MetadataTable::add_header(std::int32_t texte, std::string_view header) {
     read_header(header, pairs_);
     for (const auto& [name, value] : pairs_) {
         auto it = std::find(names_.begin(), names_.end(), name);
         if (it == names_.end()) {
             if (names_.size() == max_names) continue;
+            if (std::string refusal = metadata_name_refusal(name, names_); !refusal.empty()) return refusal;
             names_.emplace_back(name);
             values_.emplace_back();
             it = names_.end() - 1;
@@ -40,6 +43,7 @@ void MetadataTable::add_header(std::int32_t texte, std::string_view header) {
         if (column.size() <= slot) column.resize(slot + 1);
         column[slot].assign(value);
     }
+    return {};
 }
 
 std::string_view MetadataTable::value(std::size_t number, std::int32_t texte) const {
@@ -56,6 +60,19 @@ std::string metadata_file_name(std::string_view name) {
     }
     file += ".txt";
     return file;
+}
+
+std::string metadata_name_refusal(std::string_view name, const std::vector<std::string>& names) {
+    const std::string file = metadata_file_name(name);
+    // The resolver matches names without regard to case: "INDEX" would be index.txt as well.
+    if (same_name(file, "index.txt"))
+        return std::string("nom de métadonnée « "_w) + std::string(name) +
+               std::string(" » réservé à l'index, qui y range la liste des noms"_w);
+    for (const std::string& other : names)
+        if (same_name(file, metadata_file_name(other)))
+            return std::string("nom de métadonnée « "_w) + std::string(name) + std::string(" » confondu avec « "_w) +
+                   other + std::string(" » dans les fichiers de l'index"_w);
+    return {};
 }
 
 }  // namespace vd

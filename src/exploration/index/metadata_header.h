@@ -23,8 +23,9 @@ public:
 
     // Records the pairs of the header of text `texte` (from 1). A name not met before takes the next
     // number while there are fewer than max_names; past that, new names and their values are dropped.
-    // A name repeated in one header keeps its last value.
-    void add_header(std::int32_t texte, std::string_view header);
+    // A name repeated in one header keeps its last value. A new name that metadata_name_refusal
+    // refuses stops the recording: its refusal is returned (empty when every pair was recorded).
+    std::string add_header(std::int32_t texte, std::string_view header);
 
     const std::vector<std::string>& names() const { return names_; }
     // The value of name `number` (from 0) for text `texte` (from 1); empty when the header lacked it.
@@ -39,5 +40,10 @@ private:
 // The file of metadata name `name` in METADONNEES_VRDN: the name, with "/", "\", ":" and control
 // characters replaced by "_" so that it stays one file of that folder, followed by ".txt".
 std::string metadata_file_name(std::string_view name);
+
+// Why `name`, new to `names`, cannot be a metadata name of an index: its file in METADONNEES_VRDN would
+// be the list of the names (index.txt), or the file of a name of `names` (names that differ only in
+// letter case, or in a character that file names replace). Empty when it can.
+std::string metadata_name_refusal(std::string_view name, const std::vector<std::string>& names);
 
 }  // namespace vd

@@ -39,6 +39,13 @@ PageSlot decode_position(std::string_view code);
 // The position a page and slot stand for.
 constexpr std::int32_t position_of(const PageSlot& at) { return (at.page - 1) * positions_per_page + at.slot; }
 
+// The position of the code at `byte`: position_of(decode_position(code)) in one expression, a slot byte
+// of 33 (slot 0, that is slot 220 of the page before) falling out of it. A category query decodes a
+// hundred thousand codes.
+inline std::int32_t position_at(const unsigned char* byte) {
+    return ((byte[0] - 34) * positions_per_page + byte[1] - 34) * positions_per_page + byte[2] - 33;
+}
+
 // The ordinal in its text (from 1) of the token a per-text partition code stands for: the three bytes
 // minus 33 give H, L and r; the partition is (H - 1) * 220 + L and the ordinal (partition - 1) * 220 + r.
 std::int64_t ordinal_in_text(std::string_view partition_code);

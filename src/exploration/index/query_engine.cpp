@@ -1,74 +1,78 @@
 #include "exploration/index/query_engine.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
-#include <memory>
 #include <numeric>
 
-#include "exploration/index/metadata_header.h"
 #include "exploration/index/position_code.h"
 #include "platform/failure.h"
-#include "platform/large_memory.h"
 #include "platform/numbers.h"
-#include "platform/parallel_jobs.h"
 #include "platform/text.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/string_split.h"
-#include "toolkit/tagged_line_split.h"
 #include "toolkit/token_tags.h"
 
 namespace vd {
 
-// ---------------------------------------------------------------------------------------------------
-// Position codes and the page grid
-
 namespace {
-// The position of the code at `byte`: position_of(decode_position(code)) in one expression, a slot byte of
-// 33 (slot 0, that is slot 220 of the page before) falling out of it. A category query decodes a hundred
-// thousand codes.
-std::int32_t position_at(const unsigned char* byte) {
-    return ((byte[0] - 34) * positions_per_page + byte[1] - 34) * positions_per_page + byte[2] - 33;
+
+constexpr std::string_view left_out_kinds = "(nombres, post-clitiques, formes qui ne commencent pas par une lettre)"_w;
+
+// `head`, the items joined by ", ", then `tail`.
+std::string listing(std::string_view head, const std::vector<std::string>& items, std::string_view tail) {
+    std::string message(head);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) message += ", ";
+        message += items[i];
+    }
+    message += tail;
+    return message;
 }
+
 }  // namespace
 
-void DECODER_POSITIONS(std::string_view codes, std::vector<std::int32_t>& positions) {
-    const std::size_t n = codes.size() / 3;
-    const std::size_t before = positions.size();
-    positions.resize(before + n);
-    const auto* byte = reinterpret_cast<const unsigned char*>(codes.data());
-    std::int32_t* out = positions.data() + before;
-    for (std::size_t i = 0; i < n; ++i, byte += 3) out[i] = position_at(byte);
+std::string_view no_occurrence_caption() { return "Votre requête n'a aucune occurrence dans le corpus"_w; }
+
+std::string_view no_lemma_message() { return "l'index ne porte aucun lemme : lancez « Réindexer » puis « Indexer »"_w; }
+
+std::string not_indexed_message(const std::vector<std::string>& formes) {
+    return listing("Forme(s) trop fréquente(s), non indexée(s) : "_w, formes, ". L'index n'en relève pas les occurrences."_w);
 }
 
-std::int32_t texte_de_position(const std::vector<std::int64_t>& fins, std::int64_t p) {
-    if (fins.size() < 2) return 0;
-    const auto it = std::lower_bound(fins.begin() + 1, fins.end(), p);
-    return it == fins.end() ? 0 : static_cast<std::int32_t>(it - fins.begin());
+std::string not_recorded_message(const std::vector<std::string>& formes) {
+    std::string message = listing("Forme(s) non relevée(s) par l'index : "_w, formes, ". L'index ne relève pas ces formes "_w);
+    message += left_out_kinds;
+    message += '.';
+    return message;
+}
+
+std::string sequence_not_indexed_message(const std::vector<std::string>& left_out, bool frequent) {
+    constexpr std::string_view head = "Aucun mot de la séquence n'est indexé : "_w;
+    constexpr std::string_view tail = ". Une séquence doit compter au moins un mot indexé."_w;
+    std::string message(head);
+    if (left_out.empty()) {
+        message += "ses formes sont trop fréquentes"_w;
+    } else {
+        message += "l'index ne relève pas "_w;
+        message = listing(message, left_out, " ");
+        message += left_out_kinds;
+        if (frequent) message += " et les autres formes sont trop fréquentes"_w;
+    }
+    message += tail;
+    return message;
+}
+
+std::string absent_items_message(const std::vector<std::string>& items) {
+    return listing("Saisie incorrecte ou items absents du corpus : "_w, items,
+                   ". Les autres mots de la séquence ne sont pas indexés."_w);
 }
 
 namespace {
-const GridCell empty_cell{};
 
-// The tags of a page's line, as DECOUPER_LIGNE_BALISEE(line, split, line_split_home) gives them. A page
-// the index writes is token tags one after the other, nothing between them: those are cut at each ">" in
-// one pass, the gaps left out (a query's first run cuts thousands of pages); any other line goes through
-// the splitter.
-void cut_page(std::string_view line, LineSplit& split) {
-    split.tags.clear();
-    std::size_t pos = 0;
-    while (pos < line.size()) {
-        const std::string_view rest = line.substr(pos);
-        const bool token = rest.starts_with("<M ") || rest.starts_with("<PC ") || rest.starts_with("<MC ");
-        const std::size_t close = token ? line.find('>', pos + 3) : std::string_view::npos;
-        if (close == std::string_view::npos) {
-            DECOUPER_LIGNE_BALISEE(line, split, line_split_home);
-            return;
-        }
-        split.tags.push_back(line.substr(pos, close + 1 - pos));
-        pos = close + 1;
-    }
+std::string lowered(std::string_view word) {
+    std::string s(word);
+    MINUSCULISER(s);
+    return s;
 }
 
 // texte_de_position for the many places a query records: the text of the first position of every run
@@ -98,292 +102,6 @@ private:
     const std::vector<std::int64_t>& fins_;
     std::vector<std::int32_t> first_;
 };
-}
-
-PageGrid::PageGrid(std::vector<std::int64_t> tab_fins_textes, PageReader reader, std::string dossier_pages,
-                   unsigned threads)
-    : fins_(std::move(tab_fins_textes)), reader_(std::move(reader)), dossier_pages_(std::move(dossier_pages)),
-      threads_(std::max(1u, threads)) {
-    const std::int64_t taille = fins_.empty() ? 0 : fins_.back();
-    last_page_ = static_cast<std::int32_t>((taille + positions_per_page - 1) / positions_per_page);
-    store_ = std::make_unique<Store>();
-    // The page table takes the start of the first block, on its huge pages: as a vector of its own
-    // (a megabyte for ten million tokens) it would fault in page by page when zeroed.
-    const std::size_t table = (static_cast<std::size_t>(last_page_) + 1) * sizeof(Page);
-    store_->pages = reinterpret_cast<Page*>(store_->take(table));
-    std::uninitialized_value_construct_n(store_->pages, static_cast<std::size_t>(last_page_) + 1);
-}
-
-namespace {
-// A block of pages: room for some hundreds of them, whole huge pages.
-constexpr std::size_t page_block_bytes = 2 * huge_page_bytes;
-}  // namespace
-
-char* PageGrid::Store::take(std::size_t bytes) {
-    bytes = (bytes + 7) & ~std::size_t{7};
-    if (bytes > room) start_block(std::max(page_block_bytes, bytes));
-    char* at = free;
-    free += bytes;
-    room -= bytes;
-    taken += bytes;
-    return at;
-}
-
-char* PageGrid::Store::make_room(std::size_t bytes) {
-    if (bytes <= room) return nullptr;
-    start_block(bytes);
-    return free;
-}
-
-void PageGrid::Store::start_block(std::size_t bytes) {
-    const std::size_t size = whole_huge_pages(bytes);
-    blocks.push_back(allocate_large(size));
-    free = blocks.back().get();
-    room = size;
-}
-
-bool PageGrid::page_looked_for(std::int32_t page) const {
-    return store_ && page >= 1 && page <= last_page_ && store_->pages[page].text != nullptr;
-}
-
-const PageGrid::Page* PageGrid::page_of(std::int64_t p, std::size_t& slot) const {
-    if (p < 1 || !store_) return nullptr;
-    const std::int64_t page = (p - 1) / positions_per_page + 1;
-    if (page > last_page_) return nullptr;
-    slot = static_cast<std::size_t>((p - 1) % positions_per_page);
-    const Page& loaded = store_->pages[page];
-    return slot < loaded.count ? &loaded : nullptr;
-}
-
-GridCell PageGrid::parse(const Page& page, std::size_t slot, std::int64_t p) const {
-    GridCell c;
-    c.balise = page.tag(slot);
-    const ParsedTag parsed = ANALYSER_BALISE(c.balise);
-    c.forme = parsed.forme_balise;
-    c.lemme = parsed.lemme_balise;
-    c.code_x = parsed.code_x;
-    c.k = parsed.decalage_k;
-    c.ponctuation = c.balise.starts_with("<PC ");
-    c.texte = texte_de_position(fins_, p);
-    return c;
-}
-
-const GridCell& PageGrid::cell(std::int64_t p) const {
-    std::size_t slot = 0;
-    const Page* page = page_of(p, slot);
-    if (!page) return empty_cell;
-    const auto number = static_cast<std::int32_t>((p - 1) / positions_per_page + 1);
-    std::vector<GridCell>& cells = store_->cells[number];
-    if (cells.empty()) {
-        const std::int64_t first = p - static_cast<std::int64_t>(slot);
-        cells.reserve(page->count);
-        for (std::size_t u = 0; u < page->count; ++u) cells.push_back(parse(*page, u, first + static_cast<std::int64_t>(u)));
-    }
-    return cells[slot];
-}
-
-const PageGrid::Page* PageGrid::loaded_page_of(std::int64_t p, std::size_t& slot) {
-    if (p >= 1) load_page(static_cast<std::int32_t>((p - 1) / positions_per_page + 1));
-    return page_of(p, slot);
-}
-
-std::string_view PageGrid::tag(std::int64_t p) {
-    std::size_t slot = 0;
-    const Page* page = loaded_page_of(p, slot);
-    return page ? page->tag(slot) : std::string_view{};
-}
-
-GridCell PageGrid::unit(std::int64_t p) {
-    std::size_t slot = 0;
-    const Page* page = loaded_page_of(p, slot);
-    return page ? parse(*page, slot, p) : GridCell{};
-}
-
-void PageGrid::load_page(std::int32_t page) {
-    if (page < 1 || page > last_page_ || !store_ || store_->pages[page].text) return;
-    if (!read_page(page, store_->buffer, store_->split, nullptr))
-        throw Failure(std::string(damaged_index_message()),
-                      dossier_pages_.empty() ? std::string{} : dossier_pages_ + "/" + std::to_string(page) + ".txt");
-}
-
-bool PageGrid::read_page(std::int32_t page, std::string& buffer, LineSplit& split, std::mutex* room_lock) {
-    if (!reader_ || !reader_(page, buffer)) return false;
-    // A page file is one line of tags.
-    std::string_view line = buffer;
-    // (Two searches of one byte each: find_first_of tries both bytes at every byte of the page.)
-    line = line.substr(0, std::min(line.find('\r'), line.find('\n')));
-    cut_page(line, split);
-    const std::int64_t first = static_cast<std::int64_t>(page - 1) * positions_per_page + 1;
-    const std::int64_t expected = std::min<std::int64_t>(positions_per_page, fins_.back() - first + 1);
-    if (static_cast<std::int64_t>(split.count()) != expected) return false;
-    // The tags' places, then the line itself (a page without tags keeps a line of its own all the same,
-    // its text marking it read).
-    const std::size_t count = split.count();
-    const std::size_t bytes = 2 * count * sizeof(std::uint32_t) + line.size() + 1;
-    std::unique_lock<std::mutex> lock;
-    if (room_lock) lock = std::unique_lock(*room_lock);
-    char* at = store_->take(bytes);
-    if (lock) lock.unlock();
-    auto* spans = reinterpret_cast<std::uint32_t*>(at);
-    char* text = at + 2 * count * sizeof(std::uint32_t);
-    std::memcpy(text, line.data(), line.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        spans[2 * i] = static_cast<std::uint32_t>(split.tags[i].data() - line.data());
-        spans[2 * i + 1] = static_cast<std::uint32_t>(split.tags[i].size());
-    }
-    store_->pages[page] = Page{text, spans, static_cast<std::uint32_t>(count)};
-    return true;
-}
-
-void PageGrid::load_pages(const std::vector<std::int32_t>& pages) {
-    if (!store_) return;
-    std::vector<std::int32_t> wanted;
-    for (const std::int32_t page : pages)
-        if (page >= 1 && page <= last_page_ && !store_->pages[page].text) wanted.push_back(page);
-    // Once each: two threads must never fill one page.
-    std::sort(wanted.begin(), wanted.end());
-    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
-    // A few pages are not worth the threads; those the query reads one by one as it comes to them.
-    constexpr std::size_t few = 64;
-    if (threads_ < 2 || wanted.size() < few) return;
-    // Four pages, spread over the list, are read here: the room they take tells the room of them all
-    // (pages hold the same number of tags), made ready in one block that the first thread backs with
-    // memory before it reads pages of its own. Threads meeting fresh memory at once wait on one another
-    // in the kernel: on eight threads, copying the pages into fresh blocks took as long as reading their
-    // files. (A page that cannot be read is left for the query to report, as any other.)
-    constexpr std::size_t samples = 4;
-    std::array<std::size_t, samples> sample;
-    const std::size_t before = store_->taken;
-    std::size_t sampled = 0;
-    for (std::size_t s = 0; s < samples; ++s) {
-        sample[s] = s * wanted.size() / samples;
-        if (read_page(wanted[sample[s]], store_->buffer, store_->split, nullptr)) ++sampled;
-    }
-    char* block = nullptr;
-    std::size_t block_bytes = 0;
-    if (sampled > 0) {
-        // A twentieth more: pages of long words are a little longer than those sampled.
-        const std::size_t each = (store_->taken - before) / sampled;
-        block_bytes = each * (wanted.size() - samples) / 20 * 21;
-        block = store_->make_room(block_bytes);
-    }
-    // Each thread takes runs of pages in order: pages that follow one another lie side by side in the
-    // folder and in the blocks.
-    constexpr std::size_t run = 16;
-    const std::size_t runs = (wanted.size() + run - 1) / run;
-    const unsigned threads = std::min<unsigned>(threads_, static_cast<unsigned>(runs));
-    // The threads' buffers are taken here: a thread of its own allocating would open a heap of its own,
-    // megabytes of fresh memory for a few pages.
-    std::vector<std::string> buffers(threads);
-    std::vector<LineSplit> splits(threads);
-    for (unsigned w = 0; w < threads; ++w) {
-        buffers[w].reserve(64 * 1024);
-        splits[w].tags.reserve(positions_per_page + 1);
-    }
-    // Room for the blocks' handles too, with some to spare (a block holds some hundreds of pages).
-    store_->blocks.reserve(store_->blocks.size() + wanted.size() / 64 + 8);
-    std::mutex room_lock;
-    bool backed = block == nullptr;  // the first thread's alone
-    run_jobs(runs, threads, [&](unsigned worker, std::size_t r) {
-        if (worker == 0 && !backed) {
-            populate_large(block, block_bytes);
-            backed = true;
-        }
-        const std::size_t end = std::min(wanted.size(), (r + 1) * run);
-        for (std::size_t i = r * run; i < end; ++i)
-            if (std::find(sample.begin(), sample.end(), i) == sample.end())  // those read above
-                read_page(wanted[i], buffers[worker], splits[worker], &room_lock);
-    });
-}
-
-PageGrid page_grid_of(const FileSystem& files, const OpenCorpus& corpus, unsigned threads) {
-    std::string folder = corpus.dossier_index + "/TEXTE_ETIQUETE";
-    std::optional<FolderReader> reader = files.folder_reader(folder);
-    return PageGrid(
-        corpus.tab_fins_textes,
-        [reader = std::move(reader)](std::int32_t page, std::string& bytes) {
-            return reader && reader->read(std::to_string(page) + ".txt", bytes);
-        },
-        folder, threads);
-}
-
-void check_index(const FileSystem& files, const OpenCorpus& corpus) {
-    const std::string& folder = corpus.dossier_index;
-    const auto damaged = [](std::string file) { return Failure(std::string(damaged_index_message()), std::move(file)); };
-    const std::string lonparts = folder + "/LONPARTS_M.txt";
-    const auto numbered = [&](std::string_view sub, std::int64_t n) {
-        return folder + "/" + std::string(sub) + "/" + std::to_string(n) + ".txt";
-    };
-    // One display text per text, and no more.
-    const std::int64_t nb = corpus.nb_textes;
-    if (!files.file_exists(numbered("TEXTE_AFFICHE", nb))) throw damaged(numbered("TEXTE_AFFICHE", nb));
-    if (files.file_exists(numbered("TEXTE_AFFICHE", nb + 1))) throw damaged(lonparts);
-
-    // One line per text in every metadata file.
-    std::vector<std::string_view> lines, names;
-    const std::string index = files.read_file(folder + "/METADONNEES_VRDN/index.txt");
-    split_lines(index, names);
-    for (const std::string_view name : names) {
-        if (name.empty()) continue;
-        const std::string path = folder + "/METADONNEES_VRDN/" + metadata_file_name(name);
-        const std::string values = files.read_file(path);
-        split_lines(values, lines);
-        if (static_cast<std::int64_t>(lines.size()) != nb) throw damaged(path);
-    }
-
-    // The pages hold the corpus's tokens: the last one holds what is left of them, and none follows.
-    const std::int64_t taille = corpus.taille_corpus;
-    const std::int64_t last = (taille + positions_per_page - 1) / positions_per_page;
-    if (files.file_exists(numbered("TEXTE_ETIQUETE", last + 1))) throw damaged(lonparts);
-    PageGrid pages = page_grid_of(files, corpus);
-    pages.load_page(static_cast<std::int32_t>(last));
-
-    // Every recorded place lies in the corpus, one per occurrence of its tag.
-    std::int64_t frequences = 0;
-    for (std::int32_t length = 1; length < nb_length_classes; ++length)
-        for (std::int32_t letter = 1; letter < nb_letter_classes; ++letter) {
-            const BucketKey bucket{length, letter};
-            for (const TagEntry& e : corpus.tables.lexindex.values(bucket)) {
-                frequences += e.frequence;
-                const std::size_t codes = e.positions.size() / 3;
-                const bool whole = e.positions.size() % 3 == 0 && (codes == 0 || static_cast<std::int64_t>(codes) == e.frequence);
-                const bool inside = codes == 0 || position_of(decode_position(std::string_view(e.positions).substr(3 * (codes - 1)))) <= taille;
-                if (!whole || !inside) throw damaged(folder + "/LEXINDEX/" + FICHIER_SEAU(bucket));
-            }
-        }
-    if (frequences > taille) throw damaged(lonparts);
-}
-
-std::string_view no_occurrence_caption() { return "Votre requête n'a aucune occurrence dans le corpus"_w; }
-
-std::string_view no_lemma_message() { return "l'index ne porte aucun lemme : lancez « Réindexer » puis « Indexer »"_w; }
-
-std::string not_indexed_message(const std::vector<std::string>& formes) {
-    std::string message = std::string("Forme(s) trop fréquente(s), non indexée(s) : "_w);
-    for (std::size_t i = 0; i < formes.size(); ++i) {
-        if (i > 0) message += ", ";
-        message += formes[i];
-    }
-    message += std::string(". L'index n'en relève pas les occurrences."_w);
-    return message;
-}
-
-std::string_view sequence_not_indexed_message() {
-    return "Aucun mot de la séquence n'est indexé : ses formes sont trop fréquentes. Une séquence doit compter au moins un mot indexé."_w;
-}
-
-std::string_view damaged_index_message() { return "index endommagé : réindexez le corpus"_w; }
-
-// ---------------------------------------------------------------------------------------------------
-// The query
-
-namespace {
-
-std::string lowered(std::string_view word) {
-    std::string s(word);
-    MINUSCULISER(s);
-    return s;
-}
 
 // Cuts a tags field after every ">".
 template <class Each>
@@ -477,13 +195,21 @@ Item mixed_item(std::string_view text) {
     return item;
 }
 
-const KeyEntry* find_item(const ExplorationTables& t, const Item& item) {
+// The entry of a sequence item. `fold`: the index was built without case distinction, its forms are
+// keys lower-cased; a form item is looked up by its lower-cased key, as a single form is, the units
+// being compared with the item as typed all the same.
+const KeyEntry* find_item(const ExplorationTables& t, const Item& item, bool fold) {
     switch (item.kind) {
         case 'l': return find_lemma(t, item.text);
         case 'c': return find_category(t, std::string_view(item.text).substr(1));
-        default: return find_form(t, item.text);
+        default: return find_form(t, fold ? lowered(item.text) : item.text);
     }
 }
+
+// Whether the per-text indexer leaves the form out of its lexicons, and so the index out of its
+// tables: a form with no letter class in the tagging window's key (numbers, post-clitics such as
+// "-il", forms opening with a sign). Its occurrences are in the token pages only.
+bool left_out_of_index(std::string_view forme) { return CLE_ALPHA_LONGUEUR(forme).classe_lettre == 0; }
 
 bool contains(std::string_view hay, std::string_view needle) { return hay.find(needle) != std::string_view::npos; }
 
@@ -514,6 +240,9 @@ private:
     void checks();
     void resolve();
     void append_tags(const KeyEntry* entry, std::string_view keep_form = {}, bool filter = false);
+    // The tags of form `typed` (looked up by `key`), kept as typed when the case counts; a form the
+    // index leaves out by its kind is noted.
+    void append_form(std::string_view typed, std::string_view key);
     void rarest(bool mixed, const std::vector<std::string_view>& items);
     void collect();
     void record(std::int64_t first, std::int32_t texte, std::string_view forme_balise,
@@ -523,6 +252,9 @@ private:
     bool single_item_matches(std::string_view tag, std::string_view forme) const;
     void record_places(std::string_view codes, std::string_view forme, std::string_view tag);
     void count_in_text(std::int32_t texte);
+    // Drops the contexts (the offsets and forms) recorded so far once the occurrences found pass
+    // max_concordance (max_ordered): a sequence knows its count only as it finds its occurrences.
+    void drop_past_limits();
     bool has_indexed_tag(const KeyEntry* entry) const;
     bool refuse_without_lemmas();
     std::string lexindex_file(std::string_view tag) const;
@@ -539,6 +271,7 @@ private:
     bool mixed_ = false;
     bool reads_pages_ = false;
     std::vector<Item> items_;
+    std::vector<std::string> left_out_;  // forms asked for that the index leaves out by their kind
     TextFinder text_of_{corpus_.tab_fins_textes};
     std::string joined_;
 };
@@ -611,13 +344,17 @@ void Query::append_tags(const KeyEntry* entry, std::string_view keep_form, bool 
     });
 }
 
+void Query::append_form(std::string_view typed, std::string_view key) {
+    const KeyEntry* entry = find_form(t_, key);
+    if (!entry && left_out_of_index(typed)) left_out_.emplace_back(typed);
+    append_tags(entry, typed, panel_.casse);
+}
+
 void Query::rarest(bool mixed, const std::vector<std::string_view>& items) {
     sequence_ = true;
     mixed_ = mixed;
     std::int64_t least = 1'000'000;
-    const Item* rare = nullptr;
     const KeyEntry* rare_entry = nullptr;
-    bool found = false;
     for (const std::string_view text : items) {
         items_.push_back(mixed ? mixed_item(text) : Item{'f', std::string(text), {}, {}, {}});
         if (mixed) {
@@ -631,27 +368,39 @@ void Query::rarest(bool mixed, const std::vector<std::string_view>& items) {
         r_.not_in_index = true;
         return;
     }
+    // Why each item that cannot start the sequence cannot: not in the corpus, left out of the index by
+    // its kind, or too frequent for the index to record its places. Each is still tested at its place.
+    std::vector<std::string> absents, left_out;
+    bool frequent = false;
+    const bool fold = std::any_of(items_.begin(), items_.end(), [](const Item& i) { return i.kind == 'f'; }) &&
+                      t_.folds_case();
     for (std::size_t k = 0; k < items_.size(); ++k) {
-        const KeyEntry* entry = find_item(t_, items_[k]);
-        found = found || entry;
-        // An item whose forms are too frequent to be indexed has no places to start from.
-        if (entry && entry->frequence < least && has_indexed_tag(entry)) {
+        const Item& item = items_[k];
+        const KeyEntry* entry = find_item(t_, item, fold);
+        if (!entry) {
+            (item.kind == 'f' && left_out_of_index(item.text) ? left_out : absents).push_back(item.text);
+        } else if (!has_indexed_tag(entry)) {
+            frequent = true;
+        } else if (entry->frequence < least) {
             least = entry->frequence;
-            rare = &items_[k];
             rare_entry = entry;
             r_.item_rare = static_cast<std::int32_t>(k + 1);
         }
     }
-    if (!found) {
+    if (rare_entry) {
+        append_tags(rare_entry);
+        return;
+    }
+    if (absents.size() == items_.size()) {
         r_.messages.emplace_back("Saisie incorrecte ou items absents du corpus");
-        return;
-    }
-    if (!rare) {
-        r_.messages.emplace_back(sequence_not_indexed_message());
+    } else if (!absents.empty()) {
+        // An item absent from the corpus, and the others not indexed: the sequence is not in the corpus,
+        // and the item says why.
+        r_.messages.push_back(absent_items_message(absents));
+    } else {
+        r_.messages.push_back(sequence_not_indexed_message(left_out, frequent));
         r_.not_in_index = true;
-        return;
     }
-    append_tags(rare_entry);
 }
 
 // An index made before the texts were tagged holds no lemma: a lemma query there would find nothing
@@ -713,14 +462,14 @@ void Query::resolve() {
                 }
                 return;
             }
-            append_tags(find_form(t_, panel_.casse ? texte : lowered(texte)), texte, panel_.casse);
+            append_form(texte, panel_.casse ? texte : lowered(texte));
             return;
         }
         case 1: {
             DECOUPER_SANS_VIDES(texte, "\r\n", pieces);
             r_.libelle_requete = std::string(pieces[0]) + "_LISTE";
             r_.nb_items = 1;
-            for (const std::string_view line : pieces) append_tags(find_form(t_, lowered(line)), line, panel_.casse);
+            for (const std::string_view line : pieces) append_form(line, lowered(line));
             return;
         }
         case 2:
@@ -753,8 +502,13 @@ bool Query::sequence_at(std::int64_t p, std::int32_t& longueur) {
     if (mixed_) {
         for (std::int64_t k = 0; k < n; ++k)
             if (!item_matches(items_[static_cast<std::size_t>(k)], grid_.tag(first + k))) return false;
-        const GridCell last = grid_.unit(first + n - 1);
-        longueur = last.k + static_cast<std::int32_t>(last.forme.size()) - grid_.unit(first).k;
+        // Offsets count within one display text: an occurrence that runs on into the next text is
+        // measured on its units in the text of its first unit, where it is shown.
+        std::int64_t last = first + n - 1;
+        const std::int32_t texte = text_of_(first);
+        while (last > first && text_of_(last) != texte) --last;
+        const GridCell end = grid_.unit(last);
+        longueur = end.k + static_cast<std::int32_t>(end.forme.size()) - grid_.unit(first).k;
         return true;
     }
     std::string& joined = joined_;
@@ -797,11 +551,13 @@ void Query::collect() {
         if (e) r_.nb_occurrences_prevu += e->frequence;
     }
     if (!non_indexees.empty()) r_.messages.push_back(not_indexed_message(non_indexees));
-    if (panel_.concordance && r_.nb_occurrences_prevu > max_concordance)
-        r_.messages.push_back(std::string("Votre requête recense "_w) + std::to_string(r_.nb_occurrences_prevu) +
-                              std::string(" occurrences. C'est trop pour afficher une concordance."_w));
-    r_.offsets_recorded = r_.nb_occurrences_prevu <= max_ordered;
-    r_.contexts_recorded = panel_.concordance && r_.nb_occurrences_prevu <= max_concordance;
+    if (!left_out_.empty()) r_.messages.push_back(not_recorded_message(left_out_));
+    // The limits of the concordance and of the recorded offsets go by the occurrences found. Every place
+    // of a single query's tags is an occurrence, so the expected count is the count found; a sequence
+    // may find far fewer than the places of its rarest item: it records as it finds, and what it
+    // recorded goes once its count passes a limit (drop_past_limits).
+    r_.offsets_recorded = r_.nb_occurrences_prevu <= max_ordered || sequence_;
+    r_.contexts_recorded = panel_.concordance && (r_.nb_occurrences_prevu <= max_concordance || sequence_);
     // Pages are read only for what needs the text around an occurrence.
     const bool single = !sequence_ || items_.size() == 1;
     reads_pages_ = !single || r_.contexts_recorded || panel_.micro_distribution;
@@ -811,9 +567,10 @@ void Query::collect() {
     // grow by copies into fresh memory (a category query records over 100,000 occurrences).
     const auto room = static_cast<std::size_t>(r_.nb_occurrences_prevu) + 1;
     for (auto* v : {&r_.tab_texte_occ, &r_.tab_position_occ, &r_.tab_longueur_occ}) v->reserve(room);
-    if (r_.offsets_recorded) r_.tab_forme_occ.reserve(room);
+    if (r_.offsets_recorded) r_.tab_forme_occ.reserve(std::min<std::size_t>(room, max_ordered + 2));
     if (r_.contexts_recorded)
-        for (auto* v : {&r_.tab_contexte_gauche, &r_.tab_contexte_droit}) v->reserve(room);
+        for (auto* v : {&r_.tab_contexte_gauche, &r_.tab_contexte_droit})
+            v->reserve(std::min<std::size_t>(room, max_concordance + 2));
     r_.tab_corpus_occ.reserve(room);
 
     if (reads_pages_) read_pages_of(entries, single);
@@ -860,7 +617,27 @@ void Query::collect() {
         r_.repartition_occ += std::to_string(r_.nb_occurrences - before);
         r_.repartition_occ += "\r\n";
     }
-    if (!non_indexees.empty() && r_.nb_occurrences == 0) r_.not_in_index = true;
+    if (panel_.concordance && r_.nb_occurrences > max_concordance)
+        r_.messages.push_back(std::string("Votre requête recense "_w) + std::to_string(r_.nb_occurrences) +
+                              std::string(" occurrences. C'est trop pour afficher une concordance."_w));
+    if ((!non_indexees.empty() || !left_out_.empty()) && r_.nb_occurrences == 0) r_.not_in_index = true;
+}
+
+void Query::drop_past_limits() {
+    if (r_.contexts_recorded && r_.nb_occurrences > max_concordance) {
+        r_.contexts_recorded = false;
+        for (auto* v : {&r_.tab_contexte_gauche, &r_.tab_contexte_droit}) {
+            v->assign(1, {});
+            v->shrink_to_fit();
+        }
+    }
+    if (r_.offsets_recorded && r_.nb_occurrences > max_ordered) {
+        r_.offsets_recorded = false;
+        r_.offsets_deferred = false;
+        r_.tab_forme_occ.assign(1, {});
+        r_.tab_forme_occ.shrink_to_fit();
+        for (auto* v : {&r_.tab_position_occ, &r_.tab_longueur_occ}) std::fill(v->begin(), v->end(), 0);
+    }
 }
 
 // The pages that the occurrences of the query's tags (their LEXINDEX entries `entries`) bring into play,
@@ -908,6 +685,7 @@ void Query::record(std::int64_t first, std::int32_t texte, std::string_view form
         r_.tab_contexte_droit.emplace_back();
     }
     count_in_text(texte);
+    if (sequence_) drop_past_limits();
 }
 
 // One more occurrence in text `texte` and in the partition value of that text.
@@ -939,6 +717,7 @@ void Query::record_places(std::string_view codes, std::string_view forme, std::s
         count_in_text(texte);
     }
     r_.nb_occurrences += static_cast<std::int32_t>(n);
+    if (sequence_) drop_past_limits();
 }
 
 bool is_sentence_end(const GridCell& c) {
@@ -1050,7 +829,7 @@ void Query::add_cooccurrent(const GridCell& cell) {
 }
 
 void Query::close() {
-    if (r_.nb_occurrences_prevu <= max_ordered) {
+    if (r_.nb_occurrences <= max_ordered) {
         const auto n = static_cast<std::size_t>(r_.nb_occurrences);
         std::vector<std::int32_t> order(n);
         std::iota(order.begin(), order.end(), 1);
@@ -1066,7 +845,7 @@ void Query::close() {
     }
     r_.montrer_cooccurrents = panel_.micro_distribution;
     r_.montrer_statistiques =
-        panel_.macro_distribution && (!panel_.concordance || r_.nb_occurrences_prevu > max_concordance);
+        panel_.macro_distribution && (!panel_.concordance || r_.nb_occurrences > max_concordance);
 }
 
 void Query::run() {
@@ -1082,7 +861,7 @@ void Query::run() {
     resolve();
     collect();
     if (r_.nb_occurrences >= 1) {
-        r_.afficher_concordance = panel_.concordance && r_.nb_occurrences_prevu <= max_concordance;
+        r_.afficher_concordance = panel_.concordance && r_.nb_occurrences <= max_concordance;
         r_.histogrammes = panel_.macro_distribution;
         r_.listes_cooccurrents = panel_.micro_distribution;
     } else {

@@ -74,10 +74,19 @@ DistributionUnits DistributionCommands::value_units() const {
 
 void DistributionCommands::after_query() {
     const auto& results = form_.resultats_requete;
-    if (!results || !results->histogrammes || results->nb_occurrences < 1) return;
+    if (!results) return;
     Window& window = form_.window;
-    HISTOGRAMMES_MACRO(text_units(), value_units(), results->nb_occurrences, window.control("Picture1"),
-                       window.control("Picture2"), window.control("CS_F1"), state_);
+    if (results->histogrammes && results->nb_occurrences >= 1) {
+        HISTOGRAMMES_MACRO(text_units(), value_units(), results->nb_occurrences, window.control("Picture1"),
+                           window.control("Picture2"), window.control("CS_F1"), state_);
+        return;
+    }
+    // A query that asked for the charts and has nothing to draw (no occurrence, or none the index
+    // records) leaves no chart of an earlier query on the tab, where it would read as its own.
+    const bool asked = window.control("CFP_CB", 1).value() == 1;
+    if (!asked || !results->valide || results->nb_occurrences > 0) return;
+    for (const char* name : {"Picture1", "Picture2"}) window.control(name).clear();
+    state_ = MacroDistribution{};
 }
 
 void DistributionCommands::Picture1_MouseDown(int button, double x) {

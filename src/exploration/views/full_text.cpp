@@ -116,21 +116,28 @@ const std::string& FullTextCommands::display_text(std::int32_t n) {
     }
     if (!cached_[slot]) {
         form_.chemin_fichier = corpus.dossier_index + "/TEXTE_AFFICHE/" + std::to_string(n) + ".txt";
-        cache_[slot] = form_.services.files.read_file(form_.chemin_fichier);
+        std::string text = form_.services.files.read_file(form_.chemin_fichier);
+        // A display text cut short would show without the words it lost: refused, as a damaged page is.
+        check_display_text(grid(), n, text, form_.chemin_fichier);
+        cache_[slot] = std::move(text);
         cached_[slot] = true;
     }
     return cache_[slot];
 }
 
-OccurrenceSpan FullTextCommands::span_of(std::int32_t o) {
-    const QueryResults* results = form_.resultats_requete.get();
-    if (!results) return {};
+PageGrid& FullTextCommands::grid() {
     const OpenCorpus& corpus = index_.corpus();
     if (!grid_ || grid_folder_ != corpus.dossier_index) {
         grid_.emplace(page_grid_of(form_.services.files, corpus));
         grid_folder_ = corpus.dossier_index;
     }
-    return occurrence_span(*results, *grid_, o);
+    return *grid_;
+}
+
+OccurrenceSpan FullTextCommands::span_of(std::int32_t o) {
+    const QueryResults* results = form_.resultats_requete.get();
+    if (!results) return {};
+    return occurrence_span(*results, grid(), o);
 }
 
 std::int32_t FullTextCommands::last_place_before(std::int32_t n) const {
@@ -148,9 +155,10 @@ void FullTextCommands::draw() {
     const std::int32_t n = form_.texte_affiche;
     if (n <= 0) return;
     Window& window = form_.window;
+    // Read (and checked) before anything changes on screen.
+    const std::string& text = display_text(n);
     ControlRef pane = window.control("RTB_TX");
     pane.hide();
-    const std::string& text = display_text(n);
     pane.set_text(text);
     pane.select(0, text.size());
     pane.set_sel_color(colors::black);
@@ -161,11 +169,14 @@ void FullTextCommands::draw() {
     window.control("ONGLET_PLEINTEXTE").hide();
 
     const QueryResults* results = form_.resultats_requete.get();
-    const std::int64_t prevu = results ? results->nb_occurrences_prevu : 0;
     const std::int32_t nb_occurrences = results ? form_.nb_occurrences : 0;
+    // Highlights while the occurrences are few enough for their places to be recorded: the expected
+    // count says so for a single query, the count found for a sequence (which may find far fewer).
+    const bool highlighted =
+        !results || results->nb_occurrences_prevu <= max_highlighted || results->offsets_recorded;
 
     const std::int32_t nb_croises = form_.nb_contextes_croises;
-    if (nb_croises >= 1 && prevu <= max_highlighted && results) {
+    if (nb_croises >= 1 && highlighted && results) {
         for (std::int32_t m = 1; m <= nb_croises && static_cast<std::size_t>(m) < form_.tab_contextes_croises.size(); ++m) {
             const Form1Members::CrossedContext& x = form_.tab_contextes_croises[static_cast<std::size_t>(m)];
             if (x.texte != n) continue;
@@ -186,7 +197,7 @@ void FullTextCommands::draw() {
 
     std::int32_t f = 0;
     const bool ordered = form_.ordre_occ.size() > static_cast<std::size_t>(nb_occurrences);
-    if (nb_occurrences >= 1 && prevu <= max_highlighted && ordered) {
+    if (nb_occurrences >= 1 && highlighted && ordered) {
         for (std::int32_t r = 1; r <= nb_occurrences; ++r) {
             const std::int32_t o = form_.ordre_occ[static_cast<std::size_t>(r)];
             if (at(form_.tab_texte_occ, o) != n) continue;

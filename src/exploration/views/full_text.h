@@ -42,12 +42,14 @@ private:
     // nearest earlier text that has some, 0 when none has.
     std::int32_t last_place_before(std::int32_t n) const;
 
+    // The pages of the open corpus, read as the tab needs them.
+    PageGrid& grid();
     // Offset and length of occurrence o of the current query (its page read when the query left them).
     OccurrenceSpan span_of(std::int32_t o);
 
     Form1Members& form_;
     const IndexCommands& index_;
-    std::optional<PageGrid> grid_;             // the pages of the occurrences shown, read once
+    std::optional<PageGrid> grid_;             // the pages of the texts and occurrences shown, read once
     std::string grid_folder_;                  // the index folder of those pages
     std::string cache_folder_;                 // the index folder the cache was read from
     std::vector<std::string> cache_;           // display text of text k

@@ -96,6 +96,11 @@ void open_and_query(const FileSystem& files, const fs::path& index) {
         const QueryResults r = EXECUTER_REQUETE(corpus, grid, q);
         EXPECT_EQ(r.nb_occurrences, 2) << form;
     }
+    // The full text of every text, as its tab reads it.
+    for (std::int32_t t = 1; t <= corpus.nb_textes; ++t) {
+        const fs::path text = index / "TEXTE_AFFICHE" / (std::to_string(t) + ".txt");
+        check_display_text(grid, t, read_bytes(text), text.string());
+    }
 }
 
 // Drops the last line of a file.
@@ -141,6 +146,11 @@ TEST(DamagedIndex, RefusesWithTheFileThatDisagrees) {
         {"metadata a line short", [](const fs::path& i) { drop_last_line(i / "METADONNEES_VRDN/TITRE.txt"); },
          "METADONNEES_VRDN/TITRE.txt"},
         {"display text missing", [](const fs::path& i) { fs::remove(i / "TEXTE_AFFICHE/3.txt"); }, "TEXTE_AFFICHE/3.txt"},
+        // Its last word lost: only the full text meets it.
+        {"display text cut", [](const fs::path& i) {
+             const std::string text = read_bytes(i / "TEXTE_AFFICHE/3.txt");
+             write_bytes(i / "TEXTE_AFFICHE/3.txt", text.substr(0, text.size() - 6));
+         }, "TEXTE_AFFICHE/3.txt"},
         {"last page missing", [](const fs::path& i) { fs::remove(i / "TEXTE_ETIQUETE/2.txt"); }, "TEXTE_ETIQUETE/2.txt"},
         {"a page that does not parse", [](const fs::path& i) { write_bytes(i / "TEXTE_ETIQUETE/1.txt", "<M k=1 f=chat"); },
          "TEXTE_ETIQUETE/1.txt"},

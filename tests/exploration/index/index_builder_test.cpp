@@ -4,6 +4,9 @@
 
 #include "support/bytes.h"
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "platform/failure.h"
+#include "platform/text.h"
 
 using namespace vd;
 namespace fs = std::filesystem;
@@ -34,6 +38,23 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
     std::map<std::string, std::string> entries;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
         entries[fs::relative(entry.path(), folder).string()] = entry.is_directory() ? "/" : read_bytes(entry.path());
+    return entries;
+}
+
+// The saved results a user leaves in an index: a concordance, a distribution table, the map marks.
+const std::map<std::string, std::string> saves = {
+    {"SAUVEGARDES/CONCORDANCES/maison_20240105_101112.txt", "concordance\r\n"},
+    {"SAUVEGARDES/DISTRIBUTIONS/maison_A_20240105_101113.txt", "\t1\t2\r\nbrut\t1\t1\r\ner\t0\t0\r\n"},
+    {"SAUVEGARDES/marque_afc_datata.txt", "1\r\n0\r\n"},
+};
+
+void write_saves(const fs::path& index) {
+    for (const auto& [path, bytes] : saves) write_bytes(index / path, bytes);
+}
+
+// An index's snapshot as it is once the saves of the index it replaced are in it.
+std::map<std::string, std::string> with_saves(std::map<std::string, std::string> entries) {
+    for (const auto& [path, bytes] : saves) entries[path] = bytes;
     return entries;
 }
 
@@ -153,6 +174,14 @@ TEST_F(IndexBuilder, FailuresNameTheFileAndTextAndLeaveTheOldIndex) {
         {"a code beyond its text", tt / "LEXINDEX/F.txt", lexindex + "<M f=x >\t1\t\"\"%\r\n", "code de partition hors du texte"},
         {"a line without its fields", tt / "LEXINDEX/F.txt", lexindex + "<M f=x >\r\n", "ligne de lexique mal form"},
         {"a missing file", tt / "TEXTE_NU/F.txt", "", "fichier absent"},
+        // A metadata name whose file would be the list of names, or the file of another name.
+        {"the name of the list of names", tt / "TEXTE_ETIQ/F.txt",
+         etiq.substr(0, etiq.find("JOURNAL")) + "Index" + etiq.substr(etiq.find("=X")),
+         "nom de métadonnée « Index » réservé à l'index, qui y range la liste des noms ; renommez-le dans l'en-tête du texte 1"},
+        {"two names of one file", tt / "TEXTE_ETIQ/F.txt",
+         etiq.substr(0, etiq.find("DATE")) + "journal" + etiq.substr(etiq.find("=\"2\"")),
+         "nom de métadonnée « journal » confondu avec « JOURNAL » dans les fichiers de l'index ; renommez-le dans "
+         "l'en-tête du texte 2"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -163,7 +192,8 @@ TEST_F(IndexBuilder, FailuresNameTheFileAndTextAndLeaveTheOldIndex) {
             build(true);
             ADD_FAILURE() << "no failure";
         } catch (const Failure& e) {
-            EXPECT_NE(e.what_failed().find(row.message), std::string::npos) << e.what_failed();
+            EXPECT_NE(e.what_failed().find(from_utf8(row.message)), std::string::npos) << e.what_failed();
+            EXPECT_TRUE(e.what_failed().ends_with(" ; l'index précédent est intact"_w)) << e.what_failed();
             EXPECT_NE(e.file().find("F.txt"), std::string::npos) << e.file();
         }
         write_bytes(row.file, kept);
@@ -176,9 +206,23 @@ TEST_F(IndexBuilder, FailuresNameTheFileAndTextAndLeaveTheOldIndex) {
     EXPECT_EQ(read("LONPARTS_M.txt"), "3\r\n6\r\n");
 }
 
+// "Indexer" over an existing index keeps what the user saved in it: the old index's saved results go
+// into the new one whole, the rest of the old index goes.
+TEST_F(IndexBuilder, RebuildingKeepsTheSavedResults) {
+    build(true);
+    const std::map<std::string, std::string> fresh = snapshot(root_ / "LISTE_VRDN_INDEX");
+    write_saves(root_ / "LISTE_VRDN_INDEX");
+    write_bytes(root_ / "LISTE_VRDN_INDEX/ancien.txt", "ancien");
+    build(true);
+    EXPECT_TRUE(snapshot(root_ / "LISTE_VRDN_INDEX") == with_saves(fresh));
+    EXPECT_EQ(files_in(root_), 2u);
+}
+
 // "Indexer" over an existing index, killed at several points in a process of its own: the index's name
-// always holds the old index whole or the new one whole, and the next run leaves the new one alone
-// beside the corpus, whatever the stopped run left.
+// always holds the old index whole or the new one whole, the saved results of the old index are whole in
+// the old index or in the new one (in the new one before it takes the name, between the two renames), and
+// the next run leaves the new index alone beside the corpus, with the saved results, whatever the stopped
+// run left.
 TEST_F(IndexBuilder, AKillAtAnyPointLeavesTheOldOrTheNewIndexWhole) {
     const fs::path tt = root_ / "SORVEN_TT";
     for (const char* folder : {"NB_PARTITIONS", "TEXTE_ETIQ", "LEXINDEX", "TEXTE_NU"})
@@ -186,29 +230,42 @@ TEST_F(IndexBuilder, AKillAtAnyPointLeavesTheOldOrTheNewIndexWhole) {
     const std::vector<std::string> names{"F", "G"};
     const fs::path index = root_ / "LISTE_VRDN_INDEX";
     build_exploration_index(*files_, {root_.string(), names}, (root_ / "NOUVEAU_VRDN_INDEX").string(), true);
-    const std::map<std::string, std::string> fresh = snapshot(root_ / "NOUVEAU_VRDN_INDEX");
+    const std::map<std::string, std::string> fresh = with_saves(snapshot(root_ / "NOUVEAU_VRDN_INDEX"));
     fs::remove_all(root_ / "NOUVEAU_VRDN_INDEX");
 
+    // The saved results wherever they are beside the corpus: in an index or in a hidden folder.
+    const auto saves_found = [&] {
+        std::map<std::string, std::string> found;
+        for (const auto& folder : fs::directory_iterator(root_)) {
+            if (!fs::exists(folder.path() / "SAUVEGARDES")) continue;
+            for (const auto& [path, bytes] : snapshot(folder.path() / "SAUVEGARDES"))
+                if (bytes != "/") found["SAUVEGARDES/" + path] = bytes;
+        }
+        return found;
+    };
     struct Row {
         const char* name;
         std::size_t kill_at_file;  // progress: before this corpus file is worked through
         int kill_at_rename;        // the files layer's seam: before this folder rename
         bool kill_at_end;          // once the command is done, while the old index is removed
         bool new_in_place;
+        bool saves_in_new;         // the saved results have left the old index for the new one
     };
     const Row rows[] = {
-        {"while the corpus is read", 2, 0, false, false},
-        {"built, before it takes the name", 0, 1, false, false},
-        {"named, before the old index goes aside", 0, 2, false, true},
-        {"while the old index is removed", 0, 0, true, true},
+        {"while the corpus is read", 2, 0, false, false, false},
+        {"built, before the saves move", 0, 1, false, false, false},
+        {"saves moved, before the new index takes the name", 0, 2, false, false, true},
+        {"named, before the old index goes aside", 0, 3, false, true, true},
+        {"while the old index is removed", 0, 0, true, true, true},
     };
     {
         constexpr unsigned threads = 2;
         for (const Row& row : rows) {
             SCOPED_TRACE(row.name);
-            build(true);  // the old index, of F alone, with a file of its own
+            build(true);  // the old index, of F alone, with a file of its own and saved results
             write_bytes(index / "ancien.txt", "ancien");
-            const std::map<std::string, std::string> old = snapshot(index);
+            write_saves(index);
+            std::map<std::string, std::string> old = snapshot(index);
 
             const pid_t child = ::fork();
             ASSERT_GE(child, 0);
@@ -230,11 +287,61 @@ TEST_F(IndexBuilder, AKillAtAnyPointLeavesTheOldOrTheNewIndexWhole) {
             int status = 0;
             ASSERT_EQ(::waitpid(child, &status, 0), child);
             ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+            if (row.saves_in_new && !row.new_in_place)
+                std::erase_if(old, [](const auto& entry) { return entry.first.starts_with("SAUVEGARDES"); });
             EXPECT_TRUE(snapshot(index) == (row.new_in_place ? fresh : old));
+            EXPECT_TRUE(saves_found() == saves);
 
             build(true, names);
             EXPECT_TRUE(snapshot(index) == fresh);
             EXPECT_EQ(names_in(root_), (std::set<std::string>{"LISTE_VRDN_INDEX", "SORVEN_TT"}));
         }
     }
+}
+
+// "Indexer" on a full disk (a small memory file system, mounted in a process of its own): the failure
+// says that the disk is full and that the index in place is intact, and it is.
+TEST_F(IndexBuilder, AFullDiskLeavesTheIndexInPlaceAndSaysSo) {
+    const fs::path disk = root_ / "disque";
+    fs::create_directories(disk);
+    const fs::path outcome = root_ / "issue.txt";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const auto report = [&](const std::string& text) {
+            write_bytes(outcome, text);
+            ::_exit(0);
+        };
+        // A mount namespace of its own, nothing propagated back, and a disk of a few pages.
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=4m") != 0)
+            report("skip");
+        fs::copy(root_ / "SORVEN_TT", disk / "SORVEN_TT", fs::copy_options::recursive);
+        DriveTable drives;
+        FileSystem files(drives);
+        const std::vector<std::string> names{"F"};
+        const std::string index = (disk / "LISTE_VRDN_INDEX").string();
+        build_exploration_index(files, {disk.string(), names}, index, true);
+        const std::map<std::string, std::string> old = snapshot(index);
+        // Room for a few more pages only: the new index cannot be written whole.
+        struct statvfs st {};
+        ::statvfs(disk.c_str(), &st);
+        const std::string size = "size=" + std::to_string((st.f_blocks - st.f_bfree) * st.f_frsize + 8192);
+        if (::mount("tmpfs", disk.c_str(), "tmpfs", MS_REMOUNT, size.c_str()) != 0) report("skip");
+        std::string what = "no failure";
+        try {
+            build_exploration_index(files, {disk.string(), names}, index, true);
+        } catch (const Failure& f) {
+            what = f.what_failed();
+        }
+        report(what + "\n" + (snapshot(index) == old ? "intact" : "changed") + "\n" +
+               std::to_string(files_in(disk)));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string issue = read_bytes(outcome);
+    if (issue == "skip") GTEST_SKIP() << "no memory file system can be mounted here";
+    EXPECT_EQ(issue, std::string("écriture impossible (disque plein) ; l'index précédent est intact"_w) +
+                         "\nintact\n2");  // SORVEN_TT and the index, nothing aside left
 }

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/text.h"
+
 using namespace vd;
 
 TEST(MetadataHeader, NamesAndValuesOfAHeaderLine) {
@@ -49,4 +51,32 @@ TEST(MetadataHeader, FileNamesStayOneComponent) {
     EXPECT_EQ(metadata_file_name("DATE"), "DATE.txt");
     EXPECT_EQ(metadata_file_name("a/b\\c:d"), "a_b_c_d.txt");
     EXPECT_EQ(metadata_file_name(".."), "...txt");
+}
+
+// A name whose file would overwrite another file of the metadata folder is refused, and the header
+// stops being recorded there; the names kept have files of their own.
+TEST(MetadataHeader, NamesThatWouldShareAFileAreRefused) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> names;
+        const char* refused;  // a piece of the refusal; empty when the name is taken
+    };
+    const Row rows[] = {
+        {"index", {}, "« index » réservé à l'index"},
+        {"INDEX", {"DATE"}, "« INDEX » réservé"},
+        {"DATE", {"TITRE", "Date"}, "« DATE » confondu avec « Date »"},
+        {"a_b", {"a/b"}, "« a_b » confondu avec « a/b »"},
+        {"indexe", {"Date"}, ""},
+        {"TITRE_COURT", {}, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string refusal = metadata_name_refusal(row.name, row.names);
+        if (*row.refused == 0) EXPECT_EQ(refusal, "");
+        else EXPECT_NE(refusal.find(from_utf8(row.refused)), std::string::npos) << refusal;
+    }
+    MetadataTable table;
+    EXPECT_EQ(table.add_header(1, "<VRDN_ATTR Date=1 >"), "");
+    EXPECT_NE(table.add_header(2, "<VRDN_ATTR JOURNAL=a date=2 >").find("« date »"_w), std::string::npos);
+    EXPECT_EQ(table.names(), (std::vector<std::string>{"Date", "JOURNAL"}));
 }

@@ -40,6 +40,27 @@ const Cooccurrent* cooc(const BucketTable<Cooccurrent>& table, std::string_view 
     return at == BucketTable<Cooccurrent>::npos ? nullptr : &table.value(b, at);
 }
 
+// A query and what it says of itself: its messages, the occurrences it finds, and whether it says
+// that the index lacks what it asks (then no "aucune occurrence" label).
+struct SaidRow {
+    const char* name;
+    QueryPanel query;
+    std::vector<std::string> messages;
+    std::int32_t occurrences;
+    bool not_in_index;
+};
+
+void expect_said(const FixtureIndex& index, const std::vector<SaidRow>& rows) {
+    for (const SaidRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QueryResults r = index.run(row.query);
+        EXPECT_EQ(r.messages, row.messages);
+        EXPECT_EQ(r.nb_occurrences, row.occurrences);
+        EXPECT_EQ(r.not_in_index, row.not_in_index);
+        EXPECT_EQ(r.aucune_occurrence, row.occurrences == 0 && !row.not_in_index);
+    }
+}
+
 std::size_t entries(const BucketTable<Cooccurrent>& table) {
     std::size_t n = 0;
     for (std::int32_t l = 0; l < nb_length_classes; ++l)
@@ -221,7 +242,7 @@ TEST(QueryEngine, MatchesSequencesOfForms) {
     };
     const Row rows[] = {
         {"le chat", false, 1, {0, 2}},       // "le" (once; "Le" is another key) is rarer than "chat"
-        {"Le chat", true, 2, {0, 1}},        // "Le" is no key of a folding index; only "Le chat" as typed
+        {"Le chat", true, 1, {0, 1}},        // "Le" is looked up as "le" in a folding index; only "Le chat" as typed
         {"la  nation", false, 0, {0}},       // two blanks: never equal to the joined forms
         {"Paris est une", false, 1, {0, 1}},
     };
@@ -239,6 +260,38 @@ TEST(QueryEngine, MatchesSequencesOfForms) {
     EXPECT_EQ(r.tab_longueur_occ[1], 13);
     EXPECT_EQ(r.tab_forme_occ[1], "Paris");
     EXPECT_EQ(r.tab_contexte_droit[1].substr(0, 14), "Paris est une ");
+}
+
+// In an index built without case distinction the items of a sequence are looked up by their lower-cased
+// key, as a single form is, and the units compared with the sequence as typed: a sequence of capitalised
+// words is found (it used to find none of its items).
+TEST(QueryEngine, SequencesOfCapitalsInAFoldingIndex) {
+    const std::vector<std::vector<std::string>> texts{
+        {W("Madame", "madame_SF", "s"), W("Bovary", "Bovary_NP"), W("dit", "dire_V", "3s"), P("."),
+         W("madame", "madame_SF", "s"), W("bovary", "bovary_SM", "s"), W("Etat", "etat_SM", "s"), W("Madame", "madame_SF", "s")}};
+    const FixtureIndex folding(texts, true), casing(texts, false);
+    struct Row {
+        const char* texte;
+        const FixtureIndex& index;
+        std::int32_t mode;
+        std::vector<std::int32_t> positions;
+        std::vector<std::string> messages;
+    };
+    const Row rows[] = {
+        {"Madame Bovary", folding, 0, {0, 1}, {}},
+        {"madame bovary", folding, 0, {0, 5}, {}},
+        {"Madame Bovary dit", folding, 0, {0, 1}, {}},
+        {"Etat Madame", folding, 0, {0, 7}, {}},  // "Etat" is filed under "état"
+        {"Madame $NP", folding, 2, {0, 1}, {}},
+        {"Madame Bovary", casing, 0, {0, 1}, {}},
+        {"MADAME Bovary", folding, 0, {0}, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.texte);
+        const QueryResults r = row.index.run(panel(row.mode, row.texte));
+        EXPECT_EQ(r.tab_corpus_occ, row.positions);
+        EXPECT_EQ(r.messages, row.messages);
+    }
 }
 
 TEST(QueryEngine, MatchesMixedSequences) {
@@ -266,6 +319,15 @@ TEST(QueryEngine, MatchesMixedSequences) {
     EXPECT_EQ(r.tab_longueur_occ[1], 8);  // "chat est": k of "est" + 3 - k of "chat"
     EXPECT_TRUE(cased().run(panel(2, "licorne dragon")).messages ==
                 std::vector<std::string>{"Saisie incorrecte ou items absents du corpus"});
+
+    // An occurrence that runs on into the next text is measured on its units in the text of its first
+    // unit, where it is shown: the full stop ending text 1 and "le" opening text 2 (it was given a
+    // negative length). ". la" lies within text 2.
+    QueryPanel across = panel(2, ". $D");
+    across.concordance = true;
+    const QueryResults a = cased().run(across);
+    EXPECT_EQ(a.tab_texte_occ, (std::vector<std::int32_t>{0, 2, 1}));
+    EXPECT_EQ(a.tab_longueur_occ, (std::vector<std::int32_t>{0, 4, 1}));
 }
 
 TEST(QueryEngine, SequenceAcrossAPageBoundaryIsCountedInTheTextOfItsFirstUnit) {
@@ -304,6 +366,60 @@ TEST(QueryEngine, TooManyForAConcordanceStillOrdersAndCounts) {
     PageGrid grid = index.grid();
     EXPECT_EQ(occurrence_span(r, grid, 2600).k, 2 * 2599 + 1);
     EXPECT_EQ(r.ordre_occ.size(), 2601u);
+}
+
+// The concordance and the recorded offsets go by the occurrences found: a sequence whose rarest item
+// has more places than the limits but few matches is shown whole (it used to be said too many, with
+// the count of its rarest item), and one that finds more than the limit says so with the count found.
+TEST(QueryEngine, SequenceLimitsGoByTheOccurrencesFound) {
+    std::vector<std::string> tags;
+    for (int i = 0; i < 2600; ++i) {
+        tags.push_back(i % 1000 == 7 ? W("le", "le_D", "ms") : W("un", "un_D", "ms"));
+        tags.push_back(W("roi", "roi_SM", "s"));
+        tags.push_back(W("le", "le_D", "ms"));
+    }
+    // "x" and "y" each more than 10,000 times, side by side once.
+    for (int i = 0; i < 10'002; ++i) tags.push_back(W("x", "x_SM", "s"));
+    for (int i = 0; i < 10'001; ++i) tags.push_back(W("y", "y_SM", "s"));
+    const FixtureIndex index({tags}, false);
+    struct Row {
+        const char* texte;
+        std::int64_t prevu;
+        std::int32_t found;
+        bool concordance;  // shown, with its contexts
+        bool offsets;      // offsets, forms and the display order recorded
+    };
+    const Row rows[] = {
+        {"le roi", 2600, 3, true, true},
+        {"un roi", 2597, 2597, false, true},
+        {"x y", 10'001, 1, true, true},
+        {"x x", 10'002, 10'001, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.texte);
+        QueryPanel q = panel(0, row.texte);
+        q.concordance = true;
+        q.macro_distribution = true;
+        const QueryResults r = index.run(q);
+        EXPECT_EQ(r.nb_occurrences_prevu, row.prevu);
+        ASSERT_EQ(r.nb_occurrences, row.found);
+        std::string too_many("Votre requête recense "_w);
+        too_many += std::to_string(row.found);
+        too_many += " occurrences. C'est trop pour afficher une concordance."_w;
+        EXPECT_EQ(r.messages, row.concordance ? std::vector<std::string>{} : std::vector<std::string>{too_many});
+        EXPECT_EQ(r.afficher_concordance, row.concordance);
+        EXPECT_EQ(r.montrer_statistiques, !row.concordance);
+        EXPECT_EQ(r.contexts_recorded, row.concordance);
+        EXPECT_EQ(r.tab_contexte_droit.size(), row.concordance ? static_cast<std::size_t>(row.found) + 1 : 1u);
+        if (row.concordance) {
+            const std::string typed = std::string(row.texte) + " ";
+            EXPECT_EQ(r.tab_contexte_droit[1].substr(0, typed.size()), typed);
+        }
+        EXPECT_EQ(r.offsets_recorded, row.offsets);
+        EXPECT_EQ(r.tab_forme_occ.size(), row.offsets ? static_cast<std::size_t>(row.found) + 1 : 1u);
+        EXPECT_EQ(r.ordre_occ.size(), row.offsets ? static_cast<std::size_t>(row.found) + 1 : 0u);
+        EXPECT_EQ(r.tab_longueur_occ[static_cast<std::size_t>(row.found)], row.offsets ? static_cast<std::int32_t>(std::string_view(row.texte).size()) : 0);
+    }
 }
 
 TEST(QueryEngine, ConcordanceContextsStayInTheTextOfTheOccurrence) {
@@ -404,31 +520,48 @@ TEST(QueryEngine, FormsTooFrequentToBeIndexedAreSaidSoAndLeftOut) {
     const FixtureIndex index(texts(), false, {"le", "Le", "la"});
     const std::string la = not_indexed_message({"la"});
     EXPECT_EQ(la, "Forme(s) trop fréquente(s), non indexée(s) : la. L'index n'en relève pas les occurrences."_w);
-    struct Row {
-        const char* name;
-        QueryPanel query;
-        std::vector<std::string> messages;
-        std::int32_t occurrences;
-        bool not_in_index;
-    };
-    const Row rows[] = {
+    expect_said(index, {
         {"the form alone", panel(0, "la"), {la}, 0, true},
         {"with other forms, which are found", panel(1, "la\r\nchat"), {la}, 2, false},
         {"a sequence of such forms only", panel(0, "Le la"), {std::string(sequence_not_indexed_message())}, 0, true},
         // "Le" is as rare as "chat" but has no places: the sequence starts from "chat".
         {"a sequence starts from an indexed word", panel(0, "Le chat"), {}, 1, false},
         {"a lemma whose forms are all frequent", panel(2, "le_D"), {not_indexed_message({"Le", "la", "le"})}, 1, false},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        const QueryResults r = index.run(row.query);
-        EXPECT_EQ(r.messages, row.messages);
-        EXPECT_EQ(r.nb_occurrences, row.occurrences);
-        EXPECT_EQ(r.not_in_index, row.not_in_index);
-        EXPECT_EQ(r.aucune_occurrence, row.occurrences == 0 && !row.not_in_index);
-    }
+        // Frequency is blamed only when every item was found: an absent item is named, and the sequence
+        // has no occurrence.
+        {"a sequence of an absent word and such forms", panel(0, "licorne la"),
+         {absent_items_message({"licorne"})}, 0, false},
+        {"a sequence of absent words only", panel(0, "licorne dragon"),
+         {"Saisie incorrecte ou items absents du corpus"}, 0, false},
+    });
     // The expected count leaves out what cannot be found.
     EXPECT_EQ(index.run(panel(1, "la\r\nchat")).nb_occurrences_prevu, 2);
+}
+
+// Numbers and post-clitics are in no per-text lexicon: the index keeps no place for them. A query of
+// such a form says so rather than that the corpus has none; in a sequence they are tested at their place.
+TEST(QueryEngine, FormsTheIndexLeavesOutAreSaidSo) {
+    const FixtureIndex index({{W("dit", "dire_V", "3s"), W("-il", "il_PP", "3ms"), W("en", "en_P"), W("1830", "1830_U"),
+                               P("."), W("-il", "il_PP", "3ms")}},
+                             false, {"en"});
+    EXPECT_EQ(not_recorded_message({"-il"}),
+              "Forme(s) non relevée(s) par l'index : -il. L'index ne relève pas ces formes (nombres, post-clitiques, "
+              "formes qui ne commencent pas par une lettre)."_w);
+    expect_said(index, {
+        {"a post-clitic", panel(0, "-il"), {not_recorded_message({"-il"})}, 0, true},
+        {"a number, case counting", [] { QueryPanel q = panel(0, "1830"); q.casse = true; return q; }(),
+         {not_recorded_message({"1830"})}, 0, true},
+        {"a list with an indexed form", panel(1, "1830\r\ndit\r\n-il"), {not_recorded_message({"1830", "-il"})}, 1, false},
+        {"a sequence starting from an indexed word", panel(0, "dit -il"), {}, 1, false},
+        {"a mixed sequence", panel(2, "dire_V -il"), {}, 1, false},
+        {"a sequence of such forms only", panel(0, "1830 -il"), {sequence_not_indexed_message({"1830", "-il"}, false)}, 0, true},
+        {"with a frequent form", panel(0, "en 1830"), {sequence_not_indexed_message({"1830"}, true)}, 0, true},
+        {"an absent form", panel(0, "licorne"), {}, 0, false},
+    });
+    EXPECT_EQ(sequence_not_indexed_message({"1830"}, true),
+              "Aucun mot de la séquence n'est indexé : l'index ne relève pas 1830 (nombres, post-clitiques, formes qui "
+              "ne commencent pas par une lettre) et les autres formes sont trop fréquentes. Une séquence doit compter "
+              "au moins un mot indexé."_w);
 }
 
 TEST(QueryEngine, IndexWithoutLemmasSaysSoForLemmasAndCategories) {

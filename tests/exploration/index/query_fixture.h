@@ -1,6 +1,7 @@
 #pragma once
 // A small exploration index built in memory for the query engine's tests: texts given as their token
-// tags (without k=), each text's display text being its forms joined by one blank. The tables are filled
+// tags (without k=), each text's display text being its forms joined by one blank; the forms the
+// per-text indexer leaves out (numbers, post-clitics) are in the pages only. The tables are filled
 // as the index files lay them out (buckets by CASIER_MOT, entries in order of first appearance, the
 // full-tag line under the bucket of its form lower-cased when case is folded).
 
@@ -53,6 +54,8 @@ struct FixtureIndex {
                     tag.substr(0, blank + 1) + "k=" + std::to_string(k) + " " + tag.substr(blank + 1);
                 k += static_cast<std::int32_t>(form.size()) + 1;
                 if (tag.starts_with("<PC ")) continue;
+                // The per-text indexer lists no form without a letter class (numbers, post-clitics).
+                if (CLE_ALPHA_LONGUEUR(form).classe_lettre == 0) continue;
                 std::string key = form;
                 if (sans_casse) MINUSCULISER(key);
                 const auto code = CODE_POSITION(static_cast<std::int32_t>(p));

@@ -3,6 +3,7 @@
 
 #include "exploration/views/text_arrows.h"
 #include "exploration_window.h"
+#include "support/bytes.h"
 
 namespace vd {
 bool operator==(const FormatRun& a, const FormatRun& b) {
@@ -111,6 +112,19 @@ TEST_F(FullTextTab, OccurrencesCountersAndArrows) {
     EXPECT_EQ(arrows(occurrence_arrows), all_off);
 }
 
+// A sequence whose rarest item has more than 10,000 places but which is found once is highlighted: the
+// limit goes by the occurrences found.
+TEST_F(FullTextTab, ASequenceFoundOnceIsHighlightedWhateverItsRarestItemCounts) {
+    std::vector<std::string> words(10'001, "mot");
+    words.insert(words.end(), 10'001, "chat");
+    open_corpus({words});
+    query("mot chat");
+    ASSERT_EQ(results().nb_occurrences, 1);
+    ASSERT_EQ(press(home(), "Ctrl+N"), Window::KeyOutcome::menu_chosen);
+    EXPECT_EQ(marked(), (std::vector<FormatRun>{run(4 * 10'000, 8, blue, true)}));
+    EXPECT_EQ(control("OPT_T1").text(), "occurrence n° 1"_w);
+}
+
 TEST_F(FullTextTab, CrossedContextsUnderTheOccurrencesAndDroppedByTheArrows) {
     open_corpus(three_texts());
     query("chat");
@@ -199,6 +213,23 @@ TEST_F(FullTextTab, OneTextAndAQueryWithoutDisplayOrder) {
     press_arrow(2);
     EXPECT_EQ(form().texte_affiche, 1);
     EXPECT_EQ(pane().text().substr(0, 8), "mot mot ");
+}
+
+// A display text cut short (its last words lost) is refused as a damaged tagged page is, with the
+// file, rather than shown without its words; the tab stays as it was.
+TEST_F(FullTextTab, ADisplayTextCutShortIsRefused) {
+    open_corpus(three_texts());
+    const fs::path cut = index_folder() / "TEXTE_AFFICHE/3.txt";
+    std::string text = read_bytes(cut);
+    text.resize(text.size() - 4);  // "chat noir" and no full stop
+    write_bytes(cut, text);
+    form().texte_affiche = 3;
+    input([&] { AFFICHER_TEXTE(form()); });
+    ASSERT_FALSE(dialogs_.messages().empty());
+    EXPECT_EQ(dialogs_.messages().back(),
+              "Erreur : index endommagé : réindexez le corpus (fichier d:/CORPUS/LISTE_VRDN_INDEX/TEXTE_AFFICHE/3.txt)"_w);
+    EXPECT_FALSE(control("ONGLET_PLEINTEXTE").visible());
+    EXPECT_EQ(pane().text(), "");
 }
 
 }  // namespace

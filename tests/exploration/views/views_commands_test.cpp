@@ -133,6 +133,22 @@ TEST_F(HomeViews, RightPressesOnTextBars) {
     EXPECT_FALSE(home().control("Label3").visible());
 }
 
+// A query that asks for the charts and has nothing to draw, its forms too frequent for the index to
+// record their places ("les") or absent from the corpus, leaves no chart of the query before it.
+TEST_F(HomeViews, AQueryWithNothingToChartClearsTheChartsOfTheQueryBefore) {
+    for (const char* nothing : {"les", "licorne"}) {
+        SCOPED_TRACE(nothing);
+        query("chat");
+        ASSERT_FALSE(home().control("Picture1").display_list().empty());
+        ASSERT_EQ(home().control("Picture1").display_list().back().text, "33 occ.");
+        query(nothing);
+        EXPECT_TRUE(home().control("Picture1").display_list().empty());
+        EXPECT_TRUE(home().control("Picture2").display_list().empty());
+        press(1, 200 + 10);  // no bar left to press
+        EXPECT_FALSE(home().control("Label3").visible());
+    }
+}
+
 TEST_F(HomeViews, MapItemsMarkedByCooccurrentFormsAndTheMarksFile) {
     // A map of three items whose labels the map tab would have loaded.
     Window& w = home();
