@@ -37,6 +37,16 @@ foreach(copy IN LISTS COPIES)
     file(COPY "${source}" DESTINATION "${destination}")
   endif()
 endforeach()
+# A checkout or a copy writes files over several clock ticks: a per-text index file could look older
+# than its tagged text, and the command under test would stop to ask whether to read stale index files.
+# Every file brought gets one time (the frozen clock's date), as if the fixture had been written at once.
+if(COPIES)
+  execute_process(COMMAND find "${WORK}" -type f -exec touch -d "2024-01-02 03:04:05" {} +
+                  RESULT_VARIABLE touch_status)
+  if(NOT touch_status EQUAL 0)
+    message(FATAL_ERROR "could not give the copied files one time")
+  endif()
+endif()
 if(DEFINED SETUP)
   get_filename_component(setup_name "${SETUP}" NAME)
   file(COPY "${SETUP}" DESTINATION "${WORK}")

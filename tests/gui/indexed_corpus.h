@@ -5,6 +5,7 @@
 
 #include "exploration/index/index_builder.h"
 #include "scratch_application.h"
+#include "tests/support/fixture_copy.h"
 #include "shell/application.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +22,7 @@ inline void copy_exploration_corpus(const std::filesystem::path& root) {
     namespace fs = std::filesystem;
     fs::create_directories(root / "d/CORPUS");
     fs::copy(fs::path(VIRDALON_FIXTURES) / "corpus_index/drive", root / "c", fs::copy_options::recursive);
-    fs::copy(fs::path(VIRDALON_FIXTURES) / "corpus_explo/SORVEN_TT", root / "d/CORPUS/SORVEN_TT",
-             fs::copy_options::recursive);
+    copy_fixture_tree(fs::path(VIRDALON_FIXTURES) / "corpus_explo/SORVEN_TT", root / "d/CORPUS/SORVEN_TT");
     fs::copy(fs::path(VIRDALON_FIXTURES) / "corpus_explo/REPERTOIRE.txt", root / "d/CORPUS/REPERTOIRE.txt");
 }
 

@@ -6,6 +6,7 @@
 
 #include "gui/front_end.h"
 #include "gui_fixture.h"
+#include "tests/support/fixture_copy.h"
 #include "scratch_application.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
@@ -32,7 +33,7 @@ TEST(RelevePanelView, OneCommandAfterAnotherHidesNothing) {
     const fs::path stats = fs::path(VIRDALON_FIXTURES) / "corpus_stats";
     fs::copy(stats / "drive", root / "c", fs::copy_options::recursive);
     fs::create_directories(root / "d");
-    fs::copy(stats / "corpus", root / "d" / "corpus", fs::copy_options::recursive);
+    vd::testing::copy_fixture_tree(stats / "corpus", root / "d" / "corpus");
     vd::testing::put_file(root / "c" / "KELMORAN" / "facmap" / "facmap.exe", "x");
     vd::testing::put_file(root / "d" / "m" / "M.txt", "\tA\tB\r\nx\t1\t2\r\ny\t3\t4\r\n");
     vd::testing::ScratchApplication run({{'c', root / "c"}, {'d', root / "d"}});

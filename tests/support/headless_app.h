@@ -4,6 +4,7 @@
 // an input box answers, as a user correcting a text before confirming) and the application over them.
 
 #include "platform/headless_services.h"
+#include "support/fixture_copy.h"
 #include "shell/application.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +66,7 @@ protected:
     // Copies a fixture file or folder of tests/fixtures to `relative` under the scratch folder.
     void copy_fixture(const fs::path& fixture_name, const fs::path& relative) const {
         fs::create_directories((root_ / relative).parent_path());
-        fs::copy(fs::path(VIRDALON_FIXTURES) / fixture_name, root_ / relative, fs::copy_options::recursive);
+        copy_fixture_tree(fs::path(VIRDALON_FIXTURES) / fixture_name, root_ / relative);
     }
 
     // Builds the services and the application over the drives mapped so far (a restart when one
