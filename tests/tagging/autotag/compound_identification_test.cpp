@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <stdexcept>
 
 #include "compound_fixture.h"
 #include "platform/text.h"
+#include "support/killed_save.h"
 
 using namespace vd;
 using vd::testing::CompoundFixture;
@@ -361,20 +360,11 @@ TEST_F(IdentificationSession, ABatchKilledHalfWayLeavesTheFilesBeforeOrAfterIt) 
     // Answers the first case by "INTERROMPRE" in a child killed just before its rename number `kill_at`
     // (from 1); returns -1 when the child was killed, else the number of renames of its save.
     const auto save_killed_at = [&](int kill_at) {
-        const pid_t child = ::fork();
-        if (child == 0) {
+        return vd::testing::save_killed_at_rename(form2().services.files, kill_at, [&] {
             dialogs_.answer("OUI");
-            int renames = 0;
-            form2().services.files.set_before_rename([&](const fs::path&) {
-                if (++renames == kill_at) ::raise(SIGKILL);
-            });
-            ::_exit(morphology(MorphologyOption::sm, "pomme de terre", 1) == Outcome::completed ? renames : 100);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        if (WIFSIGNALED(status)) return -1;
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 100) << status;
-        return WEXITSTATUS(status);
+            if (morphology(MorphologyOption::sm, "pomme de terre", 1) != Outcome::completed)
+                throw std::runtime_error("the answer did not complete");
+        });
     };
 
     new_session();

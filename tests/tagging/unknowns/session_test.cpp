@@ -5,16 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "platform/failure.h"
 #include "platform/text.h"
+#include "support/killed_save.h"
 #include "toolkit/bucket_keys.h"
 
 namespace vd {
@@ -271,24 +268,8 @@ TEST_F(SessionFiles, ASaveKilledHalfWayLeavesTheSetBeforeOrThisOne) {
     // Saves cases 1 to 3 in a child killed just before its rename number `kill_at` (from 1); returns -1
     // when the child was killed, else the number of renames of its save.
     const auto save_killed_at = [&](const IdentificationSession& s, int kill_at) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            int renames = 0;
-            files_.set_before_rename([&](const fs::path&) {
-                if (++renames == kill_at) ::raise(SIGKILL);
-            });
-            try {
-                ENREGISTRER_SESSION(files_, dossier_, s, 3, "comp2", "nomp2");
-            } catch (...) {
-                ::_exit(100);
-            }
-            ::_exit(renames);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        if (WIFSIGNALED(status)) return -1;
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 100) << status;
-        return WEXITSTATUS(status);
+        return vd::testing::save_killed_at_rename(
+            files_, kill_at, [&] { ENREGISTRER_SESSION(files_, dossier_, s, 3, "comp2", "nomp2"); });
     };
 
     session_saved_once();
