@@ -81,9 +81,12 @@ VD_FUZZ_ENTRY(segmenter) {
                 fuzz::check(value.find_first_of("<>") == std::string_view::npos, "no value of a tag holds < or >");
         }
         if (is_text_header(line)) {
-            // A header holds no markup of its own: its first "<" opens it, a final ">" closes it.
-            const std::string_view inside = std::string_view(line).substr(1, line.size() - 2);
-            fuzz::check(line.ends_with('>') && inside.find_first_of("<>") == std::string_view::npos,
+            // A header holds no markup of its own: its first "<" opens it, its last ">" closes it (the
+            // blanks after it stay as they stood).
+            std::string_view header = line;
+            while (header.ends_with(' ')) header.remove_suffix(1);
+            const std::string_view inside = header.substr(1, header.size() - 2);
+            fuzz::check(header.ends_with('>') && inside.find_first_of("<>") == std::string_view::npos,
                         "a header holds no < or > but its opening and its closing");
             read_header_attributes(line, attributes);
             for (const HeaderAttribute& a : attributes)

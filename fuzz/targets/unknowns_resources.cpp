@@ -153,7 +153,7 @@ void glued_words(std::string_view input) {
         tables.filtrage.append(CLE_ALPHA_LONGUEUR(form), form, static_cast<std::int32_t>(line.size() - tab));
     }
     for (const std::string& w : words_of(input, 60)) {
-        if (w.find(' ') != std::string::npos) continue;  // an unknown form holds no blank
+        if (w.find_first_of(" \t") != std::string::npos) continue;  // a lexicon's form holds neither
         const std::string cut = glued_word_cut(w, tables);
         if (cut.empty()) continue;
         std::string joined(before_tab(cut));

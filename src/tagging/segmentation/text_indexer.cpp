@@ -7,6 +7,7 @@
 #include "platform/failure.h"
 #include "platform/large_memory.h"
 #include "platform/text.h"
+#include "tagging/segmentation/raw_header.h"
 #include "toolkit/line_cutter.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/token_tags.h"
@@ -140,10 +141,17 @@ void TextIndexer::add_line(std::string_view line, IndexFiles& out) {
     ++line_number_;
     if (line.empty()) return;
     if (is_text_header(line)) {
-        out.metadonnees += line;
-        out.metadonnees += crlf;
+        // Written by the header writer's rule, as the segmentation writes it: a header edited by hand
+        // (or segmented before that rule) could hold a piece that the index reads as a token tag or as
+        // an attribute, and the index would count tokens that NB_PARTITIONS does not.
+        const std::size_t start = out.metadonnees.size();
+        append_raw_header(out.metadonnees, line);
         if (started_) end_text(out, true);
         started_ = true;
+        out.texte_etiq.append(out.metadonnees, start);
+        out.texte_etiq += crlf;
+        out.metadonnees += crlf;
+        return;
     }
     out.texte_etiq += line;
     out.texte_etiq += crlf;

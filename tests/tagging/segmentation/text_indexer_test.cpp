@@ -174,6 +174,10 @@ TEST(TextIndexer, PlainTextOffsetsAndCounts) {
          s + s + "1\r\n", "0\r\n1"},
         {"lines end at CR LF, a lone CR or a lone LF", h + "\n<M f=a >a\r<M f=b >b", s + "a\r\nb\r\n",
          s + h + "\r\n<M k=1 f=a >a\r\n<M k=4 f=b >b\r\n", s + "1\r\n2\r\n", "2"},
+        // A header edited by hand that holds a tag: written by the header writer's rule, so that the
+        // index does not count a token in it (found by the indexer fuzz target).
+        {"a header holding a tag", "<VRDN_ATTR T=x <M f=a >a >\r\n<M f=b >b\r\n", s + "b\r\n",
+         s + "<VRDN_ATTR T=x _M_f=a__a >\r\n<M k=1 f=b >b\r\n", s + "1\r\n", "1"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
