@@ -88,9 +88,17 @@ void suggestions(const ResourceFolder& folder, std::string_view words) {
     for (const std::string& w : words_of(words, 30)) {
         const LetterSuggestion best = best_suggestion(w, tables);
         fuzz::check(best.mot.empty() == (best.score_correction == -1), "a suggestion has a score, none has -1");
-        if (!best.mot.empty())
-            fuzz::check(tables.formes_connues.find(CLE_ALPHA_LONGUEUR(best.mot), best.mot) != FrequencyTable::npos,
-                        "a suggestion is a form of the FILTRAGE buckets");
+        // A form of the FILTRAGE buckets, an elided article before one ("vavion": l'avion), or two of
+        // them ("porte-avion": porte avion).
+        const auto known = [&](std::string_view x) {
+            return tables.formes_connues.find(CLE_ALPHA_LONGUEUR(x), x) != FrequencyTable::npos;
+        };
+        const std::string_view m = best.mot;
+        const std::size_t blank = m.find(' ');
+        if (!m.empty())
+            fuzz::check(known(m) || (m.starts_with("l'") && known(m.substr(2))) ||
+                            (blank != std::string_view::npos && known(m.substr(0, blank)) && known(m.substr(blank + 1))),
+                        "a suggestion is made of forms of the FILTRAGE buckets");
         const LetterSuggestion letter = CHERCHER_CORRECTION_LETTRE(w, tables);
         if (!letter.mot.empty())
             fuzz::check(letter.mot.size() == w.size() && differences(letter.mot, w) <= 1,

@@ -40,9 +40,22 @@ void LineSegmenter::append_segmented_line(std::string_view line, const Segmentat
         CONVERTIR_UTF8_ANSI(line, converted_);
         line = converted_;
     }
+    const std::size_t start = out.size();
     cut_line(line, record_);
     join_tokens(record_, tables, mot_);
     append_tagged_line(record_, out);
+    rewrite_if_a_header(out, start);
+}
+
+// The blanks before a piece of markup are dropped, so a line such as "  <VRDN_ATTR A=1 >mot" is
+// written as a header line, which every reader takes for one: it is written as the header it has
+// become, so that no reader finds a tag or markup inside a header.
+bool LineSegmenter::rewrite_if_a_header(std::string& out, std::size_t start) {
+    if (!is_text_header(std::string_view(out).substr(start))) return false;
+    header_.assign(out, start);
+    out.resize(start);
+    append_raw_header(out, header_);
+    return true;
 }
 
 void LineSegmenter::append_segmented_line(std::string_view line, const SegmentationTables& tables, std::string& out,
@@ -61,6 +74,10 @@ void LineSegmenter::append_segmented_line(std::string_view line, const Segmentat
     join_tokens(record_, tables, mot_);
     places_.clear();
     append_tagged_line(record_, out, &places_);
+    if (rewrite_if_a_header(out, start)) {
+        split_tagged_line(std::string_view(out).substr(start), line_split_tagging, split);
+        return;
+    }
     // In the written line every "<" that opens markup begins a token tag or a piece of markup of the
     // text, each closed by its first ">", and no piece of markup reads as a tag (the cut keeps such a
     // "<" as a sign of the text): the tags written are the tokens that a cut of the line finds.

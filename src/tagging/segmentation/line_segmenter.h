@@ -40,10 +40,14 @@ public:
     const TokenRecord& tokens() const noexcept { return record_; }
 
 private:
+    // Rewrites by the header writer's rule the line written from `start` when it reads as a header.
+    bool rewrite_if_a_header(std::string& out, std::size_t start);
+
     TokenRecord record_;
     std::vector<TagPlace> places_;
     std::string converted_;
     std::string mot_;
+    std::string header_;
 };
 
 // The same for a single line, with buffers of its own.

@@ -140,6 +140,7 @@ void TextIndexer::add_line(std::string_view line, IndexFiles& out) {
     }
     ++line_number_;
     if (line.empty()) return;
+    refuse_separator(line);
     if (is_text_header(line)) {
         // Written by the header writer's rule, as the segmentation writes it: a header edited by hand
         // (or segmented before that rule) could hold a piece that the index reads as a token tag or as
@@ -163,7 +164,14 @@ void TextIndexer::add_line(std::string_view line, const LineSplit& split, IndexF
         return;
     }
     ++line_number_;
+    refuse_separator(line);
     index_line(line, split, out);
+}
+
+void TextIndexer::refuse_separator(std::string_view line) const {
+    // Copied into the index files, it would cut a text in two for every reader of them.
+    if (line.find(SEPARATEUR_TEXTES) != std::string_view::npos)
+        fail(std::string("ligne contenant le séparateur de textes "_w) + std::string(SEPARATEUR_TEXTES));
 }
 
 void TextIndexer::end(IndexFiles& out) { end_text(out, false); }

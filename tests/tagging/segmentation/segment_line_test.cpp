@@ -172,6 +172,10 @@ TEST(SegmentLine, HeaderLines) {
         {"markup in a value, then more", "<VRDN_ATTR AUTEUR=Hu<M f=go > DATE=1 >",
          "<VRDN_ATTR AUTEUR=Hu_M_f_go__ DATE=1 >"},
         {"unclosed markup in a value", "<VRDN_ATTR A=<b c", "<VRDN_ATTR A=_b_c >"},
+        // The blanks before markup are dropped: the line becomes a header, and is written as one, with
+        // no tag inside (found by the segmenter fuzz target).
+        {"a header behind blanks", "  <VRDN_ATTR AUTEUR=Hugo >", "<VRDN_ATTR AUTEUR=Hugo >"},
+        {"a header behind blanks, words after it", " <VRDN_ATTR T=x >mot", "<VRDN_ATTR T=x __M_f=mot__mot >"},
     };
     const SegmentationTables tables = sample_tables();
     LineSegmenter segmenter;

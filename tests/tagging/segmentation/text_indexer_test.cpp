@@ -272,6 +272,48 @@ TEST(TextIndexer, ATextPastItsTokenLimitIsRefused) {
     }
 }
 
+// A tagged text edited by hand whose line holds the separator of the index files would have it cut a
+// text in two for every reader of those files: refused, naming the line, whether the line comes before
+// the first header, is a header, or holds tokens (found by the indexer fuzz target).
+TEST(TextIndexer, ALineHoldingTheTextSeparatorIsRefused) {
+    const std::string header = "<VRDN_ATTR N=1 >\r\n";
+    const std::string sep(SEPARATEUR_TEXTES);
+    const std::pair<std::string, long> rows[] = {
+        {sep + "\r\n" + header, 1},
+        {header + "<VRDN_ATTR N=" + sep + " >\r\n", 2},
+        {header + "<M f=a >a " + sep + "\r\n", 2},
+        {header + "\r\n<M f=a >a\r\n<M f=" + sep, 4},
+    };
+    for (const auto& [text, line] : rows) {
+        SCOPED_TRACE(text);
+        for (const bool by_lines : {false, true}) {
+            TextIndexer indexer;
+            indexer.lexicon().set_short_forms("");
+            IndexFiles out;
+            try {
+                if (by_lines) {
+                    // As the segmentation's one pass hands its lines over, each with its cut.
+                    indexer.begin("T.txt", out);
+                    std::vector<std::string_view> lines;
+                    split_lines(text, lines);
+                    LineSplit split;
+                    for (const std::string_view l : lines) {
+                        split_tagged_line(l, line_split_tagging, split);
+                        indexer.add_line(l, split, out);
+                    }
+                    indexer.end(out);
+                } else {
+                    indexer.index(text, "T.txt", out);
+                }
+                ADD_FAILURE() << "no failure";
+            } catch (const Failure& f) {
+                EXPECT_EQ(f.what_failed(), "ligne contenant le séparateur de textes <---------->"_w);
+                EXPECT_EQ(f.line(), line);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 TEST(LineCutter, CutsAsSplitLinesDoes) {
