@@ -80,7 +80,9 @@ VD_FUZZ_ENTRY(indexer) {
         try {
             indexer.index(input, "T.txt", index);
         } catch (const Failure&) {
-            return 0;  // a text past the token limit: refused with a message, as intended
+            // A text past the token limit, or a line that would break the index files (the separator,
+            // a tab in a word tag): refused with a message, as intended.
+            return 0;
         }
     }
     const std::pair<const char*, const std::string*> written[] = {{"NB_PARTITIONS", &index.nb_partitions},

@@ -203,6 +203,7 @@ void TextIndexer::index_line(std::string_view line, const LineSplit& split, Inde
     const std::size_t plain_start = plain.size();
     token_line += split.gap(0);
     PlainTag plain_tag;
+    const bool line_has_tab = line.find('\t') != std::string_view::npos;
     // The lexicon's table is large and read at random: its slot for the next tag is fetched while this
     // one is handled.
     std::uint32_t next_hash = split.count() > 0 ? PerTextLexicon::hash_of(split.tags[0]) : 0;
@@ -261,7 +262,13 @@ void TextIndexer::index_line(std::string_view line, const LineSplit& split, Inde
             if (!partitions_.count())
                 fail("plus de " + std::to_string(partitions_.limit()) + std::string(" jetons comptés dans un texte"_w));
             ++nb_mots_texte_;
-            if (kind == TokenKind::word) lexicon_.enter(tag, forme, partitions_.code(), tag_hash);
+            if (kind == TokenKind::word) {
+                // The lexicon's lines are TAG TAB FREQ TAB CODES: a tab inside a tag (a tagged text
+                // edited by hand) would make a line that no reader of them can take.
+                if (line_has_tab && tag.find('\t') != std::string_view::npos)
+                    fail(std::string("balise de mot contenant une tabulation"));
+                lexicon_.enter(tag, forme, partitions_.code(), tag_hash);
+            }
         }
         // A word cut at a line break keeps its hyphen glued to what follows.
         const bool glued = counted && forme.ends_with('-');

@@ -59,7 +59,7 @@ public:
     // `out`, cleared first. `path` names the file in a failure. Throws vd::Failure, naming the file
     // and the line, when a text passes the token limit (max_counted_tokens: its partition codes would
     // not fit in three bytes), an offset passes the 32-bit range, or a line holds SEPARATEUR_TEXTES
-    // (which no segmented line does: a tagged text edited by hand).
+    // or a word tag holds a tab (which no segmented line does: a tagged text edited by hand).
     void index(std::string_view tagged, std::string_view path, IndexFiles& out);
 
     // The same line by line, for a writer that indexes the lines of a tagged text as it makes them:

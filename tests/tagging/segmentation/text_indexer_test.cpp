@@ -272,20 +272,31 @@ TEST(TextIndexer, ATextPastItsTokenLimitIsRefused) {
     }
 }
 
-// A tagged text edited by hand whose line holds the separator of the index files would have it cut a
-// text in two for every reader of those files: refused, naming the line, whether the line comes before
-// the first header, is a header, or holds tokens (found by the indexer fuzz target).
-TEST(TextIndexer, ALineHoldingTheTextSeparatorIsRefused) {
+// Lines of a tagged text edited by hand that would break the index files for every reader of them are
+// refused, naming the line: the separator of the index files, which would cut a text in two, whether
+// the line comes before the first header, is a header or holds tokens; a tab inside a word tag, which
+// would split its lexicon line. A tab elsewhere is kept. (Found by the indexer fuzz target.)
+TEST(TextIndexer, LinesThatWouldBreakTheIndexFilesAreRefused) {
     const std::string header = "<VRDN_ATTR N=1 >\r\n";
     const std::string sep(SEPARATEUR_TEXTES);
-    const std::pair<std::string, long> rows[] = {
-        {sep + "\r\n" + header, 1},
-        {header + "<VRDN_ATTR N=" + sep + " >\r\n", 2},
-        {header + "<M f=a >a " + sep + "\r\n", 2},
-        {header + "\r\n<M f=a >a\r\n<M f=" + sep, 4},
+    const std::string separator_refused("ligne contenant le séparateur de textes <---------->"_w);
+    const std::string tab_refused = "balise de mot contenant une tabulation";
+    struct Row {
+        std::string text;
+        long line;  // 0: indexed
+        std::string what_failed;
     };
-    for (const auto& [text, line] : rows) {
-        SCOPED_TRACE(text);
+    const Row rows[] = {
+        {sep + "\r\n" + header, 1, separator_refused},
+        {header + "<VRDN_ATTR N=" + sep + " >\r\n", 2, separator_refused},
+        {header + "<M f=a >a " + sep + "\r\n", 2, separator_refused},
+        {header + "\r\n<M f=a >a\r\n<M f=" + sep, 4, separator_refused},
+        {header + "<M f=a >a\r\n<M f=b\t l=c >b\r\n", 3, tab_refused},
+        {header + "<MC f=a\tb >a b\r\n", 2, tab_refused},
+        {header + "<M f=a >a\t<M f=b >b\r\n<PC f=\t >\t\r\n", 0, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
         for (const bool by_lines : {false, true}) {
             TextIndexer indexer;
             indexer.lexicon().set_short_forms("");
@@ -295,7 +306,7 @@ TEST(TextIndexer, ALineHoldingTheTextSeparatorIsRefused) {
                     // As the segmentation's one pass hands its lines over, each with its cut.
                     indexer.begin("T.txt", out);
                     std::vector<std::string_view> lines;
-                    split_lines(text, lines);
+                    split_lines(row.text, lines);
                     LineSplit split;
                     for (const std::string_view l : lines) {
                         split_tagged_line(l, line_split_tagging, split);
@@ -303,12 +314,13 @@ TEST(TextIndexer, ALineHoldingTheTextSeparatorIsRefused) {
                     }
                     indexer.end(out);
                 } else {
-                    indexer.index(text, "T.txt", out);
+                    indexer.index(row.text, "T.txt", out);
                 }
-                ADD_FAILURE() << "no failure";
+                if (row.line != 0) ADD_FAILURE() << "no failure";
+                else EXPECT_EQ(out.lexindex, separator_line + "<M f=a >\t1\t\"\"\"\r\n<M f=b >\t1\t\"\"#\r\n");
             } catch (const Failure& f) {
-                EXPECT_EQ(f.what_failed(), "ligne contenant le séparateur de textes <---------->"_w);
-                EXPECT_EQ(f.line(), line);
+                EXPECT_EQ(f.what_failed(), row.what_failed);
+                EXPECT_EQ(f.line(), row.line);
             }
         }
     }
