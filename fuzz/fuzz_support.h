@@ -64,6 +64,14 @@ inline unsigned take_byte(std::string_view& input) {
     return b;
 }
 
+// Takes the bytes up to the first NUL byte (all of them when there is none) off `input`, and the NUL.
+inline std::string_view take_piece(std::string_view& input) {
+    const std::size_t nul = input.find('\0');
+    const std::string_view piece = input.substr(0, nul);
+    input = nul == std::string_view::npos ? std::string_view{} : input.substr(nul + 1);
+    return piece;
+}
+
 // The month names 1 to 12, as the resource list noms_de_mois.txt gives them to the importers.
 inline std::vector<std::string> month_names() {
     // Named first: clang 14 crashes on a temporary made from the literal inside a braced list.

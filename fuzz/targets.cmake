@@ -32,6 +32,9 @@ set(VD_FUZZ_TARGETS
   identification_sessions
   review_reports
   settings_files
+  indexer
+  automatic_pass
+  unknowns_resources
 )
 set(VD_FUZZ_LIBRARIES toolkit segmentation autotag corpus_tools facmap_core exploration_views exploration_index
     maps analyses review unknowns)

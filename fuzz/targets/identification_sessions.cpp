@@ -17,13 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string_view next_piece(std::string_view& input) {
-    const std::size_t nul = input.find('\0');
-    const std::string_view piece = input.substr(0, nul);
-    input = nul == std::string_view::npos ? std::string_view{} : input.substr(nul + 1);
-    return piece;
-}
-
 // A list as a resumed session reads it: its non-empty lines, each followed by CR LF.
 std::string without_empty_lines(std::string_view list) {
     std::vector<std::string_view> lines;
@@ -35,11 +28,11 @@ std::string without_empty_lines(std::string_view list) {
 }
 
 void proper_nouns(const FileSystem& files, const std::string& folder, std::string_view input, bool with_state) {
-    files.write_file(folder + "/REPERE.txt", next_piece(input));
-    const std::string_view etat = next_piece(input);
+    files.write_file(folder + "/REPERE.txt", fuzz::take_piece(input));
+    const std::string_view etat = fuzz::take_piece(input);
     if (with_state) files.write_file(folder + "/ETAT.txt", etat);
     for (const char* name : {"/CANDIDATS.txt", "/CANDIDATS_perso.txt", "/CANDIDATS_quasi.txt"})
-        files.write_file(folder + name, next_piece(input));
+        files.write_file(folder + name, fuzz::take_piece(input));
     ProperNounSession s;
     try {
         s = read_proper_noun_session(files, folder);
@@ -80,15 +73,15 @@ void proper_nouns(const FileSystem& files, const std::string& folder, std::strin
 void unknown_forms(const FileSystem& files, const std::string& folder, std::string_view input, bool np) {
     const std::string suffixe = np ? "_NP" : "_FC";
     const std::string other = np ? "_FC" : "_NP";
-    files.write_file(folder + "/LISTE" + suffixe + ".txt", next_piece(input));
+    files.write_file(folder + "/LISTE" + suffixe + ".txt", fuzz::take_piece(input));
     files.create_folder(folder + "/CONC" + suffixe);
-    files.write_file(folder + "/CONC" + suffixe + "/1.txt", next_piece(input));
-    files.write_file(folder + "/CONC" + suffixe + "/2.txt", next_piece(input));
-    files.write_file(folder + "/ETAT" + suffixe + ".txt", next_piece(input));
-    files.write_file(folder + "/DECISIONS" + suffixe + ".txt", next_piece(input));
-    files.write_file(folder + "/CORR_SUGGESTIONS.txt", next_piece(input));
-    files.write_file(folder + "/ETAT" + other + ".txt", next_piece(input));
-    files.write_file(folder + "/DECISIONS" + other + ".txt", next_piece(input));
+    files.write_file(folder + "/CONC" + suffixe + "/1.txt", fuzz::take_piece(input));
+    files.write_file(folder + "/CONC" + suffixe + "/2.txt", fuzz::take_piece(input));
+    files.write_file(folder + "/ETAT" + suffixe + ".txt", fuzz::take_piece(input));
+    files.write_file(folder + "/DECISIONS" + suffixe + ".txt", fuzz::take_piece(input));
+    files.write_file(folder + "/CORR_SUGGESTIONS.txt", fuzz::take_piece(input));
+    files.write_file(folder + "/ETAT" + other + ".txt", fuzz::take_piece(input));
+    files.write_file(folder + "/DECISIONS" + other + ".txt", fuzz::take_piece(input));
 
     SessionOpening opening;
     try {

@@ -1,14 +1,17 @@
 // The segmenter and the per-text indexer. The input is a raw text: it is segmented over small word
 // tables, its tagged text is indexed; the input is also indexed as it is, as a tagged text edited by
-// hand would be.
+// hand would be. Every tag that a splitter of any kind finds in a tagged line is a token the segmenter
+// wrote (markup of the text never reads as one), and the cut that the one-pass indexing takes from the
+// tokens is the cut of the line written.
 
 #include "fuzz/fuzz_support.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "tagging/segmentation/line_segmenter.h"
 #include "tagging/segmentation/segmenter.h"
 #include "tagging/segmentation/text_indexer.h"
 #include "toolkit/token_tags.h"
-#include "toolkit/utf8_conversion.h"
+#include "toolkit/text_header.h"
 
 using namespace vd;
 
@@ -26,20 +29,6 @@ SegmentationTables make_tables() {
     for (std::string_view w : {"fr", "com", "org"})
         t.domaines[static_cast<std::size_t>(CLE_ALPHA_LONGUEUR(w).classe_lettre)].add(w);
     return t;
-}
-
-// The raw line with the ligatures spelt out, as markup pieces go through.
-std::string spelt_out(std::string_view line) {
-    std::string out;
-    for (const char c : line) {
-        switch (static_cast<unsigned char>(c)) {
-            case 140: out += "OE"; break;
-            case 156:
-            case 247: out += "oe"; break;
-            default: out += c;
-        }
-    }
-    return out;
 }
 
 void index_text(std::string_view tagged) {
@@ -71,18 +60,37 @@ VD_FUZZ_ENTRY(segmenter) {
     fuzz::check(raw_lines.size() == tagged_lines.size(), "one tagged line per raw line");
     fuzz::check(tagged.empty() || tagged.ends_with("\r\n"), "every tagged line ends with CR LF");
 
-    LineSplit split;
+    static constexpr LineSplitRule every_kind{every_tag_kind, true};
+    LineSegmenter segmenter;
+    std::string line;
+    LineSplit from_tokens, split, any_kind;
+    std::vector<HeaderAttribute> attributes;
     for (std::size_t n = 0; n < tagged_lines.size(); ++n) {
-        split_tagged_line(tagged_lines[n], line_split_tagging, split);
+        line.clear();
+        segmenter.append_segmented_line(raw_lines[n], tables, line, from_tokens);
+        fuzz::check(line == tagged_lines[n], "a line segmented alone is the line of the text");
+        split_tagged_line(line, line_split_tagging, split);
+        fuzz::check(from_tokens.tags == split.tags && from_tokens.gaps == split.gaps,
+                    "the cut known from the tokens is the cut of the line written");
+        split_tagged_line(line, every_kind, any_kind);
+        fuzz::check(any_kind.tags == split.tags, "no piece of the text reads as a token tag of any kind");
         for (std::string_view tag : split.tags) {
-            // Markup of the raw text goes through, a piece that reads as a token tag included (converted
-            // to Windows-1252 with the rest of a line read as UTF-8).
-            if (spelt_out(raw_lines[n]).find(tag) != std::string::npos ||
-                spelt_out(CONVERTIR_UTF8_ANSI(raw_lines[n])).find(tag) != std::string::npos)
-                continue;
+            fuzz::check(tag.starts_with("<M ") || tag.starts_with("<PC "), "the segmenter writes words and signs");
             const ParsedTag p = ANALYSER_BALISE(tag);
             for (std::string_view value : {p.forme_balise, p.lemme_balise, p.code_x})
                 fuzz::check(value.find_first_of("<>") == std::string_view::npos, "no value of a tag holds < or >");
+        }
+        if (is_text_header(line)) {
+            // A header holds no markup of its own: its first "<" opens it, its last ">" closes it (the
+            // blanks after it stay as they stood).
+            std::string_view header = line;
+            while (header.ends_with(' ')) header.remove_suffix(1);
+            const std::string_view inside = header.substr(1, header.size() - 2);
+            fuzz::check(header.ends_with('>') && inside.find_first_of("<>") == std::string_view::npos,
+                        "a header holds no < or > but its opening and its closing");
+            read_header_attributes(line, attributes);
+            for (const HeaderAttribute& a : attributes)
+                fuzz::check(a.value.find('=') == std::string_view::npos, "a header value holds no =");
         }
     }
 

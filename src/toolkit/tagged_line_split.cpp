@@ -2,16 +2,12 @@
 
 namespace vd {
 
-namespace {
-
-bool is_token(std::string_view piece, std::uint8_t kinds) {
+bool reads_as_token(std::string_view piece, std::uint8_t kinds) noexcept {
     const auto starts = [&](std::string_view kind) { return piece.substr(0, kind.size()) == kind; };
     return ((kinds & tag_m) && starts("<M ")) || ((kinds & tag_mn) && starts("<MN ")) ||
            ((kinds & tag_mc) && starts("<MC ")) || ((kinds & tag_pc) && starts("<PC ")) ||
            ((kinds & tag_mk) && starts("<MK "));
 }
-
-}  // namespace
 
 // One pass over the line. A gap is always one contiguous stretch of the line, so it is kept as the
 // position where it starts; it ends where the next token starts (or where the cut stops).
@@ -45,7 +41,7 @@ void split_tagged_line(std::string_view line, const LineSplitRule& rule, LineSpl
         }
         const std::string_view piece = line.substr(open, close + 1 - open);
         pos = close + 1;
-        if (is_token(piece, rule.token_kinds)) {
+        if (reads_as_token(piece, rule.token_kinds)) {
             out.gaps.push_back(line.substr(gap_start, open - gap_start));
             out.tags.push_back(piece);
             gap_start = pos;

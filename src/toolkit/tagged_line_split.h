@@ -29,8 +29,14 @@ enum TagKind : std::uint8_t {
     tag_mk = 1 << 4,  // "<MK "
 };
 
+// Every kind: what some splitter of the system reads as a token.
+inline constexpr std::uint8_t every_tag_kind = tag_m | tag_mn | tag_mc | tag_pc | tag_mk;
+
 // Whether the "<" at `p` can open markup: it is followed by an ASCII letter, "/", "!" or "?".
 bool opens_markup(std::string_view line, std::size_t p) noexcept;
+
+// Whether a piece of markup (from its "<") reads as a token tag of one of `kinds`.
+bool reads_as_token(std::string_view piece, std::uint8_t kinds) noexcept;
 
 struct LineSplitRule {
     std::uint8_t token_kinds;

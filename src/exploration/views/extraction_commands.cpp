@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "exploration/views/counting.h"
@@ -10,6 +11,7 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/file_set_commit.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/list_run.h"
 #include "toolkit/time_texts.h"
@@ -26,6 +28,8 @@ constexpr const std::string_view& key_prompt = "Entrez la clé de sélection"_w;
 constexpr std::string_view case_prompt = "Respect de la casse (OUI/NON) ?";
 constexpr const std::string_view& refused_name = "nom de dossier refusé : "_w;
 constexpr const std::string_view& done = "Terminé"_w;
+constexpr const std::string_view& no_sentence = "Aucune phrase trouvée : rien n'a été écrit."_w;
+constexpr const std::string_view& no_paragraph = "Aucun paragraphe trouvé : rien n'a été écrit."_w;
 constexpr const std::string_view& done_in = "Terminé en "_w;
 constexpr const std::string_view& done_count = "Terminé. "_w;
 constexpr const std::string_view& done_count_in = "Terminé  en "_w;
@@ -66,28 +70,67 @@ std::string name_component(std::string_view typed) {
     throw Failure(std::move(what));
 }
 
+// The folder of a new corpus and the folders its run made, in the order made.
+struct ExtractionFolder {
+    std::string path;
+    std::vector<std::string> made;
+};
+
 // The folder of a new corpus, `parent`/`name`, made with its sub-folder `sub_folder`. When that folder
 // exists, the user chooses between a new, time-stamped one ("O") and the existing one, whose files of
 // the same names the run replaces. Nothing when the question is cancelled.
-std::optional<std::string> extraction_folder(const Services& services, const std::string& parent,
-                                             std::string_view name, std::string_view sub_folder) {
+std::optional<ExtractionFolder> extraction_folder(const Services& services, const std::string& parent,
+                                                  std::string_view name, std::string_view sub_folder) {
     const FileSystem& files = services.files;
-    files.create_folder(parent);
-    std::string folder = parent + "/" + std::string(name);
-    if (!files.folder_exists(folder)) {
-        files.create_folder(folder);
+    ExtractionFolder folder;
+    const auto make = [&](const std::string& path) {
+        if (files.folder_exists(path)) return;
+        files.create_folder(path);
+        folder.made.push_back(path);
+    };
+    make(parent);
+    folder.path = parent + "/" + std::string(name);
+    if (!files.folder_exists(folder.path)) {
+        make(folder.path);
     } else {
         const std::optional<std::string> answer = services.dialogs.input(
             "Le dossier d'extraits existe déjà. Voulez-vous en constituer un autre -O/N- ?"_w, {}, "O");
         if (!answer) return std::nullopt;
         if (*answer == "O") {
-            folder += "_" + HORODATAGE(services.clock);
-            files.create_folder(folder);
+            folder.path += "_" + HORODATAGE(services.clock);
+            make(folder.path);
         }
     }
-    files.create_folder(folder + "/" + std::string(sub_folder));
+    make(folder.path + "/" + std::string(sub_folder));
     return folder;
 }
+
+// The files of a new corpus, written as one set once the run has found something. A run that finds
+// nothing writes nothing, so that an earlier extraction in the folder chosen again stays as it was,
+// and removes the folders it made; a run stopped by a failure leaves the files there as they were too.
+class ExtractionOutput {
+public:
+    ExtractionOutput(const FileSystem& files, ExtractionFolder folder)
+        : files_(files), folder_(std::move(folder)), set_(std::in_place, files, folder_.path) {}
+
+    const std::string& folder() const { return folder_.path; }
+    void write(const std::string& path, std::string_view bytes) { set_->stage(path, bytes); }
+    // Writes the set when `found`; otherwise drops it and the folders the run made. Says whether it wrote.
+    bool finish(bool found) {
+        if (found) {
+            set_->commit();
+            return true;
+        }
+        set_.reset();
+        for (auto it = folder_.made.rbegin(); it != folder_.made.rend(); ++it) files_.remove_folder(*it);
+        return false;
+    }
+
+private:
+    const FileSystem& files_;
+    ExtractionFolder folder_;
+    std::optional<FileSetCommit> set_;
+};
 
 }  // namespace
 
@@ -119,9 +162,10 @@ void ExtractionCommands::smn_ext_Click() {
     const std::string tagged_folder = corpus + "/SORVEN_TT";
     require_listed_texts(files, tagged_folder, tab_liste);
 
-    const std::optional<std::string> folder = extraction_folder(services, corpus + "/EXTRAITS", name, "ARCHIVE_BRUT");
+    std::optional<ExtractionFolder> folder = extraction_folder(services, corpus + "/EXTRAITS", name, "ARCHIVE_BRUT");
     if (!folder) return;
-    const std::string raw_folder = *folder + "/ARCHIVE_BRUT";
+    ExtractionOutput output(files, std::move(*folder));
+    const std::string raw_folder = output.folder() + "/ARCHIVE_BRUT";
     SentenceExtractor extractor(std::move(request->strings), request->by_list);
     std::string entete, tagged, raw, list_text;
     for_each_listed_text(tab_liste, [&](std::size_t i) {
@@ -129,13 +173,13 @@ void ExtractionCommands::smn_ext_Click() {
         files.read_file_into(text_path(tagged_folder, texte), tagged);
         raw.clear();
         extractor.extract_text(tagged, entete, raw);
-        files.write_file(text_path(raw_folder, texte), raw);
+        output.write(text_path(raw_folder, texte), raw);
         if (raw.empty()) return;
         list_text += texte;
         list_text += crlf;
     });
-    files.write_file(*folder + "/REPERTOIRE.Txt", list_text);
-    dialogs.message(done);
+    output.write(output.folder() + "/REPERTOIRE.Txt", list_text);
+    dialogs.message(output.finish(!list_text.empty()) ? done : no_sentence);
 }
 
 void ExtractionCommands::smn_ext2_Click() {
@@ -152,10 +196,11 @@ void ExtractionCommands::smn_ext2_Click() {
     const std::string tagged_folder = list->dossier_liste + "/SORVEN_TT";
     require_listed_texts(files, tagged_folder, list->tab_liste);
 
-    const std::optional<std::string> folder =
+    std::optional<ExtractionFolder> folder =
         extraction_folder(services, list->dossier_liste + "/EXTRAITS_2", name, "SORVEN_TT");
     if (!folder) return;
-    const std::string new_tagged_folder = *folder + "/SORVEN_TT";
+    ExtractionOutput output(files, std::move(*folder));
+    const std::string new_tagged_folder = output.folder() + "/SORVEN_TT";
     std::string entete, tagged, extracted, list_text;
     std::vector<std::string_view> lines;
     for_each_listed_text(list->tab_liste, [&](std::size_t i) {
@@ -164,11 +209,15 @@ void ExtractionCommands::smn_ext2_Click() {
         extracted.clear();
         extract_paragraphs(tagged, request->strings, entete, lines, extracted);
         if (extracted.empty()) return;
-        files.write_file(text_path(new_tagged_folder, texte), extracted);
+        output.write(text_path(new_tagged_folder, texte), extracted);
         list_text += texte;
         list_text += crlf;
     });
-    files.write_file(*folder + "/REPERTOIRE.Txt", list_text);
+    output.write(output.folder() + "/REPERTOIRE.Txt", list_text);
+    if (!output.finish(!list_text.empty())) {
+        dialogs.message(no_paragraph);
+        return;
+    }
     std::string message(done_in);
     message += DUREE_ECOULEE(services.clock, heure_debut);
     dialogs.message(message);
@@ -183,10 +232,11 @@ void ExtractionCommands::smn_extrexpr_Click() {
     const std::string tagged_folder = list->dossier_liste + "/SORVEN_TT";
     require_listed_texts(files, tagged_folder, list->tab_liste);
 
-    const std::optional<std::string> folder =
+    std::optional<ExtractionFolder> folder =
         extraction_folder(services, list->dossier_liste + "/EXTRAITS", "un de ces", "ARCHIVE_BRUT");
     if (!folder) return;
-    const std::string raw_folder = *folder + "/ARCHIVE_BRUT";
+    ExtractionOutput output(files, std::move(*folder));
+    const std::string raw_folder = output.folder() + "/ARCHIVE_BRUT";
     ExpressionExtractor extractor;
     std::string tagged, raw, list_text;
     for_each_listed_text(list->tab_liste, [&](std::size_t i) {
@@ -194,12 +244,14 @@ void ExtractionCommands::smn_extrexpr_Click() {
         files.read_file_into(text_path(tagged_folder, texte), tagged);
         raw.clear();
         extractor.extract_text(tagged, raw);
-        files.write_file(text_path(raw_folder, texte), raw);
+        output.write(text_path(raw_folder, texte), raw);
         if (raw.empty()) return;
         list_text += texte;
         list_text += crlf;
     });
-    files.write_file(*folder + "/REPERTOIRE.Txt", list_text);
+    output.write(output.folder() + "/REPERTOIRE.Txt", list_text);
+    // The count says when nothing was found; nothing is written then.
+    output.finish(!list_text.empty());
     std::string message(done_count);
     append_whole(message, extractor.occurrences());
     message += " occurrences";

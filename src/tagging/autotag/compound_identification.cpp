@@ -44,6 +44,7 @@ void CompoundIdentification::smn_mcid_Click() {
     CandidateList list = read_candidates(fs, *chosen, max_cases);
 
     const CompoundSessionFiles session_files = files();
+    session_files.finish_interrupted_save(fs);
     std::int32_t cas = 0;
     if (session_files.exists(fs)) {
         const auto answer = services.dialogs.input(

@@ -3,6 +3,7 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "toolkit/file_set_commit.h"
 
 #include <optional>
 
@@ -21,9 +22,15 @@ std::optional<std::int32_t> parse_state(std::string_view text) {
     return n;
 }
 
-std::string session_file(std::string_view resource_path, std::string_view name) {
+std::string session_folder(std::string_view resource_path) {
     std::string path(resource_path);
-    path += "\\dico\\comp/";
+    path += "\\dico\\comp";
+    return path;
+}
+
+std::string session_file(std::string_view resource_path, std::string_view name) {
+    std::string path = session_folder(resource_path);
+    path += '/';
     path += name;
     return path;
 }
@@ -43,9 +50,14 @@ CandidateList read_candidates(const FileSystem& files, const std::string& path, 
 }
 
 CompoundSessionFiles::CompoundSessionFiles(std::string_view resource_path)
-    : ajouts_(session_file(resource_path, "AJOUTS.txt")),
+    : folder_(session_folder(resource_path)),
+      ajouts_(session_file(resource_path, "AJOUTS.txt")),
       etat_(session_file(resource_path, "AJOUTS_ETAT.txt")),
       antidico_(session_file(resource_path, "ANTIDICO.txt")) {}
+
+void CompoundSessionFiles::finish_interrupted_save(const FileSystem& files) const {
+    if (files.folder_exists(folder_)) finish_file_set(files, folder_);
+}
 
 bool CompoundSessionFiles::exists(const FileSystem& files) const { return files.file_exists(ajouts_); }
 
@@ -62,10 +74,12 @@ std::int32_t CompoundSessionFiles::saved_case(const FileSystem& files) const {
 }
 
 void CompoundSessionFiles::create(const FileSystem& files) const {
-    files.create_folder(folder_of(ajouts_));
-    files.write_file(ajouts_, "\r\n");
-    files.write_file(etat_, "0\r\n");
-    files.write_file(antidico_, "");
+    files.create_folder(folder_);
+    FileSetCommit set(files, folder_);
+    set.stage(ajouts_, "\r\n");
+    set.stage(etat_, "0\r\n");
+    set.stage(antidico_, "");
+    set.commit();
 }
 
 void CompoundSessionFiles::append_batch(const FileSystem& files, std::string_view additions,
@@ -77,9 +91,11 @@ void CompoundSessionFiles::append_batch(const FileSystem& files, std::string_vie
     ajouts_text += additions;
     antidico_text += "\r\n";
     antidico_text += rejections;
-    files.write_file(ajouts_, ajouts_text);
-    files.write_file(etat_, format_whole(last_case));
-    files.write_file(antidico_, antidico_text);
+    FileSetCommit set(files, folder_);
+    set.stage(ajouts_, ajouts_text);
+    set.stage(etat_, format_whole(last_case));
+    set.stage(antidico_, antidico_text);
+    set.commit();
 }
 
 }  // namespace vd

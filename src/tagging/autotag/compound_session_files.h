@@ -25,6 +25,8 @@ public:
     // `resource_path` is the resource folder, as the window's members give it.
     explicit CompoundSessionFiles(std::string_view resource_path);
 
+    // Completes or drops what a save killed half-way left (see append_batch); before the files are read.
+    void finish_interrupted_save(const FileSystem& files) const;
     // Whether an additions file is there to resume.
     bool exists(const FileSystem& files) const;
     // Throws Failure naming the first of the state and rejection files that is missing: every save
@@ -33,17 +35,20 @@ public:
     // The number of the last case saved, from the state file's first line. Throws Failure when it
     // is not a whole number.
     std::int32_t saved_case(const FileSystem& files) const;
-    // Makes the folder and the three files of a new session.
+    // Makes the folder and the three files of a new session, as one set.
     void create(const FileSystem& files) const;
     // Appends a batch: the additions and the rejections after a line end each, and `last_case` as
     // the state. Everything is read before the first write, so a missing file leaves the three as
-    // they were.
+    // they were; the three then take their new bytes as one set (see FileSetCommit, whose root is the
+    // folder dico/comp): a process killed during the save leaves the batch before or, once the next
+    // session start has completed it, this one, never the additions without the state.
     void append_batch(const FileSystem& files, std::string_view additions, std::string_view rejections,
                       std::int32_t last_case) const;
 
     const std::string& ajouts() const { return ajouts_; }
 
 private:
+    std::string folder_;
     std::string ajouts_;
     std::string etat_;
     std::string antidico_;

@@ -2,6 +2,7 @@
 
 #include "platform/text.h"
 #include "tagging/segmentation/joining_rules.h"
+#include "tagging/segmentation/raw_header.h"
 #include "tagging/segmentation/token_tagging.h"
 #include "toolkit/utf8_conversion.h"
 
@@ -29,7 +30,7 @@ bool is_multibyte_utf8(std::string_view line) noexcept {
 void LineSegmenter::append_segmented_line(std::string_view line, const SegmentationTables& tables,
                                           std::string& out) {
     if (is_text_header(line)) {
-        out += line;
+        append_raw_header(out, line);
         return;
     }
     // A line that is well-formed UTF-8 and holds a multi-byte sequence came from a UTF-8 source: it is
@@ -39,49 +40,47 @@ void LineSegmenter::append_segmented_line(std::string_view line, const Segmentat
         CONVERTIR_UTF8_ANSI(line, converted_);
         line = converted_;
     }
+    const std::size_t start = out.size();
     cut_line(line, record_);
     join_tokens(record_, tables, mot_);
     append_tagged_line(record_, out);
+    rewrite_if_a_header(out, start);
 }
 
-namespace {
-
-// Whether a piece of markup of the text reads as a token tag to split_tagged_line.
-bool looks_like_a_token_tag(std::string_view piece) {
-    return piece.starts_with("<M ") || piece.starts_with("<MN ") || piece.starts_with("<MC ") ||
-           piece.starts_with("<PC ");
+// The blanks before a piece of markup are dropped, so a line such as "  <VRDN_ATTR A=1 >mot" is
+// written as a header line, which every reader takes for one: it is written as the header it has
+// become, so that no reader finds a tag or markup inside a header.
+bool LineSegmenter::rewrite_if_a_header(std::string& out, std::size_t start) {
+    if (!is_text_header(std::string_view(out).substr(start))) return false;
+    header_.assign(out, start);
+    out.resize(start);
+    append_raw_header(out, header_);
+    return true;
 }
-
-}  // namespace
 
 void LineSegmenter::append_segmented_line(std::string_view line, const SegmentationTables& tables, std::string& out,
                                           LineSplit& split) {
     const std::size_t start = out.size();
-    bool from_tokens = !is_text_header(line);
-    if (from_tokens) {
-        if (is_multibyte_utf8(line)) {
-            CONVERTIR_UTF8_ANSI(line, converted_);
-            line = converted_;
-        }
-        cut_line(line, record_);
-        join_tokens(record_, tables, mot_);
-        places_.clear();
-        append_tagged_line(record_, out, &places_);
-        // In the written line every "<" that opens markup begins a token tag or a piece of markup of
-        // the text, each closed by its first ">": the tags written are the tokens that a cut of the line
-        // finds, unless a piece of the text itself reads as a tag.
-        for (const Token& t : record_.tokens) {
-            const std::string_view text = record_.text(t);
-            if (text.front() == '<' && looks_like_a_token_tag(text)) from_tokens = false;
-        }
-    } else {
-        out += line;
-    }
-    const std::string_view written = std::string_view(out).substr(start);
-    if (!from_tokens) {
-        split_tagged_line(written, line_split_tagging, split);
+    if (is_text_header(line)) {
+        append_raw_header(out, line);
+        split_tagged_line(std::string_view(out).substr(start), line_split_tagging, split);
         return;
     }
+    if (is_multibyte_utf8(line)) {
+        CONVERTIR_UTF8_ANSI(line, converted_);
+        line = converted_;
+    }
+    cut_line(line, record_);
+    join_tokens(record_, tables, mot_);
+    places_.clear();
+    append_tagged_line(record_, out, &places_);
+    if (rewrite_if_a_header(out, start)) {
+        split_tagged_line(std::string_view(out).substr(start), line_split_tagging, split);
+        return;
+    }
+    // In the written line every "<" that opens markup begins a token tag or a piece of markup of the
+    // text, each closed by its first ">", and no piece of markup reads as a tag (the cut keeps such a
+    // "<" as a sign of the text): the tags written are the tokens that a cut of the line finds.
     split.tags.clear();
     split.gaps.clear();
     std::size_t gap_start = start;

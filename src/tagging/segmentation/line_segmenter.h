@@ -1,7 +1,8 @@
 #pragma once
 // One raw line into its line of the tagged text (TEXTE_TT).
 //
-// A header line ("<VRDN_ATTR " and at least one character more) is written unchanged. Any other line
+// A header line ("<VRDN_ATTR " and at least one character more) is written by the header writer's rule
+// (raw_header.h): unchanged unless a name or value holds what a header cannot hold. Any other line
 // is repaired (a line holding the UTF-8 bytes of "é" is read as UTF-8; "Œ", "œ" and "÷" are spelt out),
 // cut into tokens, joined by the joining rules and written token by token: separator, tag, source text.
 
@@ -39,10 +40,14 @@ public:
     const TokenRecord& tokens() const noexcept { return record_; }
 
 private:
+    // Rewrites by the header writer's rule the line written from `start` when it reads as a header.
+    bool rewrite_if_a_header(std::string& out, std::size_t start);
+
     TokenRecord record_;
     std::vector<TagPlace> places_;
     std::string converted_;
     std::string mot_;
+    std::string header_;
 };
 
 // The same for a single line, with buffers of its own.

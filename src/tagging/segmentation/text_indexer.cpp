@@ -7,6 +7,7 @@
 #include "platform/failure.h"
 #include "platform/large_memory.h"
 #include "platform/text.h"
+#include "tagging/segmentation/raw_header.h"
 #include "toolkit/line_cutter.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/token_tags.h"
@@ -139,11 +140,19 @@ void TextIndexer::add_line(std::string_view line, IndexFiles& out) {
     }
     ++line_number_;
     if (line.empty()) return;
+    refuse_separator(line);
     if (is_text_header(line)) {
-        out.metadonnees += line;
-        out.metadonnees += crlf;
+        // Written by the header writer's rule, as the segmentation writes it: a header edited by hand
+        // (or segmented before that rule) could hold a piece that the index reads as a token tag or as
+        // an attribute, and the index would count tokens that NB_PARTITIONS does not.
+        const std::size_t start = out.metadonnees.size();
+        append_raw_header(out.metadonnees, line);
         if (started_) end_text(out, true);
         started_ = true;
+        out.texte_etiq.append(out.metadonnees, start);
+        out.texte_etiq += crlf;
+        out.metadonnees += crlf;
+        return;
     }
     out.texte_etiq += line;
     out.texte_etiq += crlf;
@@ -155,7 +164,14 @@ void TextIndexer::add_line(std::string_view line, const LineSplit& split, IndexF
         return;
     }
     ++line_number_;
+    refuse_separator(line);
     index_line(line, split, out);
+}
+
+void TextIndexer::refuse_separator(std::string_view line) const {
+    // Copied into the index files, it would cut a text in two for every reader of them.
+    if (line.find(SEPARATEUR_TEXTES) != std::string_view::npos)
+        fail(std::string("ligne contenant le séparateur de textes "_w) + std::string(SEPARATEUR_TEXTES));
 }
 
 void TextIndexer::end(IndexFiles& out) { end_text(out, false); }
@@ -187,6 +203,7 @@ void TextIndexer::index_line(std::string_view line, const LineSplit& split, Inde
     const std::size_t plain_start = plain.size();
     token_line += split.gap(0);
     PlainTag plain_tag;
+    const bool line_has_tab = line.find('\t') != std::string_view::npos;
     // The lexicon's table is large and read at random: its slot for the next tag is fetched while this
     // one is handled.
     std::uint32_t next_hash = split.count() > 0 ? PerTextLexicon::hash_of(split.tags[0]) : 0;
@@ -245,7 +262,13 @@ void TextIndexer::index_line(std::string_view line, const LineSplit& split, Inde
             if (!partitions_.count())
                 fail("plus de " + std::to_string(partitions_.limit()) + std::string(" jetons comptés dans un texte"_w));
             ++nb_mots_texte_;
-            if (kind == TokenKind::word) lexicon_.enter(tag, forme, partitions_.code(), tag_hash);
+            if (kind == TokenKind::word) {
+                // The lexicon's lines are TAG TAB FREQ TAB CODES: a tab inside a tag (a tagged text
+                // edited by hand) would make a line that no reader of them can take.
+                if (line_has_tab && tag.find('\t') != std::string_view::npos)
+                    fail(std::string("balise de mot contenant une tabulation"));
+                lexicon_.enter(tag, forme, partitions_.code(), tag_hash);
+            }
         }
         // A word cut at a line break keeps its hyphen glued to what follows.
         const bool glued = counted && forme.ends_with('-');

@@ -58,7 +58,8 @@ public:
     // Indexes the tagged text `tagged` (its bytes; lines end at CR LF, a lone CR or a lone LF) into
     // `out`, cleared first. `path` names the file in a failure. Throws vd::Failure, naming the file
     // and the line, when a text passes the token limit (max_counted_tokens: its partition codes would
-    // not fit in three bytes) or an offset passes the 32-bit range.
+    // not fit in three bytes), an offset passes the 32-bit range, or a line holds SEPARATEUR_TEXTES
+    // or a word tag holds a tab (which no segmented line does: a tagged text edited by hand).
     void index(std::string_view tagged, std::string_view path, IndexFiles& out);
 
     // The same line by line, for a writer that indexes the lines of a tagged text as it makes them:
@@ -73,6 +74,8 @@ public:
 private:
     void index_line(std::string_view line, const LineSplit& split, IndexFiles& out);
     void end_text(IndexFiles& out, bool separator);
+    // Fails for a line that holds SEPARATEUR_TEXTES.
+    void refuse_separator(std::string_view line) const;
     [[noreturn]] void fail(std::string what) const;
 
     PerTextLexicon lexicon_;

@@ -85,10 +85,12 @@ public:
 private:
     // As in HTML, "<" opens markup only before a letter, "/", "!" or "?", and only when a ">" closes it
     // on the line before any other "<"; the second "<" of "<<" is a quotation sign. A piece holding a
-    // second "<" (text<M f=a<M f=b >) would reach the tagged text as a tag whose value holds "<": its
-    // first "<" stays a sign of the text.
+    // second "<" (text<M f=a<M f=b >) would reach the tagged text as a tag whose value holds "<", and a
+    // piece that reads as a token tag (<M f=a >) as a token the text never had: the first "<" of either
+    // stays a sign of the text.
     static bool opens_raw_markup(std::string_view line, std::size_t p) {
         if (!opens_markup(line, p) || (p > 0 && line[p - 1] == '<')) return false;
+        if (reads_as_token(line.substr(p), every_tag_kind)) return false;
         const std::size_t end = line.find_first_of("<>", p + 2);
         return end != std::string_view::npos && line[end] == '>';
     }

@@ -58,7 +58,8 @@ inline constexpr std::size_t max_line_bytes = std::size_t{1} << 30;
 // Cuts a raw line (not a header line) into tokens, clearing `out` first: runs of letters, runs of
 // digit-like characters ("%", "°" and the superscripts with the digits), single signs, and markup
 // pieces from "<" to the next ">" (a "<" that opens no markup, and a ">" that closes none, stay in the gap
-// before the next token, as blanks do, and make no token). "Œ", "œ" and "÷" are spelt "OE", "oe" and
+// before the next token, as blanks do, and make no token; so does the "<" of markup that would read as
+// a token tag, "<M f=x >" and the like, whose inside is cut as text). "Œ", "œ" and "÷" are spelt "OE", "oe" and
 // "oe"; "º" becomes "°", the low quotation mark and the cedilla become ",", a no-break space a blank.
 // Blanks and tabs become the separator of the token that follows; those before a markup piece and at
 // the end of the line are dropped. Throws vd::Failure for a line longer than max_line_bytes.

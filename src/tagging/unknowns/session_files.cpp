@@ -6,6 +6,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/bucket_keys.h"
+#include "toolkit/file_set_commit.h"
 
 namespace vd {
 
@@ -21,6 +22,9 @@ std::string in_folder(std::string_view folder, std::string_view name) {
 std::string decisions_path(std::string_view dossier_cible, std::string_view suffixe) {
     return in_folder(dossier_cible, std::string("DECISIONS") + std::string(suffixe) + ".txt");
 }
+
+// The folder that holds MANQUANTS and the trace beside it: the root of a save's set.
+std::string session_root(std::string_view dossier_cible) { return std::string(folder_of(dossier_cible)); }
 
 std::int32_t whole(std::string_view text, const std::string& path, long line, std::string_view what) {
     const auto value = parse_whole(text);
@@ -87,6 +91,10 @@ struct DecisionFiles {
 }  // namespace
 
 SessionOpening read_session(const FileSystem& files, std::string_view dossier_cible, std::string_view suffixe) {
+    // A save killed after it had decided its set is completed first: what is read below is then all
+    // of one save.
+    const std::string root = session_root(dossier_cible);
+    if (files.folder_exists(root)) finish_file_set(files, root);
     SessionOpening opening;
     const std::string suggestions_path = in_folder(dossier_cible, "CORR_SUGGESTIONS.txt");
     if (files.file_exists(suggestions_path)) {
@@ -179,19 +187,22 @@ void ENREGISTRER_SESSION(const FileSystem& files, std::string_view dossier_cible
     const auto comp = appended("CANDIDATS_COMP.txt", candidats_comp);
     const auto nomp = appended("CANDIDATS_NOMP.txt", candidats_nomp);
 
-    // Everything is read before the first write.
-    files.write_file(std::string(dossier_cible) + "_TRX.txt", trace);
-    files.write_file(decisions_path(dossier_cible, session.suffixe_session()), saved);
-    files.write_file(in_folder(dossier_cible, "DICO_GEN.txt"), out.dico_gen);
-    files.write_file(in_folder(dossier_cible, "DICO_PARTIC.txt"), out.dico_partic);
-    files.write_file(in_folder(dossier_cible, "CORRECTIONS.txt"), out.corrections);
-    files.write_file(in_folder(dossier_cible, "INCORRECTIONS.txt"), out.incorrections);
-    files.write_file(in_folder(dossier_cible, "ETRANGERS.txt"), out.etrangers);
-    files.write_file(in_folder(dossier_cible, "CORRECTIONS_COMPLEXES.txt"), out.complexes);
-    files.write_file(in_folder(dossier_cible, std::string("ETAT") + session.suffixe_session() + ".txt"),
-                     format_whole(static_cast<long long>(count)));
-    files.write_file(comp.first, comp.second);
-    files.write_file(nomp.first, nomp.second);
+    // Everything is read before the first write; the files then take their new bytes as one set, so
+    // that the state never counts records that the decision files lack, nor the other way round.
+    FileSetCommit set(files, session_root(dossier_cible));
+    set.stage(std::string(dossier_cible) + "_TRX.txt", trace);
+    set.stage(decisions_path(dossier_cible, session.suffixe_session()), saved);
+    set.stage(in_folder(dossier_cible, "DICO_GEN.txt"), out.dico_gen);
+    set.stage(in_folder(dossier_cible, "DICO_PARTIC.txt"), out.dico_partic);
+    set.stage(in_folder(dossier_cible, "CORRECTIONS.txt"), out.corrections);
+    set.stage(in_folder(dossier_cible, "INCORRECTIONS.txt"), out.incorrections);
+    set.stage(in_folder(dossier_cible, "ETRANGERS.txt"), out.etrangers);
+    set.stage(in_folder(dossier_cible, "CORRECTIONS_COMPLEXES.txt"), out.complexes);
+    set.stage(in_folder(dossier_cible, std::string("ETAT") + session.suffixe_session() + ".txt"),
+              format_whole(static_cast<long long>(count)));
+    set.stage(comp.first, comp.second);
+    set.stage(nomp.first, nomp.second);
+    set.commit();
 }
 
 }  // namespace vd

@@ -23,9 +23,10 @@ struct SessionOpening {
     SuggestionTable suggestions;      // CORR_SUGGESTIONS.txt, when present
 };
 
-// Reads "LISTE" suffix ".txt", its concordances "CONC" suffix "/n.txt", "ETAT" suffix ".txt",
-// "DECISIONS" suffix ".txt" (when present) and "CORR_SUGGESTIONS.txt". Throws Failure for a missing
-// list or state file, a count or a state that is not a whole number.
+// Completes or drops what a save killed half-way left (see ENREGISTRER_SESSION), then reads "LISTE"
+// suffix ".txt", its concordances "CONC" suffix "/n.txt", "ETAT" suffix ".txt", "DECISIONS" suffix
+// ".txt" (when present) and "CORR_SUGGESTIONS.txt". Throws Failure for a missing list or state file, a
+// count or a state that is not a whole number.
 SessionOpening read_session(const FileSystem& files, std::string_view dossier_cible, std::string_view suffixe);
 
 // Creates the empty files MNQVUS0.txt to MNQVUS5.txt that are missing.
@@ -38,7 +39,9 @@ std::vector<std::string> read_inflection_labels(const FileSystem& files, const s
 // The save of the cases 1 to n: the trace "MANQUANTS_TRX.txt" beside the folder, this session's
 // records in "DECISIONS" suffix ".txt", the decision files from the saved records of both sessions
 // (FC then NP; complex corrections in CORRECTIONS_COMPLEXES.txt), the state, then the candidate files
-// with the texts of the two candidate boxes appended.
+// with the texts of the two candidate boxes appended. The files take their new bytes as one set (see
+// FileSetCommit, whose root is the corpus folder): a process killed during the save leaves the set of
+// the save before or, once the next opening has completed it, the set of this one.
 void ENREGISTRER_SESSION(const FileSystem& files, std::string_view dossier_cible, const IdentificationSession& session,
                          std::int32_t n, std::string_view candidats_comp, std::string_view candidats_nomp);
 

@@ -24,3 +24,8 @@ vd_add_script_test(script_extraction_documents
   SETUP extractions/reindex.vds SCRIPT extractions/documents.vds EXPECTED extractions/documents.out
   COPIES ${extraction_copies}
   COMPARE ${extractions}/expected/documents=d/CORPUS/EXTRAITS_DOCS)
+vd_add_script_test(script_extraction_nothing_found
+  SCRIPT extractions/nothing_found.vds EXPECTED extractions/nothing_found.out COPIES ${extraction_copies}
+  WHOLE ${extractions}/expected/nothing_found/EXTRAITS=d/CORPUS/EXTRAITS
+        ${extractions}/expected/nothing_found/EXTRAITS_2=d/CORPUS/EXTRAITS_2
+  ABSENT d/CORPUS/EXTRAITS/Chat_ETC_20240102_030405 d/CORPUS/EXTRAITS/Chaton d/CORPUS/EXTRAITS_2/aboie/EXTRAITS)

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "compound_fixture.h"
 #include "platform/text.h"
+#include "support/killed_save.h"
 
 using namespace vd;
 using vd::testing::CompoundFixture;
@@ -335,6 +338,52 @@ TEST_F(IdentificationSession, StartingOver) {
         }
         // Nothing is written when the session starts over.
         EXPECT_EQ(file("AJOUTS.txt"), "\r\n");
+    }
+}
+
+// A batch saved by "INTERROMPRE" in a child process killed just before each of its renames: the list of
+// the set first, then the three files. The next session start completes or drops what the kill left, and
+// resumes after the batch before or after this one, never from a state that the additions do not match.
+TEST_F(IdentificationSession, ABatchKilledHalfWayLeavesTheFilesBeforeOrAfterIt) {
+    const std::string_view set_files[] = {"AJOUTS.txt", "AJOUTS_ETAT.txt", "ANTIDICO.txt"};
+    const auto set_on_disk = [&] {
+        std::vector<std::string> bytes;
+        for (const std::string_view name : set_files) bytes.push_back(file(name));
+        return bytes;
+    };
+    // A new session on its first case, its three files just made.
+    const auto new_session = [&] {
+        for (const std::string_view name : set_files) fs::remove(root_ / folder / name);
+        start();
+        start_session();
+    };
+    // Answers the first case by "INTERROMPRE" in a child killed just before its rename number `kill_at`
+    // (from 1); returns -1 when the child was killed, else the number of renames of its save.
+    const auto save_killed_at = [&](int kill_at) {
+        return vd::testing::save_killed_at_rename(form2().services.files, kill_at, [&] {
+            dialogs_.answer("OUI");
+            if (morphology(MorphologyOption::sm, "pomme de terre", 1) != Outcome::completed)
+                throw std::runtime_error("the answer did not complete");
+        });
+    };
+
+    new_session();
+    const std::vector<std::string> old_set = set_on_disk();
+    ASSERT_EQ(save_killed_at(0), 4);
+    const std::vector<std::string> new_set = set_on_disk();
+    EXPECT_EQ(new_set, (std::vector<std::string>{"\r\n\r\npomme de terre,.SM:x\t2\r\n", "1", "\r\n"}));
+
+    for (int kill_at = 1; kill_at <= 4; ++kill_at) {
+        SCOPED_TRACE(kill_at);
+        new_session();
+        ASSERT_EQ(save_killed_at(kill_at), -1);
+        EXPECT_TRUE(fs::exists(root_ / folder / ".virdalon-ensemble"));
+        start();
+        dialogs_.answer("O");
+        start_session();
+        EXPECT_FALSE(fs::exists(root_ / folder / ".virdalon-ensemble"));
+        EXPECT_EQ(set_on_disk(), kill_at == 1 ? old_set : new_set);
+        EXPECT_EQ(label(), kill_at == 1 ? "cas n°1 sur 25"_w : "cas n°2 sur 25"_w);
     }
 }
 

@@ -1,10 +1,7 @@
 #include "platform/failure.h"
 #include "tagging/review/review_table.h"
 #include "support/headless_app.h"
-
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "support/killed_save.h"
 
 using namespace vd;
 using vd::testing::HeadlessApp;
@@ -175,24 +172,8 @@ protected:
     // Saves in a child killed just before its rename number `kill_at` (from 1); returns -1 when the
     // child was killed, else the number of renames of its save.
     int save_killed_at(Form2& f, int kill_at) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            int renames = 0;
-            f.services.files.set_before_rename([&](const fs::path&) {
-                if (++renames == kill_at) ::raise(SIGKILL);
-            });
-            try {
-                ENREGISTRER_CORPUS_REVISE(f, f.review.table);
-            } catch (...) {
-                ::_exit(100);
-            }
-            ::_exit(renames);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        if (WIFSIGNALED(status)) return -1;
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 100) << status;
-        return WEXITSTATUS(status);
+        return vd::testing::save_killed_at_rename(f.services.files, kill_at,
+                                                  [&] { ENREGISTRER_CORPUS_REVISE(f, f.review.table); });
     }
 
     std::vector<std::string> set_on_disk() const {

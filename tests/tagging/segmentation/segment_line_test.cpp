@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/text.h"
 
@@ -112,7 +113,16 @@ TEST(SegmentLine, GoldenLines) {
         // so that no tag value holds a "<" (found by the segmenter fuzz target).
         {"a second less-than before the greater-than", "x<b<i>y</i>", "<M f=x >x<<M f=b >b<i><M f=y >y</i>"},
         {"markup holding a second less-than", "aujourdghui<M f=ujourdghui<M f=antF >",
-         "<M f=aujourdghui >aujourdghui<<M f=M >M <M f=f >f<M f== >=<M f=ujourdghui >ujourdghui<M f=antF >"},
+         "<M f=aujourdghui >aujourdghui<<M f=M >M <M f=f >f<M f== >=<M f=ujourdghui >ujourdghui"
+         "<<M f=M >M <M f=f >f<M f== >=<M f=antF >antF >"},
+        // Markup that reads as a token tag would be a token the text never had: its "<" and ">" stay
+        // signs of the text and what stands between them is cut as text.
+        {"markup shaped like a word tag", "a <M f=antF > b",
+         "<M f=a >a <<M f=M >M <M f=f >f<M f== >=<M f=antF >antF > <M f=b >b"},
+        {"markup shaped like the other token tags", "<PC l=PT><MN x><MC y><MK z>",
+         "<<M f=PC >PC <M f=l >l<M f== >=<M f=PT >PT><<M f=MN >MN <M f=x >x><<M f=MC >MC <M f=y >y>"
+         "<<M f=MK >MK <M f=z >z>"},
+        {"markup that only starts like one", "<Mx>a<m f=b >", "<Mx><M f=a >a<m f=b >"},
         // Characters.
         {"OE spelt out", "Œuvre c÷ur sœur"_w, "<M f=OEuvre >OEuvre <M f=coeur >coeur <M f=soeur >soeur"},
         {"UTF-8 line", "Caf\xC3\xA9 cr\xC3\xA8me \xE2\x80\x99", "<M f=Café >Café <M f=crème >crème <PC f=’ l=Q > ’"_w},
@@ -141,11 +151,46 @@ TEST(SegmentLine, GoldenLines) {
         segmenter.segment_line(r.raw, tables, out);
         EXPECT_EQ(out, r.tagged);
     }
+}
 
-    // A header line is written byte for byte: no repair, no cut.
-    const std::string header = std::string("<VRDN_ATTR TITRE=") + std::string("Œ"_w) + " caf\xC3\xA9 <br> ";
-    segmenter.segment_line(header, tables, out);
-    EXPECT_EQ(out, header);
+// A header line is neither repaired nor cut: it is written by the header writer's rule, so that its
+// names and values reach the indexes as the user wrote them, and no piece of it as a tag or attribute.
+TEST(SegmentLine, HeaderLines) {
+    const Row rows[] = {
+        {"an ordinary header", "<VRDN_ATTR AUTEUR=Adam TITRE=Mon_Village DATE=1860 >",
+         "<VRDN_ATTR AUTEUR=Adam TITRE=Mon_Village DATE=1860 >"},
+        {"no repair", "<VRDN_ATTR TITRE=\x8C" "uvre LIEU=caf\xC3\xA9 >", "<VRDN_ATTR TITRE=\x8C" "uvre LIEU=caf\xC3\xA9 >"},
+        {"blanks as they stand", "<VRDN_ATTR  A=1   B= >  ", "<VRDN_ATTR  A=1   B= >  "},
+        {"closing written against the last value", "<VRDN_ATTR DATE=1850>", "<VRDN_ATTR DATE=1850>"},
+        {"no closing", "<VRDN_ATTR A=1", "<VRDN_ATTR A=1 >"},
+        {"no closing after a blank", "<VRDN_ATTR A=1 ", "<VRDN_ATTR A=1 >"},
+        {"signs a value cannot hold", "<VRDN_ATTR A=5<6 B=x>y C=a=b >", "<VRDN_ATTR A=5_6 B=x_y C=a_b >"},
+        {"a name that is markup", "<VRDN_ATTR TITRE=x <br> >", "<VRDN_ATTR TITRE=x _br_ >"},
+        {"a stray closing inside", "<VRDN_ATTR A=1 > B=2 >", "<VRDN_ATTR A=1 _ B=2 >"},
+        // A value holding markup shaped like a tag stays one value: no "f" attribute, no "<".
+        {"markup in a value", "<VRDN_ATTR AUTEUR=Hu<M f=go >", "<VRDN_ATTR AUTEUR=Hu_M_f_go__ >"},
+        {"markup in a value, then more", "<VRDN_ATTR AUTEUR=Hu<M f=go > DATE=1 >",
+         "<VRDN_ATTR AUTEUR=Hu_M_f_go__ DATE=1 >"},
+        {"unclosed markup in a value", "<VRDN_ATTR A=<b c", "<VRDN_ATTR A=_b_c >"},
+        // The blanks before markup are dropped: the line becomes a header, and is written as one, with
+        // no tag inside (found by the segmenter fuzz target).
+        {"a header behind blanks", "  <VRDN_ATTR AUTEUR=Hugo >", "<VRDN_ATTR AUTEUR=Hugo >"},
+        {"a header behind blanks, words after it", " <VRDN_ATTR T=x >mot", "<VRDN_ATTR T=x __M_f=mot__mot >"},
+    };
+    const SegmentationTables tables = sample_tables();
+    LineSegmenter segmenter;
+    std::string out;
+    LineSplit split;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        segmenter.segment_line(r.raw, tables, out);
+        EXPECT_EQ(out, r.tagged);
+        // The line no splitter reads a token from, and the one-pass cut says the same.
+        out.clear();
+        segmenter.append_segmented_line(r.raw, tables, out, split);
+        EXPECT_EQ(split.count(), 0u);
+        EXPECT_EQ(split.gaps, std::vector<std::string_view>{out});
+    }
 }
 
 // The joining scan keeps its pace on very long lines (one-line HTML texts): 400,000 tokens, far past the

@@ -188,8 +188,8 @@ TEST_F(SegmenterTest, RefusesBeforeWritingAnything) {
 
 namespace {
 
-// Lines that the one-pass indexing must read as the indexer reads the tagged text back: markup that
-// reads as a token tag, line breaks, "<" and ">" of the text, a header that only the dropped blanks
+// Lines that the one-pass indexing must read as the indexer reads the tagged text back: markup shaped
+// like a token tag, line breaks, "<" and ">" of the text, a header that only the dropped blanks
 // before it hid, a UTF-8 line, a hyphen at a line end, lines before the first header and empty lines.
 const std::string edge_text =
     "Avant tout en-t\xEAte <M x> et <PC y>\r\n"
@@ -250,8 +250,9 @@ TEST_F(SegmenterTest, SegmentingAndIndexingInOnePassGiveWhatTheTwoPassesGive) {
             ASSERT_NE(other, one.first.end()) << name;
             EXPECT_EQ(other->second, bytes) << name;
         }
-        // The edge text's markup that reads as tags was indexed as tokens, as the tagged text reads.
-        EXPECT_NE(one.first.at("SORVEN_TT/TEXTE_ETIQ/EDGE.txt").find("<M k="), std::string::npos);
+        // The edge text's markup that reads as tags was cut as text: no token the text never had.
+        EXPECT_EQ(one.first.at("SORVEN_TT/EDGE.txt").find("<M faux>"), std::string::npos);
+        EXPECT_NE(one.first.at("SORVEN_TT/TEXTE_ETIQ/EDGE.txt").find(" f=faux >"), std::string::npos);
     }
 }
 

@@ -174,6 +174,10 @@ TEST(TextIndexer, PlainTextOffsetsAndCounts) {
          s + s + "1\r\n", "0\r\n1"},
         {"lines end at CR LF, a lone CR or a lone LF", h + "\n<M f=a >a\r<M f=b >b", s + "a\r\nb\r\n",
          s + h + "\r\n<M k=1 f=a >a\r\n<M k=4 f=b >b\r\n", s + "1\r\n2\r\n", "2"},
+        // A header edited by hand that holds a tag: written by the header writer's rule, so that the
+        // index does not count a token in it (found by the indexer fuzz target).
+        {"a header holding a tag", "<VRDN_ATTR T=x <M f=a >a >\r\n<M f=b >b\r\n", s + "b\r\n",
+         s + "<VRDN_ATTR T=x _M_f=a__a >\r\n<M k=1 f=b >b\r\n", s + "1\r\n", "1"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -264,6 +268,60 @@ TEST(TextIndexer, ATextPastItsTokenLimitIsRefused) {
             EXPECT_EQ(f.what_failed(), "plus de " + std::to_string(r.limit) + std::string(" jetons comptés dans un texte"_w));
             EXPECT_EQ(f.file(), "SORVEN_TT\\T.txt");
             EXPECT_EQ(f.line(), r.line);
+        }
+    }
+}
+
+// Lines of a tagged text edited by hand that would break the index files for every reader of them are
+// refused, naming the line: the separator of the index files, which would cut a text in two, whether
+// the line comes before the first header, is a header or holds tokens; a tab inside a word tag, which
+// would split its lexicon line. A tab elsewhere is kept. (Found by the indexer fuzz target.)
+TEST(TextIndexer, LinesThatWouldBreakTheIndexFilesAreRefused) {
+    const std::string header = "<VRDN_ATTR N=1 >\r\n";
+    const std::string sep(SEPARATEUR_TEXTES);
+    const std::string separator_refused("ligne contenant le séparateur de textes <---------->"_w);
+    const std::string tab_refused = "balise de mot contenant une tabulation";
+    struct Row {
+        std::string text;
+        long line;  // 0: indexed
+        std::string what_failed;
+    };
+    const Row rows[] = {
+        {sep + "\r\n" + header, 1, separator_refused},
+        {header + "<VRDN_ATTR N=" + sep + " >\r\n", 2, separator_refused},
+        {header + "<M f=a >a " + sep + "\r\n", 2, separator_refused},
+        {header + "\r\n<M f=a >a\r\n<M f=" + sep, 4, separator_refused},
+        {header + "<M f=a >a\r\n<M f=b\t l=c >b\r\n", 3, tab_refused},
+        {header + "<MC f=a\tb >a b\r\n", 2, tab_refused},
+        {header + "<M f=a >a\t<M f=b >b\r\n<PC f=\t >\t\r\n", 0, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        for (const bool by_lines : {false, true}) {
+            TextIndexer indexer;
+            indexer.lexicon().set_short_forms("");
+            IndexFiles out;
+            try {
+                if (by_lines) {
+                    // As the segmentation's one pass hands its lines over, each with its cut.
+                    indexer.begin("T.txt", out);
+                    std::vector<std::string_view> lines;
+                    split_lines(row.text, lines);
+                    LineSplit split;
+                    for (const std::string_view l : lines) {
+                        split_tagged_line(l, line_split_tagging, split);
+                        indexer.add_line(l, split, out);
+                    }
+                    indexer.end(out);
+                } else {
+                    indexer.index(row.text, "T.txt", out);
+                }
+                if (row.line != 0) ADD_FAILURE() << "no failure";
+                else EXPECT_EQ(out.lexindex, separator_line + "<M f=a >\t1\t\"\"\"\r\n<M f=b >\t1\t\"\"#\r\n");
+            } catch (const Failure& f) {
+                EXPECT_EQ(f.what_failed(), row.what_failed);
+                EXPECT_EQ(f.line(), row.line);
+            }
         }
     }
 }

@@ -11,6 +11,7 @@
 
 #include "platform/failure.h"
 #include "platform/text.h"
+#include "support/killed_save.h"
 #include "toolkit/bucket_keys.h"
 
 namespace vd {
@@ -231,6 +232,69 @@ TEST_F(SessionFiles, OpeningReadsAtMostFiveThousandCases) {
 
     write("ETAT_NP.txt", "deux");
     EXPECT_THROW(read_session(files_, dossier_, "_NP"), Failure);
+}
+
+// A save killed in a child process just before each of its renames: the list of the set first, then
+// the eleven files. The next opening completes or drops what the kill left: it then reads the files of
+// the save before or of this one, never a mix (a state counting records the decision files lack).
+TEST_F(SessionFiles, ASaveKilledHalfWayLeavesTheSetBeforeOrThisOne) {
+    const char* const set_files[] = {"MANQUANTS_TRX.txt",        "MANQUANTS/DECISIONS_FC.txt",
+                                     "MANQUANTS/DICO_GEN.txt",    "MANQUANTS/DICO_PARTIC.txt",
+                                     "MANQUANTS/CORRECTIONS.txt", "MANQUANTS/INCORRECTIONS.txt",
+                                     "MANQUANTS/ETRANGERS.txt",   "MANQUANTS/CORRECTIONS_COMPLEXES.txt",
+                                     "MANQUANTS/ETAT_FC.txt",     "MANQUANTS/CANDIDATS_COMP.txt",
+                                     "MANQUANTS/CANDIDATS_NOMP.txt"};
+    const auto set_on_disk = [&] {
+        std::vector<std::string> bytes;
+        for (const char* name : set_files) bytes.push_back(read(root_ / name));
+        return bytes;
+    };
+    // A session whose first case an earlier save holds, and two more cases decided.
+    const auto session_saved_once = [&] {
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "MANQUANTS");
+        write("LISTE_FC.txt", "f1\t1\r\nf2\t2\r\nf3\t3\r\nf4\t4\r\n");
+        write("ETAT_FC.txt", "0");
+        IdentificationSession s("_FC", cases(4), 0, {});
+        s.record("0\tun,N");
+        s.advance();
+        ENREGISTRER_SESSION(files_, dossier_, s, 1, "comp1", "");
+        s.record("2\tChat\tchats\r\n");
+        s.advance();
+        s.record("5\t02_London");
+        s.advance();
+        return s;
+    };
+    // Saves cases 1 to 3 in a child killed just before its rename number `kill_at` (from 1); returns -1
+    // when the child was killed, else the number of renames of its save.
+    const auto save_killed_at = [&](const IdentificationSession& s, int kill_at) {
+        return vd::testing::save_killed_at_rename(
+            files_, kill_at, [&] { ENREGISTRER_SESSION(files_, dossier_, s, 3, "comp2", "nomp2"); });
+    };
+
+    session_saved_once();
+    const std::vector<std::string> old_set = set_on_disk();
+    ASSERT_EQ(save_killed_at(session_saved_once(), 0), 12);
+    const std::vector<std::string> new_set = set_on_disk();
+    // The two cases added change every file but the three decision files they send nothing to and
+    // DICO_GEN, which the first case alone fills.
+    for (std::size_t k = 0; k < new_set.size(); ++k) {
+        if (k != 2 && k != 3 && k != 5 && k != 7) {
+            EXPECT_NE(new_set[k], old_set[k]) << set_files[k];
+        }
+    }
+
+    for (int kill_at = 1; kill_at <= 12; ++kill_at) {
+        SCOPED_TRACE(kill_at);
+        const IdentificationSession s = session_saved_once();
+        ASSERT_EQ(save_killed_at(s, kill_at), -1);
+        EXPECT_TRUE(fs::exists(root_ / ".virdalon-ensemble"));
+        const SessionOpening next = read_session(files_, dossier_, "_FC");
+        EXPECT_FALSE(fs::exists(root_ / ".virdalon-ensemble"));
+        EXPECT_EQ(set_on_disk(), kill_at == 1 ? old_set : new_set);
+        EXPECT_EQ(next.etat, kill_at == 1 ? 1 : 3);
+        EXPECT_EQ(next.records.size(), static_cast<std::size_t>(next.etat));
+    }
 }
 
 }  // namespace

@@ -1,0 +1,125 @@
+// "Indexer": the exploration index built from the per-text index files of one corpus file, in a scratch
+// corpus folder. The first byte chooses the input and the case rule. Bit 0 clear: the input is a tagged
+// text, indexed by the per-text indexing, whose files the index builder must then read without a
+// failure (but for a criterion name too long for a file name). Bit 0 set: the input is the per-text
+// files themselves, NB_PARTITIONS, TEXTE_ETIQ, LEXINDEX and TEXTE_NU cut at NUL bytes, as a user may
+// have edited them; the builder may refuse them. Bit 1: the index folds case. Whatever it builds, the
+// running sizes end at the tokens NB_PARTITIONS counts, and no tag is recorded more often than the
+// lexicon lines say.
+
+#include "exploration/index/index_builder.h"
+#include "fuzz/fuzz_support.h"
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "tagging/segmentation/per_text_index.h"
+#include "tagging/segmentation/text_indexer.h"
+
+#include <filesystem>
+
+using namespace vd;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The sum of the whole numbers of a file's lines; nothing when a line is not one.
+std::optional<std::int64_t> sum_of_lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    split_lines(text, lines);
+    std::int64_t sum = 0;
+    for (const std::string_view line : lines) {
+        if (line.empty()) continue;
+        const auto n = parse_whole(line);
+        if (!n || *n < 0) return std::nullopt;
+        sum += *n;
+    }
+    return sum;
+}
+
+// The FREQ fields of a LEXINDEX file (TAG TAB FREQ TAB CODES), added up.
+std::int64_t lexicon_occurrences(std::string_view text) {
+    std::vector<std::string_view> lines;
+    split_lines(text, lines);
+    std::int64_t sum = 0;
+    for (const std::string_view line : lines) {
+        const std::size_t tab1 = line.find('\t');
+        if (tab1 == std::string_view::npos) continue;
+        const std::size_t tab2 = line.find('\t', tab1 + 1);
+        if (const auto n = parse_whole(line.substr(tab1 + 1, tab2 - tab1 - 1)); n && *n > 0) sum += *n;
+    }
+    return sum;
+}
+
+std::string last_line(std::string_view text) {
+    std::vector<std::string_view> lines;
+    split_lines(text, lines);
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines.empty() ? std::string() : std::string(lines.back());
+}
+
+}  // namespace
+
+VD_FUZZ_ENTRY(indexer) {
+    static fuzz::ScratchFolder scratch("indexer");
+    static const FileSystem files{DriveTable{}};
+    std::string_view input = fuzz::bytes_of(data, size);
+    const unsigned choice = fuzz::take_byte(input);
+    const bool from_files = choice & 1;
+    const bool sans_casse = choice & 2;
+
+    const fs::path corpus = scratch.path() / "C";
+    fs::remove_all(corpus);
+    IndexFiles index;
+    if (from_files) {
+        index.nb_partitions = fuzz::take_piece(input);
+        index.texte_etiq = fuzz::take_piece(input);
+        index.lexindex = fuzz::take_piece(input);
+        index.texte_nu = input;
+    } else {
+        TextIndexer indexer;
+        indexer.lexicon().set_short_forms("le\r\nde\r\n");
+        try {
+            indexer.index(input, "T.txt", index);
+        } catch (const Failure&) {
+            // A text past the token limit, or a line that would break the index files (the separator,
+            // a tab in a word tag): refused with a message, as intended.
+            return 0;
+        }
+    }
+    const std::pair<const char*, const std::string*> written[] = {{"NB_PARTITIONS", &index.nb_partitions},
+                                                                    {"TEXTE_ETIQ", &index.texte_etiq},
+                                                                    {"LEXINDEX", &index.lexindex},
+                                                                    {"TEXTE_NU", &index.texte_nu}};
+    for (const auto& [folder, bytes] : written) {
+        fs::create_directories(corpus / "SORVEN_TT" / folder);
+        files.write_file((corpus / "SORVEN_TT" / folder / "T.txt").string(), *bytes);
+    }
+
+    const std::string dossier_index = (corpus / "T_VRDN_INDEX").string();
+    const std::vector<std::string> names = {"T"};
+    ExplorationTables tables;
+    try {
+        build_index_folder(files, {corpus.string(), names}, dossier_index, sans_casse, tables);
+    } catch (const Failure& f) {
+        // The one refusal a tagged text may meet: a criterion whose name is too long for the name of
+        // its file in METADONNEES_VRDN, which the file system refuses (said with the file's name).
+        const bool name_too_long = f.what_failed().starts_with("écriture impossible"_w) &&
+                                   f.file().find("/METADONNEES_VRDN/") != std::string::npos;
+        fuzz::check(from_files || name_too_long, "the index builder reads what the per-text indexing writes");
+        return 0;
+    }
+
+    const std::optional<std::int64_t> tokens = sum_of_lines(index.nb_partitions);
+    fuzz::check(tokens.has_value(), "a corpus file is indexed only when its counts are whole numbers");
+    const std::string lonparts = files.read_file(dossier_index + "/LONPARTS_M.txt");
+    fuzz::check(lonparts.empty() ? *tokens == 0 : last_line(lonparts) == std::to_string(*tokens),
+                "the running sizes end at the tokens of the corpus");
+    std::int64_t recorded = 0;
+    for (std::int32_t length = 0; length < nb_length_classes; ++length)
+        for (std::int32_t letter = 0; letter < nb_letter_classes; ++letter)
+            for (std::size_t i = 0; i < tables.lexindex.count({length, letter}); ++i)
+                recorded += tables.lexindex.value({length, letter}, i).frequence;
+    fuzz::check(recorded <= lexicon_occurrences(index.lexindex), "no more occurrences than the lexicon lines give");
+    return 0;
+}
