@@ -1,11 +1,11 @@
 // "Indexer": the exploration index built from the per-text index files of one corpus file, in a scratch
 // corpus folder. The first byte chooses the input and the case rule. Bit 0 clear: the input is a tagged
 // text, indexed by the per-text indexing, whose files the index builder must then read without a
-// failure (but for a criterion name too long for a file name). Bit 0 set: the input is the per-text
-// files themselves, NB_PARTITIONS, TEXTE_ETIQ, LEXINDEX and TEXTE_NU cut at NUL bytes, as a user may
-// have edited them; the builder may refuse them. Bit 1: the index folds case. Whatever it builds, the
-// running sizes end at the tokens NB_PARTITIONS counts, and no tag is recorded more often than the
-// lexicon lines say.
+// failure (but for a criterion name refused before anything is written). Bit 0 set: the input is the
+// per-text files themselves, NB_PARTITIONS, TEXTE_ETIQ, LEXINDEX and TEXTE_NU cut at NUL bytes, as a
+// user may have edited them; the builder may refuse them. Bit 1: the index folds case. Whatever it
+// builds, the running sizes end at the tokens NB_PARTITIONS counts, and no tag is recorded more often
+// than the lexicon lines say.
 
 #include "exploration/index/index_builder.h"
 #include "fuzz/fuzz_support.h"
@@ -102,11 +102,10 @@ VD_FUZZ_ENTRY(indexer) {
     try {
         build_index_folder(files, {corpus.string(), names}, dossier_index, sans_casse, tables);
     } catch (const Failure& f) {
-        // The one refusal a tagged text may meet: a criterion whose name is too long for the name of
-        // its file in METADONNEES_VRDN, which the file system refuses (said with the file's name).
-        const bool name_too_long = f.what_failed().starts_with("écriture impossible"_w) &&
-                                   f.file().find("/METADONNEES_VRDN/") != std::string::npos;
-        fuzz::check(from_files || name_too_long, "the index builder reads what the per-text indexing writes");
+        // The one refusal a tagged text may meet: a criterion name that cannot name its own file in
+        // METADONNEES_VRDN (too long, reserved, or sharing a file with another), refused before writing.
+        const bool name_refused = f.what_failed().starts_with("nom de métadonnée"_w);
+        fuzz::check(from_files || name_refused, "the index builder reads what the per-text indexing writes");
         return 0;
     }
 

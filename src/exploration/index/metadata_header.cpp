@@ -62,12 +62,21 @@ std::string metadata_file_name(std::string_view name) {
     return file;
 }
 
+namespace {
+constexpr std::size_t max_file_name_bytes = 255;
+}  // namespace
+
 std::string metadata_name_refusal(std::string_view name, const std::vector<std::string>& names) {
     const std::string file = metadata_file_name(name);
     // The resolver matches names without regard to case: "INDEX" would be index.txt as well.
     if (same_name(file, "index.txt"))
         return std::string("nom de métadonnée « "_w) + std::string(name) +
                std::string(" » réservé à l'index, qui y range la liste des noms"_w);
+    // The system takes a file name of at most 255 bytes, in UTF-8 on disk; a longer name would only
+    // fail when its file is written, as a write that the reason does not explain.
+    if (to_utf8(file).size() > max_file_name_bytes)
+        return std::string("nom de métadonnée « "_w) + std::string(name.substr(0, 40)) +
+               std::string("... » trop long pour nommer un fichier de l'index"_w);
     for (const std::string& other : names)
         if (same_name(file, metadata_file_name(other)))
             return std::string("nom de métadonnée « "_w) + std::string(name) + std::string(" » confondu avec « "_w) +

@@ -57,7 +57,7 @@ TEST(MetadataHeader, FileNamesStayOneComponent) {
 // stops being recorded there; the names kept have files of their own.
 TEST(MetadataHeader, NamesThatWouldShareAFileAreRefused) {
     struct Row {
-        const char* name;
+        std::string name;  // Windows-1252, as headers are read
         std::vector<std::string> names;
         const char* refused;  // a piece of the refusal; empty when the name is taken
     };
@@ -68,9 +68,14 @@ TEST(MetadataHeader, NamesThatWouldShareAFileAreRefused) {
         {"a_b", {"a/b"}, "« a_b » confondu avec « a/b »"},
         {"indexe", {"Date"}, ""},
         {"TITRE_COURT", {}, ""},
+        // 251 bytes and ".txt" fit a file name; one more does not, nor do 126 "é" (two bytes each on disk).
+        {std::string(251, 'a'), {}, ""},
+        {std::string(252, 'a'), {}, "» trop long pour nommer un fichier"},
+        {std::string(125, '\xE9'), {}, ""},
+        {std::string(126, '\xE9'), {}, "» trop long pour nommer un fichier"},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
+        SCOPED_TRACE(row.name.substr(0, 20));
         const std::string refusal = metadata_name_refusal(row.name, row.names);
         if (*row.refused == 0) EXPECT_EQ(refusal, "");
         else EXPECT_NE(refusal.find(from_utf8(row.refused)), std::string::npos) << refusal;
