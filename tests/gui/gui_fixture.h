@@ -7,6 +7,7 @@
 #include "gui/front_end.h"
 #include "gui/qt_text.h"
 #include "layout_check.h"
+#include "tests/support/scratch.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/text.h"
 
@@ -163,13 +164,7 @@ inline void put_file(const std::filesystem::path& path, const std::string& bytes
 }
 
 // A scratch folder per test.
-inline std::filesystem::path scratch_folder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const auto folder = std::filesystem::path(VIRDALON_SCRATCH) / (std::string(info->test_suite_name()) + "." + info->name());
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
-}
+inline std::filesystem::path scratch_folder() { return test_scratch_folder(); }
 
 // A model window of the test's own, shown by a front end.
 class ViewFixture : public ::testing::Test {

@@ -5,6 +5,7 @@
 
 #include "platform/headless_services.h"
 #include "support/fixture_copy.h"
+#include "support/scratch.h"
 #include "shell/application.h"
 
 #include <gtest/gtest.h>
@@ -46,10 +47,7 @@ private:
 class HeadlessApp : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::path(VIRDALON_SCRATCH) / (std::string(info->test_suite_name()) + "." + info->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
+        root_ = test_scratch_folder();
         // A test's settings are the file config/virdalon/settings.txt of its scratch folder (none until
         // it writes one), never the user's.
         headless_.settings = Settings(root_ / "config" / "virdalon" / "settings.txt");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "support/scratch.h"
 #include "toolkit/backup_folder.h"
 
 using namespace vd;
@@ -16,10 +17,7 @@ namespace {
 class StampedNames : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::path(VIRDALON_SCRATCH) / (std::string(info->test_suite_name()) + "." + info->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
+        root_ = vd::testing::test_scratch_folder();
         DriveTable drives;
         drives.map('d', root_);
         files_ = std::make_unique<FileSystem>(drives);

@@ -15,6 +15,7 @@
 #include "platform/text.h"
 #include "shell/application.h"
 #include "shell/form3.h"
+#include "support/scratch.h"
 
 using namespace vd;
 namespace fs = std::filesystem;
@@ -24,9 +25,7 @@ namespace {
 class RelevePanel : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::path(VIRDALON_SCRATCH) / (std::string(info->test_suite_name()) + "." + info->name());
-        fs::remove_all(root_);
+        root_ = vd::testing::test_scratch_folder();
         fs::create_directories(root_ / "KELMORAN" / "kelmo_res");
         drives_.map('c', root_);
         drives_.set_home(root_);
