@@ -31,6 +31,13 @@ set(VD_FUZZ_TARGETS
   review_sessions
   identification_sessions
   review_reports
+  item_lists
+  sequence_expressions
+  lexicon_files
+  descriptor_lists
+  afc_results
+  distances
+  angulations
 )
 set(VD_FUZZ_LIBRARIES toolkit segmentation autotag corpus_tools facmap_core exploration_views exploration_index
     maps analyses review unknowns)
