@@ -46,6 +46,9 @@ double rounded_angle(const StringSplit& fields, std::string_view path, long line
     if (fields.size() < 3) throw Failure("ligne de moins de trois champs", std::string(path), line);
     const std::optional<double> angle = parse_number(fields[2]);
     if (!angle) throw Failure(std::string("angle non numérique : "_w) + std::string(fields[2]), std::string(path), line);
+    // An angle of more than a turn either way is no angle of an angulation file; refused, it cannot
+    // carry the differences and their sums beyond the numbers a result file can hold.
+    if (std::fabs(*angle) > 360) throw Failure("angle hors limites : " + std::string(fields[2]), std::string(path), line);
     return round_half_even(*angle, 2);
 }
 

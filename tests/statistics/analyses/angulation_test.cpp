@@ -143,6 +143,23 @@ TEST(CompareAngulations, BlocksAndMean) {
     EXPECT_EQ(lines_of(one.compar).size(), 3u);
 }
 
+TEST(CompareAngulations, AnAngleBeyondATurnNamesFileAndLine) {
+    // Differences and sums of such angles would pass the numbers a result file holds.
+    for (const char* angle : {"1E+308", "-360,5"}) {
+        SCOPED_TRACE(angle);
+        const std::string second = "i1\tj1\t10\t5\r\ni1\tj2\t" + std::string(angle) + "\t5\r\ni2\tj3\t10\t5\r\n";
+        try {
+            comparer_angulations(4, angulations(3, 1), "A1.txt", second, "A2.txt");
+            FAIL() << "no failure";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.file(), "A2.txt");
+            EXPECT_EQ(f.line(), 2);
+        }
+    }
+    // A whole turn is still an angle.
+    EXPECT_FALSE(comparer_angulations(4, angulations(1, 1), "A1.txt", "i1\tj1\t-360\t5\r\n", "A2.txt").refusal);
+}
+
 TEST(CompareAngulations, RefusesUnequalOrEmptyFiles) {
     const AngulationComparison unequal = comparer_angulations(4, angulations(12, 1), "A1.txt", angulations(13, 2), "A2.txt");
     ASSERT_TRUE(unequal.refusal);
