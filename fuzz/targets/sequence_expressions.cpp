@@ -123,8 +123,18 @@ VD_FUZZ_ENTRY(sequence_expressions) {
     const fs::path corpus = fuzz::fresh_folder(scratch, "corpus");
     fs::create_directories(corpus / "SORVEN_TT" / "TEXTE_NU");
     fs::create_directories(corpus / "SORVEN_TT" / "TEXTE_MIN");
-    fuzz::put_file(corpus / "SORVEN_TT" / "TEXTE_NU" / (entry + ".txt"), texte_nu);
-    fuzz::put_file(corpus / "SORVEN_TT" / "TEXTE_MIN" / (entry + ".txt"), texte_min);
+    // Written through the files layer, which names them as the reader looks for them (a byte above
+    // 127 takes two in the name on disk); a name that the disk cannot hold takes the plain one.
+    const auto write_texts = [&] {
+        files.write_file(corpus.string() + "/SORVEN_TT/TEXTE_NU/" + entry + ".txt", texte_nu);
+        files.write_file(corpus.string() + "/SORVEN_TT/TEXTE_MIN/" + entry + ".txt", texte_min);
+    };
+    try {
+        write_texts();
+    } catch (const Failure&) {
+        entry = "X_2001_01_01";
+        write_texts();
+    }
 
     const std::map<long long, std::int64_t> counts = occurrences_par_annee(files, corpus.string(), {entry}, key, minuscules);
     const std::string_view searched = minuscules ? texte_min : texte_nu;
