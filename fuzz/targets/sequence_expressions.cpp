@@ -6,8 +6,9 @@
 //
 // Promised: the year of an entry is read from its third "_" piece from the end, or its name is refused;
 // the occurrences of the key are counted without overlap; a context is words of small letters and
-// hyphens, joined by single blanks or an apostrophe and a blank, that follows an occurrence of the key
-// in one text block; the contexts are counted once per occurrence at most and written in bucket order.
+// hyphens, joined by single blanks or an apostrophe and a blank (two when the text has a blank after the
+// apostrophe, as in "l' homme"), that follows an occurrence of the key in one text block; the contexts
+// are counted once per occurrence at most and written in bucket order.
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/statistics_checks.h"
@@ -74,9 +75,13 @@ void right_contexts(const FileSystem& files, const fs::path& corpus, const std::
         fuzz::check(count && *count >= 1, "a context is counted");
         counted += *count;
         fuzz::check(seen.insert(context).second, "a context is written once");
-        fuzz::check(!context.empty() && context.front() != ' ' && context.back() != ' ' &&
-                        context.find("  ") == std::string_view::npos,
-                    "the words of a context are joined by single blanks");
+        fuzz::check(!context.empty() && context.front() != ' ' && context.back() != ' ',
+                    "a context begins and ends with a word");
+        // An apostrophe is written with a blank after it, so one that the text follows with a blank
+        // ("l' homme") stands before two; two blanks stand nowhere else.
+        for (std::size_t at = context.find("  "); at != std::string_view::npos; at = context.find("  ", at + 1))
+            fuzz::check(at > 0 && context[at - 1] == '\'' && context.substr(at, 3) != "   ",
+                        "the words of a context are joined by single blanks, or an apostrophe and its blank");
         for (const char c : context) fuzz::check(context_character(static_cast<unsigned char>(c)), "a context is made of words");
         const std::string text = as_in_text(context);
         bool found = false;
