@@ -29,6 +29,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <optional>
 
 using namespace vd;
 namespace fs = std::filesystem;
@@ -148,9 +149,13 @@ bool finalise(const FileSystem& files, const fs::path& folder) {
         const std::vector<std::string_view> old_lines = fuzz::lines_of(before[std::string(name)]);
         const std::string text = fuzz::file_bytes(folder / name);
         const std::vector<std::string_view> lines = fuzz::lines_of(text);
-        fuzz::check(lines.size() == std::max<std::size_t>(old_lines.size(), 1), "an item file keeps its lines");
+        // The last line is written without a line end: with no factor, an empty one (no label, no
+        // value) reads back as no line at all.
+        std::size_t kept = std::max<std::size_t>(old_lines.size(), 1);
+        if (nb_factors == 0 && old_lines.size() > 1 && old_lines.back().empty()) --kept;
+        fuzz::check(lines.size() == kept, "an item file keeps its lines");
         if (!old_lines.empty()) fuzz::check(lines[0] == old_lines[0], "the header stays");
-        for (std::size_t l = 1; l < old_lines.size(); ++l) {
+        for (std::size_t l = 1; l < kept; ++l) {
             std::vector<std::string_view> old_fields = fuzz::fields_of(old_lines[l]);
             std::vector<std::string_view> fields = fuzz::fields_of(lines[l]);
             fuzz::check(fields.size() == nb_factors + 1 && old_fields.size() == fields.size(), "one value per factor");
@@ -171,18 +176,27 @@ bool starts_like_a_tail(std::string_view label) {
     return label.starts_with("**") || label.starts_with("###") || label.starts_with("&");
 }
 
-void two_factors(const FileSystem& files, const ProjectionInputs& inputs, int a1, int a2, bool finalised) {
+// The result of a projection that wrote a file; one that failed named a file, one refused wrote nothing.
+template <class Projection>
+std::optional<ProjectionResult> written_projection(Projection project) {
     ProjectionResult result;
     try {
-        result = PROJECTION_2_FACTEURS(files, inputs, a1, a2);
+        result = project();
     } catch (const Failure& f) {
         fuzz::check_failure(f);
-        return;
+        return std::nullopt;
     }
     if (result.message) {
         fuzz::check(result.texte.empty(), "a projection refused writes nothing");
-        return;
+        return std::nullopt;
     }
+    return result;
+}
+
+void two_factors(const FileSystem& files, const ProjectionInputs& inputs, int a1, int a2, bool finalised) {
+    const auto written = written_projection([&] { return PROJECTION_2_FACTEURS(files, inputs, a1, a2); });
+    if (!written) return;
+    const ProjectionResult& result = *written;
     const std::vector<std::string_view> lines = fuzz::lines_of(result.texte);
     fuzz::check(!lines.empty(), "a projection has its count line");
     const std::size_t slash = lines[0].find('/');
@@ -220,17 +234,9 @@ void two_factors(const FileSystem& files, const ProjectionInputs& inputs, int a1
 }
 
 void three_factors(const FileSystem& files, const ProjectionInputs& inputs, int a1, int a2, int a3, bool finalised) {
-    ProjectionResult result;
-    try {
-        result = PROJECTION_3_FACTEURS(files, inputs, a1, a2, a3);
-    } catch (const Failure& f) {
-        fuzz::check_failure(f);
-        return;
-    }
-    if (result.message) {
-        fuzz::check(result.texte.empty(), "a projection refused writes nothing");
-        return;
-    }
+    const auto written = written_projection([&] { return PROJECTION_3_FACTEURS(files, inputs, a1, a2, a3); });
+    if (!written) return;
+    const ProjectionResult& result = *written;
     const std::vector<std::string_view> lines = fuzz::lines_of(result.texte);
     fuzz::check(!lines.empty() && lines[0].starts_with("&"), "a planisphere file has its count line");
     const std::size_t slash = lines[0].find('/');
