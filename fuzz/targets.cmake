@@ -35,6 +35,13 @@ set(VD_FUZZ_TARGETS
   indexer
   automatic_pass
   unknowns_resources
+  item_lists
+  sequence_expressions
+  lexicon_files
+  descriptor_lists
+  afc_results
+  distances
+  angulations
 )
 set(VD_FUZZ_LIBRARIES toolkit segmentation autotag corpus_tools facmap_core exploration_views exploration_index
     maps analyses review unknowns)

@@ -203,7 +203,10 @@ AfcFinalisation FINALISER_RESULTATS_AFC(const FileSystem& files, std::string_vie
         if (l <= graph_factors) {
             const auto percentage = field(lines[l], 2);
             const auto value = percentage ? parse_number(*percentage) : std::nullopt;
-            if (!value) throw Failure("pourcentage d'inertie illisible", eigen_path, static_cast<long>(l + 1));
+            // Kept in single precision: a value beyond it would give the graph no scale.
+            // The line named is the factor's line in the file as written, before the factors are sorted.
+            if (!value || !std::isfinite(static_cast<float>(*value)))
+                throw Failure("pourcentage d'inertie illisible", eigen_path, static_cast<long>(order[l - 1] + 2));
             graph.pourcentages.push_back(static_cast<float>(*value));
         }
     }
@@ -288,7 +291,11 @@ void draw_inertia_graph(ControlRef picture, const InertiaGraph& graph) {
     std::string deviate = std::string("Ecart réduit à la loi normale : "_w);
     const auto chi2 = parse_number(stat(1));
     const auto degrees = parse_number(stat(2));
-    if (chi2 && degrees && *degrees > 0) deviate += format_decimals(normal_deviate(*chi2, *degrees), 3);
+    if (chi2 && degrees && *degrees > 0) {
+        // A statistics file edited by hand can hold degrees that leave the deviate undefined.
+        const double value = normal_deviate(*chi2, *degrees);
+        if (std::isfinite(value)) deviate += format_decimals(value, 3);
+    }
     picture.set_current(200, picture.current_y());
     picture.print(deviate);
 }

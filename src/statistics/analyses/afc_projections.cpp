@@ -31,6 +31,11 @@ double read_value(std::string_view text, const std::string& path, std::size_t li
     return *value;
 }
 
+// A coordinate too large for the map's scale: no place could be written for its item.
+[[noreturn]] void beyond_scale(const std::string& path, std::size_t line) {
+    throw Failure(std::string("coordonnée hors limites"_w), path, static_cast<long>(line));
+}
+
 // The inertia text of each factor of the eigenvalue file of `folder`: its third field, first "."
 // turned into ",".
 std::vector<std::string> inertia_texts(const FileSystem& files, std::string_view folder) {
@@ -104,17 +109,24 @@ ProjectionResult PROJECTION_2_FACTEURS(const FileSystem& files, const Projection
         result.message = no_item_message();
         return result;
     }
-    std::vector<std::string> coordinates;
+    // Each coordinates line with its file and line number, named by a failure.
+    struct CoordinatesLine {
+        std::string text;
+        const std::string* path;
+        std::size_t number;
+    };
+    std::vector<CoordinatesLine> coordinates;
     std::vector<std::string> labels;
     std::vector<std::array<double, 2>> contributions;
     StringSplit fields;
     // False when a coordinates line lacks one of the factors.
     const auto read_side = [&](const std::string& path, std::string_view contribution_name) -> bool {
         const std::size_t first = coordinates.size();
+        std::size_t number = 1;
         for (std::string& line : lines_after_header(files, path)) {
             DECOUPER_CHAINE(line, "\t", fields);
             if (static_cast<std::size_t>(std::max(a1, a2)) > fields.size() - 1) return false;
-            coordinates.push_back(std::move(line));
+            coordinates.push_back({std::move(line), &path, ++number});
         }
         const std::string cpath = contribution_path(path, contribution_name);
         const std::vector<std::string> lines = lines_after_header(files, cpath);
@@ -144,9 +156,11 @@ ProjectionResult PROJECTION_2_FACTEURS(const FileSystem& files, const Projection
     std::vector<double> x(n), y(n);
     double a = 0;
     for (std::size_t k = 0; k < n; ++k) {
-        DECOUPER_CHAINE(coordinates[k], "\t", fields);
-        x[k] = round_half_even(read_value(fields[static_cast<std::size_t>(a1)], chosen, k + 2) * 1000);
-        y[k] = round_half_even(read_value(fields[static_cast<std::size_t>(a2)], chosen, k + 2) * 1000);
+        const CoordinatesLine& line = coordinates[k];
+        DECOUPER_CHAINE(line.text, "\t", fields);
+        x[k] = round_half_even(read_value(fields[static_cast<std::size_t>(a1)], *line.path, line.number) * 1000);
+        y[k] = round_half_even(read_value(fields[static_cast<std::size_t>(a2)], *line.path, line.number) * 1000);
+        if (!std::isfinite(x[k]) || !std::isfinite(y[k])) beyond_scale(*line.path, line.number);
         a = std::max(a, std::fabs(x[k]));
     }
     if (a == 0) {
@@ -159,6 +173,8 @@ ProjectionResult PROJECTION_2_FACTEURS(const FileSystem& files, const Projection
     for (std::size_t k = 0; k < n; ++k) {
         x[k] = round_half_even(x[k] * q);
         y[k] = round_half_even(y[k] * q);
+        // The second axis shares the first one's scale: a value far beyond it has no place.
+        if (!std::isfinite(y[k])) beyond_scale(*coordinates[k].path, coordinates[k].number);
         d = std::max({d, std::fabs(x[k]), std::fabs(y[k])});
     }
     const double r = 4800.0 / d;
@@ -228,6 +244,8 @@ ProjectionResult PROJECTION_3_FACTEURS(const FileSystem& files, const Projection
         std::string label;
         std::array<double, 3> coord{};
         std::array<double, 3> contrib{};
+        const std::string* path = nullptr;  // the coordinates file, and the item's line in it
+        std::size_t number = 0;
     };
     std::vector<Item> items;
     StringSplit fields;
@@ -258,6 +276,8 @@ ProjectionResult PROJECTION_3_FACTEURS(const FileSystem& files, const Projection
         for (std::size_t k = 0; k < lines.size(); ++k) {
             Item item;
             item.label = lines[k].substr(0, lines[k].find('\t'));
+            item.path = &path;
+            item.number = k + 2;
             if (!values(lines[k], item.coord, path, k + 2)) return false;
             items.push_back(std::move(item));
         }
@@ -290,6 +310,8 @@ ProjectionResult PROJECTION_3_FACTEURS(const FileSystem& files, const Projection
     out = "&" + format_whole(result.nb_colonnes) + "/" + format_whole(static_cast<long long>(n) - result.nb_colonnes) + "\r\n";
     for (const Item& item : items) {
         const PlanispherePoint p = planisphere_point(item.coord[0], item.coord[1], item.coord[2]);
+        // Coordinates whose distance from the centre passes the largest double have no place.
+        if (!std::isfinite(p.rayon)) beyond_scale(*item.path, item.number);
         out += item.label;
         for (double v : {p.longitude, p.latitude, p.rayon, item.contrib[0], item.contrib[1], item.contrib[2]}) {
             out += '\t';

@@ -50,6 +50,8 @@ std::string factor_suffix(const std::vector<int>& factors);
 // `contribution_name` ("conco.txt" or "conli.txt").
 std::string contribution_path(std::string_view coordinates_path, std::string_view contribution_name);
 
+// Throw Failure naming the file and the line of a value that is not a number, or of a coordinate too
+// large for the map's scale (one whose place or distance from the centre passes the largest double).
 ProjectionResult PROJECTION_2_FACTEURS(const FileSystem& files, const ProjectionInputs& inputs, int a1, int a2);
 ProjectionResult PROJECTION_3_FACTEURS(const FileSystem& files, const ProjectionInputs& inputs, int a1, int a2, int a3);
 

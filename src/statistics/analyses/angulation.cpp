@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "platform/failure.h"
@@ -26,7 +27,18 @@ long long whole_degrees(std::string_view field, std::string_view path, long line
     const std::optional<double> value = parse_number(field);
     const std::optional<long long> whole = value ? round_to_whole(*value) : std::nullopt;
     if (!whole) throw Failure(std::string("coordonnée non numérique : "_w) + std::string(field), std::string(path), line);
+    // The item table holds whole degrees in 32 bits.
+    if (*whole < std::numeric_limits<std::int32_t>::min() || *whole > std::numeric_limits<std::int32_t>::max())
+        throw Failure(std::string("coordonnée hors limites : "_w) + std::string(field), std::string(path), line);
     return *whole;
+}
+
+// The difference of two longitudes in whole degrees, folded into 0..180. Taken modulo a turn first,
+// so that longitudes written from -180 or past 360 fold as those of the planisphere (0 to 360) do.
+long long longitude_difference(long long a, long long b) {
+    long long d = (a > b ? a - b : b - a) % 360;
+    if (d > 180) d = 360 - d;
+    return d;
 }
 
 // The angle of a line of an angulation file (field 3), rounded to 2 decimals.
@@ -34,6 +46,9 @@ double rounded_angle(const StringSplit& fields, std::string_view path, long line
     if (fields.size() < 3) throw Failure("ligne de moins de trois champs", std::string(path), line);
     const std::optional<double> angle = parse_number(fields[2]);
     if (!angle) throw Failure(std::string("angle non numérique : "_w) + std::string(fields[2]), std::string(path), line);
+    // An angle of more than a turn either way is no angle of an angulation file; refused, it cannot
+    // carry the differences and their sums beyond the numbers a result file can hold.
+    if (std::fabs(*angle) > 360) throw Failure("angle hors limites : " + std::string(fields[2]), std::string(path), line);
     return round_half_even(*angle, 2);
 }
 
@@ -66,8 +81,7 @@ std::string ANGULATIONS_3(std::string_view projection, std::string_view path) {
         for (std::size_t j = 0; j < places.size(); ++j) {
             if (j == i) continue;
             const Place& b = places[j];
-            long long d = a.longitude > b.longitude ? a.longitude - b.longitude : b.longitude - a.longitude;
-            if (d > 180) d = 360 - d;
+            const long long d = longitude_difference(a.longitude, b.longitude);
             const double lon_i = static_cast<double>(a.longitude) * pi / 180.0;
             const double lat_i = static_cast<double>(a.latitude) * pi / 180.0;
             const double lon_j = static_cast<double>(b.longitude) * pi / 180.0;

@@ -16,8 +16,9 @@ double Arccos(double x);
 // failures): its first line skipped, lines beginning with "#" or "*" and empty lines ignored, every
 // other line an item (label, TAB, longitude, TAB, latitude, rounded to whole degrees, a half to the
 // even one). One line per ordered pair of distinct items: label i, TAB, label j, TAB, the angle in
-// degrees, TAB, the longitude difference folded into 0..180. Throws Failure for a line with fewer
-// than three fields or a non-numeric coordinate.
+// degrees, TAB, the longitude difference folded into 0..180 (taken modulo a turn first). Throws
+// Failure for a line with fewer than three fields, a non-numeric coordinate or one beyond 32-bit whole
+// degrees.
 std::string ANGULATIONS_3(std::string_view projection, std::string_view path);
 
 // The two files of "Comparer angulations" and the total of the end message, or the refusal to show.
@@ -30,8 +31,8 @@ struct AngulationComparison {
 
 // Compares two angulation files line by line (by position), their angles rounded to 2 decimals;
 // blocks of `nb_items` - 1 lines make one synthesis line. Refuses files of different line counts
-// and a second file without lines. Throws Failure for a line with fewer than three fields or a
-// non-numeric angle.
+// and a second file without lines. Throws Failure for a line with fewer than three fields, or an
+// angle that is not a number or lies beyond a turn either way.
 AngulationComparison comparer_angulations(long long nb_items, std::string_view file1, std::string_view path1,
                                           std::string_view file2, std::string_view path2);
 

@@ -24,7 +24,9 @@ ReferenceLexicon load_reference_lexicon(std::string_view text, std::string_view 
 
 std::int64_t specific_lexicon_total(std::string_view text, std::string_view file) {
     std::int64_t n = 0;
-    for (const LexiconLine& line : lexicon_lines(text, file)) n += lexicon_frequency(line, file);
+    for (const LexiconLine& line : lexicon_lines(text, file))
+        if (__builtin_add_overflow(n, lexicon_frequency(line, file), &n))
+            throw Failure(std::string("total des fréquences hors limites"_w), std::string(file), line.number);
     return n;
 }
 

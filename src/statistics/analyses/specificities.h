@@ -18,7 +18,8 @@ struct ReferenceLexicon {
 // Loads a reference lexicon text; Failure naming `file` and the line for a malformed line.
 ReferenceLexicon load_reference_lexicon(std::string_view text, std::string_view file);
 
-// The sum of the frequencies of a specific lexicon text (the first pass).
+// The sum of the frequencies of a specific lexicon text (the first pass). Failure naming `file` and the
+// line for a malformed line, or for the line that carries the sum past 64 bits.
 std::int64_t specific_lexicon_total(std::string_view text, std::string_view file);
 
 // The message that refuses a reference of N_ref = 0, whose proportions cannot be formed.

@@ -232,6 +232,26 @@ TEST_F(AfcCommandsTest, AMalformedResultFileLeavesAllNineAsWritten) {
     EXPECT_EQ(w().control("CO1_O3_L1").caption(), "FINALISATION DES FICHIERS");
 }
 
+TEST_F(AfcCommandsTest, TheGraphShowsNumbersOnly) {
+    install_facmap();
+    start();
+    put("m/M.txt", three_by_five);
+    launch("c:/m/M.txt");
+    // A percentage beyond single precision would leave the graph without a scale: refused, with its
+    // line in the file as written (the factors are sorted first), before anything is rewritten.
+    put_results("m/M", {"0.2", "0.5"});
+    put("m/M/eigen.txt", "facteur\tvaleur\tpourcentage\tcumul\r\nF1\t0.2\t1e39\t0\r\nF2\t0.5\t2.5\t0\r\n");
+    click(w(), "CO1_O3_L1");
+    EXPECT_EQ(dialogs_.messages().back(),
+              "Erreur : pourcentage d'inertie illisible (fichier c:/m/M/eigen.txt, ligne 2)");
+    EXPECT_NE(on_c("m/M/corco.txt").find("1.25"), std::string::npos);
+    // A chi-square and degrees of freedom that leave the normal deviate undefined: the caption alone.
+    put_results("m/M", {"0.2", "0.5"});
+    put("m/M/STATS.txt", "20\r\n1E+308\r\n1E-10\r\n");
+    click(w(), "CO1_O3_L1");
+    EXPECT_EQ(texts("CO1_O3_P1").back(), std::string("Ecart réduit à la loi normale : "_w));
+}
+
 TEST_F(AfcCommandsTest, ClosingWithResultsWaiting) {
     struct Row {
         const char* name;
@@ -422,6 +442,49 @@ TEST_F(ProjectionTest, ThreeFactorRefusals) {
     validate();
     EXPECT_EQ(dialogs_.messages().back(), "Diff corco/conco");
     EXPECT_TRUE(app_->ended());
+}
+
+TEST_F(ProjectionTest, CoordinatesAreNamedByTheirOwnFileAndLine) {
+    struct Row {
+        const char* name;
+        const char* menu;
+        const char* corco;
+        const char* corli;
+        std::string_view message;
+    };
+    // Two columns and one row; a coordinate too large for the map's scale, or not a number.
+    const Row rows[] = {
+        {"2 factors, a coordinate too large", "smn_p2", "h\r\na\t0,5\t1E+308\t0\r\nb\t1\t0,5\t0\r\n", "h\r\nl\t1\t1\t1\r\n",
+         "Erreur : coordonnée hors limites (fichier c:/r/B/corco.txt, ligne 2)"_w},
+        {"2 factors, a value beyond the first axis's scale", "smn_p2", "h\r\na\t0,001\t1E+302\t0\r\nb\t0,001\t0,5\t0\r\n",
+         "h\r\nl\t0,001\t1\t1\r\n", "Erreur : coordonnée hors limites (fichier c:/r/B/corco.txt, ligne 2)"_w},
+        {"2 factors, a row not a number", "smn_p2", "h\r\na\t0,5\t1\t0\r\nb\t1\t0,5\t0\r\n", "h\r\nl\tx\t1\t1\r\n",
+         "Erreur : valeur non numérique (fichier c:/r/B/corli.txt, ligne 2)"_w},
+        {"3 factors, a distance too large", "smn_p3", "h\r\na\t1E+200\t1E+200\t0\r\nb\t1\t0,5\t0\r\n", "h\r\nl\t1\t1\t1\r\n",
+         "Erreur : coordonnée hors limites (fichier c:/r/B/corco.txt, ligne 2)"_w},
+    };
+    put("r/B/conco.txt", "h\r\na\t1\t1\t1\r\nb\t1\t1\t1\r\n");
+    put("r/B/conli.txt", "h\r\nl\t1\t1\t1\r\n");
+    bool ticked = false;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        put("r/B/corco.txt", r.corco);
+        put("r/B/corli.txt", r.corli);
+        choose(w(), r.menu);
+        if (!ticked) {
+            tick(0);
+            tick(1);
+            for (int axis = 0; axis < 3; ++axis)
+                app_->run([&] { w().control("PARAG_AX", axis).set_text(std::to_string(axis + 1)); });
+            ticked = true;
+        }
+        dialogs_.choose_file("c:/r/B/corco.txt");
+        dialogs_.choose_file("c:/r/B/corli.txt");
+        validate();
+        EXPECT_EQ(dialogs_.messages().back(), r.message);
+    }
+    EXPECT_FALSE(fs::exists(c_ / "r/B/coli_PROJ12.txt"));
+    EXPECT_FALSE(fs::exists(c_ / "r/B/_PLANISPH_123.txt"));
 }
 
 TEST_F(ProjectionTest, AxisFieldWarnings) {

@@ -52,6 +52,34 @@ TEST(Angulations, PairsInOrderWithFoldedLongitudes) {
     EXPECT_EQ(lines_of(texte), expected);
 }
 
+TEST(Angulations, LongitudeDifferenceFoldsWhateverTheTurn) {
+    // A planisphere writes longitudes from 0 to 360, a hand-made file may write them from -180 or past
+    // a turn: the difference is taken modulo a turn before it is folded.
+    struct Row {
+        std::string_view name, items, last_field;
+    };
+    const Row rows[] = {
+        {"from -180 and from 0", "a\t-170\t0\r\nb\t225\t0\r\n", "\t35"},
+        {"past a turn", "a\t0\t0\r\nb\t400\t0\r\n", "\t40"},
+        {"two turns apart", "a\t-720\t0\r\nb\t725\t0\r\n", "\t5"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        for (const std::string& line : lines_of(ANGULATIONS_3(projection(std::string(r.items)), "P.txt")))
+            EXPECT_TRUE(line.ends_with(r.last_field)) << line;
+    }
+}
+
+TEST(Angulations, CoordinateBeyondWholeDegreesNamesFileAndLine) {
+    try {
+        ANGULATIONS_3("x\r\na\t1\t2\r\nb\t3000000000\t2\r\n", "P.txt");
+        FAIL();
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.file(), "P.txt");
+        EXPECT_EQ(f.line(), 3);
+    }
+}
+
 TEST(Angulations, AnglesOfKnownPlaces) {
     struct Row {
         std::string_view name, items, first_line;
@@ -113,6 +141,23 @@ TEST(CompareAngulations, BlocksAndMean) {
     const AngulationComparison one = comparer_angulations(1, angulations(3, 1), "A1.txt", angulations(3, 2), "A2.txt");
     EXPECT_EQ(one.synthese, "");
     EXPECT_EQ(lines_of(one.compar).size(), 3u);
+}
+
+TEST(CompareAngulations, AnAngleBeyondATurnNamesFileAndLine) {
+    // Differences and sums of such angles would pass the numbers a result file holds.
+    for (const char* angle : {"1E+308", "-360,5"}) {
+        SCOPED_TRACE(angle);
+        const std::string second = "i1\tj1\t10\t5\r\ni1\tj2\t" + std::string(angle) + "\t5\r\ni2\tj3\t10\t5\r\n";
+        try {
+            comparer_angulations(4, angulations(3, 1), "A1.txt", second, "A2.txt");
+            FAIL() << "no failure";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.file(), "A2.txt");
+            EXPECT_EQ(f.line(), 2);
+        }
+    }
+    // A whole turn is still an angle.
+    EXPECT_FALSE(comparer_angulations(4, angulations(1, 1), "A1.txt", "i1\tj1\t-360\t5\r\n", "A2.txt").refusal);
 }
 
 TEST(CompareAngulations, RefusesUnequalOrEmptyFiles) {

@@ -50,6 +50,14 @@ TEST(Specificities, TotalsAreSummedBeyondThirtyTwoBits) {
     EXPECT_EQ(specific_lexicon_total("a\t3000000000\r\nb\t3000000000\r\n", "spec.txt"), 6000000000LL);
     EXPECT_EQ(SPECIFICITES(loaded, loaded.nb_occurrences, "a\t20\r\nb\t10\r\n", "spec.txt", 30),
               "a\t20\t10\t3,16227766016838\r\nb\t10\t10\t0\r\n");
+    // A total past 64 bits is refused at the line that carries it there.
+    try {
+        specific_lexicon_total("a\t9000000000000000000\r\nb\t1\r\nc\t300000000000000000\r\n", "spec.txt");
+        FAIL() << "no failure";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.file(), "spec.txt");
+        EXPECT_EQ(f.line(), 3);
+    }
 }
 
 TEST(Specificities, MemoCountAndMalformedLines) {
