@@ -41,15 +41,6 @@ inline BucketKey CLE_INITIALE_LONGUEUR(std::string_view mot) { return bucket_key
 // other character (capitals included) and the empty word give 0.
 std::int32_t RANG_LETTRE(std::string_view mot);
 
-// The bucket files of a resource folder, 1a.txt to 15t.txt: length class 1 to 15, inside it letter
-// class 1 to 20. File i (from 0) holds the bucket bucket_of_file(i).
-inline constexpr std::size_t nb_bucket_files =
-    static_cast<std::size_t>((nb_length_classes - 1) * (nb_letter_classes - 1));
-inline BucketKey bucket_of_file(std::size_t i) {
-    const auto letters = static_cast<std::size_t>(nb_letter_classes - 1);
-    return {static_cast<std::int32_t>(i / letters) + 1, static_cast<std::int32_t>(i % letters) + 1};
-}
-
 // The bucket file of length class (or word count) `number` and letter class `classe_lettre`: the number
 // in decimal, the letter of code 96 + class, ".txt" ("7c.txt"). Throws vd::Failure for a number below 1
 // or a letter class outside 1 to 20, which name no file.

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/large_memory.h"
-#include "toolkit/bucket_keys.h"
+#include "toolkit/bucket_files.h"
 #include "toolkit/first_entry_index.h"
 
 namespace vd {
@@ -87,13 +87,11 @@ public:
     // Empties the buckets of length class 1 to 15 and letter class 1 to 20, the buckets that have files;
     // those of length or letter class 0 keep their entries.
     void clear_lettered_buckets() {
-        for (std::int32_t length = 1; length < nb_length_classes; ++length)
-            for (std::int32_t letter = 1; letter < nb_letter_classes; ++letter) clear_bucket({length, letter});
+        for (const BucketKey key : file_buckets()) clear_bucket(key);
     }
 
     void clear() {
-        for (std::int32_t length = 0; length < nb_length_classes; ++length)
-            for (std::int32_t letter = 0; letter < nb_letter_classes; ++letter) clear_bucket({length, letter});
+        for (const BucketKey key : all_buckets()) clear_bucket(key);
     }
 
 private:

@@ -1,5 +1,7 @@
 #include "exploration/index/index_tables.h"
 
+#include "toolkit/bucket_files.h"
+
 namespace vd {
 
 std::size_t CategoryTable::find(std::string_view key) const {
@@ -50,9 +52,8 @@ void CategoryTable::clear() {
 }
 
 bool ExplorationTables::holds_lemmas() const {
-    for (std::int32_t length = 0; length < nb_length_classes; ++length)
-        for (std::int32_t letter = 0; letter < nb_letter_classes; ++letter)
-            if (lemmes.count({length, letter}) > 0) return true;
+    for (const BucketKey key : all_buckets())
+        if (lemmes.count(key) > 0) return true;
     return false;
 }
 

@@ -13,7 +13,7 @@
 #include "platform/numbers.h"
 #include "platform/parallel_jobs.h"
 #include "platform/text.h"
-#include "toolkit/bucket_keys.h"
+#include "toolkit/bucket_files.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/string_split.h"
 #include "toolkit/tagged_line_split.h"
@@ -340,17 +340,15 @@ void check_index(const FileSystem& files, const OpenCorpus& corpus) {
 
     // Every recorded place lies in the corpus, one per occurrence of its tag.
     std::int64_t frequences = 0;
-    for (std::int32_t length = 1; length < nb_length_classes; ++length)
-        for (std::int32_t letter = 1; letter < nb_letter_classes; ++letter) {
-            const BucketKey bucket{length, letter};
-            for (const TagEntry& e : corpus.tables.lexindex.values(bucket)) {
-                frequences += e.frequence;
-                const std::size_t codes = e.positions.size() / 3;
-                const bool whole = e.positions.size() % 3 == 0 && (codes == 0 || static_cast<std::int64_t>(codes) == e.frequence);
-                const bool inside = codes == 0 || position_of(decode_position(std::string_view(e.positions).substr(3 * (codes - 1)))) <= taille;
-                if (!whole || !inside) throw damaged(folder + "/LEXINDEX/" + FICHIER_SEAU(bucket));
-            }
+    for (const BucketKey bucket : file_buckets()) {
+        for (const TagEntry& e : corpus.tables.lexindex.values(bucket)) {
+            frequences += e.frequence;
+            const std::size_t codes = e.positions.size() / 3;
+            const bool whole = e.positions.size() % 3 == 0 && (codes == 0 || static_cast<std::int64_t>(codes) == e.frequence);
+            const bool inside = codes == 0 || position_of(decode_position(std::string_view(e.positions).substr(3 * (codes - 1)))) <= taille;
+            if (!whole || !inside) throw damaged(folder + "/LEXINDEX/" + FICHIER_SEAU(bucket));
         }
+    }
     if (frequences > taille) throw damaged(lonparts);
 }
 
@@ -701,11 +699,10 @@ void Query::resolve() {
                         if (keep(std::string_view(keys[e]))) append_tags(&t_.formes.value(b, e));
                 };
                 if (lead) {
-                    for (std::int32_t length = 1; length < nb_length_classes; ++length)
-                        for (std::int32_t letter = 1; letter < nb_letter_classes; ++letter)
-                            scan(length, letter, [&](std::string_view key) {
-                                return trail ? contains(key, x) : key.ends_with(x);
-                            });
+                    for (const auto [length, letter] : file_buckets())
+                        scan(length, letter, [&](std::string_view key) {
+                            return trail ? contains(key, x) : key.ends_with(x);
+                        });
                 } else {
                     const std::int32_t letter = CASIER_MOT(x).classe_lettre;
                     for (std::int32_t length = 1; length < nb_length_classes; ++length)

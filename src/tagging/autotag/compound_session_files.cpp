@@ -3,6 +3,7 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "toolkit/resource_paths.h"
 
 #include <optional>
 
@@ -22,10 +23,7 @@ std::optional<std::int32_t> parse_state(std::string_view text) {
 }
 
 std::string session_file(std::string_view resource_path, std::string_view name) {
-    std::string path(resource_path);
-    path += "\\dico\\comp/";
-    path += name;
-    return path;
+    return resource_file(resource_path, resource_paths::compounds, name);
 }
 
 }  // namespace

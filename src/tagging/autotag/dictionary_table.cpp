@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -11,15 +10,16 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "tagging/autotag/tag_attributes.h"
+#include "platform/parallel_jobs.h"
+#include "toolkit/bucket_files.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/dictionary_line.h"
-#include "platform/parallel_jobs.h"
+#include "toolkit/first_entry_index.h"
+#include "toolkit/resource_paths.h"
 
 namespace vd {
 
 namespace {
-
-constexpr std::string_view dictionary_folder = ":/KELMORAN/kelmo_res/dico/sorven/";
 
 // Whether one of the analyses is a noun, adjective, noun-adjective, verb or sentence word.
 bool holds_main_category(std::string_view analyses) {
@@ -45,7 +45,7 @@ std::string_view decode_dictionary_entry(std::string_view line, TextArena& arena
     form = {};
     if (line.empty()) return {};
     const std::optional<DictionaryLine> parsed = parse_dictionary_line(line);
-    if (!parsed) return "ligne mal formée : virgule absente"_w;
+    if (!parsed) return fault_message(DictionaryFault::no_comma);
     form = parsed->forme;
     const std::string_view analyses = parsed->analyses;
 
@@ -57,8 +57,7 @@ std::string_view decode_dictionary_entry(std::string_view line, TextArena& arena
     for_each_analysis(analyses, [&](std::string_view piece) {
         const std::optional<DictionaryAnalysis> decoded = decode_analysis(form, piece);
         if (!decoded) {
-            error = piece.find('.') == std::string_view::npos ? "ligne mal formée : analyse sans point"_w
-                                                               : "ligne mal formée : coupe plus longue que la forme"_w;
+            error = fault_message(analysis_fault(form, piece));
             return false;
         }
         if (++nb_analyses == 1) {
@@ -120,14 +119,15 @@ void DictionaryTable::load(const FileSystem& files, std::string_view lettre_lect
     const unsigned used = std::max(threads, 1u);
     // Every file is read before any is decoded: a missing file stops the load before a malformed line
     // of an earlier file does.
+    const std::string folder = resource_file(resource_prefix(lettre_lecteur), resource_paths::simple_forms);
     run_jobs(nb_bucket_files, used, [&](unsigned, std::size_t i) {
         BucketFile& file = bucket_files[i];
-        file.path.assign(lettre_lecteur);
-        file.path.append(dictionary_folder);
-        file.path.append(FICHIER_SEAU(bucket_of_file(i)));
+        file.path = bucket_path(folder, bucket_of_file(i));
         buffers_[i] = files.read_file(file.path);
         split_lines(buffers_[i], file.lines);
     });
+    // A file too large for a bucket stops the load before any entry is made (the buckets are empty).
+    for (const BucketFile& file : bucket_files) require_bucket_room(0, file.lines.size(), file.path);
     load_arenas_.resize(used);
     std::vector<std::string> scratch(used);
     run_jobs(nb_bucket_files, used, [&](unsigned worker, std::size_t i) {
@@ -148,6 +148,10 @@ void DictionaryTable::add_bucket_text(const BucketKey& key, std::string text, st
     buffers_.push_back(std::move(text));
     std::vector<std::string_view> lines;
     split_lines(buffers_.back(), lines);
+    if (lines.size() > max_bucket_entries - bucket.records.size()) {
+        buffers_.pop_back();
+        require_bucket_room(bucket.records.size(), lines.size(), file);
+    }
     long error_line = 0;
     const std::string_view error = bucket.add_lines(lines, arena_, scratch_, error_line);
     if (!error.empty()) throw Failure(std::string(error), std::string(file), error_line);
@@ -183,7 +187,6 @@ std::uint32_t DictionaryTable::hash_of(std::string_view form) {
 
 void DictionaryTable::Bucket::reserve(std::size_t more) {
     const std::size_t wanted = records.size() + more;
-    if (wanted >= std::numeric_limits<std::uint32_t>::max()) throw std::length_error("dictionary too large");
     records.reserve(wanted);
     // At most half full: a search always ends on a free slot, after a short run.
     std::size_t nb_slots = slots.empty() ? 16 : slots.size();
