@@ -4,6 +4,7 @@
 
 #include "platform/failure.h"
 #include "platform/text.h"
+#include "toolkit/string_split.h"
 
 namespace vd {
 
@@ -49,9 +50,8 @@ std::int32_t compound_word_count(std::string_view line) {
 }
 
 std::optional<CompoundLine> parse_compound_line(std::string_view line) {
-    const std::size_t comma = line.find(',');
-    if (comma == std::string_view::npos) return std::nullopt;
-    return CompoundLine{line.substr(0, comma), line.substr(comma + 1)};
+    const std::optional<FirstCut> cut = cut_at_first(line, ',');
+    return cut ? std::optional<CompoundLine>(CompoundLine{cut->before, cut->after}) : std::nullopt;
 }
 
 CompoundLine checked_compound_line(std::string_view line, std::string_view file, long number) {

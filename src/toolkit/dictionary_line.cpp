@@ -1,6 +1,7 @@
 #include "toolkit/dictionary_line.h"
 
 #include "platform/failure.h"
+#include "toolkit/string_split.h"
 
 namespace vd {
 
@@ -19,9 +20,8 @@ void throw_dictionary_fault(DictionaryFault fault, std::string_view file, long n
 }
 
 std::optional<DictionaryLine> parse_dictionary_line(std::string_view line) {
-    const std::size_t comma = line.find(',');
-    if (comma == std::string_view::npos) return std::nullopt;
-    return DictionaryLine{line.substr(0, comma), line.substr(comma + 1)};
+    const std::optional<FirstCut> cut = cut_at_first(line, ',');
+    return cut ? std::optional<DictionaryLine>(DictionaryLine{cut->before, cut->after}) : std::nullopt;
 }
 
 DictionaryLine checked_dictionary_line(std::string_view line, std::string_view file, long number) {

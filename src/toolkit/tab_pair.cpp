@@ -3,13 +3,13 @@
 #include <string>
 
 #include "platform/failure.h"
+#include "toolkit/string_split.h"
 
 namespace vd {
 
 std::optional<TabPair> split_tab_pair(std::string_view line) {
-    const std::size_t tab = line.find('\t');
-    if (tab == std::string_view::npos) return std::nullopt;
-    return TabPair{line.substr(0, tab), line.substr(tab + 1)};
+    const std::optional<FirstCut> cut = cut_at_first(line, '\t');
+    return cut ? std::optional<TabPair>(TabPair{cut->before, cut->after}) : std::nullopt;
 }
 
 TabPair checked_tab_pair(std::string_view line, std::string_view file, long number) {

@@ -7,6 +7,7 @@
 #include "toolkit/compound_files.h"
 #include "toolkit/dictionary_line.h"
 #include "toolkit/resource_paths.h"
+#include "toolkit/string_split.h"
 
 namespace vd {
 
@@ -78,19 +79,12 @@ SequenceExclusions build_sequence_exclusions(const FileSystem& files, std::strin
         for (const std::string& line : files.read_lines(utilitaires + name)) ++lists.dates_nombres[line];
 
     WordSet produced;  // the runs of sous_sequences
-    std::vector<std::string_view> words;
+    StringSplit words;
     std::vector<std::string> runs;
     for_each_dictionary_compound(files, resource, [&](std::string_view compound) {
         lists.composes_exclus.append(sequence_key(compound), compound);
-        words.clear();
-        std::size_t start = 0;
-        while (true) {
-            const std::size_t blank = compound.find(' ', start);
-            words.push_back(compound.substr(start, blank == std::string_view::npos ? blank : blank - start));
-            if (blank == std::string_view::npos) break;
-            start = blank + 1;
-        }
-        inner_runs(words, runs);
+        DECOUPER_CHAINE(compound, " ", words);
+        inner_runs(words.pieces(), runs);
         for (std::string& r : runs) {
             // A run is kept when at least two of its words are not stop words.
             std::size_t plain = 0;

@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "toolkit/bucket_files.h"
 #include "toolkit/case_rules.h"
+#include "toolkit/string_split.h"
 #include "toolkit/token_tags.h"
 
 namespace vd {
@@ -207,7 +208,7 @@ void RepeatedSequences::count(std::string_view sequence, std::uint32_t h, std::s
 
 std::string RepeatedSequences::write(std::int32_t seuil, const SimpleLexicon& lexique) const {
     std::string out(seg_rep_header);
-    std::vector<std::string_view> words;
+    StringSplit words;
     std::vector<float> rates;
     std::vector<bool> known;
     for (const BucketKey key : lettered_and_class_0_buckets()) {
@@ -215,16 +216,9 @@ std::string RepeatedSequences::write(std::int32_t seuil, const SimpleLexicon& le
             const SequenceTable::Entry& e = table_.entry(key, i);
             if (e.nb_occ < seuil) continue;
             const std::string_view s = table_.text(key, i);
-            words.clear();
+            DECOUPER_CHAINE(s, " ", words);
             rates.clear();
             known.clear();
-            std::size_t start = 0;
-            while (true) {
-                const std::size_t blank = s.find(' ', start);
-                words.push_back(s.substr(start, blank == std::string_view::npos ? blank : blank - start));
-                if (blank == std::string_view::npos) break;
-                start = blank + 1;
-            }
             std::size_t pivot = words.size();
             float best = 0;
             for (std::size_t w = 0; w < words.size(); ++w) {
