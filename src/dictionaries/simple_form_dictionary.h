@@ -54,9 +54,8 @@ private:
     };
     static constexpr std::uint32_t none = UINT32_MAX;
 
-    static std::size_t slot(const BucketKey& key);
-    Bucket& bucket(const BucketKey& key) { return buckets_[slot(key)]; }
-    const Bucket& bucket(const BucketKey& key) const { return buckets_[slot(key)]; }
+    Bucket& bucket(const BucketKey& key) { return buckets_[bucket_slot(key)]; }
+    const Bucket& bucket(const BucketKey& key) const { return buckets_[bucket_slot(key)]; }
 
     std::vector<Bucket> buckets_;
 };

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,15 @@ struct BucketKey {
     std::int32_t classe_lettre = 0;
     friend bool operator==(const BucketKey&, const BucketKey&) = default;
 };
+
+// The place of a bucket among the nb_length_classes x nb_letter_classes buckets of an in-memory table,
+// length class first. Keys come from bucket_key, so a key out of range is a fault of the program.
+inline std::size_t bucket_slot(const BucketKey& key) {
+    if (key.classe_longueur < 0 || key.classe_longueur >= nb_length_classes || key.classe_lettre < 0 ||
+        key.classe_lettre >= nb_letter_classes)
+        throw std::out_of_range("bucket key out of range");
+    return static_cast<std::size_t>(key.classe_longueur * nb_letter_classes + key.classe_lettre);
+}
 
 enum class LetterRule {
     tagging,     // accented initials join their base letter; u to z share k's bucket; others 0

@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -101,14 +100,8 @@ private:
         FirstEntryIndex index;
     };
 
-    static std::size_t slot(const BucketKey& k) {
-        if (k.classe_longueur < 0 || k.classe_longueur >= nb_length_classes || k.classe_lettre < 0 ||
-            k.classe_lettre >= nb_letter_classes)
-            throw std::out_of_range("bucket key out of range");
-        return static_cast<std::size_t>(k.classe_longueur * nb_letter_classes + k.classe_lettre);
-    }
-    Bucket& bucket(const BucketKey& k) { return buckets_[slot(k)]; }
-    const Bucket& bucket(const BucketKey& k) const { return buckets_[slot(k)]; }
+    Bucket& bucket(const BucketKey& k) { return buckets_[bucket_slot(k)]; }
+    const Bucket& bucket(const BucketKey& k) const { return buckets_[bucket_slot(k)]; }
 
     static std::size_t push(Bucket& b, std::string_view word, std::uint32_t h, Value v, bool first) {
         b.keys.emplace_back(word);

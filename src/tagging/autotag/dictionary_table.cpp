@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 #include "platform/failure.h"
@@ -132,7 +131,7 @@ void DictionaryTable::load(const FileSystem& files, std::string_view lettre_lect
     std::vector<std::string> scratch(used);
     run_jobs(nb_bucket_files, used, [&](unsigned worker, std::size_t i) {
         BucketFile& file = bucket_files[i];
-        Bucket& bucket = buckets_[bucket_number(bucket_of_file(i))];
+        Bucket& bucket = buckets_[bucket_slot(bucket_of_file(i))];
         file.error = bucket.add_lines(file.lines, load_arenas_[worker], scratch[worker], file.error_line);
     });
     for (const BucketFile& file : bucket_files) {
@@ -144,7 +143,7 @@ void DictionaryTable::load(const FileSystem& files, std::string_view lettre_lect
 }
 
 void DictionaryTable::add_bucket_text(const BucketKey& key, std::string text, std::string_view file) {
-    Bucket& bucket = buckets_[bucket_number(key)];
+    Bucket& bucket = buckets_[bucket_slot(key)];
     buffers_.push_back(std::move(text));
     std::vector<std::string_view> lines;
     split_lines(buffers_.back(), lines);
@@ -171,13 +170,6 @@ std::string_view DictionaryTable::Bucket::add_lines(const std::vector<std::strin
         index_last(hash_of(record.form));
     }
     return {};
-}
-
-std::size_t DictionaryTable::bucket_number(const BucketKey& key) {
-    if (key.classe_longueur < 0 || key.classe_longueur >= nb_length_classes || key.classe_lettre < 0 ||
-        key.classe_lettre >= nb_letter_classes)
-        throw std::out_of_range("bucket key out of range");
-    return static_cast<std::size_t>(key.classe_longueur * nb_letter_classes + key.classe_lettre);
 }
 
 std::uint32_t DictionaryTable::hash_of(std::string_view form) {
@@ -235,7 +227,7 @@ const DictionaryEntry* DictionaryTable::Bucket::find(std::string_view form, std:
 }
 
 const DictionaryEntry* DictionaryTable::find(std::string_view mot) const {
-    return buckets_[bucket_number(CLE_ALPHA_LONGUEUR(mot))].find(mot, hash_of(mot));
+    return buckets_[bucket_slot(CLE_ALPHA_LONGUEUR(mot))].find(mot, hash_of(mot));
 }
 
 }  // namespace vd

@@ -56,7 +56,7 @@ public:
     // Entries held, empty lines included.
     std::size_t size() const;
     // Entries held in bucket `key`, empty lines included.
-    std::size_t count(const BucketKey& key) const { return buckets_[bucket_number(key)].records.size(); }
+    std::size_t count(const BucketKey& key) const { return buckets_[bucket_slot(key)].records.size(); }
 
     void clear();
 
@@ -96,7 +96,6 @@ private:
                                    long& error_line);
     };
 
-    static std::size_t bucket_number(const BucketKey& key);
     static std::uint32_t hash_of(std::string_view form);
 
     std::deque<std::string> buffers_;  // the files read; entries and forms view into them
