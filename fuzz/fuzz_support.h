@@ -19,7 +19,7 @@
 #include <unistd.h>
 
 #include "platform/text.h"
-#include "toolkit/bucket_keys.h"
+#include "toolkit/bucket_files.h"
 #include "toolkit/bucket_table.h"
 
 #if defined(VD_FUZZ_REPLAY)
@@ -45,8 +45,7 @@ inline void check(bool holds, const char* what) {
 template <class Value>
 std::size_t entries(const BucketTable<Value>& table) {
     std::size_t n = 0;
-    for (std::int32_t length = 0; length < nb_length_classes; ++length)
-        for (std::int32_t letter = 0; letter < nb_letter_classes; ++letter) n += table.count({length, letter});
+    for (const BucketKey key : all_buckets()) n += table.count(key);
     return n;
 }
 

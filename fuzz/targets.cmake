@@ -42,6 +42,10 @@ set(VD_FUZZ_TARGETS
   afc_results
   distances
   angulations
+  contribution_file
+  compound_files
+  inflection_tables
+  filtering_files
 )
 set(VD_FUZZ_LIBRARIES toolkit segmentation autotag corpus_tools facmap_core exploration_views exploration_index
-    maps analyses review unknowns)
+    maps analyses review unknowns dictionaries)

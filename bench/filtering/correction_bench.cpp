@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -18,6 +19,7 @@
 
 #include "dictionaries/filtering.h"
 #include "dictionaries/simple_form_dictionary.h"
+#include "toolkit/bucket_files.h"
 
 namespace {
 
@@ -36,22 +38,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path folder = std::filesystem::path(argv[1]) / "dico" / "FILTRAGE";
-    vd::DictionaryTexts texts(vd::nb_dictionary_buckets);
-    vd::for_each_dictionary_bucket([&](const vd::BucketKey& key) {
-        texts[vd::bucket_index(key)] = read_file(folder / vd::FICHIER_SEAU(key));
-    });
+    vd::BucketTexts texts(vd::nb_bucket_files);
+    for (const vd::BucketKey key : vd::file_buckets()) texts[vd::bucket_file_index(key)] = read_file(folder / vd::FICHIER_SEAU(key));
     const auto load_start = std::chrono::steady_clock::now();
-    const vd::FilteredForms forms = vd::load_filtered_forms(texts, folder.string());
+    vd::FilteredForms forms;
+    vd::add_filtering_lines(texts, folder.string(), std::numeric_limits<std::int64_t>::min(), forms);
     const double load_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - load_start).count();
 
     // Frequent forms of four letters or more, each with one letter replaced by another at random.
     std::vector<std::string> frequent;
-    for (std::int32_t l = 4; l <= 15; ++l)
-        for (std::int32_t c = 1; c <= 20; ++c) {
-            const vd::BucketKey key{l, c};
-            for (std::size_t e = 0; e < forms.count(key); ++e)
-                if (forms.value(key, e) >= 20) frequent.push_back(forms.key(key, e));
-        }
+    for (const vd::BucketKey key : vd::BucketWalk{4, 15, 1})
+        for (std::size_t e = 0; e < forms.count(key); ++e)
+            if (forms.value(key, e) >= 20) frequent.push_back(forms.key(key, e));
     if (frequent.empty()) {
         std::fprintf(stderr, "no form with a frequency of 20 or more in %s\n", folder.c_str());
         return 1;

@@ -5,7 +5,8 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/failure.h"
 #include "platform/files.h"
-#include "toolkit/bucket_keys.h"
+#include "toolkit/bucket_files.h"
+#include "toolkit/foreign_word_files.h"
 #include "toolkit/resource_loaders.h"
 
 #include <functional>
@@ -23,16 +24,13 @@ struct ResourceFolder {
 
     ResourceFolder() {
         const auto bucket_folder = [this](std::string_view folder, std::vector<std::string>& paths) {
-            for (std::size_t i = 0; i < nb_bucket_files; ++i)
-                paths.push_back(add(std::string(folder) + FICHIER_SEAU(bucket_of_file(i))));
+            for (const BucketKey key : file_buckets()) paths.push_back(add(bucket_path(folder, key)));
         };
         bucket_folder(resource_paths::simple_forms, simple_forms);
         bucket_folder(resource_paths::corrections, corrections);
         bucket_folder(resource_paths::accent_corrections, accents);
-        for (int length = 1; length <= 15; ++length)
-            for (int language = 1; language <= 11; ++language)
-                foreign.push_back(add(std::string(resource_paths::foreign_words) + std::to_string(length) +
-                                      (language < 10 ? "_0" : "_") + std::to_string(language) + ".txt"));
+        for (const auto [length, language] : foreign_lists())
+            foreign.push_back(add(std::string(resource_paths::foreign_words) + "/" + foreign_list_name(length, language)));
         for (std::string_view list : {resource_paths::compound_members, resource_paths::abbreviations,
                                       resource_paths::roman_numerals, resource_paths::prefixes})
             add(std::string(list));

@@ -4,6 +4,7 @@
 #include "toolkit/backup_folder.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/list_run.h"
+#include "toolkit/resource_paths.h"
 #include "toolkit/tagged_line_split.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/token_tags.h"
@@ -18,7 +19,7 @@ constexpr char i_diaeresis = '\xEF';  // "ï" in Windows-1252
 
 DiaeresisWords read_diaeresis_words(const FileSystem& files, std::string_view kelmo_res) {
     DiaeresisWords words;
-    for (const std::string& word : files.read_lines(std::string(kelmo_res) + "/dico/sorven/TREMAS.txt"))
+    for (const std::string& word : files.read_lines(resource_file(kelmo_res, resource_paths::simple_forms, "TREMAS.txt")))
         words.append(CLE_ALPHA_LONGUEUR(word), word);
     return words;
 }

@@ -13,6 +13,7 @@
 #include "platform/settings.h"
 #include "platform/text.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/resource_paths.h"
 #include "toolkit/time_texts.h"
 
 namespace vd {
@@ -175,8 +176,9 @@ void FileToolsCommands::smn_concat_Click() {
 void FileToolsCommands::smn_ext_Click() {
     Services& services = form_.services;
     const std::string heure_debut = time_of_day(services.clock);
-    const TaltacTable table = taltac_table(services.files, form_.resource_path() + "/dico/sorven");
-    services.files.write_file(form_.resource_path() + "/dico/EXTRACTION_TALTAC.txt", table.text);
+    const TaltacTable table = taltac_table(services.files, resource_file(form_.resource_path(), resource_paths::simple_forms));
+    services.files.write_file(resource_file(form_.resource_path(), resource_paths::dictionaries, "EXTRACTION_TALTAC.txt"),
+                              table.text);
     ControlRef box = form_.window.control("Picture4");
     box.print(heure_debut + time_of_day(services.clock));
     box.print(format_whole(table.entries) + std::string(" entrées."_w));

@@ -10,7 +10,7 @@ namespace vd {
 namespace {
 constexpr std::size_t nb_halves = 3;
 constexpr std::size_t nb_word_counts = max_compound_words + 1;
-constexpr std::size_t nb_letters = 21;
+constexpr std::size_t nb_letters = nb_letter_classes;
 }  // namespace
 
 bool JOINDRE_LEMME_COMPOSE(std::string_view mot, std::string& out) {
@@ -22,18 +22,6 @@ bool JOINDRE_LEMME_COMPOSE(std::string_view mot, std::string& out) {
     for (char ch : mot.substr(lemma_start, dot - lemma_start)) out += ch == ' ' ? '_' : ch;
     out.append(mot.substr(dot));
     return true;
-}
-
-std::int32_t compound_word_count(std::string_view line) {
-    const std::string_view sequence = line.substr(0, line.find(','));
-    return static_cast<std::int32_t>(std::count(sequence.begin(), sequence.end(), ' ') + 1);
-}
-
-std::string compound_bucket_name(std::int32_t n, std::int32_t c) {
-    std::string name = std::to_string(n);
-    name += static_cast<char>(96 + c);
-    name += ".txt";
-    return name;
 }
 
 CompoundTables::CompoundTables() : buckets_(nb_halves * nb_word_counts * nb_letters) {}

@@ -5,9 +5,11 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "toolkit/bucket_keys.h"
+#include "toolkit/bucket_files.h"
 #include "toolkit/known_forms.h"
+#include "toolkit/list_run.h"
 #include "toolkit/resource_loaders.h"
+#include "toolkit/tab_pair.h"
 
 namespace vd {
 
@@ -16,52 +18,22 @@ namespace {
 struct NewSequence {
     std::string_view raw;  // the line as read
     std::string line;      // sequence and analysis, lemma joined
-    std::int32_t half = 0;
+    CompoundHalf half = CompoundHalf::none;
     std::int32_t n = 0;
     std::int32_t c = 0;
 };
-
-[[noreturn]] void fail(std::string_view what, std::string_view path, long line) {
-    throw Failure(std::string(what), std::string(path), line);
-}
-
-std::string_view half_folder(CompoundHalf half) { return half == CompoundHalf::amb ? "amb/" : "namb/"; }
-
-// A whole number from 0 to 2 written in decimal digits; -1 for anything else.
-std::int32_t read_code(std::string_view code) {
-    if (code.empty()) return -1;
-    std::int64_t value = 0;
-    for (char ch : code) {
-        if (ch < '0' || ch > '9') return -1;
-        value = value * 10 + (ch - '0');
-        if (value > 2) return -1;
-    }
-    return static_cast<std::int32_t>(value);
-}
 
 std::vector<NewSequence> read_new_sequences(std::string_view path, std::string_view text) {
     std::vector<std::string_view> lines;
     split_lines(text, lines);
     std::vector<NewSequence> sequences;
-    std::string joined;
-    long number = 0;
-    for (std::string_view raw : lines) {
-        ++number;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view raw = lines[i];
         if (raw.empty()) continue;
-        if (!JOINDRE_LEMME_COMPOSE(raw, joined))
-            fail("ligne mal formée : pas de \".\" après la dernière virgule"_w, path, number);
-        const std::size_t tab = joined.find('\t');
-        if (tab == std::string::npos) fail("ligne mal formée : pas de tabulation"_w, path, number);
-        NewSequence s;
-        s.raw = raw;
-        s.line.assign(joined, 0, tab);
-        if (s.line.find(',') == std::string::npos)
-            fail("ligne mal formée : pas de virgule"_w, path, number);
-        s.half = read_code(std::string_view(joined).substr(tab + 1));
-        if (s.half < 0) fail("code de séquence autre que 0, 1 ou 2"_w, path, number);
-        s.n = compound_word_count(s.line);
-        if (s.n > max_compound_words) fail("séquence de plus de huit mots"_w, path, number);
-        s.c = CLE_ALPHA_LONGUEUR(s.line).classe_lettre;
+        const long number = static_cast<long>(i + 1);
+        const NewSequenceLine read = read_new_sequence_line(raw, path, number);
+        NewSequence s{raw, {}, read.half, read.n, read.c};
+        if (!JOINDRE_LEMME_COMPOSE(read.ligne, s.line)) throw_compound_analysis_without_dot(path, number);
         sequences.push_back(std::move(s));
     }
     return sequences;
@@ -77,14 +49,13 @@ struct LoadedHalves {
 };
 
 LoadedHalves load_halves(const FileSystem& files, std::string_view comp, CompoundTables& tables) {
+
     LoadedHalves loaded;
     std::vector<std::string_view> lines;
     std::string joined;
-    for_each_compound_bucket([&](std::int32_t n, std::int32_t c) {
+    for (const auto [n, c] : compound_buckets()) {
         for (const CompoundHalf half : {CompoundHalf::namb, CompoundHalf::amb}) {
-            std::string path(comp);
-            path += half_folder(half);
-            path += compound_bucket_name(n, c);
+            const std::string path = compound_bucket_path(compound_half_folder(comp, half), n, c);
             const std::string text = files.read_file(path);
             split_lines(text, lines);
             std::string& backup = loaded.backup_texts.emplace_back();
@@ -92,21 +63,21 @@ LoadedHalves load_halves(const FileSystem& files, std::string_view comp, Compoun
             for (std::string_view line : lines) {
                 ++number;
                 if (line.empty()) continue;
-                const std::string_view before_tab = line.substr(0, line.find('\t'));
-                if (!JOINDRE_LEMME_COMPOSE(before_tab, joined) || joined.find(',') == std::string::npos)
-                    fail("ligne de composé mal formée"_w, path, number);
+                const std::string_view compound = before_tab(line);
+                checked_compound_line(compound, path, number);
+                if (!JOINDRE_LEMME_COMPOSE(compound, joined)) throw_compound_analysis_without_dot(path, number);
                 tables.append(half, n, c, joined);
                 backup += joined;
                 backup += "\r\n";
                 ++(half == CompoundHalf::amb ? loaded.amb : loaded.namb);
             }
         }
-    });
+    }
     return loaded;
 }
 
 std::string_view rejection_reason(const NewSequence& s) {
-    if (s.half == 0) return "CODE 0 : NI AMBIGU NI NON AMBIGU";
+    if (s.half == CompoundHalf::none) return "CODE 0 : NI AMBIGU NI NON AMBIGU";
     if (s.n < min_compound_words) return "MOINS DE DEUX MOTS";
     return "INITIALE SANS FICHIER DE SEAU";
 }
@@ -135,8 +106,7 @@ CompoundIntegrationCounts integrate_compounds(const FileSystem& files, std::stri
     KnownForms formes_connues;
     CHARGER_DICO_FORMES_SIMPLES(files, kelmo_res, formes_connues);
 
-    std::string comp(kelmo_res);
-    comp += "/dico/comp/";
+    const std::string comp = resource_file(kelmo_res, resource_paths::compounds);
     CompoundTables tables;
     LoadedHalves loaded = load_halves(files, comp, tables);
 
@@ -149,7 +119,7 @@ CompoundIntegrationCounts integrate_compounds(const FileSystem& files, std::stri
     for (const NewSequence& s : new_lines) {
         if (tables.holds(CompoundHalf::amb, s.n, s.c, s.line) || tables.holds(CompoundHalf::namb, s.n, s.c, s.line))
             continue;
-        if (s.half == 0 || s.n < min_compound_words || s.c == 0) {
+        if (s.half == CompoundHalf::none || s.n < min_compound_words || s.c == 0) {
             rejected += s.raw;
             rejected += '\t';
             rejected += rejection_reason(s);
@@ -157,44 +127,44 @@ CompoundIntegrationCounts integrate_compounds(const FileSystem& files, std::stri
             ++counts.rejetees;
             continue;
         }
-        tables.insert_sorted(static_cast<CompoundHalf>(s.half), s.n, s.c, s.line);
-        ++(s.half == 1 ? counts.apports_amb : counts.apports_namb);
+        tables.insert_sorted(s.half, s.n, s.c, s.line);
+        ++(s.half == CompoundHalf::amb ? counts.apports_amb : counts.apports_namb);
     }
 
-    files.write_file(comp + std::string("apports_rejetés.txt"_w), rejected);
-    const std::string svg = comp + "svg/";
-    files.create_folder(svg + "namb");
-    files.create_folder(svg + "amb");
+    files.write_file(path_in(comp, "apports_rejetés.txt"_w), rejected);
+    const std::string svg = path_in(comp, "svg");
+    const std::string svg_namb = compound_half_folder(svg, CompoundHalf::namb);
+    const std::string svg_amb = compound_half_folder(svg, CompoundHalf::amb);
+    files.create_folder(svg_namb);
+    files.create_folder(svg_amb);
     std::size_t i = 0;
-    for_each_compound_bucket([&](std::int32_t n, std::int32_t c) {
-        const std::string name = compound_bucket_name(n, c);
-        files.write_file(svg + "namb/" + name, loaded.backup_texts[i++]);
-        files.write_file(svg + "amb/" + name, loaded.backup_texts[i++]);
-    });
+    for (const auto [n, c] : compound_buckets()) {
+        files.write_file(compound_bucket_path(svg_namb, n, c), loaded.backup_texts[i++]);
+        files.write_file(compound_bucket_path(svg_amb, n, c), loaded.backup_texts[i++]);
+    }
     loaded.backup_texts.clear();
 
     CountingTable composants;
     std::string text;
     for (const CompoundHalf half : {CompoundHalf::amb, CompoundHalf::namb}) {
-        for_each_compound_bucket([&](std::int32_t n, std::int32_t c) {
+        for (const auto [n, c] : compound_buckets()) {
             text.clear();
             for (const std::string& entry : tables.entries(half, n, c)) {
                 text += entry;
                 text += "\r\n";
                 collect_components(entry, formes_connues, composants);
             }
-            files.write_file(comp + std::string(half_folder(half)) + compound_bucket_name(n, c), text);
-        });
+            files.write_file(compound_bucket_path(compound_half_folder(comp, half), n, c), text);
+        }
     }
 
     text.clear();
-    for (std::int32_t length = 1; length <= 15; ++length)
-        for (std::int32_t letter = 1; letter <= 20; ++letter)
-            for (const std::string& word : composants.keys({length, letter})) {
-                text += word;
-                text += "\r\n";
-            }
-    files.write_file(std::string(kelmo_res) + "/utilitaires/COMPOSANTS.txt", text);
+    for (const auto [length, letter] : file_buckets())
+        for (const std::string& word : composants.keys({length, letter})) {
+            text += word;
+            text += "\r\n";
+        }
+    files.write_file(resource_file(kelmo_res, resource_paths::compound_members), text);
 
     composes = std::move(tables);
     return counts;

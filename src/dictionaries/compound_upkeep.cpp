@@ -10,47 +10,12 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/bucket_files.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/string_split.h"
 
 namespace vd {
-
-namespace {
-
-constexpr std::size_t nb_compound_buckets = 140;
-
-std::string bucket_file(std::string_view folder, std::int32_t n, std::int32_t c) {
-    std::string path(folder);
-    path += '/';
-    path += compound_bucket_name(n, c);
-    return path;
-}
-
-}  // namespace
-
-std::size_t compound_bucket_index(std::int32_t n, std::int32_t c) {
-    return static_cast<std::size_t>((n - min_compound_words) * 20 + (c - 1));
-}
-
-CompoundHalfTexts read_compound_half(const FileSystem& files, std::string_view folder) {
-    CompoundHalfTexts texts;
-    texts.reserve(nb_compound_buckets);
-    for_each_compound_bucket([&](std::int32_t n, std::int32_t c) { texts.push_back(files.read_file(bucket_file(folder, n, c))); });
-    return texts;
-}
-
-void write_compound_half(const FileSystem& files, std::string_view folder, const CompoundHalfTexts& texts) {
-    for_each_compound_bucket([&](std::int32_t n, std::int32_t c) {
-        files.write_file(bucket_file(folder, n, c), texts.at(compound_bucket_index(n, c)));
-    });
-}
-
-CompoundHalf half_named(std::string_view answer) {
-    if (answer == "amb") return CompoundHalf::amb;
-    if (answer == "namb") return CompoundHalf::namb;
-    return CompoundHalf::none;
-}
 
 CompoundTables corpus_compound_tables(const CompoundTables& composes, std::string_view sequences,
                                       std::string_view name) {
@@ -60,16 +25,11 @@ CompoundTables corpus_compound_tables(const CompoundTables& composes, std::strin
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
         if (line.empty()) continue;
-        const std::size_t tab = line.find('\t');
-        const auto code = tab == std::string_view::npos ? std::nullopt : parse_whole(line.substr(tab + 1));
-        if (!code || *code < 0 || *code > 2)
-            throw Failure(std::string("ligne sans tabulation ou code hors de 0 à 2"_w), std::string(name), static_cast<long>(i + 1));
-        const std::string_view sequence_line = line.substr(0, tab);
-        const std::int32_t n = compound_word_count(sequence_line);
-        if (n > max_compound_words)
-            throw Failure(std::string("séquence de plus de huit mots"_w), std::string(name), static_cast<long>(i + 1));
-        const std::int32_t c = CLE_ALPHA_LONGUEUR(sequence_line).classe_lettre;
-        const auto half = static_cast<CompoundHalf>(*code);
+        const NewSequenceLine read = read_new_sequence_line(line, name, static_cast<long>(i + 1));
+        const std::string_view sequence_line = read.ligne;
+        const std::int32_t n = read.n;
+        const std::int32_t c = read.c;
+        const CompoundHalf half = read.half;
         if (n < min_compound_words || c == 0 || half == CompoundHalf::none) continue;
         if (tables.holds(CompoundHalf::amb, n, c, sequence_line) || tables.holds(CompoundHalf::namb, n, c, sequence_line))
             continue;
@@ -90,18 +50,18 @@ std::string compound_bucket_text(const CompoundTables& tables, CompoundHalf half
 CompoundDeletionResult delete_compound_lines(const CompoundHalfTexts& half_texts, CompoundHalf half,
                                              std::string_view list, CompoundTables& composes) {
     // The non-empty lines of each bucket; a deleted one is marked and left out on writing.
-    std::vector<std::vector<std::string>> buckets(nb_compound_buckets);
-    std::vector<std::vector<bool>> deleted(nb_compound_buckets);
-    std::vector<std::unordered_map<std::string_view, std::deque<std::size_t>>> where(nb_compound_buckets);
+    std::vector<std::vector<std::string>> buckets(nb_compound_bucket_files);
+    std::vector<std::vector<bool>> deleted(nb_compound_bucket_files);
+    std::vector<std::unordered_map<std::string_view, std::deque<std::size_t>>> where(nb_compound_bucket_files);
     std::vector<std::string_view> lines;
-    for_each_compound_bucket([&](std::int32_t n, std::int32_t c) {
+    for (const auto [n, c] : compound_buckets()) {
         const std::size_t b = compound_bucket_index(n, c);
         split_lines(half_texts.at(b), lines);
         for (std::string_view line : lines)
             if (!line.empty()) buckets[b].emplace_back(line);
         deleted[b].assign(buckets[b].size(), false);
         for (std::size_t e = 0; e < buckets[b].size(); ++e) where[b][buckets[b][e]].push_back(e);
-    });
+    }
 
     CompoundDeletionResult result;
     split_lines(list, lines);
@@ -120,8 +80,8 @@ CompoundDeletionResult delete_compound_lines(const CompoundHalfTexts& half_texts
     }
 
     composes.clear_half(half);
-    result.buckets.reserve(nb_compound_buckets);
-    for_each_compound_bucket([&](std::int32_t n, std::int32_t c) {
+    result.buckets.reserve(nb_compound_bucket_files);
+    for (const auto [n, c] : compound_buckets()) {
         const std::size_t b = compound_bucket_index(n, c);
         std::string text;
         for (std::size_t e = 0; e < buckets[b].size(); ++e) {
@@ -132,7 +92,7 @@ CompoundDeletionResult delete_compound_lines(const CompoundHalfTexts& half_texts
             composes.append(half, n, c, entry);
         }
         result.buckets.push_back(std::move(text));
-    });
+    }
     return result;
 }
 
@@ -147,8 +107,8 @@ AmbiguousRemovalResult remove_ambiguous_lines(const CompoundHalfTexts& amb, std:
     }
 
     AmbiguousRemovalResult result;
-    result.buckets.reserve(nb_compound_buckets);
-    for_each_compound_bucket([&](std::int32_t n, std::int32_t c) {
+    result.buckets.reserve(nb_compound_bucket_files);
+    for (const auto [n, c] : compound_buckets()) {
         const auto group = groups.find(n);
         split_lines(amb.at(compound_bucket_index(n, c)), lines);
         std::string text;
@@ -165,11 +125,11 @@ AmbiguousRemovalResult remove_ambiguous_lines(const CompoundHalfTexts& amb, std:
             first = false;
         }
         result.buckets.push_back(std::move(text));
-    });
+    }
     return result;
 }
 
-std::string compound_components(const DictionaryTexts& dico, std::string_view dico_folder, const CompoundHalfTexts& amb,
+std::string compound_components(const BucketTexts& dico, std::string_view dico_folder, const CompoundHalfTexts& amb,
                                 const CompoundHalfTexts& namb) {
     const std::size_t nb_keys = static_cast<std::size_t>(nb_length_classes * nb_letter_classes);
     auto slot = [](const BucketKey& k) { return static_cast<std::size_t>(k.classe_longueur * nb_letter_classes + k.classe_lettre); };
@@ -186,7 +146,7 @@ std::string compound_components(const DictionaryTexts& dico, std::string_view di
     std::vector<std::unordered_set<std::string>> seen(nb_keys);
     StringSplit words;
     for (const CompoundHalfTexts* half : {&amb, &namb})
-        for_each_compound_bucket([&](std::int32_t n, std::int32_t c) {
+        for (const auto [n, c] : compound_buckets()) {
             split_lines(half->at(compound_bucket_index(n, c)), lines);
             for (std::string_view line : lines) {
                 if (line.empty()) continue;
@@ -199,15 +159,14 @@ std::string compound_components(const DictionaryTexts& dico, std::string_view di
                     collected[s].push_back(mot);
                 }
             }
-        });
+        }
 
     std::string text;
-    for (std::int32_t l = 1; l <= 15; ++l)
-        for (std::int32_t c = 1; c <= 20; ++c)
-            for (const std::string& w : collected[slot({l, c})]) {
-                text += w;
-                text += "\r\n";
-            }
+    for (const auto [l, c] : file_buckets())
+        for (const std::string& w : collected[slot({l, c})]) {
+            text += w;
+            text += "\r\n";
+        }
     return text;
 }
 

@@ -15,23 +15,11 @@ namespace vd {
 
 class FileSystem;
 
-// The texts of the 140 bucket files of a half, in file order (word count 2 to 8, letter class 1 to 20).
-using CompoundHalfTexts = std::vector<std::string>;
-
-std::size_t compound_bucket_index(std::int32_t n, std::int32_t c);
-
-// Reads (a missing file throws vd::Failure) and writes the 140 bucket files of `folder`.
-CompoundHalfTexts read_compound_half(const FileSystem& files, std::string_view folder);
-void write_compound_half(const FileSystem& files, std::string_view folder, const CompoundHalfTexts& texts);
-
-// The half named by an answer: "amb" or "namb" exactly; none otherwise.
-CompoundHalf half_named(std::string_view answer);
-
 // A copy of `composes` with the lines of `sequences` (lines "SEQUENCE,ANALYSIS", TAB, code 0 to 2) that
 // neither half holds, each at its sorted place in the half its code names, as written (no lemma join).
 // Lines that no bucket file can hold (a single word, an initial of letter class 0, code 0) are left out.
-// A line without TAB, a code other than 0, 1 or 2, or a sequence of more than eight words throws
-// vd::Failure naming `name` and the line.
+// A line that read_new_sequence_line refuses (no TAB, a code other than 0, 1 or 2, no ",", more than
+// eight words) throws vd::Failure naming `name` and the line.
 CompoundTables corpus_compound_tables(const CompoundTables& composes, std::string_view sequences,
                                       std::string_view name);
 
@@ -62,7 +50,7 @@ AmbiguousRemovalResult remove_ambiguous_lines(const CompoundHalfTexts& amb, std:
 // COMPOSANTS.txt: the words of the sequences of amb, then namb, lower-cased, that are no lower-cased form
 // of the simple-form dictionary `dico`, each once, by bucket key (length class 1 to 15, letter class 1 to
 // 20) in order of first occurrence. A dictionary line without "," throws vd::Failure naming its file.
-std::string compound_components(const DictionaryTexts& dico, std::string_view dico_folder, const CompoundHalfTexts& amb,
+std::string compound_components(const BucketTexts& dico, std::string_view dico_folder, const CompoundHalfTexts& amb,
                                 const CompoundHalfTexts& namb);
 
 }  // namespace vd

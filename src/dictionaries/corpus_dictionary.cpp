@@ -6,6 +6,7 @@
 #include "dictionaries/merge.h"
 #include "dictionaries/simple_form_dictionary.h"
 #include "platform/files.h"
+#include "toolkit/bucket_files.h"
 
 namespace vd {
 
@@ -20,14 +21,14 @@ void remark(std::string& remarks, std::string_view a, std::string_view b) {
 
 }  // namespace
 
-CorpusDictionaryResult build_corpus_dictionary(const DictionaryTexts& dico, std::string_view contributions) {
+CorpusDictionaryResult build_corpus_dictionary(const BucketTexts& dico, std::string_view contributions) {
     SimpleFormDictionary table;
     std::vector<std::string_view> lines;
     if (!dico.empty())
-        for_each_dictionary_bucket([&](const BucketKey& key) {
-            split_lines(dico.at(bucket_index(key)), lines);
+        for (const BucketKey key : file_buckets()) {
+            split_lines(dico.at(bucket_file_index(key)), lines);
             for (std::string_view line : lines) table.append(key, line);
-        });
+        }
 
     CorpusDictionaryResult result;
     IntegrationCounts& counts = result.counts;
@@ -77,8 +78,8 @@ CorpusDictionaryResult build_corpus_dictionary(const DictionaryTexts& dico, std:
                 break;
         }
     }
-    result.buckets.reserve(nb_dictionary_buckets);
-    for_each_dictionary_bucket([&](const BucketKey& key) { result.buckets.push_back(table.bucket_text(key)); });
+    result.buckets.reserve(nb_bucket_files);
+    for (const BucketKey key : file_buckets()) result.buckets.push_back(table.bucket_text(key));
     return result;
 }
 

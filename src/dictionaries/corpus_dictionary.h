@@ -13,7 +13,7 @@
 namespace vd {
 
 struct CorpusDictionaryResult {
-    DictionaryTexts buckets;
+    BucketTexts buckets;
     std::string remarks;  // apports_remarques.txt
     IntegrationCounts counts;
 };
@@ -23,7 +23,7 @@ struct CorpusDictionaryResult {
 // the contribution's dictionary line (for a contribution of category SW: the contribution line, TAB,
 // "2JR" and the code, TAB, the dictionary line); a form that no bucket file can hold, a line of fewer than
 // two commas and an unreadable dictionary line are noted beside the contribution line and left out.
-CorpusDictionaryResult build_corpus_dictionary(const DictionaryTexts& dico, std::string_view contributions);
+CorpusDictionaryResult build_corpus_dictionary(const BucketTexts& dico, std::string_view contributions);
 
 // The corpus dictionary folder of a contribution file: its folder, then "/DICO_SORVEN".
 std::string corpus_dictionary_folder(std::string_view contribution_path);

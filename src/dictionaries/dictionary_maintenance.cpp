@@ -30,7 +30,7 @@ void DictionaryMaintenance::smn_flx_Click() {
     box.hide();
     box.clear();
     const InflectionTables tables =
-        load_inflection_tables(services.files, form_.resource_path() + "/utilitaires/codes_flexionnels/");
+        load_inflection_tables(services.files, resource_file(form_.resource_path(), resource_paths::inflection_tables));
     const auto chosen = services.dialogs.open_file("Localiser la liste", text_filter);
     if (!chosen) return;
     form_.chemin_fichier = *chosen;

@@ -21,7 +21,7 @@ constexpr std::array<std::string_view, 7> counted_categories = {"A", "J", "N", "
 
 }  // namespace
 
-DictionaryStatistics dictionary_statistics(const DictionaryTexts& dico, std::string_view dico_folder) {
+DictionaryStatistics dictionary_statistics(const BucketTexts& dico, std::string_view dico_folder) {
     DictionaryStatistics s;
     std::unordered_set<std::string> keys;
     StringSplit analyses;
@@ -31,8 +31,7 @@ DictionaryStatistics dictionary_statistics(const DictionaryTexts& dico, std::str
         DECOUPER_CHAINE(l.analyses, "/", analyses);
         if (analyses.size() > 1) ++s.ambigues;
         for (std::string_view a : analyses) {
-            if (!CLE_LEMME(l.forme, a, cle))
-                throw Failure("analyse illisible", bucket_path(dico_folder, l.key), l.number);
+            checked_lemma_key(l.forme, a, cle, bucket_path(dico_folder, l.key), l.number);
             // A key of letter class 0 lies in no bucket that the count walks.
             if (CLE_ALPHA_LONGUEUR(cle).classe_lettre == 0) continue;
             if (!keys.insert(cle).second) continue;

@@ -20,7 +20,7 @@ struct DictionaryStatistics {
 
 // Counts the dictionary. A line without "," or an analysis that cannot be decoded (an empty one
 // included) throws vd::Failure naming its bucket file (in `dico_folder`) and line.
-DictionaryStatistics dictionary_statistics(const DictionaryTexts& dico, std::string_view dico_folder);
+DictionaryStatistics dictionary_statistics(const BucketTexts& dico, std::string_view dico_folder);
 
 // The ten lines of the statistics file, each followed by CR LF.
 std::string statistics_text(const DictionaryStatistics& s);

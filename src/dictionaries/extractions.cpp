@@ -8,6 +8,7 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "toolkit/bucket_files.h"
 #include "toolkit/known_forms.h"
 #include "toolkit/string_split.h"
 #include "toolkit/token_tags.h"
@@ -21,24 +22,13 @@ namespace {
 template <class Line>
 std::string write_table(const CountingTable& table, Line&& line) {
     std::string text;
-    for (std::int32_t l = 1; l <= 15; ++l)
-        for (std::int32_t c = 1; c <= 20; ++c) {
-            const BucketKey k{l, c};
-            for (std::size_t e = 0; e < table.count(k); ++e) {
-                line(text, table.key(k, e), table.value(k, e));
-                text += "\r\n";
-            }
+    for (const BucketKey k : file_buckets()) {
+        for (std::size_t e = 0; e < table.count(k); ++e) {
+            line(text, table.key(k, e), table.value(k, e));
+            text += "\r\n";
         }
+    }
     return text;
-}
-
-// The lemma of `forme` for `code` by the rule N: leading digits cut from the form, the rest appended.
-bool lemma_rule_n(std::string_view forme, std::string_view code, std::string& lemme) {
-    const InitialNumber n = NOMBRE_INITIAL(code);
-    if (static_cast<std::size_t>(n.nb_car_coupes) > forme.size()) return false;
-    lemme.assign(forme.substr(0, forme.size() - static_cast<std::size_t>(n.nb_car_coupes)));
-    lemme += n.code_lemme;
-    return true;
 }
 
 // The lemma by the rule D: the first one or two characters (two when the second is a digit) are the cut
@@ -60,14 +50,15 @@ bool lemma_rule_d(std::string_view forme, std::string_view code, std::string& le
 
 }  // namespace
 
-std::string lemmas_and_forms(const DictionaryTexts& dico, std::string_view dico_folder) {
+std::string lemmas_and_forms(const BucketTexts& dico, std::string_view dico_folder) {
     CountingTable table;
     StringSplit codes;
     std::string lemme, cle, info;
     for_each_dictionary_line(dico, dico_folder, [&](const DictionaryBucketLine& l) {
         const std::string_view rest = l.analyses;
         const std::size_t dot = rest.find('.');
-        if (dot == std::string_view::npos) throw Failure("analyse illisible", bucket_path(dico_folder, l.key), l.number);
+        if (dot == std::string_view::npos)
+            throw_dictionary_fault(DictionaryFault::analysis_without_dot, bucket_path(dico_folder, l.key), l.number);
         const std::string_view forme = l.forme;
         const std::string_view tail = rest.substr(dot + 1);
         // The category of the first analysis stops at its inflection code; without one it runs on into
@@ -92,7 +83,7 @@ std::string lemmas_and_forms(const DictionaryTexts& dico, std::string_view dico_
     });
 }
 
-std::string category_lines(const DictionaryTexts& dico, std::string_view categorie, const CompoundHalfTexts* amb,
+std::string category_lines(const BucketTexts& dico, std::string_view categorie, const CompoundHalfTexts* amb,
                            const CompoundHalfTexts* namb) {
     std::string needle = ".";
     needle += categorie;
@@ -126,7 +117,7 @@ std::string category_file_name(std::string_view categorie) {
     return name;
 }
 
-std::string ambiguous_b_readings(const DictionaryTexts& dico, std::string_view dico_folder) {
+std::string ambiguous_b_readings(const BucketTexts& dico, std::string_view dico_folder) {
     CountingTable table;
     StringSplit analyses;
     std::string lemme, cle;
@@ -136,14 +127,12 @@ std::string ambiguous_b_readings(const DictionaryTexts& dico, std::string_view d
         DECOUPER_CHAINE(l.analyses, "/", analyses);
         for (std::string_view a : analyses) {
             if (a.find('B') == std::string_view::npos) continue;
-            const std::size_t dot = a.find('.');
-            if (dot == std::string_view::npos || !lemma_rule_n(forme, a.substr(0, dot), lemme))
-                throw Failure("analyse illisible", bucket_path(dico_folder, l.key), l.number);
-            const CategoryInflection ci = SEPARER_CATEGORIE_FLEXION(a.substr(dot + 1));
-            if (ci.code_x.starts_with('y') || ci.code_x.starts_with('x')) continue;
+            const DictionaryAnalysis decoded = checked_analysis(forme, a, bucket_path(dico_folder, l.key), l.number);
+            if (decoded.code_x.starts_with('y') || decoded.code_x.starts_with('x')) continue;
+            lemma_of(forme, decoded, lemme);
             cle = lemme;
             cle += '_';
-            cle += ci.chaine_travail;
+            cle += decoded.categorie;
             cle += '#';
             cle += forme;
             AJOUTER_AU_LEXIQUE(table, CLE_ALPHA_LONGUEUR(cle), cle, "");
@@ -152,7 +141,7 @@ std::string ambiguous_b_readings(const DictionaryTexts& dico, std::string_view d
     return write_table(table, [](std::string& text, const std::string& key, const LexiconCount&) { text += key; });
 }
 
-std::string analyses_of_forms(const DictionaryTexts& dico, std::string_view dico_folder, std::string_view list) {
+std::string analyses_of_forms(const BucketTexts& dico, std::string_view dico_folder, std::string_view list) {
     // Below length class 15 a line begins with a form of its bucket only when its form is that form;
     // in class 15 a longer form may begin with it: a sorted copy of the bucket finds the lines that do,
     // of which the first in file order is taken.
@@ -189,14 +178,13 @@ std::string analyses_of_forms(const DictionaryTexts& dico, std::string_view dico
         DECOUPER_CHAINE(found.analyses, "/", analyses);
         for (std::string_view a : analyses) {
             if (a.find('V') != std::string_view::npos) continue;
-            const std::size_t dot = a.find('.');
-            if (dot == std::string_view::npos || !lemma_rule_n(forme_dico, a.substr(0, dot), lemme))
-                throw Failure("analyse illisible", bucket_path(dico_folder, key), 0);
+            const DictionaryAnalysis decoded = checked_analysis(forme_dico, a, bucket_path(dico_folder, key), 0);
+            lemma_of(forme_dico, decoded, lemme);
             text += forme;
             text += '\t';
             text += lemme;
             text += '_';
-            text += SEPARER_CATEGORIE_FLEXION(a.substr(dot + 1)).chaine_travail;
+            text += decoded.categorie;
             text += "\r\n";
         }
     }

@@ -9,23 +9,17 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/bucket_files.h"
 #include "toolkit/case_rules.h"
+#include "toolkit/dictionary_line.h"
 #include "toolkit/known_forms.h"
 #include "toolkit/letter_replacement.h"
+#include "toolkit/tab_pair.h"
 #include "toolkit/token_tags.h"
 
 namespace vd {
 
 namespace {
-
-struct TabLine {
-    std::string_view form, value;
-};
-TabLine cut_at_tab(std::string_view line, std::string_view path, long n) {
-    const std::size_t tab = line.find('\t');
-    if (tab == std::string_view::npos) throw Failure("ligne sans tabulation", std::string(path), n);
-    return {line.substr(0, tab), line.substr(tab + 1)};
-}
 
 long long whole_count(std::string_view text, std::string_view path, long n) {
     const auto value = parse_whole(text);
@@ -44,7 +38,7 @@ void append_line(std::string& out, std::string_view a, std::string_view b) {
 
 // ---- Filtering buckets -----------------------------------------------------------------------------
 
-DictionaryTexts filtering_buckets(const DictionaryTexts& dico, std::string_view dico_folder, std::string_view lexicon,
+BucketTexts filtering_buckets(const BucketTexts& dico, std::string_view dico_folder, std::string_view lexicon,
                                   std::string_view lexicon_path) {
     ReferenceLexicon counts;
     std::vector<std::string_view> lines;
@@ -52,15 +46,15 @@ DictionaryTexts filtering_buckets(const DictionaryTexts& dico, std::string_view 
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].empty()) continue;
         const long n = static_cast<long>(i + 1);
-        const TabLine t = cut_at_tab(lines[i], lexicon_path, n);
-        if (t.value == "0") continue;
-        counts.append(CLE_ALPHA_LONGUEUR(t.form), t.form, whole_count(t.value, lexicon_path, n));
+        const TabPair t = checked_tab_pair(lines[i], lexicon_path, n);
+        if (t.valeur == "0") continue;
+        counts.append(CLE_ALPHA_LONGUEUR(t.cle), t.cle, whole_count(t.valeur, lexicon_path, n));
     }
 
-    DictionaryTexts out(nb_dictionary_buckets);
+    BucketTexts out(nb_bucket_files);
     for_each_dictionary_line(dico, dico_folder, [&](const DictionaryBucketLine& l) {
         const std::size_t at = counts.find(l.key, l.forme);
-        append_line(out[bucket_index(l.key)], l.forme,
+        append_line(out[bucket_file_index(l.key)], l.forme,
                     at == ReferenceLexicon::npos ? "0" : format_whole(counts.value(l.key, at)));
     });
     return out;
@@ -76,78 +70,61 @@ std::string form_code(const BucketKey& key, std::int32_t n) {
     return code;
 }
 
-NgramFiles build_ngrams(const DictionaryTexts& filtrage, std::string_view filtrage_folder) {
+NgramFiles build_ngrams(const BucketTexts& filtrage, std::string_view filtrage_folder) {
     NgramFiles out;
     out.ngrams.resize(13 * 20);
     out.kept.resize(11 * 20);
     CountingTable grams;
     std::vector<std::string_view> lines;
-    for (std::int32_t l = 5; l <= 15; ++l)
-        for (std::int32_t c = 1; c <= 20; ++c) {
-            const BucketKey key{l, c};
-            split_lines(filtrage.at(bucket_index(key)), lines);
-            std::int32_t kept = 0;
-            std::string& kept_text = out.kept[kept_index(key)];
-            const std::string path = bucket_path(filtrage_folder, key);
-            for (std::size_t i = 0; i < lines.size(); ++i) {
-                if (lines[i].empty()) continue;
-                const long n = static_cast<long>(i + 1);
-                const TabLine t = cut_at_tab(lines[i], path, n);
-                const auto frequency = parse_number(t.value);
-                if (!frequency) throw Failure("nombre illisible", path, n);
-                if (!(*frequency > 1)) continue;
-                if (++kept > max_kept_forms) throw Failure("plus de 49059 formes retenues", path, n);
-                const auto whole = round_to_whole(*frequency);
-                if (!whole) throw Failure("nombre illisible", path, n);
-                append_line(kept_text, t.form, format_whole(*whole));
-                const std::string code = form_code(key, kept);
-                const std::size_t size = t.form.size();
-                for (std::size_t k = static_cast<std::size_t>(l - 1); k >= 3; --k)
-                    for (std::size_t p = 0; p + k <= size; ++p) {
-                        const std::string_view gram = t.form.substr(p, k);
-                        AJOUTER_AU_LEXIQUE(grams, CLE_ALPHA_LONGUEUR(gram), gram, code);
-                    }
-            }
-        }
-
-    for (std::int32_t l = 3; l <= 15; ++l)
-        for (std::int32_t c = 1; c <= 20; ++c) {
-            const BucketKey key{l, c};
-            std::string& text = out.ngrams[ngram_index(key)];
-            for (std::size_t e = 0; e < grams.count(key); ++e) {
-                const std::string& gram = grams.key(key, e);
-                const LexiconCount& count = grams.value(key, e);
-                text += gram;
-                text += '\t';
-                std::string_view previous;
-                const std::string_view codes = count.lexique_infos;
-                for (std::size_t p = 0; p + 3 <= codes.size(); p += 3) {
-                    const std::string_view code = codes.substr(p, 3);
-                    if (code != previous) text += code;
-                    previous = code;
+    for (const BucketKey key : BucketWalk{5, 15, 1}) {
+        split_lines(filtrage.at(bucket_file_index(key)), lines);
+        std::int32_t kept = 0;
+        std::string& kept_text = out.kept[kept_index(key)];
+        const std::string path = bucket_path(filtrage_folder, key);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].empty()) continue;
+            const long n = static_cast<long>(i + 1);
+            const TabPair t = checked_tab_pair(lines[i], path, n);
+            const auto frequency = parse_number(t.valeur);
+            if (!frequency) throw Failure("nombre illisible", path, n);
+            if (!(*frequency > 1)) continue;
+            if (++kept > max_kept_forms) throw Failure("plus de 49059 formes retenues", path, n);
+            const auto whole = round_to_whole(*frequency);
+            if (!whole) throw Failure("nombre illisible", path, n);
+            append_line(kept_text, t.cle, format_whole(*whole));
+            const std::string code = form_code(key, kept);
+            const std::size_t size = t.cle.size();
+            for (std::size_t k = static_cast<std::size_t>(key.classe_longueur - 1); k >= 3; --k)
+                for (std::size_t p = 0; p + k <= size; ++p) {
+                    const std::string_view gram = t.cle.substr(p, k);
+                    AJOUTER_AU_LEXIQUE(grams, CLE_ALPHA_LONGUEUR(gram), gram, code);
                 }
-                text += "\r\n";
-                if (count.lexique_freq > 50) append_line(out.frequent, gram, format_whole(count.lexique_freq));
-                ++out.total;
-            }
         }
+    }
+
+    for (const BucketKey key : BucketWalk{3, 15, 1}) {
+        std::string& text = out.ngrams[ngram_index(key)];
+        for (std::size_t e = 0; e < grams.count(key); ++e) {
+            const std::string& gram = grams.key(key, e);
+            const LexiconCount& count = grams.value(key, e);
+            text += gram;
+            text += '\t';
+            std::string_view previous;
+            const std::string_view codes = count.lexique_infos;
+            for (std::size_t p = 0; p + 3 <= codes.size(); p += 3) {
+                const std::string_view code = codes.substr(p, 3);
+                if (code != previous) text += code;
+                previous = code;
+            }
+            text += "\r\n";
+            if (count.lexique_freq > 50) append_line(out.frequent, gram, format_whole(count.lexique_freq));
+            ++out.total;
+        }
+    }
     return out;
 }
 
 // ---- One-letter correction -------------------------------------------------------------------------
-
-FilteredForms load_filtered_forms(const DictionaryTexts& filtrage, std::string_view filtrage_folder) {
-    FilteredForms forms;
-    for_each_bucket_line(filtrage, [&](const BucketKey& key, long n, std::string_view line) {
-        const std::string path = bucket_path(filtrage_folder, key);
-        const TabLine t = cut_at_tab(line, path, n);
-        const long long frequency = whole_count(t.value, path, n);
-        if (frequency < std::numeric_limits<std::int32_t>::min() || frequency > std::numeric_limits<std::int32_t>::max())
-            throw Failure("nombre hors limites", path, n);
-        forms.append(key, t.form, static_cast<std::int32_t>(frequency));
-    });
-    return forms;
-}
 
 LetterCorrection CHERCHER_CORRECTION_LETTRE(const FilteredForms& formes, const CharacterMatrix& matrice_car,
                                             std::string_view lettres_accentuees, std::string_view mot) {
@@ -168,12 +145,6 @@ LetterCorrection CHERCHER_CORRECTION_LETTRE(const FilteredForms& formes, const C
 }
 
 // ---- Foreign-word lists ----------------------------------------------------------------------------
-
-std::string foreign_list_name(std::int32_t length_class, std::int32_t language) {
-    std::string name = std::to_string(length_class) + "_";
-    if (language < 10) name += '0';
-    return name + std::to_string(language) + ".txt";
-}
 
 ForeignIntegration integrate_foreign_words(const std::vector<std::string>& lists, std::string_view contributions,
                                            std::string_view contributions_path) {
@@ -197,7 +168,7 @@ ForeignIntegration integrate_foreign_words(const std::vector<std::string>& lists
     }
 
     ForeignIntegration out;
-    out.lists.resize(15 * nb_foreign_languages);
+    out.lists.resize(nb_foreign_lists);
     for (std::size_t i = 0; i < out.lists.size(); ++i) {
         split_lines(lists.at(i), lines);
         for (const std::string_view line : lines) {
@@ -224,8 +195,8 @@ ReferenceLexicon load_defi_lexicon(std::string_view text, std::string_view path)
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].empty()) continue;
         const long n = static_cast<long>(i + 1);
-        const TabLine t = cut_at_tab(lines[i], path, n);
-        lexicon.append(CLE_ALPHA_LONGUEUR(t.form), t.form, whole_count(t.value, path, n));
+        const TabPair t = checked_tab_pair(lines[i], path, n);
+        lexicon.append(CLE_ALPHA_LONGUEUR(t.cle), t.cle, whole_count(t.valeur, path, n));
     }
     return lexicon;
 }
@@ -252,19 +223,7 @@ ListSort sort_by_lexicon(const ReferenceLexicon& lexicon, std::string_view non, 
 
 // ---- Listings of the system panel ------------------------------------------------------------------
 
-char capital_initial(char ch) {
-    const auto c = static_cast<unsigned char>(ch);
-    if ((c >= 'a' && c <= 'z') || (c >= 224 && c <= 254 && c != 247)) return static_cast<char>(c - 32);
-    switch (c) {
-        case 156: return static_cast<char>(140);  // œ
-        case 154: return static_cast<char>(138);  // š
-        case 158: return static_cast<char>(142);  // ž
-        case 255: return static_cast<char>(159);  // ÿ
-        default: return ch;
-    }
-}
-
-std::string lemma_frequencies(const DictionaryTexts& dico, std::string_view dico_folder, std::string_view filter,
+std::string lemma_frequencies(const BucketTexts& dico, std::string_view dico_folder, std::string_view filter,
                               std::string_view filter_path) {
     // The count text of the first line of each form.
     std::unordered_map<std::string_view, std::pair<std::string_view, long>> counts;
@@ -285,11 +244,10 @@ std::string lemma_frequencies(const DictionaryTexts& dico, std::string_view dico
             const std::size_t slash = rest.find('/');
             const std::string_view analyse = rest.substr(0, slash);
             forme.assign(form);
-            const auto parts = CLE_LEMME(forme, analyse, lemme);
-            if (!parts) throw Failure("analyse illisible", bucket_path(dico_folder, l.key), l.number);
-            if (parts->chaine_travail == "N") {
-                if (!forme.empty()) forme[0] = capital_initial(forme[0]);
-                if (!lemme.empty()) lemme[0] = capital_initial(lemme[0]);
+            const LemmaParts parts = checked_lemma_key(forme, analyse, lemme, bucket_path(dico_folder, l.key), l.number);
+            if (parts.chaine_travail == "N") {
+                if (!forme.empty()) forme[0] = capital_of(forme[0]);
+                if (!lemme.empty()) lemme[0] = capital_of(lemme[0]);
             }
             long long p = 0;
             if (const auto found = counts.find(forme); found != counts.end())
@@ -303,15 +261,13 @@ std::string lemma_frequencies(const DictionaryTexts& dico, std::string_view dico
     });
 
     std::string out;
-    for (std::int32_t l = 1; l <= 15; ++l)
-        for (std::int32_t c = 1; c <= 20; ++c) {
-            const BucketKey k{l, c};
-            for (std::size_t e = 0; e < table.count(k); ++e) append_line(out, table.key(k, e), format_whole(table.value(k, e)));
-        }
+    for (const BucketKey k : file_buckets()) {
+        for (std::size_t e = 0; e < table.count(k); ++e) append_line(out, table.key(k, e), format_whole(table.value(k, e)));
+    }
     return out;
 }
 
-std::string ambiguity_listing(const DictionaryTexts& dico, std::string_view dico_folder) {
+std::string ambiguity_listing(const BucketTexts& dico, std::string_view dico_folder) {
     std::string out, forme, lemme;
     std::vector<std::string_view> analyses;
     for_each_dictionary_line(dico, dico_folder, [&](const DictionaryBucketLine& l) {
@@ -330,22 +286,10 @@ std::string ambiguity_listing(const DictionaryTexts& dico, std::string_view dico
         forme.assign(form);
         MINUSCULISER(forme);
         for (const std::string_view analyse : analyses) {
-            const std::size_t dot = analyse.find('.');
-            if (dot == std::string_view::npos) throw Failure("analyse sans point", bucket_path(dico_folder, key), n);
-            const std::string_view code = analyse.substr(0, dot);
-            const std::string_view tail = analyse.substr(dot + 1);
-            const std::size_t colon = tail.find(':');
-            const std::string_view categorie = tail.substr(0, colon);
-            const std::string_view flexion = colon == std::string_view::npos ? std::string_view() : tail.substr(colon + 1);
-            if (code.empty()) {
-                lemme = forme;
-            } else {
-                const InitialNumber cut = NOMBRE_INITIAL(code);
-                if (static_cast<std::size_t>(cut.nb_car_coupes) > forme.size())
-                    throw Failure("code de lemme trop long", bucket_path(dico_folder, key), n);
-                lemme.assign(forme, 0, forme.size() - static_cast<std::size_t>(cut.nb_car_coupes));
-                lemme += cut.code_lemme;
-            }
+            const DictionaryAnalysis a = checked_analysis(forme, analyse, bucket_path(dico_folder, key), n);
+            lemma_of(forme, a, lemme);
+            const std::string_view categorie = a.categorie;
+            const std::string_view flexion = a.code_x;
             out += forme;
             out += '\t';
             out += lemme;

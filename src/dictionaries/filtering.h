@@ -13,6 +13,8 @@
 
 #include "dictionaries/dictionary_backup.h"
 #include "toolkit/bucket_table.h"
+#include "toolkit/filtering_buckets.h"
+#include "toolkit/foreign_word_files.h"
 
 namespace vd {
 
@@ -21,7 +23,7 @@ namespace vd {
 // The 300 filtering buckets: for each non-empty line of each dictionary bucket, its form (the text before
 // the first ","), TAB and the count of the first equal form of `lexicon` (lines of a form, TAB and a
 // whole count; empty lines and counts written "0" are skipped), "0" when there is none.
-DictionaryTexts filtering_buckets(const DictionaryTexts& dico, std::string_view dico_folder, std::string_view lexicon,
+BucketTexts filtering_buckets(const BucketTexts& dico, std::string_view dico_folder, std::string_view lexicon,
                                   std::string_view lexicon_path);
 
 // ---- Character n-grams -----------------------------------------------------------------------------
@@ -42,7 +44,7 @@ struct NgramFiles {
 
 // The n-gram files of the filtering buckets (their 300 texts): forms of classes 5 to 15 with a frequency
 // above 1 are kept, coded and cut into every inner string of three characters or more.
-NgramFiles build_ngrams(const DictionaryTexts& filtrage, std::string_view filtrage_folder);
+NgramFiles build_ngrams(const BucketTexts& filtrage, std::string_view filtrage_folder);
 
 // The position of the n-gram file of `key` (length class 3 to 15) in NgramFiles::ngrams, and of the
 // kept-form file (length class 5 to 15) in NgramFiles::kept.
@@ -55,14 +57,11 @@ inline std::size_t kept_index(const BucketKey& key) {
 
 // ---- One-letter correction -------------------------------------------------------------------------
 
-// Known forms with their frequency (`formes_connues` with `lexique_freq` beside them).
-using FilteredForms = BucketTable<std::int32_t>;
+// Known forms with their frequency (`formes_connues` with `lexique_freq` beside them), as the filtering
+// buckets give them (toolkit/filtering_buckets.h).
+using FilteredForms = FrequencyTable;
 // The weight of replacing the character of code a by that of code b: matrice_car[a * 256 + b].
 using CharacterMatrix = std::array<std::int16_t, 256 * 256>;
-
-// The filtering buckets loaded as candidates: each form in the cell of its file, with its frequency (a
-// whole number within 32 bits).
-FilteredForms load_filtered_forms(const DictionaryTexts& filtrage, std::string_view filtrage_folder);
 
 struct LetterCorrection {
     std::string mot;                   // the best candidate, "" when none is a known form
@@ -77,14 +76,6 @@ LetterCorrection CHERCHER_CORRECTION_LETTRE(const FilteredForms& formes, const C
                                             std::string_view lettres_accentuees, std::string_view mot);
 
 // ---- Foreign-word lists ----------------------------------------------------------------------------
-
-inline constexpr std::int32_t nb_foreign_languages = 11;
-// utilitaires/ETRANGERS/<L>_<NN>.txt, L 1 to 15, NN "01" to "11".
-std::string foreign_list_name(std::int32_t length_class, std::int32_t language);
-// The position of a list in the 165 texts: (L - 1) * 11 + NN - 1.
-inline std::size_t foreign_index(std::int32_t length_class, std::int32_t language) {
-    return static_cast<std::size_t>((length_class - 1) * nb_foreign_languages + language - 1);
-}
 
 struct ForeignIntegration {
     std::vector<std::string> lists;  // the 165 texts to write
@@ -115,14 +106,11 @@ ListSort sort_by_lexicon(const ReferenceLexicon& lexicon, std::string_view non, 
 // "lemma_CAT", TAB, the summed count of its forms in `filter` (lines of a form, TAB and a whole number;
 // the first line of a form counts), for each analysis of the dictionary; a proper noun (category "N")
 // is looked up and listed with a capital initial.
-std::string lemma_frequencies(const DictionaryTexts& dico, std::string_view dico_folder, std::string_view filter,
+std::string lemma_frequencies(const BucketTexts& dico, std::string_view dico_folder, std::string_view filter,
                               std::string_view filter_path);
 
 // The analyses of the ambiguous entries (lines with "/"), leaving out those of exactly two analyses one of
 // which is a proper noun: form in lower case, TAB, "lemma_CAT", TAB, inflection code.
-std::string ambiguity_listing(const DictionaryTexts& dico, std::string_view dico_folder);
-
-// The capital of a small initial: a to z, à to þ but ÷, and œ, š, ž, ÿ; any other character stays.
-char capital_initial(char c);
+std::string ambiguity_listing(const BucketTexts& dico, std::string_view dico_folder);
 
 }  // namespace vd

@@ -9,6 +9,8 @@
 #include "platform/numbers.h"
 #include "platform/settings.h"
 #include "platform/text.h"
+#include "toolkit/foreign_word_files.h"
+#include "toolkit/resource_paths.h"
 #include "toolkit/time_texts.h"
 
 namespace vd {
@@ -27,11 +29,10 @@ constexpr DesignRow system_panel_buttons[] = {
 
 // The 300 bucket texts of a folder of which only the classes from `first_length` are read (the others
 // stay empty): a missing bucket throws vd::Failure naming it.
-DictionaryTexts read_buckets_from(const FileSystem& files, std::string_view folder, std::int32_t first_length) {
-    DictionaryTexts texts(nb_dictionary_buckets);
-    for_each_dictionary_bucket([&](const BucketKey& key) {
-        if (key.classe_longueur >= first_length) texts[bucket_index(key)] = files.read_file(bucket_path(folder, key));
-    });
+BucketTexts read_buckets_from(const FileSystem& files, std::string_view folder, std::int32_t first_length) {
+    BucketTexts texts(nb_bucket_files);
+    for (const BucketKey key : BucketWalk{first_length, nb_length_classes - 1, 1})
+        texts[bucket_file_index(key)] = files.read_file(bucket_path(folder, key));
     return texts;
 }
 
@@ -49,8 +50,8 @@ FilteringCommands::FilteringCommands(Form2Members& form) : form_(form) {
     w.on("OS_C10", EventKind::click, [this](Event&) { OS_C10_Click(); });
 }
 
-std::string FilteringCommands::folder(std::string_view relative) const {
-    return form_.resource_path() + "/" + std::string(relative);
+std::string FilteringCommands::folder(std::string_view place) const {
+    return resource_file(form_.resource_path(), place);
 }
 
 void FilteringCommands::smn_fpc_Click() {
@@ -61,15 +62,15 @@ void FilteringCommands::smn_fpc_Click() {
     if (!chosen) return;
     form_.chemin_fichier = *chosen;
     const std::string lexicon = files.read_file(*chosen);
-    const std::string sorven = folder("dico/sorven");
-    const DictionaryTexts buckets = filtering_buckets(read_dictionary(files, sorven), sorven, lexicon, *chosen);
+    const std::string sorven = folder(resource_paths::simple_forms);
+    const BucketTexts buckets = filtering_buckets(read_bucket_folder(files, sorven), sorven, lexicon, *chosen);
 
-    const std::string filtrage = folder("dico/FILTRAGE");
+    const std::string filtrage = folder(resource_paths::filtering);
     if (files.folder_exists(filtrage))
-        backup_dictionary(files, filtrage, stamp, read_dictionary(files, filtrage));
+        backup_dictionary(files, filtrage, stamp, read_bucket_folder(files, filtrage));
     else
         files.create_folder(filtrage);
-    write_dictionary(files, filtrage, buckets);
+    write_bucket_folder(files, filtrage, buckets);
     services.dialogs.message("Terminé"_w);
 }
 
@@ -77,18 +78,18 @@ void FilteringCommands::smn_ngr_Click() {
     Services& services = form_.services;
     const FileSystem& files = services.files;
     const auto heure_debut = services.clock.monotonic();
-    const std::string filtrage = folder("dico/FILTRAGE");
+    const std::string filtrage = folder(resource_paths::filtering);
     const NgramFiles result = build_ngrams(read_buckets_from(files, filtrage, 5), filtrage);
 
-    const std::string ngrams = folder("n-grams");
-    const std::string filtres = folder("filtres");
+    const std::string ngrams = folder("/n-grams");
+    const std::string filtres = folder("/filtres");
     files.create_folder(ngrams);
     files.create_folder(filtres);
-    for_each_dictionary_bucket([&](const BucketKey& key) {
+    for (const BucketKey key : file_buckets()) {
         if (key.classe_longueur >= 3) files.write_file(bucket_path(ngrams, key), result.ngrams[ngram_index(key)]);
         if (key.classe_longueur >= 5) files.write_file(bucket_path(filtres, key), result.kept[kept_index(key)]);
-    });
-    files.write_file(folder("n-grams_50.txt"), result.frequent);
+    }
+    files.write_file(folder("/n-grams_50.txt"), result.frequent);
     services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) + " :" +
                              format_whole(result.total));
 }
@@ -97,19 +98,14 @@ void FilteringCommands::smn_ime_Click() {
     Services& services = form_.services;
     const FileSystem& files = services.files;
     const auto heure_debut = services.clock.monotonic();
-    const std::string etrangers = folder("utilitaires/ETRANGERS");
-    std::vector<std::string> lists(15 * nb_foreign_languages);
-    for (std::int32_t l = 1; l <= 15; ++l)
-        for (std::int32_t nn = 1; nn <= nb_foreign_languages; ++nn)
-            lists[foreign_index(l, nn)] = files.read_file(etrangers + "/" + foreign_list_name(l, nn));
+    const std::string etrangers = folder(resource_paths::foreign_words);
+    const std::vector<std::string> lists = read_foreign_lists(files, etrangers);
     const auto chosen = services.dialogs.open_file("Localiser le fichier d'apports", text_filter);
     if (!chosen) return;
     form_.chemin_fichier = *chosen;
     const ForeignIntegration result = integrate_foreign_words(lists, files.read_file(*chosen), *chosen);
 
-    for (std::int32_t l = 1; l <= 15; ++l)
-        for (std::int32_t nn = 1; nn <= nb_foreign_languages; ++nn)
-            files.write_file(etrangers + "/" + foreign_list_name(l, nn), result.lists[foreign_index(l, nn)]);
+    write_foreign_lists(files, etrangers, result.lists);
     services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) + "; " +
                              format_whole(result.integrations) + std::string(" intégrations."_w));
 }
@@ -124,7 +120,7 @@ void FilteringCommands::smn_efnp_Click() {
             missing_setting_message("le dossier des lexiques DEFI_2.txt à DEFI_8.txt"_w, "dossier_lexiques_reference"));
         return;
     }
-    const std::string dico = folder("dico");
+    const std::string dico = folder(resource_paths::dictionaries);
     const auto read_or_empty = [&](const std::string& path) { return files.file_exists(path) ? files.read_file(path) : std::string(); };
     ListSort fc{files.read_file(dico + "/EXTRAIT_FC_NON.txt"), read_or_empty(dico + "/EXTRAIT_FC_OUI.txt")};
     ListSort np{files.read_file(dico + "/EXTRAIT_NP_NON.txt"), read_or_empty(dico + "/EXTRAIT_NP_OUI.txt")};
@@ -155,8 +151,8 @@ void FilteringCommands::Command5_Click() {
     const auto chosen = services.dialogs.open_file("Localiser le fichier de filtrage", text_filter);
     if (!chosen) return;
     const std::string filter = files.read_file(*chosen);
-    const std::string sorven = folder("dico/sorven");
-    files.write_file(lemmes, lemma_frequencies(read_dictionary(files, sorven), sorven, filter, *chosen));
+    const std::string sorven = folder(resource_paths::simple_forms);
+    files.write_file(lemmes, lemma_frequencies(read_bucket_folder(files, sorven), sorven, filter, *chosen));
     services.dialogs.message("Terminé"_w);
 }
 
@@ -166,8 +162,8 @@ void FilteringCommands::OS_C10_Click() {
     const FileSystem& files = form_.services.files;
     const std::string controle =
         form_.services.settings.value_or("fichier_controle_ambigus", form_.lettre_lecteur + ":/CONTROLE.txt");
-    const std::string sorven = folder("dico/sorven");
-    files.write_file(controle, ambiguity_listing(read_dictionary(files, sorven), sorven));
+    const std::string sorven = folder(resource_paths::simple_forms);
+    files.write_file(controle, ambiguity_listing(read_bucket_folder(files, sorven), sorven));
 }
 
 }  // namespace vd

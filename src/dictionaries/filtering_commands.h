@@ -27,7 +27,7 @@ public:
     void OS_C10_Click();    // "STECH": the analyses of the ambiguous entries
 
 private:
-    std::string folder(std::string_view relative) const;
+    std::string folder(std::string_view place) const;
 
     Form2Members& form_;
 };

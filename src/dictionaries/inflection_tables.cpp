@@ -1,10 +1,13 @@
 #include "dictionaries/inflection_tables.h"
 
+#include <array>
 #include <charconv>
 
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "toolkit/list_run.h"
+#include "toolkit/string_split.h"
 
 namespace vd {
 
@@ -18,21 +21,6 @@ struct At {
     long line;
     [[noreturn]] void fail(const std::string& what) const { throw Failure(what, std::string(file), line); }
 };
-
-// Cuts a line at its TABs; a cell ends at a TAB, the last one at the end of the line.
-void cells_of(std::string_view line, std::vector<std::string_view>& out) {
-    out.clear();
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', start);
-        if (tab == std::string_view::npos) {
-            out.push_back(line.substr(start));
-            return;
-        }
-        out.push_back(line.substr(start, tab - start));
-        start = tab + 1;
-    }
-}
 
 
 InflectionRule rule_of(std::string_view cell, const At& at) {
@@ -54,14 +42,15 @@ void drop_trailing_empty(std::vector<std::string_view>& lines) {
 }
 
 void read_adjectives(const InflectionTableFiles& in, InflectionTables& t) {
-    std::vector<std::string_view> lines, cells;
+    std::vector<std::string_view> lines;
+    StringSplit cells;
     split_lines(in.flexion_adj, lines);
     drop_trailing_empty(lines);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const At at{in.nom_adj, static_cast<long>(i + 1)};
         auto& slot = row_slot(t.adjectifs, InflectionTables::max_adjective_rows, at);
         if (lines[i].empty()) continue;  // the row keeps its number and stays unset
-        cells_of(lines[i], cells);
+        DECOUPER_CHAINE(lines[i], "\t", cells);
         if (cells.size() < 2) at.fail("ligne sans ses deux colonnes");
         AdjectiveRow row;
         row.feminin = rule_of(cells[0], at);
@@ -75,49 +64,54 @@ void read_adjectives(const InflectionTableFiles& in, InflectionTables& t) {
 }
 
 void read_nouns(const InflectionTableFiles& in, InflectionTables& t) {
-    std::vector<std::string_view> lines, cells;
+    std::vector<std::string_view> lines;
+    StringSplit cells;
     split_lines(in.flexion_subst, lines);
     drop_trailing_empty(lines);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const At at{in.nom_subst, static_cast<long>(i + 1)};
         auto& slot = row_slot(t.substantifs, InflectionTables::max_noun_rows, at);
         if (lines[i].empty()) continue;
-        cells_of(lines[i], cells);
+        DECOUPER_CHAINE(lines[i], "\t", cells);
         slot = NounRow{rule_of(cells[0], at)};
     }
 }
 
+// The cell `i` of a line cut at its TABs, and every cell after it: the rest of the line from that cell on.
+std::string_view rest_from(std::string_view line, const StringSplit& cells, std::size_t i) {
+    return line.substr(static_cast<std::size_t>(cells[i].data() - line.data()));
+}
+
 // Six endings: the first five end at a TAB, the sixth is the rest of the line.
-void six_endings(std::string_view line, const At& at, std::vector<std::string_view>& cells) {
-    cells_of(line, cells);
+std::array<std::string_view, 6> six_endings(std::string_view line, const At& at, StringSplit& cells) {
+    DECOUPER_CHAINE(line, "\t", cells);
     if (cells.size() < 6) at.fail("ligne sans ses six terminaisons");
-    const std::size_t sixth = static_cast<std::size_t>(cells[5].data() - line.data());
-    cells.resize(5);
-    cells.push_back(line.substr(sixth));
+    return {cells[0], cells[1], cells[2], cells[3], cells[4], rest_from(line, cells, 5)};
 }
 
 void read_endings(const InflectionTableFiles& in, InflectionTables& t) {
-    std::vector<std::string_view> lines, cells;
+    std::vector<std::string_view> lines;
+    StringSplit cells;
     split_lines(in.flexions_personnelles, lines);
     if (lines.size() < 6) At{in.nom_personnelles, static_cast<long>(lines.size() + 1)}.fail("ligne absente");
     for (int tense = 0; tense < 6; ++tense) {
-        six_endings(lines[tense], At{in.nom_personnelles, tense + 1}, cells);
+        const auto endings = six_endings(lines[tense], At{in.nom_personnelles, tense + 1}, cells);
         for (auto& group : t.terminaisons)
-            for (int p = 0; p < 6; ++p) group[tense][p] = std::string(cells[p]);
+            for (int p = 0; p < 6; ++p) group[tense][p] = std::string(endings[p]);
     }
 
     split_lines(in.flexions_perso_variables, lines);
     if (lines.size() < 7) At{in.nom_perso_variables, static_cast<long>(lines.size() + 1)}.fail("ligne absente");
     for (int group = 0; group < 4; ++group) {
         const At at{in.nom_perso_variables, group + 1};
-        cells_of(lines[group], cells);
+        DECOUPER_CHAINE(lines[group], "\t", cells);
         // Three endings, each ending at a TAB; what follows the third TAB is not read.
         if (cells.size() < 4) at.fail("ligne sans ses trois terminaisons");
         for (int p = 0; p < 3; ++p) t.terminaisons[group][0][p] = std::string(cells[p]);
     }
     for (int group = 0; group < 3; ++group) {
-        six_endings(lines[4 + group], At{in.nom_perso_variables, 5 + group}, cells);
-        for (int p = 0; p < 6; ++p) t.terminaisons[group][2][p] = std::string(cells[p]);
+        const auto endings = six_endings(lines[4 + group], At{in.nom_perso_variables, 5 + group}, cells);
+        for (int p = 0; p < 6; ++p) t.terminaisons[group][2][p] = std::string(endings[p]);
     }
 }
 
@@ -129,15 +123,11 @@ std::int32_t radical_number(char c, const VerbRow& row, const At& at, std::strin
 }
 
 VerbRow verb_row(std::string_view line, std::int32_t row_number, const At& at) {
-    std::vector<std::string_view> cells;
-    cells_of(line, cells);
+    StringSplit cells;
+    DECOUPER_CHAINE(line, "\t", cells);
     if (cells.size() < verb_cells) at.fail("ligne sans ses 17 cellules");
-    if (cells.size() > verb_cells) {
-        // The last cell is the rest of the line, TABs included.
-        const std::size_t start = static_cast<std::size_t>(cells[16].data() - line.data());
-        cells.resize(16);
-        cells.push_back(line.substr(start));
-    }
+    // The last cell is the rest of the line, TABs included.
+    const std::string_view last_cell = rest_from(line, cells, verb_cells - 1);
     VerbRow row;
     for (std::size_t i = 0; i < 7; ++i) {
         std::string_view cell = cells[1 + i];
@@ -182,9 +172,9 @@ VerbRow verb_row(std::string_view line, std::int32_t row_number, const At& at) {
         row.participe_passe_radical = radical_number(cells[15].front(), row, at, "participe");
         row.participe_passe_finale = std::string(cells[15].substr(1));
     }
-    if (!cells[16].empty()) {
-        if (cells[16].size() != 1) at.fail(std::string("participe présent invalide"_w));
-        row.participe_present = radical_number(cells[16].front(), row, at, "participe présent"_w);
+    if (!last_cell.empty()) {
+        if (last_cell.size() != 1) at.fail(std::string("participe présent invalide"_w));
+        row.participe_present = radical_number(last_cell.front(), row, at, "participe présent"_w);
     }
     return row;
 }
@@ -213,10 +203,10 @@ InflectionTables parse_inflection_tables(const InflectionTableFiles& files) {
 }
 
 InflectionTables load_inflection_tables(const FileSystem& files, std::string_view folder) {
-    const std::string base(folder);
-    const std::string adj = base + "flexion_adj.txt", subst = base + "flexion_subst.txt",
-                      perso = base + "flexions_personnelles.txt", variables = base + "flexions_perso_variables.txt",
-                      code = base + "flexions_code.txt";
+    const std::string adj = path_in(folder, "flexion_adj.txt"), subst = path_in(folder, "flexion_subst.txt"),
+                      perso = path_in(folder, "flexions_personnelles.txt"),
+                      variables = path_in(folder, "flexions_perso_variables.txt"),
+                      code = path_in(folder, "flexions_code.txt");
     const std::string t_adj = files.read_file(adj), t_subst = files.read_file(subst),
                       t_perso = files.read_file(perso), t_variables = files.read_file(variables),
                       t_code = files.read_file(code);

@@ -79,8 +79,8 @@ struct InflectionTableFiles {
 // Reads the five tables from their texts (Windows-1252 lines).
 InflectionTables parse_inflection_tables(const InflectionTableFiles& files);
 
-// Reads the five files of `folder` (the codes_flexionnels folder, with its final "/"); a missing one is a
-// vd::Failure naming it.
+// Reads the five files of `folder` (the codes_flexionnels folder, resource_paths::inflection_tables); a
+// missing one is a vd::Failure naming it.
 InflectionTables load_inflection_tables(const FileSystem& files, std::string_view folder);
 
 }  // namespace vd

@@ -220,9 +220,11 @@ InflectorOutput inflect_list(const InflectionTables& tables, std::string_view li
             e.infinitif_participe = true;
             nombre = nombre.substr(0, d);
         }
-        const DictionaryLine parts = checked_dictionary_line(entree, list_name, static_cast<long>(i + 1));
-        e.lemme = parts.forme;
-        e.categorie = parts.analyses;
+        // "lemma,category" is cut as a dictionary line is, at its first comma.
+        const std::optional<DictionaryLine> parts = parse_dictionary_line(entree);
+        if (!parts) fail("ligne sans virgule");
+        e.lemme = parts->forme;
+        e.categorie = parts->analyses;
 
         const bool modelled = e.categorie == "R" || e.categorie == "J" || e.categorie == "V" || e.categorie.starts_with('S');
         if (modelled && !nombre.empty()) {

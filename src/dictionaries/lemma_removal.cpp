@@ -32,26 +32,25 @@ bool rebuilt_line(std::string_view forme, const Analyses& analyses, Keep keep, s
 
 }  // namespace
 
-LemmaRemovalResult remove_lemmas(const DictionaryTexts& dico, std::string_view list, std::string_view dico_folder) {
+LemmaRemovalResult remove_lemmas(const BucketTexts& dico, std::string_view list, std::string_view dico_folder) {
     std::vector<std::string_view> lines;
     split_lines(list, lines);
     const std::unordered_set<std::string_view> keys(lines.begin(), lines.end());
 
     LemmaRemovalResult result;
-    result.buckets.resize(nb_dictionary_buckets);
+    result.buckets.resize(nb_bucket_files);
     StringSplit analyses;
     std::string cle;
     std::vector<bool> removed;
     std::string rebuilt;
     for_each_dictionary_line(dico, dico_folder, [&](const DictionaryBucketLine& l) {
-        std::string& kept = result.buckets[bucket_index(l.key)];
+        std::string& kept = result.buckets[bucket_file_index(l.key)];
         DECOUPER_CHAINE(l.analyses, "/", analyses);
         removed.assign(analyses.size(), false);
         std::size_t nb_removed = 0;
         for (std::size_t a = 0; a < analyses.size(); ++a) {
             if (analyses[a].empty()) continue;
-            if (!CLE_LEMME(l.forme, analyses[a], cle))
-                throw Failure("analyse illisible", bucket_path(dico_folder, l.key), l.number);
+            checked_lemma_key(l.forme, analyses[a], cle, bucket_path(dico_folder, l.key), l.number);
             if (keys.contains(cle)) {
                 removed[a] = true;
                 ++nb_removed;
@@ -95,7 +94,7 @@ bool apply_participle_rule(std::string& a, bool& gone) {
 
 }  // namespace
 
-ParticipleResult correct_participles(const DictionaryTexts& dico, std::string_view list, std::string_view dico_folder) {
+ParticipleResult correct_participles(const BucketTexts& dico, std::string_view list, std::string_view dico_folder) {
     std::vector<std::string_view> lines;
     split_lines(list, lines);
     std::unordered_map<std::string_view, int> listed;  // key and how often the list gives it
@@ -103,7 +102,7 @@ ParticipleResult correct_participles(const DictionaryTexts& dico, std::string_vi
         if (!line.empty()) ++listed[line];
 
     ParticipleResult result;
-    result.buckets.resize(nb_dictionary_buckets);
+    result.buckets.resize(nb_bucket_files);
     StringSplit pieces;
     std::vector<std::string> analyses;
     std::string lemme, cle, rebuilt;
@@ -124,7 +123,7 @@ ParticipleResult correct_participles(const DictionaryTexts& dico, std::string_vi
             if (dot != std::string::npos && dot > 0) {
                 const InitialNumber n = NOMBRE_INITIAL(std::string_view(a).substr(0, dot));
                 if (static_cast<std::size_t>(n.nb_car_coupes) > forme.size())
-                    throw Failure("analyse illisible", bucket_path(dico_folder, l.key), l.number);
+                    throw_dictionary_fault(DictionaryFault::cut_beyond_form, bucket_path(dico_folder, l.key), l.number);
                 lemme.resize(forme.size() - static_cast<std::size_t>(n.nb_car_coupes));
                 lemme += n.code_lemme;
             }
@@ -144,7 +143,7 @@ ParticipleResult correct_participles(const DictionaryTexts& dico, std::string_vi
         if (!rebuilt_line(forme, analyses, [](std::size_t) { return true; }, rebuilt)) {
             ++result.suppressions;
         } else {
-            append_line(result.buckets[bucket_index(l.key)], rebuilt);
+            append_line(result.buckets[bucket_file_index(l.key)], rebuilt);
         }
     });
     return result;

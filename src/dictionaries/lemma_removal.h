@@ -12,7 +12,7 @@
 namespace vd {
 
 struct LemmaRemovalResult {
-    DictionaryTexts buckets;
+    BucketTexts buckets;
     std::string suppressions_faites;      // SUPPRESSIONS_FAITES.txt: forms of the lines removed whole
     std::string simplifications_faites;   // SIMPLIFICATIONS_FAITES.txt: forms of the lines that lost some
     std::int64_t suppressions = 0;
@@ -22,10 +22,10 @@ struct LemmaRemovalResult {
 // Removes every analysis whose lemma key is a line of `list` (exact comparison, no trimming). Empty
 // dictionary lines are dropped; an empty analysis matches no key and stays. A line without "," or an
 // analysis that cannot be decoded throws vd::Failure naming its bucket file (in `dico_folder`) and line.
-LemmaRemovalResult remove_lemmas(const DictionaryTexts& dico, std::string_view list, std::string_view dico_folder);
+LemmaRemovalResult remove_lemmas(const BucketTexts& dico, std::string_view list, std::string_view dico_folder);
 
 struct ParticipleResult {
-    DictionaryTexts buckets;
+    BucketTexts buckets;
     std::string suppressions_1;  // SUPPRESSIONS_1.txt: the line as read, once per analysis removed
     std::int64_t suppressions = 0;     // lines removed whole
     std::int64_t simplifications = 0;  // analyses removed or shortened
@@ -37,6 +37,6 @@ struct ParticipleResult {
 // Each listed occurrence of a key applies the rules once more. Empty lines and lines left without
 // analyses leave the dictionary. A line without "," or an analysis that cuts more than its form throws
 // vd::Failure naming its bucket file and line.
-ParticipleResult correct_participles(const DictionaryTexts& dico, std::string_view list, std::string_view dico_folder);
+ParticipleResult correct_participles(const BucketTexts& dico, std::string_view list, std::string_view dico_folder);
 
 }  // namespace vd

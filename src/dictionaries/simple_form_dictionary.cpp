@@ -20,13 +20,6 @@ bool form_of(std::string_view line, std::string_view& forme) {
 
 SimpleFormDictionary::SimpleFormDictionary() : buckets_(nb_length_classes * nb_letter_classes) {}
 
-std::size_t SimpleFormDictionary::slot(const BucketKey& key) {
-    if (key.classe_longueur < 0 || key.classe_longueur >= nb_length_classes || key.classe_lettre < 0 ||
-        key.classe_lettre >= nb_letter_classes)
-        throw std::out_of_range("bucket key out of range");
-    return static_cast<std::size_t>(key.classe_longueur * nb_letter_classes + key.classe_lettre);
-}
-
 std::size_t SimpleFormDictionary::size() const {
     std::size_t n = 0;
     for (const Bucket& b : buckets_) n += b.lines.size();

@@ -54,19 +54,10 @@ private:
     };
     static constexpr std::uint32_t none = UINT32_MAX;
 
-    static std::size_t slot(const BucketKey& key);
-    Bucket& bucket(const BucketKey& key) { return buckets_[slot(key)]; }
-    const Bucket& bucket(const BucketKey& key) const { return buckets_[slot(key)]; }
+    Bucket& bucket(const BucketKey& key) { return buckets_[bucket_slot(key)]; }
+    const Bucket& bucket(const BucketKey& key) const { return buckets_[bucket_slot(key)]; }
 
     std::vector<Bucket> buckets_;
 };
-
-// The 300 bucket files of a dictionary folder in their order: length class 1 to 15, and inside it letter
-// class 1 to 20.
-template <class F>
-void for_each_dictionary_bucket(F&& f) {
-    for (std::int32_t length = 1; length <= 15; ++length)
-        for (std::int32_t letter = 1; letter <= 20; ++letter) f(BucketKey{length, letter});
-}
 
 }  // namespace vd

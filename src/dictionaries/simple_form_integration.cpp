@@ -7,7 +7,8 @@
 #include "dictionaries/merge.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "toolkit/bucket_keys.h"
+#include "toolkit/bucket_files.h"
+#include "toolkit/resource_paths.h"
 
 namespace vd {
 
@@ -61,13 +62,6 @@ void write_outcome(std::string& remarks, std::string_view line, const BucketKey&
     }
 }
 
-std::string dictionary_folder(std::string_view kelmo_res, std::string_view name) {
-    std::string path(kelmo_res);
-    path += "/dico/";
-    path += name;
-    return path;
-}
-
 }  // namespace
 
 IntegrationCounts integrate_contributions(std::string_view contributions, SimpleFormDictionary& dico,
@@ -106,27 +100,27 @@ IntegrationCounts integrate_contributions(std::string_view contributions, Simple
 IntegrationCounts integrate_into_resource_dictionary(const FileSystem& files, std::string_view kelmo_res,
                                                      std::string_view texte_horodatage,
                                                      std::string_view contributions) {
-    const std::string sorven = dictionary_folder(kelmo_res, "sorven/");
-    DictionaryTexts texts = read_dictionary(files, dictionary_folder(kelmo_res, "sorven"));
+    const std::string sorven = resource_file(kelmo_res, resource_paths::simple_forms);
+    BucketTexts texts = read_bucket_folder(files, sorven);
     // A run of the same second made its backup already: this one goes beside it, never over it.
-    backup_dictionary(files, dictionary_folder(kelmo_res, "sorven"), texte_horodatage, texts);
-    const std::string accents = dictionary_folder(kelmo_res, "sorven_accents");
+    backup_dictionary(files, sorven, texte_horodatage, texts);
+    const std::string accents = resource_file(kelmo_res, resource_paths::accent_corrections);
     if (!files.folder_exists(accents)) files.create_folder(accents);
 
     SimpleFormDictionary dico;
     std::size_t i = 0;
-    for_each_dictionary_bucket([&](const BucketKey& key) { dico.append_file_text(key, texts[i++]); });
+    for (const BucketKey key : file_buckets()) dico.append_file_text(key, texts[i++]);
     texts.clear();
     texts.shrink_to_fit();
 
     std::string remarks;
     const IntegrationCounts counts = integrate_contributions(contributions, dico, remarks);
 
-    std::string remarks_path = dictionary_folder(kelmo_res, "apports_remarques_");
+    std::string remarks_path = resource_file(kelmo_res, resource_paths::dictionaries, "apports_remarques_");
     remarks_path += texte_horodatage;
     remarks_path += ".txt";
     files.write_file(remarks_path, remarks);
-    for_each_dictionary_bucket([&](const BucketKey& key) { files.write_file(sorven + FICHIER_SEAU(key), dico.bucket_text(key)); });
+    for (const BucketKey key : file_buckets()) files.write_file(bucket_path(sorven, key), dico.bucket_text(key));
     return counts;
 }
 

@@ -14,6 +14,9 @@
 #include "platform/settings.h"
 #include "platform/text.h"
 #include "toolkit/backup_folder.h"
+#include "toolkit/bucket_files.h"
+#include "toolkit/list_run.h"
+#include "toolkit/resource_paths.h"
 #include "toolkit/time_texts.h"
 
 namespace vd {
@@ -26,9 +29,9 @@ constexpr std::string_view removals_title = "Localiser le fichier de retraits";
 
 ControlRef report_box(Window& window) { return window.control("Picture4"); }
 
-std::string dico_folder(const Form2Members& form) { return form.resource_path() + "/dico"; }
-std::string sorven_folder(const Form2Members& form) { return form.resource_path() + "/dico/sorven"; }
-std::string comp_folder(const Form2Members& form) { return form.resource_path() + "/dico/comp"; }
+std::string dico_folder(const Form2Members& form) { return resource_file(form.resource_path(), resource_paths::dictionaries); }
+std::string sorven_folder(const Form2Members& form) { return resource_file(form.resource_path(), resource_paths::simple_forms); }
+std::string comp_folder(const Form2Members& form) { return resource_file(form.resource_path(), resource_paths::compounds); }
 
 // The start and end times glued together, as the upkeep commands print them first.
 std::string glued_times(const std::string& heure_debut, const Clock& clock) { return heure_debut + time_of_day(clock); }
@@ -36,8 +39,9 @@ std::string glued_times(const std::string& heure_debut, const Clock& clock) { re
 // Makes dico/comp/svg and its two halves, those that are missing (a half folder removed by hand
 // would otherwise stop the backup half way).
 void make_compound_backup_folders(const FileSystem& files, const std::string& comp) {
-    files.create_folder(comp + "/svg/namb");
-    files.create_folder(comp + "/svg/amb");
+    const std::string svg = path_in(comp, "svg");
+    files.create_folder(compound_half_folder(svg, CompoundHalf::namb));
+    files.create_folder(compound_half_folder(svg, CompoundHalf::amb));
 }
 
 }  // namespace
@@ -71,7 +75,7 @@ void DictionaryUpkeep::smn_dcf_Click() {
     const std::string contributions = files.read_file(*chosen);
     const std::string folder = corpus_dictionary_folder(*chosen);
     const bool existed = files.folder_exists(folder);
-    const DictionaryTexts dico = existed ? read_dictionary(files, folder) : DictionaryTexts{};
+    const BucketTexts dico = existed ? read_bucket_folder(files, folder) : BucketTexts{};
     const CorpusDictionaryResult result = build_corpus_dictionary(dico, contributions);
 
     if (existed)
@@ -79,7 +83,7 @@ void DictionaryUpkeep::smn_dcf_Click() {
     else
         files.create_folder(folder);
     files.write_file(folder + "/apports_remarques.txt", result.remarks);
-    write_dictionary(files, folder, result.buckets);
+    write_bucket_folder(files, folder, result.buckets);
 
     ControlRef box = report_box(form_.window);
     box.print(glued_times(heure_debut, services.clock));
@@ -96,12 +100,12 @@ bool DictionaryUpkeep::rewrite_from_chosen_file(std::string_view title, const Re
     if (!chosen) return false;
     form_.chemin_fichier = *chosen;
     const std::string input = files.read_file(*chosen);
-    const DictionaryTexts dico = read_dictionary(files, sorven_folder(form_));
+    const BucketTexts dico = read_bucket_folder(files, sorven_folder(form_));
     const DictionaryRewrite result = rewrite(dico, input, *chosen);
 
     backup_dictionary(files, sorven_folder(form_), stamp, dico);
     for (const auto& [name, text] : result.logs) files.write_file(dico_folder(form_) + "/" + std::string(name), text);
-    write_dictionary(files, sorven_folder(form_), result.buckets);
+    write_bucket_folder(files, sorven_folder(form_), result.buckets);
 
     if (!result.message.empty()) {
         services.dialogs.message(result.message);
@@ -115,7 +119,7 @@ bool DictionaryUpkeep::rewrite_from_chosen_file(std::string_view title, const Re
 }
 
 void DictionaryUpkeep::smn_ilc_Click() {
-    const bool done = rewrite_from_chosen_file(contributions_title, [](const DictionaryTexts& dico, const std::string& input,
+    const bool done = rewrite_from_chosen_file(contributions_title, [](const BucketTexts& dico, const std::string& input,
                                                                          const std::string& path) {
         ReadyLinesResult r = integrate_ready_lines(dico, input, path);
         IntegrationCounts counts;
@@ -131,19 +135,19 @@ void DictionaryUpkeep::smn_fusdic_Click() {
     Services& services = form_.services;
     const FileSystem& files = services.files;
     const std::string stamp = HORODATAGE(services.clock);
-    const DictionaryTexts dico = read_dictionary(files, sorven_folder(form_));
+    const BucketTexts dico = read_bucket_folder(files, sorven_folder(form_));
     const std::string second_folder = dico_folder(form_) + "/sorven_2";
-    const DictionaryTexts second = read_dictionary(files, second_folder);
+    const BucketTexts second = read_bucket_folder(files, second_folder);
     const SecondDictionaryResult result = merge_second_dictionary(dico, second, second_folder);
 
     backup_dictionary(files, sorven_folder(form_), stamp, dico);
     files.write_file(dico_folder(form_) + "/COMPLEMENT_PBS.txt", result.complement_pbs);
-    write_dictionary(files, sorven_folder(form_), result.buckets);
+    write_bucket_folder(files, sorven_folder(form_), result.buckets);
     services.dialogs.message("Terminé"_w);
 }
 
 void DictionaryUpkeep::smn_spd_Click() {
-    rewrite_from_chosen_file(removals_title, [](const DictionaryTexts& dico, const std::string& list, const std::string&) {
+    rewrite_from_chosen_file(removals_title, [](const BucketTexts& dico, const std::string& list, const std::string&) {
         LineRemovalResult r = remove_listed_lines(dico, list);
         return DictionaryRewrite{std::move(r.buckets), {{"SUPPRESSIONS_2.txt", std::move(r.suppressions)}},
                                  {format_whole(r.suppressions_faites) + " suppressions."}, {}};
@@ -151,7 +155,7 @@ void DictionaryUpkeep::smn_spd_Click() {
 }
 
 void DictionaryUpkeep::smn_spl_Click() {
-    rewrite_from_chosen_file(removals_title, [this](const DictionaryTexts& dico, const std::string& list, const std::string&) {
+    rewrite_from_chosen_file(removals_title, [this](const BucketTexts& dico, const std::string& list, const std::string&) {
         LemmaRemovalResult r = remove_lemmas(dico, list, sorven_folder(form_));
         return DictionaryRewrite{std::move(r.buckets),
                                  {{"SUPPRESSIONS_FAITES.txt", std::move(r.suppressions_faites)},
@@ -163,7 +167,7 @@ void DictionaryUpkeep::smn_spl_Click() {
 }
 
 void DictionaryUpkeep::smn_suppfl_Click() {
-    rewrite_from_chosen_file(removals_title, [this](const DictionaryTexts& dico, const std::string& list, const std::string&) {
+    rewrite_from_chosen_file(removals_title, [this](const BucketTexts& dico, const std::string& list, const std::string&) {
         ParticipleResult r = correct_participles(dico, list, sorven_folder(form_));
         return DictionaryRewrite{std::move(r.buckets), {{"SUPPRESSIONS_1.txt", std::move(r.suppressions_1)}},
                                  {format_whole(r.suppressions) + " suppressions.",
@@ -176,7 +180,7 @@ void DictionaryUpkeep::smn_std_Click() {
     Services& services = form_.services;
     const FileSystem& files = services.files;
     const std::string stamp = HORODATAGE(services.clock);
-    const DictionaryStatistics s = dictionary_statistics(read_dictionary(files, sorven_folder(form_)), sorven_folder(form_));
+    const DictionaryStatistics s = dictionary_statistics(read_bucket_folder(files, sorven_folder(form_)), sorven_folder(form_));
     files.write_file(dico_folder(form_) + "/STATISTIQUES_DICO_" + stamp + ".txt", statistics_text(s));
     ControlRef box = report_box(form_.window);
     box.print(format_whole(s.formes) + " formes.");
@@ -217,24 +221,20 @@ void DictionaryUpkeep::smn_cdc_Click() {
     const std::string folder = form_.dossier_liste + "/DICOMP_CORPUS";
     if (files.folder_exists(folder)) {
         const std::string backup = unused_folder(files, folder + "_" + HORODATAGE(services.clock));
-        const CompoundHalfTexts amb = read_compound_half(files, folder + "/amb");
-        const CompoundHalfTexts namb = read_compound_half(files, folder + "/namb");
-        files.create_folder(backup + "/amb");
-        write_compound_half(files, backup + "/amb", amb);
-        files.create_folder(backup + "/namb");
-        write_compound_half(files, backup + "/namb", namb);
+        const CompoundHalfTexts amb = read_compound_half(files, compound_half_folder(folder, CompoundHalf::amb));
+        const CompoundHalfTexts namb = read_compound_half(files, compound_half_folder(folder, CompoundHalf::namb));
+        files.create_folder(compound_half_folder(backup, CompoundHalf::amb));
+        write_compound_half(files, compound_half_folder(backup, CompoundHalf::amb), amb);
+        files.create_folder(compound_half_folder(backup, CompoundHalf::namb));
+        write_compound_half(files, compound_half_folder(backup, CompoundHalf::namb), namb);
     } else {
         files.create_folder(folder);
     }
-    for (const auto& [half, name] : {std::pair{CompoundHalf::amb, "amb"}, std::pair{CompoundHalf::namb, "namb"}}) {
-        const std::string half_folder = folder + "/" + name;
+    for (const CompoundHalf half : {CompoundHalf::amb, CompoundHalf::namb}) {
+        const std::string half_folder = compound_half_folder(folder, half);
         files.create_folder(half_folder);
         CompoundHalfTexts texts;
-        // A copy for the lambda: clang 14 cannot capture a structured binding.
-        const CompoundHalf this_half = half;
-        for_each_compound_bucket([&](std::int32_t n, std::int32_t c) {
-            texts.push_back(compound_bucket_text(tables, this_half, n, c));
-        });
+        for (const auto [n, c] : compound_buckets()) texts.push_back(compound_bucket_text(tables, half, n, c));
         write_compound_half(files, half_folder, texts);
     }
 }
@@ -250,16 +250,16 @@ void DictionaryUpkeep::smn_supcomp_Click() {
         throw ApplicationEnd{};
     }
     const std::string comp = comp_folder(form_);
-    const CompoundHalfTexts texts = read_compound_half(files, comp + "/" + *answer);
+    const CompoundHalfTexts texts = read_compound_half(files, compound_half_folder(comp, half));
     const auto chosen = services.dialogs.open_file("Fichier", text_filter);
     if (!chosen) return;
     form_.chemin_fichier = *chosen;
     const std::string list = files.read_file(*chosen);
 
     make_compound_backup_folders(files, comp);
-    write_compound_half(files, comp + "/svg/" + *answer, texts);
+    write_compound_half(files, compound_half_folder(path_in(comp, "svg"), half), texts);
     const CompoundDeletionResult result = delete_compound_lines(texts, half, list, composes_);
-    write_compound_half(files, comp + "/" + *answer, result.buckets);
+    write_compound_half(files, compound_half_folder(comp, half), result.buckets);
     services.dialogs.message(std::string("Terminé. "_w) + format_whole(result.suppressions) + " suppressions pour " +
                              format_whole(result.demandees) + std::string(" demandées."_w));
 }
@@ -269,7 +269,7 @@ void DictionaryUpkeep::smn_pcan_Click() {
     const FileSystem& files = services.files;
     const std::string comp = comp_folder(form_);
     const std::string ambigus = files.read_file(comp + "/AMBIGUS.txt");
-    const CompoundHalfTexts amb = read_compound_half(files, comp + "/amb");
+    const CompoundHalfTexts amb = read_compound_half(files, compound_half_folder(comp, CompoundHalf::amb));
     const AmbiguousRemovalResult result = remove_ambiguous_lines(amb, ambigus);
 
     // dico/comp/svg/amb holds the state before the last integration or deletion: this command keeps its
@@ -278,24 +278,24 @@ void DictionaryUpkeep::smn_pcan_Click() {
     files.create_folder(backup);
     write_compound_half(files, backup, amb);
     files.write_file(comp + "/CONTROLE.txt", result.controle);
-    write_compound_half(files, comp + "/amb", result.buckets);
+    write_compound_half(files, compound_half_folder(comp, CompoundHalf::amb), result.buckets);
     services.dialogs.message("Terminé"_w);
 }
 
 void DictionaryUpkeep::smn_cps_Click() {
     const FileSystem& files = form_.services.files;
     const std::string comp = comp_folder(form_);
-    const std::string text = compound_components(read_dictionary(files, sorven_folder(form_)), sorven_folder(form_),
-                                                 read_compound_half(files, comp + "/amb"),
-                                                 read_compound_half(files, comp + "/namb"));
-    files.write_file(form_.resource_path() + "/utilitaires/COMPOSANTS.txt", text);
+    const std::string text = compound_components(read_bucket_folder(files, sorven_folder(form_)), sorven_folder(form_),
+                                                 read_compound_half(files, compound_half_folder(comp, CompoundHalf::amb)),
+                                                 read_compound_half(files, compound_half_folder(comp, CompoundHalf::namb)));
+    files.write_file(resource_file(form_.resource_path(), resource_paths::compound_members), text);
 }
 
 void DictionaryUpkeep::smn_exlf_Click() {
     Services& services = form_.services;
     const auto heure_debut = services.clock.monotonic();
     const std::string stamp = HORODATAGE(services.clock);
-    const std::string text = lemmas_and_forms(read_dictionary(services.files, sorven_folder(form_)), sorven_folder(form_));
+    const std::string text = lemmas_and_forms(read_bucket_folder(services.files, sorven_folder(form_)), sorven_folder(form_));
     services.files.write_file(dico_folder(form_) + "/EXTRAIT_" + stamp + ".txt", text);
     report_box(form_.window).print(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
 }
@@ -308,11 +308,11 @@ void DictionaryUpkeep::smn_extracat_Click() {
     if (!compounds) return;
     const auto categorie = services.dialogs.input("Catégorie ?"_w, "", "");
     if (!categorie) return;
-    const DictionaryTexts dico = read_dictionary(files, sorven_folder(form_));
+    const BucketTexts dico = read_bucket_folder(files, sorven_folder(form_));
     std::string text;
     if (*compounds == "O") {
-        const CompoundHalfTexts amb = read_compound_half(files, comp_folder(form_) + "/amb");
-        const CompoundHalfTexts namb = read_compound_half(files, comp_folder(form_) + "/namb");
+        const CompoundHalfTexts amb = read_compound_half(files, compound_half_folder(comp_folder(form_), CompoundHalf::amb));
+        const CompoundHalfTexts namb = read_compound_half(files, compound_half_folder(comp_folder(form_), CompoundHalf::namb));
         text = category_lines(dico, *categorie, &amb, &namb);
     } else {
         text = category_lines(dico, *categorie, nullptr, nullptr);
@@ -325,7 +325,7 @@ void DictionaryUpkeep::smn_catamb_Click() {
     Services& services = form_.services;
     const auto heure_debut = services.clock.monotonic();
     const std::string stamp = HORODATAGE(services.clock);
-    const std::string text = ambiguous_b_readings(read_dictionary(services.files, sorven_folder(form_)), sorven_folder(form_));
+    const std::string text = ambiguous_b_readings(read_bucket_folder(services.files, sorven_folder(form_)), sorven_folder(form_));
     services.files.write_file(dico_folder(form_) + "/CATAMB_" + stamp + ".txt", text);
     report_box(form_.window).print(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
 }
@@ -341,7 +341,7 @@ void DictionaryUpkeep::smn_extrafo_Click() {
     form_.chemin_fichier = *chosen;
     const std::string list = services.files.read_file(*chosen);
     const std::string text =
-        analyses_of_forms(read_dictionary(services.files, sorven_folder(form_)), sorven_folder(form_), list);
+        analyses_of_forms(read_bucket_folder(services.files, sorven_folder(form_)), sorven_folder(form_), list);
     services.files.write_file(dico_folder(form_) + "/extrait_" + stamp + ".txt", text);
 }
 

@@ -63,13 +63,13 @@ private:
     // it writes into dico (file name and text), and its report: lines printed in Picture4 under the
     // start and end times, or a message when `message` is not empty.
     struct DictionaryRewrite {
-        DictionaryTexts buckets;
+        BucketTexts buckets;
         std::vector<std::pair<std::string_view, std::string>> logs;
         std::vector<std::string> report;
         std::string message;
     };
     using RewriteFromFile =
-        std::function<DictionaryRewrite(const DictionaryTexts& dico, const std::string& input, const std::string& path)>;
+        std::function<DictionaryRewrite(const BucketTexts& dico, const std::string& input, const std::string& path)>;
 
     // Lets the user choose the input file in the dialog titled `title`, reads it and the dictionary,
     // computes the rewrite (which checks everything before a write), backs the dictionary up, writes the

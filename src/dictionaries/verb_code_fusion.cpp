@@ -5,7 +5,8 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "toolkit/bucket_keys.h"
+#include "toolkit/bucket_files.h"
+#include "toolkit/resource_paths.h"
 
 namespace vd {
 
@@ -80,35 +81,31 @@ std::string merge_verb_codes(std::string_view line) {
 }
 
 void FUSIONNER_CODES_VERBAUX(CountingTable& lexique, const FileSystem& files, std::string_view kelmo_res) {
-    const std::string folder = std::string(kelmo_res) + "/dico/sorven_fus/";
+    const std::string folder = resource_file(kelmo_res, resource_paths::dictionaries, "sorven_fus");
     if (!files.folder_exists(folder)) throw Failure("dossier absent", folder);
     std::string bytes;
-    for (std::int32_t length = 1; length < nb_length_classes; ++length) {
-        for (std::int32_t letter = 1; letter < nb_letter_classes; ++letter) {
-            const BucketKey key{length, letter};
-            // Rebuilt in order, so that look-ups still find the first equal key.
-            std::vector<std::string> keys;
-            std::vector<LexiconCount> values;
-            for (std::size_t i = 0; i < lexique.count(key); ++i) {
-                keys.push_back(merge_verb_codes(lexique.key(key, i)));
-                values.push_back(lexique.value(key, i));
-            }
-            lexique.clear_bucket(key);
-            bytes.clear();
-            for (std::size_t i = 0; i < keys.size(); ++i) {
-                lexique.append(key, keys[i], std::move(values[i]));
-                bytes.append(keys[i]).append("\r\n");
-            }
-            files.write_file(folder + FICHIER_SEAU(key), bytes);
+    for (const BucketKey key : file_buckets()) {
+        // Rebuilt in order, so that look-ups still find the first equal key.
+        std::vector<std::string> keys;
+        std::vector<LexiconCount> values;
+        for (std::size_t i = 0; i < lexique.count(key); ++i) {
+            keys.push_back(merge_verb_codes(lexique.key(key, i)));
+            values.push_back(lexique.value(key, i));
         }
+        lexique.clear_bucket(key);
+        bytes.clear();
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            lexique.append(key, keys[i], std::move(values[i]));
+            bytes.append(keys[i]).append("\r\n");
+        }
+        files.write_file(bucket_path(folder, key), bytes);
     }
 }
 
 std::string EXAMINER_CODES_VERBAUX(const CountingTable& lexique) {
     std::string mot;
-    for (std::int32_t length = 1; length < nb_length_classes; ++length)
-        for (std::int32_t letter = 1; letter < nb_letter_classes; ++letter)
-            for (const std::string& key : lexique.keys({length, letter})) mot = key;
+    for (const auto [length, letter] : file_buckets())
+        for (const std::string& key : lexique.keys({length, letter})) mot = key;
     return mot;
 }
 

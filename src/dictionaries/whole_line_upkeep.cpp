@@ -8,6 +8,7 @@
 #include "dictionaries/dictionary_lines.h"
 #include "dictionaries/simple_form_dictionary.h"
 #include "platform/files.h"
+#include "toolkit/bucket_files.h"
 
 namespace vd {
 
@@ -18,24 +19,24 @@ constexpr std::int32_t last_length_class = 15;
 std::string_view form_before_comma(std::string_view line) { return line.substr(0, line.find(',')); }
 
 // Loads every line of the bucket texts, empty ones included, into `table`.
-void load_all_lines(const DictionaryTexts& dico, SimpleFormDictionary& table) {
+void load_all_lines(const BucketTexts& dico, SimpleFormDictionary& table) {
     std::vector<std::string_view> lines;
-    for_each_dictionary_bucket([&](const BucketKey& key) {
-        split_lines(dico.at(bucket_index(key)), lines);
+    for (const BucketKey key : file_buckets()) {
+        split_lines(dico.at(bucket_file_index(key)), lines);
         for (std::string_view line : lines) table.append(key, line);
-    });
+    }
 }
 
-DictionaryTexts texts_of(const SimpleFormDictionary& table) {
-    DictionaryTexts texts;
-    texts.reserve(nb_dictionary_buckets);
-    for_each_dictionary_bucket([&](const BucketKey& key) { texts.push_back(table.bucket_text(key)); });
+BucketTexts texts_of(const SimpleFormDictionary& table) {
+    BucketTexts texts;
+    texts.reserve(nb_bucket_files);
+    for (const BucketKey key : file_buckets()) texts.push_back(table.bucket_text(key));
     return texts;
 }
 
 }  // namespace
 
-ReadyLinesResult integrate_ready_lines(const DictionaryTexts& dico, std::string_view input, std::string_view input_name) {
+ReadyLinesResult integrate_ready_lines(const BucketTexts& dico, std::string_view input, std::string_view input_name) {
     std::vector<std::string_view> lines;
     split_lines(input, lines);
     for (std::size_t i = 0; i < lines.size(); ++i)
@@ -87,7 +88,7 @@ struct FormChains {
         std::unordered_set<std::string_view> added;  // the lines taken from the second dictionary
     };
     static constexpr std::uint32_t none = UINT32_MAX;
-    std::vector<Bucket> buckets = std::vector<Bucket>(nb_dictionary_buckets);
+    std::vector<Bucket> buckets = std::vector<Bucket>(nb_bucket_files);
 
     void append(Bucket& b, std::string_view line) {
         const auto entry = static_cast<std::uint32_t>(b.lines.size());
@@ -104,18 +105,18 @@ struct FormChains {
 
 }  // namespace
 
-SecondDictionaryResult merge_second_dictionary(const DictionaryTexts& dico, const DictionaryTexts& second,
+SecondDictionaryResult merge_second_dictionary(const BucketTexts& dico, const BucketTexts& second,
                                                std::string_view second_folder) {
     std::vector<std::string_view> lines;
     FormChains table;
-    for_each_dictionary_bucket([&](const BucketKey& key) {
-        FormChains::Bucket& b = table.buckets[bucket_index(key)];
-        split_lines(dico.at(bucket_index(key)), lines);
+    for (const BucketKey key : file_buckets()) {
+        FormChains::Bucket& b = table.buckets[bucket_file_index(key)];
+        split_lines(dico.at(bucket_file_index(key)), lines);
         b.lines.reserve(lines.size());
         b.next.reserve(lines.size());
         b.first_last.reserve(lines.size());
         for (std::string_view line : lines) table.append(b, line);
-    });
+    }
 
     // Every line of the second dictionary is checked as it is read; a line without "," stops the merge
     // before anything is written.
@@ -127,7 +128,7 @@ SecondDictionaryResult merge_second_dictionary(const DictionaryTexts& dico, cons
             append_line(result.complement_pbs, line);
             return;
         }
-        FormChains::Bucket& b = table.buckets[bucket_index(key)];
+        FormChains::Bucket& b = table.buckets[bucket_file_index(key)];
         const auto it = b.first_last.find(l.forme);
         if (it == b.first_last.end()) {
             // An added line does not make its form present: every line of the second dictionary
@@ -140,7 +141,7 @@ SecondDictionaryResult merge_second_dictionary(const DictionaryTexts& dico, cons
         for (std::uint32_t at = it->second.first; at != FormChains::none; at = b.next[at])
             if (b.lines[at] != line) append_line(result.complement_pbs, line);
     });
-    result.buckets.reserve(nb_dictionary_buckets);
+    result.buckets.reserve(nb_bucket_files);
     for (const FormChains::Bucket& b : table.buckets) {
         std::size_t total = 0;
         for (std::string_view line : b.lines) total += line.size() + 2;
@@ -155,7 +156,7 @@ SecondDictionaryResult merge_second_dictionary(const DictionaryTexts& dico, cons
     return result;
 }
 
-LineRemovalResult remove_listed_lines(const DictionaryTexts& dico, std::string_view list) {
+LineRemovalResult remove_listed_lines(const BucketTexts& dico, std::string_view list) {
     std::vector<std::string_view> lines;
     split_lines(list, lines);
     std::vector<std::unordered_set<std::string_view>> removals(nb_length_classes * nb_letter_classes);
@@ -166,10 +167,10 @@ LineRemovalResult remove_listed_lines(const DictionaryTexts& dico, std::string_v
     }
 
     LineRemovalResult result;
-    result.buckets.reserve(nb_dictionary_buckets);
-    for_each_dictionary_bucket([&](const BucketKey& key) {
+    result.buckets.reserve(nb_bucket_files);
+    for (const BucketKey key : file_buckets()) {
         const auto& listed = removals[key.classe_longueur * nb_letter_classes + key.classe_lettre];
-        split_lines(dico.at(bucket_index(key)), lines);
+        split_lines(dico.at(bucket_file_index(key)), lines);
         std::string kept;
         for (std::string_view line : lines) {
             if (line.empty()) continue;
@@ -181,7 +182,7 @@ LineRemovalResult remove_listed_lines(const DictionaryTexts& dico, std::string_v
             }
         }
         result.buckets.push_back(std::move(kept));
-    });
+    }
     return result;
 }
 

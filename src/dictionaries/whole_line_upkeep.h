@@ -13,7 +13,7 @@
 namespace vd {
 
 struct ReadyLinesResult {
-    DictionaryTexts buckets;
+    BucketTexts buckets;
     std::string lignes_refusees;  // LIGNES_REFUSEES.txt
     std::int64_t ajouts = 0;
     std::int64_t compteur_lignes = 0;  // non-empty input lines
@@ -24,10 +24,10 @@ struct ReadyLinesResult {
 // longer form that begins with it); otherwise, or when no bucket file can hold the form, the line is
 // refused. Lines added count for the later ones. Empty dictionary lines stay in place. A line without
 // "," throws vd::Failure naming `input_name` and the line.
-ReadyLinesResult integrate_ready_lines(const DictionaryTexts& dico, std::string_view input, std::string_view input_name);
+ReadyLinesResult integrate_ready_lines(const BucketTexts& dico, std::string_view input, std::string_view input_name);
 
 struct SecondDictionaryResult {
-    DictionaryTexts buckets;
+    BucketTexts buckets;
     std::string complement_pbs;  // COMPLEMENT_PBS.txt
     std::int64_t ajouts = 0;
 };
@@ -38,17 +38,17 @@ struct SecondDictionaryResult {
 // differs from it. A line whose form no bucket file can hold
 // is logged. Empty lines of `second` are passed over; those of `dico` stay in place. A line of `second`
 // without "," throws vd::Failure naming its file and line.
-SecondDictionaryResult merge_second_dictionary(const DictionaryTexts& dico, const DictionaryTexts& second,
+SecondDictionaryResult merge_second_dictionary(const BucketTexts& dico, const BucketTexts& second,
                                                std::string_view second_folder);
 
 struct LineRemovalResult {
-    DictionaryTexts buckets;
+    BucketTexts buckets;
     std::string suppressions;  // SUPPRESSIONS_2.txt
     std::int64_t suppressions_faites = 0;
 };
 
 // Removes every dictionary line equal to a non-empty line of `list` (keyed by its form, the text before
 // its first ","), and every empty line.
-LineRemovalResult remove_listed_lines(const DictionaryTexts& dico, std::string_view list);
+LineRemovalResult remove_listed_lines(const BucketTexts& dico, std::string_view list);
 
 }  // namespace vd

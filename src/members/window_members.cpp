@@ -9,11 +9,9 @@
 namespace vd {
 
 std::string find_resource_drive(const FileSystem& files) {
-    std::string path = "c";
-    path += resource_folder_suffix;
     for (char letter = 'c'; letter <= 'z'; ++letter) {
-        path[0] = letter;
-        if (files.folder_exists(path)) return std::string(1, letter);
+        const std::string drive(1, letter);
+        if (files.folder_exists(resource_prefix(drive))) return drive;
     }
     return {};
 }
@@ -23,10 +21,6 @@ WindowMembers::WindowMembers(const WindowDesign& design, Services& services_in, 
     window.set_caption(design.caption);
     build_menu_bar(window, design.menus);
     if (design.build_panels) design.build_panels(window);
-}
-
-std::string WindowMembers::resource_path() const {
-    return lettre_lecteur + std::string(resource_folder_suffix);
 }
 
 void WindowMembers::bind_menu(std::string_view name, std::function<void()> handler) {

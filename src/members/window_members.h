@@ -9,6 +9,7 @@
 #include "platform/controls/window.h"
 #include "platform/dispatcher.h"
 #include "platform/services.h"
+#include "toolkit/resource_paths.h"
 
 #include <functional>
 #include <span>
@@ -20,9 +21,6 @@ namespace vd {
 
 // The line end that every window joins written lines with.
 inline constexpr std::string_view crlf = "\r\n";
-// What follows the drive letter in every path into the resource folder.
-inline constexpr std::string_view resource_folder_suffix = ":/KELMORAN/kelmo_res";
-
 // The first drive letter from "c" to "z" on which ":/KELMORAN/kelmo_res" exists, in lower case;
 // empty when none holds it. "a" and "b" are never tried; an unmapped letter holds nothing.
 std::string find_resource_drive(const FileSystem& files);
@@ -52,8 +50,8 @@ struct WindowMembers {
     std::string fin_ligne;       // CR LF once the window's load has run
     std::string lettre_lecteur;  // drive of the resource folder, "c" .. "z"; empty when not found
 
-    // lettre_lecteur + ":/KELMORAN/kelmo_res", the prefix of every resource path.
-    std::string resource_path() const;
+    // resource_prefix(lettre_lecteur), the prefix of every resource path.
+    std::string resource_path() const { return resource_prefix(lettre_lecteur); }
     // Makes `handler` the command of the menu entry named `name`; throws Failure when the window
     // has no such entry.
     void bind_menu(std::string_view name, std::function<void()> handler);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,15 @@ struct BucketKey {
     std::int32_t classe_lettre = 0;
     friend bool operator==(const BucketKey&, const BucketKey&) = default;
 };
+
+// The place of a bucket among the nb_length_classes x nb_letter_classes buckets of an in-memory table,
+// length class first. Keys come from bucket_key, so a key out of range is a fault of the program.
+inline std::size_t bucket_slot(const BucketKey& key) {
+    if (key.classe_longueur < 0 || key.classe_longueur >= nb_length_classes || key.classe_lettre < 0 ||
+        key.classe_lettre >= nb_letter_classes)
+        throw std::out_of_range("bucket key out of range");
+    return static_cast<std::size_t>(key.classe_longueur * nb_letter_classes + key.classe_lettre);
+}
 
 enum class LetterRule {
     tagging,     // accented initials join their base letter; u to z share k's bucket; others 0
@@ -40,15 +50,6 @@ inline BucketKey CLE_INITIALE_LONGUEUR(std::string_view mot) { return bucket_key
 // Letter number of the first character of a lower-case, unaccented word: "a" to "z" give 1 to 26, any
 // other character (capitals included) and the empty word give 0.
 std::int32_t RANG_LETTRE(std::string_view mot);
-
-// The bucket files of a resource folder, 1a.txt to 15t.txt: length class 1 to 15, inside it letter
-// class 1 to 20. File i (from 0) holds the bucket bucket_of_file(i).
-inline constexpr std::size_t nb_bucket_files =
-    static_cast<std::size_t>((nb_length_classes - 1) * (nb_letter_classes - 1));
-inline BucketKey bucket_of_file(std::size_t i) {
-    const auto letters = static_cast<std::size_t>(nb_letter_classes - 1);
-    return {static_cast<std::int32_t>(i / letters) + 1, static_cast<std::int32_t>(i % letters) + 1};
-}
 
 // The bucket file of length class (or word count) `number` and letter class `classe_lettre`: the number
 // in decimal, the letter of code 96 + class, ".txt" ("7c.txt"). Throws vd::Failure for a number below 1

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "toolkit/bucket_files.h"
+
 namespace vd {
 
 void add_to_lexicon(LexiqueSeaux& lexicon, std::string_view item, std::int32_t frequency) {
@@ -14,22 +16,19 @@ LexiconCounts LEXIQUE_EN_CHAINE(LexiqueSeaux& lexicon, std::string& texte_sortie
     texte_sortie.clear();
     LexiconCounts counts;
     char digits[16];
-    for (std::int32_t length = 1; length < nb_length_classes; ++length) {
-        for (std::int32_t letter = 0; letter < nb_letter_classes; ++letter) {
-            const BucketKey key{length, letter};
-            const auto items = lexicon.keys(key);
-            const auto frequencies = lexicon.values(key);
-            for (std::size_t i = 0; i < items.size(); ++i) {
-                texte_sortie.append(items[i]);
-                texte_sortie.push_back('\t');
-                const auto end = std::to_chars(digits, digits + sizeof digits, frequencies[i]).ptr;
-                texte_sortie.append(digits, end);
-                texte_sortie.append("\r\n");
-                counts.nb_occurrences += frequencies[i];
-                ++counts.nb_vocables;
-            }
-            lexicon.clear_bucket(key);
+    for (const BucketKey key : lettered_and_class_0_buckets()) {
+        const auto items = lexicon.keys(key);
+        const auto frequencies = lexicon.values(key);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            texte_sortie.append(items[i]);
+            texte_sortie.push_back('\t');
+            const auto end = std::to_chars(digits, digits + sizeof digits, frequencies[i]).ptr;
+            texte_sortie.append(digits, end);
+            texte_sortie.append("\r\n");
+            counts.nb_occurrences += frequencies[i];
+            ++counts.nb_vocables;
         }
+        lexicon.clear_bucket(key);
     }
     return counts;
 }

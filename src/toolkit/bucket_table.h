@@ -11,14 +11,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/large_memory.h"
-#include "toolkit/bucket_keys.h"
+#include "toolkit/bucket_files.h"
 #include "toolkit/first_entry_index.h"
 
 namespace vd {
@@ -87,13 +86,11 @@ public:
     // Empties the buckets of length class 1 to 15 and letter class 1 to 20, the buckets that have files;
     // those of length or letter class 0 keep their entries.
     void clear_lettered_buckets() {
-        for (std::int32_t length = 1; length < nb_length_classes; ++length)
-            for (std::int32_t letter = 1; letter < nb_letter_classes; ++letter) clear_bucket({length, letter});
+        for (const BucketKey key : file_buckets()) clear_bucket(key);
     }
 
     void clear() {
-        for (std::int32_t length = 0; length < nb_length_classes; ++length)
-            for (std::int32_t letter = 0; letter < nb_letter_classes; ++letter) clear_bucket({length, letter});
+        for (const BucketKey key : all_buckets()) clear_bucket(key);
     }
 
 private:
@@ -103,14 +100,8 @@ private:
         FirstEntryIndex index;
     };
 
-    static std::size_t slot(const BucketKey& k) {
-        if (k.classe_longueur < 0 || k.classe_longueur >= nb_length_classes || k.classe_lettre < 0 ||
-            k.classe_lettre >= nb_letter_classes)
-            throw std::out_of_range("bucket key out of range");
-        return static_cast<std::size_t>(k.classe_longueur * nb_letter_classes + k.classe_lettre);
-    }
-    Bucket& bucket(const BucketKey& k) { return buckets_[slot(k)]; }
-    const Bucket& bucket(const BucketKey& k) const { return buckets_[slot(k)]; }
+    Bucket& bucket(const BucketKey& k) { return buckets_[bucket_slot(k)]; }
+    const Bucket& bucket(const BucketKey& k) const { return buckets_[bucket_slot(k)]; }
 
     static std::size_t push(Bucket& b, std::string_view word, std::uint32_t h, Value v, bool first) {
         b.keys.emplace_back(word);

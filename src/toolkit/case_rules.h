@@ -23,6 +23,20 @@ constexpr char fold_capital(char ch) {
     if (c == 140) return static_cast<char>(156);
     return is_capital(c) ? static_cast<char>(c + 32) : ch;
 }
+// The one upper-case map, the way back of fold_capital: a small letter (a-z, à-þ but ÷) becomes the capital
+// 32 codes down, and œ, š, ž, ÿ become Œ, Š, Ž, Ÿ, the capitals Windows-1252 keeps apart; every other
+// character stays (ß, which has no capital, and ÷ included).
+constexpr char capital_of(char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    if ((c >= 'a' && c <= 'z') || (c >= 224 && c <= 254 && c != 247)) return static_cast<char>(c - 32);
+    switch (c) {
+        case 156: return static_cast<char>(140);  // œ
+        case 154: return static_cast<char>(138);  // š
+        case 158: return static_cast<char>(142);  // ž
+        case 255: return static_cast<char>(159);  // ÿ
+        default: return ch;
+    }
+}
 
 // Lower-cases `mot` in place and gives an initial capital E back the accent French spelling makes likely:
 // "ê" for the words Etre and Etres; plain "e" for Elle, Elles, Eau and Eaux; "é" when the second letter is

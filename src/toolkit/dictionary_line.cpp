@@ -1,13 +1,33 @@
 #include "toolkit/dictionary_line.h"
 
-#include "toolkit/token_tags.h"
+#include "platform/failure.h"
+#include "toolkit/string_split.h"
 
 namespace vd {
 
+std::string_view fault_message(DictionaryFault fault) {
+    switch (fault) {
+        case DictionaryFault::no_comma: return "ligne de dictionnaire sans virgule";
+        case DictionaryFault::analysis_without_dot: return "analyse sans point";
+        case DictionaryFault::cut_beyond_form: return "coupe plus longue que la forme";
+        case DictionaryFault::none: break;
+    }
+    return {};
+}
+
+void throw_dictionary_fault(DictionaryFault fault, std::string_view file, long number) {
+    throw Failure(std::string(fault_message(fault)), std::string(file), number);
+}
+
 std::optional<DictionaryLine> parse_dictionary_line(std::string_view line) {
-    const std::size_t comma = line.find(',');
-    if (comma == std::string_view::npos) return std::nullopt;
-    return DictionaryLine{line.substr(0, comma), line.substr(comma + 1)};
+    const std::optional<FirstCut> cut = cut_at_first(line, ',');
+    return cut ? std::optional<DictionaryLine>(DictionaryLine{cut->before, cut->after}) : std::nullopt;
+}
+
+DictionaryLine checked_dictionary_line(std::string_view line, std::string_view file, long number) {
+    const std::optional<DictionaryLine> parsed = parse_dictionary_line(line);
+    if (!parsed) throw_dictionary_fault(DictionaryFault::no_comma, file, number);
+    return *parsed;
 }
 
 std::optional<DictionaryAnalysis> decode_analysis(std::string_view forme, std::string_view analyse) {
@@ -18,6 +38,25 @@ std::optional<DictionaryAnalysis> decode_analysis(std::string_view forme, std::s
     if (static_cast<std::size_t>(cut.nb_car_coupes) > forme.size()) return std::nullopt;
     const CategoryInflection tail = SEPARER_CATEGORIE_FLEXION(analyse.substr(dot + 1));
     return DictionaryAnalysis{cut.nb_car_coupes, cut.code_lemme, tail.chaine_travail, tail.code_x};
+}
+
+DictionaryFault analysis_fault(std::string_view forme, std::string_view analyse) {
+    if (analyse.find('.') == std::string_view::npos) return DictionaryFault::analysis_without_dot;
+    return decode_analysis(forme, analyse) ? DictionaryFault::none : DictionaryFault::cut_beyond_form;
+}
+
+DictionaryAnalysis checked_analysis(std::string_view forme, std::string_view analyse, std::string_view file,
+                                    long number) {
+    const std::optional<DictionaryAnalysis> decoded = decode_analysis(forme, analyse);
+    if (!decoded) throw_dictionary_fault(analysis_fault(forme, analyse), file, number);
+    return *decoded;
+}
+
+LemmaParts checked_lemma_key(std::string_view forme, std::string_view analyse, std::string& lemme_balise,
+                             std::string_view file, long number) {
+    const std::optional<LemmaParts> parts = CLE_LEMME(forme, analyse, lemme_balise);
+    if (!parts) throw_dictionary_fault(analysis_fault(forme, analyse), file, number);
+    return *parts;
 }
 
 void lemma_of(std::string_view forme, const DictionaryAnalysis& analysis, std::string& lemme) {

@@ -2,10 +2,18 @@
 
 #include <algorithm>
 #include <functional>
-#include <limits>
-#include <stdexcept>
+#include <string>
+
+#include "platform/failure.h"
+#include "platform/text.h"
 
 namespace vd {
+
+void require_bucket_room(std::size_t held, std::size_t more, std::string_view file) {
+    if (held <= max_bucket_entries && more <= max_bucket_entries - held) return;
+    throw Failure("plus de " + std::to_string(max_bucket_entries) + std::string(" entrées dans un seau"_w),
+                  std::string(file));
+}
 
 std::uint32_t FirstEntryIndex::hash(std::string_view key) noexcept {
     const std::size_t h = std::hash<std::string_view>{}(key);
@@ -13,7 +21,7 @@ std::uint32_t FirstEntryIndex::hash(std::string_view key) noexcept {
 }
 
 void FirstEntryIndex::add(std::uint32_t h, std::size_t entry) {
-    if (entry >= std::numeric_limits<std::uint32_t>::max() - 1) throw std::length_error("bucket holds too many entries");
+    require_bucket_room(entry, 1);
     // Load at most one half: probes stay short and a free slot always ends a search.
     if ((used_ + 1) * 2 > slots_.size()) grow();
     const std::size_t mask = slots_.size() - 1;

@@ -8,9 +8,16 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <limits>
 #include <vector>
 
 namespace vd {
+
+// The most entries a bucket of words holds: entries are numbered in 32 bits.
+inline constexpr std::size_t max_bucket_entries = std::numeric_limits<std::uint32_t>::max() - 1;
+// Throws vd::Failure ("plus de 4294967294 entrées dans un seau", naming `file` when there is one) when
+// `more` entries would take a bucket that holds `held` past max_bucket_entries.
+void require_bucket_room(std::size_t held, std::size_t more, std::string_view file = {});
 
 class FirstEntryIndex {
 public:
@@ -37,6 +44,7 @@ public:
     // Records keys.back(), just appended with hash `h`, which no earlier key equals.
     void add_last(std::uint32_t h, const std::vector<std::string>& keys) { add(h, keys.size() - 1); }
     // Records key `entry`, numbered after every key recorded so far, with hash `h`; no earlier key equals it.
+    // An entry beyond max_bucket_entries throws vd::Failure.
     void add(std::uint32_t h, std::size_t entry);
 
     void clear() noexcept;

@@ -2,13 +2,14 @@
 // Loaders of the word lists of the resource folder kelmo_res into the tagging window's tables.
 //
 // Every loader takes the file system, the resource prefix (resource_prefix(lettre_lecteur), or any
-// path of the folder that holds the lists) and the table it fills. None empties its table first: each
-// appends, so loading twice appends twice. Files are Windows-1252 and read whole; lines end at CR LF,
-// a lone CR or a lone LF.
+// path of the folder that holds the lists; the places below it are those of resource_paths.h) and the
+// table it fills. None empties its table first: each appends, so loading twice appends twice. Files are
+// Windows-1252 and read whole; lines end at CR LF, a lone CR or a lone LF.
 //
 // A load is all or nothing: every file is read and every line checked before the table changes. A
 // missing file or a malformed line (a dictionary line without ",", a correction or accent line without
-// TAB) throws vd::Failure naming the file and the line, and leaves the table as it was.
+// TAB) throws vd::Failure naming the file and the line, with the message of dictionary_line.h or
+// tab_pair.h, and leaves the table as it was.
 
 #include <string>
 #include <string_view>
@@ -16,24 +17,9 @@
 
 #include "platform/files.h"
 #include "toolkit/known_forms.h"
+#include "toolkit/resource_paths.h"
 
 namespace vd {
-
-// The resource folder on drive `lettre_lecteur`: "c" gives "c:/KELMORAN/kelmo_res".
-std::string resource_prefix(std::string_view lettre_lecteur);
-
-// Places of the lists below the resource prefix. The bucket folders hold the 300 files 1a.txt to
-// 15t.txt; the foreign-word folder holds the 165 files 1_01.txt to 15_11.txt.
-namespace resource_paths {
-inline constexpr std::string_view simple_forms = "/dico/sorven/";
-inline constexpr std::string_view corrections = "/rescor/rescor/";
-inline constexpr std::string_view accent_corrections = "/dico/sorven_accents/";
-inline constexpr std::string_view foreign_words = "/utilitaires/ETRANGERS/";
-inline constexpr std::string_view compound_members = "/utilitaires/COMPOSANTS.txt";
-inline constexpr std::string_view abbreviations = "/utilitaires/ABREVIATIONS.txt";
-inline constexpr std::string_view roman_numerals = "/utilitaires/romains.txt";
-inline constexpr std::string_view prefixes = "/utilitaires/PREFIXES.txt";
-}  // namespace resource_paths
 
 // The simple-form dictionary, bucket files 1a to 15t in that order: each line gives the text before
 // its first "," to the bucket of its file (the key is not recomputed), marked "DICO"; repeats are

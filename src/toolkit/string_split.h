@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -56,6 +57,18 @@ inline void DECOUPER_SANS_VIDES_BIS(std::string_view text, std::string_view sepa
 }
 // Alternatives at "/", empty pieces dropped: "/N/V" gives "N", "V".
 inline void DECOUPER_BARRES(std::string_view text, StringSplit& out) { split_string(text, "/", false, out); }
+
+// A line cut once, at the first occurrence of a separator: the fields of "key,value" or "key TAB value".
+struct FirstCut {
+    std::string_view before;
+    std::string_view after;  // everything after the first separator, further separators included
+};
+// The cut of `text` at its first `separator`; nothing when the text holds none.
+constexpr std::optional<FirstCut> cut_at_first(std::string_view text, char separator) {
+    const std::size_t at = text.find(separator);
+    if (at == std::string_view::npos) return std::nullopt;
+    return FirstCut{text.substr(0, at), text.substr(at + 1)};
+}
 
 // The non-overlapping occurrences of `key` in `text`, read from left to right ("abab" holds "ab"
 // twice, "aaaa" holds "aa" twice); 0 for an empty key.

@@ -41,8 +41,6 @@ TEST(CompoundWordCount, CountsPiecesOfTheSequence) {
     EXPECT_EQ(compound_word_count("en  fait,.A"), 3);  // two blanks in a row count one word more
     EXPECT_EQ(compound_word_count("seul,.A"), 1);
     EXPECT_EQ(compound_word_count("a b c d e f g h i,.A"), 9);
-    EXPECT_EQ(compound_bucket_name(3, 16), "3p.txt");
-    EXPECT_EQ(compound_bucket_name(8, 20), "8t.txt");
 }
 
 std::vector<std::string> entries(const CompoundTables& t, CompoundHalf half, int n, int c) {

@@ -15,9 +15,9 @@
 namespace vd {
 namespace {
 
-DictionaryTexts buckets(std::initializer_list<std::pair<BucketKey, std::string>> content) {
-    DictionaryTexts texts(nb_dictionary_buckets);
-    for (const auto& [key, text] : content) texts[bucket_index(key)] = text;
+BucketTexts buckets(std::initializer_list<std::pair<BucketKey, std::string>> content) {
+    BucketTexts texts(nb_bucket_files);
+    for (const auto& [key, text] : content) texts[bucket_file_index(key)] = text;
     return texts;
 }
 
@@ -25,21 +25,21 @@ DictionaryTexts buckets(std::initializer_list<std::pair<BucketKey, std::string>>
 
 TEST(FilteringBuckets, EveryDictionaryFormGetsItsFirstCountOrZero) {
     const BucketKey c4 = CLE_ALPHA_LONGUEUR("chat");
-    const DictionaryTexts dico = buckets({{c4, "chat,.SM:s\r\n\r\nchou,.SM:s\r\ncher,.A:ms\r\ncoin,.SM:s\r\n"},
+    const BucketTexts dico = buckets({{c4, "chat,.SM:s\r\n\r\nchou,.SM:s\r\ncher,.A:ms\r\ncoin,.SM:s\r\n"},
                                           {CLE_ALPHA_LONGUEUR("de"), "de,.P\r\n"}});
     // "chou" is listed twice (the first wins), "cher" counts "0" (skipped), "Coin" has a capital, "de"
     // counts "00" (not skipped, read as 0), "zzz" is in no dictionary bucket.
     const std::string lexicon = "chou\t12\r\n\r\nchat\t5\r\ncher\t0\r\nchou\t3\r\nCoin\t9\r\nde\t00\r\nzzz\t4\r\n";
-    const DictionaryTexts out = filtering_buckets(dico, "d/sorven", lexicon, "lex.txt");
-    EXPECT_EQ(out[bucket_index(c4)], "chat\t5\r\nchou\t12\r\ncher\t0\r\ncoin\t0\r\n");
-    EXPECT_EQ(out[bucket_index(CLE_ALPHA_LONGUEUR("de"))], "de\t0\r\n");
+    const BucketTexts out = filtering_buckets(dico, "d/sorven", lexicon, "lex.txt");
+    EXPECT_EQ(out[bucket_file_index(c4)], "chat\t5\r\nchou\t12\r\ncher\t0\r\ncoin\t0\r\n");
+    EXPECT_EQ(out[bucket_file_index(CLE_ALPHA_LONGUEUR("de"))], "de\t0\r\n");
     std::size_t written = 0;
     for (const std::string& t : out) written += !t.empty();
     EXPECT_EQ(written, 2u);  // an empty dictionary bucket gives an empty filtering bucket
 }
 
 TEST(FilteringBuckets, MalformedInputsNameTheirLine) {
-    const DictionaryTexts dico = buckets({{BucketKey{4, 3}, "chat,.SM\r\n"}});
+    const BucketTexts dico = buckets({{BucketKey{4, 3}, "chat,.SM\r\n"}});
     for (const auto& [lexicon, what] : std::vector<std::pair<std::string, std::string>>{
              {"chat\t1\r\nchien\r\n", "ligne sans tabulation"}, {"chat\t1\r\nchat\tdeux\r\n", "nombre illisible"}}) {
         try {
@@ -69,7 +69,7 @@ TEST(Ngrams, KeptFormsAreCodedAndCutIntoTheirGrams) {
     const BucketKey a6{6, 1};
     const BucketKey b15{15, 2};
     const std::string long_form = "bbbbbbbbbbbbbbbbb";  // 17 characters
-    const DictionaryTexts filtrage = buckets({{a5, "abcde\t2\r\nabxyz\t1\r\nabwyz\t0\r\naa-bc\t3\r\n"},
+    const BucketTexts filtrage = buckets({{a5, "abcde\t2\r\nabxyz\t1\r\nabwyz\t0\r\naa-bc\t3\r\n"},
                                               {a6, "abcabc\t7\r\n"},
                                               {b15, long_form + "\t4\r\n"},
                                               {BucketKey{4, 1}, "abcd\t9\r\n"}});  // class 4: never read
@@ -238,7 +238,7 @@ TEST(ReferenceLexicons, WordsFoundMoveWithTheirCountOthersStayInOrder) {
 // ---- Listings of the system panel ----
 
 TEST(SystemListings, LemmaFrequenciesSumTheFormsOfEachLemma) {
-    const DictionaryTexts dico = buckets({{CLE_ALPHA_LONGUEUR("porte"), "porte,.SF:s/r.V:1s\r\nparis,.N\r\n"},
+    const BucketTexts dico = buckets({{CLE_ALPHA_LONGUEUR("porte"), "porte,.SF:s/r.V:1s\r\nparis,.N\r\n"},
                                           {CLE_ALPHA_LONGUEUR("portes"), "portes,1.SF:p\r\n"},
                                           {CLE_ALPHA_LONGUEUR("zoo"), "zoo,.SM:s\r\n"},
                                           {CLE_ALPHA_LONGUEUR("élan"_w), std::string("élan,.N\r\n"_w)}});
@@ -249,16 +249,13 @@ TEST(SystemListings, LemmaFrequenciesSumTheFormsOfEachLemma) {
     EXPECT_EQ(out, std::string("Élan_N\t3\r\nzoo_SM\t4\r\nParis_N\t5\r\nporte_SF\t9\r\nporter_V\t7\r\n"_w));
     // A form absent from the filter file still lists its lemma key, with 0.
     EXPECT_EQ(lemma_frequencies(dico, "d", "", "FILTRE.txt").substr(0, 8), std::string("Élan_N\t0"_w));
-    EXPECT_EQ(capital_initial(static_cast<char>(0xF7)), static_cast<char>(0xF7));  // ÷
-    EXPECT_EQ(capital_initial(static_cast<char>(0xFF)), static_cast<char>(0x9F));  // ÿ
-    EXPECT_EQ(capital_initial('1'), '1');
     EXPECT_THROW(lemma_frequencies(dico, "d", "zoo\tquatre\r\n", "FILTRE.txt"), Failure);
 }
 
 TEST(SystemListings, AmbiguityListing) {
     // SM and V listed; two analyses with a proper noun left out; three analyses listed whole; a code
     // with leading digits cuts the lower-cased form.
-    const DictionaryTexts dico = buckets({{CLE_ALPHA_LONGUEUR("porte"), "porte,.SF:s/r.V:1s\r\nportes,1.SF:p\r\n"},
+    const BucketTexts dico = buckets({{CLE_ALPHA_LONGUEUR("porte"), "porte,.SF:s/r.V:1s\r\nportes,1.SF:p\r\n"},
                                           {CLE_ALPHA_LONGUEUR("nice"), "Nice,.N/.A\r\nNoires,.A:fp/1.SF:p/.N\r\n"}});
     EXPECT_EQ(ambiguity_listing(dico, "d"),
               "noires\tnoires_A\tfp\r\nnoires\tnoire_SF\tp\r\nnoires\tnoires_N\t\r\n"

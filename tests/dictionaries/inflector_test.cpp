@@ -430,14 +430,14 @@ TEST(InflectorRealTables, LoadFromTheResourceFolderAndRefuseAMissingFile) {
                                      {"flexions_personnelles.txt", fixture_personnelles},
                                      {"flexions_perso_variables.txt", fixture_variables}})
         files.write_file((folder / name).string(), text);
-    const std::string base = folder.string() + "/";
+    const std::string base = folder.string();
     try {
         load_inflection_tables(files, base);
         ADD_FAILURE() << "no failure";
     } catch (const Failure& f) {
         EXPECT_THAT(f.file(), HasSubstr("flexions_code.txt"));
     }
-    files.write_file(base + "flexions_code.txt", fixture_code);
+    files.write_file(base + "/flexions_code.txt", fixture_code);
     EXPECT_EQ(load_inflection_tables(files, base).verbes.size(), 11u);
     std::filesystem::remove_all(root);
 }

@@ -159,9 +159,9 @@ TEST_F(DictionaryCommands, MalformedSequenceFilesStopTheCompoundsBeforeAnythingI
         std::string_view message;
     };
     const Row rows[] = {
-        {"no TAB", "a b,.A", "ligne mal formée : pas de tabulation"_w},
-        {"no dot after the last comma", "a b,c d\t1", "ligne mal formée : pas de \".\" après la dernière virgule"_w},
-        {"no comma", "a b.A\t1", "ligne mal formée : pas de virgule"_w},
+        {"no TAB", "a b,.A", "ligne sans tabulation"},
+        {"no dot after the last comma", "a b,c d\t1", "analyse de composé sans point"_w},
+        {"no comma", "a b.A\t1", "ligne de composé sans virgule"_w},
         {"code out of range", "a b,.A\t3", "code de séquence autre que 0, 1 ou 2"_w},
         {"code not a number", "a b,.A\tamb", "code de séquence autre que 0, 1 ou 2"_w},
         {"nine words", "a b c d e f g h i,.A\t1", "séquence de plus de huit mots"_w},
@@ -191,7 +191,7 @@ TEST_F(DictionaryCommands, AMalformedCompoundBucketLineIsNamed) {
     choose_menu("smn_icp");
     EXPECT_EQ(tree(), before);
     EXPECT_EQ(dialogs_.messages(),
-              std::vector<std::string>{std::string("Erreur : ligne de composé mal formée"_w) +
+              std::vector<std::string>{std::string("Erreur : ligne de composé sans virgule"_w) +
                                        " (fichier c:/KELMORAN/kelmo_res/dico/comp/namb/4c.txt, ligne 2)"});
 }
 

@@ -127,7 +127,7 @@ TEST_F(UpkeepCommands, CancelledDialogsAndMalformedInputsLeaveEverythingAsItWas)
     dialogs_.choose_file(bad);
     menu("smn_ilc");
     EXPECT_EQ(tree(), with_input);
-    EXPECT_EQ(dialogs_.messages().back(), "Erreur : ligne sans virgule (fichier " + bad + ", ligne 2)");
+    EXPECT_EQ(dialogs_.messages().back(), "Erreur : ligne de dictionnaire sans virgule (fichier " + bad + ", ligne 2)");
 
     put(res("dico/sorven/4f.txt"), "fins,9.SF:p\r\n");
     const auto damaged = tree();

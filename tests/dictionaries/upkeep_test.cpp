@@ -27,19 +27,19 @@ BucketKey key_of(std::string_view name) {
 }
 
 // 300 bucket texts, empty but for the named ones.
-DictionaryTexts dico(const std::map<std::string, std::string>& buckets) {
-    DictionaryTexts texts(nb_dictionary_buckets);
-    for (const auto& [name, text] : buckets) texts[bucket_index(key_of(name))] = text;
+BucketTexts dico(const std::map<std::string, std::string>& buckets) {
+    BucketTexts texts(nb_bucket_files);
+    for (const auto& [name, text] : buckets) texts[bucket_file_index(key_of(name))] = text;
     return texts;
 }
 
 // The non-empty buckets of a result, by name.
-std::map<std::string, std::string> filled(const DictionaryTexts& texts) {
+std::map<std::string, std::string> filled(const BucketTexts& texts) {
     std::map<std::string, std::string> out;
     for (std::int32_t l = 1; l <= 15; ++l)
         for (std::int32_t c = 1; c <= 20; ++c)
-            if (!texts[bucket_index({l, c})].empty())
-                out[std::to_string(l) + static_cast<char>(96 + c)] = texts[bucket_index({l, c})];
+            if (!texts[bucket_file_index({l, c})].empty())
+                out[std::to_string(l) + static_cast<char>(96 + c)] = texts[bucket_file_index({l, c})];
     return out;
 }
 
@@ -48,7 +48,7 @@ using Buckets = std::map<std::string, std::string>;
 // --- Corpus dictionary of the simple forms
 
 TEST(CorpusDictionary, DiffersFromTheIntegrationAsTheCorpusRulesSay) {
-    const DictionaryTexts before = dico({{"5g", "grand,.SM:s\r\n"},
+    const BucketTexts before = dico({{"5g", "grand,.SM:s\r\n"},
                                          {"5f", "finis,1r.V:yms\r\n"},
                                          {"4c", "chat,.SM:s\r\n\r\n"}});
     const std::string contributions =
@@ -84,7 +84,7 @@ TEST(CorpusDictionary, FolderStandsBesideTheContributionFile) {
 // --- Ready-made lines
 
 TEST(ReadyLines, RefusesKnownFormsAndPrefixesOfLongFormsAndKeepsEmptyLines) {
-    const DictionaryTexts before = dico({{"4c", "chat,.SM:s\r\n\r\nchou,.SM:s\r\n"},
+    const BucketTexts before = dico({{"4c", "chat,.SM:s\r\n\r\nchou,.SM:s\r\n"},
                                          {"15a", "anticonstitutionnel,.J:ms\r\n"}});
     const std::string input =
         "chat,.SF:s\r\n"                 // form present with another analysis
@@ -119,8 +119,8 @@ TEST(ReadyLines, LineWithoutCommaStopsBeforeAnything) {
 // --- Second dictionary
 
 TEST(SecondDictionary, AddsEveryLineOfANewFormAndLogsEveryDifferingLine) {
-    const DictionaryTexts before = dico({{"4c", "chat,.SM:s\r\nchou,.SM:s\r\nchou,.SM:p\r\n\r\n"}});
-    const DictionaryTexts second = dico({{"4c", "chat,.SM:s\r\nchou,.SF:s\r\nchez,.P\r\nchez,.P\r\nchez,.R\r\n"},
+    const BucketTexts before = dico({{"4c", "chat,.SM:s\r\nchou,.SM:s\r\nchou,.SM:p\r\n\r\n"}});
+    const BucketTexts second = dico({{"4c", "chat,.SM:s\r\nchou,.SF:s\r\nchez,.P\r\nchez,.P\r\nchez,.R\r\n"},
                                          {"2a", "1a,.J\r\n"}});
     const SecondDictionaryResult r = merge_second_dictionary(before, second, "sorven_2");
     // Both lines of the new form chez are added, its repeated line once; chou differs from both lines
@@ -134,7 +134,7 @@ TEST(SecondDictionary, AddsEveryLineOfANewFormAndLogsEveryDifferingLine) {
 // --- Listed lines
 
 TEST(ListedLines, RemovesExactLinesEveryCopyAndEveryEmptyLine) {
-    const DictionaryTexts before = dico({{"4c", "chat,.SM:s\r\n\r\nchou,.SM:s\r\nchat,.SM:s\r\nchez,.P\r\n"}});
+    const BucketTexts before = dico({{"4c", "chat,.SM:s\r\n\r\nchou,.SM:s\r\nchat,.SM:s\r\nchez,.P\r\n"}});
     const LineRemovalResult r = remove_listed_lines(before, "chat,.SM:s\r\nchez,.p\r\nchou,.SM:s \r\n\r\n");
     EXPECT_EQ(filled(r.buckets), (Buckets{{"4c", "chou,.SM:s\r\nchez,.P\r\n"}}));
     EXPECT_EQ(r.suppressions, "chat,.SM:s\r\nchat,.SM:s\r\n");
@@ -144,7 +144,7 @@ TEST(ListedLines, RemovesExactLinesEveryCopyAndEveryEmptyLine) {
 // --- Removal of lemmas
 
 TEST(LemmaRemoval, RemovesEveryAnalysisOfAListedLemmaWhateverItsInflection) {
-    const DictionaryTexts before = dico({{"5f", "finis,2ir.V:1a/2ir.V:yms\r\nfinal,.J:ms/.SM:s\r\n\r\n"},
+    const BucketTexts before = dico({{"5f", "finis,2ir.V:1a/2ir.V:yms\r\nfinal,.J:ms/.SM:s\r\n\r\n"},
                                          {"4f", "fine,.J:fs/1.SF:s\r\n"}});
     const LemmaRemovalResult r =
         remove_lemmas(before, "finir_V\r\nfinir_V\r\nfin_SF \r\nFinal_J\r\nfinal_SM\r\nrien_R\r\n", "sorven");
@@ -168,7 +168,7 @@ TEST(LemmaRemoval, UnreadableAnalysisNamesItsBucketAndLine) {
 // --- Past participles
 
 TEST(Participles, FeminineAndPluralReadingsGoMasculineSingularIsShortened) {
-    const DictionaryTexts before = dico({{"5f", "finie,1r.V:yms/1r.V:yfs\r\n"   // "ym" kept, yfs removed
+    const BucketTexts before = dico({{"5f", "finie,1r.V:yms/1r.V:yfs\r\n"   // "ym" kept, yfs removed
                                                  "finis,1r.V:1a+yfp\r\n"        // "+yfp" goes
                                                  "finis,1r.V:2a+yms\r\n"        // ends in "+y"
                                                  "finis,1r.V:ymp\r\n"           // the line goes
@@ -192,7 +192,7 @@ TEST(Participles, AKeyListedTwiceAppliesTheRulesTwice) {
 // --- Statistics
 
 TEST(Statistics, CountsLinesAmbiguitiesAndDistinctLemmasByCategory) {
-    const DictionaryTexts d = dico({{"4c", "chat,.SM:s\r\nchats,1.SM:p\r\n\r\n"},
+    const BucketTexts d = dico({{"4c", "chat,.SM:s\r\nchats,1.SM:p\r\n\r\n"},
                                     {"5f", "finis,2ir.V:1a/2ir.V:2a\r\nfinal,.J:ms/.SM:s/.PS\r\n"},
                                     {"3a", "1er,.J\r\n"}});
     const DictionaryStatistics s = dictionary_statistics(d, "sorven");
@@ -265,7 +265,7 @@ TEST(CompoundUpkeep, AmbiguousLinesLeaveAmbWithoutAFinalLineBreak) {
 }
 
 TEST(CompoundUpkeep, ComponentsAreLowerCasedWordsThatNoFormIs) {
-    const DictionaryTexts d = dico({{"5p", "Pomme,.SF:s\r\n"}, {"2d", "de,.P\r\n"}});
+    const BucketTexts d = dico({{"5p", "Pomme,.SF:s\r\n"}, {"2d", "de,.P\r\n"}});
     const CompoundHalfTexts amb = half({{"3p", "pomme de Terre,.SF:s\r\n"}});
     const CompoundHalfTexts namb = half({{"2t", "terre cuite,.SF:s\r\n"}, {"2a", "1er mai,.SM:s\r\n"}});
     EXPECT_EQ(compound_components(d, "sorven", amb, namb), "mai\r\ncuite\r\nterre\r\n");
@@ -274,7 +274,7 @@ TEST(CompoundUpkeep, ComponentsAreLowerCasedWordsThatNoFormIs) {
 // --- Extractions
 
 TEST(Extractions, LemmasAndFormsJoinTheFormsOfTheFirstAnalysis) {
-    const DictionaryTexts d = dico({{"4c", "chat,.SM:s/.J\r\n"},
+    const BucketTexts d = dico({{"4c", "chat,.SM:s/.J\r\n"},
                                     {"5c", "chats,1.SM:p\r\n"},
                                     {"4v", "vite,.A/.J\r\n"},
                                     {"3a", "1er,.J\r\n"},
@@ -287,7 +287,7 @@ TEST(Extractions, LemmasAndFormsJoinTheFormsOfTheFirstAnalysis) {
 }
 
 TEST(Extractions, CategoryLinesAreASubstringTest) {
-    const DictionaryTexts d = dico({{"4c", "chat,.SM:s\r\nchez,.P\r\n"}, {"5c", "chose,.SF:s\r\n"}});
+    const BucketTexts d = dico({{"4c", "chat,.SM:s\r\nchez,.P\r\n"}, {"5c", "chose,.SF:s\r\n"}});
     const CompoundHalfTexts amb = half({{"2c", "chat noir,.SM:s\r\n"}});
     const CompoundHalfTexts namb = half({});
     EXPECT_EQ(category_lines(d, "S", &amb, &namb), "chat,.SM:s\r\nchose,.SF:s\r\nchat noir,.SM:s\r\n");
@@ -298,7 +298,7 @@ TEST(Extractions, CategoryLinesAreASubstringTest) {
 }
 
 TEST(Extractions, BReadingsOfAmbiguousLinesOnly) {
-    const DictionaryTexts d = dico({{"4c", "cent,.B/.SM:s\r\n"
+    const BucketTexts d = dico({{"4c", "cent,.B/.SM:s\r\n"
                                            "cinq,.B:xs/.SM:s\r\n"
                                            "cent,.B/.ABR\r\n"
                                            "ceci,.B\r\n"}});
@@ -306,7 +306,7 @@ TEST(Extractions, BReadingsOfAmbiguousLinesOnly) {
 }
 
 TEST(Extractions, FormsTakeTheFirstLineBeginningWithThemAndLeaveVerbsOut) {
-    const DictionaryTexts d = dico({{"4c", "chat,.SM:s/1er.V:1a\r\n"},
+    const BucketTexts d = dico({{"4c", "chat,.SM:s/1er.V:1a\r\n"},
                                     {"4f", "finis,2ir.V:1a\r\n"},
                                     {"15a", "anticonstitutionnels,11itutionnel.J:mp\r\nanticonstitutionnelle,1.J:fs\r\n"}});
     EXPECT_EQ(analyses_of_forms(d, "sorven", "chat\r\nfini\r\nfinis\r\nchien\r\n\r\nanticonstitutionnel\r\n"),

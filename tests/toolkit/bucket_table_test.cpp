@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/failure.h"
+#include "platform/text.h"
 #include "toolkit/bucket_lexicon.h"
 
 using namespace vd;
@@ -153,4 +155,24 @@ TEST(BucketLexicon, WrittenInBucketOrderAndEmptied) {
     add_to_lexicon(lexicon, "de", 1);
     LEXIQUE_EN_CHAINE(lexicon, text);
     EXPECT_EQ(text, "de\t1\r\n");
+}
+
+TEST(BucketTable, ABucketPastItsLimitIsAFailureNamingTheLimitAndTheFile) {
+    // Entries are numbered in 32 bits: the index refuses the entry beyond, and a reader that knows its
+    // file checks the room for a whole file first.
+    const std::string message(std::string_view("plus de 4294967294 entrées dans un seau"_w));
+    FirstEntryIndex index;
+    try {
+        index.add(FirstEntryIndex::hash("x"), max_bucket_entries);
+        ADD_FAILURE() << "an entry beyond the limit was numbered";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.what_failed(), message);
+    }
+    EXPECT_NO_THROW(require_bucket_room(max_bucket_entries - 2, 2, "c:/d/1a.txt"));
+    try {
+        require_bucket_room(max_bucket_entries - 2, 3, "c:/d/1a.txt");
+        ADD_FAILURE() << "room beyond the limit";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.message(), "Erreur : " + message + " (fichier c:/d/1a.txt)");
+    }
 }

@@ -100,3 +100,25 @@ TEST(CaseRules, LowerCaseKeyWithoutAccents) {
         EXPECT_EQ(word, r.expected);
     }
 }
+
+TEST(CaseRules, CapitalOfEachCharacter) {
+    // Every small letter that Windows-1252 pairs with a capital gets it, the four outside the 32-code
+    // rule included; signs, ß and capitals stay.
+    const Row rows[] = {
+        {"azéèçàôîûùâëïüþœšžÿ"_w, "AZÉÈÇÀÔÎÛÙÂËÏÜÞŒŠŽŸ"_w},
+        {"÷ß1 -'AÉŒ"_w, "÷ß1 -'AÉŒ"_w},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.given);
+        std::string word(r.given);
+        for (char& c : word) c = capital_of(c);
+        EXPECT_EQ(word, r.expected);
+    }
+    // Folding undoes it for the capitals that the case rules know.
+    for (int c = 0; c < 256; ++c) {
+        const auto small = static_cast<char>(c);
+        if (is_small_letter(static_cast<unsigned char>(c)) && is_capital(static_cast<unsigned char>(capital_of(small)))) {
+            EXPECT_EQ(fold_capital(capital_of(small)), small) << c;
+        }
+    }
+}

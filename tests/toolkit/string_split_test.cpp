@@ -72,3 +72,26 @@ TEST(StringSplit, SecondResultCutsAPieceOfTheFirstAgain) {
     DECOUPER_SANS_VIDES_BIS(fields[1], ".", alternatives);
     EXPECT_EQ(pieces(alternatives), (std::vector<std::string_view>{"SF/r", "V"}));
 }
+
+TEST(StringSplit, CutAtFirstSeparatorKeepsTheRestWhole) {
+    struct Row {
+        std::string_view text;
+        bool cut;
+        std::string_view before, after;
+    };
+    const Row rows[] = {
+        {"chevaux,2l.SM:p/.SM:p", true, "chevaux", "2l.SM:p/.SM:p"},
+        {"a,b,c", true, "a", "b,c"},
+        {",", true, "", ""},
+        {"sans virgule", false, "", ""},
+        {"", false, "", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        const std::optional<FirstCut> cut = cut_at_first(r.text, ',');
+        ASSERT_EQ(cut.has_value(), r.cut);
+        if (!cut) continue;
+        EXPECT_EQ(cut->before, r.before);
+        EXPECT_EQ(cut->after, r.after);
+    }
+}

@@ -7,6 +7,7 @@
 
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/bucket_files.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/case_rules.h"
 
@@ -35,16 +36,13 @@ char dictionary_letter(std::size_t i) { return static_cast<char>('A' + std::min<
 
 DictionaryFiles build_dictionary(const BucketTable<KeyEntry>& index) {
     std::array<std::vector<Line>, 27> by_letter;
-    for (std::int32_t length = 1; length < nb_length_classes; ++length) {
-        for (std::int32_t letter = 1; letter < nb_letter_classes; ++letter) {
-            const BucketKey bucket{length, letter};
-            const auto keys = index.keys(bucket);
-            const auto entries = index.values(bucket);
-            for (std::size_t i = 0; i < keys.size(); ++i) {
-                Line line{keys[i], keys[i], entries[i].frequence};
-                MINUSCULES_SANS_ACCENTS(line.stripped);
-                by_letter[static_cast<std::size_t>(RANG_LETTRE(line.stripped))].push_back(std::move(line));
-            }
+    for (const BucketKey bucket : file_buckets()) {
+        const auto keys = index.keys(bucket);
+        const auto entries = index.values(bucket);
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            Line line{keys[i], keys[i], entries[i].frequence};
+            MINUSCULES_SANS_ACCENTS(line.stripped);
+            by_letter[static_cast<std::size_t>(RANG_LETTRE(line.stripped))].push_back(std::move(line));
         }
     }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "toolkit/case_rules.h"
+#include "toolkit/bucket_files.h"
 
 namespace vd {
 
@@ -54,9 +55,8 @@ void CategoryTable::clear() {
 }
 
 bool ExplorationTables::holds_lemmas() const {
-    for (std::int32_t length = 0; length < nb_length_classes; ++length)
-        for (std::int32_t letter = 0; letter < nb_letter_classes; ++letter)
-            if (lemmes.count({length, letter}) > 0) return true;
+    for (const BucketKey key : all_buckets())
+        if (lemmes.count(key) > 0) return true;
     return false;
 }
 

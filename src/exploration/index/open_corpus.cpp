@@ -8,7 +8,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/list_run.h"
-#include "toolkit/bucket_keys.h"
+#include "toolkit/bucket_files.h"
 #include "toolkit/string_split.h"
 
 namespace vd {
@@ -96,27 +96,24 @@ void load_index_tables(const FileReader& files, std::string_view dossier_index, 
     const std::pair<BucketTable<KeyEntry>*, FileReader::Folder> keyed[] = {
         {&tables.formes, index_reader(files, dossier_index, "LEXINDEX_F")},
         {&tables.lemmes, index_reader(files, dossier_index, "LEXINDEX_L")}};
-    for (std::int32_t length = 1; length < nb_length_classes; ++length) {
-        for (std::int32_t letter = 1; letter < nb_letter_classes; ++letter) {
-            const BucketKey bucket{length, letter};
-            const std::string file = FICHIER_SEAU(bucket);
-            read_index_file(tags, file, path_in(dossier_index, std::string(index_folders[0]) + file), content, lines, fields,
-                            [&](std::string_view key, long long frequence, std::string_view positions) {
-                                TagEntry entry;
+    for (const BucketKey bucket : file_buckets()) {
+        const std::string file = FICHIER_SEAU(bucket);
+        read_index_file(tags, file, path_in(dossier_index, std::string(index_folders[0]) + file), content, lines, fields,
+                        [&](std::string_view key, long long frequence, std::string_view positions) {
+                            TagEntry entry;
+                            entry.frequence = frequence;
+                            entry.positions.assign(positions);
+                            tables.lexindex.append(bucket, key, std::move(entry));
+                        });
+        for (std::size_t i = 0; i < 2; ++i) {
+            BucketTable<KeyEntry>* table = keyed[i].first;
+            read_index_file(keyed[i].second, file, path_in(dossier_index, std::string(index_folders[i + 1]) + file), content,
+                            lines, fields, [&](std::string_view key, long long frequence, std::string_view balises) {
+                                KeyEntry entry;
                                 entry.frequence = frequence;
-                                entry.positions.assign(positions);
-                                tables.lexindex.append(bucket, key, std::move(entry));
+                                entry.balises.assign(balises);
+                                table->append(bucket, key, std::move(entry));
                             });
-            for (std::size_t i = 0; i < 2; ++i) {
-                BucketTable<KeyEntry>* table = keyed[i].first;
-                read_index_file(keyed[i].second, file, path_in(dossier_index, std::string(index_folders[i + 1]) + file), content,
-                                lines, fields, [&](std::string_view key, long long frequence, std::string_view balises) {
-                                    KeyEntry entry;
-                                    entry.frequence = frequence;
-                                    entry.balises.assign(balises);
-                                    table->append(bucket, key, std::move(entry));
-                                });
-            }
         }
     }
     // The category file is kept whole; an entry's tags are copied out of it when first asked for.

@@ -10,7 +10,7 @@
 #include "platform/failure.h"
 #include "platform/parallel_jobs.h"
 #include "platform/text.h"
-#include "toolkit/bucket_keys.h"
+#include "toolkit/bucket_files.h"
 #include "toolkit/string_split.h"
 #include "toolkit/token_tags.h"
 
@@ -296,17 +296,15 @@ void check_index(const FileSystem& files, const OpenCorpus& corpus) {
 
     // Every recorded place lies in the corpus, one per occurrence of its tag.
     std::int64_t frequences = 0;
-    for (std::int32_t length = 1; length < nb_length_classes; ++length)
-        for (std::int32_t letter = 1; letter < nb_letter_classes; ++letter) {
-            const BucketKey bucket{length, letter};
-            for (const TagEntry& e : corpus.tables.lexindex.values(bucket)) {
-                frequences += e.frequence;
-                const std::size_t codes = e.positions.size() / 3;
-                const bool whole = e.positions.size() % 3 == 0 && (codes == 0 || static_cast<std::int64_t>(codes) == e.frequence);
-                const bool inside = codes == 0 || position_of(decode_position(std::string_view(e.positions).substr(3 * (codes - 1)))) <= taille;
-                if (!whole || !inside) throw damaged(folder + "/LEXINDEX/" + FICHIER_SEAU(bucket));
-            }
+    for (const BucketKey bucket : file_buckets()) {
+        for (const TagEntry& e : corpus.tables.lexindex.values(bucket)) {
+            frequences += e.frequence;
+            const std::size_t codes = e.positions.size() / 3;
+            const bool whole = e.positions.size() % 3 == 0 && (codes == 0 || static_cast<std::int64_t>(codes) == e.frequence);
+            const bool inside = codes == 0 || position_of(decode_position(std::string_view(e.positions).substr(3 * (codes - 1)))) <= taille;
+            if (!whole || !inside) throw damaged(folder + "/LEXINDEX/" + FICHIER_SEAU(bucket));
         }
+    }
     if (frequences > taille) throw damaged(lonparts);
 }
 

@@ -7,7 +7,7 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
-#include "toolkit/bucket_keys.h"
+#include "toolkit/bucket_files.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/string_split.h"
 #include "toolkit/token_tags.h"
@@ -450,11 +450,10 @@ void Query::resolve() {
                         if (keep(std::string_view(keys[e]))) append_tags(&t_.formes.value(b, e));
                 };
                 if (lead) {
-                    for (std::int32_t length = 1; length < nb_length_classes; ++length)
-                        for (std::int32_t letter = 1; letter < nb_letter_classes; ++letter)
-                            scan(length, letter, [&](std::string_view key) {
-                                return trail ? contains(key, x) : key.ends_with(x);
-                            });
+                    for (const auto [length, letter] : file_buckets())
+                        scan(length, letter, [&](std::string_view key) {
+                            return trail ? contains(key, x) : key.ends_with(x);
+                        });
                 } else {
                     const std::int32_t letter = CASIER_MOT(x).classe_lettre;
                     for (std::int32_t length = 1; length < nb_length_classes; ++length)

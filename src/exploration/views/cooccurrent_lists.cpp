@@ -5,6 +5,7 @@
 
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/bucket_files.h"
 #include "toolkit/case_rules.h"
 
 namespace vd {
@@ -51,37 +52,34 @@ CooccurrentListTexts LISTES_COOCCURRENTS(const BucketTable<Cooccurrent>& table, 
         std::int64_t count;
     };
     std::vector<SortLine> sorted;
-    for (std::int32_t length = 1; length < nb_length_classes; ++length) {
-        for (std::int32_t letter = 1; letter < nb_letter_classes; ++letter) {
-            const BucketKey b{length, letter};
-            const auto keys = table.keys(b);
-            const auto values = table.values(b);
-            for (std::size_t j = 0; j < keys.size(); ++j) {
-                const std::string& w = keys[j];
-                const std::int64_t k = values[j].nb;
-                const std::int64_t f = frequence(w);
-                const double e = static_cast<double>(f) * part;
-                const double z = ecart_cooccurrent(k, f, part);
-                if (z > 1.5 && map_item && marks) {
-                    if (const std::int32_t q = map_item(w); q > 0) marks->push_back({q, z > 2});
-                }
-                if (k >= 8 || e > 2) {
-                    const double at = std::clamp(round_half_even(500 + 100 * z), 0.0, double(deviation_buckets));
-                    std::string& bucket = frequent_buckets[static_cast<std::size_t>(at)];
-                    append_double(bucket, z);
-                    bucket += '\t';
-                    append_whole(bucket, k);
-                    bucket += '\t';
-                    bucket += w;
-                    bucket += "\r\n";
-                }
-                std::string key = w;
-                MINUSCULES_SANS_ACCENTS(key);
-                SortLine s{std::move(key), w.size(), k};
-                s.line += '\t';
-                s.line += full_list_line(w, k);
-                sorted.push_back(std::move(s));
+    for (const BucketKey b : file_buckets()) {
+        const auto keys = table.keys(b);
+        const auto values = table.values(b);
+        for (std::size_t j = 0; j < keys.size(); ++j) {
+            const std::string& w = keys[j];
+            const std::int64_t k = values[j].nb;
+            const std::int64_t f = frequence(w);
+            const double e = static_cast<double>(f) * part;
+            const double z = ecart_cooccurrent(k, f, part);
+            if (z > 1.5 && map_item && marks) {
+                if (const std::int32_t q = map_item(w); q > 0) marks->push_back({q, z > 2});
             }
+            if (k >= 8 || e > 2) {
+                const double at = std::clamp(round_half_even(500 + 100 * z), 0.0, double(deviation_buckets));
+                std::string& bucket = frequent_buckets[static_cast<std::size_t>(at)];
+                append_double(bucket, z);
+                bucket += '\t';
+                append_whole(bucket, k);
+                bucket += '\t';
+                bucket += w;
+                bucket += "\r\n";
+            }
+            std::string key = w;
+            MINUSCULES_SANS_ACCENTS(key);
+            SortLine s{std::move(key), w.size(), k};
+            s.line += '\t';
+            s.line += full_list_line(w, k);
+            sorted.push_back(std::move(s));
         }
     }
     // One stable sort of whole lines by character codes, in place of inserting them one by one.
@@ -105,17 +103,15 @@ CooccurrentListTexts LISTES_COOCCURRENTS(const BucketTable<Cooccurrent>& table, 
 
 FormFrequencies lowered_form_frequencies(const BucketTable<KeyEntry>& formes) {
     FormFrequencies sums;
-    for (std::int32_t length = 0; length < nb_length_classes; ++length)
-        for (std::int32_t letter = 0; letter < nb_letter_classes; ++letter) {
-            const BucketKey b{length, letter};
-            const auto keys = formes.keys(b);
-            const auto values = formes.values(b);
-            for (std::size_t j = 0; j < keys.size(); ++j) {
-                std::string key = keys[j];
-                MINUSCULISER(key);
-                sums[std::move(key)] += values[j].frequence;
-            }
+    for (const BucketKey b : all_buckets()) {
+        const auto keys = formes.keys(b);
+        const auto values = formes.values(b);
+        for (std::size_t j = 0; j < keys.size(); ++j) {
+            std::string key = keys[j];
+            MINUSCULISER(key);
+            sums[std::move(key)] += values[j].frequence;
         }
+    }
     return sums;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "statistics/collections/sorted_lexicon.h"
+#include "toolkit/bucket_files.h"
 #include "toolkit/bucket_lexicon.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/string_split.h"
@@ -50,9 +51,8 @@ DescriptorList LISTER_DESCRIPTEUR(const FileSystem& files, std::string_view dcp_
         }
     }
     // Counts above the top are written as the top itself.
-    for (std::int32_t length = 0; length < nb_length_classes; ++length)
-        for (std::int32_t letter = 0; letter < nb_letter_classes; ++letter)
-            for (std::int32_t& f : values.values({length, letter})) f = std::min(f, corpus_lexicon_top);
+    for (const BucketKey key : all_buckets())
+        for (std::int32_t& f : values.values(key)) f = std::min(f, corpus_lexicon_top);
     SortedLexicon sorted;
     write_sorted_lexicon(values, corpus_lexicon_top, false, sorted);
     result.texte = std::move(sorted.texte);

@@ -7,6 +7,7 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "toolkit/tab_pair.h"
 
 namespace vd {
 
@@ -17,8 +18,6 @@ struct ViewHash {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 using WordSet = std::unordered_set<std::string_view, ViewHash, std::equal_to<>>;
-
-std::string_view before_tab(std::string_view line) { return line.substr(0, line.find('\t')); }
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "platform/text.h"
 #include "statistics/collections/index_lines.h"
 #include "statistics/collections/sorted_lexicon.h"
+#include "toolkit/bucket_files.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/stamped_names.h"
 
@@ -99,13 +100,11 @@ std::vector<GrandLexiqueFile> grand_lexique_files(const FileSystem& files, const
             count_item(lexicon, key, index_count(line, index_paths[i]), index_paths[i], line.number);
         });
         std::vector<EntryLine>& entry = entries[i];
-        for (std::int32_t length = 1; length < nb_length_classes; ++length)
-            for (std::int32_t letter = 0; letter < nb_letter_classes; ++letter) {
-                const BucketKey bucket{length, letter};
-                const auto items = lexicon.keys(bucket);
-                const auto frequencies = lexicon.values(bucket);
-                for (std::size_t n = 0; n < items.size(); ++n) entry.push_back({pool.id(items[n]), frequencies[n]});
-            }
+        for (const BucketKey bucket : lettered_and_class_0_buckets()) {
+            const auto items = lexicon.keys(bucket);
+            const auto frequencies = lexicon.values(bucket);
+            for (std::size_t n = 0; n < items.size(); ++n) entry.push_back({pool.id(items[n]), frequencies[n]});
+        }
     }
     lexicon.clear();
 

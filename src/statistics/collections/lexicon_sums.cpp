@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "statistics/collections/matrix_file.h"
 #include "statistics/collections/sorted_lexicon.h"
+#include "toolkit/bucket_files.h"
 #include "toolkit/bucket_lexicon.h"
 #include "toolkit/list_choice.h"
 
@@ -38,14 +39,12 @@ LexiconSum additionner_lexiques(const FileSystem& files, std::string_view partie
     }
     // Items whose total is not positive are left out; the others keep the order of the walk.
     LexiqueSeaux kept;
-    for (std::int32_t length = 1; length < nb_length_classes; ++length)
-        for (std::int32_t letter = 0; letter < nb_letter_classes; ++letter) {
-            const BucketKey key{length, letter};
-            const auto items = lexicon.keys(key);
-            const auto frequencies = lexicon.values(key);
-            for (std::size_t i = 0; i < items.size(); ++i)
-                if (frequencies[i] > 0) kept.append(key, items[i], frequencies[i]);
-        }
+    for (const BucketKey key : lettered_and_class_0_buckets()) {
+        const auto items = lexicon.keys(key);
+        const auto frequencies = lexicon.values(key);
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (frequencies[i] > 0) kept.append(key, items[i], frequencies[i]);
+    }
     SortedLexicon sorted;
     write_sorted_lexicon(kept, corpus_lexicon_top, false, sorted);
     sum.texte = std::move(sorted.texte);

@@ -6,6 +6,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "statistics/collections/lexicon_releve.h"
+#include "toolkit/bucket_files.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/string_split.h"
 #include "toolkit/token_tags.h"
@@ -183,19 +184,17 @@ void GroupSequences::count_line(std::string_view line) {
 
 std::string GroupSequences::write() const {
     std::string out;
-    for (std::int32_t length = 1; length < nb_length_classes; ++length)
-        for (std::int32_t letter = 1; letter < nb_letter_classes; ++letter) {
-            const BucketKey key{length, letter};
-            const auto keys = sequences_provisoires_.keys(key);
-            const auto counts = sequences_provisoires_.values(key);
-            for (std::size_t i = 0; i < keys.size(); ++i) {
-                if (2 * static_cast<std::int64_t>(counts[i]) <= seuil_) continue;
-                out += keys[i];
-                out += '\t';
-                append_whole(out, counts[i]);
-                out += "\r\n";
-            }
+    for (const BucketKey key : file_buckets()) {
+        const auto keys = sequences_provisoires_.keys(key);
+        const auto counts = sequences_provisoires_.values(key);
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (2 * static_cast<std::int64_t>(counts[i]) <= seuil_) continue;
+            out += keys[i];
+            out += '\t';
+            append_whole(out, counts[i]);
+            out += "\r\n";
         }
+    }
     return out;
 }
 

@@ -4,6 +4,10 @@
 #include "platform/numbers.h"
 #include "platform/settings.h"
 #include "platform/text.h"
+#include "toolkit/compound_files.h"
+#include "toolkit/dictionary_line.h"
+#include "toolkit/resource_paths.h"
+#include "toolkit/string_split.h"
 
 namespace vd {
 
@@ -34,27 +38,16 @@ void for_each_dictionary_compound(const FileSystem& files, std::string_view reso
                                   const std::function<void(std::string_view compound)>& each) {
     std::string text;
     std::vector<std::string_view> lines;
-    for (std::string_view half : {std::string_view("amb"), std::string_view("namb")})
-        for (int n = 8; n >= 2; --n)
-            for (int c = 0; c <= 20; ++c) {
-                std::string path(resource);
-                path += "/dico/comp/";
-                path += half;
-                path += '/';
-                append_whole(path, n);
-                path += static_cast<char>(96 + c);
-                path += ".txt";
-                if (!files.file_exists(path)) continue;
-                files.read_file_into(path, text);
-                split_lines(text, lines);
-                for (std::size_t i = 0; i < lines.size(); ++i) {
-                    if (lines[i].empty()) continue;
-                    const std::size_t comma = lines[i].find(',');
-                    if (comma == std::string_view::npos)
-                        throw Failure(std::string("ligne de composé sans virgule"_w), path, static_cast<long>(i + 1));
-                    each(lines[i].substr(0, comma));
-                }
-            }
+    const std::string compounds = resource_file(resource, resource_paths::compounds);
+    for (const CompoundHalf half : {CompoundHalf::amb, CompoundHalf::namb})
+        for (const auto [n, c] : BucketWalk{max_compound_words, min_compound_words, 0}) {
+            const std::string path = compound_bucket_path(compound_half_folder(compounds, half), n, c);
+            if (!files.file_exists(path)) continue;
+            files.read_file_into(path, text);
+            split_lines(text, lines);
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                if (!lines[i].empty()) each(checked_compound_line(lines[i], path, static_cast<long>(i + 1)).mots);
+        }
 }
 
 void inner_runs(const std::vector<std::string_view>& words, std::vector<std::string>& out) {
@@ -86,19 +79,12 @@ SequenceExclusions build_sequence_exclusions(const FileSystem& files, std::strin
         for (const std::string& line : files.read_lines(utilitaires + name)) ++lists.dates_nombres[line];
 
     WordSet produced;  // the runs of sous_sequences
-    std::vector<std::string_view> words;
+    StringSplit words;
     std::vector<std::string> runs;
     for_each_dictionary_compound(files, resource, [&](std::string_view compound) {
         lists.composes_exclus.append(sequence_key(compound), compound);
-        words.clear();
-        std::size_t start = 0;
-        while (true) {
-            const std::size_t blank = compound.find(' ', start);
-            words.push_back(compound.substr(start, blank == std::string_view::npos ? blank : blank - start));
-            if (blank == std::string_view::npos) break;
-            start = blank + 1;
-        }
-        inner_runs(words, runs);
+        DECOUPER_CHAINE(compound, " ", words);
+        inner_runs(words.pieces(), runs);
         for (std::string& r : runs) {
             // A run is kept when at least two of its words are not stop words.
             std::size_t plain = 0;
@@ -132,23 +118,15 @@ SequenceExclusions build_sequence_exclusions(const FileSystem& files, std::strin
 
     std::string text;
     std::vector<std::string_view> lines;
-    for (int length = 1; length <= 15; ++length)
-        for (int c = 1; c <= 20; ++c) {
-            std::string path(resource);
-            path += "/dico/sorven/";
-            append_whole(path, length);
-            path += static_cast<char>(96 + c);
-            path += ".txt";
-            files.read_file_into(path, text);
-            split_lines(text, lines);
-            for (std::size_t i = 0; i < lines.size(); ++i) {
-                if (!lines[i].ends_with(".N")) continue;
-                const std::size_t comma = lines[i].find(',');
-                if (comma == std::string_view::npos)
-                    throw Failure("ligne du dictionnaire sans virgule", path, static_cast<long>(i + 1));
-                lists.noms_propres.emplace(lines[i].substr(0, comma));
-            }
-        }
+    const std::string sorven = resource_file(resource, resource_paths::simple_forms);
+    for (const BucketKey key : file_buckets()) {
+        const std::string path = bucket_path(sorven, key);
+        files.read_file_into(path, text);
+        split_lines(text, lines);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].ends_with(".N"))
+                lists.noms_propres.emplace(checked_dictionary_line(lines[i], path, static_cast<long>(i + 1)).forme);
+    }
     return lists;
 }
 

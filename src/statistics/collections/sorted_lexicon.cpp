@@ -5,6 +5,7 @@
 
 #include "platform/failure.h"
 #include "platform/numbers.h"
+#include "toolkit/bucket_files.h"
 
 namespace vd {
 
@@ -32,18 +33,15 @@ void write_sorted_lexicon(const LexiqueSeaux& lexicon, std::int32_t top, bool ho
         std::int32_t frequency;
     };
     std::vector<Line> lines;
-    for (std::int32_t length = 1; length < nb_length_classes; ++length) {
-        for (std::int32_t letter = 0; letter < nb_letter_classes; ++letter) {
-            const BucketKey key{length, letter};
-            const auto items = lexicon.keys(key);
-            const auto frequencies = lexicon.values(key);
-            for (std::size_t i = 0; i < items.size(); ++i) {
-                if (hold_back_bars && items[i].find('|') != std::string::npos) {
-                    append_lexicon_line(out.held_back, items[i], frequencies[i]);
-                    ++out.nb_held_back;
-                } else {
-                    lines.push_back({&items[i], frequencies[i]});
-                }
+    for (const BucketKey key : lettered_and_class_0_buckets()) {
+        const auto items = lexicon.keys(key);
+        const auto frequencies = lexicon.values(key);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (hold_back_bars && items[i].find('|') != std::string::npos) {
+                append_lexicon_line(out.held_back, items[i], frequencies[i]);
+                ++out.nb_held_back;
+            } else {
+                lines.push_back({&items[i], frequencies[i]});
             }
         }
     }

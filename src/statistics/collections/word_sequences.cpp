@@ -6,7 +6,9 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/bucket_files.h"
 #include "toolkit/case_rules.h"
+#include "toolkit/string_split.h"
 #include "toolkit/token_tags.h"
 
 namespace vd {
@@ -81,25 +83,24 @@ std::size_t SequenceTable::append(const BucketKey& k, std::string_view s, std::u
 }
 
 void SequenceTable::remove_single_occurrences() {
-    for (std::int32_t length = 1; length < nb_length_classes; ++length)
-        for (std::int32_t letter = 0; letter < nb_letter_classes; ++letter) {
-            Bucket& b = bucket({length, letter});
-            std::size_t kept = 0;
-            std::size_t end = 0;  // of the text kept
-            for (std::size_t i = 0; i < b.entries.size(); ++i) {
-                Entry e = b.entries[i];
-                if (e.nb_occ == 1) continue;
-                // Entries keep their order, so the text moves only towards the front.
-                if (e.offset != end) std::memmove(b.text.data() + end, b.text.data() + e.offset, e.length);
-                e.offset = static_cast<std::uint32_t>(end);
-                end += e.length;
-                b.entries[kept++] = e;
-            }
-            if (kept == b.entries.size()) continue;
-            b.entries.resize(kept);
-            b.text.resize(end);
-            rebuild_index(b);
+    for (const auto [length, letter] : lettered_and_class_0_buckets()) {
+        Bucket& b = bucket({length, letter});
+        std::size_t kept = 0;
+        std::size_t end = 0;  // of the text kept
+        for (std::size_t i = 0; i < b.entries.size(); ++i) {
+            Entry e = b.entries[i];
+            if (e.nb_occ == 1) continue;
+            // Entries keep their order, so the text moves only towards the front.
+            if (e.offset != end) std::memmove(b.text.data() + end, b.text.data() + e.offset, e.length);
+            e.offset = static_cast<std::uint32_t>(end);
+            end += e.length;
+            b.entries[kept++] = e;
         }
+        if (kept == b.entries.size()) continue;
+        b.entries.resize(kept);
+        b.text.resize(end);
+        rebuild_index(b);
+    }
 }
 
 void SequenceCompounds::add(std::string_view compound) {
@@ -207,58 +208,49 @@ void RepeatedSequences::count(std::string_view sequence, std::uint32_t h, std::s
 
 std::string RepeatedSequences::write(std::int32_t seuil, const SimpleLexicon& lexique) const {
     std::string out(seg_rep_header);
-    std::vector<std::string_view> words;
+    StringSplit words;
     std::vector<float> rates;
     std::vector<bool> known;
-    for (std::int32_t length = 1; length < nb_length_classes; ++length)
-        for (std::int32_t letter = 0; letter < nb_letter_classes; ++letter) {
-            const BucketKey key{length, letter};
-            for (std::size_t i = 0; i < table_.size(key); ++i) {
-                const SequenceTable::Entry& e = table_.entry(key, i);
-                if (e.nb_occ < seuil) continue;
-                const std::string_view s = table_.text(key, i);
-                words.clear();
-                rates.clear();
-                known.clear();
-                std::size_t start = 0;
-                while (true) {
-                    const std::size_t blank = s.find(' ', start);
-                    words.push_back(s.substr(start, blank == std::string_view::npos ? blank : blank - start));
-                    if (blank == std::string_view::npos) break;
-                    start = blank + 1;
+    for (const BucketKey key : lettered_and_class_0_buckets()) {
+        for (std::size_t i = 0; i < table_.size(key); ++i) {
+            const SequenceTable::Entry& e = table_.entry(key, i);
+            if (e.nb_occ < seuil) continue;
+            const std::string_view s = table_.text(key, i);
+            DECOUPER_CHAINE(s, " ", words);
+            rates.clear();
+            known.clear();
+            std::size_t pivot = words.size();
+            float best = 0;
+            for (std::size_t w = 0; w < words.size(); ++w) {
+                const auto at = lexique.find(words[w]);
+                known.push_back(at != lexique.end());
+                const float rate =
+                    at == lexique.end()
+                        ? 0.0f
+                        : static_cast<float>(round_half_even(static_cast<double>(e.nb_occ) / at->second, 3));
+                rates.push_back(rate);
+                if (known.back() && rate > best) {
+                    best = rate;
+                    pivot = w;
                 }
-                std::size_t pivot = words.size();
-                float best = 0;
-                for (std::size_t w = 0; w < words.size(); ++w) {
-                    const auto at = lexique.find(words[w]);
-                    known.push_back(at != lexique.end());
-                    const float rate =
-                        at == lexique.end()
-                            ? 0.0f
-                            : static_cast<float>(round_half_even(static_cast<double>(e.nb_occ) / at->second, 3));
-                    rates.push_back(rate);
-                    if (known.back() && rate > best) {
-                        best = rate;
-                        pivot = w;
-                    }
-                }
-                out += e.codico;
-                out += '\t';
-                out += s;
-                out += '\t';
-                append_whole(out, e.nb_occ);
-                out += '\t';
-                if (pivot < words.size()) out += words[pivot];
-                out += '\t';
-                append_single(out, pivot < words.size() ? best : 0.0f);
-                for (std::size_t w = 0; w < words.size(); ++w) {
-                    out += '\t';
-                    if (known[w]) append_single(out, rates[w]);
-                    else out += '-';
-                }
-                out += "\r\n";
             }
+            out += e.codico;
+            out += '\t';
+            out += s;
+            out += '\t';
+            append_whole(out, e.nb_occ);
+            out += '\t';
+            if (pivot < words.size()) out += words[pivot];
+            out += '\t';
+            append_single(out, pivot < words.size() ? best : 0.0f);
+            for (std::size_t w = 0; w < words.size(); ++w) {
+                out += '\t';
+                if (known[w]) append_single(out, rates[w]);
+                else out += '-';
+            }
+            out += "\r\n";
         }
+    }
     return out;
 }
 

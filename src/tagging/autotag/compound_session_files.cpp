@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "toolkit/file_set_commit.h"
+#include "toolkit/resource_paths.h"
 
 #include <optional>
 
@@ -23,16 +24,11 @@ std::optional<std::int32_t> parse_state(std::string_view text) {
 }
 
 std::string session_folder(std::string_view resource_path) {
-    std::string path(resource_path);
-    path += "\\dico\\comp";
-    return path;
+    return resource_file(resource_path, resource_paths::compounds);
 }
 
 std::string session_file(std::string_view resource_path, std::string_view name) {
-    std::string path = session_folder(resource_path);
-    path += '/';
-    path += name;
-    return path;
+    return resource_file(resource_path, resource_paths::compounds, name);
 }
 
 }  // namespace

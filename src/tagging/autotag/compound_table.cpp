@@ -3,23 +3,22 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "toolkit/bucket_keys.h"
+#include "toolkit/compound_files.h"
+#include "toolkit/resource_paths.h"
 
 namespace vd {
 
 void CompoundTable::load(const FileSystem& files, std::string_view lettre_lecteur) {
     clear();
-    std::string folder(lettre_lecteur);
-    folder += ":\\KELMORAN/kelmo_res\\dico\\comp\\namb\\";
+    const std::string compounds = resource_file(resource_prefix(lettre_lecteur), resource_paths::compounds);
+    const std::string folder = compound_half_folder(compounds, CompoundHalf::namb);
     std::vector<std::string_view> lines;
-    for (int words = 8; words >= 2; --words) {
-        for (int letter = 1; letter <= 20; ++letter) {
-            const std::string path = folder + FICHIER_SEAU(words, letter);
-            const std::string text = files.read_file(path);
-            split_lines(text, lines);
-            for (std::size_t i = 0; i < lines.size(); ++i)
-                if (!lines[i].empty()) add_line(lines[i], path, static_cast<long>(i + 1));
-        }
+    for (const auto [words, letter] : BucketWalk{max_compound_words, min_compound_words, 1}) {
+        const std::string path = compound_bucket_path(folder, words, letter);
+        const std::string text = files.read_file(path);
+        split_lines(text, lines);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (!lines[i].empty()) add_line(lines[i], path, static_cast<long>(i + 1));
     }
 }
 
@@ -29,25 +28,20 @@ void CompoundTable::add_line(std::string_view line, std::string_view file, long 
     };
     if (line.find_first_of("/|") != std::string_view::npos)
         refuse("ligne de composé contenant \"/\" ou \"|\""_w);
-    const std::size_t comma = line.find(',');
-    if (comma == std::string_view::npos) refuse("ligne de composé sans virgule"_w);
-    const std::string_view mots = line.substr(0, comma);
-    const std::string_view analyse = line.substr(comma + 1);
-    const std::size_t dot = analyse.find('.');
-    if (dot == std::string_view::npos) refuse("analyse de composé sans point"_w);
+    const CompoundLine parts = checked_compound_line(line, file, line_number);
+    const std::string_view mots = parts.mots;
+    const CompoundAnalysis analysis = checked_compound_analysis(parts.analyse, file, line_number);
 
     CompoundEntry entry;
     entry.mots = mots;
     // Without a lemma the lemma is the words joined by "_". A lemma written out ("cartes bleues,carte
     // bleue.SF:p") has its blanks joined the same way: a value of a tag never holds a blank.
-    entry.lemme_categorie = dot == 0 ? mots : analyse.substr(0, dot);
+    entry.lemme_categorie = analysis.lemme.empty() ? mots : analysis.lemme;
     for (char& c : entry.lemme_categorie)
         if (c == ' ') c = '_';
-    const std::string_view reste = analyse.substr(dot + 1);
-    const std::size_t colon = reste.find(':');
     entry.lemme_categorie += '_';
-    entry.lemme_categorie += reste.substr(0, colon);
-    if (colon != std::string_view::npos) entry.code_flexion = reste.substr(colon + 1);
+    entry.lemme_categorie += analysis.categorie;
+    entry.code_flexion = analysis.code_flexion;
 
     std::size_t words = 1;
     for (char c : mots)

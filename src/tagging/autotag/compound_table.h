@@ -28,14 +28,16 @@ struct CompoundEntry {
 
 class CompoundTable {
 public:
-    // Reads the 140 bucket files of "<drive>:\KELMORAN/kelmo_res\dico\comp\namb\": word counts 8 down to
-    // 2, and for each the letters a to t; empty lines are skipped. A missing file throws vd::Failure, and
-    // so does a malformed line (see add_line), naming the file and the line.
+    // Reads the 140 bucket files of the half namb of the compound dictionary on drive `lettre_lecteur`
+    // (toolkit/compound_files.h): word counts 8 down to 2, and for each the letters a to t; empty lines are
+    // skipped. A missing file throws vd::Failure, and so does a malformed line (see add_line), naming the
+    // file and the line.
     void load(const FileSystem& files, std::string_view lettre_lecteur);
 
     // Adds one non-empty dictionary line. Throws vd::Failure naming `file` and `line_number` when the line
-    // has no ",", when its analysis has no ".", or when it holds "/" or "|": the information texts of the
-    // table use those two characters as separators, so such a line would be found where it should not.
+    // has no "," or its analysis no "." (the messages of compound_files.h), or when it holds "/" or "|":
+    // the information texts of the table use those two characters as separators, so such a line would be
+    // found where it should not.
     void add_line(std::string_view line, std::string_view file, long line_number);
 
     // The entry whose words are exactly `sequence`; nullptr when there is none.

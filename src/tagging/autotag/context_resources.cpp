@@ -5,13 +5,14 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "toolkit/list_run.h"
+#include "toolkit/resource_paths.h"
 #include "toolkit/string_split.h"
+#include "toolkit/tab_pair.h"
 
 namespace vd {
 
 namespace {
-
-constexpr std::string_view utilities_folder = ":\\KELMORAN/kelmo_res\\utilitaires\\";
 
 [[noreturn]] void missing_field(std::string_view file, std::size_t line_index) {
     throw Failure(std::string("ligne mal formée : champ absent"_w), std::string(file),
@@ -40,10 +41,9 @@ void ContextResources::clear() {
 
 void ContextResources::load(const FileSystem& files, std::string_view lettre_lecteur) {
     clear();
+    const std::string utilities = resource_file(resource_prefix(lettre_lecteur), resource_paths::utilities);
     const auto read = [&](std::string_view name) {
-        std::string path(lettre_lecteur);
-        path.append(utilities_folder);
-        path.append(name);
+        std::string path = path_in(utilities, name);
         return std::pair{files.read_file(path), path};
     };
     const std::pair<std::string_view, std::int32_t> context_files[] = {
@@ -114,9 +114,9 @@ void ContextResources::add_postclitics(std::string_view text, std::string_view f
     split_lines(text, lines);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].empty()) continue;
-        const std::size_t tab = lines[i].find('\t');
-        if (tab == std::string_view::npos) missing_field(file, i);
-        postclitics_.try_emplace(std::string(lines[i].substr(0, tab)), std::string(lines[i].substr(tab + 1)));
+        const std::optional<TabPair> pair = split_tab_pair(lines[i]);
+        if (!pair) missing_field(file, i);
+        postclitics_.try_emplace(std::string(pair->cle), std::string(pair->valeur));
     }
 }
 

@@ -35,9 +35,9 @@ struct ContextEntry {
 
 class ContextResources {
 public:
-    // Replaces the lists by the five files of lettre_lecteur & ":\KELMORAN/kelmo_res\utilitaires\", each
-    // read whole. Throws vd::Failure for a missing file and for a record lacking a field (naming the file
-    // and the line).
+    // Replaces the lists by the five files of the utilities folder of the resource folder on drive
+    // `lettre_lecteur`, each read whole. Throws vd::Failure for a missing file and for a record lacking a
+    // field (naming the file and the line).
     void load(const FileSystem& files, std::string_view lettre_lecteur);
 
     // The same from texts already read; `file` names the text in failures. The context files are given

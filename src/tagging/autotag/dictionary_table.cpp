@@ -2,24 +2,23 @@
 
 #include <algorithm>
 #include <functional>
-#include <limits>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "tagging/autotag/tag_attributes.h"
+#include "platform/parallel_jobs.h"
+#include "toolkit/bucket_files.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/dictionary_line.h"
-#include "platform/parallel_jobs.h"
+#include "toolkit/first_entry_index.h"
+#include "toolkit/resource_paths.h"
 
 namespace vd {
 
 namespace {
-
-constexpr std::string_view dictionary_folder = ":/KELMORAN/kelmo_res/dico/sorven/";
 
 // Whether one of the analyses is a noun, adjective, noun-adjective, verb or sentence word.
 bool holds_main_category(std::string_view analyses) {
@@ -45,7 +44,7 @@ std::string_view decode_dictionary_entry(std::string_view line, TextArena& arena
     form = {};
     if (line.empty()) return {};
     const std::optional<DictionaryLine> parsed = parse_dictionary_line(line);
-    if (!parsed) return "ligne mal formée : virgule absente"_w;
+    if (!parsed) return fault_message(DictionaryFault::no_comma);
     form = parsed->forme;
     const std::string_view analyses = parsed->analyses;
 
@@ -57,8 +56,7 @@ std::string_view decode_dictionary_entry(std::string_view line, TextArena& arena
     for_each_analysis(analyses, [&](std::string_view piece) {
         const std::optional<DictionaryAnalysis> decoded = decode_analysis(form, piece);
         if (!decoded) {
-            error = piece.find('.') == std::string_view::npos ? "ligne mal formée : analyse sans point"_w
-                                                               : "ligne mal formée : coupe plus longue que la forme"_w;
+            error = fault_message(analysis_fault(form, piece));
             return false;
         }
         if (++nb_analyses == 1) {
@@ -120,19 +118,20 @@ void DictionaryTable::load(const FileSystem& files, std::string_view lettre_lect
     const unsigned used = std::max(threads, 1u);
     // Every file is read before any is decoded: a missing file stops the load before a malformed line
     // of an earlier file does.
+    const std::string folder = resource_file(resource_prefix(lettre_lecteur), resource_paths::simple_forms);
     run_jobs(nb_bucket_files, used, [&](unsigned, std::size_t i) {
         BucketFile& file = bucket_files[i];
-        file.path.assign(lettre_lecteur);
-        file.path.append(dictionary_folder);
-        file.path.append(FICHIER_SEAU(bucket_of_file(i)));
+        file.path = bucket_path(folder, bucket_of_file(i));
         buffers_[i] = files.read_file(file.path);
         split_lines(buffers_[i], file.lines);
     });
+    // A file too large for a bucket stops the load before any entry is made (the buckets are empty).
+    for (const BucketFile& file : bucket_files) require_bucket_room(0, file.lines.size(), file.path);
     load_arenas_.resize(used);
     std::vector<std::string> scratch(used);
     run_jobs(nb_bucket_files, used, [&](unsigned worker, std::size_t i) {
         BucketFile& file = bucket_files[i];
-        Bucket& bucket = buckets_[bucket_number(bucket_of_file(i))];
+        Bucket& bucket = buckets_[bucket_slot(bucket_of_file(i))];
         file.error = bucket.add_lines(file.lines, load_arenas_[worker], scratch[worker], file.error_line);
     });
     for (const BucketFile& file : bucket_files) {
@@ -144,10 +143,14 @@ void DictionaryTable::load(const FileSystem& files, std::string_view lettre_lect
 }
 
 void DictionaryTable::add_bucket_text(const BucketKey& key, std::string text, std::string_view file) {
-    Bucket& bucket = buckets_[bucket_number(key)];
+    Bucket& bucket = buckets_[bucket_slot(key)];
     buffers_.push_back(std::move(text));
     std::vector<std::string_view> lines;
     split_lines(buffers_.back(), lines);
+    if (lines.size() > max_bucket_entries - bucket.records.size()) {
+        buffers_.pop_back();
+        require_bucket_room(bucket.records.size(), lines.size(), file);
+    }
     long error_line = 0;
     const std::string_view error = bucket.add_lines(lines, arena_, scratch_, error_line);
     if (!error.empty()) throw Failure(std::string(error), std::string(file), error_line);
@@ -169,13 +172,6 @@ std::string_view DictionaryTable::Bucket::add_lines(const std::vector<std::strin
     return {};
 }
 
-std::size_t DictionaryTable::bucket_number(const BucketKey& key) {
-    if (key.classe_longueur < 0 || key.classe_longueur >= nb_length_classes || key.classe_lettre < 0 ||
-        key.classe_lettre >= nb_letter_classes)
-        throw std::out_of_range("bucket key out of range");
-    return static_cast<std::size_t>(key.classe_longueur * nb_letter_classes + key.classe_lettre);
-}
-
 std::uint32_t DictionaryTable::hash_of(std::string_view form) {
     const std::size_t h = std::hash<std::string_view>{}(form);
     return static_cast<std::uint32_t>(h ^ (static_cast<std::uint64_t>(h) >> 32));
@@ -183,7 +179,6 @@ std::uint32_t DictionaryTable::hash_of(std::string_view form) {
 
 void DictionaryTable::Bucket::reserve(std::size_t more) {
     const std::size_t wanted = records.size() + more;
-    if (wanted >= std::numeric_limits<std::uint32_t>::max()) throw std::length_error("dictionary too large");
     records.reserve(wanted);
     // At most half full: a search always ends on a free slot, after a short run.
     std::size_t nb_slots = slots.empty() ? 16 : slots.size();
@@ -232,7 +227,7 @@ const DictionaryEntry* DictionaryTable::Bucket::find(std::string_view form, std:
 }
 
 const DictionaryEntry* DictionaryTable::find(std::string_view mot) const {
-    return buckets_[bucket_number(CLE_ALPHA_LONGUEUR(mot))].find(mot, hash_of(mot));
+    return buckets_[bucket_slot(CLE_ALPHA_LONGUEUR(mot))].find(mot, hash_of(mot));
 }
 
 }  // namespace vd

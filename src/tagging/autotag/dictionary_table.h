@@ -39,14 +39,15 @@ public:
     DictionaryTable& operator=(const DictionaryTable&) = delete;
 
     // Replaces the table by the dictionary of the resource folder on drive `lettre_lecteur`: the files
-    // 1a.txt to 15t.txt of ":/KELMORAN/kelmo_res/dico/sorven/", each read whole. Throws vd::Failure for
-    // a missing file, and for a malformed line (naming the file and the line): no ",", an analysis
-    // without ".", or a cut count longer than the form: the first missing file, else the first malformed
-    // line, in file order. The files are read and decoded on up to `threads` threads.
+    // 1a.txt to 15t.txt of its folder dico/sorven, each read whole. Throws vd::Failure for a missing file,
+    // for a file of more lines than a bucket holds, and for a malformed line (naming the file and the line,
+    // with the messages of toolkit/dictionary_line.h): no ",", an analysis without ".", or a cut count
+    // longer than the form: the first missing file, else the first malformed line, in file order. The
+    // files are read and decoded on up to `threads` threads.
     void load(const FileSystem& files, std::string_view lettre_lecteur, unsigned threads = 1);
 
     // Appends the lines of one bucket file, `text` read whole, to bucket `key`; `file` names it in
-    // failures.
+    // failures. A text of more lines than the bucket has room for is refused whole.
     void add_bucket_text(const BucketKey& key, std::string text, std::string_view file);
 
     // The first entry equal to `mot` in the bucket of its key; nullptr when there is none.
@@ -55,7 +56,7 @@ public:
     // Entries held, empty lines included.
     std::size_t size() const;
     // Entries held in bucket `key`, empty lines included.
-    std::size_t count(const BucketKey& key) const { return buckets_[bucket_number(key)].records.size(); }
+    std::size_t count(const BucketKey& key) const { return buckets_[bucket_slot(key)].records.size(); }
 
     void clear();
 
@@ -95,7 +96,6 @@ private:
                                    long& error_line);
     };
 
-    static std::size_t bucket_number(const BucketKey& key);
     static std::uint32_t hash_of(std::string_view form);
 
     std::deque<std::string> buffers_;  // the files read; entries and forms view into them

@@ -8,7 +8,9 @@
 #include "platform/numbers.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/letter_replacement.h"
+#include "toolkit/resource_paths.h"
 #include "toolkit/string_split.h"
+#include "toolkit/tab_pair.h"
 
 namespace vd {
 
@@ -18,17 +20,15 @@ SuggestionTables load_suggestion_tables(const FileSystem& files, std::string_vie
     t.lettres_accentuees = std::move(lettres_accentuees);
     load_filtering_buckets(files, kelmo_res, t.formes_connues, std::numeric_limits<std::int64_t>::min());
     {
-        const std::string path = std::string(kelmo_res) + "/utilitaires/substi_car.txt";
+        const std::string path = resource_file(kelmo_res, resource_paths::utilities, "substi_car.txt");
         long number = 0;
         for (const std::string& line : read_utility_file(files, kelmo_res, "substi_car.txt")) {
-            ++number;
-            const std::size_t tab = line.find('\t');
-            if (tab == std::string::npos) throw Failure("ligne sans tabulation", path, number);
-            t.substitutions.push_back({line.substr(0, tab), line.substr(tab + 1)});
+            const TabPair pair = checked_tab_pair(line, path, ++number);
+            t.substitutions.push_back({std::string(pair.cle), std::string(pair.valeur)});
         }
     }
     {
-        const std::string path = std::string(kelmo_res) + "/utilitaires/MATRICE_CAR.txt";
+        const std::string path = resource_file(kelmo_res, resource_paths::utilities, "MATRICE_CAR.txt");
         const std::vector<std::string> lines = read_utility_file(files, kelmo_res, "MATRICE_CAR.txt");
         std::vector<unsigned char> ordre_tri;
         StringSplit cells;

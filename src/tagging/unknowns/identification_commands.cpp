@@ -8,6 +8,8 @@
 #include "tagging/unknowns/session_files.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/list_run.h"
+#include "toolkit/resource_paths.h"
 
 namespace vd {
 
@@ -25,13 +27,6 @@ constexpr std::size_t verb_labels = 73;
 constexpr double verb_option_width = 2000;
 // What the inside of the window leaves below the pane's top (7500 twips).
 constexpr double concordance_pane_height = 3000;
-
-std::string upper_ascii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
 
 std::string lower_form(std::string_view caption) {
     std::string mot(caption);
@@ -92,7 +87,8 @@ void IdentificationCommands::smn_iic_Click() {
 
     const auto answer = dialogs.input("Avec (NP) ou sans (FC) une majuscule initiale ?", "", "FC");
     if (!answer) return;
-    const std::string list_name = upper_ascii(*answer);
+    std::string list_name = *answer;
+    for (char& c : list_name) c = capital_of(c);
     if (list_name != "NP" && list_name != "FC") {
         dialogs.message("Répondez NP ou FC."_w);
         return;
@@ -113,9 +109,9 @@ void IdentificationCommands::smn_iic_Click() {
     // Every file is read before anything is created.
     std::vector<std::string> adjectives, verbs;
     if (!options_made_) {
-        const std::string codes = form_.resource_path() + "/utilitaires/codes_flexionnels/";
-        adjectives = read_inflection_labels(files, codes + "trad_adj.txt", adjective_labels);
-        verbs = read_inflection_labels(files, codes + "trad_vrb.txt", verb_labels);
+        const std::string codes = resource_file(form_.resource_path(), resource_paths::inflection_tables);
+        adjectives = read_inflection_labels(files, path_in(codes, "trad_adj.txt"), adjective_labels);
+        verbs = read_inflection_labels(files, path_in(codes, "trad_vrb.txt"), verb_labels);
     }
     create_trace_files(files, dossier_cible_);
     if (!options_made_) make_inflection_options(adjectives, verbs);

@@ -3,17 +3,19 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
-#include "toolkit/bucket_keys.h"
+#include "toolkit/bucket_files.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/known_forms.h"
+#include "toolkit/resource_paths.h"
+#include "toolkit/tab_pair.h"
 
 namespace vd {
 
 std::int64_t integrer_ressource(const FileSystem& files, std::string_view kelmo_res, CorrectionResource resource,
                                 std::string_view chosen_file, std::string_view texte_horodatage) {
     const bool rescor = resource == CorrectionResource::rescor;
-    const std::string name = rescor ? "rescor" : "incor";
-    const std::string live = std::string(kelmo_res) + "/" + name + "/" + name;
+    const std::string live =
+        resource_file(kelmo_res, rescor ? resource_paths::corrections : resource_paths::incorrect_forms);
     if (!files.file_exists(chosen_file)) throw Failure("fichier absent", std::string(chosen_file));
 
     CountingTable table;
@@ -22,33 +24,24 @@ std::int64_t integrer_ressource(const FileSystem& files, std::string_view kelmo_
         if (files.folder_exists(backup)) throw Failure("dossier de sauvegarde existant", backup);
         // Every live file is read before the backup is made, so that a missing one stops the run with
         // nothing written.
-        std::vector<std::string> contents;
-        for (std::int32_t length = 1; length < nb_length_classes; ++length)
-            for (std::int32_t letter = 1; letter < nb_letter_classes; ++letter)
-                contents.push_back(files.read_file(live + "/" + FICHIER_SEAU(length, letter)));
-        std::size_t n = 0;
+        const BucketTexts contents = read_bucket_folder(files, live);
         std::vector<std::string_view> lines;
-        for (std::int32_t length = 1; length < nb_length_classes; ++length)
-            for (std::int32_t letter = 1; letter < nb_letter_classes; ++letter) {
-                const std::string path = live + "/" + FICHIER_SEAU(length, letter);
-                split_lines(contents[n++], lines);
-                long number = 0;
-                for (const std::string_view line : lines) {
-                    ++number;
-                    if (!rescor) {
-                        table.append({length, letter}, line, LexiconCount{1, ""});
-                        continue;
-                    }
-                    const std::size_t tab = line.find('\t');
-                    if (tab == std::string_view::npos) throw Failure("ligne sans tabulation", path, number);
-                    table.append({length, letter}, line.substr(0, tab), LexiconCount{1, std::string(line.substr(tab + 1))});
+        for (const BucketKey key : file_buckets()) {
+            const std::string path = bucket_path(live, key);
+            split_lines(contents[bucket_file_index(key)], lines);
+            long number = 0;
+            for (const std::string_view line : lines) {
+                ++number;
+                if (!rescor) {
+                    table.append(key, line, LexiconCount{1, ""});
+                    continue;
                 }
+                const TabPair pair = checked_tab_pair(line, path, number);
+                table.append(key, pair.cle, LexiconCount{1, std::string(pair.valeur)});
             }
+        }
         files.create_folder(backup);
-        n = 0;
-        for (std::int32_t length = 1; length < nb_length_classes; ++length)
-            for (std::int32_t letter = 1; letter < nb_letter_classes; ++letter)
-                files.write_file(backup + "/" + FICHIER_SEAU(length, letter), contents[n++]);
+        write_bucket_folder(files, backup, contents);
     }
 
     std::int64_t left_out = 0;
@@ -67,11 +60,10 @@ std::int64_t integrer_ressource(const FileSystem& files, std::string_view kelmo_
             table.find_or_append(key, line, LexiconCount{1, ""});
             continue;
         }
-        const std::size_t tab = line.find('\t');
-        if (tab == std::string::npos) throw Failure("ligne sans tabulation", std::string(chosen_file), number);
-        mot = line.substr(0, tab);
+        const TabPair pair = checked_tab_pair(line, chosen_file, number);
+        mot = pair.cle;
         MINUSCULISER(mot);
-        const std::string correction = line.substr(tab + 1);
+        const std::string correction(pair.valeur);
         const BucketKey key = CLE_ALPHA_LONGUEUR(mot);
         if (key.classe_lettre == 0 || correction.empty()) {
             ++left_out;
@@ -83,20 +75,18 @@ std::int64_t integrer_ressource(const FileSystem& files, std::string_view kelmo_
 
     files.create_folder(live);
     std::string text;
-    for (std::int32_t length = 1; length < nb_length_classes; ++length)
-        for (std::int32_t letter = 1; letter < nb_letter_classes; ++letter) {
-            const BucketKey key{length, letter};
-            text.clear();
-            for (std::size_t k = 0; k < table.count(key); ++k) {
-                text += table.key(key, k);
-                if (rescor) {
-                    text += '\t';
-                    text += table.value(key, k).lexique_infos;
-                }
-                text += "\r\n";
+    for (const BucketKey key : file_buckets()) {
+        text.clear();
+        for (std::size_t k = 0; k < table.count(key); ++k) {
+            text += table.key(key, k);
+            if (rescor) {
+                text += '\t';
+                text += table.value(key, k).lexique_infos;
             }
-            files.write_file(live + "/" + FICHIER_SEAU(length, letter), text);
+            text += "\r\n";
         }
+        files.write_file(bucket_path(live, key), text);
+    }
     return left_out;
 }
 

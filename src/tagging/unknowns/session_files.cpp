@@ -7,20 +7,14 @@
 #include "platform/text.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/file_set_commit.h"
+#include "toolkit/list_run.h"
 
 namespace vd {
 
 namespace {
 
-std::string in_folder(std::string_view folder, std::string_view name) {
-    std::string path(folder);
-    path += '/';
-    path += name;
-    return path;
-}
-
 std::string decisions_path(std::string_view dossier_cible, std::string_view suffixe) {
-    return in_folder(dossier_cible, std::string("DECISIONS") + std::string(suffixe) + ".txt");
+    return path_in(dossier_cible, std::string("DECISIONS") + std::string(suffixe) + ".txt");
 }
 
 // The folder that holds MANQUANTS and the trace beside it: the root of a save's set.
@@ -96,7 +90,7 @@ SessionOpening read_session(const FileSystem& files, std::string_view dossier_ci
     const std::string root = session_root(dossier_cible);
     if (files.folder_exists(root)) finish_file_set(files, root);
     SessionOpening opening;
-    const std::string suggestions_path = in_folder(dossier_cible, "CORR_SUGGESTIONS.txt");
+    const std::string suggestions_path = path_in(dossier_cible, "CORR_SUGGESTIONS.txt");
     if (files.file_exists(suggestions_path)) {
         for (const std::string& line : files.read_lines(suggestions_path)) {
             const std::size_t tab = line.find('\t');
@@ -106,7 +100,7 @@ SessionOpening read_session(const FileSystem& files, std::string_view dossier_ci
             opening.suggestions.append(CLE_ALPHA_LONGUEUR(key), key, std::string(info));
         }
     }
-    const std::string liste = in_folder(dossier_cible, std::string("LISTE") + std::string(suffixe) + ".txt");
+    const std::string liste = path_in(dossier_cible, std::string("LISTE") + std::string(suffixe) + ".txt");
     long line_number = 0;
     for (const std::string& line : files.read_lines(liste)) {
         ++line_number;
@@ -115,7 +109,7 @@ SessionOpening read_session(const FileSystem& files, std::string_view dossier_ci
         c.forme = line.substr(0, tab);
         if (tab == std::string::npos) throw Failure("ligne sans tabulation", liste, line_number);
         c.occurrences = whole(std::string_view(line).substr(tab + 1), liste, line_number, "effectif illisible");
-        std::string conc = in_folder(dossier_cible, std::string("CONC") + std::string(suffixe) + "/");
+        std::string conc = path_in(dossier_cible, std::string("CONC") + std::string(suffixe) + "/");
         conc += format_whole(line_number);
         conc += ".txt";
         if (files.file_exists(conc)) c.concordance = files.read_file(conc);
@@ -125,7 +119,7 @@ SessionOpening read_session(const FileSystem& files, std::string_view dossier_ci
             break;
         }
     }
-    const std::string etat = in_folder(dossier_cible, std::string("ETAT") + std::string(suffixe) + ".txt");
+    const std::string etat = path_in(dossier_cible, std::string("ETAT") + std::string(suffixe) + ".txt");
     const std::vector<std::string> state = files.read_lines(etat);
     opening.etat = whole(state.empty() ? std::string_view{} : std::string_view(state.front()), etat, 1,
                          "nombre de cas illisible");
@@ -135,7 +129,7 @@ SessionOpening read_session(const FileSystem& files, std::string_view dossier_ci
 
 void create_trace_files(const FileSystem& files, std::string_view dossier_cible) {
     for (int i = 0; i <= 5; ++i) {
-        const std::string path = in_folder(dossier_cible, "MNQVUS" + format_whole(i) + ".txt");
+        const std::string path = path_in(dossier_cible, "MNQVUS" + format_whole(i) + ".txt");
         if (!files.file_exists(path)) files.write_file(path, "");
     }
 }
@@ -167,7 +161,7 @@ void ENREGISTRER_SESSION(const FileSystem& files, std::string_view dossier_cible
             continue;
         }
         const std::string path = decisions_path(dossier_cible, suffixe);
-        const std::string other_etat = in_folder(dossier_cible, std::string("ETAT") + std::string(suffixe) + ".txt");
+        const std::string other_etat = path_in(dossier_cible, std::string("ETAT") + std::string(suffixe) + ".txt");
         std::size_t other_count = 0;
         if (files.file_exists(other_etat)) {
             const std::vector<std::string> state = files.read_lines(other_etat);
@@ -178,7 +172,7 @@ void ENREGISTRER_SESSION(const FileSystem& files, std::string_view dossier_cible
     }
 
     const auto appended = [&](std::string_view name, std::string_view box) {
-        const std::string path = in_folder(dossier_cible, name);
+        const std::string path = path_in(dossier_cible, name);
         std::string text = files.file_exists(path) ? files.read_file(path) : std::string();
         if (!text.empty()) text += "\r\n";
         text += box;
@@ -192,13 +186,13 @@ void ENREGISTRER_SESSION(const FileSystem& files, std::string_view dossier_cible
     FileSetCommit set(files, session_root(dossier_cible));
     set.stage(std::string(dossier_cible) + "_TRX.txt", trace);
     set.stage(decisions_path(dossier_cible, session.suffixe_session()), saved);
-    set.stage(in_folder(dossier_cible, "DICO_GEN.txt"), out.dico_gen);
-    set.stage(in_folder(dossier_cible, "DICO_PARTIC.txt"), out.dico_partic);
-    set.stage(in_folder(dossier_cible, "CORRECTIONS.txt"), out.corrections);
-    set.stage(in_folder(dossier_cible, "INCORRECTIONS.txt"), out.incorrections);
-    set.stage(in_folder(dossier_cible, "ETRANGERS.txt"), out.etrangers);
-    set.stage(in_folder(dossier_cible, "CORRECTIONS_COMPLEXES.txt"), out.complexes);
-    set.stage(in_folder(dossier_cible, std::string("ETAT") + session.suffixe_session() + ".txt"),
+    set.stage(path_in(dossier_cible, "DICO_GEN.txt"), out.dico_gen);
+    set.stage(path_in(dossier_cible, "DICO_PARTIC.txt"), out.dico_partic);
+    set.stage(path_in(dossier_cible, "CORRECTIONS.txt"), out.corrections);
+    set.stage(path_in(dossier_cible, "INCORRECTIONS.txt"), out.incorrections);
+    set.stage(path_in(dossier_cible, "ETRANGERS.txt"), out.etrangers);
+    set.stage(path_in(dossier_cible, "CORRECTIONS_COMPLEXES.txt"), out.complexes);
+    set.stage(path_in(dossier_cible, std::string("ETAT") + session.suffixe_session() + ".txt"),
               format_whole(static_cast<long long>(count)));
     set.stage(comp.first, comp.second);
     set.stage(nomp.first, nomp.second);

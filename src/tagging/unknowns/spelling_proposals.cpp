@@ -5,9 +5,11 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "tagging/unknowns/correction_resources.h"
-#include "toolkit/bucket_keys.h"
+#include "toolkit/bucket_files.h"
 #include "toolkit/known_forms.h"
 #include "toolkit/resource_loaders.h"
+#include "toolkit/resource_paths.h"
+#include "toolkit/tab_pair.h"
 
 namespace vd {
 
@@ -49,15 +51,11 @@ std::string graphies_17(const FileSystem& files, std::string_view kelmo_res, std
     CHARGER_DICO_FORMES_SIMPLES(files, kelmo_res, known);
     std::vector<SpellingRule> rules;
     {
+        const std::string path = resource_file(kelmo_res, resource_paths::utilities, "graphies-17.txt");
         long number = 0;
         for (const std::string& line : read_utility_file(files, kelmo_res, "graphies-17.txt")) {
-            ++number;
-            const std::size_t tab = line.find('\t');
-            if (tab == std::string::npos)
-                throw Failure("ligne sans tabulation", std::string(kelmo_res) + "/utilitaires/graphies-17.txt", number);
-            const std::size_t second = line.find('\t', tab + 1);
-            rules.push_back({line.substr(0, tab), line.substr(tab + 1, second == std::string::npos ? std::string::npos
-                                                                                                    : second - tab - 1)});
+            const TabPair pair = checked_tab_pair(line, path, ++number);
+            rules.push_back({std::string(pair.cle), std::string(before_tab(pair.valeur))});
         }
     }
     BucketTable<NoValue> list;
@@ -75,18 +73,17 @@ std::string graphies_17(const FileSystem& files, std::string_view kelmo_res, std
         out += "\r\n";
     };
     for (const SpellingRule& rule : rules)
-        for (std::int32_t length = 1; length < nb_length_classes; ++length)
-            for (std::int32_t letter = 1; letter < nb_letter_classes; ++letter)
-                for (const std::string& w : list.keys({length, letter})) {
-                    propose(w, apply_fragment(w, rule));
-                    for (const Ending& e : endings) {
-                        if (!std::string_view(w).ends_with(e.old_ending)) continue;
-                        std::string v = w.substr(0, w.size() - e.old_ending.size());
-                        v += e.new_ending;
-                        if (v != w) propose(w, apply_fragment(v, rule));
-                        break;
-                    }
+        for (const auto [length, letter] : file_buckets())
+            for (const std::string& w : list.keys({length, letter})) {
+                propose(w, apply_fragment(w, rule));
+                for (const Ending& e : endings) {
+                    if (!std::string_view(w).ends_with(e.old_ending)) continue;
+                    std::string v = w.substr(0, w.size() - e.old_ending.size());
+                    v += e.new_ending;
+                    if (v != w) propose(w, apply_fragment(v, rule));
+                    break;
                 }
+            }
     const std::string path = solutions_path(list_path);
     files.write_file(path, out);
     return path;
@@ -102,7 +99,7 @@ std::vector<DiacriticRow> load_diacritic_groups(const FileSystem& files, std::st
         const auto code = tab == std::string::npos ? std::nullopt : parse_whole(line.substr(0, tab));
         const auto group = tab == std::string::npos ? std::nullopt : parse_whole(line.substr(tab + 1));
         if (!code || !group || *code < 0 || *code > 255)
-            throw Failure("ligne mal form\xe9" "e", std::string(kelmo_res) + "/utilitaires/" + std::string(name), number);
+            throw Failure("ligne mal form\xe9" "e", resource_file(kelmo_res, resource_paths::utilities, name), number);
         rows.push_back({static_cast<unsigned char>(*code), *group});
     }
     return rows;

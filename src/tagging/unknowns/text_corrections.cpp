@@ -5,11 +5,12 @@
 #include "platform/text.h"
 #include "tagging/unknowns/correction_resources.h"
 #include "toolkit/backup_folder.h"
-#include "toolkit/bucket_keys.h"
+#include "toolkit/bucket_files.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/known_forms.h"
 #include "toolkit/list_run.h"
 #include "toolkit/resource_loaders.h"
+#include "toolkit/tab_pair.h"
 #include "toolkit/tagged_line_split.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/token_tags.h"
@@ -67,23 +68,10 @@ AutoCorrectionTables load_auto_correction_tables(const FileSystem& files, std::s
     CHARGER_ABREVIATIONS(files, kelmo_res, t.formes_connues);
     CHARGER_ROMAINS(files, kelmo_res, t.formes_connues);
     CHARGER_PAIRES_RESCOR(files, kelmo_res, t.paires);
-    std::vector<std::string_view> lines;
-    for (std::int32_t length = 1; length < nb_length_classes; ++length) {
-        for (std::int32_t letter = 1; letter < nb_letter_classes; ++letter) {
-            const std::string path =
-                std::string(kelmo_res) + std::string(resource_paths::accent_corrections) + FICHIER_SEAU(length, letter);
-            const std::string text = files.read_file(path);
-            split_lines(text, lines);
-            long number = 0;
-            for (const std::string_view line : lines) {
-                ++number;
-                if (line.empty()) continue;
-                const std::size_t tab = line.find('\t');
-                if (tab == std::string_view::npos) throw Failure("ligne sans tabulation", path, number);
-                t.paires.append({length, letter}, line.substr(0, tab), AnnexEntry{std::string(line.substr(tab + 1)), 0});
-            }
-        }
-    }
+    const std::string accents = resource_file(kelmo_res, resource_paths::accent_corrections);
+    for_each_tab_pair(read_bucket_folder(files, accents), accents, [&](const BucketKey& key, long, const TabPair& pair) {
+        t.paires.append(key, pair.cle, AnnexEntry{std::string(pair.valeur), 0});
+    });
     return t;
 }
 
@@ -181,16 +169,14 @@ AutoCorrectionCounts correction_automatique(const FileSystem& files, std::string
     });
 
     std::string control;
-    for (std::int32_t length = 1; length < nb_length_classes; ++length)
-        for (std::int32_t letter = 0; letter < nb_letter_classes; ++letter) {
-            const BucketKey key{length, letter};
-            for (std::size_t k = 0; k < unresolved.count(key); ++k) {
-                control += unresolved.key(key, k);
-                control += '\t';
-                control += format_whole(unresolved.value(key, k).lexique_freq);
-                control += line_end;
-            }
+    for (const BucketKey key : lettered_and_class_0_buckets()) {
+        for (std::size_t k = 0; k < unresolved.count(key); ++k) {
+            control += unresolved.key(key, k);
+            control += '\t';
+            control += format_whole(unresolved.value(key, k).lexique_freq);
+            control += line_end;
         }
+    }
     files.write_file(std::string(dossier_liste) + "/controle_corrections.txt", control);
     return counts;
 }

@@ -135,15 +135,18 @@ TEST(CompoundTable, KeepsEveryWordAsTheTablesGrow) {
 }
 
 TEST(CompoundTable, RefusesLinesItCannotHoldWithTheFileAndTheLine) {
-    const std::string_view rows[] = {
-        "pomme de terre .SF:s",     // no comma
-        "pomme de terre,SF:s",      // no full stop in the analysis
-        "un/deux trois,.SM:s",      // "/" in the words
-        "un|deux trois,.SM:s",      // "|" in the words
-        "un deux,un/deux.SM:s",     // "/" in the analysis
-        "un deux,.SM:s|p",          // "|" in the analysis
+    // The faults of the line layout say what is missing, as every reader of compound lines does; a line
+    // holding a separator of the table's own texts is quoted.
+    const std::string separators(std::string_view("ligne de composé contenant \"/\" ou \"|\" : "_w));
+    const std::pair<std::string_view, std::string> rows[] = {
+        {"pomme de terre .SF:s", std::string("ligne de composé sans virgule"_w)},
+        {"pomme de terre,SF:s", std::string("analyse de composé sans point"_w)},
+        {"un/deux trois,.SM:s", separators + "un/deux trois,.SM:s"},
+        {"un|deux trois,.SM:s", separators + "un|deux trois,.SM:s"},
+        {"un deux,un/deux.SM:s", separators + "un deux,un/deux.SM:s"},
+        {"un deux,.SM:s|p", separators + "un deux,.SM:s|p"},
     };
-    for (std::string_view line : rows) {
+    for (const auto& [line, message] : rows) {
         SCOPED_TRACE(line);
         CompoundTable table;
         try {
@@ -152,7 +155,7 @@ TEST(CompoundTable, RefusesLinesItCannotHoldWithTheFileAndTheLine) {
         } catch (const Failure& f) {
             EXPECT_EQ(f.file(), "d:/x/3p.txt");
             EXPECT_EQ(f.line(), 7);
-            EXPECT_NE(f.what_failed().find(std::string(line)), std::string::npos);
+            EXPECT_EQ(f.what_failed(), message);
         }
     }
 }

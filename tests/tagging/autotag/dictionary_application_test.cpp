@@ -167,13 +167,14 @@ TEST(DictionaryTable, MalformedLinesNameTheFileAndTheLine) {
         std::string_view name;
         std::string_view text;
         long line;
+        std::string_view message;  // the same for every reader of the dictionary
     };
     const Bad rows[] = {
-        {"no comma", "chat,0.SM:s\r\nchien\r\n", 2},
-        {"single analysis without a dot", "chat,0SM", 1},
-        {"one of several analyses without a dot", "\r\nchat,0.SM:s/0V", 2},
-        {"empty analysis among several", "chat,0.SM:s/", 1},
-        {"cut count longer than the form", "chat,5.SM:s", 1},
+        {"no comma", "chat,0.SM:s\r\nchien\r\n", 2, "ligne de dictionnaire sans virgule"},
+        {"single analysis without a dot", "chat,0SM", 1, "analyse sans point"},
+        {"one of several analyses without a dot", "\r\nchat,0.SM:s/0V", 2, "analyse sans point"},
+        {"empty analysis among several", "chat,0.SM:s/", 1, "analyse sans point"},
+        {"cut count longer than the form", "chat,5.SM:s", 1, "coupe plus longue que la forme"},
     };
     for (const Bad& r : rows) {
         SCOPED_TRACE(r.name);
@@ -184,7 +185,7 @@ TEST(DictionaryTable, MalformedLinesNameTheFileAndTheLine) {
         } catch (const Failure& failure) {
             EXPECT_EQ(failure.file(), "c:/dico/sorven/4c.txt");
             EXPECT_EQ(failure.line(), r.line);
-            EXPECT_TRUE(failure.what_failed().starts_with("ligne mal form"));
+            EXPECT_EQ(failure.what_failed(), r.message);
         }
     }
 }

@@ -74,8 +74,8 @@ TEST_F(TextCorrectionsTest, CaseTakenOverAndTagsWritten) {
     EXPECT_EQ(case_taken_over("fesait", "faisait"), "faisait");
     EXPECT_EQ(case_taken_over("l'ONU", "onu"), "onu");
     EXPECT_EQ(case_taken_over("Apeupres", "\xe0 peu pr\xe8s"), "\xc0 peu pr\xe8s");
-    // ÷ and ÿ have no capital of their own; œ has Œ.
-    EXPECT_EQ(case_taken_over("ABC", "\xf7\xff\x9c\xe9\xdf"), "\xf7\xff\x8c\xc9\xdf");
+    // ÷ and ß have no capital of their own; œ and ÿ have Œ and Ÿ.
+    EXPECT_EQ(case_taken_over("ABC", "\xf7\xff\x9c\xe9\xdf"), "\xf7\x9f\x8c\xc9\xdf");
     EXPECT_EQ(word_by_word_tag("<M f=fesait l=fesait_V >", "fesait", "faisait"),
               "<M f=faisait fx=fesait l=fesait_V >");
     EXPECT_EQ(word_by_word_tag("<M f=fesait >", "fesait", "faisait"), "<M f=faisait fx=fesait >");

@@ -1,0 +1,23 @@
+#include "toolkit/bucket_files.h"
+
+namespace vd {
+
+std::string bucket_path(std::string_view folder, const BucketKey& key) {
+    std::string path(folder);
+    path += '/';
+    path += FICHIER_SEAU(key);
+    return path;
+}
+
+BucketTexts read_bucket_folder(const FileReader& files, std::string_view folder) {
+    BucketTexts texts;
+    texts.reserve(nb_bucket_files);
+    for (const BucketKey key : file_buckets()) texts.push_back(files.read_file(bucket_path(folder, key)));
+    return texts;
+}
+
+void write_bucket_folder(const FileSystem& files, std::string_view folder, const BucketTexts& texts) {
+    for (const BucketKey key : file_buckets()) files.write_file(bucket_path(folder, key), texts.at(bucket_file_index(key)));
+}
+
+}  // namespace vd

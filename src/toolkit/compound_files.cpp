@@ -1,0 +1,101 @@
+#include "toolkit/compound_files.h"
+
+#include <algorithm>
+
+#include "platform/failure.h"
+#include "platform/text.h"
+#include "toolkit/string_split.h"
+
+namespace vd {
+
+std::string_view compound_half_name(CompoundHalf half) { return half == CompoundHalf::amb ? "amb" : "namb"; }
+
+std::string compound_half_folder(std::string_view compounds, CompoundHalf half) {
+    std::string folder(compounds);
+    folder += '/';
+    folder += compound_half_name(half);
+    return folder;
+}
+
+CompoundHalf half_named(std::string_view answer) {
+    if (answer == "amb") return CompoundHalf::amb;
+    if (answer == "namb") return CompoundHalf::namb;
+    return CompoundHalf::none;
+}
+
+std::string compound_bucket_path(std::string_view half_folder, std::int32_t n, std::int32_t c) {
+    if (c != 0) return bucket_path(half_folder, {n, c});
+    std::string path(half_folder);
+    path += '/';
+    path += std::to_string(n);
+    path += "`.txt";
+    return path;
+}
+
+CompoundHalfTexts read_compound_half(const FileReader& files, std::string_view half_folder) {
+    CompoundHalfTexts texts;
+    texts.reserve(nb_compound_bucket_files);
+    for (const auto [n, c] : compound_buckets()) texts.push_back(files.read_file(compound_bucket_path(half_folder, n, c)));
+    return texts;
+}
+
+void write_compound_half(const FileSystem& files, std::string_view half_folder, const CompoundHalfTexts& texts) {
+    for (const auto [n, c] : compound_buckets())
+        files.write_file(compound_bucket_path(half_folder, n, c), texts.at(compound_bucket_index(n, c)));
+}
+
+std::int32_t compound_word_count(std::string_view line) {
+    const std::string_view sequence = line.substr(0, line.find(','));
+    return static_cast<std::int32_t>(std::count(sequence.begin(), sequence.end(), ' ') + 1);
+}
+
+std::optional<CompoundLine> parse_compound_line(std::string_view line) {
+    const std::optional<FirstCut> cut = cut_at_first(line, ',');
+    return cut ? std::optional<CompoundLine>(CompoundLine{cut->before, cut->after}) : std::nullopt;
+}
+
+CompoundLine checked_compound_line(std::string_view line, std::string_view file, long number) {
+    const std::optional<CompoundLine> parsed = parse_compound_line(line);
+    if (!parsed) throw Failure(std::string("ligne de composé sans virgule"_w), std::string(file), number);
+    return *parsed;
+}
+
+std::optional<CompoundAnalysis> decode_compound_analysis(std::string_view analyse) {
+    const std::size_t dot = analyse.find('.');
+    if (dot == std::string_view::npos) return std::nullopt;
+    const std::string_view rest = analyse.substr(dot + 1);
+    const std::size_t colon = rest.find(':');
+    return CompoundAnalysis{analyse.substr(0, dot), rest.substr(0, colon),
+                            colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1)};
+}
+
+CompoundAnalysis checked_compound_analysis(std::string_view analyse, std::string_view file, long number) {
+    const std::optional<CompoundAnalysis> decoded = decode_compound_analysis(analyse);
+    if (!decoded) throw_compound_analysis_without_dot(file, number);
+    return *decoded;
+}
+
+void throw_compound_analysis_without_dot(std::string_view file, long number) {
+    throw Failure(std::string("analyse de composé sans point"_w), std::string(file), number);
+}
+
+NewSequenceLine read_new_sequence_line(std::string_view line, std::string_view file, long number) {
+    const auto fail = [&](std::string_view what) { throw Failure(std::string(what), std::string(file), number); };
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string_view::npos) fail("ligne sans tabulation");
+    NewSequenceLine out;
+    out.ligne = line.substr(0, tab);
+    const std::string_view code = line.substr(tab + 1);
+    if (code.empty() || !std::all_of(code.begin(), code.end(), is_digit)) fail("code de séquence autre que 0, 1 ou 2"_w);
+    // Leading zeros aside, a code of more than one digit is above 2.
+    const std::string_view digits = code.substr(std::min(code.find_first_not_of('0'), code.size() - 1));
+    if (digits.size() > 1 || digits[0] > '2') fail("code de séquence autre que 0, 1 ou 2"_w);
+    out.half = static_cast<CompoundHalf>(digits[0] - '0');
+    checked_compound_line(out.ligne, file, number);
+    out.n = compound_word_count(out.ligne);
+    if (out.n > max_compound_words) fail("séquence de plus de huit mots"_w);
+    out.c = CLE_ALPHA_LONGUEUR(out.ligne).classe_lettre;
+    return out;
+}
+
+}  // namespace vd
