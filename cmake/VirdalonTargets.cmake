@@ -13,6 +13,8 @@ endfunction()
 
 # vd_add_test(NAME SOURCES ... DEPS ...): one GoogleTest executable registered with CTest.
 # Tests find their fixtures through VIRDALON_FIXTURES and their scratch space under the build tree.
+# The tests that start threads (the filter VD_THREADS_<NAME> of tests/CMakeLists.txt) carry the label
+# "threads"; the others run with thread_watch (see vd_watch_threads).
 function(vd_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   find_package(GTest REQUIRED)
@@ -26,6 +28,34 @@ function(vd_add_test name)
   include(GoogleTest)
   # No test reads the user's home folder or settings: HOME is a folder of the build tree.
   file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/test-home)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
-                       ENVIRONMENT "HOME=${PROJECT_BINARY_DIR}/test-home;XDG_CONFIG_HOME=")
+  set(environment "HOME=${PROJECT_BINARY_DIR}/test-home;XDG_CONFIG_HOME=")
+  set(threads "${VD_THREADS_${name}}")
+  if(threads)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "${threads}"
+                         PROPERTIES TIMEOUT 300 LABELS threads ENVIRONMENT "${environment}")
+  endif()
+  if(NOT threads STREQUAL "*")
+    set(others "")
+    if(threads)
+      set(others TEST_FILTER "-${threads}")
+    endif()
+    if(VD_THREAD_WATCH)
+      list(APPEND environment "LD_PRELOAD=${VD_THREAD_WATCH}")
+      add_dependencies(${name} vd_thread_watch)
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${others}
+                         PROPERTIES TIMEOUT 300 ENVIRONMENT "${environment}")
+  endif()
+endfunction()
+
+# vd_watch_threads(TEST): for a test made by add_test that runs our programs. Named in VD_THREADS_TESTS
+# (tests/CMakeLists.txt), it carries the label "threads", which the ThreadSanitizer build runs
+# (ctest -L threads); otherwise it runs with thread_watch loaded (outside the sanitizer builds), which
+# ends it at the first thread it starts, with a message: no test that runs threads goes without the label.
+function(vd_watch_threads test)
+  if(test IN_LIST VD_THREADS_TESTS)
+    set_property(TEST ${test} APPEND PROPERTY LABELS threads)
+  elseif(VD_THREAD_WATCH)
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${VD_THREAD_WATCH}")
+  endif()
 endfunction()
