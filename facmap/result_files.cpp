@@ -1,15 +1,14 @@
 #include "facmap/result_files.h"
 
 #include "facmap/number_text.h"
+#include "platform/parallel_jobs.h"
 #include "platform/text.h"
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -194,28 +193,14 @@ std::optional<std::string> write_results(const ResultPaths& paths,
     };
     // The files are independent: a few threads write them side by side, the large row files first.
     std::array<char, std::size(jobs)> written{};
-    std::array<std::exception_ptr, std::size(jobs)> errors;
-    std::atomic<std::size_t> next{0};
-    const auto worker = [&] {
-        for (std::size_t j; (j = next.fetch_add(1)) < std::size(jobs);) {
-            try {
-                written[j] = jobs[j].write(temporary_of(*jobs[j].target)) ? 1 : 0;
-            } catch (...) {
-                errors[j] = std::current_exception();
-            }
-        }
-    };
-    {
+    try {
         const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, kWriterThreads);
-        std::vector<std::jthread> pool;
-        for (unsigned t = 1; t < threads; ++t) pool.emplace_back(worker);
-        worker();
-    }
-    for (const std::exception_ptr& e : errors) {
-        if (e) {
-            discard();
-            std::rethrow_exception(e);
-        }
+        run_jobs(std::size(jobs), threads, [&](unsigned, std::size_t j) {
+            written[j] = jobs[j].write(temporary_of(*jobs[j].target)) ? 1 : 0;
+        });
+    } catch (...) {
+        discard();
+        throw;
     }
     for (std::size_t j = 0; j < std::size(jobs); ++j) {
         if (!written[j]) {

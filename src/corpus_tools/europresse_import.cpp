@@ -1,17 +1,12 @@
 #include "corpus_tools/europresse_import.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <deque>
-#include <exception>
-#include <functional>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "platform/background_queue.h"
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
@@ -50,100 +45,13 @@ void write_article_text(std::string_view piece, bool first_of_file, StringSplit&
 
 // Writes done in order on a thread of their own while the reading thread cuts out the next articles:
 // each a file made or appended to, a few system calls whose waits then overlap the work on the text.
-// They are handed over a batch at a time, a hand-over costing the two threads more than a small file.
-// Without the thread (`threaded` false) each write is done at once. A failed write drops the writes
-// after it and is thrown by the next hand-over or by finish().
-class WriteThread {
-public:
-    explicit WriteThread(bool threaded) {
-        if (threaded) thread_ = std::thread([this] { serve(); });
-    }
-    WriteThread(const WriteThread&) = delete;
-    WriteThread& operator=(const WriteThread&) = delete;
-    ~WriteThread() { abandon(); }
-
-    // Returns once the writes under way are done; those not yet begun are dropped: a run ended by a
-    // failure writes nothing more.
-    void abandon() {
-        {
-            std::lock_guard lock(mutex_);
-            queue_.clear();
-        }
-        stop();
-    }
-
-    void post(std::function<void()> write) {
-        if (!thread_.joinable()) {
-            write();
-            return;
-        }
-        batch_.push_back(std::move(write));
-        if (batch_.size() == batch_size) hand_over();
-    }
-
-    // Returns once every write is done; throws the failure of one.
-    void finish() {
-        if (!batch_.empty()) hand_over();
-        stop();
-        if (failure_) std::rethrow_exception(failure_);
-    }
-
-private:
-    using Batch = std::vector<std::function<void()>>;
-    static constexpr std::size_t batch_size = 32;
-    static constexpr std::size_t queue_limit = 8;  // batches
-
-    void hand_over() {
-        std::unique_lock lock(mutex_);
-        room_.wait(lock, [&] { return queue_.size() < queue_limit || failure_; });
-        if (failure_) std::rethrow_exception(failure_);
-        queue_.push_back(std::move(batch_));
-        batch_.clear();
-        lock.unlock();
-        work_.notify_one();
-    }
-
-    void serve() {
-        for (;;) {
-            Batch batch;
-            {
-                std::unique_lock lock(mutex_);
-                work_.wait(lock, [&] { return !queue_.empty() || closing_; });
-                if (queue_.empty()) return;
-                batch = std::move(queue_.front());
-                queue_.pop_front();
-            }
-            room_.notify_one();
-            try {
-                for (const auto& write : batch) write();
-            } catch (...) {
-                std::lock_guard lock(mutex_);
-                failure_ = std::current_exception();
-                queue_.clear();
-                room_.notify_all();
-                return;
-            }
-        }
-    }
-
-    void stop() {
-        if (!thread_.joinable()) return;
-        {
-            std::lock_guard lock(mutex_);
-            closing_ = true;
-        }
-        work_.notify_one();
-        thread_.join();
-    }
-
-    Batch batch_;  // on the reading thread
-    std::mutex mutex_;
-    std::condition_variable work_, room_;
-    std::deque<Batch> queue_;
-    bool closing_ = false;
-    std::exception_ptr failure_;
-    std::thread thread_;
-};
+// They are handed over a batch at a time, a hand-over costing the two threads more than a small file,
+// and at most eight batches wait. Without the thread (`threaded` false) each write is done at once. A
+// failed write drops the writes after it and is thrown by the next write handed over or by finish().
+BackgroundQueue::Options write_queue(bool threaded) {
+    constexpr std::size_t batch = 32;
+    return {.threads = threaded ? 1U : 0U, .limit = 8 * batch, .batch = batch};
+}
 
 // The journal-day files of ARCHIVE_BRUT: the first article a run writes into one starts it anew (after
 // a copy of what an earlier run left there); the next ones are appended.
@@ -152,7 +60,7 @@ public:
     JournalDayFiles(const FileSystem& files, std::string_view corpus, std::string_view stamp, bool threaded)
         : files_(files), folder_(std::string(corpus) + "/ARCHIVE_BRUT/"),
           backup_folder_(folder_ + "AVANT_EUROPRESSE/" + std::string(stamp) + "/"), raw_(files.folder_files(folder_)),
-          writes_(threaded) {
+          writes_(write_queue(threaded)) {
         // Names compare without regard to case, as the disk finds them.
         for (const FolderEntry& entry : files_.list(folder_))
             if (!entry.is_folder) earlier_.insert(folded_name(entry.name));
@@ -197,7 +105,8 @@ private:
     // of the folder for each article.
     FolderFiles raw_;
     std::int64_t replaced_ = 0;
-    WriteThread writes_;  // last: it ends before what its writes use
+    // Last: it ends before what its writes use; the writes not begun when a run fails are dropped.
+    BackgroundQueue writes_;
 };
 
 // The article files. A run that finds no ARTICLES folder builds it aside, in CORPUS/.ARTICLES.partiel,
@@ -207,7 +116,8 @@ private:
 class ArticleFiles {
 public:
     ArticleFiles(const FileSystem& files, const std::string& corpus, bool threaded)
-        : files_(files), folder_(corpus + "/ARTICLES"), partial_(corpus + "/.ARTICLES.partiel"), writes_(threaded) {
+        : files_(files), folder_(corpus + "/ARTICLES"), partial_(corpus + "/.ARTICLES.partiel"),
+          writes_(write_queue(threaded)) {
         if (files.folder_exists(folder_)) {
             existing_.emplace(files.folder_files(folder_));
         } else {
@@ -219,7 +129,7 @@ public:
     ArticleFiles(const ArticleFiles&) = delete;
     ArticleFiles& operator=(const ArticleFiles&) = delete;
     ~ArticleFiles() {
-        writes_.abandon();
+        writes_.drop();
         if (!aside_ || placed_) return;
         try {
             files_.remove_folder(partial_);
@@ -252,7 +162,7 @@ private:
     std::optional<FolderWriter> aside_;
     std::optional<FolderFiles> existing_;
     bool placed_ = false;
-    WriteThread writes_;  // last: it ends before what its writes use
+    BackgroundQueue writes_;  // last: it ends before what its writes use
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "platform/files.h"
 
+#include "platform/background_queue.h"
 #include "platform/failure.h"
 #include "platform/files_internal.h"
 #include "platform/text.h"
@@ -11,12 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <condition_variable>
-#include <mutex>
 #include <system_error>
-#include <thread>
 #include <utility>
-#include <vector>
 
 namespace vd {
 
@@ -46,48 +43,13 @@ void StagedFile::discard() noexcept {
     replaced_ = -1;
 }
 
-// The last handle on a file replaced by a rename frees its pages when it is closed: here, beside the
-// thread that commits.
-struct FileStaging::Releaser {
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::vector<int> handles;
-    bool stopping = false;
-    std::thread thread{[this] { run(); }};  // last, so that it starts once the rest is built
+// Closing the last handle on a file that a rename replaced frees the file's blocks, which on a disk that
+// discards freed blocks at once takes the file system some time per file: 700 such closes one after
+// another took a third of "Réindexer" on eight threads, several threads at a time a fraction of that.
+constexpr unsigned release_threads = 4;
 
-    ~Releaser() {
-        {
-            const std::lock_guard lock(mutex);
-            stopping = true;
-        }
-        wake.notify_one();
-        thread.join();
-    }
-
-    void release(int handle) {
-        {
-            const std::lock_guard lock(mutex);
-            handles.push_back(handle);
-        }
-        wake.notify_one();
-    }
-
-    void run() {
-        std::vector<int> batch;
-        for (;;) {
-            {
-                std::unique_lock lock(mutex);
-                wake.wait(lock, [&] { return stopping || !handles.empty(); });
-                if (handles.empty()) return;
-                batch.swap(handles);
-            }
-            for (const int handle : batch) ::close(handle);
-            batch.clear();
-        }
-    }
-};
-
-FileStaging::FileStaging(const FileSystem& files, std::string_view folder) : files_(files) {
+FileStaging::FileStaging(const FileSystem& files, std::string_view folder)
+    : files_(files), releases_(std::make_unique<BackgroundQueue>(BackgroundQueue::Options{.threads = release_threads})) {
     parent_ = files.resolve_for_write(folder, "dossier absent");
     const auto before = stamp_of(parent_);
     if (!before) throw Failure("dossier absent", string_of(folder));
@@ -107,6 +69,9 @@ FileStaging::FileStaging(const FileSystem& files, std::string_view folder) : fil
 }
 
 FileStaging::~FileStaging() {
+    // Every handle is closed before the staging ends: nothing is left open behind the caller. A close
+    // throws nothing, so neither does this.
+    releases_->finish();
     const auto before = stamp_of(parent_);
     std::error_code ec;
     fs::remove_all(folder_, ec);  // files staged and never committed, after a failure
@@ -171,8 +136,8 @@ void FileStaging::commit(StagedFile& file) const {
         files_.put_in_place(temporary, target, file.path_, before);
     }
     if (file.replaced_ >= 0) {
-        if (!releaser_) releaser_ = std::make_unique<Releaser>();
-        releaser_->release(std::exchange(file.replaced_, -1));
+        releases_->post([handle = file.replaced_] { ::close(handle); });
+        file.replaced_ = -1;  // only now: were the post refused, the file would still close its handle
     }
 }
 

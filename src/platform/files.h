@@ -78,6 +78,7 @@ private:
 };
 
 class FileSystem;
+class BackgroundQueue;
 
 // Reads files of one folder resolved and opened once: the many small files of a folder (an index's
 // pages) are opened by name from the open folder, without walking its path again for each.
@@ -328,11 +329,9 @@ public:
     void commit(StagedFile& file) const;
 
 private:
-    // Closes, on a thread of its own, the handles on the files replaced by commits.
-    struct Releaser;
-
     const FileSystem& files_;
-    mutable std::unique_ptr<Releaser> releaser_;  // started by the first commit that replaces a file
+    // Closes the handles on the files that commits replaced, beside the thread that commits.
+    std::unique_ptr<BackgroundQueue> releases_;
     std::filesystem::path parent_;  // where the hidden folder was made
     std::filesystem::path folder_;  // the hidden folder
     std::uintmax_t device_ = 0;     // the disk it is on

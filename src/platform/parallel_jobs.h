@@ -1,7 +1,8 @@
 #pragma once
-// Independent jobs spread over threads: the loads of large resources made of many files (a dictionary
-// in 300 bucket files), each file read and decoded on its own and only putting the pieces together in
-// order; facmap's row ranges.
+// Independent jobs spread over threads, the caller's among them, the caller waiting for them all: the
+// loads of resources made of many files (a dictionary in 300 bucket files, each read and decoded on its
+// own, the pieces put together in order afterwards), the texts of a pass, a query's pages, the files of
+// a result, facmap's row ranges. Work that the caller need not wait for goes to a BackgroundQueue.
 
 #include <algorithm>
 #include <atomic>
@@ -30,9 +31,10 @@ void run_jobs(std::size_t count, unsigned threads, Job&& job) {
             }
         }
     };
-    // The helpers are started bare, their start state on this thread's stack: std::thread frees its own
-    // on the new thread, and a thread's first free makes glibc open a heap for it (a 64 MB heap made whole
-    // at once in this process), some milliseconds for eight threads whose jobs may allocate nothing.
+    // The helpers are started bare, their start state allocated and freed by this thread: std::thread
+    // frees its own on the new thread, and a thread's first free makes glibc open a heap for it (a 64 MB
+    // heap made whole at once in this process), some milliseconds for eight threads whose jobs may
+    // allocate nothing.
     struct Start {
         decltype(serve)* jobs;
         unsigned worker;

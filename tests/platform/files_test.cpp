@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -566,6 +567,40 @@ TEST_F(FilesTest, AStagingLetsGoOfTheFilesItReplaces) {
     EXPECT_EQ(disk_content("Corpus/0.txt"), "nouveau");
     EXPECT_EQ(disk_content("Corpus/1.txt"), "ancien");
     EXPECT_EQ(disk_content("Corpus/2.txt"), "ancien");
+}
+
+// Commits on several threads at once, each replacing files: every file takes its new bytes and every
+// handle on a replaced file is closed once the staging ends.
+TEST_F(FilesTest, CommitsOnSeveralThreadsReleaseEveryReplacedFile) {
+    const auto open_files = [] { return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()); };
+    constexpr int threads = 4, per_thread = 40;
+    for (int t = 0; t < threads; ++t)
+        for (int i = 0; i < per_thread; ++i) make_file("Corpus/" + std::to_string(t) + "/" + std::to_string(i), "ancien");
+    const auto before = open_files();
+    {
+        const FileStaging staging(*files_, "d:/");
+        std::vector<std::thread> committers;
+        std::atomic<int> ready{0};
+        for (int t = 0; t < threads; ++t)
+            committers.emplace_back([&, t] {
+                std::vector<StagedFile> staged;
+                for (int i = 0; i < per_thread; ++i) {
+                    const std::string path = "d:/" + std::to_string(t) + "/" + std::to_string(i);
+                    staged.push_back(staging.stage(path, "nouveau " + path));
+                }
+                // The first commits of every thread come together.
+                ++ready;
+                while (ready < threads) std::this_thread::yield();
+                for (StagedFile& file : staged) staging.commit(file);
+            });
+        for (std::thread& c : committers) c.join();
+    }
+    EXPECT_EQ(open_files(), before);
+    for (int t = 0; t < threads; ++t)
+        for (int i = 0; i < per_thread; ++i) {
+            const std::string name = std::to_string(t) + "/" + std::to_string(i);
+            ASSERT_EQ(disk_content("Corpus/" + name), "nouveau d:/" + name);
+        }
 }
 
 // A staging folder that a killed run left behind goes with its files at the next run's staging.

@@ -641,7 +641,13 @@ void build_exploration_index(const FileSystem& files, const CorpusList& list, st
 void build_exploration_index(const FileSystem& files, const CorpusList& list, std::string_view dossier_index,
                              bool sans_casse, const IndexProgress& progress, unsigned threads) {
     FolderRemoval removal(files);
-    build_exploration_index(files, list, dossier_index, sans_casse, removal, progress, threads);
+    try {
+        build_exploration_index(files, list, dossier_index, sans_casse, removal, progress, threads);
+    } catch (...) {
+        removal.wait();
+        throw;
+    }
+    removal.wait();
 }
 
 }  // namespace vd

@@ -1,5 +1,6 @@
 #include "exploration/index/index_replacement.h"
 
+#include <exception>
 #include <utility>
 
 #include "platform/failure.h"
@@ -103,49 +104,19 @@ std::optional<std::string> put_index_in_place(const FileSystem& files, std::stri
     return old;
 }
 
-FolderRemoval::~FolderRemoval() {
-    wait();
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    changed_.notify_all();
-    if (thread_.joinable()) thread_.join();
-}
-
 void FolderRemoval::remove(std::vector<std::string> folders) {
-    if (folders.empty()) return;
-    {
-        std::lock_guard lock(mutex_);
-        for (std::string& folder : folders) waiting_.push_back(std::move(folder));
-    }
-    changed_.notify_all();
-    if (!thread_.joinable()) thread_ = std::thread([this] { serve(); });
-}
-
-void FolderRemoval::wait() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return waiting_.empty() && !busy_; });
-}
-
-void FolderRemoval::serve() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        changed_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
-        if (waiting_.empty()) return;
-        const std::string folder = std::move(waiting_.front());
-        waiting_.pop_front();
-        busy_ = true;
-        lock.unlock();
-        try {
-            files_.remove_folder(folder);
-        } catch (const Failure&) {
-            // Left aside: the next run of "Indexer" tries again.
-        }
-        lock.lock();
-        busy_ = false;
-        changed_.notify_all();
+    for (std::string& folder : folders) {
+        queue_.post([this, folder = std::move(folder)] {
+            try {
+                files_.remove_folder(folder);
+            } catch (const std::exception&) {
+                // Left aside, whatever stopped it (a refusal, the memory running out): the next run of
+                // "Indexer" tries again.
+            }
+        });
     }
 }
+
+void FolderRemoval::wait() { queue_.finish(); }
 
 }  // namespace vd

@@ -7,15 +7,12 @@
 // the old index just swapped out of the name), ".<nom>.complet" (a complete index waiting for the name,
 // where the file system cannot swap two names) and ".<nom>.ancien-<n>" (folders to be removed).
 
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
+#include "platform/background_queue.h"
 #include "platform/files.h"
 
 namespace vd {
@@ -54,28 +51,19 @@ void hand_back_saves(const FileSystem& files, std::string_view dossier_index);
 
 // Removes folders on a thread of its own, one after another. A folder that cannot be removed (gone
 // meanwhile, refused) is left: the next run of "Indexer" finds it aside again. Destroying the object
-// waits until every folder handed to it is gone.
+// (the workbench ending) waits for the folder under way only: the others stay aside for the next run,
+// rather than keep the ending workbench waiting for an old index's files to go.
 class FolderRemoval {
 public:
     explicit FolderRemoval(const FileSystem& files) : files_(files) {}
-    FolderRemoval(const FolderRemoval&) = delete;
-    FolderRemoval& operator=(const FolderRemoval&) = delete;
-    ~FolderRemoval();
 
     void remove(std::vector<std::string> folders);
     // Waits until every folder handed so far is removed (or left).
     void wait();
 
 private:
-    void serve();
-
     const FileSystem& files_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<std::string> waiting_;
-    bool busy_ = false;
-    bool stopping_ = false;
-    std::thread thread_;
+    BackgroundQueue queue_;
 };
 
 }  // namespace vd

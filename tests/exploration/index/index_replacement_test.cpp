@@ -67,10 +67,9 @@ TEST(IndexReplacement, SettlesWhatAStoppedRunLeft) {
         EXPECT_FALSE(fs::exists(root / ".I.partiel"));
         EXPECT_FALSE(fs::exists(root / ".I.complet"));
 
-        {
-            FolderRemoval removal(files);
-            removal.remove(aside);
-        }
+        FolderRemoval removal(files);
+        removal.remove(aside);
+        removal.wait();
         std::set<std::string> left = names_in(root);
         left.erase(".Ibis.ancien-1");  // another index's: not this one's to remove
         EXPECT_EQ(left, row.in_place ? std::set<std::string>{"I"} : std::set<std::string>{});
