@@ -20,11 +20,7 @@ void ReviewCommands::smn_lca_Click() {
     Services& services = form_.services;
     const FileSystem& fs = services.files;
     const std::string texte_horodatage = HORODATAGE(services.clock);
-    std::optional<ChosenList> list = CHARGER_LISTE(services.dialogs, fs);
-    if (!list) return;
-    form_.chemin_fichier = std::move(list->chemin_fichier);
-    form_.dossier_liste = std::move(list->dossier_liste);
-    form_.tab_liste = std::move(list->tab_liste);
+    if (!take_list()) return;
 
     // Loaded apart, so that a failure half-way leaves the window as it was.
     ReviewTable loaded;

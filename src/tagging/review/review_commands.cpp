@@ -54,16 +54,21 @@ ReviewCommands::ReviewCommands(Form2Members& form) : form_(form) {
     form.on_load([this] { form_.dispatcher.add_pending_save([this] { return compound_review_question(); }); });
 }
 
+bool ReviewCommands::take_list() {
+    std::optional<ChosenList> list = CHARGER_LISTE(form_.services.dialogs, form_.services.files);
+    if (!list) return false;
+    form_.chemin_fichier = std::move(list->chemin_fichier);
+    form_.dossier_liste = std::move(list->dossier_liste);
+    form_.tab_liste = std::move(list->tab_liste);
+    return true;
+}
+
 void ReviewCommands::smn_lev_Click() {
     if (form_.refuse_during_session()) return;
     Services& services = form_.services;
     const FileSystem& fs = services.files;
     const std::string texte_horodatage = HORODATAGE(services.clock);
-    std::optional<ChosenList> list = CHARGER_LISTE(services.dialogs, fs);
-    if (!list) return;
-    form_.chemin_fichier = std::move(list->chemin_fichier);
-    form_.dossier_liste = std::move(list->dossier_liste);
-    form_.tab_liste = std::move(list->tab_liste);
+    if (!take_list()) return;
 
     // Loaded apart, so that a failure half-way leaves the window as it was; nothing is written before
     // every report is checked against the texts.

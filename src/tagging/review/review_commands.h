@@ -87,6 +87,8 @@ public:
     ProperNounSession noms_propres;
 
 private:
+    // "Localiser le répertoire": the list chosen becomes the window's; false when cancelled.
+    bool take_list();
     ControlRef control(std::string_view name) { return form_.window.control(name); }
     ControlRef control(std::string_view name, int index) { return form_.window.control(name, index); }
     // Draws the rows of the places from `first_place` in the pane and binds the boxes of the 40 screen
