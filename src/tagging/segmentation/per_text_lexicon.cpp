@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/failure.h"
 #include "platform/large_memory.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/case_rules.h"
@@ -96,7 +97,7 @@ PerTextLexicon::Entry& PerTextLexicon::entry_for(std::string_view balise, std::s
     }
     if (balise.size() > std::numeric_limits<std::uint32_t>::max() ||
         (balise.size() > Entry::inline_size && tags_.size() + balise.size() > std::numeric_limits<std::uint32_t>::max()))
-        throw std::length_error("per-text lexicon too large");
+        throw Failure(std::string("lexique du texte trop grand : plus de 4294967295 octets de balises distinctes"));
     reserve_large_growing(entries_, entries_.size() + 1);
     Entry& e = entries_.emplace_back();
     slots_[i] = {static_cast<std::uint32_t>(entries_.size()), h};

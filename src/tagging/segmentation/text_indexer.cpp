@@ -267,7 +267,11 @@ void TextIndexer::index_line(std::string_view line, const LineSplit& split, Inde
                 // edited by hand) would make a line that no reader of them can take.
                 if (line_has_tab && tag.find('\t') != std::string_view::npos)
                     fail(std::string("balise de mot contenant une tabulation"));
-                lexicon_.enter(tag, forme, partitions_.code(), tag_hash);
+                try {
+                    lexicon_.enter(tag, forme, partitions_.code(), tag_hash);
+                } catch (const Failure& f) {
+                    fail(f.what_failed());  // the lexicon's limit, said with the text and its line
+                }
             }
         }
         // A word cut at a line break keeps its hyphen glued to what follows.
