@@ -1,13 +1,10 @@
 #include "toolkit/bucket_files.h"
 
+#include "toolkit/list_run.h"
+
 namespace vd {
 
-std::string bucket_path(std::string_view folder, const BucketKey& key) {
-    std::string path(folder);
-    path += '/';
-    path += FICHIER_SEAU(key);
-    return path;
-}
+std::string bucket_path(std::string_view folder, const BucketKey& key) { return path_in(folder, FICHIER_SEAU(key)); }
 
 BucketTexts read_bucket_folder(const FileReader& files, std::string_view folder) {
     BucketTexts texts;

@@ -4,6 +4,7 @@
 
 #include "platform/failure.h"
 #include "platform/text.h"
+#include "toolkit/list_run.h"
 #include "toolkit/string_split.h"
 
 namespace vd {
@@ -11,10 +12,7 @@ namespace vd {
 std::string_view compound_half_name(CompoundHalf half) { return half == CompoundHalf::amb ? "amb" : "namb"; }
 
 std::string compound_half_folder(std::string_view compounds, CompoundHalf half) {
-    std::string folder(compounds);
-    folder += '/';
-    folder += compound_half_name(half);
-    return folder;
+    return path_in(compounds, compound_half_name(half));
 }
 
 CompoundHalf half_named(std::string_view answer) {
@@ -25,11 +23,7 @@ CompoundHalf half_named(std::string_view answer) {
 
 std::string compound_bucket_path(std::string_view half_folder, std::int32_t n, std::int32_t c) {
     if (c != 0) return bucket_path(half_folder, {n, c});
-    std::string path(half_folder);
-    path += '/';
-    path += std::to_string(n);
-    path += "`.txt";
-    return path;
+    return path_in(half_folder, std::to_string(n) + "`.txt");
 }
 
 CompoundHalfTexts read_compound_half(const FileReader& files, std::string_view half_folder) {

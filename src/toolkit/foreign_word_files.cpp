@@ -1,17 +1,8 @@
 #include "toolkit/foreign_word_files.h"
 
+#include "toolkit/list_run.h"
+
 namespace vd {
-
-namespace {
-
-std::string list_path(std::string_view folder, std::int32_t length_class, std::int32_t language) {
-    std::string path(folder);
-    path += '/';
-    path += foreign_list_name(length_class, language);
-    return path;
-}
-
-}  // namespace
 
 std::string foreign_list_name(std::int32_t length_class, std::int32_t language) {
     std::string name = std::to_string(length_class);
@@ -25,13 +16,13 @@ std::string foreign_list_name(std::int32_t length_class, std::int32_t language) 
 std::vector<std::string> read_foreign_lists(const FileReader& files, std::string_view folder) {
     std::vector<std::string> texts;
     texts.reserve(nb_foreign_lists);
-    for (const auto [length, language] : foreign_lists()) texts.push_back(files.read_file(list_path(folder, length, language)));
+    for (const auto [length, language] : foreign_lists()) texts.push_back(files.read_file(path_in(folder, foreign_list_name(length, language))));
     return texts;
 }
 
 void write_foreign_lists(const FileSystem& files, std::string_view folder, const std::vector<std::string>& texts) {
     for (const auto [length, language] : foreign_lists())
-        files.write_file(list_path(folder, length, language), texts.at(foreign_index(length, language)));
+        files.write_file(path_in(folder, foreign_list_name(length, language)), texts.at(foreign_index(length, language)));
 }
 
 }  // namespace vd

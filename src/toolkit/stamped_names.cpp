@@ -29,4 +29,12 @@ std::string unused_stamp(const FileSystem& files, std::string_view stamp, const 
     return chosen;
 }
 
+std::string unused_stamped_path(const FileSystem& files, std::string_view before, std::string_view stamp,
+                                std::string_view after) {
+    std::string path(before);
+    path += unused_stamp(files, stamp, {{before, after}});
+    path += after;
+    return path;
+}
+
 }  // namespace vd

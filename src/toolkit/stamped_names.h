@@ -21,5 +21,8 @@ struct StampedName {
 // `stamp` & "_3" ...: the first stamp under which none of a run's results would replace an earlier
 // one. The results of one run share it, so a lexicon and its memo keep one stamp. Makes nothing.
 std::string unused_stamp(const FileSystem& files, std::string_view stamp, const std::vector<StampedName>& names);
+// The path `before` & stamp & `after` of a run's one result, under the stamp unused_stamp chooses.
+std::string unused_stamped_path(const FileSystem& files, std::string_view before, std::string_view stamp,
+                                std::string_view after);
 
 }  // namespace vd

@@ -61,11 +61,10 @@ bool ExplorationTables::holds_lemmas() const {
 }
 
 bool ExplorationTables::folds_case() const {
-    for (std::int32_t length = 0; length < nb_length_classes; ++length)
-        for (std::int32_t letter = 0; letter < nb_letter_classes; ++letter)
-            for (const std::string& key : formes.keys({length, letter}))
-                if (std::any_of(key.begin(), key.end(), [](char c) { return is_capital(static_cast<unsigned char>(c)); }))
-                    return false;
+    for (const BucketKey bucket : all_buckets())
+        for (const std::string& key : formes.keys(bucket))
+            if (std::any_of(key.begin(), key.end(), [](char c) { return is_capital(static_cast<unsigned char>(c)); }))
+                return false;
     return true;
 }
 

@@ -181,7 +181,7 @@ void AnalysisCommands::smn_v1000_Click() {
     }
     const std::string texte = format_whole(*mean);
     const std::string variete = form_.dossier_corpus + "/VARIETE_";
-    services.files.write_file(variete + unused_stamp(services.files, texte_horodatage, {{variete, ".txt"}}) + ".txt", texte);
+    services.files.write_file(unused_stamped_path(services.files, variete, texte_horodatage, ".txt"), texte);
     services.dialogs.message(std::string("Variété par 1000 : "_w) + texte);
 }
 

@@ -101,7 +101,7 @@ void AngulationCommands::smn_spc_Click() {
         return;
     }
     const std::string colour = std::string(folder_of(*path)) + "/COLOR_";
-    services.files.write_file(colour + unused_stamp(services.files, texte_horodatage, {{colour, ".txt"}}) + ".txt",
+    services.files.write_file(unused_stamped_path(services.files, colour, texte_horodatage, ".txt"),
                               result.texte);
     dialogs.message("Terminé"_w);
 }

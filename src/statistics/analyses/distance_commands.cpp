@@ -219,7 +219,7 @@ bool DistanceCommands::corpus_mode(DistanceKind kind) {
                                   : kind == DistanceKind::labbe ? "/LABBE_"
                                                                 : "/distance";
     const std::string before = form_.dossier_corpus + std::string(name);
-    services.files.write_file(before + unused_stamp(services.files, texte_horodatage, {{before, ".txt"}}) + ".txt", texte);
+    services.files.write_file(unused_stamped_path(services.files, before, texte_horodatage, ".txt"), texte);
     return true;
 }
 

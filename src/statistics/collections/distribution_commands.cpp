@@ -105,7 +105,7 @@ void ReleveCommands::MACRO_DISTRIBUTION() {
     }
     // The result folder is made only for results to go in; a run of the same minute takes its own.
     const std::string macro = corpus + "/AFC_MACRO/";
-    const std::string dossier = macro + unused_stamp(services.files, stamp, {{macro, ""}});
+    const std::string dossier = unused_stamped_path(services.files, macro, stamp, "");
     services.files.create_folder(dossier);
     write_macro_distribution(services.files, dossier, input, counts);
     show_end(heure_debut, false, dossier);
@@ -170,7 +170,7 @@ void ReleveCommands::MICRO_DISTRIBUTION() {
     // The result folder is made only for results to go in. A name already taken, by a run of the same
     // minute or by a typed name given before, gets "_2", "_3" ...: the earlier results stay.
     const std::string micro = corpus + "/AFC_MICRO/";
-    const std::string dossier = micro + unused_stamp(services.files, nom_matrice, {{micro, ""}});
+    const std::string dossier = unused_stamped_path(services.files, micro, nom_matrice, "");
     services.files.create_folder(dossier);
     write_micro_distribution(services.files, dossier, input, counts);
     show_end(heure_debut, true, dossier);

@@ -10,11 +10,11 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/backup_folder.h"
 #include "statistics/collections/index_lines.h"
 #include "statistics/collections/sorted_lexicon.h"
 #include "toolkit/bucket_files.h"
 #include "toolkit/list_choice.h"
-#include "toolkit/stamped_names.h"
 
 namespace vd {
 
@@ -201,8 +201,7 @@ std::vector<GrandLexiqueFile> grand_lexique_files(const FileSystem& files, const
 ReleveResult RELEVE_GRAND_LEXIQUE(const FileSystem& files, const GrandLexiqueInput& input, ReleveProgress& progress) {
     require_list_names(input.tab_liste, input.dossier_corpus);
     // A run of the same minute as an earlier one takes a folder of its own.
-    const std::string folder =
-        unused_stamp(files, grand_lexique_folder(input.dossier_corpus, input.texte_horodatage), {{"", ""}});
+    const std::string folder = unused_folder(files, grand_lexique_folder(input.dossier_corpus, input.texte_horodatage));
     ReleveResult result;
     const std::string dossier_travail = std::string(input.dossier_corpus) + "/SORVEN_TT/LEXINDEX/";
     if (!files.folder_exists(dossier_travail)) {

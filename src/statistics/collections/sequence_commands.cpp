@@ -105,7 +105,7 @@ void SequenceCommands::smn_sgr_Click() {
             files.write_file(dossier_resultats + "/SEG_REP_CONTROLE.txt", trace);
         });
     const std::string seg_rep = dossier_resultats + "/SEG_REP_";
-    files.write_file(seg_rep + unused_stamp(files, texte_horodatage, {{seg_rep, ".txt"}}) + ".txt", result);
+    files.write_file(unused_stamped_path(files, seg_rep, texte_horodatage, ".txt"), result);
 
     const std::string texte_duree = DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut);
     ControlRef box = form_.window.control("BO1_P4");
@@ -130,7 +130,7 @@ void SequenceCommands::smn_qtoc_Click() {
     std::string path = dossier + "/" + name + ".txt";
     if (files.file_exists(path)) {
         const std::string stamped = dossier + "/" + name + "_";
-        path = stamped + unused_stamp(files, HORODATAGE_COURT(services.clock), {{stamped, ".txt"}}) + ".txt";
+        path = unused_stamped_path(files, stamped, HORODATAGE_COURT(services.clock), ".txt");
     }
     const auto counts = occurrences_par_annee(files, form_.dossier_corpus, form_.tab_liste, *key, *casse == "NON");
     files.write_file(path, occurrences_text(counts));

@@ -52,7 +52,7 @@ CompoundSessionFiles::CompoundSessionFiles(std::string_view resource_path)
       antidico_(session_file(resource_path, "ANTIDICO.txt")) {}
 
 void CompoundSessionFiles::finish_interrupted_save(const FileSystem& files) const {
-    if (files.folder_exists(folder_)) finish_file_set(files, folder_);
+    finish_file_set(files, folder_);
 }
 
 bool CompoundSessionFiles::exists(const FileSystem& files) const { return files.file_exists(ajouts_); }

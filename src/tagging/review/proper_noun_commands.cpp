@@ -26,11 +26,9 @@ void ReviewCommands::smn_iip_Click() {
     if (!list) return;
     const std::string rechnp = list->dossier_liste + "/RECHNP";
     // A save killed after it had decided its files is completed first.
-    if (services.files.folder_exists(rechnp)) finish_file_set(services.files, rechnp);
+    finish_file_set(services.files, rechnp);
     ProperNounSession loaded = read_proper_noun_session(services.files, rechnp);
-    form_.chemin_fichier = std::move(list->chemin_fichier);
-    form_.dossier_liste = std::move(list->dossier_liste);
-    form_.tab_liste = std::move(list->tab_liste);
+    adopt_list(std::move(*list));
     // Nothing left to file: said, and no session opens.
     if (loaded.nb_cas_total() == 0) {
         services.dialogs.message("Aucun candidat à classer dans REPERE.txt."_w);

@@ -54,12 +54,16 @@ ReviewCommands::ReviewCommands(Form2Members& form) : form_(form) {
     form.on_load([this] { form_.dispatcher.add_pending_save([this] { return compound_review_question(); }); });
 }
 
+void ReviewCommands::adopt_list(ChosenList&& list) {
+    form_.chemin_fichier = std::move(list.chemin_fichier);
+    form_.dossier_liste = std::move(list.dossier_liste);
+    form_.tab_liste = std::move(list.tab_liste);
+}
+
 bool ReviewCommands::take_list() {
     std::optional<ChosenList> list = CHARGER_LISTE(form_.services.dialogs, form_.services.files);
     if (!list) return false;
-    form_.chemin_fichier = std::move(list->chemin_fichier);
-    form_.dossier_liste = std::move(list->dossier_liste);
-    form_.tab_liste = std::move(list->tab_liste);
+    adopt_list(std::move(*list));
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "tagging/review/proper_noun_session.h"
 #include "tagging/review/review_session.h"
 #include "tagging/review/review_table.h"
+#include "toolkit/list_choice.h"
 
 #include <cstddef>
 #include <optional>
@@ -89,6 +90,7 @@ public:
 private:
     // "Localiser le répertoire": the list chosen becomes the window's; false when cancelled.
     bool take_list();
+    void adopt_list(ChosenList&& list);
     ControlRef control(std::string_view name) { return form_.window.control(name); }
     ControlRef control(std::string_view name, int index) { return form_.window.control(name, index); }
     // Draws the rows of the places from `first_place` in the pane and binds the boxes of the 40 screen

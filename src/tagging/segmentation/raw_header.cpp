@@ -25,17 +25,14 @@ std::size_t word_end(std::string_view rest, std::size_t p, bool& closed_by_marku
     return p;
 }
 
-void append_word(std::string& out, std::string_view word, std::string& value) {
+void append_word(std::string& out, std::string_view word) {
     const std::size_t equals = word.find('=');
     append_header_name(out, word.substr(0, equals));
     if (equals == std::string_view::npos) return;
     out += '=';
     // A value ends at its first blank for every reader: the blanks of a piece of markup become "_", as
     // an importer whose source holds blanks in a value writes them.
-    value.assign(word.substr(equals + 1));
-    for (char& c : value)
-        if (c == ' ') c = '_';
-    append_header_value(out, value);
+    append_header_value(out, word.substr(equals + 1), ValueBlanks::joined);
 }
 
 }  // namespace
@@ -43,7 +40,6 @@ void append_word(std::string& out, std::string_view word, std::string& value) {
 void append_raw_header(std::string& out, std::string_view line) {
     begin_text_header(out);
     const std::string_view rest = line.substr(text_header_opening.size());
-    std::string value;
     bool closed = false;
     for (std::size_t p = 0; p < rest.size();) {
         if (rest[p] == ' ') {
@@ -60,7 +56,7 @@ void append_raw_header(std::string& out, std::string_view line) {
             word.remove_suffix(1);
             closed = true;
         }
-        if (!word.empty()) append_word(out, word, value);
+        if (!word.empty()) append_word(out, word);
         if (closed) out += '>';
         p = end;
     }

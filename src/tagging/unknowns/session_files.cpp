@@ -88,7 +88,7 @@ SessionOpening read_session(const FileSystem& files, std::string_view dossier_ci
     // A save killed after it had decided its set is completed first: what is read below is then all
     // of one save.
     const std::string root = session_root(dossier_cible);
-    if (files.folder_exists(root)) finish_file_set(files, root);
+    finish_file_set(files, root);
     SessionOpening opening;
     const std::string suggestions_path = path_in(dossier_cible, "CORR_SUGGESTIONS.txt");
     if (files.file_exists(suggestions_path)) {
