@@ -211,11 +211,7 @@ ArticleHeading read_article_heading(std::string_view journal_line, std::string_v
 namespace {
 
 // The bytes of `text` once in UTF-8, as the disk counts a name.
-std::size_t utf8_size(std::string_view text) {
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) n += to_utf8(text.substr(i, 1)).size();
-    return n;
-}
+std::size_t utf8_size(std::string_view text) { return to_utf8(text).size(); }
 
 // The longest beginning of `text` of at most `budget` bytes once in UTF-8.
 std::string_view utf8_prefix(std::string_view text, std::size_t budget) {

@@ -117,7 +117,7 @@ SplitResult split_archive_by_period(std::string_view archive) {
             std::string key = period_key(tag_value(line, 6));
             // The key names two files and a line of the list, which every list command refuses empty,
             // "." or "..": such a date line is refused before anything is written.
-            if (key.empty() || key == "." || key == "..")
+            if (!is_plain_file_name(key))
                 throw Failure(std::string("date sans période : "_w) + std::string(line), {}, static_cast<long>(result.lines_read));
             if (open) write_document_line(true);
             if (!open) {

@@ -11,6 +11,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/string_split.h"
+#include "toolkit/tab_pair.h"
 #include "toolkit/token_tags.h"
 
 namespace vd {
@@ -84,16 +85,14 @@ std::string orphan_lemmas(std::string_view frequencies, std::string_view frequen
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
         if (line.empty()) continue;
-        const std::size_t tab = line.find('\t');
-        if (tab == std::string_view::npos) throw Failure("ligne sans tabulation", std::string(list_name), static_cast<long>(i + 1));
-        const std::string_view cle = line.substr(0, tab);
-        if (cle.ends_with("_N")) continue;
-        DECOUPER_CHAINE(line.substr(tab + 1), "/", forms);
+        const TabPair pair = checked_tab_pair(line, list_name, static_cast<long>(i + 1));
+        if (pair.cle.ends_with("_N")) continue;
+        DECOUPER_CHAINE(pair.valeur, "/", forms);
         long long total = 0;
         for (std::string_view f : forms)
             if (const auto it = frequency.find(f); it != frequency.end()) total += it->second;
         if (total == 0) {
-            orphans += cle;
+            orphans += pair.cle;
             orphans += "\r\n";
         }
     }

@@ -230,9 +230,8 @@ std::string lemma_frequencies(const BucketTexts& dico, std::string_view dico_fol
     std::vector<std::string_view> lines;
     split_lines(filter, lines);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::size_t tab = lines[i].find('\t');
-        if (tab == std::string_view::npos) continue;
-        counts.try_emplace(lines[i].substr(0, tab), lines[i].substr(tab + 1), static_cast<long>(i + 1));
+        if (const std::optional<TabPair> pair = split_tab_pair(lines[i]))
+            counts.try_emplace(pair->cle, pair->valeur, static_cast<long>(i + 1));
     }
 
     BucketTable<long long> table;  // the lemma keys with their sums

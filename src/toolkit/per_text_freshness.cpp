@@ -74,4 +74,13 @@ std::string stale_index_question(const std::vector<std::string>& names, std::str
     return question;
 }
 
+bool stale_index_accepted(const FileSystem& files, Dialogs& dialogs, std::string_view dossier_liste,
+                          const std::vector<std::string>& tab_liste,
+                          const std::vector<std::string_view>& index_folders, std::string_view consequence) {
+    const std::vector<std::string> stale = texts_indexed_before_tagging(files, dossier_liste, tab_liste, index_folders);
+    if (stale.empty()) return true;
+    const auto answer = dialogs.input(stale_index_question(stale, consequence), "FICHIERS D'INDEX ANCIENS !", "N");
+    return answer && *answer == "O";
+}
+
 }  // namespace vd

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dialogs.h"
 #include "platform/files.h"
 
 namespace vd {
@@ -34,5 +35,11 @@ std::string index_files_of(const std::vector<std::string>& names, std::string_vi
 // than their tagged text: their count and first few names, then " : " & `consequence` (what reading them
 // would give) and the advice to run "Réindexer" first; "O" goes on.
 std::string stale_index_question(const std::vector<std::string>& names, std::string_view consequence);
+
+// True when no listed text's files in `index_folders` are older than its tagged text, or when the user
+// answers "O" to the question "FICHIERS D'INDEX ANCIENS !" that names them.
+bool stale_index_accepted(const FileSystem& files, Dialogs& dialogs, std::string_view dossier_liste,
+                          const std::vector<std::string>& tab_liste,
+                          const std::vector<std::string_view>& index_folders, std::string_view consequence);
 
 }  // namespace vd

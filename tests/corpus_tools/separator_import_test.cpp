@@ -18,10 +18,12 @@
 
 #include "platform/text.h"
 #include "support/headless_app.h"
+#include "support/killed_save.h"
 #include "toolkit/list_choice.h"
 
 using namespace vd;
 using vd::testing::HeadlessApp;
+using vd::testing::save_killed_at_rename;
 namespace fs = std::filesystem;
 
 namespace {
@@ -60,20 +62,7 @@ protected:
     // rename number `kill_at`. Returns -1 when it was killed, else the number of its renames.
     int import_killed_at(int kill_at) {
         Application& app = start();
-        const pid_t child = ::fork();
-        if (child == 0) {
-            int renames = 0;
-            app.form2().services.files.set_before_rename([&](const fs::path&) {
-                if (++renames == kill_at) ::raise(SIGKILL);
-            });
-            import_in(app);
-            ::_exit(renames);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        if (WIFSIGNALED(status)) return -1;
-        EXPECT_TRUE(WIFEXITED(status)) << status;
-        return WEXITSTATUS(status);
+        return save_killed_at_rename(app.form2().services.files, kill_at, [&] { import_in(app); });
     }
 
     // What the next command that chooses the corpus's list finds: the names it reads, then the files.

@@ -99,13 +99,9 @@ void IndexCommands::smn_idx_Click() {
     }
     // The tagging passes rewrite the tagged texts, not their per-text index files: built from index
     // files older than their texts, the index would hold the texts' tokens without their tagging.
-    const std::vector<std::string> stale = texts_indexed_before_tagging(services.files, form_.dossier_liste, form_.tab_liste,
-                                                                        {texte_etiq_folder, lexindex_folder});
-    if (!stale.empty()) {
-        const auto answer = services.dialogs.input(
-            stale_index_question(stale, "l'index ne correspondrait pas à l'étiquetage"_w), "FICHIERS D'INDEX ANCIENS !", "N");
-        if (!answer || *answer != "O") return;
-    }
+    if (!stale_index_accepted(services.files, services.dialogs, form_.dossier_liste, form_.tab_liste,
+                              {texte_etiq_folder, lexindex_folder}, "l'index ne correspondrait pas à l'étiquetage"_w))
+        return;
 
     Window& window = form_.window;
     ControlRef bar = window.control("BARRE_TEMPS");

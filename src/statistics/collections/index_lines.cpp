@@ -56,12 +56,8 @@ std::string releve_refusal(const ReleveResult& result) {
 
 bool stale_lemma_index_accepted(const FileSystem& files, Dialogs& dialogs, std::string_view dossier_corpus,
                                 const std::vector<std::string>& tab_liste) {
-    const std::vector<std::string> stale =
-        texts_indexed_before_tagging(files, dossier_corpus, tab_liste, {lexindex_folder});
-    if (stale.empty()) return true;
-    const auto answer = dialogs.input(stale_index_question(stale, "le relevé des lemmes ne correspondrait pas à l'étiquetage"_w),
-                                      "FICHIERS D'INDEX ANCIENS !", "N");
-    return answer && *answer == "O";
+    return stale_index_accepted(files, dialogs, dossier_corpus, tab_liste, {lexindex_folder},
+                                "le relevé des lemmes ne correspondrait pas à l'étiquetage"_w);
 }
 
 }  // namespace vd

@@ -187,11 +187,10 @@ SuggestionCounts recensement_fautes(const FileSystem& files, const SuggestionTab
     long number = 0;
     for (const std::string& line : lines) {
         ++number;
-        const std::size_t tab = line.find('\t');
-        if (tab == std::string::npos) throw Failure("ligne sans tabulation", inconnus, number);
-        const auto f = parse_number(std::string_view(line).substr(tab + 1));
+        const TabPair pair = checked_tab_pair(line, inconnus, number);
+        const auto f = parse_number(pair.valeur);
         if (!f) throw Failure("effectif illisible", inconnus, number);
-        forms.push_back({std::string_view(line).substr(0, tab), *f});
+        forms.push_back({pair.cle, *f});
     }
     SuggestionCounts counts;
     std::string suggestions;

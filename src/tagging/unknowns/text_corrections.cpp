@@ -238,11 +238,8 @@ std::int64_t correction_mot_a_mot(const FileSystem& files, const Clock& clock, s
         for (const std::string& line : lines) {
             ++number;
             if (line.empty()) continue;
-            const std::size_t tab = line.find('\t');
-            if (tab == std::string::npos)
-                throw Failure("ligne sans tabulation", std::string(liste_corrections), number);
-            const std::string_view old_form = std::string_view(line).substr(0, tab);
-            corrections.append(CLE_ALPHA_LONGUEUR(old_form), old_form, line.substr(tab + 1));
+            const TabPair pair = checked_tab_pair(line, liste_corrections, number);
+            corrections.append(CLE_ALPHA_LONGUEUR(pair.cle), pair.cle, std::string(pair.valeur));
         }
     }
     const std::string dossier_source = std::string(dossier_liste) + "/SORVEN_TT";
