@@ -132,14 +132,13 @@ AmbiguousRemovalResult remove_ambiguous_lines(const CompoundHalfTexts& amb, std:
 std::string compound_components(const BucketTexts& dico, std::string_view dico_folder, const CompoundHalfTexts& amb,
                                 const CompoundHalfTexts& namb) {
     const std::size_t nb_keys = static_cast<std::size_t>(nb_length_classes * nb_letter_classes);
-    auto slot = [](const BucketKey& k) { return static_cast<std::size_t>(k.classe_longueur * nb_letter_classes + k.classe_lettre); };
     std::vector<std::unordered_set<std::string>> forms(nb_keys);
     std::vector<std::string_view> lines;
     std::string mot;
     for_each_dictionary_line(dico, dico_folder, [&](const DictionaryBucketLine& l) {
         mot.assign(l.forme);
         MINUSCULISER(mot);
-        forms[slot(l.key)].insert(mot);
+        forms[bucket_slot(l.key)].insert(mot);
     });
 
     std::vector<std::vector<std::string>> collected(nb_keys);
@@ -154,7 +153,7 @@ std::string compound_components(const BucketTexts& dico, std::string_view dico_f
                 for (std::string_view w : words) {
                     mot.assign(w);
                     MINUSCULISER(mot);
-                    const std::size_t s = slot(CLE_ALPHA_LONGUEUR(mot));
+                    const std::size_t s = bucket_slot(CLE_ALPHA_LONGUEUR(mot));
                     if (forms[s].contains(mot) || !seen[s].insert(mot).second) continue;
                     collected[s].push_back(mot);
                 }
@@ -163,7 +162,7 @@ std::string compound_components(const BucketTexts& dico, std::string_view dico_f
 
     std::string text;
     for (const auto [l, c] : file_buckets())
-        for (const std::string& w : collected[slot({l, c})]) {
+        for (const std::string& w : collected[bucket_slot({l, c})]) {
             text += w;
             text += "\r\n";
         }

@@ -163,13 +163,13 @@ LineRemovalResult remove_listed_lines(const BucketTexts& dico, std::string_view 
     for (std::string_view line : lines) {
         if (line.empty()) continue;
         const BucketKey key = CLE_ALPHA_LONGUEUR(form_before_comma(line));
-        removals[key.classe_longueur * nb_letter_classes + key.classe_lettre].insert(line);
+        removals[bucket_slot(key)].insert(line);
     }
 
     LineRemovalResult result;
     result.buckets.reserve(nb_bucket_files);
     for (const BucketKey key : file_buckets()) {
-        const auto& listed = removals[key.classe_longueur * nb_letter_classes + key.classe_lettre];
+        const auto& listed = removals[bucket_slot(key)];
         split_lines(dico.at(bucket_file_index(key)), lines);
         std::string kept;
         for (std::string_view line : lines) {

@@ -6,6 +6,7 @@
 #include "platform/text.h"
 #include "toolkit/list_run.h"
 #include "toolkit/string_split.h"
+#include "toolkit/tab_pair.h"
 
 namespace vd {
 
@@ -75,11 +76,10 @@ void throw_compound_analysis_without_dot(std::string_view file, long number) {
 
 NewSequenceLine read_new_sequence_line(std::string_view line, std::string_view file, long number) {
     const auto fail = [&](std::string_view what) { throw Failure(std::string(what), std::string(file), number); };
-    const std::size_t tab = line.find('\t');
-    if (tab == std::string_view::npos) fail("ligne sans tabulation");
+    const TabPair pair = checked_tab_pair(line, file, number);
     NewSequenceLine out;
-    out.ligne = line.substr(0, tab);
-    const std::string_view code = line.substr(tab + 1);
+    out.ligne = pair.cle;
+    const std::string_view code = pair.valeur;
     if (code.empty() || !std::all_of(code.begin(), code.end(), is_digit)) fail("code de séquence autre que 0, 1 ou 2"_w);
     // Leading zeros aside, a code of more than one digit is above 2.
     const std::string_view digits = code.substr(std::min(code.find_first_not_of('0'), code.size() - 1));

@@ -27,11 +27,11 @@ bool is_multibyte_utf8(std::string_view line) noexcept {
 
 }  // namespace
 
-void LineSegmenter::append_segmented_line(std::string_view line, const SegmentationTables& tables,
-                                          std::string& out) {
+bool LineSegmenter::tag_line(std::string_view line, const SegmentationTables& tables, std::string& out,
+                             std::vector<TagPlace>* places) {
     if (is_text_header(line)) {
         append_raw_header(out, line);
-        return;
+        return true;
     }
     // A line that is well-formed UTF-8 and holds a multi-byte sequence came from a UTF-8 source: it is
     // read as UTF-8. Windows-1252 text seldom forms valid sequences ("Ã©" would), so other lines are taken
@@ -43,8 +43,14 @@ void LineSegmenter::append_segmented_line(std::string_view line, const Segmentat
     const std::size_t start = out.size();
     cut_line(line, record_);
     join_tokens(record_, tables, mot_);
-    append_tagged_line(record_, out);
-    rewrite_if_a_header(out, start);
+    if (places) places->clear();
+    append_tagged_line(record_, out, places);
+    return rewrite_if_a_header(out, start);
+}
+
+void LineSegmenter::append_segmented_line(std::string_view line, const SegmentationTables& tables,
+                                          std::string& out) {
+    tag_line(line, tables, out, nullptr);
 }
 
 // The blanks before a piece of markup are dropped, so a line such as "  <VRDN_ATTR A=1 >mot" is
@@ -61,20 +67,7 @@ bool LineSegmenter::rewrite_if_a_header(std::string& out, std::size_t start) {
 void LineSegmenter::append_segmented_line(std::string_view line, const SegmentationTables& tables, std::string& out,
                                           LineSplit& split) {
     const std::size_t start = out.size();
-    if (is_text_header(line)) {
-        append_raw_header(out, line);
-        split_tagged_line(std::string_view(out).substr(start), line_split_tagging, split);
-        return;
-    }
-    if (is_multibyte_utf8(line)) {
-        CONVERTIR_UTF8_ANSI(line, converted_);
-        line = converted_;
-    }
-    cut_line(line, record_);
-    join_tokens(record_, tables, mot_);
-    places_.clear();
-    append_tagged_line(record_, out, &places_);
-    if (rewrite_if_a_header(out, start)) {
+    if (tag_line(line, tables, out, &places_)) {
         split_tagged_line(std::string_view(out).substr(start), line_split_tagging, split);
         return;
     }

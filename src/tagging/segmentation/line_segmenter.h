@@ -40,6 +40,10 @@ public:
     const TokenRecord& tokens() const noexcept { return record_; }
 
 private:
+    // Writes the tagged line of `line` (a header by the header writer's rule), with the places of its
+    // tags when `places` is given; true when what it wrote is a header line.
+    bool tag_line(std::string_view line, const SegmentationTables& tables, std::string& out,
+                  std::vector<TagPlace>* places);
     // Rewrites by the header writer's rule the line written from `start` when it reads as a header.
     bool rewrite_if_a_header(std::string& out, std::size_t start);
 
