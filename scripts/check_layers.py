@@ -18,11 +18,20 @@ folders (tests/, bench/) is refused too.
 
 Links (with BUILD_DIR): the direct link dependencies of every target, as the configuration declares them
 (BUILD_DIR/layer_links.txt, written by tests/CMakeLists.txt), are judged by the folder each target is
-defined in; a target below gui/ may not link Qt."""
+defined in; a target below gui/ may not link Qt.
+
+Symbols (with BUILD_DIR): what the objects of each built static library need and do not define
+themselves (nm, or the program NM names), found defined in another library of the build
+(BUILD_DIR/layer_libraries.txt), must come from a library that the layers allow: a declaration written
+by hand and a call across a forbidden arrow show here though no include and no link says so. A symbol
+that no library of the build defines (the standard library's, Qt's) is not judged; one that an allowed
+library defines too (an inline function, a template instantiated on both sides) is allowed."""
 import bisect
 import os
 import pathlib
 import re
+import shutil
+import subprocess
 import sys
 
 WINDOW_OF = {
@@ -358,6 +367,83 @@ def link_faults(build: pathlib.Path):
     return bad
 
 
+# ---- Symbols ----------------------------------------------------------------------------------------------
+
+LIBRARY_LIST = "layer_libraries.txt"
+# nm's letters for a symbol an object needs from elsewhere: undefined, and weak undefined ("w", "v").
+NEEDED = {"U", "w", "v"}
+
+
+def library_list(build: pathlib.Path):
+    """The static libraries of the build as its configuration wrote them: name -> archive path."""
+    path = build / LIBRARY_LIST
+    if not path.is_file():
+        raise FileNotFoundError(f"no {LIBRARY_LIST} in {build}: configure the build folder again")
+    libraries = {}
+    for line in path.read_text(encoding="utf-8").splitlines():
+        if line:
+            name, archive = (line.split("\t") + [""])[:2]
+            libraries[name] = pathlib.Path(archive)
+    return libraries
+
+
+def archive_symbols(nm: str, archive: pathlib.Path):
+    """(defined, needed) external symbols of a static library, mangled: what one of its objects defines,
+    and what one of them needs that none of them defines."""
+    if not archive.is_file():
+        raise FileNotFoundError(f"no {archive}: build the libraries first")
+    done = subprocess.run([nm, "-P", "-g", str(archive)], capture_output=True, text=True)
+    if done.returncode != 0:
+        raise ValueError(f"{nm} failed on {archive}: {done.stderr.strip()}")
+    defined, needed = set(), set()
+    for line in done.stdout.splitlines():
+        fields = line.split()
+        if len(fields) < 2 or line.endswith(":"):
+            continue  # a blank line or an object's heading
+        (needed if fields[1] in NEEDED else defined).add(fields[0])
+    return defined, needed - defined
+
+
+def demangled(names):
+    """The readable form of mangled names, in order (the names themselves without c++filt)."""
+    program = shutil.which("c++filt")
+    if not program or not names:
+        return list(names)
+    done = subprocess.run([program], input="\n".join(names) + "\n", capture_output=True, text=True)
+    readable = done.stdout.splitlines()
+    return readable if done.returncode == 0 and len(readable) == len(names) else list(names)
+
+
+def symbol_faults(build: pathlib.Path):
+    graph = link_graph(build)
+    nm = os.environ.get("NM") or "nm"
+    symbols = {name: archive_symbols(nm, archive) for name, archive in sorted(library_list(build).items())}
+    providers = {}
+    for name, (defined, _) in symbols.items():
+        for symbol in defined:
+            providers.setdefault(symbol, []).append(name)
+
+    def layer(name):
+        return layer_of_folder(graph[name][0]) if name in graph else ""
+
+    bad = []
+    for name, (_, needed) in symbols.items():
+        source = layer(name)
+        if not source or source == "src":
+            continue  # the link check names a library in no layer
+        faults = {}  # the library a needed symbol comes from -> those symbols
+        for symbol in sorted(needed):
+            found = [p for p in providers.get(symbol, []) if p != name]
+            if not found or any(layer(p) and layer(p) != "src" and allowed(source, layer(p)) for p in found):
+                continue
+            faults.setdefault(found[0], []).append(symbol)
+        for provider, needs in sorted(faults.items()):
+            where = f"{provider} ({layer(provider)})" if layer(provider) else f"{provider}, which is in no layer"
+            for readable in demangled(needs):
+                bad.append(f"library {name} ({source}) needs {readable} from {where}")
+    return bad
+
+
 def main(argv):
     root = pathlib.Path(argv[1] if len(argv) > 1 else ".")
     bad = include_faults(root)
@@ -366,18 +452,30 @@ def main(argv):
     if bad:
         print(f"{len(bad)} include(s) against the layers")
     links = []
+    graph_read = False
     if len(argv) > 2:
         try:
             links = link_faults(pathlib.Path(argv[2]))
+            graph_read = True
         except (FileNotFoundError, ValueError) as e:
             links = [f"links not checked: {e}"]
         for b in links:
             print(b)
         if links:
             print(f"{len(links)} link(s) against the layers")
-    if not bad and not links:
+    symbols = []
+    if graph_read:  # the symbols are judged by the folders of the link graph
+        try:
+            symbols = symbol_faults(pathlib.Path(argv[2]))
+        except (FileNotFoundError, ValueError) as e:
+            symbols = [f"symbols not checked: {e}"]
+        for b in symbols:
+            print(b)
+        if symbols:
+            print(f"{len(symbols)} symbol(s) against the layers")
+    if not bad and not links and not symbols:
         print("layers: ok")
-    return 1 if bad or links else 0
+    return 1 if bad or links or symbols else 0
 
 
 if __name__ == "__main__":

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""The layer check (scripts/check_layers.py) on small trees: each row is one way a file or a target could
-reach a layer above its own, or a way that must stay allowed.
+"""The layer check (scripts/check_layers.py) on small trees: each row is one way a file, a target or a
+library's objects could reach a layer above its own, or a way that must stay allowed. The symbol rows
+compile small libraries with the compiler CXX and the archiver AR of the environment (c++ and ar
+without them).
 
     check_layers_test.py"""
 import os
+import shutil
 import pathlib
 import subprocess
 import sys
@@ -115,6 +118,58 @@ LINK_ROWS = [
      ["target facmap_core (facmap) may not link autotag (tagging/autotag)"]),
 ]
 
+# Static libraries of a build for the symbol rows: name -> source of its one object. Each calls the layer
+# below it through a declaration of its own, as a header would declare it; toolkit also calls the C library.
+SYMBOL_LIBRARIES = {
+    "platform": "namespace vd { int platform_call() { return 1; } }",
+    "toolkit": "extern \"C\" int puts(const char*);\n"
+               "namespace vd { int platform_call(); int toolkit_call() { puts(\"\"); return platform_call(); } }",
+    "autotag": "namespace vd { int toolkit_call(); int autotag_call() { return toolkit_call(); } }",
+    "maps": "namespace vd { int toolkit_call(); int maps_call() { return toolkit_call(); } }",
+    "shell": "namespace vd { int autotag_call(); int shell_call() { return autotag_call(); } }",
+    "facmap_core": "namespace vd { int platform_call(); int facmap_call() { return platform_call(); } }",
+    "headless_support": "namespace vd { int shell_call(); int support_call() { return shell_call(); } }",
+}
+SYMBOL_TARGETS = {**ALLOWED_TARGETS, "maps": ("src/statistics/maps", ["toolkit"])}
+
+SYMBOL_ROWS = [
+    ("calls along the layers and into the system pass", {}, []),
+    ("a declaration written by hand and a call upward",
+     {"toolkit": "namespace vd { int shell_call(); int toolkit_call() { return shell_call(); } }"},
+     ["library toolkit (toolkit) needs vd::shell_call() from shell (shell)"]),
+    ("another window's subsystem", {"autotag": "namespace vd { int maps_call(); int autotag_call() { return maps_call(); } }"},
+     ["library autotag (tagging/autotag) needs vd::maps_call() from maps (statistics/maps)"]),
+    ("test code called from the core",
+     {"toolkit": "namespace vd { int support_call(); int toolkit_call() { return support_call(); } }"},
+     ["library toolkit (toolkit) needs vd::support_call() from headless_support, which is in no layer"]),
+    ("facmap calling the toolkit",
+     {"facmap_core": "namespace vd { int toolkit_call(); int facmap_call() { return toolkit_call(); } }"},
+     ["library facmap_core (facmap) needs vd::toolkit_call() from toolkit (toolkit)"]),
+]
+
+
+# Archives already made, by source: rows share most of their libraries.
+ARCHIVES = {}
+
+
+def make_libraries(build: pathlib.Path, sources):
+    """The static libraries of `sources` (name -> source) compiled into `build`, and the list of them that a
+    configuration writes."""
+    compiler, archiver = os.environ.get("CXX") or "c++", os.environ.get("AR") or "ar"
+    lines = []
+    for name, source in sources.items():
+        folder = build / name
+        folder.mkdir(parents=True)
+        archive = folder / f"lib{name}.a"
+        if (name, source) not in ARCHIVES:
+            (folder / "lib.cpp").write_text(source + "\n")
+            subprocess.run([compiler, "-c", "lib.cpp", "-o", "lib.o"], cwd=folder, check=True)
+            subprocess.run([archiver, "rcs", archive.name, "lib.o"], cwd=folder, check=True)
+            ARCHIVES[(name, source)] = archive.read_bytes()
+        archive.write_bytes(ARCHIVES[(name, source)])
+        lines.append(f"{name}\t{archive}\n")
+    (build / "layer_libraries.txt").write_text("".join(lines))
+
 
 def make_tree(root: pathlib.Path, files):
     for path, content in {**BASE, **files}.items():
@@ -128,9 +183,11 @@ def make_tree(root: pathlib.Path, files):
 
 def make_graph(build: pathlib.Path, targets):
     """The link graph that a configuration writes into its build folder, for the given targets."""
-    build.mkdir(parents=True)
+    build.mkdir(parents=True, exist_ok=True)
     lines = [f"{name}\t{folder}\t{';'.join(links)}\n" for name, (folder, links) in targets.items()]
     (build / "layer_links.txt").write_text("".join(lines))
+    if not (build / "layer_libraries.txt").exists():
+        (build / "layer_libraries.txt").write_text("")
 
 
 def run_check(*args):
@@ -165,6 +222,27 @@ class LayerCheck(unittest.TestCase):
             make_graph(scratch / "build", {**ALLOWED_TARGETS, **changed})
             return [scratch / "repo", scratch / "build"]
         self.check_rows(LINK_ROWS, prepare)
+
+    def test_symbols(self):
+        def prepare(scratch, changed):
+            make_tree(scratch / "repo", {})
+            make_libraries(scratch / "build", {**SYMBOL_LIBRARIES, **changed})
+            make_graph(scratch / "build", SYMBOL_TARGETS)
+            return [scratch / "repo", scratch / "build"]
+        self.check_rows(SYMBOL_ROWS, prepare)
+
+    def test_a_library_not_built_fails(self):
+        with tempfile.TemporaryDirectory() as scratch:
+            root = pathlib.Path(scratch)
+            make_tree(root / "repo", {})
+            make_libraries(root / "build", {"platform": SYMBOL_LIBRARIES["platform"]})
+            make_graph(root / "build", ALLOWED_TARGETS)
+            shutil.rmtree(root / "build" / "platform")
+            status, lines = run_check(root / "repo", root / "build")
+            self.assertEqual(status, 1)
+            self.assertEqual(len(lines), 1, lines)
+            self.assertIn("symbols not checked: no ", lines[0])
+            self.assertIn("libplatform.a: build the libraries first", lines[0])
 
     def test_a_build_folder_without_link_graph_fails(self):
         with tempfile.TemporaryDirectory() as scratch:

@@ -16,3 +16,4 @@ add_test(NAME demo_road_results
   COMMAND ${Python3_EXECUTABLE} ${demo_road}/check_results.py ${CMAKE_CURRENT_BINARY_DIR}/script_demo_road
           ${demo_road}/demo_road.out ${demo_road}/items_30.txt)
 set_tests_properties(demo_road_results PROPERTIES FIXTURES_REQUIRED demo_road)
+vd_watch_threads(demo_road_results)
