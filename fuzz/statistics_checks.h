@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,27 @@ inline void check_failure(const Failure& failure) {
 inline bool written_number(std::string_view text) {
     const auto value = parse_number(text);
     return value && std::isfinite(*value) && text.find('#') == std::string_view::npos;
+}
+
+// A line of a per-text index or partition file: its tag (before the first TAB) and its count (between
+// the first TAB and the next).
+struct CountedTag {
+    std::string_view tag;
+    long long count;
+};
+
+// Every line of an index file but the empty ones (and the separator line between texts, when
+// `separators`); nothing when a line's count is no 32-bit whole number, as the readers refuse it.
+inline std::optional<std::vector<CountedTag>> counted_tags(std::string_view index, bool separators) {
+    std::vector<CountedTag> out;
+    for (const std::string_view line : lines_of(index)) {
+        if (line.empty() || (separators && line == "<---------->")) continue;
+        const std::vector<std::string_view> fields = fields_of(line);
+        const auto count = parse_whole(fields.size() > 1 ? fields[1] : std::string_view{});
+        if (!count || *count < INT32_MIN || *count > INT32_MAX) return std::nullopt;
+        out.push_back({fields[0], *count});
+    }
+    return out;
 }
 
 // Writes `bytes` as the file `path` (its folder must exist), as another program would have.

@@ -46,6 +46,18 @@ set(VD_FUZZ_TARGETS
   compound_files
   inflection_tables
   filtering_files
+  repeated_documents
+  taltac
+  xml_export
+  reshaping
+  apostrophe_repair
+  press_synopsis
+  partition_lengths
+  large_lexicon
+  multiple_lexicons
+  lexicon_keys
+  text_corrections
+  unknown_detection
 )
 set(VD_FUZZ_LIBRARIES toolkit segmentation autotag corpus_tools facmap_core exploration_views exploration_index
     maps analyses review unknowns dictionaries)

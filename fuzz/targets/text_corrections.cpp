@@ -1,0 +1,145 @@
+// The correction tools over one tagged text of a scratch corpus. The first byte chooses, modulo 3:
+//   0 "Correction automatique": a second byte chooses a bucket; the input, cut at NUL bytes, gives that
+//     bucket of the correction table (wrong form, TAB, right form) and of the simple-form dictionary of
+//     a scratch resource folder, then the text;
+//   1 "Correction mot à mot sur liste": the correction list (old form, TAB, replacement), then the text;
+//   2 "Mots collés": the text.
+//
+// Promised: a resource or list line without TAB fails naming its file and line, and nothing else fails;
+// the automatic correction counts each word token once, each unknown one as corrected or marked, lists
+// each marked form with its count, and writes a line for each non-empty line; the word-by-word
+// correction backs the text up first and keeps its lines (all of them as they were when nothing is
+// corrected); "Mots collés" keeps every line, the headers and the lines without ligature, apostrophe
+// or slash as they were.
+
+#include <algorithm>
+
+#include "fuzz/fuzz_support.h"
+#include "fuzz/resource_folder.h"
+#include "fuzz/statistics_checks.h"
+#include "platform/clock.h"
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "platform/numbers.h"
+#include "tagging/unknowns/text_corrections.h"
+#include "toolkit/tagged_line_split.h"
+
+using namespace vd;
+namespace fs = std::filesystem;
+
+namespace {
+
+const FileSystem& file_system() {
+    static const FileSystem files{DriveTable{}};
+    return files;
+}
+
+// The corpus of one tagged text SORVEN_TT/t.txt.
+fs::path corpus_with(const fuzz::ScratchFolder& scratch, std::string_view text) {
+    const fs::path corpus = fuzz::fresh_folder(scratch, "CORPUS");
+    fs::create_directories(corpus / "SORVEN_TT");
+    fuzz::put_file(corpus / "SORVEN_TT" / "t.txt", text);
+    return corpus;
+}
+
+std::size_t non_empty_lines(std::string_view text) {
+    const std::vector<std::string_view> lines = fuzz::lines_of(text);
+    return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [](auto l) { return !l.empty(); }));
+}
+
+void automatic(const fuzz::ScratchFolder& scratch, std::string_view input) {
+    static const fuzz::ResourceFolder resources(scratch, {{"elide.txt", "l\r\nd\r\nqu\r\n"}, {"postclit1.txt", "il\r\non\r\n"}});
+    const BucketKey bucket = bucket_of_file(fuzz::take_byte(input) % nb_bucket_files);
+    const std::string rescor = bucket_path(resource_paths::corrections, bucket);
+    const std::string sorven = bucket_path(resource_paths::simple_forms, bucket);
+    resources.write(rescor, fuzz::take_piece(input));
+    resources.write(sorven, fuzz::take_piece(input));
+    const fs::path corpus = corpus_with(scratch, input);
+    NoProgress progress;
+    AutoCorrectionCounts counts;
+    try {
+        counts = correction_automatique(file_system(), resources.prefix(), corpus.string(), {"t"}, "2024", progress);
+    } catch (const Failure& f) {
+        fuzz::check_failure(f);
+        fuzz::check(same_name(f.file(), resources.path(rescor)) || same_name(f.file(), resources.path(sorven)),
+                    "only a resource the input gives fails");
+        resources.write(rescor, "");
+        resources.write(sorven, "");
+        return;
+    }
+    resources.write(rescor, "");
+    resources.write(sorven, "");
+    std::int64_t words = 0;
+    LineSplit split;
+    for (const std::string_view line : fuzz::lines_of(input)) {
+        if (line.empty()) continue;
+        DECOUPER_LIGNE_BALISEE(line, split, line_split_tagging);
+        for (const std::string_view tag : split.tags) words += tag.starts_with("<M ") ? 1 : 0;
+    }
+    fuzz::check(counts.nb_mots_texte == words, "each word token counted once");
+    fuzz::check(counts.inconnus == counts.resolus + counts.non_resolus, "each unknown word corrected or marked");
+    const std::string corrected = fuzz::file_bytes(corpus / "SORVEN_TT" / "CORR_2024" / "t.txt");
+    fuzz::check(fuzz::lines_of(corrected).size() == non_empty_lines(input), "a line for each non-empty line");
+    std::int64_t marked = 0;
+    const std::string control = fuzz::file_bytes(corpus / "controle_corrections.txt");
+    for (const std::string_view line : fuzz::lines_of(control)) {
+        const auto count = parse_whole(line.substr(line.rfind('\t') + 1));
+        fuzz::check(count && *count > 0, "a marked form with its count");
+        marked += *count;
+    }
+    fuzz::check(marked == counts.non_resolus, "every marked form is listed with its count");
+}
+
+void word_by_word(const fuzz::ScratchFolder& scratch, std::string_view input) {
+    static const FixedClock clock;
+    const fs::path list = scratch.path() / "corrections.txt";
+    const std::string_view corrections = fuzz::take_piece(input);
+    fuzz::put_file(list, corrections);
+    const fs::path corpus = corpus_with(scratch, input);
+    std::int64_t count = 0;
+    try {
+        count = correction_mot_a_mot(file_system(), clock, list.string(), corpus.string(), {"t"});
+    } catch (const Failure& f) {
+        fuzz::check(f.file() == list.string() && f.line() >= 1, "a list line without TAB fails naming its line");
+        const std::vector<std::string_view> lines = fuzz::lines_of(corrections);
+        const std::string_view line = lines[static_cast<std::size_t>(f.line() - 1)];
+        fuzz::check(!line.empty() && line.find('\t') == std::string_view::npos, "the line has no TAB");
+        return;
+    }
+    fs::path backup;
+    for (const auto& entry : fs::recursive_directory_iterator(corpus / "SORVEN_TT" / "AVANT_CORMAM"))
+        if (entry.path().filename() == "t.txt") backup = entry.path();
+    fuzz::check(!backup.empty() && fuzz::file_bytes(backup) == input, "the text is backed up as it was");
+    const std::string corrected = fuzz::file_bytes(corpus / "SORVEN_TT" / "t.txt");
+    const std::vector<std::string_view> before = fuzz::lines_of(input);
+    const std::vector<std::string_view> after = fuzz::lines_of(corrected);
+    fuzz::check(after.size() == before.size(), "a line for each line");
+    fuzz::check(count >= 0, "a number of tokens corrected");
+    if (count == 0) fuzz::check(after == before, "nothing corrected, every line as it was");
+}
+
+void recut(const fuzz::ScratchFolder& scratch, std::string_view input) {
+    const fs::path corpus = corpus_with(scratch, input);
+    recoupage_mots(file_system(), corpus.string(), {"t"});
+    const std::vector<std::string_view> before = fuzz::lines_of(input);
+    const std::string recut_text = fuzz::file_bytes(corpus / "SORVEN_TT_NEW" / "t.txt");
+    const std::vector<std::string_view> after = fuzz::lines_of(recut_text);
+    fuzz::check(after.size() == before.size(), "a line for each line");
+    for (std::size_t i = 0; i < before.size() && i < after.size(); ++i)
+        if (before[i].starts_with("<VRDN") || before[i].find_first_of("\x9c\x8c\xf7'/") == std::string_view::npos)
+            fuzz::check(after[i] == before[i], "a header, or a line with nothing to cut, as it was");
+    fuzz::check(fuzz::file_bytes(corpus / "CONTROLE.txt").empty(), "no progress line under ten texts");
+}
+
+}  // namespace
+
+VD_FUZZ_ENTRY(text_corrections) {
+    static fuzz::ScratchFolder scratch("text_corrections");
+    std::string_view input = fuzz::bytes_of(data, size);
+    switch (fuzz::take_byte(input) % 3) {
+        case 0: automatic(scratch, input); break;
+        case 1: word_by_word(scratch, input); break;
+        default: recut(scratch, input); break;
+    }
+    return 0;
+}
