@@ -311,16 +311,19 @@ LINK_NAME = re.compile(r"[A-Za-z0-9_.+-]+(?:::[A-Za-z0-9_.+-]+)*")
 QT_TARGET = re.compile(r"Qt[0-9]*::.*")
 
 
+def build_rows(build: pathlib.Path, name: str, fields: int):
+    """The lines of a list the configuration wrote into the build folder, each cut at TAB into `fields`
+    fields (missing ones empty)."""
+    path = build / name
+    if not path.is_file():
+        raise FileNotFoundError(f"no {name} in {build}: configure the build folder again")
+    return [(line.split("\t") + [""] * fields)[:fields] for line in path.read_text(encoding="utf-8").splitlines() if line]
+
+
 def link_graph(build: pathlib.Path):
     """The targets of the build as its configuration wrote them: name -> (folder, names in its links)."""
-    path = build / LINK_GRAPH
-    if not path.is_file():
-        raise FileNotFoundError(f"no {LINK_GRAPH} in {build}: configure the build folder again")
-    graph = {}
-    for line in path.read_text(encoding="utf-8").splitlines():
-        name, folder, links = (line.split("\t") + ["", ""])[:3]
-        graph[name] = (folder, [n for entry in links.split(";") for n in LINK_NAME.findall(entry)])
-    return graph
+    return {name: (folder, [n for entry in links.split(";") for n in LINK_NAME.findall(entry)])
+            for name, folder, links in build_rows(build, LINK_GRAPH, 3)}
 
 
 def layer_of_folder(folder: str) -> str:
@@ -376,15 +379,7 @@ NEEDED = {"U", "w", "v"}
 
 def library_list(build: pathlib.Path):
     """The static libraries of the build as its configuration wrote them: name -> archive path."""
-    path = build / LIBRARY_LIST
-    if not path.is_file():
-        raise FileNotFoundError(f"no {LIBRARY_LIST} in {build}: configure the build folder again")
-    libraries = {}
-    for line in path.read_text(encoding="utf-8").splitlines():
-        if line:
-            name, archive = (line.split("\t") + [""])[:2]
-            libraries[name] = pathlib.Path(archive)
-    return libraries
+    return {name: pathlib.Path(archive) for name, archive in build_rows(build, LIBRARY_LIST, 2)}
 
 
 def archive_symbols(nm: str, archive: pathlib.Path):

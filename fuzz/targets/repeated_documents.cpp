@@ -18,6 +18,7 @@
 #include "fuzz/statistics_checks.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "toolkit/string_split.h"
 
 using namespace vd;
 namespace fs = std::filesystem;
@@ -33,15 +34,9 @@ std::string file_or_empty(const fs::path& path, bool& exists) {
 
 // The documents of a raw text for "Contrôle doublons": what follows each "<VRDN", up to the next one.
 std::vector<std::string_view> marked_documents(std::string_view text) {
-    std::vector<std::string_view> documents;
-    std::size_t at = text.find(mark);
-    while (at != std::string_view::npos) {
-        const std::size_t start = at + mark.size();
-        const std::size_t next = text.find(mark, start);
-        documents.push_back(text.substr(start, next == std::string_view::npos ? std::string_view::npos : next - start));
-        at = next;
-    }
-    return documents;
+    StringSplit pieces;
+    DECOUPER_CHAINE(text, mark, pieces);
+    return {pieces.begin() + (pieces.empty() ? 0 : 1), pieces.end()};
 }
 
 void control_duplicates_run(const FileSystem& files, const fs::path& corpus, const std::vector<std::string>& names,
