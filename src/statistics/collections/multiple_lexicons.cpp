@@ -48,7 +48,12 @@ ReleveResult RELEVE_LEXIQUES_MULTIPLES(const FileSystem& files, std::string_view
     for (std::size_t i = 0; i < tab_liste.size(); ++i) {
         const std::string entry_folder = dossier_travail + tab_liste[i] + "/";
         const long long k = partition_count(files, entry_folder + "NOMBRE_PARTITIONS.txt");
-        for (long long p = 1; p <= k; ++p) partitions[i].push_back(entry_folder + format_whole(p) + ".txt");
+        for (long long p = 1; p <= k; ++p) {
+            std::string path = entry_folder + format_whole(p) + ".txt";
+            // A count beyond the files there stops at the first one missing, not after naming them all.
+            if (!files.file_exists(path)) throw Failure("fichier absent", path);
+            partitions[i].push_back(std::move(path));
+        }
     }
     if (niveau == NiveauReleve::lemmes) {
         result.sans_lemmes = lemma_gaps(files, tab_liste, partitions);

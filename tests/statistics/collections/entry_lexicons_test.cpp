@@ -60,6 +60,21 @@ TEST_F(LexiquesMultiples, MissingIndexFolderPartitionCountOrLemmasStopTheReleveB
     EXPECT_TRUE(names("d:/corpus/LEXIQUES_MULTIPLES").empty());
 }
 
+TEST_F(LexiquesMultiples, APartitionCountBeyondTheFilesFailsAtTheFirstMissingPartition) {
+    const std::string lexindex = "d:/corpus/SORVEN_TT/LEXINDEX/";
+    write(lexindex + "A/NOMBRE_PARTITIONS.txt", {"1000000000000"});
+    write(lexindex + "A/1.txt", {"<M f=chat >\t2\t!"});
+    NoReleveProgress progress;
+    try {
+        RELEVE_LEXIQUES_MULTIPLES(*files_, "d:/corpus", {"A"}, NiveauReleve::formes_min, progress);
+        ADD_FAILURE() << "a partition is missing";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.what_failed(), "fichier absent");
+        EXPECT_EQ(f.file(), lexindex + "A/2.txt");
+    }
+    EXPECT_TRUE(names("d:/corpus/LEXIQUES_MULTIPLES").empty());
+}
+
 class LongueurPartitions : public vd::testing::ScratchCorpus {};
 
 TEST_F(LongueurPartitions, EntriesOfOneYearAddUpAndEveryYearFrom1981To2015IsWritten) {
