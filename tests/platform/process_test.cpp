@@ -50,7 +50,8 @@ TEST(PosixProcessStarter, ArgumentsReachTheProgramAsTheyAreWithoutAShell) {
 TEST(PosixProcessStarter, EndedChildrenAreCollectedWithoutAnotherStart) {
     const fs::path folder = scratch("reap");
     PosixProcessStarter starter;
-    ASSERT_TRUE(starter.start("/bin/sleep", {"0.3"}));
+    // Long enough to outlast the starts below on a loaded machine or under ThreadSanitizer.
+    ASSERT_TRUE(starter.start("/bin/sleep", {"2"}));
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(starter.start("/usr/bin/touch", {(folder / "f").string()}));
     EXPECT_GE(starter.running(), 1u);  // the sleeper at least
     // Nothing else is asked of the starter: the children are collected as they end.
