@@ -85,9 +85,11 @@ std::optional<std::string> folder_name(Dialogs& dialogs, std::string_view typed)
     return name;
 }
 
-// The folder of a new corpus and the folders its run made, in the order made.
+// The folder of a new corpus, the sub-folder its texts go to, and the folders its run made, in the
+// order made.
 struct ExtractionFolder {
     std::string path;
+    std::string texts;
     std::vector<std::string> made;
 };
 
@@ -127,7 +129,8 @@ std::optional<ExtractionFolder> extraction_folder(const Services& services, cons
             make(folder.path);
         }
     }
-    make(folder.path + "/" + std::string(sub_folder));
+    folder.texts = folder.path + "/" + std::string(sub_folder);
+    make(folder.texts);
     return folder;
 }
 
@@ -140,14 +143,26 @@ public:
     ExtractionOutput(const FileSystem& files, ExtractionFolder folder)
         : files_(files), folder_(std::move(folder)), set_(std::in_place, files, folder_.path) {}
 
-    const std::string& folder() const { return folder_.path; }
-    void write(const std::string& path, std::string_view bytes) { set_->stage(path, bytes); }
-    // Runs `extract`, which stages the files through write() and says whether it found anything, then
-    // writes the set when it did. Says whether it wrote.
+    // Reads the tagged text of each listed text from `tagged_folder` and hands it to `extract(tagged,
+    // out)`, which appends the text's extract to `out`; the extracts (and, with `keep_empty`, the
+    // empty ones) go to the texts' sub-folder, and the names of the texts with one to REPERTOIRE.Txt.
+    // Writes the set when a text had an extract; says whether it wrote.
     template <typename Extract>
-    bool run(Extract&& extract) {
+    bool run(const std::vector<std::string>& tab_liste, std::string_view tagged_folder, bool keep_empty,
+             Extract&& extract) {
+        std::string tagged, extracted, list_text;
         try {
-            if (extract()) {
+            for (const std::string& texte : tab_liste) {
+                files_.read_file_into(text_path(tagged_folder, texte), tagged);
+                extracted.clear();
+                extract(std::string_view(tagged), extracted);
+                if (!extracted.empty() || keep_empty) set_->stage(text_path(folder_.texts, texte), extracted);
+                if (extracted.empty()) continue;
+                list_text += texte;
+                list_text += crlf;
+            }
+            if (!list_text.empty()) {
+                set_->stage(folder_.path + "/REPERTOIRE.Txt", list_text);
                 set_->commit();
                 return true;
             }
@@ -205,21 +220,10 @@ void ExtractionCommands::smn_ext_Click() {
     std::optional<ExtractionFolder> folder = extraction_folder(services, corpus + "/EXTRAITS", *name, "ARCHIVE_BRUT");
     if (!folder) return;
     ExtractionOutput output(files, std::move(*folder));
-    const std::string raw_folder = output.folder() + "/ARCHIVE_BRUT";
     SentenceExtractor extractor(std::move(request->strings), request->by_list);
-    std::string entete, tagged, raw, list_text;
-    const bool found = output.run([&] {
-        for (const std::string& texte : tab_liste) {
-            files.read_file_into(text_path(tagged_folder, texte), tagged);
-            raw.clear();
-            extractor.extract_text(tagged, entete, raw);
-            output.write(text_path(raw_folder, texte), raw);
-            if (raw.empty()) continue;
-            list_text += texte;
-            list_text += crlf;
-        }
-        output.write(output.folder() + "/REPERTOIRE.Txt", list_text);
-        return !list_text.empty();
+    std::string entete;
+    const bool found = output.run(tab_liste, tagged_folder, true, [&](std::string_view tagged, std::string& raw) {
+        extractor.extract_text(tagged, entete, raw);
     });
     dialogs.message(found ? done : no_sentence);
 }
@@ -243,22 +247,12 @@ void ExtractionCommands::smn_ext2_Click() {
         extraction_folder(services, list->dossier_liste + "/EXTRAITS_2", *name, "SORVEN_TT");
     if (!folder) return;
     ExtractionOutput output(files, std::move(*folder));
-    const std::string new_tagged_folder = output.folder() + "/SORVEN_TT";
-    std::string entete, tagged, extracted, list_text;
+    std::string entete;
     std::vector<std::string_view> lines;
-    const bool found = output.run([&] {
-        for (const std::string& texte : list->tab_liste) {
-            files.read_file_into(text_path(tagged_folder, texte), tagged);
-            extracted.clear();
+    const bool found =
+        output.run(list->tab_liste, tagged_folder, false, [&](std::string_view tagged, std::string& extracted) {
             extract_paragraphs(tagged, request->strings, entete, lines, extracted);
-            if (extracted.empty()) continue;
-            output.write(text_path(new_tagged_folder, texte), extracted);
-            list_text += texte;
-            list_text += crlf;
-        }
-        output.write(output.folder() + "/REPERTOIRE.Txt", list_text);
-        return !list_text.empty();
-    });
+        });
     if (!found) {
         dialogs.message(no_paragraph);
         return;
@@ -281,23 +275,10 @@ void ExtractionCommands::smn_extrexpr_Click() {
         extraction_folder(services, list->dossier_liste + "/EXTRAITS", "un de ces", "ARCHIVE_BRUT");
     if (!folder) return;
     ExtractionOutput output(files, std::move(*folder));
-    const std::string raw_folder = output.folder() + "/ARCHIVE_BRUT";
     ExpressionExtractor extractor;
-    std::string tagged, raw, list_text;
     // The count says when nothing was found; nothing is written then.
-    output.run([&] {
-        for (const std::string& texte : list->tab_liste) {
-            files.read_file_into(text_path(tagged_folder, texte), tagged);
-            raw.clear();
-            extractor.extract_text(tagged, raw);
-            output.write(text_path(raw_folder, texte), raw);
-            if (raw.empty()) continue;
-            list_text += texte;
-            list_text += crlf;
-        }
-        output.write(output.folder() + "/REPERTOIRE.Txt", list_text);
-        return !list_text.empty();
-    });
+    output.run(list->tab_liste, tagged_folder, true,
+               [&](std::string_view tagged, std::string& raw) { extractor.extract_text(tagged, raw); });
     std::string message(done_count);
     append_whole(message, extractor.occurrences());
     message += " occurrences";
