@@ -18,6 +18,7 @@
 #include "toolkit/list_run.h"
 #include "toolkit/resource_paths.h"
 #include "toolkit/time_texts.h"
+#include "toolkit/typed_key.h"
 
 namespace vd {
 
@@ -306,7 +307,7 @@ void DictionaryUpkeep::smn_extracat_Click() {
     const auto heure_debut = services.clock.monotonic();
     const auto compounds = services.dialogs.input("Inclure les composés ?"_w, "", "O");
     if (!compounds) return;
-    const auto categorie = services.dialogs.input("Catégorie ?"_w, "", "");
+    const auto categorie = ask_key(services.dialogs, "Catégorie ?"_w);
     if (!categorie) return;
     const BucketTexts dico = read_bucket_folder(files, sorven_folder(form_));
     std::string text;

@@ -80,19 +80,18 @@ void AfcCommands::smn_afc_Click() {
     const auto heure_debut = services.clock.monotonic();
     const std::string matrix_text = files.read_file(*nom_fichier);
 
-    std::string dossier_travail = nom_fichier->substr(0, nom_fichier->size() >= 4 ? nom_fichier->size() - 4 : 0);
-    files.create_folder(dossier_travail);
-    dossier_travail += "/";
-
+    // A refused matrix leaves nothing: no folder, and the files of an earlier launch as they were.
     const AfcPreparation preparation = preparer_afc(matrix_text);
-    files.write_file(dossier_travail + "ITEMLIGNES.txt", preparation.item_lignes);
-    files.write_file(dossier_travail + "ITEMCOLONNES.txt", preparation.item_colonnes);
     if (preparation.stop_message) {
-        files.write_file(dossier_travail + "STATS.txt", "");
         if (preparation.ends_application) end_with(*preparation.stop_message);
         services.dialogs.message(*preparation.stop_message);
         return;
     }
+    std::string dossier_travail = nom_fichier->substr(0, nom_fichier->size() >= 4 ? nom_fichier->size() - 4 : 0);
+    files.create_folder(dossier_travail);
+    dossier_travail += "/";
+    files.write_file(dossier_travail + "ITEMLIGNES.txt", preparation.item_lignes);
+    files.write_file(dossier_travail + "ITEMCOLONNES.txt", preparation.item_colonnes);
     files.write_file(dossier_travail + "STATS.txt", preparation.stats);
 
     std::string matrix_path = *nom_fichier;

@@ -81,7 +81,9 @@ void AnalysisCommands::smn_sepc_Click() {
     }
 
     const std::string texte = SPECIFICITES(reference, n_ref, specific, *specific_path, n);
-    const std::string path = std::string(folder_of(*specific_path)) + "/SPECIFICITES.txt";
+    // A second run beside the same lexicon keeps the first one's table: SPECIFICITES_2.txt ...
+    const std::string path = unused_stamped_path(services.files, std::string(folder_of(*specific_path)) + "/SPECIFICITES",
+                                                 "", ".txt");
     services.files.write_file(path, texte);
     dialogs.message(std::string("Terminé en "_w) + show_duration(heure_debut) + "\r\n" + written_file(services.files, path));
 }

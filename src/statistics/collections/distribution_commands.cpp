@@ -13,6 +13,7 @@
 #include "toolkit/shown_path.h"
 #include "toolkit/stamped_names.h"
 #include "toolkit/time_texts.h"
+#include "toolkit/typed_key.h"
 
 namespace vd {
 
@@ -80,7 +81,7 @@ void ReleveCommands::MACRO_DISTRIBUTION() {
         dialogs.message(missing_corpus_folder(corpus));
         throw ApplicationEnd{};
     }
-    const auto cle = dialogs.input("Clé de variable colonnes ?"_w, "CLE ?");
+    const auto cle = ask_key(dialogs, "Clé de variable colonnes ?"_w, "CLE ?");
     if (!cle) return;
     std::optional<DateRange> date;
     if (is_date_key(*cle)) {
@@ -123,7 +124,7 @@ void ReleveCommands::MICRO_DISTRIBUTION() {
     if (!selection) return;
     std::string critere;
     if (*selection == "O") {
-        const auto answer = dialogs.input("Entrez le libellé du critère de sélection (type LOC=X)."_w);
+        const auto answer = ask_key(dialogs, "Entrez le libellé du critère de sélection (type LOC=X)."_w);
         if (!answer) return;
         critere = *answer;
     }
@@ -153,6 +154,11 @@ void ReleveCommands::MICRO_DISTRIBUTION() {
         typed->empty() ? micro_matrix_name(limite_phrase_ == 1, limite_empan_ == 1, empan_, items_lignes.size(), stamp)
                        : as_file_name(*typed);
     if (nom_matrice == "." || nom_matrice == "..") throw Failure(std::string("nom de matrice refusé"_w), *typed);
+    // Said before the counts rather than by a folder that cannot be made after them.
+    if (const auto refusal = long_name_refusal(nom_matrice, stamp_number_room)) {
+        dialogs.message(*refusal);
+        return;
+    }
 
     const auto heure_debut = services.clock.monotonic();
     ControlRef progress_box = form_.window.control("BO1_P1");

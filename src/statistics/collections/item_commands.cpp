@@ -19,6 +19,7 @@
 #include "toolkit/stamped_names.h"
 #include "toolkit/string_split.h"
 #include "toolkit/time_texts.h"
+#include "toolkit/typed_key.h"
 
 namespace vd {
 
@@ -134,7 +135,7 @@ bool ItemCommands::VALIDER_SELECTION() {
 
 void ItemCommands::smn_lds_Click() {
     Services& services = form_.services;
-    const auto descripteur = services.dialogs.input("Nom du descripteur ?");
+    const auto descripteur = ask_key(services.dialogs, "Nom du descripteur ?");
     if (!descripteur) return;
     const auto list = services.dialogs.open_file("REPERTOIRE", text_filter);
     if (!list) return;
@@ -212,7 +213,7 @@ void ItemCommands::smn_extra_Click() {
 
 void ItemCommands::smn_fillex_Click() {
     Services& services = form_.services;
-    const auto chaine = services.dialogs.input("Partie de chaîne à retrouver"_w);
+    const auto chaine = ask_key(services.dialogs, "Partie de chaîne à retrouver"_w);
     if (!chaine) return;
     const auto code = services.dialogs.input("Position : indifférente (I); début de mot (D); fin de mot (F) ?"_w, "", "I");
     if (!code) return;
@@ -224,7 +225,12 @@ void ItemCommands::smn_fillex_Click() {
     const auto lexicon = services.dialogs.open_file("lexique à traiter"_w, text_filter);
     if (!lexicon) return;
     form_.nom_fichier = *lexicon;
-    services.files.write_file(filter_path(*lexicon, *chaine, *code),
+    const std::string path = filter_path(*lexicon, *chaine, *code);
+    if (const auto refusal = long_name_refusal(name_of(path))) {
+        services.dialogs.message(*refusal);
+        return;
+    }
+    services.files.write_file(path,
                               filtrer_lexique(services.files.read_file(*lexicon), *chaine, *position));
     services.dialogs.message("Terminé"_w);
 }

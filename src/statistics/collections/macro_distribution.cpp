@@ -90,7 +90,11 @@ DateRangeAnswer check_date_range(std::string_view answer) {
 MacroCounts count_macro_distribution(const FileSystem& files, const MacroInput& input) {
     require_list_names(input.tab_liste, input.dossier_corpus);
     MacroCounts counts;
-    const FirstIndex rows = first_index(input.items_lignes);
+    // The counted forms are lower-cased: an item is looked up lower-cased the same way ("Paris" counts
+    // "paris" and "Paris"); an item folding to an earlier one's key counts nothing, as a repeated item.
+    std::vector<std::string> folded_items = input.items_lignes;
+    for (std::string& item : folded_items) MINUSCULISER(item);
+    const FirstIndex rows = first_index(folded_items);
     FirstIndex columns;
     std::vector<std::unique_ptr<std::string>> column_labels;  // stable storage for the index's keys
     counts.matrice_comptes.assign(input.items_lignes.size(), {});

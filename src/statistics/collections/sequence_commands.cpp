@@ -14,6 +14,7 @@
 #include "toolkit/list_choice.h"
 #include "toolkit/stamped_names.h"
 #include "toolkit/time_texts.h"
+#include "toolkit/typed_key.h"
 
 namespace vd {
 
@@ -47,12 +48,12 @@ std::optional<std::int32_t> SequenceCommands::ask_threshold(std::int32_t lowest,
     return static_cast<std::int32_t>(*seuil);
 }
 
-std::optional<std::string> SequenceCommands::ask_key() {
-    auto key = form_.services.dialogs.input("Entrez la clé de sélection"_w);
+std::optional<std::string> SequenceCommands::ask_key(std::size_t room) {
+    Dialogs& dialogs = form_.services.dialogs;
+    auto key = vd::ask_key(dialogs, "Entrez la clé de sélection"_w);
     if (!key) return std::nullopt;
-    // An empty key would be found nowhere, or between every two characters: nothing to count.
-    if (key->empty()) {
-        form_.services.dialogs.message(message_cle_vide);
+    if (const auto refusal = long_name_refusal(key_file_name(*key), room)) {
+        dialogs.message(*refusal);
         return std::nullopt;
     }
     return key;
@@ -119,7 +120,8 @@ void SequenceCommands::smn_qtoc_Click() {
     Dialogs& dialogs = services.dialogs;
     const FileSystem& files = services.files;
     if (!form_.choose_list()) return;
-    const auto key = ask_key();
+    // The file is <key>.txt, or <key>_<short stamp>.txt beside an earlier one.
+    const auto key = ask_key(1 + 11 + stamp_number_room + 4);
     if (!key) return;
     const auto casse = dialogs.input("Respect de la casse (OUI/NON) ?", "", "NON");
     if (!casse) return;
@@ -144,7 +146,7 @@ void SequenceCommands::smn_rcplt_Click() {
     const FileSystem& files = services.files;
     if (!form_.choose_list()) return;
     const auto heure_debut = services.clock.monotonic();
-    const auto key = ask_key();
+    const auto key = ask_key(4);  // ".txt"
     if (!key) return;
     const auto casse = dialogs.input("Respect de la casse (OUI/NON) ?", "", "NON");
     if (!casse) return;
