@@ -1,6 +1,8 @@
 // virdalon: the workbench on screen. The drive table is the user's (c = the home folder).
 
 #include "gui/desktop.h"
+#include "platform/settings.h"
+#include "platform/text.h"
 #include "process_setup.h"
 
 #include <QApplication>
@@ -16,6 +18,9 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     vd::install_french_translations(qt);
     vd::Settings settings = vd::Settings::of_user();
+    // The "?" entry names the README of the sources this program was built from, unless the user's
+    // settings name another copy.
+    if (!settings.value("fichier_aide")) settings.set("fichier_aide", vd::from_utf8(VIRDALON_README));
     vd::DriveTable drives = settings.drive_table();
     vd::Desktop desktop(std::move(drives), std::move(settings));
     return desktop.exec();

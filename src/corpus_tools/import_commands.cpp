@@ -163,8 +163,8 @@ void ImportCommands::smn_acr_Click() {
 
 void ImportCommands::smn_pc_Click() {
     if (!choose_list()) return;
-    importer_metas_deportees(form_.services.files, form_.dossier_liste, form_.tab_liste);
-    form_.services.dialogs.message("Terminé"_w);
+    const MetadataTablesReport report = importer_metas_deportees(form_.services.files, form_.dossier_liste, form_.tab_liste);
+    form_.services.dialogs.message(metadata_tables_end_message(form_.services.files, report));
 }
 
 void ImportCommands::smn_fos_Click() {
