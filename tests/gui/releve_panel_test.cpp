@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/process_recording.h"
 #include "shell/application.h"
+#include "statistics/collections/releve_panel.h"
 
 #include <fstream>
 
@@ -108,6 +109,27 @@ TEST(RelevePanelView, OneCommandAfterAnotherHidesNothing) {
     vd::testing::screenshot(view, "Form3_AOP_2D");
     choose("smn_p3");
     EXPECT_TRUE(w.control("PARAG_AX", 2).visible());
+    EXPECT_EQ(front.harness_failure(), "");
+}
+
+// More lines than the result box's design height holds (as a longer summary would give): the box
+// grows to show them all, and goes back to its height for a one-line result.
+TEST(ResultBoxView, GrowsToShowEveryLineOfACommand) {
+    const fs::path root = vd::testing::scratch_folder();
+    fs::create_directories(root / "c" / "KELMORAN" / "kelmo_res");
+    vd::testing::ScratchApplication run({{'c', root / "c"}});
+    Application& app = run.app;
+    ASSERT_EQ(app.start(), Outcome::completed);
+    Window& w = app.form3().window;
+    FrontEnd front(app.dispatcher(), {&w}, vd::testing::test_scale);
+    w.show();
+    front.run_input([&] { show_result_lines(w, {"un", "deux", "trois", "quatre", "cinq", "six", "sept"}); });
+    front.sync();
+    EXPECT_EQ(printed(w, "BO1_P4").size(), 7u);
+    vd::testing::screenshot(*front.view("Form3"), "Form3_result_box_seven_lines");
+    front.run_input([&] { show_result_lines(w, {" 1 secondes"}); });
+    front.sync();
+    EXPECT_EQ(w.control("BO1_P4").height(), result_box_height);
     EXPECT_EQ(front.harness_failure(), "");
 }
 
