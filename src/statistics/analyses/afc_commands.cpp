@@ -8,6 +8,7 @@
 #include "statistics/analyses/afc_finalisation.h"
 #include "statistics/analyses/afc_launch.h"
 #include "statistics/analyses/afc_projections.h"
+#include "statistics/collections/releve_panel.h"
 #include "toolkit/ordered_pool.h"
 #include "toolkit/shown_path.h"
 #include "toolkit/time_texts.h"
@@ -125,7 +126,7 @@ void AfcCommands::smn_afc_Click() {
     afc_non_finalisee_ = true;
 
     window.control("BO1_O3").show();
-    window.control("BO1_P4").print(DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut));
+    show_result_lines(window, {DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut)});
 }
 
 bool AfcCommands::FINALISER_RESULTATS_AFC() {

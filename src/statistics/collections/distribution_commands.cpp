@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "statistics/collections/macro_distribution.h"
 #include "statistics/collections/micro_distribution.h"
+#include "statistics/collections/releve_panel.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/shown_path.h"
 #include "toolkit/stamped_names.h"
@@ -53,12 +54,8 @@ void ReleveCommands::show_end(std::chrono::steady_clock::time_point heure_debut,
                               std::string_view dossier) {
     Services& services = form_.services;
     const std::string texte_duree = DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut);
-    ControlRef box = form_.window.control("BO1_P4");
-    if (releve_termine) {
-        box.clear();
-        box.print("Relevé terminé en"_w);
-    }
-    box.print(texte_duree);
+    if (releve_termine) show_result_lines(form_.window, {"Relevé terminé en"_w, texte_duree});
+    else show_result_lines(form_.window, {texte_duree});
     services.dialogs.message(std::string("Terminé en "_w) + texte_duree + "\r\n" +
                              written_in_folder(services.files, dossier));
 }

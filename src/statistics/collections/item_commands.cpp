@@ -13,6 +13,7 @@
 #include "statistics/collections/list_counts.h"
 #include "statistics/collections/pos_statistics.h"
 #include "statistics/collections/proper_nouns.h"
+#include "statistics/collections/releve_panel.h"
 #include "statistics/collections/releve_progress.h"
 #include "statistics/collections/table_extraction.h"
 #include "toolkit/list_choice.h"
@@ -80,9 +81,7 @@ void ItemCommands::PARLISTE_VAL_Click() {
     if (!VALIDER_SELECTION()) return;
     // Nothing is printed on the home window's own surface; the statistics window shows the end in
     // its result box.
-    ControlRef box = form_.window.control("BO1_P4");
-    box.show();
-    box.print("TERMINÉ"_w);
+    show_result_lines(form_.window, {"TERMINÉ"_w});
 }
 
 bool ItemCommands::VALIDER_SELECTION() {
@@ -159,13 +158,9 @@ void ItemCommands::smn_lds_Click() {
     services.files.create_folder(dossier_resultats);
     const std::string stamp = unused_stamp(services.files, texte_horodatage, {{dossier_resultats + "/", ".txt"}});
     services.files.write_file(dossier_resultats + "/" + stamp + ".txt", result.texte);
-    ControlRef box = form_.window.control("BO1_P4");
-    box.show();
-    box.clear();
-    box.print("Liste établie"_w);
-    box.print(format_whole(result.nb_occurrences) + " cas remplis.");
-    box.print(format_whole(result.nb_vocables) + " types de ce descripteur.");
-    box.print(format_whole(result.nb_textes) + " articles au total.");
+    show_result_lines(form_.window, {"Liste établie"_w, format_whole(result.nb_occurrences) + " cas remplis.",
+                                     format_whole(result.nb_vocables) + " types de ce descripteur.",
+                                     format_whole(result.nb_textes) + " articles au total."});
 }
 
 void ItemCommands::smn_adlex_Click() {

@@ -7,6 +7,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "statistics/collections/index_lines.h"
+#include "statistics/collections/releve_panel.h"
 #include "statistics/collections/sequence_expressions.h"
 #include "statistics/collections/sequence_groups.h"
 #include "statistics/collections/sequence_lists.h"
@@ -61,7 +62,7 @@ std::optional<std::string> SequenceCommands::ask_key(std::size_t room) {
 
 std::string SequenceCommands::show_duration(std::chrono::steady_clock::time_point heure_debut) {
     std::string texte_duree = DUREE_ECOULEE_AFFICHEE(form_.services.clock, heure_debut);
-    form_.window.control("BO1_P4").print(texte_duree);
+    show_result_lines(form_.window, {texte_duree});
     return texte_duree;
 }
 
@@ -109,10 +110,7 @@ void SequenceCommands::smn_sgr_Click() {
     files.write_file(unused_stamped_path(files, seg_rep, texte_horodatage, ".txt"), result);
 
     const std::string texte_duree = DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut);
-    ControlRef box = form_.window.control("BO1_P4");
-    box.show();
-    box.clear();
-    box.print(std::string("Séquences récurrentes repérées en"_w) + "\r\n" + texte_duree);
+    show_result_lines(form_.window, {"Séquences récurrentes repérées en"_w, texte_duree});
 }
 
 void SequenceCommands::smn_qtoc_Click() {
