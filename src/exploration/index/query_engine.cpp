@@ -230,7 +230,8 @@ Item make_item(std::string_view text, bool mixed) {
         }
         item.needle = "_" + item.categorie + " ";
     } else {
-        item.folded = lowered(text);
+        item.text = spell_ligatures_as_tagged(text);
+        item.folded = lowered(item.text);
     }
     return item;
 }
@@ -304,7 +305,11 @@ private:
     void each_form_tag(std::string_view typed, std::string_view folded, Each each) const;
     // The tags of form `typed`; a form the index leaves out by its kind is noted.
     void append_form(std::string_view typed);
-    void append_truncation(std::string_view texte);
+    void append_truncation(std::string_view typed);
+    // The entry of the lemma `lemme` typed, or of the same with its ligatures spelt out, which `lemme`
+    // then becomes: the tagged texts hold the dictionary's lemmas, some written with "œ" (œil_SM,
+    // cœur_SM), some without (soeur_SF).
+    const KeyEntry* typed_lemma(std::string& lemme) const;
     // Calls each(tag, entry) for every tag of the index that `item` stands for.
     template <class Each>
     void each_item_tag(const Item& item, Each each) const;
@@ -330,7 +335,6 @@ private:
     PageGrid& grid_;
     const QueryPanel& panel_;
     QueryResults& r_;
-    std::string texte_;  // the text typed, its ligatures spelt as the tagged texts spell them
     bool sequence_ = false;
     bool mixed_ = false;
     bool reads_pages_ = false;
@@ -348,7 +352,6 @@ void Query::clear() {
     for (auto* v : {&r_.tab_texte_occ, &r_.tab_position_occ, &r_.tab_longueur_occ}) v->assign(1, 0);
     for (auto* v : {&r_.tab_forme_occ, &r_.tab_contexte_gauche, &r_.tab_contexte_droit}) v->assign(1, {});
     r_.tab_corpus_occ.assign(1, 0);
-    texte_ = spell_ligatures_as_tagged(panel_.texte);
 }
 
 void Query::options() {
@@ -369,7 +372,7 @@ void Query::options() {
 }
 
 void Query::checks() {
-    const std::string& texte = texte_;
+    const std::string& texte = panel_.texte;
     switch (panel_.mode) {
         case 1:
             if (contains(texte, "*")) {
@@ -442,19 +445,29 @@ void Query::each_form_tag(std::string_view typed, std::string_view folded, Each 
 }
 
 void Query::append_form(std::string_view typed) {
+    const std::string forme = spell_ligatures_as_tagged(typed);
     bool found = false;
-    each_form_tag(typed, lowered(typed), [&](std::string_view tag) {
+    each_form_tag(forme, lowered(forme), [&](std::string_view tag) {
         r_.tab_balises_item.emplace_back(tag);
         found = true;
     });
-    if (!found && left_out_of_index(typed)) left_out_.emplace_back(typed);
+    if (!found && left_out_of_index(forme)) left_out_.emplace_back(typed);
+}
+
+const KeyEntry* Query::typed_lemma(std::string& lemme) const {
+    if (const KeyEntry* entry = find_lemma(t_, lemme)) return entry;
+    std::string spelt = spell_ligatures_as_tagged(lemme);
+    const KeyEntry* entry = spelt == lemme ? nullptr : find_lemma(t_, spelt);
+    if (entry) lemme = std::move(spelt);
+    return entry;
 }
 
 // A form with "*" at its start, its end or both: every form that ends with, begins with or holds the
 // rest, with the case option as for a form (the same spelling, or the same letters lower-cased).
-void Query::append_truncation(std::string_view texte) {
+void Query::append_truncation(std::string_view typed) {
+    const std::string texte = spell_ligatures_as_tagged(typed);
     const bool lead = texte.starts_with('*'), trail = texte.ends_with('*');
-    const std::string x(texte.substr(lead ? 1 : 0, texte.size() - (lead ? 1 : 0) - (trail ? 1 : 0)));
+    const std::string x = texte.substr(lead ? 1 : 0, texte.size() - (lead ? 1 : 0) - (trail ? 1 : 0));
     const std::string folded_x = lowered(x);
     const auto fits = [&](std::string_view word, std::string_view part) {
         return lead && trail ? contains(word, part) : lead ? word.ends_with(part) : word.starts_with(part);
@@ -541,6 +554,10 @@ void Query::start_sequence(bool mixed, const std::vector<std::string_view>& piec
     mixed_ = mixed;
     for (const std::string_view text : pieces) {
         items_.push_back(make_item(text, mixed));
+        if (Item& item = items_.back(); item.kind == 'l') {
+            typed_lemma(item.text);
+            item.needle = "l=" + item.text + " ";
+        }
         if (mixed) {
             r_.tab_items_requete.emplace_back(text);
             r_.tab_types_items.emplace_back(1, items_.back().kind);
@@ -610,8 +627,9 @@ bool Query::refuse_without_lemmas() {
 }
 
 void Query::resolve() {
-    const std::string& texte = texte_;
+    const std::string& texte = panel_.texte;
     StringSplit pieces;
+    std::string lemme;
     switch (panel_.mode) {
         case 0: {
             r_.libelle_requete = panel_.texte;
@@ -649,7 +667,7 @@ void Query::resolve() {
             }
             r_.nb_items = 1;
             if (refuse_without_lemmas()) return;
-            append_tags(find_lemma(t_, texte));
+            append_tags(typed_lemma(lemme.assign(texte)));
             return;
         case 3:
             DECOUPER_SANS_VIDES(texte, "\r\n", pieces);
@@ -657,7 +675,7 @@ void Query::resolve() {
             r_.nb_items = 1;
             if (refuse_without_lemmas()) return;
             for (const std::string_view line : pieces)
-                if (contains(line, "_")) append_tags(find_lemma(t_, line));
+                if (contains(line, "_")) append_tags(typed_lemma(lemme.assign(line)));
             return;
         default: return;
     }

@@ -185,7 +185,8 @@ struct OpenedIndex {
 class Indexes {
 public:
     Indexes() {
-        const fs::path root = fs::path(VIRDALON_SCRATCH) / "query_counts";
+        // A folder of each test's own: CTest runs the tests of this file side by side.
+        const fs::path root = fs::path(VIRDALON_SCRATCH) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(root);
         fs::create_directories(root);
         fs::copy(fixture / "drive", root / "c", fs::copy_options::recursive);
@@ -258,7 +259,7 @@ void expect_counts(const std::vector<Row>& rows, bool some_found = true) {
 TEST(QueryCounts, FormsListsAndTruncations) {
     expect_counts({
         {0, "maison"}, {0, "Maison"}, {0, "MAISON"}, {0, "Paris"}, {0, "paris"}, {0, "Madame"}, {0, "état"},
-        {0, "Etat"}, {0, "ETAT"}, {0, "chats"}, {0, "parce_que"}, {0, "Oeil"}, {0, "Était"}, {0, "très"},
+        {0, "Etat"}, {0, "ETAT"}, {0, "chats"}, {0, "parce_que"}, {0, "OEil"}, {0, "Était"}, {0, "très"},
         {0, "mais*"}, {0, "*aison"}, {0, "*ais*"}, {0, "Par*"}, {0, "*tat"}, {0, "Éta*"}, {0, "*AIS*"},
         {1, "maison\r\nParis\r\nmaison"}, {1, "Etat\r\nchat\r\n\r\nMADAME"},
     });
@@ -266,7 +267,7 @@ TEST(QueryCounts, FormsListsAndTruncations) {
 
 TEST(QueryCounts, LemmasAndCategories) {
     expect_counts({
-        {2, "maison_SF"}, {2, "voir_V"}, {2, "oeil_SM"}, {2, "parce_que_CS"}, {2, "venir_V"},
+        {2, "maison_SF"}, {2, "voir_V"}, {2, "œil_SM"}, {2, "soeur_SF"}, {2, "parce_que_CS"}, {2, "venir_V"},
         {3, "maison_SF\r\nchat_SM\r\nchien"}, {3, "fille_SF\r\nfille_SF"},
         {2, "$SF"}, {2, "$SFp"}, {2, "$J"}, {2, "$Jfp"}, {2, "$fp"}, {2, "$p"}, {2, "$Vy"}, {2, "$ymp"},
         {2, "$N"}, {2, "$A "}, {2, " $SM"},
@@ -299,17 +300,20 @@ TEST(QueryCounts, NoSequenceSpansTwoTexts) {
     expect_counts(rows, false);
 }
 
-// A form typed with "œ" is looked for as the tagged texts spell it ("oe").
+// A form typed with "œ" is looked for as the tagged texts spell it ("oe"); a lemma as the dictionary
+// spells it, with "œ" (œil_SM) or without (soeur_SF).
 TEST(QueryCounts, LigaturesAreSpeltAsTheTextsSpellThem) {
     const Texts texts = tagged_units();
-    for (const auto& [typed, spelt] : {std::pair{"cœur", "coeur"}, {"Œil", "OEil"}, {"œil_SM", "oeil_SM"}}) {
+    for (const auto& [typed, spelt] : {std::pair{"cœur", "coeur"}, {"Œil", "OEil"}, {"sœur_SF", "soeur_SF"},
+                                       {"œil_SM", "œil_SM"}, {"cœur de", "coeur de"}, {"sœur_SF .", "soeur_SF ."},
+                                       {"*œur", "*oeur"}}) {
         SCOPED_TRACE(typed);
-        const std::int32_t mode = std::string_view(typed).find('_') == std::string_view::npos ? 0 : 2;
+        const std::int32_t mode = std::string_view(typed).find_first_of("_$") == std::string_view::npos ? 0 : 2;
         QueryPanel panel;
         panel.mode = mode;
         panel.texte = from_utf8(typed);
         PageGrid grid = page_grid_of(*indexes().folded.files, indexes().folded.corpus);
-        const std::int64_t expected = count(texts, mode, spelt, false);
+        const std::int64_t expected = count(texts, mode, from_utf8(spelt), false);
         ASSERT_GT(expected, 0);
         EXPECT_EQ(EXECUTER_REQUETE(indexes().folded.corpus, grid, panel).nb_occurrences, expected);
     }
