@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +23,7 @@
 #include "exploration/index/query_engine.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "support/bytes.h"
 #include "tagging/segmentation/per_text_index.h"
 #include "toolkit/case_rules.h"
 
@@ -33,13 +33,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path fixture = fs::path(VIRDALON_FIXTURES) / "query_counts";
-
-std::string bytes_of(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // ---- The matcher ----
 
@@ -52,11 +45,11 @@ using Texts = std::vector<std::vector<Unit>>;
 // "<MC " and "<PC " tag is a unit.
 Texts tagged_units() {
     Texts texts;
-    std::istringstream list(bytes_of(fixture / "REPERTOIRE.txt"));
+    std::istringstream list(vd::testing::read_bytes(fixture / "REPERTOIRE.txt"));
     for (std::string name; std::getline(list, name);) {
         if (!name.empty() && name.back() == '\r') name.pop_back();
         if (name.empty()) continue;
-        std::istringstream file(bytes_of(fixture / "SORVEN_TT" / (name + ".txt")));
+        std::istringstream file(vd::testing::read_bytes(fixture / "SORVEN_TT" / (name + ".txt")));
         for (std::string line; std::getline(file, line);) {
             if (line.starts_with("<VRDN_ATTR ")) {
                 texts.emplace_back();
@@ -204,7 +197,7 @@ public:
             const fs::path index = corpus / "REPERTOIRE_VRDN_INDEX";
             build_exploration_index(*opened.files, {corpus.string(), names}, index.string(), sans_casse);
             opened.corpus.dossier_index = index.string();
-            read_sizes(bytes_of(index / "LONPARTS_M.txt"), "LONPARTS_M.txt", opened.corpus);
+            read_sizes(vd::testing::read_bytes(index / "LONPARTS_M.txt"), "LONPARTS_M.txt", opened.corpus);
             load_index_tables(*opened.files, opened.corpus.dossier_index, opened.corpus.tables);
             opened.corpus.tab_valeur_texte.assign(static_cast<std::size_t>(opened.corpus.nb_textes) + 1, 0);
         }
