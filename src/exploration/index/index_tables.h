@@ -99,8 +99,8 @@ struct ExplorationTables {
     bool holds_lemmas() const;
     // Whether the index was built without case distinction: no form key holds a capital. (An index of
     // a corpus without capitals reads the same either way.) Settled by one scan of the forms the first
-    // time it is asked, then kept until clear(): the tables do not change once an index is opened, and
-    // every query asks.
+    // time it is asked (load_index_tables asks), then kept until clear(): the tables do not change once
+    // an index is opened, and every query asks.
     bool folds_case() const;
     void clear();
 
