@@ -13,29 +13,13 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from road_checks import RoadChecks, lines_of, read_cp1252  # noqa: E402
+
 work, expected_output = sys.argv[1:3]
 corpus = os.path.join(work, "d", "PRESSE")
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-
-
-def read_cp1252(path):
-    with open(path, encoding="cp1252", newline="") as f:
-        return f.read()
-
-
-def lines_of(path):
-    return [line for line in read_cp1252(path).split("\r\n") if line]
-
-
-def single(pattern):
-    found = glob.glob(os.path.join(corpus, pattern))
-    check(len(found) == 1, f"one file {pattern} expected, found {found}")
-    return found[0]
+checks = RoadChecks(corpus)
+check, single = checks.check, checks.single
 
 
 def as_cp1252(text):
@@ -176,6 +160,4 @@ for path in exported:
     check(shown_journal is not None and name.startswith(shown_journal.group(1) + "_"),
           f"{path}: journal {shown_journal and shown_journal.group(1)}")
 
-for failure in failures:
-    print("FAILED:", failure)
-sys.exit(1 if failures else 0)
+checks.finish(f"{len(articles)} articles, {question_marks} question marks, maire {maire}, N = {total}, chi-square {chi2!r}")
