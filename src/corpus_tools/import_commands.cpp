@@ -14,6 +14,7 @@
 #include "platform/text.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/ordered_pool.h"
+#include "toolkit/shown_path.h"
 #include "toolkit/time_texts.h"
 
 #include <cmath>
@@ -117,6 +118,19 @@ void ImportCommands::smn_eur_Click() {
         message += " fichiers journal-jour remplacés ; leur contenu précédent est gardé dans "_w;
         message += counts.backup_folder;
     }
+    if (counts.skipped > 0) {
+        // An export it could not read gives no article: the user is told how many, and where they are named.
+        message += "\r\n";
+        append_whole(message, counts.skipped);
+        message += " fichiers d'export illisibles ignorés"_w;
+        if (counts.skipped_utf16 > 0) {
+            message += ", dont ";
+            append_whole(message, counts.skipped_utf16);
+            message += " en UTF-16 (enregistrez-les en UTF-8)";
+        }
+        message += " ; voir ";
+        message += shown_path(services.files, form_.dossier_liste + "/CONTROLE_PREMIERE_LIGNE.txt");
+    }
     services.dialogs.message(message);
 }
 
@@ -153,6 +167,8 @@ void ImportCommands::smn_acr_Click() {
     }
     std::string message("Terminé en "_w);
     message += DUREE_ECOULEE(services.clock, heure_debut);
+    message += "\r\n";
+    message += written_in_folder(services.files, folder_of(*source), {"ARCHIVE_BRUT/1.txt", "REPERTOIRE.txt"});
     if (!result.backup_folder.empty()) {
         message += "\r\n";
         message += "Fichiers précédents gardés dans "_w;
@@ -163,8 +179,14 @@ void ImportCommands::smn_acr_Click() {
 
 void ImportCommands::smn_pc_Click() {
     if (!choose_list()) return;
-    const MetadataTablesReport report = importer_metas_deportees(form_.services.files, form_.dossier_liste, form_.tab_liste);
-    form_.services.dialogs.message(metadata_tables_end_message(form_.services.files, report));
+    const FileSystem& files = form_.services.files;
+    const MetadataTablesReport report = importer_metas_deportees(files, form_.dossier_liste, form_.tab_liste);
+    std::string message("Terminé"_w);
+    message += "\r\n";
+    message += written_in_folder(files, form_.dossier_liste,
+                                 {"ARCHIVE_BRUT", "HEADERS", "REPERTOIRE_NEW.txt", "FICHIERS_ABSENTS.txt"});
+    message += pages_without_paragraphs_remark(files, report);
+    form_.services.dialogs.message(message);
 }
 
 void ImportCommands::smn_fos_Click() {

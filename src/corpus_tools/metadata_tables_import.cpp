@@ -128,8 +128,8 @@ MetadataTablesReport importer_metas_deportees(const FileSystem& files, std::stri
     return report;
 }
 
-std::string metadata_tables_end_message(const FileSystem& files, const MetadataTablesReport& report) {
-    std::string message("Terminé"_w);
+std::string pages_without_paragraphs_remark(const FileSystem& files, const MetadataTablesReport& report) {
+    std::string message;
     const std::vector<std::string>& pages = report.pages_without_paragraphs;
     if (pages.empty()) return message;
     message += "\r\n";

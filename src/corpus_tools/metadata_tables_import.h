@@ -37,8 +37,8 @@ struct MetadataTablesReport {
 MetadataTablesReport importer_metas_deportees(const FileSystem& files, std::string_view corpus,
                                               const std::vector<std::string>& names);
 
-// The end message: "Terminé", then, when some pages held no paragraph division, their number and the
-// first of them, so that a user who gave plain pages knows why their paragraphs are joined.
-std::string metadata_tables_end_message(const FileSystem& files, const MetadataTablesReport& report);
+// For the end message: when some pages held no paragraph division, a line end, their number and the
+// first of them, so that a user who gave plain pages knows why their paragraphs are joined; else empty.
+std::string pages_without_paragraphs_remark(const FileSystem& files, const MetadataTablesReport& report);
 
 }  // namespace vd
