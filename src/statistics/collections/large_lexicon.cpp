@@ -86,7 +86,7 @@ std::vector<GrandLexiqueFile> grand_lexique_files(const FileSystem& files, const
         progress.entry(i + 1, index_paths.size());
         lexicon.clear();
         const std::string contents = files.read_file(index_paths[i]);
-        for_each_index_line(contents, [&](const IndexLine& line) {
+        for_each_index_line(contents, index_paths[i], [&](const IndexLine& line) {
             lexicon_key(ANALYSER_BALISE_FORME_LEMME(line.tag), niveau, &postclitiques, AmbiguousLemmas::apart, key);
             if (i == 0) {
                 append_whole(controle, static_cast<std::int32_t>(niveau));
