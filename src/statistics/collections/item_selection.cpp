@@ -13,11 +13,7 @@ namespace vd {
 
 namespace {
 
-struct ViewHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-using WordSet = std::unordered_set<std::string_view, ViewHash, std::equal_to<>>;
+using WordSet = std::unordered_set<std::string_view, TextHash, std::equal_to<>>;
 
 }  // namespace
 

@@ -39,13 +39,9 @@ public:
     const BucketKey& key(std::uint32_t n) const { return keys_[n]; }
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
     std::deque<std::string> items_;  // a deque: the map's keys view into it
     std::vector<BucketKey> keys_;
-    std::unordered_map<std::string_view, std::uint32_t, Hash, std::equal_to<>> ids_;
+    std::unordered_map<std::string_view, std::uint32_t, TextHash, std::equal_to<>> ids_;
 };
 
 // One line of a per-entry file: an item and its frequency.

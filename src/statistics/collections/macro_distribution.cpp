@@ -22,12 +22,8 @@ namespace {
 
 constexpr std::string_view header_mark = "<VRDN_ATTR";
 
-struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
 // The first index of each text in `items`, so that a look-up finds the first equal item.
-using FirstIndex = std::unordered_map<std::string_view, std::size_t, Hash, std::equal_to<>>;
+using FirstIndex = std::unordered_map<std::string_view, std::size_t, TextHash, std::equal_to<>>;
 FirstIndex first_index(const std::vector<std::string>& items) {
     FirstIndex index;
     for (std::size_t i = 0; i < items.size(); ++i) index.emplace(items[i], i);
