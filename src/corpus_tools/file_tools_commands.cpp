@@ -165,7 +165,7 @@ void FileToolsCommands::smn_UTF_Click() {
 
 void FileToolsCommands::smn_trrus_Click() {
     Services& services = form_.services;
-    const std::string table_path = form_.resource_path() + "/utilitaires/CORR_CYRILLIQUE_192-255.txt";
+    const std::string table_path = resource_file(form_.resource_path(), resource_paths::utilities, "CORR_CYRILLIQUE_192-255.txt");
     const TransliterationTable table = read_transliteration_table(services.files.read_file(table_path), table_path);
     const std::optional<std::string> path = services.dialogs.open_file({}, text_filter);
     if (!path) return;

@@ -14,6 +14,7 @@
 #include "platform/text.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/ordered_pool.h"
+#include "toolkit/resource_paths.h"
 #include "toolkit/shown_path.h"
 #include "toolkit/time_texts.h"
 
@@ -54,6 +55,11 @@ void write_split(const FileSystem& files, const std::string& corpus, const Split
     files.create_folder(corpus + "/ARCHIVE_BRUT");
     files.write_file(corpus + "/REPERTOIRE.txt", split.repertoire);
     for (const NamedText& part : split.files) files.write_file(corpus + "/ARCHIVE_BRUT/" + part.name, part.bytes);
+}
+
+// The month names that the press imports read.
+std::string month_names_file(std::string_view kelmo_res) {
+    return resource_file(kelmo_res, resource_paths::utilities, "noms_de_mois.txt");
 }
 
 }  // namespace
@@ -103,7 +109,7 @@ void ImportCommands::smn_eur_Click() {
     if (form_.refuse_during_session()) return;
     const Services& services = form_.services;
     const std::vector<std::string> month_names =
-        services.files.read_lines(form_.resource_path() + "\\utilitaires/noms_de_mois.txt");
+        services.files.read_lines(month_names_file(form_.resource_path()));
     if (!choose_list()) return;
     const EuropresseCounts counts =
         importer_europresse(services.files, form_.dossier_liste, month_names, HORODATAGE(services.clock),
@@ -193,7 +199,7 @@ void ImportCommands::smn_fos_Click() {
     if (form_.refuse_during_session()) return;
     const Services& services = form_.services;
     const FileSystem& files = services.files;
-    std::vector<std::string> month_names = files.read_lines(form_.resource_path() + "\\utilitaires/noms_de_mois.txt");
+    std::vector<std::string> month_names = files.read_lines(month_names_file(form_.resource_path()));
     if (month_names.size() > 12) month_names.resize(12);
     if (!choose_list()) return;
     const std::string corpus = form_.dossier_liste;

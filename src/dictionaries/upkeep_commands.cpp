@@ -129,7 +129,7 @@ void DictionaryUpkeep::smn_ilc_Click() {
         return DictionaryRewrite{std::move(r.buckets), {{"LIGNES_REFUSEES.txt", std::move(r.lignes_refusees)}},
                                  {integration_counts_line(counts)}, {}};
     });
-    if (done) form_.services.files.create_folder(dico_folder(form_) + "/sorven_fus");
+    if (done) form_.services.files.create_folder(resource_file(form_.resource_path(), resource_paths::fused_verb_codes));
 }
 
 void DictionaryUpkeep::smn_fusdic_Click() {
@@ -137,7 +137,7 @@ void DictionaryUpkeep::smn_fusdic_Click() {
     const FileSystem& files = services.files;
     const std::string stamp = HORODATAGE(services.clock);
     const BucketTexts dico = read_bucket_folder(files, sorven_folder(form_));
-    const std::string second_folder = dico_folder(form_) + "/sorven_2";
+    const std::string second_folder = resource_file(form_.resource_path(), resource_paths::second_simple_forms);
     const BucketTexts second = read_bucket_folder(files, second_folder);
     const SecondDictionaryResult result = merge_second_dictionary(dico, second, second_folder);
 

@@ -81,7 +81,7 @@ std::string merge_verb_codes(std::string_view line) {
 }
 
 void FUSIONNER_CODES_VERBAUX(CountingTable& lexique, const FileSystem& files, std::string_view kelmo_res) {
-    const std::string folder = resource_file(kelmo_res, resource_paths::dictionaries, "sorven_fus");
+    const std::string folder = resource_file(kelmo_res, resource_paths::fused_verb_codes);
     if (!files.folder_exists(folder)) throw Failure("dossier absent", folder);
     std::string bytes;
     for (const BucketKey key : file_buckets()) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -102,6 +103,13 @@ int compare_codes(std::string_view a, std::string_view b);
 struct CodeLess {
     using is_transparent = void;
     bool operator()(std::string_view a, std::string_view b) const { return compare_codes(a, b) < 0; }
+};
+
+// The hash of the text-keyed tables, which look keys up by view without building a string (with
+// std::equal_to<> as their equality).
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
 };
 
 namespace detail {

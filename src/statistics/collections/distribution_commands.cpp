@@ -13,6 +13,7 @@
 #include "toolkit/list_choice.h"
 #include "toolkit/shown_path.h"
 #include "toolkit/stamped_names.h"
+#include "toolkit/tab_pair.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/typed_key.h"
 
@@ -42,11 +43,8 @@ std::string missing_corpus_folder(std::string_view dossier_corpus) {
 
 std::vector<std::string> ReleveCommands::read_items(const std::string& path) {
     std::vector<std::string> items = form_.services.files.read_lines(path);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const std::size_t tab = items[i].find('\t');
-        if (tab == std::string::npos) throw Failure("ligne sans tabulation", path, static_cast<long>(i + 1));
-        items[i].resize(tab);
-    }
+    for (std::size_t i = 0; i < items.size(); ++i)
+        items[i].resize(checked_tab_pair(items[i], path, static_cast<long>(i + 1)).cle.size());
     return items;
 }
 

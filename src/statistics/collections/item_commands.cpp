@@ -17,6 +17,7 @@
 #include "statistics/collections/releve_progress.h"
 #include "statistics/collections/table_extraction.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/resource_paths.h"
 #include "toolkit/stamped_names.h"
 #include "toolkit/string_split.h"
 #include "toolkit/time_texts.h"
@@ -116,7 +117,7 @@ bool ItemCommands::VALIDER_SELECTION() {
 
     std::string exclus;
     if (selection.mode_selection == ModeSelection::standard) {
-        exclus = form_.services.files.read_file(form_.resource_path() + "/utilitaires/outils_1.txt");
+        exclus = form_.services.files.read_file(resource_file(form_.resource_path(), resource_paths::utilities, "outils_1.txt"));
     } else if (selection.mode_selection == ModeSelection::personnalisee) {
         const auto list = dialogs.open_file("fichier de 'mots-outils' (à éliminer)"_w, text_filter);
         if (!list) return false;

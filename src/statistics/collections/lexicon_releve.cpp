@@ -27,7 +27,7 @@ LexiconCounts CUMULER_LEXIQUE_TEXTE(std::string_view nom_fichier, std::string_vi
                                     const PostClitics* postclitiques, LexiqueSeaux& lexicon) {
     LexiconCounts counts;
     std::string key;
-    for_each_index_line(contents, [&](const IndexLine& line) {
+    for_each_index_line(contents, nom_fichier, [&](const IndexLine& line) {
         lexicon_key(ANALYSER_BALISE_FORME_LEMME(line.tag), niveau, postclitiques, AmbiguousLemmas::apart, key);
         if (key.empty()) return;
         const std::int32_t count = index_count(line, nom_fichier);

@@ -22,12 +22,8 @@ namespace {
 
 constexpr std::string_view header_mark = "<VRDN_ATTR";
 
-struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
 // The first index of each text in `items`, so that a look-up finds the first equal item.
-using FirstIndex = std::unordered_map<std::string_view, std::size_t, Hash, std::equal_to<>>;
+using FirstIndex = std::unordered_map<std::string_view, std::size_t, TextHash, std::equal_to<>>;
 FirstIndex first_index(const std::vector<std::string>& items) {
     FirstIndex index;
     for (std::size_t i = 0; i < items.size(); ++i) index.emplace(items[i], i);
@@ -109,12 +105,15 @@ MacroCounts count_macro_distribution(const FileSystem& files, const MacroInput& 
         std::vector<std::string_view> lines;
         split_lines(index, lines);
         std::size_t k = 0;
-        std::optional<std::size_t> column;
+        // The column of the text being read; none when its header holds no value for the key (a plain
+        // number rather than an optional, which gcc takes for uninitialised once the loop is inlined).
+        constexpr std::size_t no_column = static_cast<std::size_t>(-1);
+        std::size_t column = no_column;
         for (std::size_t n = 0; n < lines.size(); ++n) {
             const std::string_view line = lines[n];
             if (line == separateur_textes) {
                 ++k;
-                column.reset();
+                column = no_column;
                 const std::string_view header = k <= headers.size() ? headers[k - 1] : std::string_view{};
                 auto value = attribute_value(header, input.cle_colonnes, pieces);
                 if (!value) continue;
@@ -129,26 +128,23 @@ MacroCounts count_macro_distribution(const FileSystem& files, const MacroInput& 
                     column = counts.items_colonnes.size();
                     counts.items_colonnes.emplace_back(*value);
                     column_labels.push_back(std::make_unique<std::string>(*value));
-                    columns.emplace(*column_labels.back(), *column);
+                    columns.emplace(*column_labels.back(), column);
                     counts.longueurs.push_back(0);
                     for (auto& row : counts.matrice_comptes) row.push_back(0);
                 }
                 continue;
             }
-            const auto tab = line.find('\t');
-            if (tab == std::string_view::npos) throw Failure("ligne sans tabulation", index_path, static_cast<long>(n + 1));
-            IndexLine index_line{line.substr(0, tab), line.substr(tab + 1), static_cast<long>(n + 1)};
-            index_line.count = index_line.count.substr(0, index_line.count.find('\t'));
-            const std::int32_t count = index_count(index_line, index_path);
+            const IndexLine index_entry = index_line(line, index_path, static_cast<long>(n + 1));
+            const std::int32_t count = index_count(index_entry, index_path);
             // A text whose header holds no value for the key counts in no column.
-            if (!column) continue;
-            counts.longueurs[*column] += count;
-            form.assign(ANALYSER_BALISE_FORME_LEMME(index_line.tag).forme_balise);
+            if (column == no_column) continue;
+            counts.longueurs[column] += count;
+            form.assign(ANALYSER_BALISE_FORME_LEMME(index_entry.tag).forme_balise);
             MINUSCULISER(form);
             if (const auto it = rows.find(form); it != rows.end()) {
-                std::int32_t& cell = counts.matrice_comptes[it->second][*column];
+                std::int32_t& cell = counts.matrice_comptes[it->second][column];
                 if (__builtin_add_overflow(cell, count, &cell))
-                    throw Failure("effectif trop grand", index_path, index_line.number);
+                    throw Failure("effectif trop grand", index_path, index_entry.number);
             }
         }
     }

@@ -13,6 +13,7 @@
 #include "statistics/collections/sequence_lists.h"
 #include "statistics/collections/word_sequences.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/resource_paths.h"
 #include "toolkit/stamped_names.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/typed_key.h"
@@ -76,8 +77,8 @@ void SequenceCommands::smn_sgr_Click() {
     const auto filtre = dialogs.input("Filtrer avec le dictionnaire des composés ?"_w, "", "N");
     if (!filtre) return;
     const std::string resource = form_.resource_path();
-    const WordSet outils_3 = word_set_of_lines(files.read_file(resource + "/utilitaires/outils_3.txt"));
-    const WordSet outils_2 = word_set_of_lines(files.read_file(resource + "/utilitaires/outils_2.txt"));
+    const WordSet outils_3 = word_set_of_lines(files.read_file(resource_file(resource, resource_paths::utilities, "outils_3.txt")));
+    const WordSet outils_2 = word_set_of_lines(files.read_file(resource_file(resource, resource_paths::utilities, "outils_2.txt")));
     std::optional<SequenceCompounds> composes;
     if (*filtre == "O") composes = read_compound_index(files, resource);
     const auto lexicon_file = dialogs.open_file("LEXIQUE SIMPLE", text_filter);

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/text.h"
 #include "statistics/collections/sequence_lists.h"
 #include "toolkit/tagged_line_split.h"
 

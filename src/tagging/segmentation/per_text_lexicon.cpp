@@ -11,13 +11,12 @@
 #include "platform/large_memory.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/case_rules.h"
+#include "toolkit/resource_paths.h"
 
 namespace vd {
 
 void PerTextLexicon::load_short_forms(const FileSystem& files, std::string_view kelmo_res) {
-    std::string path(kelmo_res);
-    path += short_frequent_forms_path;
-    set_short_forms(files.read_file(path));
+    set_short_forms(files.read_file(resource_file(kelmo_res, resource_paths::short_frequent_forms)));
 }
 
 void PerTextLexicon::set_short_forms(std::string_view text) {
