@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "dictionaries/dictionary_lines.h"
+#include "dictionaries/upkeep_texts.h"
 #include "dictionaries/simple_form_dictionary.h"
 #include "platform/failure.h"
 #include "platform/files.h"

@@ -5,7 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "dictionaries/dictionary_lines.h"
+#include "dictionaries/upkeep_texts.h"
 #include "dictionaries/simple_form_dictionary.h"
 #include "platform/files.h"
 #include "toolkit/bucket_files.h"

@@ -1,6 +1,6 @@
 #pragma once
-// What the upkeep commands share to build their logs and bucket texts, beside the walks over a
-// dictionary's lines (toolkit/dictionary_line.h).
+// What the dictionary commands build to write (their logs and bucket texts), beside the reading of one
+// line format in toolkit/dictionary_line.h.
 
 #include <string>
 #include <string_view>
