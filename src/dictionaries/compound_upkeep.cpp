@@ -18,7 +18,7 @@
 namespace vd {
 
 CompoundTables corpus_compound_tables(const CompoundTables& composes, std::string_view sequences,
-                                      std::string_view name) {
+                                      std::string_view name, std::string& refused) {
     CompoundTables tables = composes;
     std::vector<std::string_view> lines;
     split_lines(sequences, lines);
@@ -31,6 +31,7 @@ CompoundTables corpus_compound_tables(const CompoundTables& composes, std::strin
         const std::int32_t c = read.c;
         const CompoundHalf half = read.half;
         if (n < min_compound_words || c == 0 || half == CompoundHalf::none) continue;
+        if (!accept_compound_line(sequence_line, refused)) continue;
         if (tables.holds(CompoundHalf::amb, n, c, sequence_line) || tables.holds(CompoundHalf::namb, n, c, sequence_line))
             continue;
         tables.insert_sorted(half, n, c, sequence_line);
@@ -87,6 +88,7 @@ CompoundDeletionResult delete_compound_lines(const CompoundHalfTexts& half_texts
         for (std::size_t e = 0; e < buckets[b].size(); ++e) {
             if (deleted[b][e]) continue;
             const std::string& entry = buckets[b][e];
+            if (!accept_compound_line(entry, result.lignes_refusees)) continue;
             text += entry;
             text += "\r\n";
             composes.append(half, n, c, entry);
@@ -126,6 +128,7 @@ AmbiguousRemovalResult remove_ambiguous_lines(const CompoundHalfTexts& amb, std:
         }
         result.buckets.push_back(std::move(text));
     }
+    take_out_refused_compound_lines(result.buckets, result.lignes_refusees);
     return result;
 }
 

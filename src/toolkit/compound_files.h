@@ -81,6 +81,21 @@ CompoundAnalysis checked_compound_analysis(std::string_view analyse, std::string
 // The failure of an analysis without ".", for a reader that finds the analysis its own way.
 [[noreturn]] void throw_compound_analysis_without_dot(std::string_view file, long number);
 
+// What keeps the compound loader of the automatic pass from reading a compound line.
+enum class CompoundFault {
+    none,
+    slash_or_bar,          // a "/" or a "|" anywhere in the line
+    no_comma,              // no ","
+    analysis_without_dot,  // no "." after the first ","
+    control_in_sequence,   // a control character (code 0 to 31 or 127) in the words
+};
+// "ligne de composé contenant "/" ou "|"", "ligne de composé sans virgule", "analyse de composé sans point",
+// "caractère de contrôle dans la séquence"; empty text for none.
+std::string_view compound_fault_message(CompoundFault fault);
+// The loader's check of a non-empty line, the first fault in the order above; every command that writes
+// compound lines passes each through it, so that none is written that the loader would refuse.
+CompoundFault compound_line_fault(std::string_view line);
+
 // A line of a file of new sequences, checked: the compound line before the TAB, its code and its bucket.
 struct NewSequenceLine {
     std::string_view ligne;  // SEQUENCE,ANALYSIS: the text before the first TAB
