@@ -221,8 +221,10 @@ find "$work/dico" -maxdepth 1 -type d -name 'sorven_[0-9]*' -exec rm -rf {} +
 # loader's message) are a trace of the build too: counted in the log, where the first ones are shown,
 # and kept in the build folder beside the remarks.
 refused="$staging/lignes_refusees.txt"
-cat "$work/dico/LIGNES_REFUSEES.txt" "$work/dico/comp/LIGNES_REFUSEES.txt" > "$refused"
-rm -f "$work/dico/LIGNES_REFUSEES.txt" "$work/dico/comp/LIGNES_REFUSEES.txt"
+: > "$refused"
+for file in "$work/dico/LIGNES_REFUSEES.txt" "$work/dico/comp/LIGNES_REFUSEES.txt"; do
+  [ ! -e "$file" ] || { cat "$file" >> "$refused"; rm -f "$file"; }
+done
 refused_count=$(grep -c . "$refused" || true)
 {
   echo "== Lignes refusées par le contrôle des dictionnaires : $refused_count (le dernier dossier construit les laisse dans $refused_kept)"

@@ -68,7 +68,9 @@ VD_FUZZ_ENTRY(compound_integration) {
         return 0;
     }
     const std::string comp = resource_file(kelmo_res, resource_paths::compounds);
-    const std::string refused = files.read_file(comp + "/LIGNES_REFUSEES.txt");
+    // Written only when a line is refused.
+    const std::string refused_path = comp + "/LIGNES_REFUSEES.txt";
+    const std::string refused = files.file_exists(refused_path) ? files.read_file(refused_path) : std::string();
     fuzz::check(refused.empty() || refused.ends_with("\r\n"), "every refused line is whole");
     if (with_refused_line) fuzz::check(refused.starts_with("au/cas,.R\t"), "the line the loader refuses is taken out");
 

@@ -46,7 +46,9 @@ void whole_fusion(const std::vector<std::string_view>& lines) {
         written += split.size();
     }
     std::vector<std::string_view> refused;
-    const std::string refused_text = files.read_file(resource_file(kelmo_res, resource_paths::dictionaries, "LIGNES_REFUSEES.txt"));
+    // Written only when a line is refused.
+    const std::string refused_path = resource_file(kelmo_res, resource_paths::dictionaries, "LIGNES_REFUSEES.txt");
+    const std::string refused_text = files.file_exists(refused_path) ? files.read_file(refused_path) : std::string();
     split_lines(refused_text, refused);
     // Lines of letter class 0 lie in buckets that no file holds.
     std::size_t filed = 0;

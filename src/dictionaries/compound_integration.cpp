@@ -88,7 +88,7 @@ std::string_view rejection_reason(const NewSequence& s) {
 // The words of the sequences written, in the order of the bucket files, each once, that are not forms of
 // the simple-form dictionary.
 void collect_components(std::string_view entry, KnownForms& formes_connues, CountingTable& composants) {
-    std::string_view sequence = entry.substr(0, entry.find(','));
+    std::string_view sequence = compound_sequence(entry);
     while (true) {
         const std::size_t blank = sequence.find(' ');
         const std::string_view word = sequence.substr(0, blank);
@@ -137,7 +137,7 @@ CompoundIntegrationCounts integrate_compounds(const FileSystem& files, std::stri
     }
 
     files.write_file(path_in(comp, "apports_rejetés.txt"_w), rejected);
-    files.write_file(path_in(comp, refused_lines_file), refused);
+    write_refused_lines(files, comp, refused);
     const std::string svg = path_in(comp, "svg");
     const std::string svg_namb = compound_half_folder(svg, CompoundHalf::namb);
     const std::string svg_amb = compound_half_folder(svg, CompoundHalf::amb);

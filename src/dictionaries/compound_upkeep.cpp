@@ -152,7 +152,7 @@ std::string compound_components(const BucketTexts& dico, std::string_view dico_f
             split_lines(half->at(compound_bucket_index(n, c)), lines);
             for (std::string_view line : lines) {
                 if (line.empty()) continue;
-                DECOUPER_CHAINE(line.substr(0, line.find(',')), " ", words);
+                DECOUPER_CHAINE(compound_sequence(line), " ", words);
                 for (std::string_view w : words) {
                     mot.assign(w);
                     MINUSCULISER(mot);

@@ -133,7 +133,7 @@ IntegrationCounts integrate_into_resource_dictionary(const FileSystem& files, st
     remarks_path += texte_horodatage;
     remarks_path += ".txt";
     files.write_file(remarks_path, remarks);
-    files.write_file(resource_file(kelmo_res, resource_paths::dictionaries, refused_lines_file), refused);
+    write_refused_lines(files, resource_file(kelmo_res, resource_paths::dictionaries), refused);
     write_bucket_folder(files, sorven, texts);
     return counts;
 }

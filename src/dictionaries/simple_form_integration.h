@@ -36,9 +36,9 @@ bool accept_contribution(std::string_view line, const EncodedContribution& c, st
 // The whole run on the resource folder `kelmo_res` ("c:/KELMORAN/kelmo_res"), stamped `texte_horodatage`:
 // every bucket file is read first, so that a missing one (vd::Failure) stops the run before anything is
 // written; then the backup folder dico/sorven_<stamp> receives a copy of each file, dico/sorven_accents
-// is made when missing, the contributions are merged, dico/apports_remarques_<stamp>.txt and
-// dico/LIGNES_REFUSEES.txt (the refused contributions, then the lines of the dictionary that the loader
-// refuses, taken out of it) are written and the 300 bucket files are rewritten.
+// is made when missing, the contributions are merged, dico/apports_remarques_<stamp>.txt is written, and
+// so is dico/LIGNES_REFUSEES.txt when a line was refused (the refused contributions, then the lines of
+// the dictionary that the loader refuses, taken out of it), and the 300 bucket files are rewritten.
 IntegrationCounts integrate_into_resource_dictionary(const FileSystem& files, std::string_view kelmo_res,
                                                      std::string_view texte_horodatage,
                                                      std::string_view contributions);

@@ -84,7 +84,7 @@ void DictionaryUpkeep::smn_dcf_Click() {
     else
         files.create_folder(folder);
     files.write_file(folder + "/apports_remarques.txt", result.remarks);
-    files.write_file(path_in(folder, refused_lines_file), result.lignes_refusees);
+    write_refused_lines(files, folder, result.lignes_refusees);
     write_bucket_folder(files, folder, result.buckets);
 
     ControlRef box = report_box(form_.window);
@@ -107,6 +107,7 @@ bool DictionaryUpkeep::rewrite_from_chosen_file(std::string_view title, const Re
 
     backup_dictionary(files, sorven_folder(form_), stamp, dico);
     for (const auto& [name, text] : result.logs) files.write_file(dico_folder(form_) + "/" + std::string(name), text);
+    write_refused_lines(files, dico_folder(form_), result.refused);
     write_bucket_folder(files, sorven_folder(form_), result.buckets);
 
     if (!result.message.empty()) {
@@ -127,7 +128,8 @@ void DictionaryUpkeep::smn_ilc_Click() {
         IntegrationCounts counts;
         counts.entrees_ajoutees = r.ajouts;
         counts.compteur_lignes = r.compteur_lignes;  // no interpretation is counted: 0 in the middle
-        return DictionaryRewrite{std::move(r.buckets), {{refused_lines_file, std::move(r.lignes_refusees)}},
+        // LIGNES_REFUSEES.txt is this command's own log, written at every run.
+        return DictionaryRewrite{std::move(r.buckets), {{refused_lines_file, std::move(r.lignes_refusees)}}, {},
                                  {integration_counts_line(counts)}, {}};
     });
     if (done) form_.services.files.create_folder(dico_folder(form_) + "/sorven_fus");
@@ -144,7 +146,7 @@ void DictionaryUpkeep::smn_fusdic_Click() {
 
     backup_dictionary(files, sorven_folder(form_), stamp, dico);
     files.write_file(dico_folder(form_) + "/COMPLEMENT_PBS.txt", result.complement_pbs);
-    files.write_file(path_in(dico_folder(form_), refused_lines_file), result.lignes_refusees);
+    write_refused_lines(files, dico_folder(form_), result.lignes_refusees);
     write_bucket_folder(files, sorven_folder(form_), result.buckets);
     services.dialogs.message("Terminé"_w);
 }
@@ -152,10 +154,8 @@ void DictionaryUpkeep::smn_fusdic_Click() {
 void DictionaryUpkeep::smn_spd_Click() {
     rewrite_from_chosen_file(removals_title, [](const BucketTexts& dico, const std::string& list, const std::string&) {
         LineRemovalResult r = remove_listed_lines(dico, list);
-        return DictionaryRewrite{std::move(r.buckets),
-                                 {{"SUPPRESSIONS_2.txt", std::move(r.suppressions)},
-                                  {refused_lines_file, std::move(r.lignes_refusees)}},
-                                 {format_whole(r.suppressions_faites) + " suppressions."},
+        return DictionaryRewrite{std::move(r.buckets), {{"SUPPRESSIONS_2.txt", std::move(r.suppressions)}},
+                                 std::move(r.lignes_refusees), {format_whole(r.suppressions_faites) + " suppressions."},
                                  {}};
     });
 }
@@ -165,8 +165,8 @@ void DictionaryUpkeep::smn_spl_Click() {
         LemmaRemovalResult r = remove_lemmas(dico, list, sorven_folder(form_));
         return DictionaryRewrite{std::move(r.buckets),
                                  {{"SUPPRESSIONS_FAITES.txt", std::move(r.suppressions_faites)},
-                                  {"SIMPLIFICATIONS_FAITES.txt", std::move(r.simplifications_faites)},
-                                  {refused_lines_file, std::move(r.lignes_refusees)}},
+                                  {"SIMPLIFICATIONS_FAITES.txt", std::move(r.simplifications_faites)}},
+                                 std::move(r.lignes_refusees),
                                  {},
                                  std::string("Terminé. "_w) + format_whole(r.suppressions) + " suppressions, " +
                                      format_whole(r.simplifications) + " simplifications."};
@@ -176,9 +176,8 @@ void DictionaryUpkeep::smn_spl_Click() {
 void DictionaryUpkeep::smn_suppfl_Click() {
     rewrite_from_chosen_file(removals_title, [this](const BucketTexts& dico, const std::string& list, const std::string&) {
         ParticipleResult r = correct_participles(dico, list, sorven_folder(form_));
-        return DictionaryRewrite{std::move(r.buckets),
-                                 {{"SUPPRESSIONS_1.txt", std::move(r.suppressions_1)},
-                                  {refused_lines_file, std::move(r.lignes_refusees)}},
+        return DictionaryRewrite{std::move(r.buckets), {{"SUPPRESSIONS_1.txt", std::move(r.suppressions_1)}},
+                                 std::move(r.lignes_refusees),
                                  {format_whole(r.suppressions) + " suppressions.",
                                   format_whole(r.simplifications) + " simplifications."},
                                  {}};
@@ -240,7 +239,7 @@ void DictionaryUpkeep::smn_cdc_Click() {
     } else {
         files.create_folder(folder);
     }
-    files.write_file(path_in(folder, refused_lines_file), refused);
+    write_refused_lines(files, folder, refused);
     for (const CompoundHalf half : {CompoundHalf::amb, CompoundHalf::namb}) {
         const std::string half_folder = compound_half_folder(folder, half);
         files.create_folder(half_folder);
@@ -270,7 +269,7 @@ void DictionaryUpkeep::smn_supcomp_Click() {
     make_compound_backup_folders(files, comp);
     write_compound_half(files, compound_half_folder(path_in(comp, "svg"), half), texts);
     const CompoundDeletionResult result = delete_compound_lines(texts, half, list, composes_);
-    files.write_file(path_in(comp, refused_lines_file), result.lignes_refusees);
+    write_refused_lines(files, comp, result.lignes_refusees);
     write_compound_half(files, compound_half_folder(comp, half), result.buckets);
     services.dialogs.message(std::string("Terminé. "_w) + format_whole(result.suppressions) + " suppressions pour " +
                              format_whole(result.demandees) + std::string(" demandées."_w));
@@ -290,7 +289,7 @@ void DictionaryUpkeep::smn_pcan_Click() {
     files.create_folder(backup);
     write_compound_half(files, backup, amb);
     files.write_file(comp + "/CONTROLE.txt", result.controle);
-    files.write_file(path_in(comp, refused_lines_file), result.lignes_refusees);
+    write_refused_lines(files, comp, result.lignes_refusees);
     write_compound_half(files, compound_half_folder(comp, CompoundHalf::amb), result.buckets);
     services.dialogs.message("Terminé"_w);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "toolkit/compound_files.h"
+#include "toolkit/list_run.h"
 
 namespace vd {
 
@@ -47,6 +48,10 @@ void refuse_line(std::string& refused, std::string_view line, std::string_view r
     refused += '\t';
     refused += reason;
     refused += "\r\n";
+}
+
+void write_refused_lines(const FileSystem& files, std::string_view folder, std::string_view refused) {
+    if (!refused.empty()) files.write_file(path_in(folder, refused_lines_file), refused);
 }
 
 bool accept_dictionary_line(std::string_view line, std::string& refused) {

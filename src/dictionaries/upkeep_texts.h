@@ -15,6 +15,8 @@
 
 namespace vd {
 
+class FileSystem;
+
 // Appends `line` and CR LF to a log or bucket text being built.
 inline void append_line(std::string& out, std::string_view line) {
     out += line;
@@ -22,12 +24,16 @@ inline void append_line(std::string& out, std::string_view line) {
 }
 
 // The log of the lines a run refused because the loader of the dictionary it writes would refuse them,
-// each followed by TAB and the loader's message; written anew, in the folder of that dictionary's logs,
-// by every run of a command that writes dictionary lines.
+// each followed by TAB and the loader's message, in the folder of that dictionary's logs.
 inline constexpr std::string_view refused_lines_file = "LIGNES_REFUSEES.txt";
 
 // Appends `line`, TAB, `reason` and CR LF to `refused`.
 void refuse_line(std::string& refused, std::string_view line, std::string_view reason);
+
+// Writes `refused` as LIGNES_REFUSEES.txt of `folder` when a line was refused. A run that refuses none
+// leaves the file as it was: "Intégration en lignes constituées (experte)", whose log it is first,
+// writes it anew at every run.
+void write_refused_lines(const FileSystem& files, std::string_view folder, std::string_view refused);
 
 // Whether the simple-form dictionary loader reads `line`; if not, the line goes to `refused` with the
 // loader's message. An empty line reads.

@@ -102,7 +102,7 @@ void FUSIONNER_CODES_VERBAUX(CountingTable& lexique, const FileSystem& files, st
     }
     std::string refused;
     take_out_refused_dictionary_lines(texts, refused);
-    files.write_file(resource_file(kelmo_res, resource_paths::dictionaries, refused_lines_file), refused);
+    write_refused_lines(files, resource_file(kelmo_res, resource_paths::dictionaries), refused);
     write_bucket_folder(files, folder, texts);
 }
 

@@ -41,7 +41,7 @@ void write_compound_half(const FileSystem& files, std::string_view half_folder, 
 }
 
 std::int32_t compound_word_count(std::string_view line) {
-    const std::string_view sequence = line.substr(0, line.find(','));
+    const std::string_view sequence = compound_sequence(line);
     return static_cast<std::int32_t>(std::count(sequence.begin(), sequence.end(), ' ') + 1);
 }
 

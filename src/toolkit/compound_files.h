@@ -54,6 +54,9 @@ using CompoundHalfTexts = std::vector<std::string>;
 CompoundHalfTexts read_compound_half(const FileReader& files, std::string_view half_folder);
 void write_compound_half(const FileSystem& files, std::string_view half_folder, const CompoundHalfTexts& texts);
 
+// The sequence of a compound line: the text before its first ",", the whole line when it holds none.
+constexpr std::string_view compound_sequence(std::string_view line) { return line.substr(0, line.find(',')); }
+
 // The word count of a compound line: the pieces of its sequence (the text before its first ",", the whole
 // line when there is none) cut at every blank, empty pieces counted.
 std::int32_t compound_word_count(std::string_view line);
