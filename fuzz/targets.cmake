@@ -46,6 +46,10 @@ set(VD_FUZZ_TARGETS
   compound_files
   inflection_tables
   filtering_files
+  verb_code_fusion
+  compound_integration
+  dictionary_maintenance
+  whole_line_upkeep
 )
 set(VD_FUZZ_LIBRARIES toolkit segmentation autotag corpus_tools facmap_core exploration_views exploration_index
     maps analyses review unknowns dictionaries)

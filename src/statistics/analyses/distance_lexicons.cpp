@@ -54,7 +54,7 @@ LexiconProfile read_lexicon_profile(std::string_view text, std::string_view path
         const BucketKey key = CLE_INITIALE_LONGUEUR(item);
         // The empty item sits in length class 0, which no comparison walks: it counts, matches nothing.
         if (key.classe_longueur == 0) continue;
-        keyed.push_back({key.classe_longueur * nb_letter_classes + key.classe_lettre, {ids.id(item), frequence}});
+        keyed.push_back({static_cast<std::int32_t>(bucket_slot(key)), {ids.id(item), frequence}});
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     profile.entries.reserve(keyed.size());

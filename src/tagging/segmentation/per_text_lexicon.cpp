@@ -112,7 +112,7 @@ PerTextLexicon::Entry& PerTextLexicon::entry_for(std::string_view balise, std::s
     // The same tag always has the same form, hence the same bucket: it is settled once.
     const BucketKey key = CLE_ALPHA_LONGUEUR(forme);
     if (key.classe_longueur == 0 || key.classe_lettre == 0) return e;
-    e.bucket = static_cast<std::int16_t>(key.classe_longueur * nb_letter_classes + key.classe_lettre);
+    e.bucket = static_cast<std::int16_t>(bucket_slot(key));
     // Whether a tag's form is a short frequent one is settled when its entry is made: an entry
     // without codes is one of those. Lower-casing keeps the length and folds the first letter into the
     // same letter class as the key does (an initial E becomes e, é or ê, all of e's bucket): the form's
