@@ -49,6 +49,15 @@ std::size_t entries(const BucketTable<Value>& table) {
     return n;
 }
 
+// The lines of `text` that are not empty.
+inline std::size_t non_empty_lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    split_lines(text, lines);
+    std::size_t n = 0;
+    for (std::string_view line : lines) n += line.empty() ? 0 : 1;
+    return n;
+}
+
 // Whether `part` views into `whole`.
 inline bool views_into(std::string_view part, std::string_view whole) {
     const auto* p = part.data();

@@ -58,6 +58,10 @@ set(VD_FUZZ_TARGETS
   lexicon_keys
   text_corrections
   unknown_detection
+  verb_code_fusion
+  compound_integration
+  dictionary_maintenance
+  whole_line_upkeep
 )
 set(VD_FUZZ_LIBRARIES toolkit segmentation autotag corpus_tools facmap_core exploration_views exploration_index
     maps analyses review unknowns dictionaries)

@@ -7,11 +7,12 @@
 
 namespace vd {
 
-Desktop::Desktop(DriveTable drives, Settings settings)
+Desktop::Desktop(DriveTable drives, Settings settings, std::string own_program)
     : files_(std::move(drives)),
       dialogs_(files_),
       settings_(std::move(settings)),
-      services_{files_, dialogs_, clock_, clipboard_, processes_, settings_},
+      own_program_(std::move(own_program)),
+      services_{files_, dialogs_, clock_, clipboard_, processes_, settings_, own_program_},
       app_(services_),
       front_(app_.dispatcher(), {&app_.form1().window, &app_.form2().window, &app_.form3().window}) {
     dialogs_.set_parent_provider([this] { return front_.dialog_parent(); });

@@ -12,14 +12,17 @@
 #include "platform/settings.h"
 #include "shell/application.h"
 
+#include <string>
+
 class QCoreApplication;
 
 namespace vd {
 
 class Desktop {
 public:
-    // Needs a QApplication. `settings` is normally Settings::of_user(), `drives` its drive_table().
-    Desktop(DriveTable drives, Settings settings);
+    // Needs a QApplication. `settings` is normally Settings::of_user(), `drives` its drive_table();
+    // `own_program` the program's own file (Services::own_program), none in the tests.
+    Desktop(DriveTable drives, Settings settings, std::string own_program = {});
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
 
@@ -39,6 +42,7 @@ private:
     QtClipboard clipboard_;
     PosixProcessStarter processes_;
     Settings settings_;
+    std::string own_program_;
     Services services_;
     Application app_;
     FrontEnd front_;  // after the application: it goes first

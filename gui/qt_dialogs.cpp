@@ -1,7 +1,6 @@
 #include "gui/qt_dialogs.h"
 
 #include "gui/qt_text.h"
-#include "gui/twips.h"
 #include "platform/text.h"
 
 #include <QApplication>
@@ -150,17 +149,6 @@ void QtDialogs::message(std::string_view text, std::string_view title) {
 
 std::optional<std::string> QtDialogs::input(std::string_view prompt, std::string_view title,
                                             std::string_view default_answer) {
-    return ask(std::nullopt, prompt, title, default_answer);
-}
-
-std::optional<std::string> QtDialogs::input_at(int left, int top, std::string_view prompt, std::string_view title,
-                                               std::string_view default_answer) {
-    const TwipScale scale = TwipScale::of_screen();
-    return ask(QPoint(scale.px(left), scale.px(top)), prompt, title, default_answer);
-}
-
-std::optional<std::string> QtDialogs::ask(std::optional<QPoint> at, std::string_view prompt, std::string_view title,
-                                          std::string_view default_answer) {
     QInputDialog box(parent());
     box.setWindowTitle(to_qstring(title_or_default(title)));
     box.setInputMode(QInputDialog::TextInput);
@@ -178,7 +166,6 @@ std::optional<std::string> QtDialogs::ask(std::optional<QPoint> at, std::string_
         label->setMinimumWidth(std::min(longest, widest_prompt));
     }
     box.setMinimumWidth(title_width(box, box.windowTitle()));
-    if (at) box.move(*at);
     if (box.exec() != QDialog::Accepted) return std::nullopt;
     return from_qstring(box.textValue());
 }

@@ -6,7 +6,6 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 
-#include <QPoint>
 #include <QStringList>
 
 #include <functional>
@@ -28,10 +27,11 @@ public:
     void set_parent_provider(std::function<QWidget*()> provider) { parent_ = std::move(provider); }
 
     void message(std::string_view text, std::string_view title = {}) override;
+    // Every input box stands centred on its window, the boxes placed by the screen's corner
+    // (input_at) as well: the windows stand anywhere on a desktop, and a question far from its
+    // window is looked for.
     std::optional<std::string> input(std::string_view prompt, std::string_view title = {},
                                      std::string_view default_answer = {}) override;
-    std::optional<std::string> input_at(int left, int top, std::string_view prompt, std::string_view title = {},
-                                        std::string_view default_answer = {}) override;
     // The chosen file as an absolute path in Windows-1252. A name that Windows-1252 cannot spell
     // is refused with a message, as a cancel: the system could not open it under another name. The
     // dialog starts in the folder of the last file chosen (the home folder at first).
@@ -40,9 +40,6 @@ public:
 
 private:
     QWidget* parent() const;
-    // The input box, at a screen place in pixels when one is given.
-    std::optional<std::string> ask(std::optional<QPoint> at, std::string_view prompt, std::string_view title,
-                                   std::string_view default_answer);
 
     const FileSystem& files_;
     std::function<QWidget*()> parent_;

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -249,7 +250,24 @@ void TextPaneView::show_selection(std::size_t start, std::size_t length, bool sc
         setTextCursor(cursor);
         showing_ = false;
     }
-    if (scroll) ensureCursorVisible();
+    if (scroll) bring_into_view(b);
+}
+
+void TextPaneView::bring_into_view(int end) {
+    ensureCursorVisible();
+    // Qt stops at the first place where the selection shows, on the pane's last line when it came
+    // from below: one line more, after it or before it, so that it is read with what surrounds it.
+    QScrollBar* bar = verticalScrollBar();
+    const QRect start = cursorRect();
+    QTextCursor end_cursor(document());
+    end_cursor.setPosition(end);
+    const QRect last = cursorRect(end_cursor);
+    const int room = viewport()->height();
+    const int line = start.height();
+    if (last.bottom() + line >= room && start.top() - line > 0)
+        bar->setValue(bar->value() + std::min(last.bottom() + line - room + 1, start.top() - line));
+    else if (start.top() < line)
+        bar->setValue(bar->value() - (line - start.top()));
 }
 
 void TextPaneView::report_selection() {

@@ -44,7 +44,7 @@ public:
     // those that differ from the runs shown last and those over the text changed since.
     void show_runs(const std::vector<FormatRun>& runs, const Font& base, bool all);
     // Selects [start, start + length) in model offsets, the caret at the start; with `scroll`, brings
-    // it into view.
+    // it into view with a line of text after it (or before it, when it came from above).
     void show_selection(std::size_t start, std::size_t length, bool scroll);
     // Every line `pixels` high (0: the font's own height), kept as the text changes.
     void set_line_height(int pixels);
@@ -59,6 +59,8 @@ protected:
 
 private:
     void report_selection();
+    // Scrolls the selection from the caret to the pane offset `end` into view, with a line of context.
+    void bring_into_view(int end);
 
     TextRouting routing_;
     void apply_line_height();

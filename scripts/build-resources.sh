@@ -62,6 +62,7 @@ mkdir -p "$parent"
 target_log="$target.log"
 mkdir -p "$build_dir/resources-staging"
 remarks_kept="$(cd "$build_dir" && pwd)/resources-staging/apports_remarques.txt"
+refused_kept="$(cd "$build_dir" && pwd)/resources-staging/lignes_refusees.txt"
 staging=$(mktemp -d "$(cd "$build_dir" && pwd)/resources-staging/run-$(date +%Y%m%d-%H%M%S)-XXXXXX")
 log="$staging/construction.log"
 # The driver finds a resource folder as KELMORAN/kelmo_res on a drive: the folder under construction stands
@@ -216,6 +217,21 @@ rm -f "$work"/dico/apports_remarques_*.txt
   echo
 } >> "$log"
 find "$work/dico" -maxdepth 1 -type d -name 'sorven_[0-9]*' -exec rm -rf {} +
+# The lines the integrations refused because the dictionaries' loaders would refuse them (each with the
+# loader's message) are a trace of the build too: counted in the log, where the first ones are shown,
+# and kept in the build folder beside the remarks.
+refused="$staging/lignes_refusees.txt"
+: > "$refused"
+for file in "$work/dico/LIGNES_REFUSEES.txt" "$work/dico/comp/LIGNES_REFUSEES.txt"; do
+  [ ! -e "$file" ] || { cat "$file" >> "$refused"; rm -f "$file"; }
+done
+refused_count=$(grep -c . "$refused" || true)
+{
+  echo "== Lignes refusées par le contrôle des dictionnaires : $refused_count (le dernier dossier construit les laisse dans $refused_kept)"
+  head -n 20 "$refused"
+  echo
+} >> "$log"
+[ "$refused_count" = 0 ] || echo "Intégration : $(grouped "$refused_count") lignes refusées (journal : $target_log)."
 
 step "Table des accents"
 "$python" "$repo/resources/derive_accents.py" "$work"
@@ -270,6 +286,7 @@ else
   mv -T "$work" "$target"
 fi
 mv -f "$remarks" "$remarks_kept"
+mv -f "$refused" "$refused_kept"
 flock -u 9
 built=1
 

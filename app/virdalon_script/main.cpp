@@ -2,6 +2,7 @@
 // happens one event a line. Exit status 0 when the script ran to its end (or to the end of the
 // application), 1 when a line could not run, 2 when the script cannot be read.
 
+#include "hidden_command.h"
 #include "platform/text.h"
 #include "process_setup.h"
 #include "script_lines.h"
@@ -14,6 +15,7 @@
 
 int main(int argc, char** argv) {
     vd::prepare_process();
+    if (const auto status = vd::run_hidden_command(argc, argv)) return *status;
     if (argc != 2) {
         std::cerr << "usage: virdalon-script SCRIPT\n";
         return 2;
@@ -27,7 +29,7 @@ int main(int argc, char** argv) {
     const std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     try {
         const auto lines = vd::script::parse_script(vd::from_utf8(utf8));
-        vd::script::ScriptRunner runner(std::cout, path.parent_path());
+        vd::script::ScriptRunner runner(std::cout, path.parent_path(), vd::own_program_path());
         runner.run(lines);
     } catch (const vd::script::ScriptError& e) {
         std::cout.flush();

@@ -480,8 +480,9 @@ void ScriptRunner::State::expect_line(const ScriptLine& line) {
 // A run reads no settings file: what a script needs of the settings it sets.
 void ScriptRunner::State::setting(const ScriptLine& line) { headless.settings.set(line.words[1], line.words[2]); }
 
-ScriptRunner::ScriptRunner(std::ostream& out, std::filesystem::path script_folder)
+ScriptRunner::ScriptRunner(std::ostream& out, std::filesystem::path script_folder, std::string own_program)
     : state_(std::make_unique<State>(out, std::move(script_folder))) {
+    state_->headless.own_program = std::move(own_program);
     // The messages that name a result show it under the script's folder, as "~/d/...", whatever machine
     // or folder the script runs in.
     std::error_code error;

@@ -8,14 +8,16 @@
 #include <filesystem>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace vd::script {
 
 class ScriptRunner {
 public:
-    // Relative folders of "drive" lines are taken from `script_folder`.
-    ScriptRunner(std::ostream& out, std::filesystem::path script_folder);
+    // Relative folders of "drive" lines are taken from `script_folder`. `own_program`: this program's
+    // file (Services::own_program), which the windows start apart for what must outlive them.
+    ScriptRunner(std::ostream& out, std::filesystem::path script_folder, std::string own_program = {});
     ~ScriptRunner();
 
     // Runs the lines until the end of the script or of the application. Throws ScriptError for a

@@ -56,8 +56,9 @@ void new_sequences(std::string_view input) {
         }
     }
     CompoundTables tables;
+    std::string refused;
     try {
-        tables = corpus_compound_tables(composes, input, "fuzz.txt");
+        tables = corpus_compound_tables(composes, input, "fuzz.txt", refused);
     } catch (const Failure&) {
         return;
     }

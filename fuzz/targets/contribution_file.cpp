@@ -20,11 +20,12 @@ namespace {
 constexpr std::string_view start_lines[] = {"chat,.SM:s", "chats,1.SM:p", "porte,.SF:s/r.V:1a", "vite,.R",
                                             "aimée,2er.V:yfs", "bleue,1.J:fs", "Paris,5paris.N"};
 
-// Every line of every bucket is a dictionary line filed in the bucket of its form.
+// Every line of every bucket is a dictionary line that the loader reads, filed in the bucket of its form:
+// the contributions are checked before they are merged, and a merge keeps a line readable.
 void check_buckets(const BucketTexts& texts) {
     for_each_bucket_line(texts, [](const BucketKey& key, long, std::string_view line) {
+        fuzz::check(dictionary_line_fault(line) == DictionaryFault::none, "the dictionary loader reads every line written");
         const std::optional<DictionaryLine> parsed = parse_dictionary_line(line);
-        fuzz::check(parsed.has_value(), "a dictionary line holds a comma");
         fuzz::check(CLE_ALPHA_LONGUEUR(parsed->forme) == key, "a line lies in the bucket of its form");
     });
 }
@@ -41,7 +42,7 @@ VD_FUZZ_ENTRY(contribution_file) {
 
     IntegrationCounts counts;
     BucketTexts after(nb_bucket_files);
-    std::string remarks;
+    std::string remarks, refused;
     try {
         if (corpus) {
             BucketTexts before(nb_bucket_files);
@@ -51,10 +52,11 @@ VD_FUZZ_ENTRY(contribution_file) {
             counts = result.counts;
             after = std::move(result.buckets);
             remarks = std::move(result.remarks);
+            refused = std::move(result.lignes_refusees);
         } else {
             SimpleFormDictionary dico;
             for (std::string_view line : start_lines) dico.append(CLE_ALPHA_LONGUEUR(line.substr(0, line.find(','))), line);
-            counts = integrate_contributions(input, dico, remarks);
+            counts = integrate_contributions(input, dico, remarks, refused);
             for (const BucketKey key : file_buckets()) after[bucket_file_index(key)] = dico.bucket_text(key);
         }
     } catch (const Failure&) {
@@ -64,6 +66,7 @@ VD_FUZZ_ENTRY(contribution_file) {
     fuzz::check(counts.entrees_ajoutees <= counts.nb_interpretations && counts.nb_interpretations <= propositions,
                 "no more entries than interpretations, nor interpretations than propositions");
     fuzz::check(remarks.empty() || remarks.ends_with("\r\n"), "every remark is a whole line");
+    fuzz::check(refused.empty() || refused.ends_with("\r\n"), "every refused line is a whole line");
     check_buckets(after);
     return 0;
 }

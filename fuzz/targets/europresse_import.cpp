@@ -1,7 +1,9 @@
 // The import of press-database exports: the input is up to three export files of folder ARCHIVE/1
 // (cut at NUL bytes), imported into a corpus folder in a scratch folder. Every article found is written
-// to ARTICLES and reaches a journal-day file of ARCHIVE_BRUT under its header. The first half of the
-// input as a journal and the second as a date give a journal-day name that the disk holds.
+// to ARTICLES and reaches a journal-day file of ARCHIVE_BRUT under its header; every export that gives
+// none is counted and named in the log. The first half of the input as a journal and the second as a
+// date give a journal-day name that the disk holds with the XML export's suffix added, and a journal
+// line gives the same journal with blanks around it.
 
 #include "corpus_tools/europresse_import.h"
 #include "fuzz/fuzz_support.h"
@@ -27,12 +29,19 @@ VD_FUZZ_ENTRY(europresse_import) {
         // Any journal and date, however long, give one file name that the disk holds.
         const std::string name = journal_day_file_name(input.substr(0, input.size() / 2), input.substr(input.size() / 2));
         fuzz::check(is_plain_file_name(name) && name.ends_with(".txt"), "a journal-day name is one file name");
-        fuzz::check(to_utf8(name).size() <= longest_file_name, "a journal-day name fits the disk");
+        fuzz::check(utf8_size(name) <= longest_text_name + 4, "a journal-day name leaves room for later suffixes");
+        const std::string_view line = input.substr(0, input.size() / 2);
+        const ArticleHeading plain = read_article_heading(line, {}, "", months);
+        const ArticleHeading padded = read_article_heading(" " + std::string(line) + " ", {}, "", months);
+        fuzz::check(plain.journal == padded.journal && plain.journal_problem == padded.journal_problem,
+                    "blanks around the journal line change nothing");
     }
+    int exports = 0;
     for (int file = 1; file <= 3 && !input.empty(); ++file) {
         const std::size_t nul = input.find('\0');
         files.write_file(corpus + "/ARCHIVE/1/" + std::to_string(file) + ".txt", input.substr(0, nul));
         input = nul == std::string_view::npos ? std::string_view{} : input.substr(nul + 1);
+        ++exports;
     }
     EuropresseCounts counts;
     try {
@@ -41,10 +50,18 @@ VD_FUZZ_ENTRY(europresse_import) {
         return 0;
     }
 
+    fuzz::check(counts.skipped <= exports && counts.skipped_utf16 <= counts.skipped, "skipped exports counted once");
+    fuzz::check(counts.articles > 0 || counts.skipped == exports, "an export that gives no article is skipped");
+    std::vector<std::string_view> lines;
+    const std::string log = files.read_file(corpus + "/CONTROLE_PREMIERE_LIGNE.txt");
+    split_lines(log, lines);
+    std::int64_t named = 0;
+    for (const std::string_view line : lines) named += line.starts_with("ARCHIVE/1/") ? 1 : 0;
+    fuzz::check(named == counts.skipped, "every skipped export is named in the log");
+
     const std::vector<FolderEntry> articles = files.list(corpus + "/ARTICLES");
     fuzz::check(articles.size() == static_cast<std::size_t>(counts.articles), "one file an article");
     std::size_t headers = 0;
-    std::vector<std::string_view> lines;
     for (const FolderEntry& entry : files.list(corpus + "/ARCHIVE_BRUT")) {
         if (entry.is_folder) continue;
         const std::string text = files.read_file(corpus + "/ARCHIVE_BRUT/" + entry.name);

@@ -16,14 +16,6 @@ using namespace vd;
 
 namespace {
 
-std::size_t non_empty_lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    split_lines(text, lines);
-    std::size_t n = 0;
-    for (std::string_view line : lines) n += line.empty() ? 0 : 1;
-    return n;
-}
-
 void filtering_bucket(const BucketKey& key, std::string_view input) {
     BucketTexts texts(nb_bucket_files);
     texts[bucket_file_index(key)] = input;
@@ -34,7 +26,7 @@ void filtering_bucket(const BucketKey& key, std::string_view input) {
     } catch (const Failure&) {
         return;
     }
-    fuzz::check(all.count(key) == non_empty_lines(input), "one form a non-empty line, in the bucket of its file");
+    fuzz::check(all.count(key) == fuzz::non_empty_lines(input), "one form a non-empty line, in the bucket of its file");
     fuzz::check(frequent.count(key) <= all.count(key), "a threshold only leaves forms out");
     for (const std::int32_t f : frequent.values(key)) fuzz::check(f > 1, "the forms kept are above the threshold");
 }
@@ -50,7 +42,7 @@ void ngram_bucket(BucketKey key, std::string_view input) {
         return;
     }
     std::size_t lines = 0;
-    for (const std::string& text : files.ngrams) lines += non_empty_lines(text);
+    for (const std::string& text : files.ngrams) lines += fuzz::non_empty_lines(text);
     fuzz::check(static_cast<long long>(lines) == files.total, "the count is the lines of the n-gram files");
 }
 
@@ -61,7 +53,7 @@ void reference_lexicon(std::string_view input) {
     } catch (const Failure&) {
         return;
     }
-    fuzz::check(fuzz::entries(lexicon) == non_empty_lines(input), "one entry a non-empty line");
+    fuzz::check(fuzz::entries(lexicon) == fuzz::non_empty_lines(input), "one entry a non-empty line");
     // The lexicon's own forms, sorted by it, are all found.
     std::string words;
     std::vector<std::string_view> lines;

@@ -106,6 +106,7 @@ VD_FUZZ_ENTRY(indexer) {
         // METADONNEES_VRDN (too long, reserved, or sharing a file with another), refused before writing.
         const bool name_refused = f.what_failed().starts_with("nom de métadonnée"_w);
         fuzz::check(from_files || name_refused, "the index builder reads what the per-text indexing writes");
+        fuzz::check(!name_refused || !fs::exists(dossier_index), "a refused name leaves nothing of the index written");
         return 0;
     }
 

@@ -9,7 +9,8 @@
 //   3 "Tri noms propres": a case-sensitive lexicon;
 //   4 "Filtrage du lexique par chaîne": a lexicon and the string.
 //
-// Promised: a malformed line or memo fails naming its file; a specificity line is a word of both
+// Promised: a malformed line or memo fails naming its file (a line without TAB with "ligne sans
+// tabulation" and its number); a specificity line is a word of both
 // lexicons, its frequency as read, and a finite expected count above 0 and deviation; the spectrum has
 // a line per frequency below the threshold; a sum holds each item of positive total once, with that
 // total, sorted as every lexicon; a proper noun is a capitalised item whose small-initial form does
@@ -42,6 +43,12 @@ std::vector<LexiconLine> lines_or_nothing(std::string_view text, std::string_vie
         return lexicon_lines(text, file);
     } catch (const Failure& f) {
         fuzz::check_failure(f);
+        // A missing TAB is a lexicon line's only fault, with the one message of the TAB-line reader.
+        const std::vector<std::string_view> lines = fuzz::lines_of(text);
+        fuzz::check(f.what_failed() == "ligne sans tabulation" && f.line() >= 1 &&
+                        static_cast<std::size_t>(f.line()) <= lines.size() &&
+                        lines[static_cast<std::size_t>(f.line() - 1)].find('\t') == std::string_view::npos,
+                    "the line named holds no TAB");
         return {};
     }
 }

@@ -6,6 +6,8 @@
 #include "exploration/index/query_engine.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/text.h"
+#include "toolkit/case_rules.h"
+#include "toolkit/ligatures.h"
 #include "tests/exploration/index/query_fixture.h"
 
 #include <algorithm>
@@ -38,6 +40,27 @@ bool is_permutation_from_1(const std::vector<std::int32_t>& order, std::int32_t 
     for (std::int32_t k = 0; k < n; ++k)
         if (sorted[static_cast<std::size_t>(k)] != k + 1) return false;
     return true;
+}
+
+// The words of `text` cut at blanks, empty ones dropped.
+std::vector<std::string> words_of(std::string_view text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : text) {
+        if (c != ' ') {
+            word += c;
+        } else if (!word.empty()) {
+            words.push_back(std::move(word));
+            word.clear();
+        }
+    }
+    if (!word.empty()) words.push_back(std::move(word));
+    return words;
+}
+
+std::string lowered(std::string word) {
+    MINUSCULISER(word);
+    return word;
 }
 
 void check_cooccurrents(const BucketTable<Cooccurrent>& table) {
@@ -120,18 +143,28 @@ VD_FUZZ_ENTRY(query_engine) {
             fuzz::check(r.tab_contexte_gauche[i].size() == 60, "a left context of 60 characters");
             fuzz::check(r.tab_contexte_droit[i].size() == 77, "a right context of 77 characters");
         }
-        const bool plain_form = panel.mode == 0 && panel.casse && !panel.texte.empty() &&
-                                panel.texte.find_first_of(" *") == std::string::npos;
-        if (plain_form && r.offsets_recorded) fuzz::check(r.tab_forme_occ[i] == panel.texte, "a form asked with case is found as typed");
+        // No occurrence spans the end of one text and the start of the next.
+        const std::int64_t last = p + std::max(r.nb_items, 1) - 1;
+        fuzz::check(last <= index.corpus.taille_corpus &&
+                        texte_de_position(index.corpus.tab_fins_textes, last) == r.tab_texte_occ[i],
+                    "no occurrence crosses a text boundary");
+        const std::string typed = spell_ligatures_as_tagged(panel.texte);
+        const bool plain_form = panel.mode == 0 && panel.casse && !typed.empty() &&
+                                typed.find_first_of(" *") == std::string::npos;
+        if (plain_form && r.offsets_recorded) fuzz::check(r.tab_forme_occ[i] == typed, "a form asked with case is found as typed");
         if (r.offsets_recorded) {
             // Recorded or read from its page when deferred: the place of the occurrence in its text.
             const OccurrenceSpan span = occurrence_span(r, grid, static_cast<std::int32_t>(i));
             fuzz::check(span.k >= 1 && span.longueur >= 0, "an occurrence kept has its offset");
         }
-        // A sequence of forms matches the units as typed, whatever the index folds.
-        if (panel.mode == 0 && r.nb_items > 1 && r.contexts_recorded)
-            fuzz::check(r.tab_contexte_droit[i].starts_with((panel.texte + " ").substr(0, 77)),
-                        "a sequence of forms found as typed");
+        // A sequence of forms matches its words one unit after another, as typed with "oui", lower-cased
+        // alike with "non", whatever the index folds: the right context opens with its units' forms.
+        if (panel.mode == 0 && r.nb_items > 1 && r.contexts_recorded) {
+            const std::vector<std::string> words = words_of(typed), units = words_of(r.tab_contexte_droit[i]);
+            for (std::size_t k = 0; k < words.size() && k + 1 < units.size(); ++k)
+                fuzz::check(panel.casse ? units[k] == words[k] : lowered(units[k]) == lowered(words[k]),
+                            "a sequence of forms found word for word");
+        }
     }
     if (!r.ordre_occ.empty()) {
         fuzz::check(is_permutation_from_1(r.ordre_occ, r.nb_occurrences), "the display order takes every occurrence once");

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "corpus_tools/metadata_tables_import.h"
 #include "platform/background_queue.h"
 #include "platform/failure.h"
 #include "platform/numbers.h"
@@ -171,7 +172,8 @@ ArticleHeading read_article_heading(std::string_view journal_line, std::string_v
                                     std::string_view previous_journal,
                                     const std::vector<std::string>& month_names) {
     ArticleHeading heading;
-    const std::string_view journal = journal_line.substr(0, journal_line.find(','));
+    // A blank left at the end of the line would make a second journal of the same name ("Le_Monde_").
+    const std::string_view journal = trim_blanks(journal_line.substr(0, journal_line.find(',')));
     if (journal.empty()) {
         heading.journal_problem = true;
         heading.journal = previous_journal;
@@ -202,33 +204,45 @@ ArticleHeading read_article_heading(std::string_view journal_line, std::string_v
         }
     }
     if (words.size() >= 2) {
-        heading.date += words[1].size() == 2 ? "_" : "_0";
-        heading.date += words[1];
+        // The first of the month is written "1er": its date is the day 01.
+        std::string_view day = words[1];
+        if (day.size() > 2 && day.ends_with("er") && std::all_of(day.begin(), day.end() - 2, is_digit))
+            day.remove_suffix(2);
+        heading.date += day.size() == 2 ? "_" : "_0";
+        heading.date += day;
     }
     return heading;
 }
 
 namespace {
 
-// The bytes of `text` once in UTF-8, as the disk counts a name.
-std::size_t utf8_size(std::string_view text) { return to_utf8(text).size(); }
-
 // The longest beginning of `text` of at most `budget` bytes once in UTF-8.
 std::string_view utf8_prefix(std::string_view text, std::size_t budget) {
     std::size_t used = 0, end = 0;
     for (; end < text.size(); ++end) {
-        const std::size_t size = to_utf8(text.substr(end, 1)).size();
+        const std::size_t size = utf8_size(text.substr(end, 1));
         if (used + size > budget) break;
         used += size;
     }
     return text.substr(0, end);
 }
 
+// Why an export file gives no article, as the log says it; empty when it is read.
+std::string_view unread_export(std::string_view exported, std::string_view converted, std::size_t articles) {
+    if (is_utf16_text(exported)) return "pb_utf16";
+    if (converted.find_first_not_of(" \t\r\n") == std::string_view::npos) return "pb_vide";
+    if (converted.find('\n') == std::string_view::npos && converted.find('\r') != std::string_view::npos)
+        return "pb_fins_de_ligne_CR";
+    return articles == 0 ? "pb_separateur" : "";
+}
+
 }  // namespace
 
 std::string journal_day_file_name(std::string_view journal, std::string_view date) {
+    // The name less ".txt" is a text's name, to which later commands add their own suffixes.
+    constexpr std::size_t longest = longest_text_name + 4;
     std::string name = as_file_name(std::string(journal) + "_" + std::string(date) + ".txt");
-    if (utf8_size(name) <= longest_file_name) return name;
+    if (utf8_size(name) <= longest) return name;
     // FNV-1a: a hash that stays the same from one build and one machine to the next.
     std::uint64_t hash = 14695981039346656037ull;
     for (const char c : folded_name(name)) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
@@ -237,11 +251,11 @@ std::string journal_day_file_name(std::string_view journal, std::string_view dat
 
     std::string tail = as_file_name("_" + std::string(date) + ".txt");
     std::string head = as_file_name(journal);
-    if (utf8_size(tail) + mark.size() > longest_file_name) {
+    if (utf8_size(tail) + mark.size() > longest) {
         tail = ".txt";
         head = name.substr(0, name.size() - tail.size());
     }
-    std::string shortened(utf8_prefix(head, longest_file_name - mark.size() - utf8_size(tail)));
+    std::string shortened(utf8_prefix(head, longest - mark.size() - utf8_size(tail)));
     shortened += mark;
     shortened += tail;
     return shortened;
@@ -261,7 +275,7 @@ EuropresseCounts importer_europresse(const FileSystem& files, std::string_view c
     ArticleFiles article_files(files, corpus_folder, threads > 1);
     std::string log;
     std::string journal;  // carried from one article to the next
-    std::string exported, converted, article, raw_text, path;
+    std::string exported, converted, relined, article, raw_text, path;
     StringSplit pieces, lines;
     std::vector<std::string_view> article_lines;
 
@@ -278,16 +292,27 @@ EuropresseCounts importer_europresse(const FileSystem& files, std::string_view c
             if (!exports->read(path, exported)) continue;
             counts.export_bytes += exported.size();
             CONVERTIR_UTF8_ANSI(exported, converted);
+            // An export saved with LF line ends, as most systems save text, is read as the CR LF one.
+            std::string_view text = converted;
+            if (text.find("\r\n") == std::string_view::npos && text.find('\n') != std::string_view::npos) {
+                relined = with_crlf_line_ends(text);
+                text = relined;
+            }
 
             // Each article ends at a line that begins with "*/"; what follows the last one is no article.
-            DECOUPER_CHAINE(converted, "\r\n*/", pieces);
-            if (pieces.size() < 2) {
-                // An export without any end of article gives nothing: the log names it.
+            DECOUPER_CHAINE(text, "\r\n*/", pieces);
+            if (const std::string_view problem = unread_export(exported, text, pieces.size() - 1); !problem.empty()) {
+                // An export that gives nothing is counted and named in the log.
+                ++counts.skipped;
+                if (problem == "pb_utf16") ++counts.skipped_utf16;
                 log += "ARCHIVE/";
                 append_whole(log, folder);
                 log += '/';
                 append_whole(log, file);
-                log += ".txt\tpb_separateur\r\n";
+                log += ".txt\t";
+                log += problem;
+                log += "\r\n";
+                continue;
             }
             const std::vector<std::string_view> articles(pieces.begin(), pieces.end() - 1);
             for (std::size_t j = 0; j < articles.size(); ++j) {

@@ -4,8 +4,10 @@
 // Every article is written to CORPUS/ARTICLES/<number>.txt (numbered from 1 over the whole run), then,
 // opened by its header <VRDN_ATTR JOURNAL=... DATE=yyyy_mm_dd >, to the raw-text file of its journal
 // and day in CORPUS/ARCHIVE_BRUT. Problems with a journal or date line are logged in
-// CORPUS/CONTROLE_PREMIERE_LIGNE.txt and the article is imported all the same; so is an export file
-// without any "*/" line, which gives no article ("ARCHIVE/i/k.txt", TAB, "pb_separateur").
+// CORPUS/CONTROLE_PREMIERE_LIGNE.txt and the article is imported all the same. An export saved with LF
+// line ends is read as the CR LF one. An export that gives no article is skipped and logged as
+// "ARCHIVE/i/k.txt", TAB and why: "pb_utf16" (UTF-16 text), "pb_vide" (nothing but blanks and line
+// ends), "pb_fins_de_ligne_CR" (lines ended by a lone CR) or "pb_separateur" (no line begins with "*/").
 
 #include <cstdint>
 #include <string>
@@ -19,6 +21,8 @@ namespace vd {
 struct EuropresseCounts {
     std::uint64_t export_bytes = 0;  // bytes of the export files read
     std::int64_t articles = 0;
+    std::int64_t skipped = 0;        // export files that gave no article (each logged)
+    std::int64_t skipped_utf16 = 0;  // those of them in UTF-16
     std::int64_t replaced = 0;       // journal-day files of an earlier run started anew
     std::string backup_folder;       // where their earlier content is kept (when some were replaced)
 };
@@ -26,8 +30,9 @@ struct EuropresseCounts {
 // The journal value and date value of an article, from its first two lines, as the header and the
 // raw-text file name carry them.
 struct ArticleHeading {
-    std::string journal;  // blanks replaced by "_"; the previous article's when the line gives none
-    std::string date;     // year, "_" two-digit month, "_" two-digit day, of the words present
+    std::string journal;  // blanks at its ends dropped, the others replaced by "_"; the previous article's
+                          // when the line gives none
+    std::string date;     // year, "_" two-digit month, "_" two-digit day ("1er" is 01), of the words present
     bool journal_problem = false;  // no journal before the first ","
     bool date_problem = false;     // no ",", fewer than four words after it, or an unknown month
 };
@@ -40,13 +45,16 @@ ArticleHeading read_article_heading(std::string_view journal_line, std::string_v
 
 // The longest file name the disk holds, in bytes of UTF-8 (the file systems of Linux).
 inline constexpr std::size_t longest_file_name = 255;
+// The longest name of a text that every command can still write its files under: the XML export adds
+// "_", the number of a document (up to 19 digits) and ".txt" to it.
+inline constexpr std::size_t longest_text_name = longest_file_name - 24;
 
 // The name of the raw-text file of a journal and a day: journal, "_", date and ".txt", made one path
-// component. A name longer than the disk holds keeps its date and ".txt" and loses the end of its
-// journal part, in whole characters, for "~" and 16 hexadecimal digits of a hash of the whole name
-// folded as the disk compares names: the same journal and day always give the same name, whatever the
-// letter case, and two long journals that begin alike give two names. (A date part too long by itself
-// leaves the whole name cut so.)
+// component. A name whose part before ".txt" passes `longest_text_name` bytes keeps its date and ".txt"
+// and loses the end of its journal part, in whole characters, for "~" and 16 hexadecimal digits of a
+// hash of the whole name folded as the disk compares names: the same journal and day always give the
+// same name, whatever the letter case, and two long journals that begin alike give two names. (A date
+// part too long by itself leaves the whole name cut so.)
 std::string journal_day_file_name(std::string_view journal, std::string_view date);
 
 // Runs the whole import of the corpus folder `corpus`. `texte_horodatage` names the folder

@@ -76,14 +76,28 @@ void FileToolsCommands::smn_xmltxm_Click() {
     const ExportSettings settings{*source, *responsable, short_date(services.clock.now())};
     ControlRef bar = form_.window.control("A_BARRE");
     bar.show();
-    export_xml_txm(services.files, form_.dossier_liste, form_.tab_liste, settings,
-                   [&bar](std::size_t done, std::size_t total) {
-                       bar.clear();
-                       bar.draw_box(0, 0, std::nearbyint(6732.0 * static_cast<double>(done) / static_cast<double>(total)),
-                                    250, rgb(0, 0, 200), true);
-                   });
+    const ExportTotals totals =
+        export_xml_txm(services.files, form_.dossier_liste, form_.tab_liste, settings,
+                       [&bar](std::size_t done, std::size_t total) {
+                           bar.clear();
+                           bar.draw_box(0, 0, std::nearbyint(6732.0 * static_cast<double>(done) / static_cast<double>(total)),
+                                        250, rgb(0, 0, 200), true);
+                       });
     bar.hide();
-    services.dialogs.message("Terminé"_w);
+    std::string message("Terminé"_w);
+    if (!totals.unwritten.empty()) {
+        // A disk that refuses every text names the first few of them, not thousands.
+        constexpr std::size_t named = 5;
+        message += "\r\n";
+        append_whole(message, static_cast<long long>(totals.unwritten.size()));
+        message += " textes que l'export n'a pas pu écrire : "_w;
+        for (std::size_t i = 0; i < totals.unwritten.size() && i < named; ++i) {
+            if (i > 0) message += " ; ";
+            message += totals.unwritten[i].name + " (" + totals.unwritten[i].reason + ")";
+        }
+        if (totals.unwritten.size() > named) message += " ...";
+    }
+    services.dialogs.message(message);
 }
 
 void FileToolsCommands::smn_catados_Click() {
@@ -151,7 +165,7 @@ void FileToolsCommands::smn_UTF_Click() {
 
 void FileToolsCommands::smn_trrus_Click() {
     Services& services = form_.services;
-    const std::string table_path = form_.resource_path() + "/utilitaires/CORR_CYRILLIQUE_192-255.txt";
+    const std::string table_path = resource_file(form_.resource_path(), resource_paths::utilities, "CORR_CYRILLIQUE_192-255.txt");
     const TransliterationTable table = read_transliteration_table(services.files.read_file(table_path), table_path);
     const std::optional<std::string> path = services.dialogs.open_file({}, text_filter);
     if (!path) return;

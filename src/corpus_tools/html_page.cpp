@@ -125,6 +125,7 @@ HtmlPage convert_html_page(std::string_view page) {
     {
         std::string_view rest = one_line;
         for (std::size_t at = rest.find(division); at != std::string_view::npos; at = rest.find(division, 1)) {
+            ++result.paragraph_count;
             divided.append(rest.substr(0, at));
             divided.append(crlf);
             rest.remove_prefix(at);

@@ -25,6 +25,9 @@ struct HtmlPage {
     // characters moved from the next line (-1 when the whole next line was moved). Of the tags only
     // u, i, b (opening and closing), br and the join marks are kept.
     std::string text;
+    // How many paragraph divisions the page holds: a page without any (a plain page, not the reading
+    // tool's) gives all its text as one paragraph.
+    std::size_t paragraph_count = 0;
 };
 
 HtmlPage convert_html_page(std::string_view page);

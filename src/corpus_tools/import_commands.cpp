@@ -14,6 +14,8 @@
 #include "platform/text.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/ordered_pool.h"
+#include "toolkit/resource_paths.h"
+#include "toolkit/shown_path.h"
 #include "toolkit/time_texts.h"
 
 #include <cmath>
@@ -53,6 +55,11 @@ void write_split(const FileSystem& files, const std::string& corpus, const Split
     files.create_folder(corpus + "/ARCHIVE_BRUT");
     files.write_file(corpus + "/REPERTOIRE.txt", split.repertoire);
     for (const NamedText& part : split.files) files.write_file(corpus + "/ARCHIVE_BRUT/" + part.name, part.bytes);
+}
+
+// The month names that the press imports read.
+std::string month_names_file(std::string_view kelmo_res) {
+    return resource_file(kelmo_res, resource_paths::utilities, "noms_de_mois.txt");
 }
 
 }  // namespace
@@ -102,7 +109,7 @@ void ImportCommands::smn_eur_Click() {
     if (form_.refuse_during_session()) return;
     const Services& services = form_.services;
     const std::vector<std::string> month_names =
-        services.files.read_lines(form_.resource_path() + "\\utilitaires/noms_de_mois.txt");
+        services.files.read_lines(month_names_file(form_.resource_path()));
     if (!choose_list()) return;
     const EuropresseCounts counts =
         importer_europresse(services.files, form_.dossier_liste, month_names, HORODATAGE(services.clock),
@@ -116,6 +123,19 @@ void ImportCommands::smn_eur_Click() {
         append_whole(message, counts.replaced);
         message += " fichiers journal-jour remplacés ; leur contenu précédent est gardé dans "_w;
         message += counts.backup_folder;
+    }
+    if (counts.skipped > 0) {
+        // An export it could not read gives no article: the user is told how many, and where they are named.
+        message += "\r\n";
+        append_whole(message, counts.skipped);
+        message += " fichiers d'export illisibles ignorés"_w;
+        if (counts.skipped_utf16 > 0) {
+            message += ", dont ";
+            append_whole(message, counts.skipped_utf16);
+            message += " en UTF-16 (enregistrez-les en UTF-8)";
+        }
+        message += " ; voir ";
+        message += shown_path(services.files, form_.dossier_liste + "/CONTROLE_PREMIERE_LIGNE.txt");
     }
     services.dialogs.message(message);
 }
@@ -153,6 +173,8 @@ void ImportCommands::smn_acr_Click() {
     }
     std::string message("Terminé en "_w);
     message += DUREE_ECOULEE(services.clock, heure_debut);
+    message += "\r\n";
+    message += written_in_folder(services.files, folder_of(*source), {"ARCHIVE_BRUT/1.txt", "REPERTOIRE.txt"});
     if (!result.backup_folder.empty()) {
         message += "\r\n";
         message += "Fichiers précédents gardés dans "_w;
@@ -163,15 +185,21 @@ void ImportCommands::smn_acr_Click() {
 
 void ImportCommands::smn_pc_Click() {
     if (!choose_list()) return;
-    importer_metas_deportees(form_.services.files, form_.dossier_liste, form_.tab_liste);
-    form_.services.dialogs.message("Terminé"_w);
+    const FileSystem& files = form_.services.files;
+    const MetadataTablesReport report = importer_metas_deportees(files, form_.dossier_liste, form_.tab_liste);
+    std::string message("Terminé"_w);
+    message += "\r\n";
+    message += written_in_folder(files, form_.dossier_liste,
+                                 {"ARCHIVE_BRUT", "HEADERS", "REPERTOIRE_NEW.txt", "FICHIERS_ABSENTS.txt"});
+    message += pages_without_paragraphs_remark(files, report);
+    form_.services.dialogs.message(message);
 }
 
 void ImportCommands::smn_fos_Click() {
     if (form_.refuse_during_session()) return;
     const Services& services = form_.services;
     const FileSystem& files = services.files;
-    std::vector<std::string> month_names = files.read_lines(form_.resource_path() + "\\utilitaires/noms_de_mois.txt");
+    std::vector<std::string> month_names = files.read_lines(month_names_file(form_.resource_path()));
     if (month_names.size() > 12) month_names.resize(12);
     if (!choose_list()) return;
     const std::string corpus = form_.dossier_liste;

@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/list_run.h"
+#include "toolkit/shown_path.h"
 #include "toolkit/string_split.h"
 #include "toolkit/text_header.h"
 
@@ -45,7 +46,9 @@ std::string article_header(const std::vector<std::string_view>& fields) {
     return header;
 }
 
-void importer_metas_deportees(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& names) {
+MetadataTablesReport importer_metas_deportees(const FileSystem& files, std::string_view corpus,
+                                              const std::vector<std::string>& names) {
+    MetadataTablesReport report;
     require_list_names(names, corpus);
     const std::string corpus_folder(corpus);
     require_listed_texts(files, corpus_folder + "/METAS", names);
@@ -95,6 +98,7 @@ void importer_metas_deportees(const FileSystem& files, std::string_view corpus, 
                     continue;
                 }
                 HtmlPage page = convert_html_page(files.read_file(page_path));
+                if (page.paragraph_count == 0) report.pages_without_paragraphs.push_back(page_path);
                 article += page.text;
                 for (std::string& rule : page.rules) rules.push_back(std::move(rule));
                 head = std::move(page.head);
@@ -121,6 +125,23 @@ void importer_metas_deportees(const FileSystem& files, std::string_view corpus, 
     });
     files.write_file(corpus_folder + "/REPERTOIRE_NEW.txt", list);
     files.write_file(corpus_folder + "/FICHIERS_ABSENTS.txt", missing);
+    return report;
+}
+
+std::string pages_without_paragraphs_remark(const FileSystem& files, const MetadataTablesReport& report) {
+    std::string message;
+    const std::vector<std::string>& pages = report.pages_without_paragraphs;
+    if (pages.empty()) return message;
+    message += "\r\n";
+    append_whole(message, static_cast<long long>(pages.size()));
+    if (pages.size() == 1)
+        message += " page ne contient aucun paragraphe « <div class=paragraph » : son texte est écrit en un seul paragraphe ("_w;
+    else
+        message += " pages ne contiennent aucun paragraphe « <div class=paragraph » : leur texte est écrit en un seul "_w
+                   "paragraphe (la première : "_w;
+    message += shown_path(files, pages.front());
+    message += ")";
+    return message;
 }
 
 }  // namespace vd

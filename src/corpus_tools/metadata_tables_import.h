@@ -25,9 +25,20 @@ std::string with_crlf_line_ends(std::string_view table);
 // the value is read whole), as many as the row has (at most seven), then " >".
 std::string article_header(const std::vector<std::string_view>& fields);
 
+// What the user learns at the end of the import: the pages found that hold no paragraph division
+// (pages not made by the reading tool), whose text went into their article as one paragraph.
+struct MetadataTablesReport {
+    std::vector<std::string> pages_without_paragraphs;
+};
+
 // Runs the import over the tables `names` of the corpus folder `corpus`; a field "NON" of a table is
 // read as "NR". Throws Failure before writing anything when a name is not a plain file name or a table
 // is missing; a failure part way names the tables done and those left.
-void importer_metas_deportees(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& names);
+MetadataTablesReport importer_metas_deportees(const FileSystem& files, std::string_view corpus,
+                                              const std::vector<std::string>& names);
+
+// For the end message: when some pages held no paragraph division, a line end, their number and the
+// first of them, so that a user who gave plain pages knows why their paragraphs are joined; else empty.
+std::string pages_without_paragraphs_remark(const FileSystem& files, const MetadataTablesReport& report);
 
 }  // namespace vd

@@ -8,6 +8,7 @@
 #include "corpus_tools/corpus_structure.h"
 #include "platform/failure.h"
 #include "platform/numbers.h"
+#include "toolkit/resource_paths.h"
 
 namespace vd {
 
@@ -244,6 +245,10 @@ void check_press_issues(const FileSystem& files, std::string_view corpus) {
     files.write_file(folder + "/VERIF_LONGUEURS.txt", lengths);
     files.write_file(folder + "/NUM_MANQUANTS.txt", missing);
     files.write_file(folder + "/NUM_EXISTANTS_JOURS.txt", weekdays);
+}
+
+std::string fichier_calendrier_par_defaut() {
+    return resource_file(resource_prefix("c"), resource_paths::utilities, "calend.txt");
 }
 
 void GENERER_CALENDRIER(const FileSystem& files, std::string_view fichier_calendrier) {

@@ -39,8 +39,9 @@ void check_press_issues(const FileSystem& files, std::string_view corpus);
 // for a year of 1800 or before, or a month outside 1 to 12.
 std::string_view JOUR_DE_LA_SEMAINE(std::int64_t jour_date, std::int64_t mois_date, std::int64_t annee_date);
 
-// Where the calendar file goes when the setting `fichier_calendrier` names no other file.
-inline constexpr std::string_view fichier_calendrier_par_defaut = "c:/KELMORAN/kelmo_res/utilitaires/calend.txt";
+// Where the calendar file goes when the setting `fichier_calendrier` names no other file: calend.txt in
+// the utilities folder of the resource folder on drive c.
+std::string fichier_calendrier_par_defaut();
 
 // Writes `fichier_calendrier` anew: 20,000 lines from 1 January 1961, one a day without a gap,
 // "yyyy_mm_dd", TAB and the three-letter weekday ("dim" on the first line); February has 29 days in

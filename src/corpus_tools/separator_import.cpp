@@ -83,45 +83,39 @@ void importer_fichier_separateurs(const FileSystem& files, std::string_view sour
 
     const std::string list_path = corpus + "/REPERTOIRE.txt";
     const std::string raw_path = corpus + "/ARCHIVE_BRUT/1.txt";
-    // The earlier files keep their bytes under a second name where the disk allows it (the set replaces
-    // each by a rename), so that keeping a large text costs no room on a disk that may be nearly full.
-    struct Kept {
-        std::string to;
-        bool linked;
-    };
-    std::vector<Kept> kept;
-    for (const std::string_view name : {std::string_view("REPERTOIRE.txt"), std::string_view("ARCHIVE_BRUT/1.txt")}) {
-        const std::string from = corpus + "/" + std::string(name);
-        if (!files.file_exists(from)) continue;
-        if (result.backup_folder.empty())
-            result.backup_folder = unused_folder(files, corpus + "/AVANT_SEPARATEURS/" + std::string(texte_horodatage));
-        std::string to = result.backup_folder + "/" + std::string(name);
-        files.create_folder(folder_of(to));
-        const bool linked = files.link_file(from, to);
-        if (!linked) files.copy_file(from, to);
-        kept.push_back({std::move(to), linked});
-    }
+    // The earlier files are copied, never kept as a second name of the file: a run stopped between the
+    // backup and the new set would leave the corpus's file and its backup one file, which an editor
+    // saving in place or a later append would change both ways. A copy that fails (a full disk) stops
+    // the import before anything of the corpus is touched, and takes the backup begun with it.
+    const std::string backups = corpus + "/AVANT_SEPARATEURS";
+    const bool earlier_backups = files.folder_exists(backups);
     try {
-        FileSetCommit set(files, corpus);
-        // The list last: it is what the next command opens.
-        set.stage(raw_path, raw);
-        set.stage(list_path, "1");
-        files.create_folder(corpus + "/ARCHIVE_BRUT");
-        set.commit();
+        for (const std::string_view name : {std::string_view("REPERTOIRE.txt"), std::string_view("ARCHIVE_BRUT/1.txt")}) {
+            const std::string from = corpus + "/" + std::string(name);
+            if (!files.file_exists(from)) continue;
+            if (result.backup_folder.empty())
+                result.backup_folder = unused_folder(files, backups + "/" + std::string(texte_horodatage));
+            const std::string to = result.backup_folder + "/" + std::string(name);
+            files.create_folder(folder_of(to));
+            files.copy_file(from, to);
+        }
     } catch (const Failure&) {
-        // An earlier file left in place must not keep its backup as a second name, which a later append
-        // would reach: the backup is written again as a file of its own, from its own bytes (the
-        // earlier ones, whether or not the set replaced the file).
-        for (const Kept& k : kept) {
-            if (!k.linked) continue;
+        if (!result.backup_folder.empty()) {
             try {
-                files.copy_file(k.to, k.to);
+                files.remove_folder(earlier_backups ? result.backup_folder : backups);
             } catch (const Failure&) {
                 // The failure that stopped the import is the one to report.
             }
+            result.backup_folder.clear();
         }
         throw;
     }
+    FileSetCommit set(files, corpus);
+    // The list last: it is what the next command opens.
+    set.stage(raw_path, raw);
+    set.stage(list_path, "1");
+    files.create_folder(corpus + "/ARCHIVE_BRUT");
+    set.commit();
 }
 
 }  // namespace vd

@@ -38,8 +38,9 @@ struct SeparatorImport {
 
 // Reads `source_path` and CORPUS/TABLEAU.txt first (a missing source throws vd::Failure before anything
 // is written); `on_copy_start` runs once they are read, just before the copy. When the source holds a
-// separator line: keeps the REPERTOIRE.txt and ARCHIVE_BRUT/1.txt that the folder holds already in a
-// new folder CORPUS/AVANT_SEPARATEURS/<texte_horodatage> (never over an earlier backup), then gives
+// separator line: copies the REPERTOIRE.txt and ARCHIVE_BRUT/1.txt that the folder holds already into a
+// new folder CORPUS/AVANT_SEPARATEURS/<texte_horodatage> (never over an earlier backup; a failed copy
+// leaves no backup folder and the corpus untouched), then gives
 // both files their new bytes as one set (see FileSetCommit): a failure or a kill part way leaves the
 // earlier list and raw text in place, or both new ones once the set is completed. `result` is filled
 // as the import goes, so that after a Failure it still says where the earlier files were kept.

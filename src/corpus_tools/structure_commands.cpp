@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/time_texts.h"
+#include "toolkit/typed_key.h"
 
 namespace vd {
 
@@ -83,7 +84,7 @@ void StructureCommands::smn_echant_Click() {
     const std::string texte_horodatage = HORODATAGE(services.clock);
     const std::optional<std::string> folder = services.dialogs.input("ARCHIVE_BRUT ou SORVEN_TT ?", "TYPE ?", "ARCHIVE_BRUT");
     if (!folder) return;
-    const std::optional<std::string> key = services.dialogs.input("Partie du nom servant de clé ?"_w, "CLE ?");
+    const std::optional<std::string> key = ask_key(services.dialogs, "Partie du nom servant de clé ?"_w, "CLE ?");
     if (!key) return;
     extract_sub_corpus(services.files, form_.dossier_liste, form_.tab_liste, *folder, *key, texte_horodatage);
 }

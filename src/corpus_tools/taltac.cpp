@@ -9,7 +9,7 @@ namespace vd {
 
 TaltacTable taltac_table(const FileSystem& files, std::string_view sorven) {
     TaltacTable out;
-    std::array<std::int64_t, 21> column_totals{};
+    std::array<std::int64_t, nb_letter_classes> column_totals{};
     std::string bucket;
     std::vector<std::string_view> lines;
     for (const auto [length, letter] : file_buckets()) {
@@ -24,8 +24,8 @@ TaltacTable taltac_table(const FileSystem& files, std::string_view sorven) {
         if (letter == nb_letter_classes - 1) out.text += "\r\n";  // a row a length class
     }
     out.text += '\t';
-    for (std::size_t letter = 1; letter <= 20; ++letter) {
-        append_whole(out.text, column_totals[letter]);
+    for (const BucketKey key : file_buckets_of(1)) {  // the letter classes of a row, one column each
+        append_whole(out.text, column_totals[static_cast<std::size_t>(key.classe_lettre)]);
         out.text += '\t';
     }
     return out;

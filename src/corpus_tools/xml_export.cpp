@@ -4,7 +4,10 @@
 #include <array>
 #include <cstring>
 
+#include "corpus_tools/europresse_import.h"
+#include "platform/failure.h"
 #include "platform/numbers.h"
+#include "platform/text.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/list_run.h"
 #include "toolkit/token_tags.h"
@@ -129,7 +132,7 @@ std::string blanks_for_underscores(std::string_view value, StringSplit& split) {
 // The header's attributes as the article and the journal issue carry them.
 struct ArticleHeader {
     std::string attributes;  // each attribute followed by one blank
-    std::string journal;     // the first SOURCE value; empty without SOURCE
+    std::string journal;     // the first SOURCE value, else the first JOURNAL value; empty without either
 };
 
 ArticleHeader read_header(std::string_view header, StringSplit& split) {
@@ -146,15 +149,24 @@ ArticleHeader read_header(std::string_view header, StringSplit& split) {
         }
     }
 
+    const auto attribute_name = [&](std::size_t k) {
+        std::string_view name = pieces[k];
+        if (const std::size_t blank = name.find(' '); blank != std::string_view::npos) name.remove_prefix(blank + 1);
+        return name;
+    };
+    // The press import names the journal JOURNAL: a header without SOURCE takes its journal from there.
+    std::string_view journal_name = "JOURNAL";
+    for (std::size_t k = 0; k + 1 < pieces.size(); ++k)
+        if (attribute_name(k) == "SOURCE") journal_name = "SOURCE";
+
     ArticleHeader out;
     // A name met again, or RUBR and RUBRIQUE together, would give a repeated attribute: the first wins.
     bool journal = false, titre = false, auteur = false, rubrique = false, date = false;
     for (std::size_t k = 0; k + 1 < pieces.size(); ++k) {
-        std::string_view name = pieces[k];
-        if (const std::size_t blank = name.find(' '); blank != std::string_view::npos) name.remove_prefix(blank + 1);
+        const std::string_view name = attribute_name(k);
         std::string_view value = pieces[k + 1];
         value = value.substr(0, value.find(' '));
-        if (name == "SOURCE" && !journal) {
+        if (name == journal_name && !journal) {
             journal = true;
             out.journal = value;
             out.attributes += "journal=";
@@ -315,17 +327,30 @@ ExportTotals export_xml_txm(const FileSystem& files, std::string_view corpus, co
         totals.bytes_read += static_cast<std::int64_t>(text.size());
         // Text before the first "<VRDN" belongs to no document.
         DECOUPER_CHAINE(text, "<VRDN", documents);
-        for (std::size_t d = 1; d < documents.size(); ++d) {
-            export_document(documents[d], settings, document, scratch);
+        const auto file_name_of = [&](std::size_t d) {
             file_name = name;
             file_name += '_';
             append_whole(file_name, static_cast<long long>(d));
             file_name += ".txt";
-            files.write_file(txm_folder + file_name, document.txm);
-            files.write_file(tei_folder + file_name, document.tei);
-            ++totals.documents;
-            totals.words += document.words;
-            totals.bytes_written += static_cast<std::int64_t>(document.txm.size() + document.tei.size());
+            return std::string_view(file_name);
+        };
+        if (documents.size() > 1 && utf8_size(file_name_of(documents.size() - 1)) > longest_file_name) {
+            totals.unwritten.push_back({name, "nom trop long pour un fichier"});
+        } else {
+            try {
+                for (std::size_t d = 1; d < documents.size(); ++d) {
+                    export_document(documents[d], settings, document, scratch);
+                    file_name_of(d);
+                    files.write_file(txm_folder + file_name, document.txm);
+                    files.write_file(tei_folder + file_name, document.tei);
+                    ++totals.documents;
+                    totals.words += document.words;
+                    totals.bytes_written += static_cast<std::int64_t>(document.txm.size() + document.tei.size());
+                }
+            } catch (const Failure& failure) {
+                // The other texts are written all the same; this one is named at the end.
+                totals.unwritten.push_back({name, failure.what_failed()});
+            }
         }
         if (progress) progress(i + 1, tab_liste.size());
     });

@@ -48,18 +48,28 @@ struct ExportScratch {
 void export_document(std::string_view document, const ExportSettings& settings, ExportedDocument& out,
                      ExportScratch& scratch);
 
+// A listed text the export could not write, whole or in part, and why.
+struct UnwrittenText {
+    std::string name;
+    std::string reason;  // "nom trop long pour un fichier", or what failed ("écriture impossible ...")
+};
+
 // What a whole run did.
 struct ExportTotals {
     std::int64_t documents = 0;
     std::int64_t words = 0;
     std::int64_t bytes_read = 0;
     std::int64_t bytes_written = 0;
+    std::vector<UnwrittenText> unwritten;  // in list order
 };
 
 // The export of the tagged texts CORPUS/SORVEN_TT/<name>.txt of a list, in list order, into
 // CORPUS/ARCHIVE_XMLTXM and CORPUS/ARCHIVE_XMLTEI (made when missing) as <name>_<d>.txt for the d-th
 // document of a text; existing files are replaced. Every tagged text is checked present before the
-// first write. `progress(done, total)` is called after each text.
+// first write. A text whose files cannot be written (a name too long for the disk once "_<d>.txt" is
+// added, checked before any of its files; a write that fails) is noted in `unwritten` and the export
+// goes on with the next; a text that cannot be read stops it. `progress(done, total)` is called after
+// each text.
 ExportTotals export_xml_txm(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& tab_liste,
                             const ExportSettings& settings,
                             const std::function<void(std::size_t, std::size_t)>& progress = {});

@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/text.h"
 #include "toolkit/compound_files.h"
 
 namespace vd {
@@ -42,13 +43,9 @@ public:
     void clear();
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-    };
     struct Bucket {
         std::vector<std::string> entries;
-        std::unordered_set<std::string, Hash, std::equal_to<>> lines;
+        std::unordered_set<std::string, TextHash, std::equal_to<>> lines;
         // Whether the entries stand in ascending order, so that the first greater entry is found by a
         // binary search; a bucket written by hand may not, and is then scanned.
         bool ascending = true;

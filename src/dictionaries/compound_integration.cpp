@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "dictionaries/upkeep_texts.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -41,14 +42,15 @@ std::vector<NewSequence> read_new_sequences(std::string_view path, std::string_v
 
 // Loads both halves into `tables` (namb then amb for each bucket, as the backup is made) and keeps the
 // normalised text of each bucket file for the backup: the text before a line's first TAB, its lemma
-// joined, empty lines dropped.
+// joined, empty lines dropped. A line that the compound loader refuses goes into the backup, and into
+// `refused` in place of the tables: it is not written back.
 struct LoadedHalves {
     std::vector<std::string> backup_texts;  // namb, amb, namb, amb ... in bucket order
     std::int64_t amb = 0;
     std::int64_t namb = 0;
 };
 
-LoadedHalves load_halves(const FileSystem& files, std::string_view comp, CompoundTables& tables) {
+LoadedHalves load_halves(const FileSystem& files, std::string_view comp, CompoundTables& tables, std::string& refused) {
 
     LoadedHalves loaded;
     std::vector<std::string_view> lines;
@@ -66,9 +68,10 @@ LoadedHalves load_halves(const FileSystem& files, std::string_view comp, Compoun
                 const std::string_view compound = before_tab(line);
                 checked_compound_line(compound, path, number);
                 if (!JOINDRE_LEMME_COMPOSE(compound, joined)) throw_compound_analysis_without_dot(path, number);
-                tables.append(half, n, c, joined);
                 backup += joined;
                 backup += "\r\n";
+                if (!accept_compound_line(joined, refused)) continue;
+                tables.append(half, n, c, joined);
                 ++(half == CompoundHalf::amb ? loaded.amb : loaded.namb);
             }
         }
@@ -85,7 +88,7 @@ std::string_view rejection_reason(const NewSequence& s) {
 // The words of the sequences written, in the order of the bucket files, each once, that are not forms of
 // the simple-form dictionary.
 void collect_components(std::string_view entry, KnownForms& formes_connues, CountingTable& composants) {
-    std::string_view sequence = entry.substr(0, entry.find(','));
+    std::string_view sequence = compound_sequence(entry);
     while (true) {
         const std::size_t blank = sequence.find(' ');
         const std::string_view word = sequence.substr(0, blank);
@@ -108,7 +111,8 @@ CompoundIntegrationCounts integrate_compounds(const FileSystem& files, std::stri
 
     const std::string comp = resource_file(kelmo_res, resource_paths::compounds);
     CompoundTables tables;
-    LoadedHalves loaded = load_halves(files, comp, tables);
+    std::string refused;
+    LoadedHalves loaded = load_halves(files, comp, tables, refused);
 
     CompoundIntegrationCounts counts;
     counts.chargees_amb = loaded.amb;
@@ -117,6 +121,7 @@ CompoundIntegrationCounts integrate_compounds(const FileSystem& files, std::stri
     // Integrate in memory; only the lines that no bucket file can hold are set apart.
     std::string rejected;
     for (const NewSequence& s : new_lines) {
+        if (!accept_compound_line(s.line, refused)) continue;
         if (tables.holds(CompoundHalf::amb, s.n, s.c, s.line) || tables.holds(CompoundHalf::namb, s.n, s.c, s.line))
             continue;
         if (s.half == CompoundHalf::none || s.n < min_compound_words || s.c == 0) {
@@ -132,6 +137,7 @@ CompoundIntegrationCounts integrate_compounds(const FileSystem& files, std::stri
     }
 
     files.write_file(path_in(comp, "apports_rejetés.txt"_w), rejected);
+    write_refused_lines(files, comp, refused);
     const std::string svg = path_in(comp, "svg");
     const std::string svg_namb = compound_half_folder(svg, CompoundHalf::namb);
     const std::string svg_amb = compound_half_folder(svg, CompoundHalf::amb);

@@ -31,9 +31,12 @@ struct CompoundIntegrationCounts {
 // or without "." after its last ",", a code other than a whole number from 0 to 2, a sequence of more
 // than eight words, a missing bucket file or a malformed dictionary line throws vd::Failure naming the
 // file and the line. Then dico/comp/apports_rejetés.txt receives the lines that no bucket file can hold
-// (code 0, a single word, an initial of letter class 0), each followed by TAB and the reason; the backup
-// folder dico/comp/svg receives both halves as loaded; the new lines that neither half holds go to their
-// sorted place; the 280 bucket files and COMPOSANTS.txt are rewritten. `composes` ends holding the
+// (code 0, a single word, an initial of letter class 0), each followed by TAB and the reason, and
+// dico/comp/LIGNES_REFUSEES.txt, when there are any, the lines that the compound loader refuses
+// (toolkit/compound_files.h), new or already in a half, each followed by TAB and the loader's message:
+// none of them is written. The
+// backup folder dico/comp/svg receives both halves as loaded; the new lines that neither half holds go to
+// their sorted place; the 280 bucket files and COMPOSANTS.txt are rewritten. `composes` ends holding the
 // dictionary as written.
 CompoundIntegrationCounts integrate_compounds(const FileSystem& files, std::string_view kelmo_res,
                                               std::string_view sequences_path, std::string_view sequences,

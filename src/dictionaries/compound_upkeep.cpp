@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "dictionaries/dictionary_lines.h"
+#include "dictionaries/upkeep_texts.h"
 #include "dictionaries/simple_form_dictionary.h"
 #include "platform/failure.h"
 #include "platform/files.h"
@@ -18,7 +18,7 @@
 namespace vd {
 
 CompoundTables corpus_compound_tables(const CompoundTables& composes, std::string_view sequences,
-                                      std::string_view name) {
+                                      std::string_view name, std::string& refused) {
     CompoundTables tables = composes;
     std::vector<std::string_view> lines;
     split_lines(sequences, lines);
@@ -31,6 +31,7 @@ CompoundTables corpus_compound_tables(const CompoundTables& composes, std::strin
         const std::int32_t c = read.c;
         const CompoundHalf half = read.half;
         if (n < min_compound_words || c == 0 || half == CompoundHalf::none) continue;
+        if (!accept_compound_line(sequence_line, refused)) continue;
         if (tables.holds(CompoundHalf::amb, n, c, sequence_line) || tables.holds(CompoundHalf::namb, n, c, sequence_line))
             continue;
         tables.insert_sorted(half, n, c, sequence_line);
@@ -87,6 +88,7 @@ CompoundDeletionResult delete_compound_lines(const CompoundHalfTexts& half_texts
         for (std::size_t e = 0; e < buckets[b].size(); ++e) {
             if (deleted[b][e]) continue;
             const std::string& entry = buckets[b][e];
+            if (!accept_compound_line(entry, result.lignes_refusees)) continue;
             text += entry;
             text += "\r\n";
             composes.append(half, n, c, entry);
@@ -126,6 +128,7 @@ AmbiguousRemovalResult remove_ambiguous_lines(const CompoundHalfTexts& amb, std:
         }
         result.buckets.push_back(std::move(text));
     }
+    take_out_refused_compound_lines(result.buckets, result.lignes_refusees);
     return result;
 }
 
@@ -149,7 +152,7 @@ std::string compound_components(const BucketTexts& dico, std::string_view dico_f
             split_lines(half->at(compound_bucket_index(n, c)), lines);
             for (std::string_view line : lines) {
                 if (line.empty()) continue;
-                DECOUPER_CHAINE(line.substr(0, line.find(',')), " ", words);
+                DECOUPER_CHAINE(compound_sequence(line), " ", words);
                 for (std::string_view w : words) {
                     mot.assign(w);
                     MINUSCULISER(mot);

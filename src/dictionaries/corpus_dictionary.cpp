@@ -5,6 +5,7 @@
 #include "dictionaries/contribution.h"
 #include "dictionaries/merge.h"
 #include "dictionaries/simple_form_dictionary.h"
+#include "dictionaries/upkeep_texts.h"
 #include "platform/files.h"
 #include "toolkit/bucket_files.h"
 
@@ -48,6 +49,7 @@ CorpusDictionaryResult build_corpus_dictionary(const BucketTexts& dico, std::str
             remark(remarks, line, "FORME SANS FICHIER DE SEAU : NON INTEGREE");
             continue;
         }
+        if (!accept_contribution(line, c, result.lignes_refusees)) continue;
         FUSIONNER_APPORT(table, key, c, ParticipleRule::apart, merged);
         for (std::string_view code : merged.remarks) {
             if (c.categorie == "SW") {
@@ -80,6 +82,7 @@ CorpusDictionaryResult build_corpus_dictionary(const BucketTexts& dico, std::str
     }
     result.buckets.reserve(nb_bucket_files);
     for (const BucketKey key : file_buckets()) result.buckets.push_back(table.bucket_text(key));
+    take_out_refused_dictionary_lines(result.buckets, result.lignes_refusees);
     return result;
 }
 

@@ -14,7 +14,8 @@ namespace vd {
 
 struct CorpusDictionaryResult {
     BucketTexts buckets;
-    std::string remarks;  // apports_remarques.txt
+    std::string remarks;          // apports_remarques.txt
+    std::string lignes_refusees;  // LIGNES_REFUSEES.txt
     IntegrationCounts counts;
 };
 
@@ -22,7 +23,9 @@ struct CorpusDictionaryResult {
 // ones included; an empty vector for a new dictionary). Remarks: a category remark as its code, TAB and
 // the contribution's dictionary line (for a contribution of category SW: the contribution line, TAB,
 // "2JR" and the code, TAB, the dictionary line); a form that no bucket file can hold, a line of fewer than
-// two commas and an unreadable dictionary line are noted beside the contribution line and left out.
+// two commas and an unreadable dictionary line are noted beside the contribution line and left out. A
+// contribution whose dictionary line the loader refuses is left out into `lignes_refusees` with the
+// loader's message, and so is a line of `dico` that the loader refuses: none is written.
 CorpusDictionaryResult build_corpus_dictionary(const BucketTexts& dico, std::string_view contributions);
 
 // The corpus dictionary folder of a contribution file: its folder, then "/DICO_SORVEN".

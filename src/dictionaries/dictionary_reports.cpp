@@ -5,7 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "dictionaries/dictionary_lines.h"
+#include "dictionaries/upkeep_texts.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/numbers.h"

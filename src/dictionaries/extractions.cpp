@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "dictionaries/dictionary_lines.h"
+#include "dictionaries/upkeep_texts.h"
 #include "dictionaries/simple_form_dictionary.h"
 #include "platform/failure.h"
 #include "platform/files.h"
@@ -146,7 +146,7 @@ std::string analyses_of_forms(const BucketTexts& dico, std::string_view dico_fol
     // in class 15 a longer form may begin with it: a sorted copy of the bucket finds the lines that do,
     // of which the first in file order is taken.
     SimpleFormDictionary table;
-    std::vector<std::vector<std::pair<std::string_view, std::size_t>>> longest(21);
+    std::vector<std::vector<std::pair<std::string_view, std::size_t>>> longest(nb_letter_classes);
     for_each_dictionary_line(dico, dico_folder, [&](const DictionaryBucketLine& l) {
         if (l.key.classe_longueur == 15)
             longest[l.key.classe_lettre].emplace_back(l.text, table.lines(l.key).size());

@@ -4,7 +4,7 @@
 #include <array>
 #include <optional>
 
-#include "dictionaries/dictionary_lines.h"
+#include "dictionaries/upkeep_texts.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/numbers.h"

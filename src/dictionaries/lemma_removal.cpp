@@ -4,7 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "dictionaries/dictionary_lines.h"
+#include "dictionaries/upkeep_texts.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "toolkit/string_split.h"
@@ -69,6 +69,7 @@ LemmaRemovalResult remove_lemmas(const BucketTexts& dico, std::string_view list,
             append_line(kept, rebuilt);
         }
     });
+    take_out_refused_dictionary_lines(result.buckets, result.lignes_refusees);
     return result;
 }
 
@@ -146,6 +147,7 @@ ParticipleResult correct_participles(const BucketTexts& dico, std::string_view l
             append_line(result.buckets[bucket_file_index(l.key)], rebuilt);
         }
     });
+    take_out_refused_dictionary_lines(result.buckets, result.lignes_refusees);
     return result;
 }
 

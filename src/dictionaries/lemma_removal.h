@@ -1,7 +1,9 @@
 #pragma once
 // Removal of analyses from the simple-form dictionary by lemma key (lemma, "_", category): every
 // analysis of the listed lemmas, or the feminine and plural past-participle readings of the listed
-// verbs. A line that loses all its analyses leaves the dictionary; the others keep theirs in order.
+// verbs. A line that loses all its analyses leaves the dictionary; the others keep theirs in order. A
+// line that the dictionary loader refuses (toolkit/dictionary_line.h) is not written: it goes to
+// `lignes_refusees` (LIGNES_REFUSEES.txt) with the loader's message.
 
 #include <cstdint>
 #include <string>
@@ -15,6 +17,7 @@ struct LemmaRemovalResult {
     BucketTexts buckets;
     std::string suppressions_faites;      // SUPPRESSIONS_FAITES.txt: forms of the lines removed whole
     std::string simplifications_faites;   // SIMPLIFICATIONS_FAITES.txt: forms of the lines that lost some
+    std::string lignes_refusees;          // LIGNES_REFUSEES.txt
     std::int64_t suppressions = 0;
     std::int64_t simplifications = 0;
 };
@@ -27,6 +30,7 @@ LemmaRemovalResult remove_lemmas(const BucketTexts& dico, std::string_view list,
 struct ParticipleResult {
     BucketTexts buckets;
     std::string suppressions_1;  // SUPPRESSIONS_1.txt: the line as read, once per analysis removed
+    std::string lignes_refusees;  // LIGNES_REFUSEES.txt
     std::int64_t suppressions = 0;     // lines removed whole
     std::int64_t simplifications = 0;  // analyses removed or shortened
 };

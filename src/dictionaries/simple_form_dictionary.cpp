@@ -1,22 +1,12 @@
 #include "dictionaries/simple_form_dictionary.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "platform/files.h"
+#include "toolkit/dictionary_line.h"
 
 namespace vd {
-
-namespace {
-
-// The form of a dictionary line; nothing for a line without ",", which no form look-up may find.
-bool form_of(std::string_view line, std::string_view& forme) {
-    const std::size_t comma = line.find(',');
-    if (comma == std::string_view::npos) return false;
-    forme = line.substr(0, comma);
-    return true;
-}
-
-}  // namespace
 
 SimpleFormDictionary::SimpleFormDictionary() : buckets_(nb_length_classes * nb_letter_classes) {}
 
@@ -41,12 +31,14 @@ bool SimpleFormDictionary::holds(const BucketKey& key, std::string_view forme, s
 
 void SimpleFormDictionary::append(const BucketKey& key, std::string_view line) {
     Bucket& b = bucket(key);
-    std::string_view forme;
-    const bool has_form = form_of(line, forme);
+    // A line without "," has no form that a look-up may find.
+    const std::optional<DictionaryLine> parsed = parse_dictionary_line(line);
+    const bool has_form = parsed.has_value();
+    const std::string_view forme = has_form ? parsed->forme : std::string_view{};
     const std::uint32_t h = has_form ? FirstEntryIndex::hash(forme) : 0;
     const std::size_t first = has_form ? b.index.find(forme, h, b.forms) : npos;
     b.lines.emplace_back(line);
-    b.forms.emplace_back(has_form ? forme : std::string_view{});
+    b.forms.emplace_back(forme);
     b.next_same_form.push_back(none);
     const auto entry = static_cast<std::uint32_t>(b.lines.size() - 1);
     if (!has_form) return;
@@ -61,8 +53,8 @@ void SimpleFormDictionary::append(const BucketKey& key, std::string_view line) {
 
 void SimpleFormDictionary::replace(const BucketKey& key, std::size_t entry, std::string_view line) {
     Bucket& b = bucket(key);
-    std::string_view forme;
-    if (!form_of(line, forme) || forme != b.forms.at(entry))
+    const std::optional<DictionaryLine> parsed = parse_dictionary_line(line);
+    if (!parsed || parsed->forme != b.forms.at(entry))
         throw std::logic_error("a dictionary line is replaced by a line of another form");
     b.lines[entry].assign(line);
 }

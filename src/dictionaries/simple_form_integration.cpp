@@ -5,6 +5,7 @@
 
 #include "dictionaries/dictionary_backup.h"
 #include "dictionaries/merge.h"
+#include "dictionaries/upkeep_texts.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "toolkit/bucket_files.h"
@@ -64,8 +65,15 @@ void write_outcome(std::string& remarks, std::string_view line, const BucketKey&
 
 }  // namespace
 
+bool accept_contribution(std::string_view line, const EncodedContribution& c, std::string& refused) {
+    const DictionaryFault fault = dictionary_line_fault(c.ligne_dico);
+    if (fault == DictionaryFault::none) return true;
+    refuse_line(refused, line, fault_message(fault));
+    return false;
+}
+
 IntegrationCounts integrate_contributions(std::string_view contributions, SimpleFormDictionary& dico,
-                                          std::string& remarks) {
+                                          std::string& remarks, std::string& refused) {
     IntegrationCounts counts;
     std::vector<std::string_view> lines;
     split_lines(contributions, lines);
@@ -85,6 +93,8 @@ IntegrationCounts integrate_contributions(std::string_view contributions, Simple
             remark(remarks, line, "FORME SANS FICHIER DE SEAU : NON INTEGREE");
             continue;
         }
+        // Checked before the merge: a faulty analysis merged into the form's line would spoil it whole.
+        if (!accept_contribution(line, c, refused)) continue;
         FUSIONNER_APPORT(dico, key, c, ParticipleRule::joined, result);
         write_outcome(remarks, line, key, c, result);
         if (result.outcome == MergeOutcome::absent) {
@@ -113,14 +123,18 @@ IntegrationCounts integrate_into_resource_dictionary(const FileSystem& files, st
     texts.clear();
     texts.shrink_to_fit();
 
-    std::string remarks;
-    const IntegrationCounts counts = integrate_contributions(contributions, dico, remarks);
+    std::string remarks, refused;
+    const IntegrationCounts counts = integrate_contributions(contributions, dico, remarks, refused);
+    for (const BucketKey key : file_buckets()) texts.push_back(dico.bucket_text(key));
+    dico.clear();
+    take_out_refused_dictionary_lines(texts, refused);
 
     std::string remarks_path = resource_file(kelmo_res, resource_paths::dictionaries, "apports_remarques_");
     remarks_path += texte_horodatage;
     remarks_path += ".txt";
     files.write_file(remarks_path, remarks);
-    for (const BucketKey key : file_buckets()) files.write_file(bucket_path(sorven, key), dico.bucket_text(key));
+    write_refused_lines(files, resource_file(kelmo_res, resource_paths::dictionaries), refused);
+    write_bucket_folder(files, sorven, texts);
     return counts;
 }
 

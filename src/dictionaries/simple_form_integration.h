@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "dictionaries/contribution.h"
 #include "dictionaries/simple_form_dictionary.h"
 
 namespace vd {
@@ -22,15 +23,22 @@ struct IntegrationCounts {
 // Merges every non-empty line of `contributions` (a contribution file's bytes) into `dico` and appends
 // to `remarks` the remark lines of each, CR LF ended. A line with fewer than two commas, a form that no
 // bucket file can hold (an empty form, or an initial of letter class 0) and a form whose line holds an
-// analysis without "." are reported and left out; they count as propositions only.
+// analysis without "." are reported and left out; so is a contribution whose dictionary line the loader
+// refuses (a control character in the form, an analysis that does not decode), which goes to `refused`
+// (LIGNES_REFUSEES.txt) with the loader's message. They count as propositions only.
 IntegrationCounts integrate_contributions(std::string_view contributions, SimpleFormDictionary& dico,
-                                          std::string& remarks);
+                                          std::string& remarks, std::string& refused);
+
+// Whether the dictionary line of the encoded contribution `c` (from the contribution line `line`) reads
+// as the loader reads it; if not, `line` goes to `refused` with the loader's message.
+bool accept_contribution(std::string_view line, const EncodedContribution& c, std::string& refused);
 
 // The whole run on the resource folder `kelmo_res` ("c:/KELMORAN/kelmo_res"), stamped `texte_horodatage`:
 // every bucket file is read first, so that a missing one (vd::Failure) stops the run before anything is
 // written; then the backup folder dico/sorven_<stamp> receives a copy of each file, dico/sorven_accents
-// is made when missing, the contributions are merged, dico/apports_remarques_<stamp>.txt is written and
-// the 300 bucket files are rewritten.
+// is made when missing, the contributions are merged, dico/apports_remarques_<stamp>.txt is written, and
+// so is dico/LIGNES_REFUSEES.txt when a line was refused (the refused contributions, then the lines of
+// the dictionary that the loader refuses, taken out of it), and the 300 bucket files are rewritten.
 IntegrationCounts integrate_into_resource_dictionary(const FileSystem& files, std::string_view kelmo_res,
                                                      std::string_view texte_horodatage,
                                                      std::string_view contributions);

@@ -6,6 +6,7 @@
 #include "dictionaries/dictionary_reports.h"
 #include "dictionaries/extractions.h"
 #include "dictionaries/lemma_removal.h"
+#include "dictionaries/upkeep_texts.h"
 #include "dictionaries/simple_form_integration.h"
 #include "dictionaries/whole_line_upkeep.h"
 #include "members/form2_members.h"
@@ -18,6 +19,7 @@
 #include "toolkit/list_run.h"
 #include "toolkit/resource_paths.h"
 #include "toolkit/time_texts.h"
+#include "toolkit/typed_key.h"
 
 namespace vd {
 
@@ -83,6 +85,7 @@ void DictionaryUpkeep::smn_dcf_Click() {
     else
         files.create_folder(folder);
     files.write_file(folder + "/apports_remarques.txt", result.remarks);
+    write_refused_lines(files, folder, result.lignes_refusees);
     write_bucket_folder(files, folder, result.buckets);
 
     ControlRef box = report_box(form_.window);
@@ -105,6 +108,7 @@ bool DictionaryUpkeep::rewrite_from_chosen_file(std::string_view title, const Re
 
     backup_dictionary(files, sorven_folder(form_), stamp, dico);
     for (const auto& [name, text] : result.logs) files.write_file(dico_folder(form_) + "/" + std::string(name), text);
+    write_refused_lines(files, dico_folder(form_), result.refused);
     write_bucket_folder(files, sorven_folder(form_), result.buckets);
 
     if (!result.message.empty()) {
@@ -120,15 +124,16 @@ bool DictionaryUpkeep::rewrite_from_chosen_file(std::string_view title, const Re
 
 void DictionaryUpkeep::smn_ilc_Click() {
     const bool done = rewrite_from_chosen_file(contributions_title, [](const BucketTexts& dico, const std::string& input,
-                                                                         const std::string& path) {
-        ReadyLinesResult r = integrate_ready_lines(dico, input, path);
+                                                                         const std::string&) {
+        ReadyLinesResult r = integrate_ready_lines(dico, input);
         IntegrationCounts counts;
         counts.entrees_ajoutees = r.ajouts;
         counts.compteur_lignes = r.compteur_lignes;  // no interpretation is counted: 0 in the middle
-        return DictionaryRewrite{std::move(r.buckets), {{"LIGNES_REFUSEES.txt", std::move(r.lignes_refusees)}},
+        // LIGNES_REFUSEES.txt is this command's own log, written at every run.
+        return DictionaryRewrite{std::move(r.buckets), {{refused_lines_file, std::move(r.lignes_refusees)}}, {},
                                  {integration_counts_line(counts)}, {}};
     });
-    if (done) form_.services.files.create_folder(dico_folder(form_) + "/sorven_fus");
+    if (done) form_.services.files.create_folder(resource_file(form_.resource_path(), resource_paths::fused_verb_codes));
 }
 
 void DictionaryUpkeep::smn_fusdic_Click() {
@@ -136,12 +141,13 @@ void DictionaryUpkeep::smn_fusdic_Click() {
     const FileSystem& files = services.files;
     const std::string stamp = HORODATAGE(services.clock);
     const BucketTexts dico = read_bucket_folder(files, sorven_folder(form_));
-    const std::string second_folder = dico_folder(form_) + "/sorven_2";
+    const std::string second_folder = resource_file(form_.resource_path(), resource_paths::second_simple_forms);
     const BucketTexts second = read_bucket_folder(files, second_folder);
-    const SecondDictionaryResult result = merge_second_dictionary(dico, second, second_folder);
+    const SecondDictionaryResult result = merge_second_dictionary(dico, second);
 
     backup_dictionary(files, sorven_folder(form_), stamp, dico);
     files.write_file(dico_folder(form_) + "/COMPLEMENT_PBS.txt", result.complement_pbs);
+    write_refused_lines(files, dico_folder(form_), result.lignes_refusees);
     write_bucket_folder(files, sorven_folder(form_), result.buckets);
     services.dialogs.message("Terminé"_w);
 }
@@ -150,7 +156,8 @@ void DictionaryUpkeep::smn_spd_Click() {
     rewrite_from_chosen_file(removals_title, [](const BucketTexts& dico, const std::string& list, const std::string&) {
         LineRemovalResult r = remove_listed_lines(dico, list);
         return DictionaryRewrite{std::move(r.buckets), {{"SUPPRESSIONS_2.txt", std::move(r.suppressions)}},
-                                 {format_whole(r.suppressions_faites) + " suppressions."}, {}};
+                                 std::move(r.lignes_refusees), {format_whole(r.suppressions_faites) + " suppressions."},
+                                 {}};
     });
 }
 
@@ -160,6 +167,7 @@ void DictionaryUpkeep::smn_spl_Click() {
         return DictionaryRewrite{std::move(r.buckets),
                                  {{"SUPPRESSIONS_FAITES.txt", std::move(r.suppressions_faites)},
                                   {"SIMPLIFICATIONS_FAITES.txt", std::move(r.simplifications_faites)}},
+                                 std::move(r.lignes_refusees),
                                  {},
                                  std::string("Terminé. "_w) + format_whole(r.suppressions) + " suppressions, " +
                                      format_whole(r.simplifications) + " simplifications."};
@@ -170,6 +178,7 @@ void DictionaryUpkeep::smn_suppfl_Click() {
     rewrite_from_chosen_file(removals_title, [this](const BucketTexts& dico, const std::string& list, const std::string&) {
         ParticipleResult r = correct_participles(dico, list, sorven_folder(form_));
         return DictionaryRewrite{std::move(r.buckets), {{"SUPPRESSIONS_1.txt", std::move(r.suppressions_1)}},
+                                 std::move(r.lignes_refusees),
                                  {format_whole(r.suppressions) + " suppressions.",
                                   format_whole(r.simplifications) + " simplifications."},
                                  {}};
@@ -214,7 +223,8 @@ void DictionaryUpkeep::smn_cdc_Click() {
     if (!chosen) return;
     const std::string sequences = files.read_file(*chosen);
     // The corpus's sequences go into a copy: the window's tables keep the dictionary as it stands.
-    const CompoundTables tables = corpus_compound_tables(composes_, sequences, *chosen);
+    std::string refused;
+    const CompoundTables tables = corpus_compound_tables(composes_, sequences, *chosen, refused);
     form_.chemin_fichier = *chosen;
     form_.dossier_liste = std::string(folder_of(*chosen));
 
@@ -230,6 +240,7 @@ void DictionaryUpkeep::smn_cdc_Click() {
     } else {
         files.create_folder(folder);
     }
+    write_refused_lines(files, folder, refused);
     for (const CompoundHalf half : {CompoundHalf::amb, CompoundHalf::namb}) {
         const std::string half_folder = compound_half_folder(folder, half);
         files.create_folder(half_folder);
@@ -259,6 +270,7 @@ void DictionaryUpkeep::smn_supcomp_Click() {
     make_compound_backup_folders(files, comp);
     write_compound_half(files, compound_half_folder(path_in(comp, "svg"), half), texts);
     const CompoundDeletionResult result = delete_compound_lines(texts, half, list, composes_);
+    write_refused_lines(files, comp, result.lignes_refusees);
     write_compound_half(files, compound_half_folder(comp, half), result.buckets);
     services.dialogs.message(std::string("Terminé. "_w) + format_whole(result.suppressions) + " suppressions pour " +
                              format_whole(result.demandees) + std::string(" demandées."_w));
@@ -278,6 +290,7 @@ void DictionaryUpkeep::smn_pcan_Click() {
     files.create_folder(backup);
     write_compound_half(files, backup, amb);
     files.write_file(comp + "/CONTROLE.txt", result.controle);
+    write_refused_lines(files, comp, result.lignes_refusees);
     write_compound_half(files, compound_half_folder(comp, CompoundHalf::amb), result.buckets);
     services.dialogs.message("Terminé"_w);
 }
@@ -306,7 +319,7 @@ void DictionaryUpkeep::smn_extracat_Click() {
     const auto heure_debut = services.clock.monotonic();
     const auto compounds = services.dialogs.input("Inclure les composés ?"_w, "", "O");
     if (!compounds) return;
-    const auto categorie = services.dialogs.input("Catégorie ?"_w, "", "");
+    const auto categorie = ask_key(services.dialogs, "Catégorie ?"_w);
     if (!categorie) return;
     const BucketTexts dico = read_bucket_folder(files, sorven_folder(form_));
     std::string text;

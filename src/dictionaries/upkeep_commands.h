@@ -60,11 +60,12 @@ public:
 
 private:
     // What a rewrite of the simple-form dictionary from a chosen file gives: the new buckets, the logs
-    // it writes into dico (file name and text), and its report: lines printed in Picture4 under the
-    // start and end times, or a message when `message` is not empty.
+    // it writes into dico (file name and text), the lines it refused, and its report: lines printed in
+    // Picture4 under the start and end times, or a message when `message` is not empty.
     struct DictionaryRewrite {
         BucketTexts buckets;
         std::vector<std::pair<std::string_view, std::string>> logs;
+        std::string refused;  // the lines the loader refuses: LIGNES_REFUSEES.txt when there are any
         std::vector<std::string> report;
         std::string message;
     };

@@ -1,11 +1,14 @@
 #include "dictionaries/verb_code_fusion.h"
 
+#include <optional>
 #include <vector>
 
+#include "dictionaries/upkeep_texts.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "toolkit/bucket_files.h"
+#include "toolkit/dictionary_line.h"
 #include "toolkit/resource_paths.h"
 
 namespace vd {
@@ -36,19 +39,15 @@ Analysis split_analysis(std::string_view a) {
 }  // namespace
 
 std::string merge_verb_codes(std::string_view line) {
-    const std::size_t comma = line.find(',');
-    if (comma == std::string_view::npos || line.find(".V") == std::string_view::npos ||
-        line.find("V:y") == std::string_view::npos)
+    const std::optional<DictionaryLine> parsed = parse_dictionary_line(line);
+    if (!parsed || line.find(".V") == std::string_view::npos || line.find("V:y") == std::string_view::npos)
         return std::string(line);
 
     std::vector<Analysis> analyses;
-    std::string_view rest = line.substr(comma + 1);
-    for (;;) {
-        const std::size_t slash = rest.find('/');
-        analyses.push_back(split_analysis(rest.substr(0, slash)));
-        if (slash == std::string_view::npos) break;
-        rest = rest.substr(slash + 1);
-    }
+    for_each_analysis(parsed->analyses, [&](std::string_view piece) {
+        analyses.push_back(split_analysis(piece));
+        return true;
+    });
     if (analyses.size() > max_analyses) throw Failure("plus de 10 analyses : " + std::string(line));
 
     bool shared = false;
@@ -69,7 +68,8 @@ std::string merge_verb_codes(std::string_view line) {
     }
     if (last_participle < analyses.size()) analyses[last_participle].removed = true;
 
-    std::string out(line.substr(0, comma + 1));
+    std::string out(parsed->forme);
+    out += ',';
     bool first = true;
     for (const Analysis& a : analyses) {
         if (a.removed) continue;
@@ -81,9 +81,10 @@ std::string merge_verb_codes(std::string_view line) {
 }
 
 void FUSIONNER_CODES_VERBAUX(CountingTable& lexique, const FileSystem& files, std::string_view kelmo_res) {
-    const std::string folder = resource_file(kelmo_res, resource_paths::dictionaries, "sorven_fus");
+    const std::string folder = resource_file(kelmo_res, resource_paths::fused_verb_codes);
     if (!files.folder_exists(folder)) throw Failure("dossier absent", folder);
-    std::string bytes;
+    BucketTexts texts;
+    texts.reserve(nb_bucket_files);
     for (const BucketKey key : file_buckets()) {
         // Rebuilt in order, so that look-ups still find the first equal key.
         std::vector<std::string> keys;
@@ -93,13 +94,16 @@ void FUSIONNER_CODES_VERBAUX(CountingTable& lexique, const FileSystem& files, st
             values.push_back(lexique.value(key, i));
         }
         lexique.clear_bucket(key);
-        bytes.clear();
+        std::string& bytes = texts.emplace_back();
         for (std::size_t i = 0; i < keys.size(); ++i) {
             lexique.append(key, keys[i], std::move(values[i]));
             bytes.append(keys[i]).append("\r\n");
         }
-        files.write_file(bucket_path(folder, key), bytes);
     }
+    std::string refused;
+    take_out_refused_dictionary_lines(texts, refused);
+    write_refused_lines(files, resource_file(kelmo_res, resource_paths::dictionaries), refused);
+    write_bucket_folder(files, folder, texts);
 }
 
 std::string EXAMINER_CODES_VERBAUX(const CountingTable& lexique) {

@@ -21,7 +21,8 @@ std::string merge_verb_codes(std::string_view line);
 
 // Merges every key of the counting table that holds ".V" and "V:y", then writes each of its 300 buckets
 // (length classes 1 to 15, letter classes 1 to 20) whole into kelmo_res/dico/sorven_fus/, one key a line,
-// also when the bucket is empty. The folder must exist (vd::Failure otherwise).
+// also when the bucket is empty, but for the lines that the dictionary loader refuses, which go to
+// kelmo_res/dico/LIGNES_REFUSEES.txt (written when there are any) with its message. The folder must exist (vd::Failure otherwise).
 void FUSIONNER_CODES_VERBAUX(CountingTable& lexique, const FileSystem& files, std::string_view kelmo_res);
 
 // Walks the keys of the counting table in bucket order and returns the last one ("" for an empty table):

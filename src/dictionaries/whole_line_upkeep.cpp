@@ -1,11 +1,12 @@
 #include "dictionaries/whole_line_upkeep.h"
 
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
-#include "dictionaries/dictionary_lines.h"
+#include "dictionaries/upkeep_texts.h"
 #include "dictionaries/simple_form_dictionary.h"
 #include "platform/files.h"
 #include "toolkit/bucket_files.h"
@@ -14,9 +15,7 @@ namespace vd {
 
 namespace {
 
-constexpr std::int32_t last_length_class = 15;
-
-std::string_view form_before_comma(std::string_view line) { return line.substr(0, line.find(',')); }
+constexpr std::int32_t last_length_class = nb_length_classes - 1;
 
 // Loads every line of the bucket texts, empty ones included, into `table`.
 void load_all_lines(const BucketTexts& dico, SimpleFormDictionary& table) {
@@ -36,24 +35,23 @@ BucketTexts texts_of(const SimpleFormDictionary& table) {
 
 }  // namespace
 
-ReadyLinesResult integrate_ready_lines(const BucketTexts& dico, std::string_view input, std::string_view input_name) {
+ReadyLinesResult integrate_ready_lines(const BucketTexts& dico, std::string_view input) {
     std::vector<std::string_view> lines;
     split_lines(input, lines);
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (!lines[i].empty()) checked_dictionary_line(lines[i], input_name, static_cast<long>(i + 1));
 
     SimpleFormDictionary table;
     load_all_lines(dico, table);
     // Forms of 15 characters and more share a bucket, where a line is refused too when a longer form
     // begins with its form: a sorted set of the bucket's lines finds such a line by a range search.
-    std::vector<std::set<std::string, std::less<>>> longest(21);
-    for (std::int32_t c = 1; c <= 20; ++c)
-        for (const std::string& line : table.lines({last_length_class, c})) longest[c].insert(line);
+    std::vector<std::set<std::string, std::less<>>> longest(nb_letter_classes);
+    for (const BucketKey key : file_buckets_of(last_length_class))
+        for (const std::string& line : table.lines(key)) longest[key.classe_lettre].insert(line);
 
     ReadyLinesResult result;
     for (std::string_view line : lines) {
         if (line.empty()) continue;
         ++result.compteur_lignes;
+        if (!accept_dictionary_line(line, result.lignes_refusees)) continue;
         const std::string_view forme = form_before_comma(line);
         const BucketKey key = CLE_ALPHA_LONGUEUR(forme);
         bool refused = !has_bucket_file(key);
@@ -73,6 +71,7 @@ ReadyLinesResult integrate_ready_lines(const BucketTexts& dico, std::string_view
         if (key.classe_longueur == last_length_class) longest[key.classe_lettre].emplace(line);
     }
     result.buckets = texts_of(table);
+    take_out_refused_dictionary_lines(result.buckets, result.lignes_refusees);
     return result;
 }
 
@@ -94,9 +93,9 @@ struct FormChains {
         const auto entry = static_cast<std::uint32_t>(b.lines.size());
         b.lines.push_back(line);
         b.next.push_back(none);
-        const std::size_t comma = line.find(',');
-        if (comma == std::string_view::npos) return;
-        const auto [it, fresh] = b.first_last.try_emplace(line.substr(0, comma), entry, entry);
+        const std::optional<DictionaryLine> parsed = parse_dictionary_line(line);
+        if (!parsed) return;
+        const auto [it, fresh] = b.first_last.try_emplace(parsed->forme, entry, entry);
         if (fresh) return;
         b.next[it->second.second] = entry;
         it->second.second = entry;
@@ -105,8 +104,7 @@ struct FormChains {
 
 }  // namespace
 
-SecondDictionaryResult merge_second_dictionary(const BucketTexts& dico, const BucketTexts& second,
-                                               std::string_view second_folder) {
+SecondDictionaryResult merge_second_dictionary(const BucketTexts& dico, const BucketTexts& second) {
     std::vector<std::string_view> lines;
     FormChains table;
     for (const BucketKey key : file_buckets()) {
@@ -118,18 +116,17 @@ SecondDictionaryResult merge_second_dictionary(const BucketTexts& dico, const Bu
         for (std::string_view line : lines) table.append(b, line);
     }
 
-    // Every line of the second dictionary is checked as it is read; a line without "," stops the merge
-    // before anything is written.
     SecondDictionaryResult result;
-    for_each_dictionary_line(second, second_folder, [&](const DictionaryBucketLine& l) {
-        const std::string_view line = l.text;
-        const BucketKey key = CLE_ALPHA_LONGUEUR(l.forme);
+    for_each_bucket_line(second, [&](const BucketKey&, long, std::string_view line) {
+        if (!accept_dictionary_line(line, result.lignes_refusees)) return;
+        const std::string_view forme = form_before_comma(line);
+        const BucketKey key = CLE_ALPHA_LONGUEUR(forme);
         if (!has_bucket_file(key)) {
             append_line(result.complement_pbs, line);
             return;
         }
         FormChains::Bucket& b = table.buckets[bucket_file_index(key)];
-        const auto it = b.first_last.find(l.forme);
+        const auto it = b.first_last.find(forme);
         if (it == b.first_last.end()) {
             // An added line does not make its form present: every line of the second dictionary
             // for a form new to the first is added, a line repeated there once.
@@ -153,6 +150,7 @@ SecondDictionaryResult merge_second_dictionary(const BucketTexts& dico, const Bu
         }
         result.buckets.push_back(std::move(text));
     }
+    take_out_refused_dictionary_lines(result.buckets, result.lignes_refusees);
     return result;
 }
 
@@ -183,6 +181,7 @@ LineRemovalResult remove_listed_lines(const BucketTexts& dico, std::string_view 
         }
         result.buckets.push_back(std::move(kept));
     }
+    take_out_refused_dictionary_lines(result.buckets, result.lignes_refusees);
     return result;
 }
 

@@ -22,7 +22,7 @@ public:
     virtual std::optional<std::string> input(std::string_view prompt, std::string_view title = {},
                                              std::string_view default_answer = {}) = 0;
     // The same input box placed at `left`, `top` twips from the top-left corner of the screen. A
-    // front end that places no window shows it as input() does.
+    // front end that places its boxes on their windows (the Qt one) shows it as input() does.
     virtual std::optional<std::string> input_at(int left, int top, std::string_view prompt, std::string_view title = {},
                                                 std::string_view default_answer = {}) {
         (void)left;

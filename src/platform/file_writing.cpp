@@ -73,6 +73,7 @@ std::string file_layer::failure_cause(int error) {
         case ENOSPC: return " (disque plein)";
         case EDQUOT: return std::string(" (quota dépassé)"_w);
         case EFBIG: return " (fichier trop grand)";
+        case ENAMETOOLONG: return " (nom trop long)";
         case EACCES:
         case EPERM: return std::string(" (permission refusée)"_w);
         case EROFS: return " (disque en lecture seule)";

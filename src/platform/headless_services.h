@@ -12,6 +12,7 @@
 #include "platform/settings.h"
 
 #include <memory>
+#include <string>
 
 namespace vd {
 
@@ -22,6 +23,7 @@ struct HeadlessServices {
     MemoryClipboard clipboard;
     RecordingProcessStarter processes;
     Settings settings;  // none unless the run sets some
+    std::string own_program;  // Services::own_program; none unless the run sets it
 
     // The services over the drives mapped so far, with `answering` in place of the scripted dialogs
     // when given (a test that acts on the window before a box answers). A new call makes new
@@ -30,7 +32,8 @@ struct HeadlessServices {
         services_.reset();
         files_ = std::make_unique<FileSystem>(drives);
         services_ = std::make_unique<Services>(
-            Services{*files_, answering ? *answering : static_cast<Dialogs&>(dialogs), clock, clipboard, processes, settings});
+            Services{*files_, answering ? *answering : static_cast<Dialogs&>(dialogs), clock, clipboard, processes, settings,
+                     own_program});
         return *services_;
     }
 

@@ -39,7 +39,40 @@ struct SpawnSetup {
         posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
     }
+
+    // Standard input from /dev/null (and, `quiet`, standard output and error to it, and no other
+    // descriptor of this process); no blocked signal and default handling of every signal, whatever
+    // this process (or a thread of the GUI library) has set for itself.
+    bool start_afresh(bool quiet) {
+        if (posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0) != 0) return false;
+        if (quiet) {
+            for (const int fd : {STDOUT_FILENO, STDERR_FILENO})
+                if (posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_WRONLY, 0) != 0) return false;
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+            if (posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1) != 0) return false;
+#endif
+        }
+        sigset_t none;
+        sigset_t all;
+        sigemptyset(&none);
+        sigfillset(&all);
+        sigdelset(&all, SIGKILL);
+        sigdelset(&all, SIGSTOP);
+        return posix_spawnattr_setsigmask(&attributes, &none) == 0 &&
+               posix_spawnattr_setsigdefault(&attributes, &all) == 0 &&
+               posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF) == 0;
+    }
 };
+
+// The program's path, then its arguments, then the null that ends them; views into the strings.
+std::vector<char*> argument_vector(const std::string& program, const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    argv.reserve(arguments.size() + 2);
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    return argv;
+}
 
 }  // namespace
 
@@ -54,29 +87,9 @@ PosixProcessStarter::~PosixProcessStarter() = default;
 
 bool PosixProcessStarter::start(const std::string& program, const std::vector<std::string>& arguments) {
     if (program.empty()) return false;
-
-    std::vector<char*> argv;
-    argv.reserve(arguments.size() + 2);
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-
+    std::vector<char*> argv = argument_vector(program, arguments);
     SpawnSetup setup;
-    if (!setup.ok) return false;
-    if (posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0) != 0) return false;
-
-    // The child starts with no blocked signal and default handling of every signal, whatever this
-    // process (or a thread of the GUI library) has set for itself.
-    sigset_t none;
-    sigset_t all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    sigdelset(&all, SIGKILL);
-    sigdelset(&all, SIGSTOP);
-    if (posix_spawnattr_setsigmask(&setup.attributes, &none) != 0 ||
-        posix_spawnattr_setsigdefault(&setup.attributes, &all) != 0 ||
-        posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF) != 0)
-        return false;
+    if (!setup.ok || !setup.start_afresh(false)) return false;
 
     pid_t pid = 0;
     // glibc's posix_spawn reports a failed exec (missing program, no right to run it) as its result.
@@ -102,6 +115,28 @@ bool PosixProcessStarter::start(const std::string& program, const std::vector<st
         // workbench ends.
     }
     return true;
+}
+
+bool start_detached(const std::string& program, const std::vector<std::string>& arguments) {
+    if (program.empty()) return false;
+    // Everything the process between needs is made here: after the fork it calls only what is safe in
+    // the child of a process of several threads.
+    std::vector<char*> argv = argument_vector(program, arguments);
+    SpawnSetup setup;
+    if (!setup.ok || !setup.start_afresh(true)) return false;
+    // The process between opens a session of its own, starts the program in it and ends at once: the
+    // program, whose parent has ended, is left to the system, which collects it when it ends.
+    const pid_t between = ::fork();
+    if (between < 0) return false;
+    if (between == 0) {
+        ::setsid();
+        pid_t pid = 0;
+        ::_exit(posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attributes, argv.data(), environ) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    while (::waitpid(between, &status, 0) < 0)
+        if (errno != EINTR) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 std::size_t PosixProcessStarter::running() const {

@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace vd {
 
@@ -33,5 +35,13 @@ private:
     // the workbench ends is left to the system).
     std::shared_ptr<Children> children_;
 };
+
+// Starts `program` (a path, no search through PATH) with `arguments`, apart from this process: in a
+// session of its own, its standard input and output on /dev/null, no other descriptor of this process
+// open in it, every signal unblocked and at its default. It is no child of this process, which neither
+// waits for it nor is told of its end, and it goes on after this process ends, killed or not, with its
+// process group and its terminal. Returns false when it could not be started (the program missing, not
+// executable, or the system refusing a process).
+bool start_detached(const std::string& program, const std::vector<std::string>& arguments);
 
 }  // namespace vd

@@ -8,6 +8,8 @@
 #include "platform/process.h"
 #include "platform/settings.h"
 
+#include <string_view>
+
 namespace vd {
 
 struct Services {
@@ -17,6 +19,11 @@ struct Services {
     Clipboard& clipboard;
     ProcessStarter& processes;
     const Settings& settings;
+    // The workbench's own program (a native path), as its main found it at start: started apart with a
+    // hidden command for work that must go on after the windows end (removing what "Indexer" set
+    // aside). Empty where no main answers such a command (the tests): that work is then done in this
+    // process. The string it views outlives the services.
+    std::string_view own_program = {};
 };
 
 }  // namespace vd

@@ -27,13 +27,23 @@ std::string to_utf8(std::string_view cp1252) {
     return out;
 }
 
+std::size_t utf8_size(std::string_view cp1252) {
+    std::size_t size = 0;
+    for (const char c : cp1252) {
+        const char32_t code = to_unicode(c);
+        size += code < 0x80 ? 1 : code < 0x800 ? 2 : 3;
+    }
+    return size;
+}
+
 std::string from_utf8(std::string_view utf8) {
     std::string out;
     append_from_utf8(out, utf8);
     return out;
 }
 
-void append_from_utf8(std::string& out, std::string_view utf8) {
+void append_from_utf8(std::string& out, std::string_view utf8, Unconvertible rule) {
+    const bool marked = rule == Unconvertible::marked;
     out.reserve(out.size() + utf8.size());
     std::size_t pos = 0;
     while (pos < utf8.size()) {
@@ -44,11 +54,15 @@ void append_from_utf8(std::string& out, std::string_view utf8) {
         pos = run;
         if (pos == utf8.size()) break;
         if (const auto ch = decode_utf8(utf8, pos)) {
-            const auto byte = from_unicode(ch->code);
-            out.push_back(byte ? static_cast<char>(*byte) : '?');
+            std::optional<unsigned char> byte = from_unicode(ch->code);
+            if (!marked && ch->code >= 0x80 && ch->code <= 0x9F) byte = static_cast<unsigned char>(ch->code);
+            if (byte)
+                out.push_back(static_cast<char>(*byte));
+            else if (marked)
+                out.push_back('?');
             pos += ch->length;
         } else {
-            out.push_back(utf8[pos]);
+            if (marked) out.push_back(utf8[pos]);
             ++pos;
         }
     }

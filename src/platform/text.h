@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,12 +76,25 @@ void append_utf8(std::string& out, char32_t code);
 
 // Windows-1252 to UTF-8 (the GUI and the operating system's file names).
 std::string to_utf8(std::string_view cp1252);
+// The size in bytes of `cp1252` once in UTF-8 (a name as the disk counts it).
+std::size_t utf8_size(std::string_view cp1252);
 
-// UTF-8 to Windows-1252 for text coming from the GUI or the operating system: a character the
-// character set lacks becomes "?", and a byte that is not well-formed UTF-8 is kept as it is.
+// What UTF-8 to Windows-1252 makes of what it cannot convert.
+enum class Unconvertible {
+    // For names and text from the GUI or the operating system: a character the set lacks becomes "?", a
+    // byte that begins no well-formed sequence is kept as the character it already is (a name written
+    // in Windows-1252 stays readable).
+    marked,
+    // For imported text: a character the set lacks, and a byte that begins no well-formed sequence, leave
+    // nothing; the C1 controls U+0080 to U+009F (left by a Windows-1252 text once read as Latin-1) give
+    // the bytes 80 to 9F.
+    dropped,
+};
+
+// UTF-8 to Windows-1252, for text coming from the GUI or the operating system (`Unconvertible::marked`).
 std::string from_utf8(std::string_view utf8);
-// The same, appended to `out` (whose capacity a caller can reuse from line to line).
-void append_from_utf8(std::string& out, std::string_view utf8);
+// The same, appended to `out` (whose capacity a caller can reuse from line to line), under `rule`.
+void append_from_utf8(std::string& out, std::string_view utf8, Unconvertible rule = Unconvertible::marked);
 
 // Orders two strings by the code point of each character ("by character codes"): "œ" (0x9C, U+0153)
 // sorts after "ÿ". Returns <0, 0 or >0. The one comparator for every ordering of text.
@@ -89,6 +103,13 @@ int compare_codes(std::string_view a, std::string_view b);
 struct CodeLess {
     using is_transparent = void;
     bool operator()(std::string_view a, std::string_view b) const { return compare_codes(a, b) < 0; }
+};
+
+// The hash of the text-keyed tables, which look keys up by view without building a string (with
+// std::equal_to<> as their equality).
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
 };
 
 namespace detail {

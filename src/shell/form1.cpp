@@ -5,6 +5,10 @@
 #include "shell/application.h"
 #include "shell/form1_layout.h"
 #include "shell/quit_question.h"
+#include "toolkit/shown_path.h"
+
+#include <optional>
+#include <string>
 
 namespace vd {
 
@@ -110,9 +114,13 @@ void Form1::smn_svn_Click() {
 void Form1::smn_cl_Click() { ask_to_quit(services.dialogs); }
 
 // The documentation is the README that comes with the workbench: its French section says where each
-// window's commands are.
+// window's commands are. The program on screen knows where its README is (the setting "fichier_aide",
+// which its main sets to the sources' own); the message names that file as a file manager shows it.
 void Form1::mn_hl_Click() {
-    std::string text("Merci de vous reporter à la documentation jointe.\r\nFichier README.md, section « Aide » : "_w);
+    const std::optional<std::string> readme = services.settings.value("fichier_aide");
+    std::string text("Merci de vous reporter à la documentation jointe.\r\nFichier "_w);
+    text += readme ? shown_path(services.files, *readme) : std::string("README.md du dossier des sources de Virdalon");
+    text += ", section « Aide » : "_w;
     text += "les commandes de chaque fenêtre, le chemin d'un corpus, où s'écrivent les résultats, "_w;
     text += "comment taper une requête, les codes des catégories."_w;
     services.dialogs.message(text);

@@ -15,9 +15,10 @@ using enum ControlKind;
 // design's own, chosen to keep each control inside its panel.
 constexpr DesignRow home_design[] = {
     // Full-text tab: the text pane in OPT_F1, the text arrows in OPT_F2, the occurrence counter in
-    // OPT_F3 (hidden until a query has occurrences). The pane, 9300 twips high once loaded, ends
-    // 10640 twips below the top of the window's inside: within the inside of an 11500-twip window
-    // once a desktop has drawn its title bar and the menu bar (about 10650 twips).
+    // OPT_F3 (hidden until a query has occurrences). Once loaded, the tab ends 10600 twips below the
+    // top of the window's inside, OPT_F1 and the pane each a little above the frame that holds them:
+    // within the inside of an 11500-twip window once a desktop has drawn its title bar and the menu
+    // bar (about 10650 twips), every frame with its bottom border.
     {frame, "ONGLET_PLEINTEXTE", -1, "", 120, 120, 15000, 9000, "Plein texte", false},
     {frame, "OPT_F1", -1, "ONGLET_PLEINTEXTE", 120, 900, 14000, 7500, "", true},
     {rich_text, "RTB_TX", -1, "OPT_F1", 100, 240, 13800, 6800, "", true},
@@ -127,12 +128,12 @@ void lay_out_home_window(Window& window) {
     window.control("DICLAB_F", dictionary_letter_tabs).set_caption("WàZ"_w);
     window.control("DICLAB_L", dictionary_letter_tabs).set_caption("WàZ"_w);
 
-    window.control("ONGLET_PLEINTEXTE").move(0, 200, 17300, 11300);
+    window.control("ONGLET_PLEINTEXTE").move(0, 200, 17300, 10400);
     ControlRef text_frame = window.control("OPT_F1");
-    text_frame.set_height(10000);
+    text_frame.set_height(9380);
     text_frame.set_width(17000);
     ControlRef text_pane = window.control("RTB_TX");
-    text_pane.set_height(9300);
+    text_pane.set_height(9040);
     text_pane.set_width(16800);
     text_frame.set_left(100);
 

@@ -17,7 +17,9 @@ constexpr DesignRow tagging_design[] = {
     {picture_box, "Picture4", -1, "ONGLET_A", 240, 1200, 9000, 2400, "", false},
     {picture_box, "Picture1", -1, "ONGLET_A", 240, 3720, 9000, 400, ""},
     {frame, "ONGLET_B", -1, "", 120, 120, 17000, 10000, "CONVIVIALITE", false},
-    {frame, "ONGLISTE", -1, "", 120, 120, 8000, 9000, "REPERTOIRE", false},
+    // The backup's folder list: wide enough to cover the report box Picture1 whole when it comes
+    // forward, rather than a corner of it.
+    {frame, "ONGLISTE", -1, "", 120, 120, 9100, 9000, "REPERTOIRE", false},
     {frame, "ONGLET_SYSTEME", -1, "", 120, 120, 12000, 9000, "SYSTEME. TECHNIQUES", false},
 };
 

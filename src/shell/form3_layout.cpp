@@ -112,7 +112,7 @@ void lay_out_statistics_window(Form3Members& form) {
     collections.set_width(3000);
     collections.move(400, 400);
     window.control("BO1_O2").move(400, 400);
-    window.control("BO1_P4").move(result_box_left, result_box_top, 3600, 1100);
+    window.control("BO1_P4").move(result_box_left, result_box_top, 3600, result_box_height);
     window.control("BO2_01").move(0, 0, 3000, 5200);
     window.control("O3_F_VISUCADRE").move(0, 0, 18800, 11800);
     // Item labels of the two-factor map follow their caption and have no border.
@@ -120,7 +120,8 @@ void lay_out_statistics_window(Form3Members& form) {
     item_template.set_auto_size(true);
     item_template.set_border_style(0);
     parameters.set_left(projection_panel_left);
-    window.control("O3_TABORD").set_top(9500);
+    // The planisphere's dashboard ends above the window's bottom as a desktop shows it.
+    window.control("O3_TABORD").set_top(9380);
 
     // Multiple lexicons are not offered.
     window.menu("smn_lexm").set_visible(false);

@@ -70,6 +70,8 @@ private:
 
 // The 300 buckets that have a file, in file order: 1a, 1b .. 1t, 2a .. 15t.
 constexpr BucketWalk file_buckets() { return {1, nb_length_classes - 1, 1}; }
+// The buckets of one length class (or word count) `number` that have a file: letter class 1 to 20.
+constexpr BucketWalk file_buckets_of(std::int32_t number) { return {number, number, 1}; }
 // The buckets of length class 1 to 15 with letter class 0 first in each: the order in which a table whose
 // words of letter class 0 count too (the statistics window's lexicons) is written out.
 constexpr BucketWalk lettered_and_class_0_buckets() { return {1, nb_length_classes - 1, 0}; }

@@ -4,6 +4,7 @@
 
 #include "platform/failure.h"
 #include "platform/text.h"
+#include "toolkit/dictionary_line.h"
 #include "toolkit/list_run.h"
 #include "toolkit/string_split.h"
 #include "toolkit/tab_pair.h"
@@ -40,7 +41,7 @@ void write_compound_half(const FileSystem& files, std::string_view half_folder, 
 }
 
 std::int32_t compound_word_count(std::string_view line) {
-    const std::string_view sequence = line.substr(0, line.find(','));
+    const std::string_view sequence = compound_sequence(line);
     return static_cast<std::int32_t>(std::count(sequence.begin(), sequence.end(), ' ') + 1);
 }
 
@@ -51,7 +52,7 @@ std::optional<CompoundLine> parse_compound_line(std::string_view line) {
 
 CompoundLine checked_compound_line(std::string_view line, std::string_view file, long number) {
     const std::optional<CompoundLine> parsed = parse_compound_line(line);
-    if (!parsed) throw Failure(std::string("ligne de composé sans virgule"_w), std::string(file), number);
+    if (!parsed) throw Failure(std::string(compound_fault_message(CompoundFault::no_comma)), std::string(file), number);
     return *parsed;
 }
 
@@ -71,7 +72,28 @@ CompoundAnalysis checked_compound_analysis(std::string_view analyse, std::string
 }
 
 void throw_compound_analysis_without_dot(std::string_view file, long number) {
-    throw Failure(std::string("analyse de composé sans point"_w), std::string(file), number);
+    throw Failure(std::string(compound_fault_message(CompoundFault::analysis_without_dot)), std::string(file), number);
+}
+
+std::string_view compound_fault_message(CompoundFault fault) {
+    switch (fault) {
+        case CompoundFault::slash_or_bar: return "ligne de composé contenant \"/\" ou \"|\""_w;
+        case CompoundFault::no_comma: return "ligne de composé sans virgule"_w;
+        case CompoundFault::analysis_without_dot: return "analyse de composé sans point"_w;
+        case CompoundFault::control_in_sequence: return "caractère de contrôle dans la séquence"_w;
+        case CompoundFault::none: break;
+    }
+    return {};
+}
+
+CompoundFault compound_line_fault(std::string_view line) {
+    if (line.find_first_of("/|") != std::string_view::npos) return CompoundFault::slash_or_bar;
+    const std::optional<CompoundLine> parsed = parse_compound_line(line);
+    if (!parsed) return CompoundFault::no_comma;
+    if (!decode_compound_analysis(parsed->analyse)) return CompoundFault::analysis_without_dot;
+    // The same rule as a dictionary form's: a NUL or a line-breaking byte would cut a tag where it stands.
+    if (form_fault(parsed->mots) != DictionaryFault::none) return CompoundFault::control_in_sequence;
+    return CompoundFault::none;
 }
 
 NewSequenceLine read_new_sequence_line(std::string_view line, std::string_view file, long number) {

@@ -54,6 +54,9 @@ using CompoundHalfTexts = std::vector<std::string>;
 CompoundHalfTexts read_compound_half(const FileReader& files, std::string_view half_folder);
 void write_compound_half(const FileSystem& files, std::string_view half_folder, const CompoundHalfTexts& texts);
 
+// The sequence of a compound line: the text before its first ",", the whole line when it holds none.
+constexpr std::string_view compound_sequence(std::string_view line) { return line.substr(0, line.find(',')); }
+
 // The word count of a compound line: the pieces of its sequence (the text before its first ",", the whole
 // line when there is none) cut at every blank, empty pieces counted.
 std::int32_t compound_word_count(std::string_view line);
@@ -80,6 +83,21 @@ std::optional<CompoundAnalysis> decode_compound_analysis(std::string_view analys
 CompoundAnalysis checked_compound_analysis(std::string_view analyse, std::string_view file, long number);
 // The failure of an analysis without ".", for a reader that finds the analysis its own way.
 [[noreturn]] void throw_compound_analysis_without_dot(std::string_view file, long number);
+
+// What keeps the compound loader of the automatic pass from reading a compound line.
+enum class CompoundFault {
+    none,
+    slash_or_bar,          // a "/" or a "|" anywhere in the line
+    no_comma,              // no ","
+    analysis_without_dot,  // no "." after the first ","
+    control_in_sequence,   // a control character (code 0 to 31 or 127) in the words
+};
+// "ligne de composé contenant "/" ou "|"", "ligne de composé sans virgule", "analyse de composé sans point",
+// "caractère de contrôle dans la séquence"; empty text for none.
+std::string_view compound_fault_message(CompoundFault fault);
+// The loader's check of a non-empty line, the first fault in the order above; every command that writes
+// compound lines passes each through it, so that none is written that the loader would refuse.
+CompoundFault compound_line_fault(std::string_view line);
 
 // A line of a file of new sequences, checked: the compound line before the TAB, its code and its bucket.
 struct NewSequenceLine {

@@ -1,6 +1,9 @@
 #include "toolkit/dictionary_line.h"
 
+#include <algorithm>
+
 #include "platform/failure.h"
+#include "platform/text.h"
 #include "toolkit/string_split.h"
 
 namespace vd {
@@ -10,6 +13,7 @@ std::string_view fault_message(DictionaryFault fault) {
         case DictionaryFault::no_comma: return "ligne de dictionnaire sans virgule";
         case DictionaryFault::analysis_without_dot: return "analyse sans point";
         case DictionaryFault::cut_beyond_form: return "coupe plus longue que la forme";
+        case DictionaryFault::control_in_form: return "caractère de contrôle dans la forme"_w;
         case DictionaryFault::none: break;
     }
     return {};
@@ -57,6 +61,20 @@ LemmaParts checked_lemma_key(std::string_view forme, std::string_view analyse, s
     const std::optional<LemmaParts> parts = CLE_LEMME(forme, analyse, lemme_balise);
     if (!parts) throw_dictionary_fault(analysis_fault(forme, analyse), file, number);
     return *parts;
+}
+
+DictionaryFault form_fault(std::string_view forme) {
+    // A NUL or a line-breaking byte inside a form would cut a tagged text's tag or line where it stands.
+    const bool control = std::any_of(forme.begin(), forme.end(), [](char c) {
+        const auto code = static_cast<unsigned char>(c);
+        return code < 32 || code == 127;
+    });
+    return control ? DictionaryFault::control_in_form : DictionaryFault::none;
+}
+
+DictionaryFault dictionary_line_fault(std::string_view line) {
+    DictionaryLine parts;
+    return read_dictionary_line(line, parts, [](std::string_view, const DictionaryAnalysis&) {});
 }
 
 void lemma_of(std::string_view forme, const DictionaryAnalysis& analysis, std::string& lemme) {

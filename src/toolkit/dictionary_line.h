@@ -5,7 +5,9 @@
 // "chevaux,2l.SM:p" is the form chevaux with the lemma cheval, the category SM and the code p.
 //
 // Results are views into the line handed in. Every reader of such lines checks them through here, so that
-// one fault gives one message whichever command meets it.
+// one fault gives one message whichever command meets it; every command that writes such lines passes
+// each through dictionary_line_fault, the loader's own check, so that none is written that the
+// dictionary loader of the automatic pass would refuse.
 
 #include <cstdint>
 #include <optional>
@@ -23,10 +25,11 @@ enum class DictionaryFault {
     no_comma,              // a non-empty line without ","
     analysis_without_dot,  // an analysis without "."
     cut_beyond_form,       // a cut count larger than the form's length
+    control_in_form,       // a control character (code 0 to 31 or 127) in the form
 };
 
 // The message of a fault: "ligne de dictionnaire sans virgule", "analyse sans point", "coupe plus longue
-// que la forme"; empty text for none.
+// que la forme", "caractère de contrôle dans la forme"; empty text for none.
 std::string_view fault_message(DictionaryFault fault);
 // Throws vd::Failure with the message of `fault`, naming line `number` (from 1) of `file`.
 [[noreturn]] void throw_dictionary_fault(DictionaryFault fault, std::string_view file, long number);
@@ -38,6 +41,9 @@ struct DictionaryLine {
 
 // The form and the analyses of a line; nothing when it holds no "," (an empty line included).
 std::optional<DictionaryLine> parse_dictionary_line(std::string_view line);
+// The form of a line as the commands that match lines by their form take it: the text before its first
+// ",", the whole line when it holds none.
+constexpr std::string_view form_before_comma(std::string_view line) { return line.substr(0, line.find(',')); }
 // The same for a non-empty line read from line `number` of `file`: a line without "," throws vd::Failure.
 DictionaryLine checked_dictionary_line(std::string_view line, std::string_view file, long number);
 
@@ -81,6 +87,51 @@ void for_each_dictionary_line(const BucketTexts& texts, std::string_view folder,
         f(DictionaryBucketLine{key, number, line, parsed->forme, parsed->analyses});
     });
 }
+
+// Calls f(piece) for each analysis of `analyses` (an analyses field, or an l= value of a tag) cut at "/",
+// empty pieces included, in order; stops early when f returns false.
+template <class F>
+constexpr void for_each_analysis(std::string_view analyses, F&& f) {
+    for (std::size_t start = 0;;) {
+        const std::size_t slash = analyses.find('/', start);
+        const std::size_t end = slash == std::string_view::npos ? analyses.size() : slash;
+        if (!f(analyses.substr(start, end - start))) return;
+        if (slash == std::string_view::npos) return;
+        start = slash + 1;
+    }
+}
+
+// What keeps `forme` from being a dictionary form: DictionaryFault::control_in_form, or none.
+DictionaryFault form_fault(std::string_view forme);
+
+// The dictionary loader's check of one line, handing each analysis it decodes to
+// f(std::string_view piece, const DictionaryAnalysis&) in order: the first fault met (no ",", a control
+// character in the form, an analysis that does not decode, an empty one included), or none when the line
+// reads. `parts` receives the form and analyses of a line that holds a ",". An empty line reads: it
+// is an entry that matches nothing.
+template <class F>
+DictionaryFault read_dictionary_line(std::string_view line, DictionaryLine& parts, F&& f) {
+    parts = DictionaryLine{};
+    if (line.empty()) return DictionaryFault::none;
+    const std::optional<DictionaryLine> parsed = parse_dictionary_line(line);
+    if (!parsed) return DictionaryFault::no_comma;
+    parts = *parsed;
+    if (const DictionaryFault fault = form_fault(parts.forme); fault != DictionaryFault::none) return fault;
+    DictionaryFault fault = DictionaryFault::none;
+    for_each_analysis(parts.analyses, [&](std::string_view piece) {
+        const std::optional<DictionaryAnalysis> decoded = decode_analysis(parts.forme, piece);
+        if (!decoded) {
+            fault = analysis_fault(parts.forme, piece);
+            return false;
+        }
+        f(piece, *decoded);
+        return true;
+    });
+    return fault;
+}
+
+// The same check with nothing done with the analyses: what the loader says of `line`.
+DictionaryFault dictionary_line_fault(std::string_view line);
 
 // The lemma of a decoded analysis: the form without its last nb_car_coupes characters, then the
 // suffix. Written into `lemme`, cleared first.

@@ -36,6 +36,9 @@ public:
     // Gives every staged file its name, as one set. With nothing staged, writes nothing. Throws Failure
     // when a rename fails: the list stays, and the next start or save completes the set.
     void commit();
+    // Whether commit() has written the set's list: from then on the set is decided, and completed by
+    // the next start or save when commit() could not finish it.
+    bool decided() const { return committed_; }
 
 private:
     const FileSystem& files_;

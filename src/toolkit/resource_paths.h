@@ -18,6 +18,10 @@ inline constexpr std::string_view dictionaries = "/dico";
 // 300 bucket files each: the simple-form dictionary (lines "form,analyses"), the accent corrections
 // (form, TAB, accented form) and the filtering buckets (form, TAB, frequency).
 inline constexpr std::string_view simple_forms = "/dico/sorven";
+// The verb-code fusion's folder, made by "Intégration de lignes prêtes", and the second dictionary that
+// "Fusion dictionnaires" merges into the first (300 bucket files of "form,analyses" lines).
+inline constexpr std::string_view fused_verb_codes = "/dico/sorven_fus";
+inline constexpr std::string_view second_simple_forms = "/dico/sorven_2";
 inline constexpr std::string_view accent_corrections = "/dico/sorven_accents";
 inline constexpr std::string_view filtering = "/dico/FILTRAGE";
 // The compound dictionary: its halves amb and namb, their backups in svg, the session files.
@@ -33,6 +37,7 @@ inline constexpr std::string_view compound_members = "/utilitaires/COMPOSANTS.tx
 inline constexpr std::string_view abbreviations = "/utilitaires/ABREVIATIONS.txt";
 inline constexpr std::string_view roman_numerals = "/utilitaires/romains.txt";
 inline constexpr std::string_view prefixes = "/utilitaires/PREFIXES.txt";
+inline constexpr std::string_view short_frequent_forms = "/utilitaires/courts_frequents.txt";
 }  // namespace resource_paths
 
 // `kelmo_res` (a resource prefix) followed by `place` (one of resource_paths, or a place below it, such as

@@ -2,6 +2,7 @@
 // Names of results made from a time stamp. A stamp to the minute (or to the second) is the same for two
 // runs close together: the later run must not take the names of the earlier one's results.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,9 @@ struct StampedName {
     std::string_view before;
     std::string_view after;
 };
+
+// The bytes unused_stamp may add to a stamp ("_2" ... "_999"), for a name checked before its run.
+inline constexpr std::size_t stamp_number_room = 4;
 
 // `stamp`, or, while a file or folder stands under one of the `names` made with it, `stamp` & "_2",
 // `stamp` & "_3" ...: the first stamp under which none of a run's results would replace an earlier

@@ -23,6 +23,10 @@ TEST(EuropresseHeading, JournalAndDateValues) {
         {"one-digit day, two-digit month", "Le Soir", "Monde, jeudi 5 d\xE9""cembre 2013", "Le_Soir", "2013_12_05", false,
          false},
         {"doubled blank", "Le  Soir", "x, lundi  1 mars 2010", "Le__Soir", "2010_03_01", false, false},
+        {"first of the month", "Le Monde", "x, dimanche 1er avril 2012", "Le_Monde", "2012_04_01", false, false},
+        {"blanks at the ends of the journal line", " Le Monde \t, no 3", "x, lundi 16 avril 2012", "Le_Monde",
+         "2012_04_16", false, false},
+        {"journal line of blanks", "  , no 3", "x, lundi 16 avril 2012", "Avant", "2012_04_16", true, false},
         {"capitalised month", "Le Soir", "x, mercredi 16 Mai 2012", "Le_Soir", "2012_16", false, true},
         {"no journal before the comma", ", no. 3", "x, mercredi 16 mai 2012", "Avant", "2012_05_16", true, false},
         {"empty lines", "", "", "Avant", "", true, true},
@@ -41,24 +45,26 @@ TEST(EuropresseHeading, JournalAndDateValues) {
     }
 }
 
-// A journal-day name the disk could not hold (255 bytes of UTF-8) is shortened, not refused: its date and
-// ".txt" stay, its journal part is cut for a mark drawn from the whole name.
+// A journal-day name too long for the disk once later commands add to it is shortened, not refused: its
+// date and ".txt" stay, its journal part is cut for a mark drawn from the whole name.
 TEST(EuropresseHeading, FileNamesTooLongForTheDiskAreShortened) {
     const auto utf8_bytes = [](std::string_view name) { return to_utf8(name).size(); };
     EXPECT_EQ(journal_day_file_name("Le_Soir", "2013_12_05"), "Le_Soir_2013_12_05.txt");
-    // 240 + 15 bytes: the longest name kept as it is.
-    const std::string fits(240, 'J');
+    // 220 + 15 bytes: the longest name kept as it is, which leaves the room of the XML export's
+    // "_<document>" (a name of 255 bytes stopped it).
+    const std::string fits(220, 'J');
     EXPECT_EQ(journal_day_file_name(fits, "2013_12_05"), fits + "_2013_12_05.txt");
+    EXPECT_EQ(utf8_bytes(journal_day_file_name(fits + "J", "2013_12_05")), longest_text_name + 4);
 
     const std::string common(300, 'J');
     const std::string one = journal_day_file_name(common + "_Edition_du_matin", "2013_12_05");
     const std::string other = journal_day_file_name(common + "_Edition_du_soir", "2013_12_05");
     for (const std::string& name : {one, other}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(utf8_bytes(name), longest_file_name);
+        EXPECT_EQ(utf8_bytes(name), longest_text_name + 4);
         EXPECT_TRUE(name.starts_with("JJJJ"));
         EXPECT_TRUE(name.ends_with("_2013_12_05.txt"));
-        EXPECT_EQ(name.find('~'), longest_file_name - 15 - 17);
+        EXPECT_EQ(name.find('~'), longest_text_name + 4 - 15 - 17);
     }
     EXPECT_NE(one, other);
     EXPECT_EQ(journal_day_file_name(common + "_Edition_du_matin", "2013_12_05"), one);
@@ -68,14 +74,14 @@ TEST(EuropresseHeading, FileNamesTooLongForTheDiskAreShortened) {
 
     // Accented letters take two bytes of UTF-8, "€" three: the cut falls between whole characters.
     const std::string accented = journal_day_file_name(std::string(200, '\xE9') + "\x80", "2013_12_05");
-    EXPECT_LE(utf8_bytes(accented), longest_file_name);
+    EXPECT_LE(utf8_bytes(accented), longest_text_name + 4);
     EXPECT_TRUE(accented.ends_with("_2013_12_05.txt"));
     EXPECT_EQ(accented.find('\x80'), std::string::npos);
     EXPECT_EQ(from_utf8(to_utf8(accented)), accented);
 
     // A date line gone wrong can make the date part itself too long: the whole name is cut.
     const std::string long_date = journal_day_file_name("Le_Soir", std::string(400, '9'));
-    EXPECT_EQ(utf8_bytes(long_date), longest_file_name);
+    EXPECT_EQ(utf8_bytes(long_date), longest_text_name + 4);
     EXPECT_TRUE(long_date.starts_with("Le_Soir_999"));
     EXPECT_TRUE(long_date.ends_with(".txt"));
 }

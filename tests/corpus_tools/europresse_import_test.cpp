@@ -45,20 +45,41 @@ protected:
         files_ = std::make_unique<FileSystem>(drives);
     }
 
+    // Imports the corpus and compares what it wrote with the expected files of the fixture.
+    void import_gives_the_expected_files() {
+        const EuropresseCounts counts = importer_europresse(*files_, "d:/PRESSE", months_, "20240101_120000", GetParam());
+        EXPECT_EQ(counts.articles, 5);
+        const fs::path expected = fs::path(VIRDALON_FIXTURES) / "corpus_import/europresse_expected";
+        for (const char* folder : {"ARTICLES", "ARCHIVE_BRUT"}) {
+            SCOPED_TRACE(folder);
+            EXPECT_EQ(files_under(root_ / "PRESSE" / folder), files_under(expected / folder));
+        }
+        EXPECT_EQ(vd::testing::read_bytes(root_ / "PRESSE/CONTROLE_PREMIERE_LIGNE.txt"),
+                  vd::testing::read_bytes(expected / "CONTROLE_PREMIERE_LIGNE.txt"));
+    }
+
     const std::vector<std::string> months_ = {"janvier", "f\xE9vrier", "mars",      "avril",   "mai",      "juin",
                                               "juillet", "ao\xFBt",    "septembre", "octobre", "novembre", "d\xE9""cembre"};
     fs::path root_;
     std::unique_ptr<FileSystem> files_;
 };
 
-TEST_P(EuropresseImport, WritesTheExpectedFiles) {
-    const EuropresseCounts counts = importer_europresse(*files_, "d:/PRESSE", months_, "20240101_120000", GetParam());
-    EXPECT_EQ(counts.articles, 5);
-    const fs::path expected = fs::path(VIRDALON_FIXTURES) / "corpus_import/europresse_expected";
-    for (const char* folder : {"ARTICLES", "ARCHIVE_BRUT"}) {
-        SCOPED_TRACE(folder);
-        EXPECT_EQ(files_under(root_ / "PRESSE" / folder), files_under(expected / folder));
+TEST_P(EuropresseImport, WritesTheExpectedFiles) { import_gives_the_expected_files(); }
+
+// The same exports saved with LF line ends, as most systems save text, give the same files. (An export
+// that holds a lone LF inside a line already, as 1/1.txt does, is an export with CR LF line ends.)
+TEST_P(EuropresseImport, ExportsWithLfLineEndsAreReadAsTheCrLfOnes) {
+    int relined = 0;
+    for (const auto& e : fs::recursive_directory_iterator(root_ / "PRESSE/ARCHIVE")) {
+        if (!e.is_regular_file()) continue;
+        std::string text = vd::testing::read_bytes(e.path());
+        if (std::count(text.begin(), text.end(), '\n') != std::count(text.begin(), text.end(), '\r')) continue;
+        ++relined;
+        for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 1);
+        std::ofstream(e.path(), std::ios::binary | std::ios::trunc) << text;
     }
+    ASSERT_EQ(relined, 3);
+    import_gives_the_expected_files();
 }
 
 TEST_P(EuropresseImport, AFailedWriteStopsTheRunAndLeavesNoArticleFolder) {

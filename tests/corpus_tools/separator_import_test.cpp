@@ -92,6 +92,33 @@ protected:
         return found;
     }
 
+    // Runs the import in a child process where no file may pass 2,000 bytes (the raw text is about
+    // 11,000); returns the message it ended with, in UTF-8, and leaves no file of its own.
+    std::string import_on_a_full_disk() {
+        Application& app = start();
+        const pid_t child = ::fork();
+        EXPECT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            const rlim_t hard = limit.rlim_max;
+            limit.rlim_cur = 2000;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            import_in(app);
+            limit.rlim_cur = hard;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            std::ofstream(root_ / "messages.txt", std::ios::binary) << to_utf8(dialogs_.messages().back());
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        std::string message = disk("messages.txt");
+        fs::remove(root_ / "messages.txt");
+        return message;
+    }
+
     std::string source_;
 };
 
@@ -101,56 +128,41 @@ TEST_F(SeparatorImportOverACorpus, AKillLeavesTheEarlierCorpusOrTheNewOneWhole) 
     EXPECT_EQ(earlier.names, (std::vector<std::string>{"A", "B"}));
     EXPECT_FALSE(earlier.raw_text);
 
-    // The set's list, then the raw text and the list, are renamed into place: three points to stop at.
-    ASSERT_EQ(import_killed_at(0), 3);
+    // The copy of the earlier list, then the set's list, the raw text and the list, are renamed into
+    // place: four points to stop at.
+    ASSERT_EQ(import_killed_at(0), 4);
     const Found imported = next_list_choice();
     EXPECT_EQ(imported.names, std::vector<std::string>{"1"});
     EXPECT_EQ(imported.list, "1");
     EXPECT_TRUE(imported.raw.starts_with("<VRDN_ATTR N\xB0=1 >\r\nUne ligne")) << imported.raw.substr(0, 40);
     EXPECT_EQ(disk(fs::path(backup) / "REPERTOIRE.txt"), earlier_list);
 
-    for (int kill_at = 1; kill_at <= 3; ++kill_at) {
+    for (int kill_at = 1; kill_at <= 4; ++kill_at) {
         SCOPED_TRACE(kill_at);
         earlier_corpus();
         ASSERT_EQ(import_killed_at(kill_at), -1);
-        EXPECT_TRUE(fs::exists(root_ / "drive_d/C/.virdalon-ensemble"));
+        EXPECT_EQ(fs::exists(root_ / "drive_d/C/.virdalon-ensemble"), kill_at > 1);
         // Before the set's list stands the earlier corpus stays; after, the set is completed.
-        EXPECT_EQ(next_list_choice(), kill_at == 1 ? earlier : imported);
+        EXPECT_EQ(next_list_choice(), kill_at <= 2 ? earlier : imported);
         EXPECT_EQ(disk("drive_d/C/ARCHIVE_BRUT/A.txt"), "<VRDN_ATTR N=A >\r\nTexte A.\r\n");
+        // The backup is a file of its own: writing the list in place leaves it as it was.
+        if (kill_at > 1) {
+            EXPECT_EQ(fs::hard_link_count(root_ / backup / "REPERTOIRE.txt"), 1u);
+            std::ofstream(root_ / "drive_d/C/REPERTOIRE.txt", std::ios::binary | std::ios::app) << "C\r\n";
+            EXPECT_EQ(disk(fs::path(backup) / "REPERTOIRE.txt"), earlier_list);
+        }
     }
 }
 
 TEST_F(SeparatorImportOverACorpus, AFullDiskLeavesTheEarlierCorpusAndSaysWhereItsListWasKept) {
     earlier_corpus();
     const auto before = tree();
-    Application& app = start();
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // No file may pass 2,000 bytes: the raw text (about 11,000) cannot be written.
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        ::getrlimit(RLIMIT_FSIZE, &limit);
-        const rlim_t hard = limit.rlim_max;
-        limit.rlim_cur = 2000;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        import_in(app);
-        limit.rlim_cur = hard;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        std::ofstream(root_ / "messages.txt", std::ios::binary) << to_utf8(dialogs_.messages().back());
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-
-    const std::string message = disk("messages.txt");
+    const std::string message = import_on_a_full_disk();
     EXPECT_TRUE(message.starts_with("Erreur : écriture impossible")) << message;
     EXPECT_NE(message.find("\r\nLa liste et le texte précédents sont gardés dans d:/C/AVANT_SEPARATEURS/20240102_030405"),
               std::string::npos)
         << message;
     // The earlier corpus as it was, its list kept as well; nothing half-written, nothing aside.
-    fs::remove(root_ / "messages.txt");
     auto after = tree();
     after.erase((root_ / backup).string());
     after.erase((root_ / backup).parent_path().string());
@@ -159,6 +171,18 @@ TEST_F(SeparatorImportOverACorpus, AFullDiskLeavesTheEarlierCorpusAndSaysWhereIt
     EXPECT_EQ(disk("drive_d/C/REPERTOIRE.txt"), earlier_list);
     EXPECT_EQ(disk(fs::path(backup) / "REPERTOIRE.txt"), earlier_list);
     EXPECT_EQ(fs::hard_link_count(root_ / backup / "REPERTOIRE.txt"), 1u);
+}
+
+// An earlier raw text too large to copy: the import stops before the corpus is touched, with no backup
+// folder and no word of one.
+TEST_F(SeparatorImportOverACorpus, AFullDiskThatRefusesTheBackupLeavesNothingAside) {
+    earlier_corpus();
+    write("drive_d/C/ARCHIVE_BRUT/1.txt", source_);
+    const auto before = tree();
+    const std::string message = import_on_a_full_disk();
+    EXPECT_TRUE(message.starts_with("Erreur : écriture impossible")) << message;
+    EXPECT_EQ(message.find("gardés"), std::string::npos) << message;
+    EXPECT_EQ(tree(), before);
 }
 
 }  // namespace

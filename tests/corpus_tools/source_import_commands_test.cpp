@@ -164,3 +164,30 @@ TEST_F(SourceImportCommandsTest, TheKeyValueImportIsRefusedDuringASession) {
 }
 
 }  // namespace
+
+// "Type : petit comtois" reads the pages of a reading tool, whose paragraphs each open a division
+// "<div class=paragraph": a plain page has none, and its text goes in as one paragraph. The end box says
+// so, naming the first such page, after what the import wrote.
+TEST_F(SourceImportCommandsTest, PetitComtoisNamesThePagesWithoutParagraphs) {
+    write("d/PC/liste.txt", "PC01\r\n");
+    write("d/PC/METAS/PC01.txt", "1850;1;1/2\r\n1850;2;1\r\n");
+    write("d/PC/ARCHIVE/PC01/PC01_1.htm",
+          "<html><body><table><tr><td><div class=paragraph>Un.</div><div class=paragraph>Deux.</div></td></tr></table>"
+          "</body></html>");
+    write("d/PC/ARCHIVE/PC01/PC01_2.htm", "<html><body><table><tr><td><p>Trois.</p><p>Quatre.</p></td></tr></table></body></html>");
+    dialogs_.choose_file("d:/PC/liste.txt");
+    run(&ImportCommands::smn_pc_Click);
+    const std::string written = "Fichiers écrits dans " + (root_ / "d/PC").generic_string() +
+                                " : ARCHIVE_BRUT, HEADERS, REPERTOIRE_NEW.txt, FICHIERS_ABSENTS.txt";
+    EXPECT_EQ(last_message(), "Terminé\r\n" + written + "\r\n1 page ne contient aucun paragraphe « <div class=paragraph » : "
+                              "son texte est écrit en un seul paragraphe (" +
+                                  (root_ / "d/PC/ARCHIVE/PC01/PC01_2.htm").generic_string() + ")");
+    EXPECT_EQ(disk("d/PC/ARCHIVE_BRUT/PC01_1.txt"),
+              "<VRDN_ATTR DATE=1850 PAGE=1 N\xB0IMAGE=1/2 >\r\n<p>Un.</p>\r\n<p>Deux.</p>\r\n<p>Trois.Quatre.</p>\r\n");
+
+    // Pages that all hold divisions end with what was written alone.
+    write("d/PC/METAS/PC01.txt", "1850;1;1\r\n");
+    dialogs_.choose_file("d:/PC/liste.txt");
+    run(&ImportCommands::smn_pc_Click);
+    EXPECT_EQ(last_message(), "Terminé\r\n" + written);
+}

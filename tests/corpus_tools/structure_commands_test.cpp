@@ -251,7 +251,7 @@ TEST_F(StructureCommandsTest, SubCorpusCopiesTheTextsWhoseNameHoldsTheKey) {
     const Row rows[] = {
         {"ARCHIVE_BRUT", "1995", {"Le_Courrier_de_Valnor_1995_03_07.txt"}},
         {"ARCHIVE_BRUT", "valnor", {}},
-        {"SORVEN_TT", "", {"Le_Courrier_de_Valnor_1995_03_07.txt", "Le_Courrier_de_Valnor_1996_01_02.txt"}},
+        {"SORVEN_TT", "Valnor", {"Le_Courrier_de_Valnor_1995_03_07.txt", "Le_Courrier_de_Valnor_1996_01_02.txt"}},
     };
     const fs::path extract = root_ / "d/V/EXTRAIT_20240102_030405";
     for (const Row& r : rows) {

@@ -77,9 +77,10 @@ TEST_F(SystemPanelCommandsTest, LexiconFormsMissingFromTheDictionaryEachTimeThey
         for (char letter = 'a'; letter <= 't'; ++letter) write(sorven / (std::to_string(length) + letter + ".txt"), "");
     write(sorven / "4c.txt", "chat,.SM:s\r\n");
     write(sorven / "3t.txt", from_utf8("thé,.SM:s\r\n"));
-    write("d/lexique.txt", from_utf8("<lemma>chat</lemma>\n<orthography>chat</orthography>\n"
-                                     "  <orthography>thé</orthography>\n<orthography>chien</orthography>\n"
-                                     "<orthography>été</orthography>\n<orthography>chien</orthography>\n"));
+    // The lexicon is UTF-8, as its publisher writes it.
+    write("d/lexique.txt", "<lemma>chat</lemma>\n<orthography>chat</orthography>\n"
+                           "  <orthography>th\xC3\xA9</orthography>\n<orthography>chien</orthography>\n"
+                           "<orthography>\xC3\xA9t\xC3\xA9</orthography>\n<orthography>chien</orthography>\n");
     dialogs_.choose_file("d:/lexique.txt");
     ASSERT_EQ(run(&SystemPanelCommands::Command3_Click), Outcome::completed);
     EXPECT_EQ(last_message(), "Terminé");

@@ -140,6 +140,10 @@ TEST(XmlExport, HeaderAttributes) {
         {"no attribute of the table", "_ATTR N=3 PAGE=2 >", "<journalIssue journal=\"\" ", "<article>"},
         {"no attribute at all", "_ATTR >", "<journalIssue journal=\"\" ", "<article>"},
         {"first source wins", "_ATTR SOURCE=A SOURCE=B >", "<journalIssue journal=\"A\" ", "<article journal=\"A\">"},
+        // The press import's header names the journal JOURNAL; SOURCE, wherever it stands, comes first.
+        {"journal of the press import", "_ATTR JOURNAL=Le_Monde DATE=2012_04_01 >", "<journalIssue journal=\"Le_Monde\" ",
+         "<article journal=\"Le_Monde\" date=\"2012_04_01\">"},
+        {"source before journal", "_ATTR JOURNAL=J SOURCE=S >", "<journalIssue journal=\"S\" ", "<article journal=\"S\">"},
         {"quote in a value", "_ATTR SOURCE=L\"X\" >", "<journalIssue journal=\"L&quot;X&quot;\" ",
          "<article journal=\"L&quot;X&quot;\">"},
     };
@@ -218,6 +222,24 @@ TEST_F(XmlExportCommandTest, ExportsEveryDocumentOfEveryListedText) {
             ++files;
         }
     EXPECT_EQ(files, 4);  // T2 holds no document
+}
+
+// A text it cannot write does not stop the export: a name the disk holds for the tagged text but not
+// with "_1.txt" added (as the press import once made them), and a file the disk refuses, are named at
+// the end, and the texts after them are exported.
+TEST_F(XmlExportCommandTest, GoesOnPastATextItCannotWriteAndNamesIt) {
+    const std::string longest(251, 'L');  // "<name>.txt" is 255 bytes
+    write("config/virdalon/settings.txt", "source_export=SRC\nresponsable_export=Moi\n");
+    write("drive_d/C/REPERTOIRE.txt", longest + "\r\nT1\r\nT2\r\n");
+    for (const std::string& name : {longest, std::string("T1"), std::string("T2")})
+        write("drive_d/C/SORVEN_TT/" + name + ".txt", "<VRDN_ATTR JOURNAL=J >\r\n<M f=x l=x_SM >\r\n");
+    fs::create_directories(root_ / "drive_d/C/ARCHIVE_XMLTEI/T1_1.txt");  // where a file is to go
+    dialogs_.choose_file("d:/C/REPERTOIRE.txt");
+    ASSERT_TRUE(choose(app_->form2().window, "smn_xmltxm"));
+    EXPECT_EQ(last_message(), "Terminé\r\n2 textes que l'export n'a pas pu écrire : " + longest +
+                                  " (nom trop long pour un fichier) ; T1 (écriture impossible)");
+    EXPECT_TRUE(parse_xml(disk("drive_d/C/ARCHIVE_XMLTEI/T2_1.txt"), "article"));
+    EXPECT_NE(disk("drive_d/C/ARCHIVE_XMLTXM/T2_1.txt").find("<journalIssue journal=\"J\" "), std::string::npos);
 }
 
 TEST_F(XmlExportCommandTest, RefusesWithoutSettingsOrTaggedText) {

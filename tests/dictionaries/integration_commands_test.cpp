@@ -66,7 +66,8 @@ TEST_F(DictionaryCommands, SimpleFormsAreMergedBackedUpAndReported) {
     expect_folder(dico / ("sorven_" + std::string(stamp)), fixture_ / "kelmo_res" / "dico" / "sorven",
                   simple_bucket_names());
     const std::string remarks = "apports_remarques_" + std::string(stamp) + ".txt";
-    expect_folder(dico, fixture_ / "expected" / "dico", {remarks});
+    // The line of 3m.txt that the loader refuses leaves the dictionary for LIGNES_REFUSEES.txt.
+    expect_folder(dico, fixture_ / "expected" / "dico", {remarks, "LIGNES_REFUSEES.txt"});
     EXPECT_TRUE(fs::is_directory(dico / "sorven_accents"));
     EXPECT_TRUE(fs::is_empty(dico / "sorven_accents"));
 

@@ -1,5 +1,8 @@
 // The upkeep commands of "&Dictionnaires", chosen in the tagging window's menu as a user would, with
-// scripted dialogs, on a small resource folder laid out in a scratch folder.
+// scripted dialogs, on a small resource folder laid out in a scratch folder; last, every command that
+// writes dictionary lines handed lines that the loaders of the automatic pass refuse: none of them is
+// written, each goes to LIGNES_REFUSEES.txt with the loader's message, and the dictionaries load
+// afterwards.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +13,8 @@
 #include "support/headless_app.h"
 #include "platform/text.h"
 #include "resource_folder_support.h"
+#include "tagging/autotag/compound_table.h"
+#include "tagging/autotag/dictionary_table.h"
 
 namespace vd::testing {
 namespace {
@@ -122,19 +127,12 @@ TEST_F(UpkeepCommands, CancelledDialogsAndMalformedInputsLeaveEverythingAsItWas)
     }
     EXPECT_TRUE(dialogs_.messages().empty());
 
-    const std::string bad = input("LIGNES.txt", "chez,.P\r\nchez\r\n");
-    const auto with_input = tree();
-    dialogs_.choose_file(bad);
-    menu("smn_ilc");
-    EXPECT_EQ(tree(), with_input);
-    EXPECT_EQ(dialogs_.messages().back(), "Erreur : ligne de dictionnaire sans virgule (fichier " + bad + ", ligne 2)");
-
     put(res("dico/sorven/4f.txt"), "fins,9.SF:p\r\n");
+    const std::string lemmes = input("LEMMES.txt", "fin_SF\r\n");
     const auto damaged = tree();
-    dialogs_.choose_file(input("LEMMES.txt", "fin_SF\r\n"));
+    dialogs_.choose_file(lemmes);
     menu("smn_spl");
-    EXPECT_EQ(tree().size(), damaged.size() + 1);  // the list only
-    EXPECT_FALSE(fs::exists(res("dico/sorven_" + stamp)));
+    EXPECT_EQ(tree(), damaged);
 }
 
 TEST_F(UpkeepCommands, DeletionOfCompoundLinesBacksTheHalfUpAndAWrongAnswerEndsTheApplication) {
@@ -253,6 +251,173 @@ TEST_F(UpkeepCommands, ReportsAndExtractionsWriteTheirFilesIntoDico) {
     menu("smn_lmsocc");
     EXPECT_EQ(dialogs_.records().back().text, "Localiser le fichier liste");
     EXPECT_EQ(read(root_ / "corpus" / "LEMMES_LEMMES_ORPHELINS.txt"), "chat_SM\r\n");
+}
+
+// --- Lines the loaders refuse
+
+struct Refusal {
+    std::string line;
+    std::string message;
+};
+
+// The lines of LIGNES_REFUSEES.txt for `refusals`, in order.
+std::string refused_text(const std::vector<Refusal>& refusals) {
+    std::string text;
+    for (const Refusal& r : refusals) text += r.line + "\t" + r.message + "\r\n";
+    return text;
+}
+
+// Lines of the simple-form dictionary that its loader refuses, one of each fault.
+std::vector<Refusal> bad_dictionary_lines() {
+    const std::string no_dot("analyse sans point"_w);
+    return {
+        {"zorglub,SM", no_dot},
+        {std::string("é,"_w), no_dot},
+        {"chat,.SM:s/", no_dot},
+        {std::string("zorg\0lub,.SM", 12), std::string("caractère de contrôle dans la forme"_w)},
+        {"chats,9.SM:p", "coupe plus longue que la forme"},
+        {"chiens", "ligne de dictionnaire sans virgule"},
+    };
+}
+
+std::string lines_of(const std::vector<Refusal>& refusals) {
+    std::string text;
+    for (const Refusal& r : refusals) text += r.line + "\r\n";
+    return text;
+}
+
+// The dictionaries of the resource folder `kelmo_res` on drive c as the automatic pass loads them; the
+// compound loader also reads amb, which the pass leaves aside.
+void expect_the_pass_loads(const FileSystem& files, const fs::path& kelmo_res) {
+    DictionaryTable simple;
+    EXPECT_NO_THROW(simple.load(files, "c"));
+    CompoundTable compounds;
+    EXPECT_NO_THROW(compounds.load(files, "c"));
+    for (const auto [n, c] : compound_buckets()) {
+        const std::string path = compound_bucket_path((kelmo_res / "dico" / "comp" / "amb").string(), n, c);
+        std::vector<std::string_view> lines;
+        const std::string text = files.read_file(path);
+        split_lines(text, lines);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (!lines[i].empty()) {
+                EXPECT_NO_THROW(compounds.add_line(lines[i], path, static_cast<long>(i + 1)));
+            }
+        }
+    }
+}
+
+TEST_F(UpkeepCommands, ReadyLinesAndASecondDictionaryAddOnlyWhatTheLoaderReads) {
+    const std::vector<Refusal> bad = bad_dictionary_lines();
+    dialogs_.choose_file(input("LIGNES.txt", lines_of(bad) + "chez,.P\r\n"));
+    menu("smn_ilc");
+    EXPECT_EQ(read(res("dico/sorven/4c.txt")), "chez,.P\r\n");
+    EXPECT_EQ(read(res("dico/LIGNES_REFUSEES.txt")), refused_text(bad));
+    expect_the_pass_loads(app_->form2().services.files, kelmo_res_);
+
+    touch(res("dico/sorven_2"), simple_bucket_names());
+    put(res("dico/sorven_2/4c.txt"), lines_of(bad) + "chou,.SM:s\r\n");
+    menu("smn_fusdic");
+    EXPECT_EQ(read(res("dico/sorven/4c.txt")), "chez,.P\r\nchou,.SM:s\r\n");
+    EXPECT_EQ(read(res("dico/LIGNES_REFUSEES.txt")), refused_text(bad));
+    EXPECT_EQ(read(res("dico/COMPLEMENT_PBS.txt")), "");
+    expect_the_pass_loads(app_->form2().services.files, kelmo_res_);
+}
+
+// A dictionary that holds such lines already (written by hand, or by an earlier version) loses them to
+// LIGNES_REFUSEES.txt at its next rewrite; the backup keeps them.
+TEST_F(UpkeepCommands, LinesTheDictionaryHoldsAlreadyAreTakenOutAtItsNextRewrite) {
+    const std::vector<Refusal> bad = bad_dictionary_lines();
+    const std::string held = "chou,.SM:s\r\n" + lines_of(bad) + "chez,.P\r\n";
+    struct Run {
+        std::string_view entry;
+        std::string list;
+    };
+    const Run runs[] = {{"smn_ilc", ""}, {"smn_spd", "chez,.P\r\n"}, {"smn_fusdic", ""}};
+    touch(res("dico/sorven_2"), simple_bucket_names());
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.entry);
+        put(res("dico/sorven/4c.txt"), held);
+        if (run.entry != "smn_fusdic") dialogs_.choose_file(input("LISTE.txt", run.list));
+        menu(run.entry);
+        EXPECT_EQ(read(res("dico/sorven/4c.txt")), run.entry == "smn_spd" ? "chou,.SM:s\r\n" : "chou,.SM:s\r\nchez,.P\r\n");
+        EXPECT_EQ(read(res("dico/LIGNES_REFUSEES.txt")), refused_text(bad));
+        expect_the_pass_loads(app_->form2().services.files, kelmo_res_);
+    }
+    EXPECT_EQ(read(res("dico/sorven_20240102_030405/4c.txt")), held);
+
+    // The removals by lemma read every analysis: a damaged one stops them before anything is written.
+    put(res("dico/sorven/4c.txt"), held);
+    dialogs_.choose_file(input("LEMMES.txt", "chou_SM\r\n"));
+    ASSERT_TRUE(choose(app_->form2().window, "smn_spl"));
+    EXPECT_EQ(dialogs_.messages().back(),
+              "Erreur : analyse sans point (fichier c:/KELMORAN/kelmo_res/dico/sorven/4c.txt, ligne 2)");
+    EXPECT_EQ(read(res("dico/sorven/4c.txt")), held);
+}
+
+TEST_F(UpkeepCommands, ContributionsWhoseDictionaryLineTheLoaderRefusesAreLeftOut) {
+    const std::vector<Refusal> bad = {
+        {"zorglub,zorg/lub,SMS", std::string("analyse sans point"_w)},   // "3/lub.SM:s": a "/" in the lemma
+        {"zorglub,zorglub,J/x", std::string("analyse sans point"_w)},    // ".J:/x": a "/" in the code
+        {std::string("zorg\0lub,zorglub,SMS", 20), std::string("caractère de contrôle dans la forme"_w)},
+    };
+    // A line of the dictionary that the loader refuses goes too, after the contributions.
+    put(res("dico/sorven/5c.txt"), "chats,9.SM:p\r\n");
+    const std::string apports = input("APPORTS.txt", lines_of(bad) + "chat,chat,SMS\r\n");
+    dialogs_.choose_file(apports);
+    menu("smn_ifs");
+    EXPECT_EQ(read(res("dico/sorven/4c.txt")), "chat,.SM:s\r\n");
+    EXPECT_EQ(read(res("dico/sorven/5c.txt")), "");
+    EXPECT_EQ(read(res("dico/LIGNES_REFUSEES.txt")),
+              refused_text(bad) + "chats,9.SM:p\tcoupe plus longue que la forme\r\n");
+    expect_the_pass_loads(app_->form2().services.files, kelmo_res_);
+
+    dialogs_.choose_file(apports);
+    menu("smn_dcf");
+    const fs::path corpus = root_ / "corpus" / "DICO_SORVEN";
+    EXPECT_EQ(read(corpus / "4c.txt"), "chat,.SM:s\r\n");
+    EXPECT_EQ(read(corpus / "LIGNES_REFUSEES.txt"), refused_text(bad));
+}
+
+TEST_F(UpkeepCommands, CompoundLinesTheLoaderRefusesAreNeverWritten) {
+    const std::string separator(R"(ligne de composé contenant "/" ou "|")"_w);
+    const std::vector<Refusal> bad = {
+        {"un/deux trois,.SM:s", separator},
+        {"pomme de,terre|x.SF", separator},
+        {"pomme\x01 de,.SF", std::string("caractère de contrôle dans la séquence"_w)},
+    };
+    std::string sequences;
+    for (const Refusal& r : bad) sequences += r.line + "\t2\r\n";
+    sequences += "pomme de terre,.SF:s\t2\r\n";
+    const std::string held_bad = "a/b c,.R";
+    put(res("dico/comp/amb/3a.txt"), held_bad + "\r\n");
+
+    dialogs_.choose_file(input("SEQUENCES.txt", sequences));
+    menu("smn_icp");
+    EXPECT_EQ(read(res("dico/comp/namb/3p.txt")), "pomme de terre,.SF:s\r\n");
+    EXPECT_EQ(read(res("dico/comp/amb/3a.txt")), "");
+    EXPECT_EQ(read(res("dico/comp/LIGNES_REFUSEES.txt")), refused_text({{held_bad, separator}}) + refused_text(bad));
+    expect_the_pass_loads(app_->form2().services.files, kelmo_res_);
+
+    dialogs_.choose_file(input("SEQUENCES.txt", sequences));
+    menu("smn_cdc");
+    const fs::path corpus = root_ / "corpus" / "DICOMP_CORPUS";
+    EXPECT_EQ(read(corpus / "namb" / "3p.txt"), "pomme de terre,.SF:s\r\n");
+    EXPECT_EQ(read(corpus / "LIGNES_REFUSEES.txt"), refused_text(bad));
+
+    // The two commands that rewrite a half take out the lines it holds already.
+    put(res("dico/comp/AMBIGUS.txt"), "");
+    for (const std::string_view entry : {"smn_pcan", "smn_supcomp"}) {
+        SCOPED_TRACE(entry);
+        put(res("dico/comp/amb/3a.txt"), held_bad + "\r\nau cas de,.R\r\n");
+        if (entry == "smn_supcomp") {
+            dialogs_.answer("amb");
+            dialogs_.choose_file(input("LISTE.txt", ""));
+        }
+        menu(entry);
+        EXPECT_EQ(read(res("dico/comp/amb/3a.txt")).substr(0, 11), "au cas de,.");
+        EXPECT_EQ(read(res("dico/comp/LIGNES_REFUSEES.txt")), refused_text({{held_bad, separator}}));
+        expect_the_pass_loads(app_->form2().services.files, kelmo_res_);
+    }
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ TEST(ReadyLines, RefusesKnownFormsAndPrefixesOfLongFormsAndKeepsEmptyLines) {
         "anticonstitutionnel,.R\r\n"      // the form of a line added just before
         "\r\n"
         "9e,.J\r\n";                     // no bucket file
-    const ReadyLinesResult r = integrate_ready_lines(before, input, "in.txt");
+    const ReadyLinesResult r = integrate_ready_lines(before, input);
     EXPECT_EQ(filled(r.buckets), (Buckets{{"4c", "chat,.SM:s\r\n\r\nchou,.SM:s\r\nchez,.P\r\n"},
                                           {"15a", "anticonstitutionnel,.J:ms\r\nanticonstitutionnelle,.J:fs\r\n"
                                                   "anticonstitutionnelles,.J:fp\r\n"}}));
@@ -106,23 +106,13 @@ TEST(ReadyLines, RefusesKnownFormsAndPrefixesOfLongFormsAndKeepsEmptyLines) {
     EXPECT_EQ(r.compteur_lignes, 8);
 }
 
-TEST(ReadyLines, LineWithoutCommaStopsBeforeAnything) {
-    try {
-        integrate_ready_lines(dico({}), "chez,.P\r\nchez\r\n", "in.txt");
-        FAIL();
-    } catch (const Failure& f) {
-        EXPECT_EQ(f.file(), "in.txt");
-        EXPECT_EQ(f.line(), 2);
-    }
-}
-
 // --- Second dictionary
 
 TEST(SecondDictionary, AddsEveryLineOfANewFormAndLogsEveryDifferingLine) {
     const BucketTexts before = dico({{"4c", "chat,.SM:s\r\nchou,.SM:s\r\nchou,.SM:p\r\n\r\n"}});
     const BucketTexts second = dico({{"4c", "chat,.SM:s\r\nchou,.SF:s\r\nchez,.P\r\nchez,.P\r\nchez,.R\r\n"},
                                          {"2a", "1a,.J\r\n"}});
-    const SecondDictionaryResult r = merge_second_dictionary(before, second, "sorven_2");
+    const SecondDictionaryResult r = merge_second_dictionary(before, second);
     // Both lines of the new form chez are added, its repeated line once; chou differs from both lines
     // of its form.
     EXPECT_EQ(filled(r.buckets),
@@ -232,13 +222,15 @@ TEST(CompoundUpkeep, CorpusTablesTakeTheFileOnceSortedAndLeaveTheWindowTablesAlo
                              "pomme verte,pomme verte.SF:s\t2\r\n"
                              "pomme cuite,.SF:s\t2\r\n"
                              "\r\n";
-    const CompoundTables tables = corpus_compound_tables(composes, file, "S.txt");
+    std::string refused;
+    const CompoundTables tables = corpus_compound_tables(composes, file, "S.txt", refused);
     EXPECT_EQ(compound_bucket_text(tables, CompoundHalf::namb, 2, 16),
               "pomme cuite,.SF:s\r\npomme de,pomme_de.SF\r\npomme verte,pomme verte.SF:s\r\n");
     EXPECT_EQ(compound_bucket_text(tables, CompoundHalf::amb, 2, 16), "pomme rouge,pomme_rouge.SF:s\r\n");
     EXPECT_EQ(compound_bucket_text(tables, CompoundHalf::namb, 3, 16), "pomme de terre,.SF:s\r\n");
     EXPECT_EQ(compound_bucket_text(composes, CompoundHalf::namb, 2, 16), "pomme de,pomme_de.SF\r\n");
-    EXPECT_THROW(corpus_compound_tables(composes, "a b,.R\t3\r\n", "S.txt"), Failure);
+    EXPECT_EQ(refused, "");
+    EXPECT_THROW(corpus_compound_tables(composes, "a b,.R\t3\r\n", "S.txt", refused), Failure);
 }
 
 TEST(CompoundUpkeep, DeletionCountsEveryListedLineAndDeletesOneCopyEach) {

@@ -51,11 +51,12 @@ protected:
     FileSystem files_{DriveTable{}};
 };
 
-TEST_F(ResourceScratch, FusionWritesEveryBucketFile) {
+TEST_F(ResourceScratch, FusionWritesEveryBucketFileButTheLinesTheLoaderRefuses) {
     CountingTable lexique;
     const BucketKey key = CLE_ALPHA_LONGUEUR("aimes");
     lexique.append(key, "aimes,2er.V:2a/2er.V:yms", LexiconCount{3, "i"});
     lexique.append(key, "aimer,.V:f");
+    lexique.append(key, "aimez,9er.V:2a/9er.V:yms");  // cuts more than the form has
     EXPECT_THROW(FUSIONNER_CODES_VERBAUX(lexique, files_, root_.string()), Failure);  // no sorven_fus folder
 
     fs::create_directories(root_ / "dico" / "sorven_fus");
@@ -70,10 +71,12 @@ TEST_F(ResourceScratch, FusionWritesEveryBucketFile) {
     EXPECT_EQ(count, 300);
     EXPECT_EQ(files_.read_file((root_ / "dico" / "sorven_fus" / FICHIER_SEAU(key)).string()),
               "aimes,2er.V:2a|yms\r\naimer,.V:f\r\n");
+    EXPECT_EQ(files_.read_file((root_ / "dico" / "LIGNES_REFUSEES.txt").string()),
+              "aimez,9er.V:2a|yms\tcoupe plus longue que la forme\r\n");
     // The table holds the merged keys afterwards, with their counts.
     EXPECT_EQ(lexique.key(key, 0), "aimes,2er.V:2a|yms");
     EXPECT_EQ(lexique.value(key, 0).lexique_freq, 3);
-    EXPECT_EQ(EXAMINER_CODES_VERBAUX(lexique), "aimer,.V:f");
+    EXPECT_EQ(EXAMINER_CODES_VERBAUX(lexique), "aimez,9er.V:2a|yms");
 }
 
 TEST_F(ResourceScratch, AppendToTheInflectedFile) {

@@ -9,6 +9,9 @@
 #include "platform/headless_services.h"
 #include "shell/application.h"
 
+#include <QScrollBar>
+#include <QTextEdit>
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -144,6 +147,9 @@ TEST(DemoRoadPictures, EveryStepOfTheTutorial) {
         // interrupted and saved, which ends the application.
         s.headless.dialogs.choose_file("d:/DEMO/REPERTOIRE.txt");
         s.choose(2, "smn_lev");
+        // The choice of the cases' order stands beside the pass's summary, which stays up.
+        EXPECT_TRUE(s.visible(2, "Picture4"));
+        vd::testing::screenshot(*s.front->view("Form2"), "Form2_review_choice_after_pass");
         s.click(2, "AF3O1", 1);
         s.click(2, "AF3VAL");
         s.click(2, "B_CX");
@@ -185,6 +191,28 @@ TEST(DemoRoadPictures, EveryStepOfTheTutorial) {
     s.click(1, "CFP_valide");
     EXPECT_NE(s.form(1).control("CF_info").text().find("47 occurrence(s)"), std::string::npos);
     s.picture(1, "06_concordance");
+
+    // A line of the concordance opens its text at that occurrence, far down the text: the pane
+    // brings it up with the line that follows it, and the text's frames end inside the window.
+    {
+        Window& home = s.form(1);
+        const std::size_t line = home.control("CFA_conc", 0).text().find("levés , l' oreille"_w);
+        ASSERT_NE(line, std::string::npos);
+        const ControlId pane = *home.find("CFA_conc", 0);
+        s.front->run_input([&] {
+            home.ref(pane).select(line, 0);
+            EXPECT_TRUE(home.user_mouse(pane, EventKind::mouse_up, mouse_buttons::left, 0, 200, 300));
+        });
+        s.front->sync();
+        ASSERT_TRUE(s.visible(1, "RTB_TX"));
+        WindowView& view = *s.front->view("Form1");
+        auto* text = static_cast<QTextEdit*>(view.widget_of(*home.find("RTB_TX")));
+        EXPECT_GT(text->verticalScrollBar()->value(), 0);
+        const QRect occurrence = text->cursorRect();
+        EXPECT_GE(occurrence.top(), 0);
+        EXPECT_LE(occurrence.bottom() + occurrence.height(), text->viewport()->height());
+        vd::testing::screenshot(view, "Form1_full_text_far_down");
+    }
 
     s.choose(1, "smn_stt");
     ASSERT_TRUE(s.form(3).visible());

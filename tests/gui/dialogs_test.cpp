@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QTreeView>
 #include <QFileSystemModel>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -100,6 +102,31 @@ TEST_F(QtDialogsTest, ShortMessagesKeepTheirTitleWholeAndLongPromptsWrap) {
     EXPECT_EQ(dialogs_->input_at(1000, 1000, prompt, "SEPARATEURS ?", "STOP"), std::nullopt);
     EXPECT_LE(box_geometry.width(), 800);
     EXPECT_GT(label_geometry.height(), 3 * QFontMetrics(QApplication::font()).height());
+}
+
+// The input boxes stand centred on their window wherever it lies, those that the commands place by
+// the screen's corner (the separator import's question at 1000, 1000 twips) as well.
+TEST_F(QtDialogsTest, InputBoxesStandCentredOnTheirWindow) {
+    // A window off the screen's centre, well inside the screen so that no box is pushed back onto it.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget window;
+    window.setGeometry(screen.x() + screen.width() / 3, screen.y() + screen.height() / 3, screen.width() / 2,
+                       screen.height() / 2);
+    window.show();
+    dialogs_->set_parent_provider([&] { return &window; });
+    const QPoint centre = window.frameGeometry().center();
+    for (const bool placed : {false, true}) {
+        SCOPED_TRACE(placed ? "input_at" : "input");
+        QRect shown;
+        when_dialog([&](QWidget* w) {
+            shown = w->frameGeometry();
+            static_cast<QDialog*>(w)->reject();
+        });
+        if (placed) dialogs_->input_at(1000, 1000, "SEPARATEURS ?", "SEPARATEURS ?", "STOP");
+        else dialogs_->input("Clé de variable colonnes ?"_w);
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_LE((shown.center() - centre).manhattanLength(), 4) << shown.x() << "," << shown.y();
+    }
 }
 
 TEST_F(QtDialogsTest, AnInputBoxTellsACancelFromAnEmptyAnswer) {

@@ -1,7 +1,8 @@
 // The collections side of the statistics window in the states a user reaches one command after
 // another: the macro-distribution's short panel; the lemma lexicon's result box while its end message
-// is up, with the relevé panel still shown; the panel asked for again over that box; the analysis
-// panel after the lexicon; the projection panel over the analysis graph. The screenshot check of each
+// is up, with the relevé panel still shown; the panel asked for again over that box; "Grand lexique"
+// and the analysis panel after the lexicon, each leaving its own lines in the result box; the
+// projection panel over the analysis graph. The screenshot check of each
 // (gui_fixture.h) fails on a control cut at an edge or a text lying under another control.
 
 #include "gui/front_end.h"
@@ -12,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/process_recording.h"
 #include "shell/application.h"
+#include "statistics/collections/releve_panel.h"
 
 #include <fstream>
 
@@ -80,15 +82,24 @@ TEST(RelevePanelView, OneCommandAfterAnotherHidesNothing) {
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_TRUE(lines[2].starts_with("V2 = "));
 
-    // The panel asked for again, over the lexicon's figures; then the analysis, which prints its
-    // time below them.
+    // The panel asked for again, over the lexicon's figures: the level frame inside the panel's
+    // bottom border.
     choose("smn_lx");
     vd::testing::screenshot(view, "Form3_releve_panel_after_lexicon");
-    w.control("BO1_O1").hide();
+
+    // "Grand lexique": its panel ends below the sentence frame, before the span frame; its time
+    // replaces the lexicon's figures in the result box, and so does the analysis's after it.
+    choose("smn_tgl");
+    vd::testing::screenshot(view, "Form3_releve_panel_large_lexicon", view.widget_of(*w.find("BO1_O1")));
+    dialogs.choose_file("d:/corpus/REPERTOIRE.txt");
+    click("CO1_O1_L1");
+    EXPECT_TRUE(dialogs.messages().back().starts_with("Lexique établi en"_w)) << dialogs.messages().back();
+    EXPECT_EQ(printed(w, "BO1_P4").size(), 1u);
+    vd::testing::screenshot(view, "Form3_large_lexicon_after_lexicon");
     dialogs.choose_file("d:/m/M.txt");
     choose("smn_afc");
     ASSERT_TRUE(w.control("BO1_O3").visible());
-    EXPECT_EQ(printed(w, "BO1_P4").size(), 5u);
+    EXPECT_EQ(printed(w, "BO1_P4").size(), 1u);
     vd::testing::screenshot(view, "Form3_afc_after_lexicon");
 
     // The projection panel in its two-factor height shows two axis rows and nothing of the third.
@@ -98,6 +109,27 @@ TEST(RelevePanelView, OneCommandAfterAnotherHidesNothing) {
     vd::testing::screenshot(view, "Form3_AOP_2D");
     choose("smn_p3");
     EXPECT_TRUE(w.control("PARAG_AX", 2).visible());
+    EXPECT_EQ(front.harness_failure(), "");
+}
+
+// More lines than the result box's design height holds (as a longer summary would give): the box
+// grows to show them all, and goes back to its height for a one-line result.
+TEST(ResultBoxView, GrowsToShowEveryLineOfACommand) {
+    const fs::path root = vd::testing::scratch_folder();
+    fs::create_directories(root / "c" / "KELMORAN" / "kelmo_res");
+    vd::testing::ScratchApplication run({{'c', root / "c"}});
+    Application& app = run.app;
+    ASSERT_EQ(app.start(), Outcome::completed);
+    Window& w = app.form3().window;
+    FrontEnd front(app.dispatcher(), {&w}, vd::testing::test_scale);
+    w.show();
+    front.run_input([&] { show_result_lines(w, {"un", "deux", "trois", "quatre", "cinq", "six", "sept"}); });
+    front.sync();
+    EXPECT_EQ(printed(w, "BO1_P4").size(), 7u);
+    vd::testing::screenshot(*front.view("Form3"), "Form3_result_box_seven_lines");
+    front.run_input([&] { show_result_lines(w, {" 1 secondes"}); });
+    front.sync();
+    EXPECT_EQ(w.control("BO1_P4").height(), result_box_height);
     EXPECT_EQ(front.harness_failure(), "");
 }
 

@@ -136,6 +136,14 @@ TEST_F(RichPane, SelectingFarDownScrollsTheSelectionIntoView) {
     EXPECT_GT(far_down, pane->viewport()->height());
     EXPECT_TRUE(pane->viewport()->rect().contains(pane->cursorRect().center()));
     EXPECT_EQ(pane->textCursor().selectedText(), "ligne 250");
+    // Brought up from below, the selection shows with the line after it; brought down from above,
+    // with the line before it: a word is read with what surrounds it.
+    const QRect below = pane->cursorRect();
+    EXPECT_LE(below.bottom() + below.height(), pane->viewport()->height());
+    run([&] { pane_model().select(text.find("ligne 200"), 9); });
+    const QRect above = pane->cursorRect();
+    EXPECT_GE(above.top(), above.height());
+    EXPECT_TRUE(pane->viewport()->rect().contains(above));
     run([&] { pane_model().select(0, 0); });
     EXPECT_LT(pane->verticalScrollBar()->value(), pane->viewport()->height());
     EXPECT_TRUE(pane->viewport()->rect().contains(pane->cursorRect().center()));

@@ -159,6 +159,8 @@ TEST_F(FilesTest, FolderFilesMatchNamesWithoutRegardToCaseAndWriteWholeOrAppend)
 }
 
 TEST_F(FilesTest, FailuresNameWhatFailedAndTheFile) {
+    const std::string too_long = "d:/" + std::string(300, 'a');
+    const std::string too_long_file = too_long + ".txt";
     struct Row { std::string_view name; std::function<void()> action; std::string_view what; std::string_view file; };
     const Row rows[] = {
         {"read missing file", [&] { files_->read_file("d:/absent.txt"); }, "fichier absent", "d:/absent.txt"},
@@ -170,6 +172,11 @@ TEST_F(FilesTest, FailuresNameWhatFailedAndTheFile) {
         {"append into missing folder", [&] { files_->append_file("d:/nulle/part.txt", "x"); }, "dossier absent",
          "d:/nulle"},
         {"list missing folder", [&] { files_->list("d:/nulle"); }, "dossier absent", "d:/nulle"},
+        // A name longer than a folder entry takes is said as such.
+        {"folder name too long", [&] { files_->create_folder(too_long); }, "création de dossier impossible (nom trop long)"_w,
+         too_long},
+        {"file name too long", [&] { files_->write_file(too_long_file, "x"); }, "écriture impossible (nom trop long)"_w,
+         too_long_file},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);

@@ -1,6 +1,8 @@
 #include "platform/process_posix.h"
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -9,7 +11,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using namespace vd;
 namespace fs = std::filesystem;
@@ -34,17 +41,61 @@ bool eventually(F done) {
     return true;
 }
 
+std::string read_text(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Both starts: the program the windows start (facmap) and the one started apart.
 TEST(PosixProcessStarter, ArgumentsReachTheProgramAsTheyAreWithoutAShell) {
-    const fs::path folder = scratch("arguments");
-    // Were a shell involved, the ";" would start a second command and "$(...)" would be replaced.
-    const std::string tricky = (folder / "un nom; touch pirate $(echo x) \xC3\xA9t\xC3\xA9").string();
     PosixProcessStarter starter;
-    ASSERT_TRUE(starter.start("/usr/bin/touch", {tricky, (folder / "second").string()}));
-    ASSERT_TRUE(eventually([&] { return fs::exists(folder / "second"); }));
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"second", "un nom; touch pirate $(echo x) \xC3\xA9t\xC3\xA9"}));
+    const std::pair<const char*, std::function<bool(const std::string&, const std::vector<std::string>&)>> starts[] = {
+        {"arguments", [&](const auto& program, const auto& arguments) { return starter.start(program, arguments); }},
+        {"arguments_apart", [](const auto& program, const auto& arguments) { return start_detached(program, arguments); }},
+    };
+    for (const auto& [name, start] : starts) {
+        SCOPED_TRACE(name);
+        const fs::path folder = scratch(name);
+        // Were a shell involved, the ";" would start a second command and "$(...)" would be replaced.
+        const std::string tricky = (folder / "un nom; touch pirate $(echo x) \xC3\xA9t\xC3\xA9").string();
+        ASSERT_TRUE(start("/usr/bin/touch", {tricky, (folder / "second").string()}));
+        ASSERT_TRUE(eventually([&] { return fs::exists(folder / "second"); }));
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"second", "un nom; touch pirate $(echo x) \xC3\xA9t\xC3\xA9"}));
+    }
+}
+
+// A program started apart goes on when its starter is killed with its whole process group (a workbench
+// ending, or killed from its terminal), in a session of its own, writing nowhere its starter writes;
+// the starter is left with no child, not even one that has ended.
+TEST(StartDetached, TheProgramOutlivesTheKillOfItsStarterAndItsGroup) {
+    const fs::path folder = scratch("apart");
+    // The program observed: a shell script that waits for its starter to be gone, then writes its
+    // session and where its standard output goes, and says it has ended.
+    const std::string script =
+        "cd \"$1\" && sleep 0.3 && read -r pid comm state ppid pgrp sid rest < /proc/$$/stat && echo $sid > session "
+        "&& out=$(readlink /proc/$$/fd/1) && echo \"$out\" > sortie && touch fini";
+    const pid_t starter = ::fork();
+    ASSERT_GE(starter, 0);
+    if (starter == 0) {
+        ::setpgid(0, 0);  // a group of its own, killed whole below
+        const bool started = start_detached("/bin/sh", {"-c", script, "sh", folder.string()});
+        const bool childless = ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
+        std::ofstream(folder / "depart") << started << childless;
+        ::kill(0, SIGKILL);
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(starter, &status, 0), starter);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_EQ(read_text(folder / "depart"), "11");  // started, and no child left to the starter
+    ASSERT_TRUE(eventually([&] { return fs::exists(folder / "fini"); }));
+    EXPECT_EQ(read_text(folder / "sortie"), "/dev/null\n");
+    const std::string session = read_text(folder / "session");
+    EXPECT_NE(session, std::to_string(::getsid(0)) + "\n");
+    EXPECT_NE(session, std::to_string(starter) + "\n");
 }
 
 TEST(PosixProcessStarter, EndedChildrenAreCollectedWithoutAnotherStart) {
@@ -76,6 +127,7 @@ TEST(PosixProcessStarter, ProgramThatCannotStartGivesFalse) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         EXPECT_FALSE(starter.start(r.program, {}));
+        EXPECT_FALSE(start_detached(r.program, {}));
     }
     EXPECT_EQ(starter.running(), 0u);
 }

@@ -34,6 +34,7 @@ TEST(Text, Utf8RoundTripAndRepair) {
     std::string all;
     for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
     EXPECT_EQ(from_utf8(to_utf8(all)), all);
+    EXPECT_EQ(utf8_size(all), to_utf8(all).size());
     // A stray Windows-1252 byte in UTF-8 text is kept; a character outside the set becomes "?".
     EXPECT_EQ(from_utf8("caf\xE9 \xC3\xA9t\xC3\xA9"), "caf\xE9 \xE9t\xE9");
     EXPECT_EQ(from_utf8("\xE4\xB8\xAD"), "?");

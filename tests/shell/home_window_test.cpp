@@ -129,9 +129,9 @@ TEST_F(HomeWindow, PanelsArePlacedAndStayHidden) {
         {"CF_parametres", nullopt, nullopt, 8200, 7400, "Paramètres de la requête"_w, nullopt},
         {"ONGLET_DICO", 0, 200, 18000, 13000, "", 0},
         // The full-text tab keeps its caption and its border.
-        {"ONGLET_PLEINTEXTE", 0, 200, 17300, 11300, "Plein texte", 1},
-        {"OPT_F1", 100, nullopt, 17000, 10000, nullopt, nullopt},
-        {"RTB_TX", nullopt, nullopt, 16800, 9300, nullopt, nullopt},
+        {"ONGLET_PLEINTEXTE", 0, 200, 17300, 10400, "Plein texte", 1},
+        {"OPT_F1", 100, nullopt, 17000, 9380, nullopt, nullopt},
+        {"RTB_TX", nullopt, nullopt, 16800, 9040, nullopt, nullopt},
         {"NIVEAU_DIA", 500, 500, nullopt, nullopt, "choix et affichage des méta-données"_w, nullopt},
     };
     for (const Row& r : rows) {

@@ -161,12 +161,21 @@ TEST_F(Menus, ShortcutsOfSwitchedOffEntriesAreRefused) {
 
 TEST_F(Menus, HelpAndEntriesWithoutCommand) {
     drive('d', true);
+    drives_.set_home(root_);
     Application& app = start();
     EXPECT_TRUE(choose(app.form1().window, "mn_hl"));
     ASSERT_EQ(dialogs_.messages().size(), 1u);
     EXPECT_EQ(dialogs_.messages()[0].rfind("Merci de vous reporter à la documentation jointe.\r\n"_w, 0), 0u);
-    EXPECT_NE(dialogs_.messages()[0].find("README.md, section « Aide »"_w), std::string::npos);
+    // Without the setting its main gives, the message still says where the README stands.
+    EXPECT_NE(dialogs_.messages()[0].find("README.md du dossier des sources de Virdalon, section « Aide »"_w),
+              std::string::npos);
     EXPECT_EQ(dialogs_.records()[0].title, "VIRDALON");
+    // The program's own README, under the home folder, is named as a file manager shows it.
+    headless_.settings.set("fichier_aide", (root_ / "drive_d" / "virdalon" / "README.md").string());
+    EXPECT_TRUE(choose(app.form1().window, "mn_hl"));
+    ASSERT_EQ(dialogs_.messages().size(), 2u);
+    EXPECT_NE(dialogs_.messages()[1].find("Fichier ~/drive_d/virdalon/README.md, section « Aide » : "_w), std::string::npos)
+        << dialogs_.messages()[1];
 
     ASSERT_EQ(press(app.form1().window, "F2"), Window::KeyOutcome::menu_chosen);
     const auto revision = app.form2().window.revision();

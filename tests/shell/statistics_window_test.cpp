@@ -256,7 +256,7 @@ TEST_F(StatisticsWindow, PanelLayout) {
         {"BO2_01", -1, 0, 0, 3000, 5200},
         {"O3_F_VISUCADRE", -1, 0, 0, 18800, 11800},
         {"O3_F_VISUECRAN", -1, 240, 240, 18500, 11000},
-        {"O3_TABORD", -1, nullopt, 9500, nullopt, nullopt},
+        {"O3_TABORD", -1, nullopt, 9380, nullopt, nullopt},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name + (r.index >= 0 ? "(" + std::to_string(r.index) + ")" : std::string()));

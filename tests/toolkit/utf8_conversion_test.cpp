@@ -8,7 +8,7 @@
 
 using namespace vd;
 
-TEST(Utf8Conversion, ConvertsWellFormedTextAndKeepsEveryOtherByte) {
+TEST(Utf8Conversion, ConvertsWellFormedTextAndLeavesNothingForWhatItCannot) {
     struct Row {
         std::string_view name;
         std::string_view utf8;
@@ -25,15 +25,21 @@ TEST(Utf8Conversion, ConvertsWellFormedTextAndKeepsEveryOtherByte) {
         {"euro", "\xE2\x82\xAC", "\x80"},
         {"oe and ellipsis", "\xC5\x93uvre\xE2\x80\xA6", "\x9C" "uvre\x85"},
         {"S caron, f hook, tilde", "\xC5\xA0\xC6\x92\xCB\x9C", "\x8A\x83\x98"},
+        {"C1 controls give their bytes", "\xC2\x80\xC2\x92\xC2\x9D", "\x80\x92\x9D"},
         {"leading byte-order mark", "\xEF\xBB\xBF" "abc", "abc"},
-        {"byte-order mark further on", "a\xEF\xBB\xBF", "a?"},
-        {"arrow outside the set", "a\xE2\x86\x92z", "a?z"},
-        {"e caron outside the set", "\xC4\x9B", "?"},
-        {"C1 control outside the set", "\xC2\x80", "?"},
-        {"mixed line", "caf\xE9 et \xC3\xA9t\xC3\xA9", "caf\xE9 et \xE9t\xE9"},
-        {"lone lead byte at the end", "abc\xC3", "abc\xC3"},
-        {"lead byte before a non-continuation", "\xC3\xC0x", "\xC3\xC0x"},
-        {"stray continuation byte", "\xA9t\xE9", "\xA9t\xE9"},
+        {"byte-order mark further on", "a\xEF\xBB\xBF", "a"},
+        // The narrow no-break space that French press text puts before ; : ! ? and inside numbers.
+        {"narrow no-break space", "maire\xE2\x80\xAF; 12\xE2\x80\xAF" "000, dit-il\xE2\x80\xAF!",
+         "maire; 12000, dit-il!"},
+        {"arrow outside the set", "a\xE2\x86\x92z", "az"},
+        {"e caron outside the set", "\xC4\x9B", ""},
+        {"four-byte character", "x\xF0\x9F\x98\x80y", "xy"},
+        {"mixed line loses its Windows-1252 letters", "caf\xE9 et \xC3\xA9t\xC3\xA9", "caf et \xE9t\xE9"},
+        {"lone lead byte at the end", "abc\xC3", "abc"},
+        {"lead byte before a non-continuation", "\xC3\xC3\xA9x", "\xE9x"},
+        {"sequence cut short keeps the letter after it", "\xE2\x80" "ab", "ab"},
+        {"overlong form", "\xC0\x80z", "z"},
+        {"stray continuation byte", "\xA9t\xE9", "t"},
         {"ascii", "Le chat, 12 !", "Le chat, 12 !"},
         {"empty", "", ""},
     };

@@ -54,16 +54,58 @@ void numbered_name(std::int64_t n, std::string& out) {
     out += ".txt";
 }
 
-// The token count of each text of a corpus file (its NB_PARTITIONS file), or why it could not be read.
-// All of them are read before the texts: where each file's tokens and texts go in the corpus follows.
-struct FileCounts {
+// Cuts a per-text index file `bytes` into its texts' sections: the pieces after each separator line,
+// empty ones kept (an empty text stays a text); what stands before the first separator belongs to no
+// text. Throws vd::Failure naming `path` when there are not `nb_textes` of them.
+void cut_sections(std::string_view bytes, std::string_view path, std::size_t nb_textes, StringSplit& cut,
+                  std::vector<std::string_view>& sections) {
+    DECOUPER_CHAINE(bytes, section_separator, cut);
+    sections.assign(cut.begin() + (cut.empty() ? 0 : 1), cut.end());
+    if (sections.size() != nb_textes)
+        throw Failure(std::to_string(sections.size()) + " textes au lieu des " + std::to_string(nb_textes) +
+                          " de NB_PARTITIONS",
+                      std::string(path));
+}
+
+// Whether `line` is a text's header line: the text runs from it; what a tagged text holds before its
+// first header line belongs to no text.
+bool is_header_line(std::string_view line) { return line.starts_with(header_start); }
+
+// The first header line of a text's section, the lines cut as split_lines cuts them; empty when it has
+// none. Read from the section's start, which the header normally opens, not through the whole text.
+std::string_view text_header(std::string_view section) {
+    std::size_t start = 0;
+    while (start < section.size()) {
+        const std::size_t end = section.find_first_of("\r\n", start);
+        const std::string_view line = section.substr(start, end == std::string_view::npos ? end : end - start);
+        if (is_header_line(line)) return line;
+        if (end == std::string_view::npos) break;
+        start = end + (section.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return {};
+}
+
+// What is read of each corpus file before anything of the index is written: the token count of each
+// text (its NB_PARTITIONS file), from which where each file's tokens and texts go in the corpus follows,
+// and the header line of each text (its tagged texts), whose metadata names are checked before the
+// build; or why they could not be read.
+struct FileSurvey {
     std::vector<std::int64_t> counts;
     std::int64_t total = 0;
+    std::vector<std::string> headers;  // the header line of each text; empty when it has none
     std::exception_ptr failure;
 };
 
-FileCounts read_counts(const FileSystem& files, std::string_view dossier_liste, std::string_view name) {
-    FileCounts result;
+// The buffers of one thread of the survey.
+struct SurveyScratch {
+    std::string etiq;
+    StringSplit cut;
+    std::vector<std::string_view> sections;
+};
+
+FileSurvey survey_file(const FileSystem& files, std::string_view dossier_liste, std::string_view name,
+                       SurveyScratch& scratch) {
+    FileSurvey result;
     try {
         const std::string path = per_text_path(dossier_liste, "NB_PARTITIONS", name);
         const std::string file = files.read_file(path);
@@ -76,10 +118,45 @@ FileCounts read_counts(const FileSystem& files, std::string_view dossier_liste, 
             result.counts.push_back(*count);
             result.total += *count;
         }
+        const std::string etiq_path = per_text_path(dossier_liste, "TEXTE_ETIQ", name);
+        files.read_file_into(etiq_path, scratch.etiq);
+        cut_sections(scratch.etiq, etiq_path, result.counts.size(), scratch.cut, scratch.sections);
+        result.headers.reserve(scratch.sections.size());
+        for (const std::string_view section : scratch.sections) result.headers.emplace_back(text_header(section));
     } catch (...) {
         result.failure = std::current_exception();
     }
     return result;
+}
+
+// The survey of the corpus files of `list`, on `threads` threads, with the metadata table `names` filled
+// in list order: a metadata name refused (metadata_name_refusal) is thrown here, before anything is
+// written. The names are checked up to the first file that could not be read: its failure is the pass's
+// to throw, in list order with the others.
+std::vector<FileSurvey> survey_corpus(const FileSystem& files, const CorpusList& list, unsigned threads,
+                                      MetadataTable& names) {
+    const std::vector<std::string>& tab_liste = list.tab_liste;
+    std::vector<FileSurvey> surveys(tab_liste.size());
+    std::vector<SurveyScratch> scratch(std::max(threads, 1u));
+    run_jobs(tab_liste.size(), threads, [&](unsigned worker, std::size_t i) {
+        surveys[i] = survey_file(files, list.dossier_liste, tab_liste[i], scratch[worker]);
+    });
+    std::int32_t texte = 0;
+    for (std::size_t i = 0; i < tab_liste.size(); ++i) {
+        if (surveys[i].failure) break;
+        for (std::size_t j = 0; j < surveys[i].headers.size(); ++j) {
+            ++texte;
+            if (surveys[i].headers[j].empty()) continue;
+            // A name whose file would overwrite another file of the metadata folder, or that no file can
+            // have, would leave the index with the wrong names or values, or fail once it is written.
+            const std::string refusal = names.add_header(texte, surveys[i].headers[j]);
+            if (!refusal.empty())
+                throw Failure(refusal + std::string(" ; renommez-le dans l'en-tête du "_w) + text_label(j + 1),
+                              per_text_path(list.dossier_liste, "TEXTE_ETIQ", tab_liste[i]));
+        }
+        surveys[i].headers = {};
+    }
+    return surveys;
 }
 
 // Where a corpus file's tokens and texts go: after those of the files before it.
@@ -108,7 +185,6 @@ struct FileWork {
     std::vector<LexiconLine> lines;
     std::vector<std::size_t> text_ends;  // the lines of text j end before text_ends[j]
     std::string positions;
-    std::vector<std::string> headers;  // the header line of each text; empty when it has none
     // The tags that go into pages shared with other files: the file's first page and its last.
     std::string head, tail;
     std::int64_t head_page = 0, tail_page = 0;
@@ -145,8 +221,9 @@ struct WorkerScratch {
 class CorpusPass {
 public:
     // The index folder and its sub-folders must exist: their files are written straight into them.
+    // `names`: the metadata of the corpus, from its survey.
     CorpusPass(const FileSystem& files, std::string_view dossier_index, bool sans_casse, ExplorationTables& tables,
-               unsigned threads)
+               unsigned threads, MetadataTable names)
         : files_(files),
           sans_casse_(sans_casse),
           tables_(tables),
@@ -160,17 +237,17 @@ public:
           forms_(files.folder_writer(path_in(dossier_index, "LEXINDEX_F"))),
           lemmas_(files.folder_writer(path_in(dossier_index, "LEXINDEX_L"))),
           categories_(files.folder_writer(path_in(dossier_index, "LEXINDEX_C"))),
-          dictionaries_(files.folder_writer(path_in(dossier_index, "DICTIONNAIRES"))) {}
+          dictionaries_(files.folder_writer(path_in(dossier_index, "DICTIONNAIRES"))),
+          names_(std::move(names)) {}
 
-    void run(const CorpusList& list, const IndexProgress& progress);
+    void run(const CorpusList& list, const std::vector<FileSurvey>& surveys, const IndexProgress& progress);
 
 private:
     FileWork work_on(WorkerScratch& scratch, std::string_view dossier_liste, std::string_view name,
-                     const FileCounts& counts, const FilePlace& place);
+                     const FileSurvey& counts, const FilePlace& place);
     void read_sections(WorkerScratch& scratch, std::string_view path, std::string& bytes,
                        std::vector<std::string_view>& sections, std::size_t nb_textes) const;
-    // `etiq_path`: the file's tagged texts, which a refused metadata name is said to come from.
-    void finish(const FileWork& work, const FileCounts& counts, std::string_view etiq_path);
+    void finish(const FileWork& work, const FileSurvey& counts);
     void absorb_line(const FileWork& work, const LexiconLine& line);
     std::uint32_t link_new_tag(std::string_view tag);
     // Tag number `rang`, as its full-tag entry holds it.
@@ -213,14 +290,7 @@ private:
 void CorpusPass::read_sections(WorkerScratch& scratch, std::string_view path, std::string& bytes,
                                std::vector<std::string_view>& sections, std::size_t nb_textes) const {
     files_.read_file_into(path, bytes);
-    // The sections: the pieces after each separator line, empty ones kept (an empty text stays a
-    // text); what stands before the first separator belongs to no text.
-    DECOUPER_CHAINE(bytes, section_separator, scratch.cut);
-    sections.assign(scratch.cut.begin() + (scratch.cut.empty() ? 0 : 1), scratch.cut.end());
-    if (sections.size() != nb_textes)
-        throw Failure(std::to_string(sections.size()) + " textes au lieu des " + std::to_string(nb_textes) +
-                          " de NB_PARTITIONS",
-                      std::string(path));
+    cut_sections(bytes, path, nb_textes, scratch.cut, sections);
 }
 
 // Reads the file's per-text files, checks them against its token counts, writes the pages that lie
@@ -228,7 +298,7 @@ void CorpusPass::read_sections(WorkerScratch& scratch, std::string_view path, st
 // coded: everything but what goes in list order. Checks come in the order a run on one thread meets
 // them, so that the failure said for a file is the same.
 FileWork CorpusPass::work_on(WorkerScratch& s, std::string_view dossier_liste, std::string_view name,
-                             const FileCounts& counts, const FilePlace& place) {
+                             const FileSurvey& counts, const FilePlace& place) {
     if (counts.failure) std::rethrow_exception(counts.failure);
     FileWork work;
     {
@@ -263,24 +333,18 @@ FileWork CorpusPass::work_on(WorkerScratch& s, std::string_view dossier_liste, s
     work.tail_page = page_of(last);
     std::int64_t position = place.offset;
     std::int64_t text_end = place.offset;
-    work.headers.resize(nb_textes);
-    for (std::string& header : work.headers) header.clear();
     s.page.clear();
     for (std::size_t j = 0; j < nb_textes; ++j) {
         text_end += counts.counts[j];
         if (text_end > max_corpus_position)
             throw Failure("le corpus passe " + std::to_string(max_corpus_position) + " jetons au " + text_label(j + 1),
                           etiq_path);
-        // The text runs from its header line; what a tagged file holds before its first header
-        // belongs to no text.
-        std::string_view header;
+        bool in_text = false;
         const std::int64_t text_start = position;
         split_lines(s.etiq_sections[j], s.lines);
         for (const std::string_view line : s.lines) {
-            if (header.empty()) {
-                if (!line.starts_with(header_start)) continue;
-                header = line;
-            }
+            in_text = in_text || is_header_line(line);
+            if (!in_text) continue;
             split_tagged_line(line, line_split_home, s.split);
             for (const std::string_view tag : s.split.tags) {
                 ++position;
@@ -303,7 +367,6 @@ FileWork CorpusPass::work_on(WorkerScratch& s, std::string_view dossier_liste, s
             throw Failure(std::to_string(position - text_start) + " balises au lieu des " +
                               std::to_string(counts.counts[j]) + " de NB_PARTITIONS au " + text_label(j + 1),
                           etiq_path);
-        work.headers[j].assign(header);
     }
 
     // Lexicon pass: the lines of every text, with the positions of their occurrences; the displayed
@@ -346,12 +409,8 @@ FileWork CorpusPass::work_on(WorkerScratch& s, std::string_view dossier_liste, s
     return work;
 }
 
-void CorpusPass::run(const CorpusList& list, const IndexProgress& progress) {
+void CorpusPass::run(const CorpusList& list, const std::vector<FileSurvey>& counts, const IndexProgress& progress) {
     const std::vector<std::string>& tab_liste = list.tab_liste;
-    std::vector<FileCounts> counts(tab_liste.size());
-    run_jobs(tab_liste.size(), threads_, [&](unsigned, std::size_t i) {
-        counts[i] = read_counts(files_, list.dossier_liste, tab_liste[i]);
-    });
     std::vector<FilePlace> places(tab_liste.size());
     FilePlace place;
     for (std::size_t i = 0; i < tab_liste.size(); ++i) {
@@ -373,7 +432,7 @@ void CorpusPass::run(const CorpusList& list, const IndexProgress& progress) {
             if (progress) progress(i + 1, tab_liste.size());
         },
         [&](std::size_t i, FileWork&& work) {
-            finish(work, counts[i], per_text_path(list.dossier_liste, "TEXTE_ETIQ", tab_liste[i]));
+            finish(work, counts[i]);
             std::lock_guard lock(spare_mutex_);
             spare_.push_back(std::move(work));
         },
@@ -401,21 +460,13 @@ void CorpusPass::shared_page(std::int64_t page, std::string_view tags) {
     page_ += tags;
 }
 
-void CorpusPass::finish(const FileWork& work, const FileCounts& counts, std::string_view etiq_path) {
+void CorpusPass::finish(const FileWork& work, const FileSurvey& counts) {
     if (!work.head.empty()) shared_page(work.head_page, work.head);
     if (!work.tail.empty()) shared_page(work.tail_page, work.tail);
 
     std::size_t line = 0;
     for (std::size_t j = 0; j < counts.counts.size(); ++j) {
         ++nb_textes_;
-        if (!work.headers[j].empty()) {
-            // A name whose file would overwrite another file of the metadata folder would leave the
-            // index with the wrong names or values; the build stops, and the index in place stays.
-            const std::string refusal = names_.add_header(nb_textes_, work.headers[j]);
-            if (!refusal.empty())
-                throw Failure(refusal + std::string(" ; renommez-le dans l'en-tête du "_w) + text_label(j + 1),
-                              std::string(etiq_path));
-        }
         for (; line < work.text_ends[j]; ++line) absorb_line(work, work.lines[line]);
         offset_ += counts.counts[j];
         append_whole(lonparts_, offset_);
@@ -582,57 +633,55 @@ void CorpusPass::write_out() {
 
 std::string index_folder_of(std::string_view chemin_fichier) {
     std::string folder(chemin_fichier.substr(0, chemin_fichier.size() - std::min<std::size_t>(4, chemin_fichier.size())));
-    folder += "_VRDN_INDEX";
+    folder += index_folder_suffix;
     return folder;
 }
 
 void build_index_folder(const FileSystem& files, const CorpusList& list, std::string_view dossier_index,
                         bool sans_casse, ExplorationTables& tables, const IndexProgress& progress, unsigned threads) {
+    MetadataTable names;
+    const std::vector<FileSurvey> surveys = survey_corpus(files, list, threads, names);
     files.create_folder(dossier_index);
     for (const std::string_view sub : index_sub_folders) files.create_folder(path_in(dossier_index, sub));
-    CorpusPass pass(files, dossier_index, sans_casse, tables, threads);
-    pass.run(list, progress);
+    CorpusPass pass(files, dossier_index, sans_casse, tables, threads, std::move(names));
+    pass.run(list, surveys, progress);
 }
 
 void build_exploration_index(const FileSystem& files, const CorpusList& list, std::string_view dossier_index,
                              bool sans_casse, FolderRemoval& removal, const IndexProgress& progress,
                              unsigned threads) {
-    removal.remove(settle_index_leftovers(files, dossier_index));
+    settle_before_opening(files, dossier_index, removal);
     const std::string partial = partial_index_folder(dossier_index);
     const bool replacing = files.folder_exists(dossier_index);
-    // Moving the saves is the last step that can fail here: a failure leaves them in the old index.
-    const auto set_partial_aside = [&] {
-        try {
-            if (files.folder_exists(partial)) removal.remove({set_index_folder_aside(files, partial, dossier_index)});
-        } catch (const Failure&) {
-            // The failure that stopped the build is the one to report; the next run settles the rest.
-        }
-    };
     try {
         ExplorationTables tables;
         build_index_folder(files, list, partial, sans_casse, tables, progress, threads);
+        // Moving the saves is the last step that can fail here: a failure leaves them in the old index.
         carry_saves(files, dossier_index, partial);
     } catch (const Failure& f) {
-        set_partial_aside();
+        remove_failed_build(files, dossier_index, removal);
         // Whatever stopped the build (a full disk, a damaged per-text file), the index in place is the
         // one there was: the user is told so.
         throw Failure(f.what_failed() + (replacing ? std::string(" ; l'index précédent est intact"_w)
                                                    : std::string(" ; aucun index n'a été créé"_w)),
                       f.file(), f.line());
     } catch (...) {
-        set_partial_aside();
+        remove_failed_build(files, dossier_index, removal);
         throw;
     }
     std::optional<std::string> old;
     try {
         old = put_index_in_place(files, partial, dossier_index);
     } catch (const Failure&) {
-        // The index in place would be left without its saves until the next run settles them.
+        // The index in place would be left without its saves until the next start settles them.
+        bool saves_back = true;
         try {
             hand_back_saves(files, dossier_index);
         } catch (const Failure&) {
-            // The failure of the swap is the one to report; the next run hands them back.
+            saves_back = false;  // the failure of the swap is the one to report
         }
+        // The index built goes, but not while it holds the saves: the next start hands them back.
+        if (saves_back) remove_failed_build(files, dossier_index, removal);
         throw;
     }
     if (old) removal.remove({std::move(*old)});

@@ -1,6 +1,6 @@
 #pragma once
 // "Indexer": the exploration index of a corpus, built from the per-text index files under SORVEN_TT
-// into the folder beside the list file named after it with "_VRDN_INDEX".
+// into the folder beside the list file named after it with index_folder_suffix ("_VRDN_INDEX").
 
 #include <cstddef>
 #include <functional>
@@ -36,10 +36,14 @@ using IndexProgress = std::function<void(std::size_t indice, std::size_t total)>
 // written, not kept), on `threads` threads: each reads and works through the
 // per-text files of a corpus file; the tables are filled and the files named in list order, so the
 // bytes written are those of one thread. `sans_casse`: forms are lower-cased by MINUSCULISER before
-// they are used as keys. Throws vd::Failure for a missing per-text file, a per-text file whose texts
-// disagree with its NB_PARTITIONS file (naming the file, and the text when it is one text's tags that
-// disagree), a malformed lexicon line, or a corpus of more than 10,744,799 tokens (naming the text
-// where it passes), the first of the list; the folder is then left as far as it was written.
+// they are used as keys. Before anything is written (the folder included), the token counts
+// (NB_PARTITIONS) and the header lines of the tagged texts of every corpus file are read, and the
+// metadata names checked in list order: vd::Failure for a name that metadata_name_refusal refuses
+// (naming the file and the text), up to the first file that could not be read. Then, in list order,
+// vd::Failure for a missing per-text file, a per-text file whose texts disagree with its NB_PARTITIONS
+// file (naming the text when it is one text's tags that disagree), a malformed lexicon line, or a
+// corpus of more than 10,744,799 tokens (naming the text where it passes); the folder is then left as
+// far as it was written.
 void build_index_folder(const FileSystem& files, const CorpusList& list, std::string_view dossier_index,
                         bool sans_casse, ExplorationTables& tables, const IndexProgress& progress = {},
                         unsigned threads = 1);
@@ -47,12 +51,14 @@ void build_index_folder(const FileSystem& files, const CorpusList& list, std::st
 // Builds the index of `list` beside it as `dossier_index` (index_folder_of the list file): in the hidden
 // folder beside it, which then takes the index's name (index_replacement.h), so that at every moment the
 // name holds the old index whole or the new one whole, and a failure leaves the old one as it was.
-// What a run stopped midway left there is settled first. The folders set aside (the old index, those
-// leftovers, a folder whose build failed) go to `removal`.
+// What a run stopped midway left there is settled first (settle_before_opening). A build that fails is
+// removed before the failure is thrown (remove_failed_build), which then ends with "; l'index précédent
+// est intact" (or "; aucun index n'a été créé"). The folders set aside (the old index, the leftovers of
+// stopped runs) go to `removal`.
 void build_exploration_index(const FileSystem& files, const CorpusList& list, std::string_view dossier_index,
                              bool sans_casse, FolderRemoval& removal, const IndexProgress& progress = {},
                              unsigned threads = 1);
-// The same, the folders set aside being removed before it returns.
+// The same, the folders set aside being removed on a thread of this process before it returns.
 void build_exploration_index(const FileSystem& files, const CorpusList& list, std::string_view dossier_index,
                              bool sans_casse, const IndexProgress& progress = {}, unsigned threads = 1);
 

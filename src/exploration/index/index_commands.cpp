@@ -61,7 +61,8 @@ constexpr int dictionary_panes = 23;
 
 }  // namespace
 
-IndexCommands::IndexCommands(Form1Members& form) : form_(form), removal_(form.services.files) {
+IndexCommands::IndexCommands(Form1Members& form)
+    : form_(form), removal_(form.services.files, form.services.own_program) {
     build_design(form_.window, metadata_panel);
     build_design(form_.window, progress_design);
     // A label that acts as the panel's button: framed and centred so that it reads as one.
@@ -87,6 +88,7 @@ void IndexCommands::smn_idx_Click() {
     form_.tab_liste = std::move(list->tab_liste);
 
     const std::string dossier_index = index_folder_of(form_.chemin_fichier);
+    settle_before_opening(services.files, dossier_index, removal_);
     if (services.files.folder_exists(dossier_index)) {
         const auto answer = services.dialogs.input(
             "Il existe déjà un dossier d'indexation au nom de ce corpus. Si vous souhaitez créer un nouvel index, "_w
@@ -136,6 +138,9 @@ void IndexCommands::smn_op_Click() {
     if (!chosen) return;
     form_.chemin_fichier = *chosen;
     dossier_index_ = index_folder_of(*chosen);
+    // A run of "Indexer" stopped between moving the saves and the swap left the index in place without
+    // its SAUVEGARDES folder: handed back here, the index opens.
+    settle_before_opening(services.files, dossier_index_, removal_);
     bool complete = services.files.folder_exists(dossier_index_);
     for (const std::string_view folder : checked_folders)
         complete = complete && services.files.folder_exists(path_in(dossier_index_, folder));

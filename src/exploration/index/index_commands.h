@@ -17,14 +17,16 @@ public:
     IndexCommands(const IndexCommands&) = delete;
     IndexCommands& operator=(const IndexCommands&) = delete;
 
-    // "Indexer" (Ctrl+I): asks whether case is told apart, lets the user choose the list file, asks
-    // before an existing index is replaced, and whether to go on when per-text index files are older
-    // than their tagged texts ("N" stops there), builds the index from the per-text index files, says
-    // "Indexation terminée en " and the time it took once the new index has its name, and ends the
-    // application. The old index is removed meanwhile, on a thread of its own.
+    // "Indexer" (Ctrl+I): asks whether case is told apart, lets the user choose the list file, settles
+    // what a stopped run left beside its index (settle_before_opening), asks before an existing index
+    // is replaced, and whether to go on when per-text index files are older than their tagged texts
+    // ("N" stops there), builds the index from the per-text index files, says "Indexation terminée en "
+    // and the time it took once the new index has its name, and ends the application. The old index
+    // is removed by a process of its own, which goes on after the workbench ends.
     void smn_idx_Click();
-    // "&Ouvrir" (Ctrl+O): the list file of an indexed corpus; when its index lacks a folder, says so
-    // and ends the application; otherwise shows the metadata panel, one row per metadata name.
+    // "&Ouvrir" (Ctrl+O): the list file of an indexed corpus; settles what a stopped run of "Indexer"
+    // left beside its index (settle_before_opening); when the index lacks a folder, says so and ends
+    // the application; otherwise shows the metadata panel, one row per metadata name.
     void smn_op_Click();
     // "VALIDATION": loads the opened corpus with the metadata ticked for the descriptions and the
     // partition criterion chosen, fills the dictionary tab and switches the exploration menus on.
@@ -38,8 +40,7 @@ private:
     std::string dossier_index_;
     std::string exemple_date_;
     OpenCorpus corpus_;
-    // Last: the window's end waits here until the old index's files are gone (its windows are closed
-    // by then, so nobody waits for them).
+    // What "Indexer" and "&Ouvrir" set aside, removed apart from the workbench.
     FolderRemoval removal_;
 };
 

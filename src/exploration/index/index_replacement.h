@@ -1,7 +1,8 @@
 #pragma once
 // How "Indexer" replaces an exploration index without a moment where the index's name holds half an
 // index: the new index is built in a hidden folder beside it, takes the name in one step, and the old
-// one is renamed aside and removed on a thread of its own, so that nobody waits for its files to go.
+// one is renamed aside and removed by a process of its own, so that nobody waits for its files to go,
+// and they go even when the workbench ends at once.
 //
 // The hidden folders beside an index "<dossier>/<nom>" are ".<nom>.partiel" (an index being built, or
 // the old index just swapped out of the name), ".<nom>.complet" (a complete index waiting for the name,
@@ -16,6 +17,9 @@
 #include "platform/files.h"
 
 namespace vd {
+
+// How the name of an index folder ends: "<list>_VRDN_INDEX".
+inline constexpr std::string_view index_folder_suffix = "_VRDN_INDEX";
 
 // The folder in which the index `dossier_index` is built: ".<nom>.partiel" beside it.
 std::string partial_index_folder(std::string_view dossier_index);
@@ -49,21 +53,53 @@ std::string set_index_folder_aside(const FileSystem& files, std::string_view fol
 // one has none.
 void hand_back_saves(const FileSystem& files, std::string_view dossier_index);
 
-// Removes folders on a thread of its own, one after another. A folder that cannot be removed (gone
-// meanwhile, refused) is left: the next run of "Indexer" finds it aside again. Destroying the object
-// (the workbench ending) waits for the folder under way only: the others stay aside for the next run,
-// rather than keep the ending workbench waiting for an old index's files to go.
+// Removes folders set aside without anyone waiting for them. With `remover`, the workbench's own program
+// (Services::own_program), each call of remove() starts it apart (start_detached) with
+// remove_set_aside_argument, so that the folders go even when the workbench ends the moment after.
+// Without it (tests), or when it cannot be started, the folders are removed on a thread of this
+// process, one after another, and destroying the object (the workbench ending) waits for the folder
+// under way only: the others stay aside for the next start that opens the corpus. A folder that cannot
+// be removed (refused) is left the same way; one that goes meanwhile (another remover) is no failure.
 class FolderRemoval {
 public:
-    explicit FolderRemoval(const FileSystem& files) : files_(files) {}
+    explicit FolderRemoval(const FileSystem& files, std::string_view remover = {})
+        : files_(files), remover_(remover) {}
 
     void remove(std::vector<std::string> folders);
-    // Waits until every folder handed so far is removed (or left).
+    // Waits until every folder handed to this process's thread is removed (or left); a remover started
+    // apart is not waited for.
     void wait();
 
 private:
     const FileSystem& files_;
+    std::string remover_;
     BackgroundQueue queue_;
 };
+
+// What every command that opens the corpus of the index `dossier_index` does first ("Indexer" and
+// "&Ouvrir"): settles what a run stopped midway left (settle_index_leftovers: the saves handed back
+// to the index in place, a complete index waiting put in place) and hands every folder aside to
+// `removal`.
+void settle_before_opening(const FileSystem& files, std::string_view dossier_index, FolderRemoval& removal);
+
+// Removes the partial folder of `dossier_index`, a build that failed, at once: its files go before the
+// failure is said, so that a full disk is free again when the user reads it. What cannot be removed goes
+// aside to `removal`, or stays for the next start. Throws nothing but what the memory running out
+// throws.
+void remove_failed_build(const FileSystem& files, std::string_view dossier_index, FolderRemoval& removal);
+
+// The first argument of the workbench's own program that makes it the remover of folders set aside,
+// and nothing else (see remove_set_aside_folders).
+inline constexpr std::string_view remove_set_aside_argument = "--remove-set-aside";
+
+// Whether the native name `name` is one that set_index_folder_aside gives beside an index folder:
+// "." and the index folder's name (ending in index_folder_suffix, any case), ".ancien-", a number.
+bool is_set_aside_name(std::string_view name);
+
+// The remover's work: removes the folders `names` of the folder `folder` (native paths in UTF-8), each
+// only when is_set_aside_name says its name is one of a folder set aside, and never through a symbolic
+// link (remove_folder_within): any other name is left as it is. Returns 0 when every folder named is
+// gone, 1 when one is refused or left.
+int remove_set_aside_folders(const std::string& folder, const std::vector<std::string>& names);
 
 }  // namespace vd

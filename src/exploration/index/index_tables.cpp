@@ -61,10 +61,14 @@ bool ExplorationTables::holds_lemmas() const {
 }
 
 bool ExplorationTables::folds_case() const {
+    if (folds_case_) return *folds_case_;
+    folds_case_ = true;
     for (const BucketKey bucket : all_buckets())
         for (const std::string& key : formes.keys(bucket))
-            if (std::any_of(key.begin(), key.end(), [](char c) { return is_capital(static_cast<unsigned char>(c)); }))
+            if (std::any_of(key.begin(), key.end(), [](char c) { return is_capital(static_cast<unsigned char>(c)); })) {
+                folds_case_ = false;
                 return false;
+            }
     return true;
 }
 
@@ -73,6 +77,7 @@ void ExplorationTables::clear() {
     formes.clear();
     lemmes.clear();
     categories.clear();
+    folds_case_.reset();
 }
 
 }  // namespace vd

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -97,9 +98,14 @@ struct ExplorationTables {
     // Whether any tag carries a lemma: an index made before the texts were tagged holds none.
     bool holds_lemmas() const;
     // Whether the index was built without case distinction: no form key holds a capital. (An index of
-    // a corpus without capitals reads the same either way.)
+    // a corpus without capitals reads the same either way.) Settled by one scan of the forms the first
+    // time it is asked (load_index_tables asks), then kept until clear(): the tables do not change once
+    // an index is opened, and every query asks.
     bool folds_case() const;
     void clear();
+
+private:
+    mutable std::optional<bool> folds_case_;
 };
 
 }  // namespace vd

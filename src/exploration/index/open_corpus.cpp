@@ -127,6 +127,9 @@ void load_index_tables(const FileReader& files, std::string_view dossier_index, 
         const std::size_t offset = balises.empty() ? 0 : static_cast<std::size_t>(balises.data() - source.data());
         tables.categories.append_from_source(key, frequence, offset, balises.size());
     });
+    // Every query asks whether the index folds case: settled here, with the loading, rather than by the
+    // first query.
+    tables.folds_case();
 }
 
 bool is_date_name(std::string_view name) { return name == "DATE" || name == "Date" || name == "date"; }

@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "toolkit/bucket_files.h"
 #include "toolkit/case_rules.h"
+#include "toolkit/ligatures.h"
 #include "toolkit/string_split.h"
 #include "toolkit/token_tags.h"
 
@@ -60,6 +61,13 @@ std::string sequence_not_indexed_message(const std::vector<std::string>& left_ou
     }
     message += tail;
     return message;
+}
+
+std::string partial_sequence_message(std::string_view item, const std::vector<std::string>& formes) {
+    std::string message("Compte partiel : aucun mot de la séquence n'a toutes ses formes indexées. Les occurrences où « "_w);
+    message += item;
+    message += " » s'écrit "_w;
+    return listing(message, formes, " (formes trop fréquentes, non indexées) ne sont pas comptées."_w);
 }
 
 std::string absent_items_message(const std::vector<std::string>& items) {
@@ -169,40 +177,80 @@ const TagEntry* find_tag(const ExplorationTables& t, std::string_view tag, std::
 
 const TagEntry* find_tag(const ExplorationTables& t, std::string_view tag) { return find_tag(t, tag, form_of(tag)); }
 
+// Whether `form` lower-cases (MINUSCULISER) to `folded`, without building the lower-cased form: only a
+// form opening with "E" takes its first small letter from the whole word.
+bool folds_to(std::string_view form, std::string_view folded) {
+    if (form.size() != folded.size()) return false;
+    for (std::size_t i = 1; i < form.size(); ++i)
+        if (fold_capital(form[i]) != folded[i]) return false;
+    if (form.empty()) return true;
+    if (form.front() != 'E') return fold_capital(form.front()) == folded.front();
+    return lowered(form).front() == folded.front();
+}
+
+bool contains(std::string_view hay, std::string_view needle) { return hay.find(needle) != std::string_view::npos; }
+
+bool is_category_capital(unsigned char c) { return (c >= 65 && c <= 90) || (c >= 192 && c <= 223); }
+
+// Whether a "*" of `texte` (lemma items or category items, separated by blanks or line ends) asks for
+// a truncation: a "*" that ends a category code made of capitals (la_O*, $O*) is part of the code.
+bool truncates(std::string_view texte) {
+    for (std::size_t star = texte.find('*'); star != std::string_view::npos; star = texte.find('*', star + 1)) {
+        const std::size_t after = star + 1;
+        const bool ends_item = after == texte.size() || texte[after] == ' ' || texte[after] == '\r' || texte[after] == '\n';
+        std::size_t code = star;
+        while (code > 0 && is_category_capital(static_cast<unsigned char>(texte[code - 1]))) --code;
+        const bool after_code = code < star && code > 0 && (texte[code - 1] == '_' || texte[code - 1] == '$');
+        if (!ends_item || !after_code) return true;
+    }
+    return false;
+}
+
 // One item of a sequence.
 struct Item {
     char kind = 'f';  // 'f' form, 'l' lemma with category, 'c' category
     std::string text;
-    std::string categorie, flexion;  // category items: the capitals and the rest
-    std::string needle;              // what a matching tag holds: "l=lemma ", "_CATEGORY " or "f=form "
+    std::string folded;              // form items: the text lower-cased
+    std::string categorie, flexion;  // category items: the capitals (with a "*" that ends them) and the rest
+    std::string needle;              // what a matching tag holds: "l=lemma " or "_CATEGORY "
 };
 
-bool is_category_capital(unsigned char c) { return (c >= 65 && c <= 90) || (c >= 192 && c <= 223); }
-
-Item mixed_item(std::string_view text) {
+Item make_item(std::string_view text, bool mixed) {
     Item item;
     item.text = text;
-    if (text.find('_') != std::string_view::npos) item.kind = 'l';
-    else if (text.starts_with('$')) {
+    if (mixed && contains(text, "_")) {
+        item.kind = 'l';
+        item.needle = "l=" + item.text + " ";
+    } else if (mixed && text.starts_with('$')) {
         item.kind = 'c';
-        for (const char ch : text.substr(1)) (is_category_capital(static_cast<unsigned char>(ch)) ? item.categorie : item.flexion) += ch;
-    }
-    switch (item.kind) {
-        case 'l': item.needle = "l=" + item.text + " "; break;
-        case 'c': item.needle = "_" + item.categorie + " "; break;
-        default: item.needle = "f=" + item.text + " "; break;
+        for (std::size_t i = 1; i < text.size(); ++i) {
+            const auto ch = static_cast<unsigned char>(text[i]);
+            const bool code = is_category_capital(ch) || (ch == '*' && is_category_capital(static_cast<unsigned char>(text[i - 1])));
+            (code ? item.categorie : item.flexion) += text[i];
+        }
+        item.needle = "_" + item.categorie + " ";
+    } else {
+        item.text = spell_ligatures_as_tagged(text);
+        item.folded = lowered(item.text);
     }
     return item;
 }
 
-// The entry of a sequence item. `fold`: the index was built without case distinction, its forms are
-// keys lower-cased; a form item is looked up by its lower-cased key, as a single form is, the units
-// being compared with the item as typed all the same.
-const KeyEntry* find_item(const ExplorationTables& t, const Item& item, bool fold) {
+// Whether the unit whose tag is `balise` (as a page or the index writes it) matches `item`: a form with
+// the case option (`casse`: the same spelling; otherwise the same word lower-cased), a lemma, a
+// category. Only a form or an inflection asks for the tag to be parsed.
+bool item_matches(const Item& item, std::string_view balise, bool casse) {
+    if (balise.empty()) return false;
     switch (item.kind) {
-        case 'l': return find_lemma(t, item.text);
-        case 'c': return find_category(t, std::string_view(item.text).substr(1));
-        default: return find_form(t, fold ? lowered(item.text) : item.text);
+        case 'l': return contains(balise, item.needle);
+        case 'c':
+            if (item.categorie.empty() && item.flexion.empty()) return false;
+            if (!item.categorie.empty() && !contains(balise, item.needle)) return false;
+            return item.flexion.empty() || contains(code_of(balise), item.flexion);
+        default: {
+            const std::string_view forme = form_of(balise);
+            return casse ? forme == item.text : folds_to(forme, item.folded);
+        }
     }
 }
 
@@ -211,21 +259,31 @@ const KeyEntry* find_item(const ExplorationTables& t, const Item& item, bool fol
 // "-il", forms opening with a sign). Its occurrences are in the token pages only.
 bool left_out_of_index(std::string_view forme) { return CLE_ALPHA_LONGUEUR(forme).classe_lettre == 0; }
 
-bool contains(std::string_view hay, std::string_view needle) { return hay.find(needle) != std::string_view::npos; }
+// What the index holds for one item of a sequence: the tags the item stands for, their entries, the
+// occurrences of those tags and those of them whose places the index records, and the forms whose
+// places it does not record (too frequent).
+struct HeldItem {
+    std::vector<std::string_view> tags;
+    std::vector<const TagEntry*> entries;
+    std::int64_t frequence = 0;
+    std::int64_t placed = 0;
+    std::vector<std::string> frequent;
 
-// Whether the unit whose tag is `balise` (as a page or the index writes it) matches `item`. Only an
-// inflection asks for the tag to be parsed.
-bool item_matches(const Item& item, std::string_view balise) {
-    if (balise.empty()) return false;
-    switch (item.kind) {
-        case 'l': return contains(balise, item.needle);
-        case 'c':
-            if (item.categorie.empty() && item.flexion.empty()) return false;
-            if (!item.categorie.empty() && !contains(balise, item.needle)) return false;
-            return item.flexion.empty() || contains(code_of(balise), item.flexion);
-        default: return contains(balise, item.needle);
+    void add(std::string_view tag, const TagEntry* e) {
+        if (!e) return;
+        tags.push_back(tag);
+        entries.push_back(e);
+        frequence += e->frequence;
+        if (!e->positions.empty()) {
+            placed += e->frequence;
+            return;
+        }
+        const std::string forme(form_of(tag));
+        if (e->frequence > 0 && std::find(frequent.begin(), frequent.end(), forme) == frequent.end()) frequent.push_back(forme);
     }
-}
+    // A sequence found from this item misses none of its occurrences.
+    bool whole() const { return placed > 0 && placed == frequence; }
+};
 
 class Query {
 public:
@@ -239,23 +297,33 @@ private:
     void options();
     void checks();
     void resolve();
-    void append_tags(const KeyEntry* entry, std::string_view keep_form = {}, bool filter = false);
-    // The tags of form `typed` (looked up by `key`), kept as typed when the case counts; a form the
-    // index leaves out by its kind is noted.
-    void append_form(std::string_view typed, std::string_view key);
-    void rarest(bool mixed, const std::vector<std::string_view>& items);
+    void append_tags(const KeyEntry* entry);
+    // Calls each(tag) for every tag of a form the typed form `typed` (lower-cased `folded`) stands for
+    // under the case option: the same spelling with "oui"; with "non", every spelling that lower-cases
+    // to the same word (Paris, paris, PARIS), whatever the index folds.
+    template <class Each>
+    void each_form_tag(std::string_view typed, std::string_view folded, Each each) const;
+    // The tags of form `typed`; a form the index leaves out by its kind is noted.
+    void append_form(std::string_view typed);
+    void append_truncation(std::string_view typed);
+    // The entry of the lemma `lemme` typed, or of the same with its ligatures spelt out, which `lemme`
+    // then becomes: the tagged texts hold the dictionary's lemmas, some written with "œ" (œil_SM,
+    // cœur_SM), some without (soeur_SF).
+    const KeyEntry* typed_lemma(std::string& lemme) const;
+    // Calls each(tag, entry) for every tag of the index that `item` stands for.
+    template <class Each>
+    void each_item_tag(const Item& item, Each each) const;
+    void start_sequence(bool mixed, const std::vector<std::string_view>& pieces);
     void collect();
     void record(std::int64_t first, std::int32_t texte, std::string_view forme_balise,
                 std::int32_t longueur, std::int32_t k);
     bool sequence_at(std::int64_t p, std::int32_t& longueur);
     void read_pages_of(const std::vector<const TagEntry*>& entries, bool single);
-    bool single_item_matches(std::string_view tag, std::string_view forme) const;
     void record_places(std::string_view codes, std::string_view forme, std::string_view tag);
     void count_in_text(std::int32_t texte);
     // Drops the contexts (the offsets and forms) recorded so far once the occurrences found pass
     // max_concordance (max_ordered): a sequence knows its count only as it finds its occurrences.
     void drop_past_limits();
-    bool has_indexed_tag(const KeyEntry* entry) const;
     bool refuse_without_lemmas();
     std::string lexindex_file(std::string_view tag) const;
     void walk(std::int64_t p, std::int32_t texte);
@@ -271,9 +339,10 @@ private:
     bool mixed_ = false;
     bool reads_pages_ = false;
     std::vector<Item> items_;
+    std::vector<const TagEntry*> start_entries_;  // a sequence: the entries of the tags it starts from
     std::vector<std::string> left_out_;  // forms asked for that the index leaves out by their kind
     TextFinder text_of_{corpus_.tab_fins_textes};
-    std::string joined_;
+    std::string scratch_;
 };
 
 void Query::clear() {
@@ -314,17 +383,18 @@ void Query::checks() {
             if (contains(texte, "_")) r_.messages.emplace_back("Cette liste ne doit pas contenir de lemmes");
             break;
         case 2:
-            if (!contains(texte, "_") && !contains(texte, " ")) {
+            // A category typed alone is the one-item sequence it is with a blank after it.
+            if (!contains(texte, "_") && !contains(texte, " ") && !texte.starts_with('$')) {
                 r_.messages.emplace_back("Vous devez saisir un lemme avec son suffixe catégoriel précédé de l'underscore"_w);
                 r_.valide = false;
             }
-            if (contains(texte, "*")) {
+            if (truncates(texte)) {
                 r_.messages.emplace_back("Aucune troncature n'est admise pour la saisie d'un lemme");
                 r_.valide = false;
             }
             break;
         case 3:
-            if (contains(texte, "*")) {
+            if (truncates(texte)) {
                 r_.messages.emplace_back("Aucune troncature n'est admise dans le cas d'une saisie multiple");
                 r_.valide = false;
             }
@@ -337,26 +407,157 @@ void Query::checks() {
     }
 }
 
-void Query::append_tags(const KeyEntry* entry, std::string_view keep_form, bool filter) {
+void Query::append_tags(const KeyEntry* entry) {
     if (!entry) return;
-    for_each_tag(entry->balises, [&](std::string_view tag) {
-        if (!filter || ANALYSER_BALISE(tag).forme_balise == keep_form) r_.tab_balises_item.emplace_back(tag);
+    for_each_tag(entry->balises, [&](std::string_view tag) { r_.tab_balises_item.emplace_back(tag); });
+}
+
+template <class Each>
+void Query::each_form_tag(std::string_view typed, std::string_view folded, Each each) const {
+    if (typed.empty()) return;
+    const auto all = [&](const KeyEntry& e) { for_each_tag(e.balises, each); };
+    if (t_.folds_case()) {
+        // One key holds every spelling of the word.
+        const KeyEntry* entry = find_form(t_, folded);
+        if (!entry) return;
+        if (!panel_.casse) return all(*entry);
+        for_each_tag(entry->balises, [&](std::string_view tag) {
+            if (form_of(tag) == typed) each(tag);
+        });
+        return;
+    }
+    if (panel_.casse) {
+        if (const KeyEntry* entry = find_form(t_, typed)) all(*entry);
+        return;
+    }
+    // An index that tells case apart files each spelling under its own key, in the bucket of its first
+    // letter, which is the bucket of the word lower-cased, but for an initial "E" lower-cased to "é" or
+    // "ê" (Etat, état), filed under "e".
+    const BucketKey bucket = CASIER_MOT(folded);
+    const auto scan = [&](const BucketKey& b) {
+        const auto keys = t_.formes.keys(b);
+        for (std::size_t e = 0; e < keys.size(); ++e)
+            if (folds_to(keys[e], folded)) all(t_.formes.value(b, e));
+    };
+    scan(bucket);
+    const BucketKey e_bucket{bucket.classe_longueur, CASIER_MOT("e").classe_lettre};
+    if ((folded.front() == "é"_w.front() || folded.front() == "ê"_w.front()) && !(e_bucket == bucket)) scan(e_bucket);
+}
+
+void Query::append_form(std::string_view typed) {
+    const std::string forme = spell_ligatures_as_tagged(typed);
+    bool found = false;
+    each_form_tag(forme, lowered(forme), [&](std::string_view tag) {
+        r_.tab_balises_item.emplace_back(tag);
+        found = true;
     });
+    if (!found && left_out_of_index(forme)) left_out_.emplace_back(typed);
 }
 
-void Query::append_form(std::string_view typed, std::string_view key) {
-    const KeyEntry* entry = find_form(t_, key);
-    if (!entry && left_out_of_index(typed)) left_out_.emplace_back(typed);
-    append_tags(entry, typed, panel_.casse);
+const KeyEntry* Query::typed_lemma(std::string& lemme) const {
+    if (const KeyEntry* entry = find_lemma(t_, lemme)) return entry;
+    std::string spelt = spell_ligatures_as_tagged(lemme);
+    const KeyEntry* entry = spelt == lemme ? nullptr : find_lemma(t_, spelt);
+    if (entry) lemme = std::move(spelt);
+    return entry;
 }
 
-void Query::rarest(bool mixed, const std::vector<std::string_view>& items) {
+// A form with "*" at its start, its end or both: every form that ends with, begins with or holds the
+// rest, with the case option as for a form (the same spelling, or the same letters lower-cased).
+void Query::append_truncation(std::string_view typed) {
+    const std::string texte = spell_ligatures_as_tagged(typed);
+    const bool lead = texte.starts_with('*'), trail = texte.ends_with('*');
+    const std::string x = texte.substr(lead ? 1 : 0, texte.size() - (lead ? 1 : 0) - (trail ? 1 : 0));
+    const std::string folded_x = lowered(x);
+    const auto fits = [&](std::string_view word, std::string_view part) {
+        return lead && trail ? contains(word, part) : lead ? word.ends_with(part) : word.starts_with(part);
+    };
+    const bool folds = t_.folds_case();
+    const auto scan = [&](const BucketKey& b) {
+        const auto keys = t_.formes.keys(b);
+        for (std::size_t e = 0; e < keys.size(); ++e) {
+            const std::string& key = keys[e];
+            const KeyEntry& entry = t_.formes.value(b, e);
+            if (folds && panel_.casse) {
+                // The keys are lower-cased: the spelling is that of each tag.
+                for_each_tag(entry.balises, [&](std::string_view tag) {
+                    if (fits(form_of(tag), x)) r_.tab_balises_item.emplace_back(tag);
+                });
+                continue;
+            }
+            bool keep = false;
+            if (panel_.casse || folds) {
+                keep = fits(key, panel_.casse ? std::string_view(x) : std::string_view(folded_x));
+            } else {
+                scratch_.assign(key);
+                MINUSCULISER(scratch_);
+                keep = fits(scratch_, folded_x);
+            }
+            if (keep) append_tags(&entry);
+        }
+    };
+    if (lead) {
+        for (const auto [length, letter] : file_buckets()) scan({length, letter});
+        return;
+    }
+    // A form that begins with the rest lies in the buckets of its first letter: that of the rest as typed
+    // and lower-cased, and both buckets of an "e" that an initial "E" may become.
+    std::vector<std::int32_t> letters{CASIER_MOT(x).classe_lettre, CASIER_MOT(folded_x).classe_lettre};
+    const char first = folded_x.front();
+    if (first == 'e' || first == "é"_w.front() || first == "ê"_w.front())
+        letters.insert(letters.end(), {CASIER_MOT("e").classe_lettre, CASIER_MOT("é"_w).classe_lettre});
+    std::vector<std::int32_t> seen;
+    for (const std::int32_t letter : letters) {
+        if (std::find(seen.begin(), seen.end(), letter) != seen.end()) continue;
+        seen.push_back(letter);
+    }
+    for (std::int32_t length = 1; length < nb_length_classes; ++length)
+        for (const std::int32_t letter : seen) scan({length, letter});
+}
+
+template <class Each>
+void Query::each_item_tag(const Item& item, Each each) const {
+    switch (item.kind) {
+        case 'f':
+            each_form_tag(item.text, item.folded, [&](std::string_view tag) { each(tag, find_tag(t_, tag)); });
+            return;
+        case 'l':
+            if (const KeyEntry* entry = find_lemma(t_, item.text))
+                for_each_tag(entry->balises, [&](std::string_view tag) { each(tag, find_tag(t_, tag)); });
+            return;
+        default:
+            if (item.categorie.empty() && item.flexion.empty()) return;
+            if (!item.categorie.empty()) {
+                // The key of a whole category lists every tag of that category (and of the longer ones it
+                // begins): those the item test accepts are its tags, whatever inflection keys were filed.
+                if (const KeyEntry* entry = find_category(t_, item.categorie))
+                    for_each_tag(entry->balises, [&](std::string_view tag) {
+                        if (item_matches(item, tag, panel_.casse)) each(tag, find_tag(t_, tag));
+                    });
+                return;
+            }
+            // An inflection alone ($p, $fp) may stand anywhere in a code: every tag is tested.
+            for (const BucketKey b : all_buckets()) {
+                const auto tags = t_.lexindex.keys(b);
+                for (std::size_t e = 0; e < tags.size(); ++e)
+                    if (item_matches(item, tags[e], panel_.casse)) each(tags[e], &t_.lexindex.value(b, e));
+            }
+    }
+}
+
+// A sequence starts from the rarest item all of whose tags have their places in the index: at each
+// place of a tag of it, the other items are checked on the token pages, frequent forms included, so
+// that none of its occurrences is missed. Only when no item has all its places is the count partial,
+// and the message names the forms whose occurrences it leaves out.
+void Query::start_sequence(bool mixed, const std::vector<std::string_view>& pieces) {
     sequence_ = true;
     mixed_ = mixed;
-    std::int64_t least = 1'000'000;
-    const KeyEntry* rare_entry = nullptr;
-    for (const std::string_view text : items) {
-        items_.push_back(mixed ? mixed_item(text) : Item{'f', std::string(text), {}, {}, {}});
+    for (const std::string_view text : pieces) {
+        items_.push_back(make_item(text, mixed));
+        if (Item& item = items_.back(); item.kind == 'l') {
+            typed_lemma(item.text);
+            item.needle = "l=" + item.text + " ";
+        }
         if (mixed) {
             r_.tab_items_requete.emplace_back(text);
             r_.tab_types_items.emplace_back(1, items_.back().kind);
@@ -368,35 +569,48 @@ void Query::rarest(bool mixed, const std::vector<std::string_view>& items) {
         r_.not_in_index = true;
         return;
     }
-    // Why each item that cannot start the sequence cannot: not in the corpus, left out of the index by
-    // its kind, or too frequent for the index to record its places. Each is still tested at its place.
+    std::vector<HeldItem> held(items_.size());
+    for (std::size_t k = 0; k < items_.size(); ++k)
+        each_item_tag(items_[k], [&](std::string_view tag, const TagEntry* e) { held[k].add(tag, e); });
+
+    std::size_t start = held.size();
+    for (std::size_t k = 0; k < held.size(); ++k)
+        if (held[k].whole() && (start == held.size() || held[k].frequence < held[start].frequence)) start = k;
+
+    // Why no item can start the sequence whole: not in the corpus, left out of the index by its kind,
+    // or some of its forms too frequent for the index to record their places.
     std::vector<std::string> absents, left_out;
-    bool frequent = false;
-    const bool fold = std::any_of(items_.begin(), items_.end(), [](const Item& i) { return i.kind == 'f'; }) &&
-                      t_.folds_case();
-    for (std::size_t k = 0; k < items_.size(); ++k) {
+    bool frequent = false, placed = false;
+    for (std::size_t k = 0; k < held.size(); ++k) {
         const Item& item = items_[k];
-        const KeyEntry* entry = find_item(t_, item, fold);
-        if (!entry) {
+        if (held[k].tags.empty())
             (item.kind == 'f' && left_out_of_index(item.text) ? left_out : absents).push_back(item.text);
-        } else if (!has_indexed_tag(entry)) {
-            frequent = true;
-        } else if (entry->frequence < least) {
-            least = entry->frequence;
-            rare_entry = entry;
-            r_.item_rare = static_cast<std::int32_t>(k + 1);
-        }
+        frequent = frequent || !held[k].frequent.empty();
+        placed = placed || held[k].placed > 0;
     }
-    if (rare_entry) {
-        append_tags(rare_entry);
+    if (start == held.size() && placed && absents.empty()) {
+        // A partial count: from the item that leaves out the fewest occurrences.
+        for (std::size_t k = 0; k < held.size(); ++k) {
+            if (held[k].placed == 0) continue;
+            const auto missed = [&](std::size_t i) { return held[i].frequence - held[i].placed; };
+            if (start == held.size() || missed(k) < missed(start) ||
+                (missed(k) == missed(start) && held[k].frequence < held[start].frequence))
+                start = k;
+        }
+        r_.messages.push_back(partial_sequence_message(items_[start].text, held[start].frequent));
+    }
+    if (start < held.size()) {
+        r_.item_rare = static_cast<std::int32_t>(start + 1);
+        for (const std::string_view tag : held[start].tags) r_.tab_balises_item.emplace_back(tag);
+        start_entries_ = std::move(held[start].entries);
         return;
     }
     if (absents.size() == items_.size()) {
         r_.messages.emplace_back("Saisie incorrecte ou items absents du corpus");
     } else if (!absents.empty()) {
-        // An item absent from the corpus, and the others not indexed: the sequence is not in the corpus,
-        // and the item says why.
-        r_.messages.push_back(absent_items_message(absents));
+        // An item absent from the corpus: the sequence is not there. Said when no other item is indexed,
+        // where the query would otherwise say nothing of why.
+        if (!placed) r_.messages.push_back(absent_items_message(absents));
     } else {
         r_.messages.push_back(sequence_not_indexed_message(left_out, frequent));
         r_.not_in_index = true;
@@ -412,75 +626,48 @@ bool Query::refuse_without_lemmas() {
     return true;
 }
 
-bool Query::has_indexed_tag(const KeyEntry* entry) const {
-    bool indexed = false;
-    for_each_tag(entry->balises, [&](std::string_view tag) {
-        if (indexed) return;
-        const TagEntry* e = find_tag(t_, tag);
-        indexed = e && !e->positions.empty();
-    });
-    return indexed;
-}
-
 void Query::resolve() {
     const std::string& texte = panel_.texte;
     StringSplit pieces;
+    std::string lemme;
     switch (panel_.mode) {
         case 0: {
-            r_.libelle_requete = texte;
+            r_.libelle_requete = panel_.texte;
             const std::size_t star = texte.find('*', 1);
             const bool misplaced = texte.size() > 2 && star != std::string::npos && star < texte.size() - 1;
             if (misplaced)
                 r_.messages.emplace_back("Il ne doit pas figurer d'astérisque ailleurs qu'en début ou en fin de saisie"_w);
             if (contains(texte, " ")) {
                 DECOUPER_SANS_VIDES(texte, " ", pieces);
-                rarest(false, pieces.pieces());
+                start_sequence(false, pieces.pieces());
                 return;
             }
             r_.nb_items = 1;
             if (misplaced) return;
-            const bool lead = texte.starts_with('*'), trail = texte.ends_with('*');
-            if (lead || trail) {
-                if (texte.size() <= 2) return;
-                const std::string_view x = std::string_view(texte).substr(lead ? 1 : 0, texte.size() - (lead ? 1 : 0) - (trail ? 1 : 0));
-                const auto scan = [&](std::int32_t length, std::int32_t letter, auto keep) {
-                    const BucketKey b{length, letter};
-                    const auto keys = t_.formes.keys(b);
-                    for (std::size_t e = 0; e < keys.size(); ++e)
-                        if (keep(std::string_view(keys[e]))) append_tags(&t_.formes.value(b, e));
-                };
-                if (lead) {
-                    for (const auto [length, letter] : file_buckets())
-                        scan(length, letter, [&](std::string_view key) {
-                            return trail ? contains(key, x) : key.ends_with(x);
-                        });
-                } else {
-                    const std::int32_t letter = CASIER_MOT(x).classe_lettre;
-                    for (std::int32_t length = 1; length < nb_length_classes; ++length)
-                        scan(length, letter, [&](std::string_view key) { return key.starts_with(x); });
-                }
+            if (texte.starts_with('*') || texte.ends_with('*')) {
+                if (texte.size() > 2) append_truncation(texte);
                 return;
             }
-            append_form(texte, panel_.casse ? texte : lowered(texte));
+            append_form(texte);
             return;
         }
         case 1: {
             DECOUPER_SANS_VIDES(texte, "\r\n", pieces);
             r_.libelle_requete = std::string(pieces[0]) + "_LISTE";
             r_.nb_items = 1;
-            for (const std::string_view line : pieces) append_form(line, lowered(line));
+            for (const std::string_view line : pieces) append_form(line);
             return;
         }
         case 2:
-            r_.libelle_requete = texte;
-            if (contains(texte, " ")) {
+            r_.libelle_requete = panel_.texte;
+            if (contains(texte, " ") || texte.starts_with('$')) {
                 DECOUPER_SANS_VIDES(texte, " ", pieces);
-                rarest(true, pieces.pieces());
+                start_sequence(true, pieces.pieces());
                 return;
             }
             r_.nb_items = 1;
             if (refuse_without_lemmas()) return;
-            append_tags(find_lemma(t_, texte));
+            append_tags(typed_lemma(lemme.assign(texte)));
             return;
         case 3:
             DECOUPER_SANS_VIDES(texte, "\r\n", pieces);
@@ -488,47 +675,34 @@ void Query::resolve() {
             r_.nb_items = 1;
             if (refuse_without_lemmas()) return;
             for (const std::string_view line : pieces)
-                if (contains(line, "_")) append_tags(find_lemma(t_, line));
+                if (contains(line, "_")) append_tags(typed_lemma(lemme.assign(line)));
             return;
         default: return;
     }
 }
 
+// Whether the sequence whose start item stands at p is there: every unit within one text, each other
+// item matching its unit. The start item matches at p by the tag found there.
 bool Query::sequence_at(std::int64_t p, std::int32_t& longueur) {
     const std::int64_t first = p - (r_.item_rare - 1);
-    if (first < 1) return false;
     const auto n = static_cast<std::int64_t>(items_.size());
+    const std::int64_t last = first + n - 1;
+    if (first < 1 || last > corpus_.taille_corpus) return false;
+    // No occurrence spans the end of one text and the start of the next.
+    if (n > 1 && text_of_(first) != text_of_(last)) return false;
+    for (std::int64_t k = 0; k < n; ++k)
+        if (k != r_.item_rare - 1 && !item_matches(items_[static_cast<std::size_t>(k)], grid_.tag(first + k), panel_.casse))
+            return false;
     if (mixed_) {
-        for (std::int64_t k = 0; k < n; ++k)
-            if (!item_matches(items_[static_cast<std::size_t>(k)], grid_.tag(first + k))) return false;
-        // Offsets count within one display text: an occurrence that runs on into the next text is
-        // measured on its units in the text of its first unit, where it is shown.
-        std::int64_t last = first + n - 1;
-        const std::int32_t texte = text_of_(first);
-        while (last > first && text_of_(last) != texte) --last;
         const GridCell end = grid_.unit(last);
         longueur = end.k + static_cast<std::int32_t>(end.forme.size()) - grid_.unit(first).k;
         return true;
     }
-    std::string& joined = joined_;
-    joined.clear();
-    for (std::int64_t k = 0; k < n; ++k) {
-        const std::string_view balise = grid_.tag(first + k);
-        if (balise.empty()) return false;
-        if (k > 0) joined += ' ';
-        joined += form_of(balise);
-        if (joined.size() > panel_.texte.size()) return false;
-    }
-    if (joined != panel_.texte) return false;
-    longueur = static_cast<std::int32_t>(joined.size());
+    // The length of the forms joined by one blank.
+    std::int64_t joined = n - 1;
+    for (std::int64_t k = 0; k < n; ++k) joined += static_cast<std::int64_t>(form_of(grid_.tag(first + k)).size());
+    longueur = static_cast<std::int32_t>(joined);
     return true;
-}
-
-// A one-item sequence is settled by the tag of the item itself: the unit at each of its positions is
-// that tag (with its k= in front, which none of the tests can meet), so no page is read for it.
-bool Query::single_item_matches(std::string_view tag, std::string_view forme) const {
-    if (!mixed_) return forme == panel_.texte;
-    return item_matches(items_.front(), tag);
 }
 
 void Query::collect() {
@@ -537,9 +711,11 @@ void Query::collect() {
     std::vector<const TagEntry*> entries;
     entries.reserve(r_.tab_balises_item.size());
     std::vector<std::string> non_indexees;
-    for (const std::string& tag : r_.tab_balises_item) {
+    for (std::size_t i = 0; i < r_.tab_balises_item.size(); ++i) {
+        const std::string& tag = r_.tab_balises_item[i];
         const std::string_view form = form_of(tag);
-        const TagEntry* e = find_tag(t_, tag, form);
+        // A sequence has looked its start tags up already.
+        const TagEntry* e = sequence_ ? start_entries_[i] : find_tag(t_, tag, form);
         if (e && e->frequence > 0 && e->positions.empty()) {
             const std::string forme(form);
             if (std::find(non_indexees.begin(), non_indexees.end(), forme) == non_indexees.end()) non_indexees.push_back(forme);
@@ -549,7 +725,8 @@ void Query::collect() {
         entries.push_back(e);
         if (e) r_.nb_occurrences_prevu += e->frequence;
     }
-    if (!non_indexees.empty()) r_.messages.push_back(not_indexed_message(non_indexees));
+    // A sequence has said which forms its count leaves out.
+    if (!non_indexees.empty() && !sequence_) r_.messages.push_back(not_indexed_message(non_indexees));
     if (!left_out_.empty()) r_.messages.push_back(not_recorded_message(left_out_));
     // The limits of the concordance and of the recorded offsets go by the occurrences found. Every place
     // of a single query's tags is an occurrence, so the expected count is the count found; a sequence
@@ -581,9 +758,8 @@ void Query::collect() {
         r_.repartition_occ += forme;
         r_.repartition_occ += ' ';
         const std::int32_t before = r_.nb_occurrences;
-        const bool matches = single && sequence_ ? single_item_matches(tag, forme) : true;
         positions.clear();
-        if (single && !reads_pages_ && matches) {
+        if (single && !reads_pages_) {
             if (entries[i]) record_places(entries[i]->positions, forme, tag);
         } else {
             if (entries[i]) DECODER_POSITIONS(entries[i]->positions, positions);
@@ -593,7 +769,6 @@ void Query::collect() {
         }
         for (const std::int32_t p : positions) {
             if (single) {
-                if (!matches) continue;
                 const std::int32_t texte = text_of_(p);
                 if (!reads_pages_) {
                     record(p, texte, forme, 0, 0);
@@ -648,8 +823,6 @@ void Query::read_pages_of(const std::vector<const TagEntry*>& entries, bool sing
     std::vector<std::int32_t> positions, pages;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (!entries[i]) continue;
-        const std::string& tag = r_.tab_balises_item[i];
-        if (single && sequence_ && !single_item_matches(tag, form_of(tag))) continue;
         positions.clear();
         DECODER_POSITIONS(entries[i]->positions, positions);
         for (const std::int32_t p : positions) {

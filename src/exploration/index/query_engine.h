@@ -111,6 +111,9 @@ std::string not_recorded_message(const std::vector<std::string>& formes);
 // The message of a sequence none of whose items is indexed: each of `left_out` is left out by its kind,
 // and, when `frequent`, the others are too frequent; with no `left_out`, all of them are too frequent.
 std::string sequence_not_indexed_message(const std::vector<std::string>& left_out = {}, bool frequent = true);
+// The message of a sequence none of whose items has all its forms indexed: its count leaves out the
+// occurrences where `item`, the item it starts from, is one of `formes`.
+std::string partial_sequence_message(std::string_view item, const std::vector<std::string>& formes);
 // The message of a sequence that cannot start from any item, some of them (`items`) absent from the corpus.
 std::string absent_items_message(const std::vector<std::string>& items);
 

@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/shown_path.h"
+#include "toolkit/stamped_names.h"
 #include "toolkit/time_texts.h"
 
 namespace vd {
@@ -178,9 +179,11 @@ void ConcordanceCommands::CFA_conc_MouseUp(int button) {
 
 void ConcordanceCommands::CFA_LB1_Click() {
     if (!built_) return;
-    const std::string path = index_.corpus().dossier_index + "/SAUVEGARDES/CONCORDANCES/" +
-                             as_file_name(at(built_->tab_forme_occ, 1)) + "_" +
-                             HORODATAGE(form_.services.clock) + ".txt";
+    // Named after the query typed (a lemma's first occurrence may be another form of it: "yeux" for
+    // "oeil_SM"); a second save within the same second takes "_2" rather than replace the first.
+    const std::string before =
+        index_.corpus().dossier_index + "/SAUVEGARDES/CONCORDANCES/" + as_file_name(built_->libelle_requete) + "_";
+    const std::string path = unused_stamped_path(form_.services.files, before, HORODATAGE(form_.services.clock), ".txt");
     form_.services.files.write_file(
         path, concordance_file_text(built_->tab_contexte_gauche, built_->tab_contexte_droit, current_order()));
     // Nothing in the window shows the file: the message says where it went.

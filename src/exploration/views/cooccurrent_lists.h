@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "exploration/index/query_engine.h"
-#include "toolkit/text_hash.h"
+#include "platform/text.h"
 
 namespace vd {
 

@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/shown_path.h"
+#include "toolkit/stamped_names.h"
 #include "toolkit/time_texts.h"
 
 namespace vd {
@@ -83,8 +84,9 @@ void DistributionCommands::after_query() {
     }
     // A query that asked for the charts and has nothing to draw (no occurrence, or none the index
     // records) leaves no chart of an earlier query on the tab, where it would read as its own.
+    // A refused query leaves none either: the chart would read as the answer to the query refused.
     const bool asked = window.control("CFP_CB", 1).value() == 1;
-    if (!asked || !results->valide || results->nb_occurrences > 0) return;
+    if (results->valide && (!asked || results->nb_occurrences > 0)) return;
     for (const char* name : {"Picture1", "Picture2"}) window.control(name).clear();
     state_ = MacroDistribution{};
 }
@@ -149,17 +151,16 @@ void DistributionCommands::Label11_Click(int index) {
     const bool per_text = index == 2;
     const std::string table = distribution_table(per_text ? text_units() : value_units(),
                                                  results->nb_occurrences, per_text);
-    // The query label may hold "/" (a sequence, a list): the name stays one file of the folder.
-    std::string name = as_file_name(results->libelle_requete + (per_text ? "_A_" : "_B_") +
-                                    HORODATAGE(form_.services.clock));
-    name += ".txt";
+    // The query label may hold "/" (a sequence, a list): the name stays one file of the folder. A second
+    // save within the same second takes "_2" rather than replace the first.
     const std::string folder = corpus.dossier_index + "/SAUVEGARDES/DISTRIBUTIONS";
+    const std::string before = folder + "/" + as_file_name(results->libelle_requete + (per_text ? "_A_" : "_B_"));
     const FileSystem& files = form_.services.files;
     files.create_folder(folder);
-    files.write_file(folder + "/" + name, table);
+    const std::string path = unused_stamped_path(files, before, HORODATAGE(form_.services.clock), ".txt");
+    files.write_file(path, table);
     // Nothing in the window shows the file: the message says where it went.
-    form_.services.dialogs.message(std::string("Table de distribution sauvegardée dans "_w) +
-                                   shown_path(files, folder + "/" + name));
+    form_.services.dialogs.message(std::string("Table de distribution sauvegardée dans "_w) + shown_path(files, path));
 }
 
 }  // namespace vd

@@ -15,6 +15,7 @@
 #include "toolkit/list_choice.h"
 #include "toolkit/list_run.h"
 #include "toolkit/time_texts.h"
+#include "toolkit/typed_key.h"
 
 namespace vd {
 
@@ -34,9 +35,13 @@ constexpr const std::string_view& done_in = "Terminé en "_w;
 constexpr const std::string_view& done_count = "Terminé. "_w;
 constexpr const std::string_view& done_count_in = "Terminé  en "_w;
 constexpr const std::string_view& undated_texts = " textes sans année)"_w;
+constexpr const std::string_view& nothing_written = " ; rien n'a été écrit"_w;
+// What a folder named by the user may take after the name: "_" and the long time stamp.
+constexpr std::size_t stamp_room = 16;
 
-// The mode and the strings of "Extraire phrases" and "Extraire §". Nothing when the user cancels or
-// gives no string to extract; a mode other than "CH" or "LI" ends the application.
+// The mode and the strings of "Extraire phrases" and "Extraire §". Nothing when the user cancels, or
+// gives no string to extract (said with message_cle_vide); a mode other than "CH" or "LI" ends the
+// application.
 struct ModeAndStrings {
     bool by_list = false;
     ExtractionStrings strings;
@@ -56,36 +61,59 @@ std::optional<ModeAndStrings> ask_mode_and_strings(Dialogs& dialogs, std::string
     }
     if (!answer) return std::nullopt;
     ModeAndStrings chosen{*mode == "LI", read_extraction_strings(*answer, *mode == "CH")};
-    // No string to extract would make a corpus of nothing: the command stops as on a cancel.
-    if (chosen.strings.chaines.empty()) return std::nullopt;
+    // No string to extract ("", "/", "%chat") would make a corpus of nothing.
+    if (chosen.strings.chaines.empty()) {
+        dialogs.message(message_cle_vide);
+        return std::nullopt;
+    }
     return chosen;
 }
 
-// A typed string made one folder or file name.
-std::string name_component(std::string_view typed) {
+// A typed string made the name of a new corpus's folder, which a time stamp may follow. Nothing when
+// it is too long for a folder: the user has been told.
+std::optional<std::string> folder_name(Dialogs& dialogs, std::string_view typed) {
     std::string name = as_file_name(typed);
-    if (name != "." && name != "..") return name;
-    std::string what(refused_name);
-    what += typed;
-    throw Failure(std::move(what));
+    if (name == "." || name == "..") {
+        std::string what(refused_name);
+        what += typed;
+        throw Failure(std::move(what));
+    }
+    if (const std::optional<std::string> refusal = long_name_refusal(name, stamp_room)) {
+        dialogs.message(*refusal);
+        return std::nullopt;
+    }
+    return name;
 }
 
-// The folder of a new corpus and the folders its run made, in the order made.
+// The folder of a new corpus, the sub-folder its texts go to, and the folders its run made, in the
+// order made.
 struct ExtractionFolder {
     std::string path;
+    std::string texts;
     std::vector<std::string> made;
 };
 
+// Removes the folders of `made`, the last made first.
+void remove_made(const FileSystem& files, const std::vector<std::string>& made) {
+    for (auto it = made.rbegin(); it != made.rend(); ++it) files.remove_folder(*it);
+}
+
 // The folder of a new corpus, `parent`/`name`, made with its sub-folder `sub_folder`. When that folder
 // exists, the user chooses between a new, time-stamped one ("O") and the existing one, whose files of
-// the same names the run replaces. Nothing when the question is cancelled.
+// the same names the run replaces. Nothing when the question is cancelled. A folder that cannot be
+// made leaves none of those made before it.
 std::optional<ExtractionFolder> extraction_folder(const Services& services, const std::string& parent,
                                                   std::string_view name, std::string_view sub_folder) {
     const FileSystem& files = services.files;
     ExtractionFolder folder;
     const auto make = [&](const std::string& path) {
         if (files.folder_exists(path)) return;
-        files.create_folder(path);
+        try {
+            files.create_folder(path);
+        } catch (const Failure&) {
+            remove_made(files, folder.made);
+            throw;
+        }
         folder.made.push_back(path);
     };
     make(parent);
@@ -101,32 +129,58 @@ std::optional<ExtractionFolder> extraction_folder(const Services& services, cons
             make(folder.path);
         }
     }
-    make(folder.path + "/" + std::string(sub_folder));
+    folder.texts = folder.path + "/" + std::string(sub_folder);
+    make(folder.texts);
     return folder;
 }
 
 // The files of a new corpus, written as one set once the run has found something. A run that finds
 // nothing writes nothing, so that an earlier extraction in the folder chosen again stays as it was,
-// and removes the folders it made; a run stopped by a failure leaves the files there as they were too.
+// and removes the folders it made; so does a run stopped by a failure (a full disk) before its set is
+// decided, which says that nothing was written: the texts it had done were not kept either.
 class ExtractionOutput {
 public:
     ExtractionOutput(const FileSystem& files, ExtractionFolder folder)
         : files_(files), folder_(std::move(folder)), set_(std::in_place, files, folder_.path) {}
 
-    const std::string& folder() const { return folder_.path; }
-    void write(const std::string& path, std::string_view bytes) { set_->stage(path, bytes); }
-    // Writes the set when `found`; otherwise drops it and the folders the run made. Says whether it wrote.
-    bool finish(bool found) {
-        if (found) {
-            set_->commit();
-            return true;
+    // Reads the tagged text of each listed text from `tagged_folder` and hands it to `extract(tagged,
+    // out)`, which appends the text's extract to `out`; the extracts (and, with `keep_empty`, the
+    // empty ones) go to the texts' sub-folder, and the names of the texts with one to REPERTOIRE.Txt.
+    // Writes the set when a text had an extract; says whether it wrote.
+    template <typename Extract>
+    bool run(const std::vector<std::string>& tab_liste, std::string_view tagged_folder, bool keep_empty,
+             Extract&& extract) {
+        std::string tagged, extracted, list_text;
+        try {
+            for (const std::string& texte : tab_liste) {
+                files_.read_file_into(text_path(tagged_folder, texte), tagged);
+                extracted.clear();
+                extract(std::string_view(tagged), extracted);
+                if (!extracted.empty() || keep_empty) set_->stage(text_path(folder_.texts, texte), extracted);
+                if (extracted.empty()) continue;
+                list_text += texte;
+                list_text += crlf;
+            }
+            if (!list_text.empty()) {
+                set_->stage(folder_.path + "/REPERTOIRE.Txt", list_text);
+                set_->commit();
+                return true;
+            }
+        } catch (const Failure& f) {
+            if (set_->decided()) throw;
+            drop();
+            throw Failure(f.what_failed() + std::string(nothing_written), f.file(), f.line());
         }
-        set_.reset();
-        for (auto it = folder_.made.rbegin(); it != folder_.made.rend(); ++it) files_.remove_folder(*it);
+        drop();
         return false;
     }
 
 private:
+    void drop() {
+        set_.reset();
+        remove_made(files_, folder_.made);
+    }
+
     const FileSystem& files_;
     ExtractionFolder folder_;
     std::optional<FileSetCommit> set_;
@@ -149,7 +203,8 @@ void ExtractionCommands::smn_ext_Click() {
     std::optional<ModeAndStrings> request = ask_mode_and_strings(
         dialogs, "CH", "Chaîne(s) à extraire(évent.séparées par des slashes), puis après un signe '%', chaînes exclues."_w);
     if (!request) return;
-    const std::string name = name_component(extraction_name(request->strings));
+    const std::optional<std::string> name = folder_name(dialogs, extraction_name(request->strings));
+    if (!name) return;
 
     const std::optional<std::string> chosen = dialogs.open_file("Ouvrir le répertoire"_w, text_filter);
     if (!chosen) return;
@@ -162,24 +217,15 @@ void ExtractionCommands::smn_ext_Click() {
     const std::string tagged_folder = corpus + "/SORVEN_TT";
     require_listed_texts(files, tagged_folder, tab_liste);
 
-    std::optional<ExtractionFolder> folder = extraction_folder(services, corpus + "/EXTRAITS", name, "ARCHIVE_BRUT");
+    std::optional<ExtractionFolder> folder = extraction_folder(services, corpus + "/EXTRAITS", *name, "ARCHIVE_BRUT");
     if (!folder) return;
     ExtractionOutput output(files, std::move(*folder));
-    const std::string raw_folder = output.folder() + "/ARCHIVE_BRUT";
     SentenceExtractor extractor(std::move(request->strings), request->by_list);
-    std::string entete, tagged, raw, list_text;
-    for_each_listed_text(tab_liste, [&](std::size_t i) {
-        const std::string& texte = tab_liste[i];
-        files.read_file_into(text_path(tagged_folder, texte), tagged);
-        raw.clear();
+    std::string entete;
+    const bool found = output.run(tab_liste, tagged_folder, true, [&](std::string_view tagged, std::string& raw) {
         extractor.extract_text(tagged, entete, raw);
-        output.write(text_path(raw_folder, texte), raw);
-        if (raw.empty()) return;
-        list_text += texte;
-        list_text += crlf;
     });
-    output.write(output.folder() + "/REPERTOIRE.Txt", list_text);
-    dialogs.message(output.finish(!list_text.empty()) ? done : no_sentence);
+    dialogs.message(found ? done : no_sentence);
 }
 
 void ExtractionCommands::smn_ext2_Click() {
@@ -189,7 +235,8 @@ void ExtractionCommands::smn_ext2_Click() {
     std::optional<ModeAndStrings> request =
         ask_mode_and_strings(dialogs, "LI", "Séquence à extraire, puis après un signe '%', chaînes exclues."_w);
     if (!request) return;
-    const std::string name = name_component(extraction_name(request->strings));
+    const std::optional<std::string> name = folder_name(dialogs, extraction_name(request->strings));
+    if (!name) return;
     const std::optional<ChosenList> list = CHARGER_LISTE(dialogs, files);
     if (!list) return;
     const auto heure_debut = services.clock.monotonic();
@@ -197,24 +244,16 @@ void ExtractionCommands::smn_ext2_Click() {
     require_listed_texts(files, tagged_folder, list->tab_liste);
 
     std::optional<ExtractionFolder> folder =
-        extraction_folder(services, list->dossier_liste + "/EXTRAITS_2", name, "SORVEN_TT");
+        extraction_folder(services, list->dossier_liste + "/EXTRAITS_2", *name, "SORVEN_TT");
     if (!folder) return;
     ExtractionOutput output(files, std::move(*folder));
-    const std::string new_tagged_folder = output.folder() + "/SORVEN_TT";
-    std::string entete, tagged, extracted, list_text;
+    std::string entete;
     std::vector<std::string_view> lines;
-    for_each_listed_text(list->tab_liste, [&](std::size_t i) {
-        const std::string& texte = list->tab_liste[i];
-        files.read_file_into(text_path(tagged_folder, texte), tagged);
-        extracted.clear();
-        extract_paragraphs(tagged, request->strings, entete, lines, extracted);
-        if (extracted.empty()) return;
-        output.write(text_path(new_tagged_folder, texte), extracted);
-        list_text += texte;
-        list_text += crlf;
-    });
-    output.write(output.folder() + "/REPERTOIRE.Txt", list_text);
-    if (!output.finish(!list_text.empty())) {
+    const bool found =
+        output.run(list->tab_liste, tagged_folder, false, [&](std::string_view tagged, std::string& extracted) {
+            extract_paragraphs(tagged, request->strings, entete, lines, extracted);
+        });
+    if (!found) {
         dialogs.message(no_paragraph);
         return;
     }
@@ -236,22 +275,10 @@ void ExtractionCommands::smn_extrexpr_Click() {
         extraction_folder(services, list->dossier_liste + "/EXTRAITS", "un de ces", "ARCHIVE_BRUT");
     if (!folder) return;
     ExtractionOutput output(files, std::move(*folder));
-    const std::string raw_folder = output.folder() + "/ARCHIVE_BRUT";
     ExpressionExtractor extractor;
-    std::string tagged, raw, list_text;
-    for_each_listed_text(list->tab_liste, [&](std::size_t i) {
-        const std::string& texte = list->tab_liste[i];
-        files.read_file_into(text_path(tagged_folder, texte), tagged);
-        raw.clear();
-        extractor.extract_text(tagged, raw);
-        output.write(text_path(raw_folder, texte), raw);
-        if (raw.empty()) return;
-        list_text += texte;
-        list_text += crlf;
-    });
-    output.write(output.folder() + "/REPERTOIRE.Txt", list_text);
     // The count says when nothing was found; nothing is written then.
-    output.finish(!list_text.empty());
+    output.run(list->tab_liste, tagged_folder, true,
+               [&](std::string_view tagged, std::string& raw) { extractor.extract_text(tagged, raw); });
     std::string message(done_count);
     append_whole(message, extractor.occurrences());
     message += " occurrences";
@@ -264,11 +291,12 @@ void ExtractionCommands::smn_qtoc_Click() {
     const FileSystem& files = services.files;
     const std::optional<ChosenList> list = CHARGER_LISTE(dialogs, files);
     if (!list) return;
-    const std::optional<std::string> key = dialogs.input(key_prompt);
+    const std::optional<std::string> key = ask_key(dialogs, key_prompt);
     if (!key) return;
-    // An empty key would be found everywhere and nowhere: nothing to count, and the user is told.
-    if (key->empty()) {
-        dialogs.message("Clé de sélection vide : rien à compter."_w);
+    const std::string name = as_file_name(*key);
+    // The file is <key>.txt, or <key>_<long stamp>.txt beside an earlier one.
+    if (const std::optional<std::string> refusal = long_name_refusal(name, stamp_room + 4)) {
+        dialogs.message(*refusal);
         return;
     }
     const std::optional<std::string> casse = dialogs.input(case_prompt, {}, "NON");
@@ -296,7 +324,6 @@ void ExtractionCommands::smn_qtoc_Click() {
 
     const std::string result_folder = list->dossier_liste + "/REPERAGES";
     files.create_folder(result_folder);
-    const std::string name = as_file_name(*key);
     std::string result = text_path(result_folder, name);
     if (files.file_exists(result)) result = text_path(result_folder, name + "_" + HORODATAGE(services.clock));
     files.write_file(result, occurrences_text(counts));
@@ -317,8 +344,10 @@ void ExtractionCommands::smn_extd_Click() {
     const FileSystem& files = services.files;
     const std::optional<ChosenList> list = CHARGER_LISTE(dialogs, files);
     if (!list) return;
-    const std::optional<std::string> key = dialogs.input(key_prompt);
+    const std::optional<std::string> key = ask_key(dialogs, key_prompt);
     if (!key) return;
+    std::optional<std::string> name = folder_name(dialogs, *key);
+    if (!name) return;
     const std::optional<std::string> casse = dialogs.input(case_prompt, {}, "NON");
     if (!casse) return;
     const std::optional<std::string> filter_type =
@@ -351,10 +380,9 @@ void ExtractionCommands::smn_extd_Click() {
 
     const std::string parent = corpus + "/EXTRAITS_DOCS";
     files.create_folder(parent);
-    std::string name = name_component(*key);
     // A second run with the same key never writes over the first.
-    if (name.empty() || files.folder_exists(parent + "/" + name)) name += "_" + HORODATAGE(services.clock);
-    const std::string folder = parent + "/" + name;
+    if (files.folder_exists(parent + "/" + *name)) *name += "_" + HORODATAGE(services.clock);
+    const std::string folder = parent + "/" + *name;
     const std::string new_tagged_folder = folder + "/SORVEN_TT";
     files.create_folder(new_tagged_folder);
 

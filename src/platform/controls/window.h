@@ -15,6 +15,7 @@
 #include "platform/controls/event.h"
 #include "platform/controls/menu.h"
 #include "platform/controls/shortcut.h"
+#include "platform/text.h"
 
 #include <array>
 #include <cstdint>
@@ -362,10 +363,6 @@ private:
     friend class ControlRef;
     friend class MenuRef;
 
-    struct StringHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
     struct NameEntry {
         std::string name;
         bool is_array = false;
@@ -395,13 +392,13 @@ private:
     std::deque<Control> controls_;
     std::vector<ControlId> free_ids_;
     std::deque<NameEntry> names_;  // a deque: handlers stay put while new names are added
-    std::unordered_map<std::string, int, StringHash, std::equal_to<>> name_index_;
+    std::unordered_map<std::string, int, TextHash, std::equal_to<>> name_index_;
     EventHandler close_handler_;
     ControlId focus_ = no_control;
 
     std::deque<MenuEntry> menus_;
     std::vector<MenuId> menu_bar_;
-    std::unordered_map<std::string, MenuId, StringHash, std::equal_to<>> menu_index_;
+    std::unordered_map<std::string, MenuId, TextHash, std::equal_to<>> menu_index_;
 
     std::vector<std::pair<int, ChangeObserver>> observers_;
     int next_observer_ = 0;

@@ -8,6 +8,7 @@
 #include "statistics/analyses/afc_finalisation.h"
 #include "statistics/analyses/afc_launch.h"
 #include "statistics/analyses/afc_projections.h"
+#include "statistics/collections/releve_panel.h"
 #include "toolkit/ordered_pool.h"
 #include "toolkit/shown_path.h"
 #include "toolkit/time_texts.h"
@@ -80,19 +81,18 @@ void AfcCommands::smn_afc_Click() {
     const auto heure_debut = services.clock.monotonic();
     const std::string matrix_text = files.read_file(*nom_fichier);
 
-    std::string dossier_travail = nom_fichier->substr(0, nom_fichier->size() >= 4 ? nom_fichier->size() - 4 : 0);
-    files.create_folder(dossier_travail);
-    dossier_travail += "/";
-
+    // A refused matrix leaves nothing: no folder, and the files of an earlier launch as they were.
     const AfcPreparation preparation = preparer_afc(matrix_text);
-    files.write_file(dossier_travail + "ITEMLIGNES.txt", preparation.item_lignes);
-    files.write_file(dossier_travail + "ITEMCOLONNES.txt", preparation.item_colonnes);
     if (preparation.stop_message) {
-        files.write_file(dossier_travail + "STATS.txt", "");
         if (preparation.ends_application) end_with(*preparation.stop_message);
         services.dialogs.message(*preparation.stop_message);
         return;
     }
+    std::string dossier_travail = nom_fichier->substr(0, nom_fichier->size() >= 4 ? nom_fichier->size() - 4 : 0);
+    files.create_folder(dossier_travail);
+    dossier_travail += "/";
+    files.write_file(dossier_travail + "ITEMLIGNES.txt", preparation.item_lignes);
+    files.write_file(dossier_travail + "ITEMCOLONNES.txt", preparation.item_colonnes);
     files.write_file(dossier_travail + "STATS.txt", preparation.stats);
 
     std::string matrix_path = *nom_fichier;
@@ -126,7 +126,7 @@ void AfcCommands::smn_afc_Click() {
     afc_non_finalisee_ = true;
 
     window.control("BO1_O3").show();
-    window.control("BO1_P4").print(DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut));
+    show_result_lines(window, {DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut)});
 }
 
 bool AfcCommands::FINALISER_RESULTATS_AFC() {

@@ -11,7 +11,7 @@
 namespace vd {
 
 struct AfcPreparation {
-    // Written whatever the checks find: the row labels and the column labels, one a line.
+    // The row labels and the column labels, one a line (written only when the checks pass).
     std::string item_lignes;
     std::string item_colonnes;
     // A check failed: its message, and whether the application ends after it (the three checks on the

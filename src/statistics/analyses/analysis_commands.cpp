@@ -12,6 +12,7 @@
 #include "statistics/analyses/specificities.h"
 #include "statistics/analyses/variety.h"
 #include "statistics/analyses/zipf.h"
+#include "statistics/collections/releve_panel.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/shown_path.h"
 #include "toolkit/stamped_names.h"
@@ -42,7 +43,7 @@ std::optional<std::string> AnalysisCommands::choose_file(std::string_view title)
 
 std::string AnalysisCommands::show_duration(std::chrono::steady_clock::time_point heure_debut) {
     const std::string texte_duree = DUREE_ECOULEE_AFFICHEE(form_.services.clock, heure_debut);
-    form_.window.control("BO1_P4").print(texte_duree);
+    show_result_lines(form_.window, {texte_duree});
     return texte_duree;
 }
 
@@ -81,7 +82,9 @@ void AnalysisCommands::smn_sepc_Click() {
     }
 
     const std::string texte = SPECIFICITES(reference, n_ref, specific, *specific_path, n);
-    const std::string path = std::string(folder_of(*specific_path)) + "/SPECIFICITES.txt";
+    // A second run beside the same lexicon keeps the first one's table: SPECIFICITES_2.txt ...
+    const std::string path = unused_stamped_path(services.files, std::string(folder_of(*specific_path)) + "/SPECIFICITES",
+                                                 "", ".txt");
     services.files.write_file(path, texte);
     dialogs.message(std::string("Terminé en "_w) + show_duration(heure_debut) + "\r\n" + written_file(services.files, path));
 }

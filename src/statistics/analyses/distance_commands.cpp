@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "statistics/analyses/distance_kzn.h"
 #include "statistics/analyses/distance_lexicons.h"
+#include "statistics/collections/releve_panel.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/stamped_names.h"
 #include "toolkit/time_texts.h"
@@ -117,7 +118,7 @@ void DistanceCommands::run(DistanceKind kind) {
     if (!done) return;
     if (kind == DistanceKind::kzn) {
         const std::string texte_duree = DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut);
-        form_.window.control("BO1_P4").print(texte_duree);
+        show_result_lines(form_.window, {texte_duree});
         dialogs.message(std::string("Terminé en "_w) + texte_duree);
     } else {
         dialogs.message("Terminé"_w);

@@ -8,6 +8,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/bucket_keys.h"
+#include "toolkit/tab_pair.h"
 
 namespace vd {
 
@@ -35,15 +36,13 @@ LexiconProfile read_lexicon_profile(std::string_view text, std::string_view path
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const std::string_view line = lines[k];
         if (line.empty()) continue;
-        const std::size_t tab = line.find('\t');
-        if (tab == std::string_view::npos)
-            throw Failure("ligne sans tabulation", std::string(path), static_cast<long>(k) + 1);
-        const std::string_view item = line.substr(0, tab);
+        const TabPair pair = checked_tab_pair(line, path, static_cast<long>(k) + 1);
+        const std::string_view item = pair.cle;
         float frequence = 0.0f;
         if (frequencies) {
-            const std::optional<double> value = parse_number(line.substr(tab + 1));
+            const std::optional<double> value = parse_number(pair.valeur);
             if (!value)
-                throw Failure(std::string("fréquence non numérique : "_w) + std::string(line.substr(tab + 1)),
+                throw Failure(std::string("fréquence non numérique : "_w) + std::string(pair.valeur),
                               std::string(path), static_cast<long>(k) + 1);
             frequence = static_cast<float>(*value);
             const std::optional<long long> total =
@@ -55,7 +54,7 @@ LexiconProfile read_lexicon_profile(std::string_view text, std::string_view path
         const BucketKey key = CLE_INITIALE_LONGUEUR(item);
         // The empty item sits in length class 0, which no comparison walks: it counts, matches nothing.
         if (key.classe_longueur == 0) continue;
-        keyed.push_back({key.classe_longueur * nb_letter_classes + key.classe_lettre, {ids.id(item), frequence}});
+        keyed.push_back({static_cast<std::int32_t>(bucket_slot(key)), {ids.id(item), frequence}});
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     profile.entries.reserve(keyed.size());

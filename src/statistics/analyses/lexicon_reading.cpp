@@ -3,6 +3,7 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/tab_pair.h"
 
 namespace vd {
 
@@ -14,11 +15,8 @@ std::vector<LexiconLine> lexicon_lines(std::string_view text, std::string_view f
     long number = 0;
     for (std::string_view line : lines) {
         ++number;
-        const std::size_t tab = line.find('\t');
-        if (tab == std::string_view::npos) throw Failure("ligne sans tabulation", std::string(file), number);
-        std::string_view frequency = line.substr(tab + 1);
-        frequency = frequency.substr(0, frequency.find('\t'));
-        out.push_back({line.substr(0, tab), frequency, number});
+        const TabPair pair = checked_tab_pair(line, file, number);
+        out.push_back({pair.cle, before_tab(pair.valeur), number});
     }
     return out;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace vd {
 
@@ -30,12 +31,8 @@ public:
     std::optional<long long> mean() const;
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
     struct Series {
-        std::unordered_set<std::string, Hash, std::equal_to<>> formes;
+        std::unordered_set<std::string, TextHash, std::equal_to<>> formes;
         std::int32_t position = 0;
         std::int32_t distinct = 0;
     };

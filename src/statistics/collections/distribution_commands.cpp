@@ -9,10 +9,13 @@
 #include "platform/text.h"
 #include "statistics/collections/macro_distribution.h"
 #include "statistics/collections/micro_distribution.h"
+#include "statistics/collections/releve_panel.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/shown_path.h"
 #include "toolkit/stamped_names.h"
+#include "toolkit/tab_pair.h"
 #include "toolkit/time_texts.h"
+#include "toolkit/typed_key.h"
 
 namespace vd {
 
@@ -40,11 +43,8 @@ std::string missing_corpus_folder(std::string_view dossier_corpus) {
 
 std::vector<std::string> ReleveCommands::read_items(const std::string& path) {
     std::vector<std::string> items = form_.services.files.read_lines(path);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const std::size_t tab = items[i].find('\t');
-        if (tab == std::string::npos) throw Failure("ligne sans tabulation", path, static_cast<long>(i + 1));
-        items[i].resize(tab);
-    }
+    for (std::size_t i = 0; i < items.size(); ++i)
+        items[i].resize(checked_tab_pair(items[i], path, static_cast<long>(i + 1)).cle.size());
     return items;
 }
 
@@ -52,12 +52,8 @@ void ReleveCommands::show_end(std::chrono::steady_clock::time_point heure_debut,
                               std::string_view dossier) {
     Services& services = form_.services;
     const std::string texte_duree = DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut);
-    ControlRef box = form_.window.control("BO1_P4");
-    if (releve_termine) {
-        box.clear();
-        box.print("Relevé terminé en"_w);
-    }
-    box.print(texte_duree);
+    if (releve_termine) show_result_lines(form_.window, {"Relevé terminé en"_w, texte_duree});
+    else show_result_lines(form_.window, {texte_duree});
     services.dialogs.message(std::string("Terminé en "_w) + texte_duree + "\r\n" +
                              written_in_folder(services.files, dossier));
 }
@@ -80,7 +76,7 @@ void ReleveCommands::MACRO_DISTRIBUTION() {
         dialogs.message(missing_corpus_folder(corpus));
         throw ApplicationEnd{};
     }
-    const auto cle = dialogs.input("Clé de variable colonnes ?"_w, "CLE ?");
+    const auto cle = ask_key(dialogs, "Clé de variable colonnes ?"_w, "CLE ?");
     if (!cle) return;
     std::optional<DateRange> date;
     if (is_date_key(*cle)) {
@@ -123,7 +119,7 @@ void ReleveCommands::MICRO_DISTRIBUTION() {
     if (!selection) return;
     std::string critere;
     if (*selection == "O") {
-        const auto answer = dialogs.input("Entrez le libellé du critère de sélection (type LOC=X)."_w);
+        const auto answer = ask_key(dialogs, "Entrez le libellé du critère de sélection (type LOC=X)."_w);
         if (!answer) return;
         critere = *answer;
     }
@@ -153,6 +149,11 @@ void ReleveCommands::MICRO_DISTRIBUTION() {
         typed->empty() ? micro_matrix_name(limite_phrase_ == 1, limite_empan_ == 1, empan_, items_lignes.size(), stamp)
                        : as_file_name(*typed);
     if (nom_matrice == "." || nom_matrice == "..") throw Failure(std::string("nom de matrice refusé"_w), *typed);
+    // Said before the counts rather than by a folder that cannot be made after them.
+    if (const auto refusal = long_name_refusal(nom_matrice, stamp_number_room)) {
+        dialogs.message(*refusal);
+        return;
+    }
 
     const auto heure_debut = services.clock.monotonic();
     ControlRef progress_box = form_.window.control("BO1_P1");

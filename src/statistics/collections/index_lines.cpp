@@ -6,9 +6,15 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "toolkit/per_text_freshness.h"
+#include "toolkit/tab_pair.h"
 #include "toolkit/token_tags.h"
 
 namespace vd {
+
+IndexLine index_line(std::string_view line, std::string_view file, long number) {
+    const TabPair pair = checked_tab_pair(line, file, number);
+    return {pair.cle, before_tab(pair.valeur), number};
+}
 
 std::int32_t index_count(const IndexLine& line, std::string_view file) {
     const auto value = parse_whole(line.count);
@@ -25,7 +31,7 @@ LemmaGaps lemma_gaps(const FileSystem& files, const std::vector<std::string>& ta
         bool words = false, lemma = false;
         for (const std::string& path : paths[i]) {
             files.read_file_into(path, contents);
-            for_each_index_line(contents, [&](const IndexLine& line) {
+            for_each_index_line(contents, path, [&](const IndexLine& line) {
                 if (lemma) return;
                 words = true;
                 lemma = !ANALYSER_BALISE_FORME_LEMME(line.tag).lemme_balise.empty();

@@ -21,23 +21,21 @@ struct IndexLine {
     long number = 0;         // line number in the file, from 1
 };
 
-// Calls `on_line(const IndexLine&)` for each line of `contents` that is neither empty nor the
-// separator line, in file order.
+// The index line `line`, line `number` (from 1) of `file`, which is neither empty nor the separator
+// line. A line without TAB throws vd::Failure ("ligne sans tabulation") naming them.
+IndexLine index_line(std::string_view line, std::string_view file, long number);
+
+// Calls `on_line(const IndexLine&)` for each line of `contents`, the text of `file`, that is neither
+// empty nor the separator line, in file order. A line without TAB throws as index_line does.
 template <class OnLine>
-void for_each_index_line(std::string_view contents, OnLine&& on_line) {
+void for_each_index_line(std::string_view contents, std::string_view file, OnLine&& on_line) {
     std::vector<std::string_view> lines;
     split_lines(contents, lines);
     long number = 0;
     for (std::string_view line : lines) {
         ++number;
         if (line.empty() || line == separateur_textes) continue;
-        IndexLine l{line, {}, number};
-        if (const auto tab = line.find('\t'); tab != std::string_view::npos) {
-            l.tag = line.substr(0, tab);
-            l.count = line.substr(tab + 1);
-            l.count = l.count.substr(0, l.count.find('\t'));
-        }
-        on_line(l);
+        on_line(index_line(line, file, number));
     }
 }
 

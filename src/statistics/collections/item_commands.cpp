@@ -13,12 +13,15 @@
 #include "statistics/collections/list_counts.h"
 #include "statistics/collections/pos_statistics.h"
 #include "statistics/collections/proper_nouns.h"
+#include "statistics/collections/releve_panel.h"
 #include "statistics/collections/releve_progress.h"
 #include "statistics/collections/table_extraction.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/resource_paths.h"
 #include "toolkit/stamped_names.h"
 #include "toolkit/string_split.h"
 #include "toolkit/time_texts.h"
+#include "toolkit/typed_key.h"
 
 namespace vd {
 
@@ -79,9 +82,7 @@ void ItemCommands::PARLISTE_VAL_Click() {
     if (!VALIDER_SELECTION()) return;
     // Nothing is printed on the home window's own surface; the statistics window shows the end in
     // its result box.
-    ControlRef box = form_.window.control("BO1_P4");
-    box.show();
-    box.print("TERMINÉ"_w);
+    show_result_lines(form_.window, {"TERMINÉ"_w});
 }
 
 bool ItemCommands::VALIDER_SELECTION() {
@@ -116,7 +117,7 @@ bool ItemCommands::VALIDER_SELECTION() {
 
     std::string exclus;
     if (selection.mode_selection == ModeSelection::standard) {
-        exclus = form_.services.files.read_file(form_.resource_path() + "/utilitaires/outils_1.txt");
+        exclus = form_.services.files.read_file(resource_file(form_.resource_path(), resource_paths::utilities, "outils_1.txt"));
     } else if (selection.mode_selection == ModeSelection::personnalisee) {
         const auto list = dialogs.open_file("fichier de 'mots-outils' (à éliminer)"_w, text_filter);
         if (!list) return false;
@@ -134,7 +135,7 @@ bool ItemCommands::VALIDER_SELECTION() {
 
 void ItemCommands::smn_lds_Click() {
     Services& services = form_.services;
-    const auto descripteur = services.dialogs.input("Nom du descripteur ?");
+    const auto descripteur = ask_key(services.dialogs, "Nom du descripteur ?");
     if (!descripteur) return;
     const auto list = services.dialogs.open_file("REPERTOIRE", text_filter);
     if (!list) return;
@@ -158,13 +159,9 @@ void ItemCommands::smn_lds_Click() {
     services.files.create_folder(dossier_resultats);
     const std::string stamp = unused_stamp(services.files, texte_horodatage, {{dossier_resultats + "/", ".txt"}});
     services.files.write_file(dossier_resultats + "/" + stamp + ".txt", result.texte);
-    ControlRef box = form_.window.control("BO1_P4");
-    box.show();
-    box.clear();
-    box.print("Liste établie"_w);
-    box.print(format_whole(result.nb_occurrences) + " cas remplis.");
-    box.print(format_whole(result.nb_vocables) + " types de ce descripteur.");
-    box.print(format_whole(result.nb_textes) + " articles au total.");
+    show_result_lines(form_.window, {"Liste établie"_w, format_whole(result.nb_occurrences) + " cas remplis.",
+                                     format_whole(result.nb_vocables) + " types de ce descripteur.",
+                                     format_whole(result.nb_textes) + " articles au total."});
 }
 
 void ItemCommands::smn_adlex_Click() {
@@ -212,7 +209,7 @@ void ItemCommands::smn_extra_Click() {
 
 void ItemCommands::smn_fillex_Click() {
     Services& services = form_.services;
-    const auto chaine = services.dialogs.input("Partie de chaîne à retrouver"_w);
+    const auto chaine = ask_key(services.dialogs, "Partie de chaîne à retrouver"_w);
     if (!chaine) return;
     const auto code = services.dialogs.input("Position : indifférente (I); début de mot (D); fin de mot (F) ?"_w, "", "I");
     if (!code) return;
@@ -224,7 +221,12 @@ void ItemCommands::smn_fillex_Click() {
     const auto lexicon = services.dialogs.open_file("lexique à traiter"_w, text_filter);
     if (!lexicon) return;
     form_.nom_fichier = *lexicon;
-    services.files.write_file(filter_path(*lexicon, *chaine, *code),
+    const std::string path = filter_path(*lexicon, *chaine, *code);
+    if (const auto refusal = long_name_refusal(name_of(path))) {
+        services.dialogs.message(*refusal);
+        return;
+    }
+    services.files.write_file(path,
                               filtrer_lexique(services.files.read_file(*lexicon), *chaine, *position));
     services.dialogs.message("Terminé"_w);
 }

@@ -13,11 +13,7 @@ namespace vd {
 
 namespace {
 
-struct ViewHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-using WordSet = std::unordered_set<std::string_view, ViewHash, std::equal_to<>>;
+using WordSet = std::unordered_set<std::string_view, TextHash, std::equal_to<>>;
 
 }  // namespace
 
@@ -42,10 +38,7 @@ std::string SELECTIONNER_ITEMS(const SelectionItems& selection, std::string_view
     std::vector<std::string_view> kept;
     for (std::size_t i = 0; i < lines.size() && kept.size() < selection.nb_items; ++i) {
         const std::string_view line = lines[i];
-        const std::size_t tab = line.find('\t');
-        if (tab == std::string_view::npos)
-            throw Failure("ligne de lexique sans tabulation", std::string(lexicon_file), static_cast<long>(i + 1));
-        const std::string_view mot = line.substr(0, tab);
+        const std::string_view mot = checked_tab_pair(line, lexicon_file, static_cast<long>(i + 1)).cle;
         bool keep = false;
         if (selection.mode_selection == ModeSelection::categories) {
             const std::size_t underscore = mot.find('_');

@@ -39,13 +39,9 @@ public:
     const BucketKey& key(std::uint32_t n) const { return keys_[n]; }
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
     std::deque<std::string> items_;  // a deque: the map's keys view into it
     std::vector<BucketKey> keys_;
-    std::unordered_map<std::string_view, std::uint32_t, Hash, std::equal_to<>> ids_;
+    std::unordered_map<std::string_view, std::uint32_t, TextHash, std::equal_to<>> ids_;
 };
 
 // One line of a per-entry file: an item and its frequency.
@@ -86,7 +82,7 @@ std::vector<GrandLexiqueFile> grand_lexique_files(const FileSystem& files, const
         progress.entry(i + 1, index_paths.size());
         lexicon.clear();
         const std::string contents = files.read_file(index_paths[i]);
-        for_each_index_line(contents, [&](const IndexLine& line) {
+        for_each_index_line(contents, index_paths[i], [&](const IndexLine& line) {
             lexicon_key(ANALYSER_BALISE_FORME_LEMME(line.tag), niveau, &postclitiques, AmbiguousLemmas::apart, key);
             if (i == 0) {
                 append_whole(controle, static_cast<std::int32_t>(niveau));

@@ -1,6 +1,7 @@
 #include "statistics/collections/lexicon_keys.h"
 
 #include "toolkit/case_rules.h"
+#include "toolkit/resource_paths.h"
 
 namespace vd {
 
@@ -11,7 +12,7 @@ PostClitics PostClitics::from_lines(const std::vector<std::string>& lines) {
 }
 
 PostClitics PostClitics::load(const FileSystem& files, std::string_view resource_path) {
-    return from_lines(files.read_lines(std::string(resource_path) + "/utilitaires/postclit2.txt"));
+    return from_lines(files.read_lines(resource_file(resource_path, resource_paths::utilities, "postclit2.txt")));
 }
 
 void lexicon_key(const ParsedTag& tag, NiveauReleve level, const PostClitics* postclitics,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/text.h"
 #include "toolkit/token_tags.h"
 
 namespace vd {
@@ -29,11 +30,7 @@ public:
     bool contains(std::string_view form) const { return forms_.find(form) != forms_.end(); }
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    std::unordered_set<std::string, Hash, std::equal_to<>> forms_;
+    std::unordered_set<std::string, TextHash, std::equal_to<>> forms_;
 };
 
 // How level 2 treats an l= value holding several analyses joined by "/".

@@ -3,6 +3,7 @@
 #include "platform/numbers.h"
 #include "statistics/collections/index_lines.h"
 #include "statistics/collections/sorted_lexicon.h"
+#include "toolkit/file_set_commit.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/stamped_names.h"
 
@@ -26,7 +27,7 @@ LexiconCounts CUMULER_LEXIQUE_TEXTE(std::string_view nom_fichier, std::string_vi
                                     const PostClitics* postclitiques, LexiqueSeaux& lexicon) {
     LexiconCounts counts;
     std::string key;
-    for_each_index_line(contents, [&](const IndexLine& line) {
+    for_each_index_line(contents, nom_fichier, [&](const IndexLine& line) {
         lexicon_key(ANALYSER_BALISE_FORME_LEMME(line.tag), niveau, postclitiques, AmbiguousLemmas::apart, key);
         if (key.empty()) return;
         const std::int32_t count = index_count(line, nom_fichier);
@@ -80,12 +81,14 @@ ReleveLexiqueResult RELEVE_LEXIQUE(const FileSystem& files, const ReleveLexiqueI
     std::vector<StampedName> names = {{lexique, ".txt"}, {memo_name, ".txt"}};
     if (lemmes) names.push_back({ambigus, ".txt"});
     const std::string stamp = unused_stamp(files, input.texte_horodatage, names);
+    // The lexicon and its memo go as one set: a full disk or a kill never leaves one without the other.
+    FileSetCommit set(files, dossier_resultats);
     result.dossier = dossier_resultats;
     result.fichiers.push_back(lexique + stamp + ".txt");
-    files.write_file(result.fichiers.back(), sorted.texte);
+    set.stage(result.fichiers.back(), sorted.texte);
     if (lemmes) {
         result.fichiers.push_back(ambigus + stamp + ".txt");
-        files.write_file(result.fichiers.back(), sorted.held_back);
+        set.stage(result.fichiers.back(), sorted.held_back);
         result.nb_vocables = sorted.counts.nb_vocables;
         result.nb_ambigus = sorted.nb_held_back;
     } else {
@@ -102,7 +105,8 @@ ReleveLexiqueResult RELEVE_LEXIQUE(const FileSystem& files, const ReleveLexiqueI
     }
     memo += "\r\n";
     result.fichiers.push_back(memo_name + stamp + ".txt");
-    files.write_file(result.fichiers.back(), memo);
+    set.stage(result.fichiers.back(), memo);
+    set.commit();
     return result;
 }
 

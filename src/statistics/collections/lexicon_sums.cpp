@@ -10,6 +10,7 @@
 #include "toolkit/bucket_files.h"
 #include "toolkit/bucket_lexicon.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/tab_pair.h"
 
 namespace vd {
 
@@ -25,15 +26,13 @@ LexiconSum additionner_lexiques(const FileSystem& files, std::string_view partie
         split_lines(text, lines);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const long line_number = static_cast<long>(i + 1);
-            const std::size_t tab = lines[i].find('\t');
-            if (tab == std::string_view::npos) throw Failure("ligne sans tabulation", path, line_number);
-            const std::string_view frequency_text = lines[i].substr(tab + 1);
-            const auto frequency = parse_whole(frequency_text.substr(0, frequency_text.find('\t')));
+            const TabPair pair = checked_tab_pair(lines[i], path, line_number);
+            const auto frequency = parse_whole(before_tab(pair.valeur));
             if (!frequency || *frequency < std::numeric_limits<std::int32_t>::min() ||
                 *frequency > std::numeric_limits<std::int32_t>::max())
                 throw Failure("effectif illisible", path, line_number);
             sum.nb_occurrences += *frequency;
-            if (count_item(lexicon, lines[i].substr(0, tab), static_cast<std::int32_t>(*frequency), path, line_number))
+            if (count_item(lexicon, pair.cle, static_cast<std::int32_t>(*frequency), path, line_number))
                 ++sum.nb_vocables;
         }
     }

@@ -8,6 +8,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/bucket_lexicon.h"
+#include "toolkit/tab_pair.h"
 
 namespace vd {
 
@@ -16,13 +17,12 @@ std::string effectifs_sur_liste(std::string_view lexique, std::string_view lexic
     std::vector<std::string_view> lines;
     split_lines(lexique, lines);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::size_t tab = lines[i].find('\t');
-        const auto frequency = tab == std::string_view::npos ? std::nullopt : parse_whole(lines[i].substr(tab + 1));
+        const auto [mot, effectif] = checked_tab_pair(lines[i], lexicon_file, static_cast<long>(i + 1));
+        const auto frequency = parse_whole(effectif);
         if (!frequency || *frequency < std::numeric_limits<std::int32_t>::min() ||
             *frequency > std::numeric_limits<std::int32_t>::max())
             throw Failure(std::string("ligne de lexique mal formée"_w),
                           std::string(lexicon_file), static_cast<long>(i + 1));
-        const std::string_view mot = lines[i].substr(0, tab);
         seaux2.find_or_append(CLE_INITIALE_LONGUEUR(mot), mot, static_cast<std::int32_t>(*frequency));
     }
     split_lines(liste, lines);

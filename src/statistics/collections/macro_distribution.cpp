@@ -22,12 +22,8 @@ namespace {
 
 constexpr std::string_view header_mark = "<VRDN_ATTR";
 
-struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
 // The first index of each text in `items`, so that a look-up finds the first equal item.
-using FirstIndex = std::unordered_map<std::string_view, std::size_t, Hash, std::equal_to<>>;
+using FirstIndex = std::unordered_map<std::string_view, std::size_t, TextHash, std::equal_to<>>;
 FirstIndex first_index(const std::vector<std::string>& items) {
     FirstIndex index;
     for (std::size_t i = 0; i < items.size(); ++i) index.emplace(items[i], i);
@@ -90,7 +86,11 @@ DateRangeAnswer check_date_range(std::string_view answer) {
 MacroCounts count_macro_distribution(const FileSystem& files, const MacroInput& input) {
     require_list_names(input.tab_liste, input.dossier_corpus);
     MacroCounts counts;
-    const FirstIndex rows = first_index(input.items_lignes);
+    // The counted forms are lower-cased: an item is looked up lower-cased the same way ("Paris" counts
+    // "paris" and "Paris"); an item folding to an earlier one's key counts nothing, as a repeated item.
+    std::vector<std::string> folded_items = input.items_lignes;
+    for (std::string& item : folded_items) MINUSCULISER(item);
+    const FirstIndex rows = first_index(folded_items);
     FirstIndex columns;
     std::vector<std::unique_ptr<std::string>> column_labels;  // stable storage for the index's keys
     counts.matrice_comptes.assign(input.items_lignes.size(), {});
@@ -134,20 +134,17 @@ MacroCounts count_macro_distribution(const FileSystem& files, const MacroInput& 
                 }
                 continue;
             }
-            const auto tab = line.find('\t');
-            if (tab == std::string_view::npos) throw Failure("ligne sans tabulation", index_path, static_cast<long>(n + 1));
-            IndexLine index_line{line.substr(0, tab), line.substr(tab + 1), static_cast<long>(n + 1)};
-            index_line.count = index_line.count.substr(0, index_line.count.find('\t'));
-            const std::int32_t count = index_count(index_line, index_path);
+            const IndexLine index_entry = index_line(line, index_path, static_cast<long>(n + 1));
+            const std::int32_t count = index_count(index_entry, index_path);
             // A text whose header holds no value for the key counts in no column.
             if (column == no_column) continue;
             counts.longueurs[column] += count;
-            form.assign(ANALYSER_BALISE_FORME_LEMME(index_line.tag).forme_balise);
+            form.assign(ANALYSER_BALISE_FORME_LEMME(index_entry.tag).forme_balise);
             MINUSCULISER(form);
             if (const auto it = rows.find(form); it != rows.end()) {
                 std::int32_t& cell = counts.matrice_comptes[it->second][column];
                 if (__builtin_add_overflow(cell, count, &cell))
-                    throw Failure("effectif trop grand", index_path, index_line.number);
+                    throw Failure("effectif trop grand", index_path, index_entry.number);
             }
         }
     }

@@ -1,5 +1,5 @@
 #pragma once
-// "Macro-distribution": the counts of a list of row items (lower-cased word forms) in the texts of
+// "Macro-distribution": the counts of a list of row items (word forms, lower-cased) in the texts of
 // a corpus grouped by the value of one metadata attribute, their standardised deviations,
 // specificity classes, variances and a clipped count matrix, written to AFC_MACRO/<stamp>/.
 
@@ -32,7 +32,7 @@ bool is_date_key(std::string_view cle);
 struct MacroInput {
     std::string_view dossier_corpus;
     const std::vector<std::string>& tab_liste;
-    const std::vector<std::string>& items_lignes;  // the row items, in file order
+    const std::vector<std::string>& items_lignes;  // the row items, in file order, counted lower-cased
     std::string_view cle_colonnes;
     std::optional<DateRange> date;  // for a date key
     double seuil_ecretage = 2;      // c

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/text.h"
 #include "statistics/collections/lexicon_keys.h"
 #include "toolkit/tagged_line_split.h"
 
@@ -48,11 +49,7 @@ public:
     void scan_line(std::string_view line, MicroCounts& counts);
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    using FirstIndex = std::unordered_map<std::string_view, std::int32_t, Hash, std::equal_to<>>;
+    using FirstIndex = std::unordered_map<std::string_view, std::int32_t, TextHash, std::equal_to<>>;
     void count(std::int32_t pivot, std::int32_t column, MicroCounts& counts) const;
 
     const MicroInput& input_;

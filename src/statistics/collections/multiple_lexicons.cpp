@@ -78,15 +78,11 @@ ReleveResult RELEVE_LEXIQUES_MULTIPLES(const FileSystem& files, std::string_view
             for (std::size_t n = 0; n < lines.size(); ++n) {
                 const std::string_view line = lines[n];
                 if (line.empty()) continue;
-                const auto tab = line.find('\t');
-                if (tab == std::string_view::npos)
-                    throw Failure("ligne sans tabulation", nom_fichier, static_cast<long>(n + 1));
-                IndexLine index_line{line.substr(0, tab), line.substr(tab + 1), static_cast<long>(n + 1)};
-                index_line.count = index_line.count.substr(0, index_line.count.find('\t'));
-                const std::int32_t count = index_count(index_line, nom_fichier);
-                lexicon_key(ANALYSER_BALISE_FORME_LEMME(index_line.tag), niveau, nullptr, AmbiguousLemmas::ordinary, key);
+                const IndexLine index_entry = index_line(line, nom_fichier, static_cast<long>(n + 1));
+                const std::int32_t count = index_count(index_entry, nom_fichier);
+                lexicon_key(ANALYSER_BALISE_FORME_LEMME(index_entry.tag), niveau, nullptr, AmbiguousLemmas::ordinary, key);
                 if (key.empty()) continue;
-                count_item(lexicon, key, count, nom_fichier, index_line.number);
+                count_item(lexicon, key, count, nom_fichier, index_entry.number);
             }
         }
         write_sorted_lexicon(lexicon, entry_lexicon_top, false, sorted);

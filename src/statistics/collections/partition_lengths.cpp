@@ -36,7 +36,7 @@ void longueur_partitions(const FileSystem& files, std::string_view dossier_corpu
     for (std::size_t i = 0; i < tab_liste.size(); ++i) {
         const std::string path = dossier_travail + tab_liste[i] + ".txt";
         long long& total = totals[years[i]];
-        for_each_index_line(files.read_file(path), [&](const IndexLine& line) { total += index_count(line, path); });
+        for_each_index_line(files.read_file(path), path, [&](const IndexLine& line) { total += index_count(line, path); });
     }
     std::string out;
     for (int year = lonparts_first_year; year <= lonparts_last_year; ++year) {

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/numbers.h"
+#include "platform/text.h"
 #include "statistics/collections/matrix_file.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/string_split.h"
@@ -35,12 +36,8 @@ public:
     const std::vector<std::string>& labels() const { return labels_; }
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
     std::vector<std::string> labels_;
-    std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> index_;
+    std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> index_;
 };
 
 }  // namespace

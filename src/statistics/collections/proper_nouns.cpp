@@ -8,6 +8,7 @@
 #include "statistics/collections/substring_index.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/string_split.h"
+#include "toolkit/tab_pair.h"
 
 namespace vd {
 
@@ -19,8 +20,7 @@ std::string trier_noms_propres(std::string_view lexique, std::string_view lexico
     std::string lowered;
     std::string out;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].find('\t') == std::string_view::npos)
-            throw Failure("ligne de lexique sans tabulation", std::string(lexicon_file), static_cast<long>(i + 1));
+        checked_tab_pair(lines[i], lexicon_file, static_cast<long>(i + 1));
         DECOUPER_CHAINE(lines[i], "\t", fields);
         const std::string_view mot = fields[0];
         if (ANALYSER_CASSE(mot) != 1) continue;

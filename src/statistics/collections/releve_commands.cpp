@@ -131,18 +131,14 @@ void ReleveCommands::run_lexicon() {
         services.dialogs.message(releve_refusal(result));
         return;
     }
-    ControlRef box = form_.window.control("BO1_P4");
-    box.show();
-    box.clear();
-    box.print("N = " + format_whole(result.nb_occurrences) + " occurrences.");
-    if (niveau_releve_ == NiveauReleve::formes_min) {
-        box.print("V = " + format_whole(result.nb_vocables) + " formes.");
-    } else if (niveau_releve_ == NiveauReleve::lemmes) {
-        box.print("V = " + format_whole(result.nb_vocables) + " lemmes non ambigus.");
-        box.print("V2 = " + format_whole(result.nb_ambigus) + " lemmes ambigus.");
-    }
+    const std::string n = "N = " + format_whole(result.nb_occurrences) + " occurrences.";
+    const std::string v = "V = " + format_whole(result.nb_vocables) +
+                          (niveau_releve_ == NiveauReleve::lemmes ? " lemmes non ambigus." : " formes.");
+    const std::string v2 = "V2 = " + format_whole(result.nb_ambigus) + " lemmes ambigus.";
     const std::string texte_duree = DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut);
-    box.print(texte_duree);
+    if (niveau_releve_ == NiveauReleve::formes_min) show_result_lines(form_.window, {n, v, texte_duree});
+    else if (niveau_releve_ == NiveauReleve::lemmes) show_result_lines(form_.window, {n, v, v2, texte_duree});
+    else show_result_lines(form_.window, {n, texte_duree});
     std::vector<std::string> names;
     for (const std::string& path : result.fichiers) names.emplace_back(name_of(path));
     services.dialogs.message(std::string("Lexique établi en"_w) + "\r\n" + texte_duree + "\r\n" +
@@ -166,7 +162,7 @@ void ReleveCommands::run_large_lexicon() {
         return;
     }
     const std::string texte_duree = DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut);
-    form_.window.control("BO1_P4").print(texte_duree);
+    show_result_lines(form_.window, {texte_duree});
     services.dialogs.message(std::string("Lexique établi en"_w) + "\r\n" + texte_duree + "\r\n" +
                              written_in_folder(services.files, result.dossier));
 }
@@ -183,10 +179,7 @@ void ReleveCommands::run_multiple_lexicons() {
         return;
     }
     const std::string texte_duree = DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut);
-    ControlRef box = form_.window.control("BO1_P4");
-    box.print(texte_duree);
-    box.show();
-    box.clear();
+    show_result_lines(form_.window, {texte_duree});
     services.dialogs.message(std::string("Lexique établi en"_w) + "\r\n" + texte_duree + "\r\n" +
                              written_in_folder(services.files, result.dossier));
 }

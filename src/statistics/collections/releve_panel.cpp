@@ -3,6 +3,8 @@
 #include "platform/controls/design_table.h"
 #include "platform/text.h"
 
+#include <algorithm>
+
 namespace vd {
 
 namespace {
@@ -27,7 +29,18 @@ constexpr DesignRow releve_panel_rows[] = {
     {text_box, "DO1_O1_O4_T1", -1, "CO1_O1_O4", 120, 360, 1200, 375, "15"},
 };
 
+// The box's sunken edges above and below its lines, with room to spare at any screen scale.
+constexpr double result_box_edges = 120;
+
 }  // namespace
+
+void show_result_lines(Window& window, std::span<const std::string_view> lines) {
+    ControlRef box = window.control("BO1_P4");
+    box.show();
+    box.clear();
+    for (const std::string_view line : lines) box.print(line);
+    box.set_height(std::max(result_box_height, box.current_y() + result_box_edges));
+}
 
 void build_releve_panel(Window& window) {
     build_design(window, releve_panel_rows);

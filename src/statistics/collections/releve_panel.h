@@ -4,6 +4,8 @@
 // result box BO1_P4. The window's design holds the frame BO1_O1 and BO1_P4; this adds what they hold.
 
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <string_view>
 
 #include "platform/controls/window.h"
@@ -15,8 +17,10 @@ namespace vd {
 void build_releve_panel(Window& window);
 
 // Heights of BO1_O1 that uncover the options of each relevé.
-inline constexpr double hauteur_lexique = 1700;
-inline constexpr double hauteur_grand_lexique = 2800;
+// The lexicon shows the level frame alone, with room below it for the panel's own bottom border.
+inline constexpr double hauteur_lexique = 1760;
+// The large lexicon shows the level and sentence frames, and nothing of the span frame below them.
+inline constexpr double hauteur_grand_lexique = 2720;
 // The macro-distribution shows the first three levels only: its level frame is shortened to them,
 // with its bottom border, and the fourth level is hidden (a frame cut at 1300 twips lost both its
 // border and the lower edge of "lemmes").
@@ -30,6 +34,15 @@ inline constexpr double hauteur_complete = 4800;
 // none is drawn over the lines a command leaves there.
 inline constexpr double result_box_left = 7000;
 inline constexpr double result_box_top = 400;
+inline constexpr double result_box_height = 1100;
+
+// Shows the result box with `lines` alone, one under the other (a line holding CR LF takes two):
+// each command's lines replace what the command before left there, and the box grows below its
+// design height when they need more room, so that none is cut at its bottom edge.
+void show_result_lines(Window& window, std::span<const std::string_view> lines);
+inline void show_result_lines(Window& window, std::initializer_list<std::string_view> lines) {
+    show_result_lines(window, std::span<const std::string_view>(lines.begin(), lines.size()));
+}
 
 // The width of the progress box and of a full bar, in twips.
 inline constexpr std::int32_t largeur_progression = 6732;

@@ -7,13 +7,16 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "statistics/collections/index_lines.h"
+#include "statistics/collections/releve_panel.h"
 #include "statistics/collections/sequence_expressions.h"
 #include "statistics/collections/sequence_groups.h"
 #include "statistics/collections/sequence_lists.h"
 #include "statistics/collections/word_sequences.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/resource_paths.h"
 #include "toolkit/stamped_names.h"
 #include "toolkit/time_texts.h"
+#include "toolkit/typed_key.h"
 
 namespace vd {
 
@@ -47,12 +50,12 @@ std::optional<std::int32_t> SequenceCommands::ask_threshold(std::int32_t lowest,
     return static_cast<std::int32_t>(*seuil);
 }
 
-std::optional<std::string> SequenceCommands::ask_key() {
-    auto key = form_.services.dialogs.input("Entrez la clé de sélection"_w);
+std::optional<std::string> SequenceCommands::ask_key(std::size_t room) {
+    Dialogs& dialogs = form_.services.dialogs;
+    auto key = vd::ask_key(dialogs, "Entrez la clé de sélection"_w);
     if (!key) return std::nullopt;
-    // An empty key would be found nowhere, or between every two characters: nothing to count.
-    if (key->empty()) {
-        form_.services.dialogs.message(message_cle_vide);
+    if (const auto refusal = long_name_refusal(key_file_name(*key), room)) {
+        dialogs.message(*refusal);
         return std::nullopt;
     }
     return key;
@@ -60,7 +63,7 @@ std::optional<std::string> SequenceCommands::ask_key() {
 
 std::string SequenceCommands::show_duration(std::chrono::steady_clock::time_point heure_debut) {
     std::string texte_duree = DUREE_ECOULEE_AFFICHEE(form_.services.clock, heure_debut);
-    form_.window.control("BO1_P4").print(texte_duree);
+    show_result_lines(form_.window, {texte_duree});
     return texte_duree;
 }
 
@@ -74,8 +77,8 @@ void SequenceCommands::smn_sgr_Click() {
     const auto filtre = dialogs.input("Filtrer avec le dictionnaire des composés ?"_w, "", "N");
     if (!filtre) return;
     const std::string resource = form_.resource_path();
-    const WordSet outils_3 = word_set_of_lines(files.read_file(resource + "/utilitaires/outils_3.txt"));
-    const WordSet outils_2 = word_set_of_lines(files.read_file(resource + "/utilitaires/outils_2.txt"));
+    const WordSet outils_3 = word_set_of_lines(files.read_file(resource_file(resource, resource_paths::utilities, "outils_3.txt")));
+    const WordSet outils_2 = word_set_of_lines(files.read_file(resource_file(resource, resource_paths::utilities, "outils_2.txt")));
     std::optional<SequenceCompounds> composes;
     if (*filtre == "O") composes = read_compound_index(files, resource);
     const auto lexicon_file = dialogs.open_file("LEXIQUE SIMPLE", text_filter);
@@ -108,10 +111,7 @@ void SequenceCommands::smn_sgr_Click() {
     files.write_file(unused_stamped_path(files, seg_rep, texte_horodatage, ".txt"), result);
 
     const std::string texte_duree = DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut);
-    ControlRef box = form_.window.control("BO1_P4");
-    box.show();
-    box.clear();
-    box.print(std::string("Séquences récurrentes repérées en"_w) + "\r\n" + texte_duree);
+    show_result_lines(form_.window, {"Séquences récurrentes repérées en"_w, texte_duree});
 }
 
 void SequenceCommands::smn_qtoc_Click() {
@@ -119,7 +119,8 @@ void SequenceCommands::smn_qtoc_Click() {
     Dialogs& dialogs = services.dialogs;
     const FileSystem& files = services.files;
     if (!form_.choose_list()) return;
-    const auto key = ask_key();
+    // The file is <key>.txt, or <key>_<short stamp>.txt beside an earlier one.
+    const auto key = ask_key(1 + 11 + stamp_number_room + 4);
     if (!key) return;
     const auto casse = dialogs.input("Respect de la casse (OUI/NON) ?", "", "NON");
     if (!casse) return;
@@ -144,7 +145,7 @@ void SequenceCommands::smn_rcplt_Click() {
     const FileSystem& files = services.files;
     if (!form_.choose_list()) return;
     const auto heure_debut = services.clock.monotonic();
-    const auto key = ask_key();
+    const auto key = ask_key(4);  // ".txt"
     if (!key) return;
     const auto casse = dialogs.input("Respect de la casse (OUI/NON) ?", "", "NON");
     if (!casse) return;

@@ -14,9 +14,6 @@
 
 namespace vd {
 
-// What an expression search says of an empty key, before it stops without writing anything.
-inline constexpr std::string_view message_cle_vide = "Vous n'avez saisi aucune clé : rien n'a été écrit."_w;
-
 class SequenceCommands {
 public:
     // Binds the menu entries. The relevé commands give the level and the post-clitic grouping that
@@ -33,9 +30,9 @@ public:
 private:
     // "Seuil d'occurrence ?" read as a whole number from `lowest` to `highest`; nothing when cancelled.
     std::optional<std::int32_t> ask_threshold(std::int32_t lowest, std::int32_t highest);
-    // The key typed for an expression search; nothing when cancelled, or when empty (said first with
-    // message_cle_vide).
-    std::optional<std::string> ask_key();
+    // The key typed for an expression search (see vd::ask_key), checked as the file name it gives
+    // (room: what the file name adds to it); nothing when cancelled, empty or too long, said first.
+    std::optional<std::string> ask_key(std::size_t room);
     // The elapsed time printed in the result box.
     std::string show_duration(std::chrono::steady_clock::time_point heure_debut);
 

@@ -9,6 +9,7 @@
 #include "toolkit/bucket_files.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/string_split.h"
+#include "toolkit/tab_pair.h"
 #include "toolkit/token_tags.h"
 
 namespace vd {
@@ -17,12 +18,11 @@ namespace {
 
 // The text before the first TAB of a line and the whole number after it.
 std::pair<std::string_view, std::int32_t> item_and_count(std::string_view line, const std::string& file, std::size_t i) {
-    const std::size_t tab = line.find('\t');
-    if (tab == std::string_view::npos) throw Failure("ligne sans tabulation", file, static_cast<long>(i + 1));
-    const auto count = parse_whole(line.substr(tab + 1));
+    const TabPair pair = checked_tab_pair(line, file, static_cast<long>(i + 1));
+    const auto count = parse_whole(pair.valeur);
     if (!count || *count < std::numeric_limits<std::int32_t>::min() || *count > std::numeric_limits<std::int32_t>::max())
         throw Failure("effectif illisible", file, static_cast<long>(i + 1));
-    return {line.substr(0, tab), static_cast<std::int32_t>(*count)};
+    return {pair.cle, static_cast<std::int32_t>(*count)};
 }
 
 // Drops the line end that LEXIQUE_EN_CHAINE puts after the last line.

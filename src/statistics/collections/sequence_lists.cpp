@@ -73,10 +73,10 @@ std::string sequence_trace_path(const Settings& settings) {
 
 SequenceExclusions build_sequence_exclusions(const FileSystem& files, std::string_view resource) {
     SequenceExclusions lists;
-    const std::string utilitaires = std::string(resource) + "/utilitaires/";
-    lists.mots_outils = word_set_of_lines(files.read_file(utilitaires + "OUTILS.txt"));
+    lists.mots_outils = word_set_of_lines(files.read_file(resource_file(resource, resource_paths::utilities, "OUTILS.txt")));
     for (const char* name : {"dates.txt", "nombres.txt"})
-        for (const std::string& line : files.read_lines(utilitaires + name)) ++lists.dates_nombres[line];
+        for (const std::string& line : files.read_lines(resource_file(resource, resource_paths::utilities, name)))
+            ++lists.dates_nombres[line];
 
     WordSet produced;  // the runs of sous_sequences
     StringSplit words;

@@ -17,7 +17,7 @@
 
 #include "platform/files.h"
 #include "platform/settings.h"
-#include "toolkit/text_hash.h"
+#include "platform/text.h"
 #include "toolkit/bucket_table.h"
 
 namespace vd {

@@ -9,6 +9,7 @@
 #include "toolkit/bucket_files.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/string_split.h"
+#include "toolkit/tab_pair.h"
 #include "toolkit/token_tags.h"
 
 namespace vd {
@@ -30,13 +31,11 @@ SimpleLexicon read_simple_lexicon(std::string_view lexique, std::string_view lex
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
         if (line.empty()) continue;
-        const std::size_t tab = line.find('\t');
-        if (tab == std::string_view::npos)
-            throw Failure("ligne de lexique sans tabulation", std::string(lexicon_file), static_cast<long>(i + 1));
-        const auto frequency = parse_whole(line.substr(tab + 1));
+        const TabPair pair = checked_tab_pair(line, lexicon_file, static_cast<long>(i + 1));
+        const auto frequency = parse_whole(pair.valeur);
         if (!frequency || *frequency < 1 || *frequency > std::numeric_limits<std::int32_t>::max())
             throw Failure("effectif illisible ou nul", std::string(lexicon_file), static_cast<long>(i + 1));
-        lexicon.emplace(line.substr(0, tab), static_cast<std::int32_t>(*frequency));
+        lexicon.emplace(pair.cle, static_cast<std::int32_t>(*frequency));
     }
     return lexicon;
 }

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/text.h"
 #include "statistics/collections/sequence_lists.h"
 #include "toolkit/tagged_line_split.h"
 
@@ -87,12 +88,8 @@ private:
     };
     static void index(Bucket& b, std::uint32_t entry);
     static void rebuild_index(Bucket& b);
-    Bucket& bucket(const BucketKey& k) {
-        return buckets_[static_cast<std::size_t>(k.classe_longueur * nb_letter_classes + k.classe_lettre)];
-    }
-    const Bucket& bucket(const BucketKey& k) const {
-        return buckets_[static_cast<std::size_t>(k.classe_longueur * nb_letter_classes + k.classe_lettre)];
-    }
+    Bucket& bucket(const BucketKey& k) { return buckets_[bucket_slot(k)]; }
+    const Bucket& bucket(const BucketKey& k) const { return buckets_[bucket_slot(k)]; }
     std::vector<Bucket> buckets_;
 };
 

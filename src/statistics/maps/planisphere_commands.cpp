@@ -37,9 +37,10 @@ constexpr DesignRow planisphere_panel_rows[] = {
     {line, "O3_Line1", 0, "O3_F_VISUECRAN", 0, 0, 0, 0, "", true},
     {picture_box, "O3_PX_INERTIES", -1, "O3_F_VISUECRAN", 0, 0, 2000, 1500, "", false},
     // The two lists end above the bottom of the window as a desktop shows it (its title bar takes
-    // its share of the 11500 twips), and the row list inside the right edge of the map surface.
-    {frame, "O3_FX", 0, "O3_F_VISUECRAN", 0, 8300, 2800, 2050, "COLONNES", true},
-    {frame, "O3_FX", 1, "O3_F_VISUECRAN", 15700, 8300, 2800, 2050, "LIGNES", true},
+    // its share of the 11500 twips), each a little inside the map surface's edge, so that their own
+    // edges do not merge with it.
+    {frame, "O3_FX", 0, "O3_F_VISUECRAN", 60, 8300, 2800, 2050, "COLONNES", true},
+    {frame, "O3_FX", 1, "O3_F_VISUECRAN", 15640, 8300, 2800, 2050, "LIGNES", true},
     {rich_text, "O3_RTBX", 0, "O3_F_VISUECRAN", 50, 250, 2700, 1750, "", true},
     {rich_text, "O3_RTBX", 1, "O3_F_VISUECRAN", 50, 250, 2700, 1750, "", true},
     {text_box, "O3F_TB", -1, "O3_F_VISUECRAN", 0, 0, 1455, 250, "", false},

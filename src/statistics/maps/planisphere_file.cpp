@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "statistics/maps/coding_lines.h"
 #include "toolkit/string_split.h"
 
 namespace vd {
@@ -79,11 +80,10 @@ CodingTable read_coding_file(std::string_view bytes, std::string_view path) {
     split_lines(bytes, lines);
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const std::string_view line = lines[n];
-        const std::size_t tab = line.find('\t');
-        if (tab == std::string_view::npos) malformed("ligne de codage sans tabulation"_w, path, n + 1);
-        const auto code = parse_number(line.substr(tab + 1));
+        const CodingLine coding = coding_line(line, path, static_cast<long>(n + 1));
+        const auto code = parse_number(coding.code);
         if (!code) malformed("code de couleur illisible"_w, path, n + 1);
-        table.codes[std::string(without_final_blank(line.substr(0, tab)))].push_back(*code);
+        table.codes[std::string(coding.item)].push_back(*code);
     }
     return table;
 }

@@ -3,6 +3,7 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "statistics/maps/coding_lines.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/string_split.h"
@@ -113,11 +114,9 @@ MapCodingTable read_coding_table(const std::vector<std::string>& lines, const st
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const std::string_view line = lines[k];
         if (line.empty()) continue;
-        const std::size_t tab = line.find('\t');
-        if (tab == std::string_view::npos) fail(path, k + 1);
-        std::string_view item = line.substr(0, tab);
-        if (item.ends_with(' ')) item.remove_suffix(1);
-        const auto code = parse_whole(line.substr(tab + 1));
+        const CodingLine coding = coding_line(line, path, static_cast<long>(k + 1));
+        const std::string_view item = coding.item;
+        const auto code = parse_whole(coding.code);
         if (!code || std::abs(*code) > 2147483647) fail(path, k + 1);
         const auto c = static_cast<std::size_t>(CLE_INITIALE_LONGUEUR(item).classe_lettre);
         table[c].push_back({std::string(item), static_cast<std::int32_t>(*code), folded(item)});

@@ -6,6 +6,7 @@
 #include "platform/numbers.h"
 #include "tagging/autotag/analysis_decoding.h"
 #include "tagging/autotag/tag_attributes.h"
+#include "toolkit/bucket_files.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/case_rules.h"
 
@@ -16,8 +17,8 @@ namespace {
 // Rank of a bucket in the order the reports walk them; -1 for the buckets that name no file.
 std::int32_t bucket_rank(std::string_view word) {
     const BucketKey key = CLE_ALPHA_LONGUEUR(word);
-    if (key.classe_longueur == 0 || key.classe_lettre == 0) return -1;
-    return (key.classe_longueur - 1) * (nb_letter_classes - 1) + (key.classe_lettre - 1);
+    if (!has_bucket_file(key)) return -1;
+    return static_cast<std::int32_t>(bucket_file_index(key));
 }
 
 // Counts above this one rank together in the lemma report.

@@ -23,14 +23,16 @@ void CompoundTable::load(const FileSystem& files, std::string_view lettre_lecteu
 }
 
 void CompoundTable::add_line(std::string_view line, std::string_view file, long line_number) {
-    const auto refuse = [&](std::string_view what) {
-        throw Failure(std::string(what) + " : " + std::string(line), std::string(file), line_number);
-    };
-    if (line.find_first_of("/|") != std::string_view::npos)
-        refuse("ligne de composé contenant \"/\" ou \"|\""_w);
-    const CompoundLine parts = checked_compound_line(line, file, line_number);
+    // The check every command that writes compound lines applies; a line holding "/" or "|" is quoted.
+    const CompoundFault fault = compound_line_fault(line);
+    if (fault != CompoundFault::none) {
+        std::string what(compound_fault_message(fault));
+        if (fault == CompoundFault::slash_or_bar) what += " : " + std::string(line);
+        throw Failure(std::move(what), std::string(file), line_number);
+    }
+    const CompoundLine parts = *parse_compound_line(line);
     const std::string_view mots = parts.mots;
-    const CompoundAnalysis analysis = checked_compound_analysis(parts.analyse, file, line_number);
+    const CompoundAnalysis analysis = *decode_compound_analysis(parts.analyse);
 
     CompoundEntry entry;
     entry.mots = mots;

@@ -34,10 +34,10 @@ public:
     // file and the line.
     void load(const FileSystem& files, std::string_view lettre_lecteur);
 
-    // Adds one non-empty dictionary line. Throws vd::Failure naming `file` and `line_number` when the line
-    // has no "," or its analysis no "." (the messages of compound_files.h), or when it holds "/" or "|":
-    // the information texts of the table use those two characters as separators, so such a line would be
-    // found where it should not.
+    // Adds one non-empty dictionary line. Throws vd::Failure naming `file` and `line_number` for a fault of
+    // compound_line_fault (with the messages of compound_files.h): a line holding "/" or "|" (the
+    // information texts of the table use those two characters as separators, so such a line would be found
+    // where it should not), without ",", whose analysis has no ".", or whose words hold a control character.
     void add_line(std::string_view line, std::string_view file, long line_number);
 
     // The entry whose words are exactly `sequence`; nullptr when there is none.

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "platform/text.h"
 #include "tagging/autotag/text_map.h"
 #include "toolkit/bucket_keys.h"
 

@@ -43,29 +43,22 @@ std::string_view decode_dictionary_entry(std::string_view line, TextArena& arena
     entry = DictionaryEntry{};
     form = {};
     if (line.empty()) return {};
-    const std::optional<DictionaryLine> parsed = parse_dictionary_line(line);
-    if (!parsed) return fault_message(DictionaryFault::no_comma);
-    form = parsed->forme;
-    const std::string_view analyses = parsed->analyses;
-
-    // Every analysis must decode against the form, whichever row of the pass later decodes it.
+    // The loader's check is the one every command that writes dictionary lines applies: each analysis
+    // must decode against the form, whichever row of the pass later decodes it.
+    DictionaryLine parts;
     std::size_t nb_analyses = 0;
     std::optional<DictionaryAnalysis> single;
     bool single_without_code = false;
-    std::string_view error;
-    for_each_analysis(analyses, [&](std::string_view piece) {
-        const std::optional<DictionaryAnalysis> decoded = decode_analysis(form, piece);
-        if (!decoded) {
-            error = fault_message(analysis_fault(form, piece));
-            return false;
-        }
-        if (++nb_analyses == 1) {
-            single = decoded;
-            single_without_code = piece.starts_with('.');
-        }
-        return true;
-    });
-    if (!error.empty()) return error;
+    const DictionaryFault fault =
+        read_dictionary_line(line, parts, [&](std::string_view piece, const DictionaryAnalysis& decoded) {
+            if (++nb_analyses == 1) {
+                single = decoded;
+                single_without_code = piece.starts_with('.');
+            }
+        });
+    if (fault != DictionaryFault::none) return fault_message(fault);
+    form = parts.forme;
+    const std::string_view analyses = parts.analyses;
 
     if (nb_analyses == 1) {
         if (single_without_code) {

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "toolkit/dictionary_line.h"  // for_each_analysis, for the analyses of an l= value
+
 namespace vd {
 
 // The raw value of attribute `name` (" l=", " f="...): the text after its first occurrence up to the
@@ -17,19 +19,6 @@ constexpr std::string_view attribute_value(std::string_view tag, std::string_vie
 constexpr bool is_word_tag(std::string_view tag) { return tag.starts_with("<M "); }
 constexpr bool is_compound_tag(std::string_view tag) { return tag.starts_with("<MC "); }
 constexpr bool is_punctuation_tag(std::string_view tag) { return tag.starts_with("<PC "); }
-
-// Calls f(piece) for each analysis of an l= value cut at "/", empty pieces included, in order; stops
-// early when f returns false.
-template <class F>
-constexpr void for_each_analysis(std::string_view value, F&& f) {
-    for (std::size_t start = 0;;) {
-        const std::size_t slash = value.find('/', start);
-        const std::size_t end = slash == std::string_view::npos ? value.size() : slash;
-        if (!f(value.substr(start, end - start))) return;
-        if (slash == std::string_view::npos) return;
-        start = slash + 1;
-    }
-}
 
 // A punctuation tag that ends a sentence: full stop, question mark, exclamation mark or ellipsis.
 constexpr bool ends_sentence(std::string_view tag) {

@@ -1,7 +1,7 @@
 #pragma once
 // A hash map keyed by text that a std::string_view looks up without building a key.
 
-#include "toolkit/text_hash.h"
+#include "platform/text.h"
 
 #include <functional>
 #include <string>

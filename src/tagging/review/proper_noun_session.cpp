@@ -5,6 +5,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/file_set_commit.h"
+#include "toolkit/tab_pair.h"
 
 namespace vd {
 
@@ -25,13 +26,12 @@ std::vector<Candidate> read_candidates(std::string_view text, std::string_view p
             contexts += crlf;
             continue;
         }
-        const std::size_t tab = line.find('\t');
-        const std::optional<long long> frequency =
-            tab == std::string_view::npos ? std::nullopt : parse_whole(line.substr(tab + 1));
+        const TabPair header = checked_tab_pair(line, path, static_cast<long>(n + 1));
+        const std::optional<long long> frequency = parse_whole(header.valeur);
         if (!frequency)
-            throw Failure(std::string("en-tête de candidat sans tabulation ni fréquence : "_w) + std::string(line),
-                          std::string(path), static_cast<long>(n + 1));
-        candidates.push_back({std::string(line.substr(0, tab)), *frequency, {}});
+            throw Failure(std::string("en-tête de candidat sans fréquence : "_w) + std::string(line), std::string(path),
+                          static_cast<long>(n + 1));
+        candidates.push_back({std::string(header.cle), *frequency, {}});
         in_block = true;
     }
     return candidates;

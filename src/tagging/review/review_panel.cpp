@@ -10,8 +10,10 @@ using enum ControlKind;
 
 // Element 0 of each check-box array is the invisible template of its column; the rows are loaded
 // from it.
+// The frame AF3 stands right of the automatic pass's summary box Picture4 (240 to 9240 twips), which
+// stays up when a review starts after the pass.
 constexpr DesignRow panel[] = {
-    {frame, "AF3", -1, "ONGLET_A", 7400, 240, 4800, 1800, "MODALITES DE PRESENTATION", false},
+    {frame, "AF3", -1, "ONGLET_A", 9480, 240, 4800, 1800, "MODALITES DE PRESENTATION", false},
     {option_button, "AF3O1", 0, "AF3", 240, 360, 4300, 300, "choix de lemmes prioritaires"},
     {option_button, "AF3O1", 1, "AF3", 240, 720, 4300, 300, "tous, par types d'ambiguïtés"_w},
     {label, "AF3VAL", -1, "AF3", 240, 1200, 1500, 375, "VALIDE"},

@@ -6,6 +6,7 @@
 #include "platform/text.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/string_split.h"
+#include "toolkit/tab_pair.h"
 #include "toolkit/token_tags.h"
 
 namespace vd {
@@ -46,15 +47,14 @@ void read_report(std::string_view text, std::string_view path, std::vector<std::
     split_lines(text, lines);
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const std::string_view line = lines[n];
-        const std::size_t first = line.find('\t');
-        if (first == std::string_view::npos) fail("ligne sans tabulation : ", line, path, n + 1);
-        if (first == 0) fail("ligne sans clé : "_w, line, path, n + 1);
-        const std::string_view after = line.substr(first + 1);
+        const TabPair pair = checked_tab_pair(line, path, static_cast<long>(n + 1));
+        if (pair.cle.empty()) fail("ligne sans clé : "_w, line, path, n + 1);
+        const std::string_view after = pair.valeur;
         const std::size_t second =
             where == ReportValues::after_last_tab ? after.rfind('\t') : after.find('\t');
         const std::string_view found = second == std::string_view::npos ? after : after.substr(second + 1);
         if (found.empty()) fail("ligne sans valeurs : ", line, path, n + 1);
-        keys.emplace_back(line.substr(0, first));
+        keys.emplace_back(pair.cle);
         values.emplace_back(found);
     }
 }

@@ -11,13 +11,12 @@
 #include "platform/large_memory.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/case_rules.h"
+#include "toolkit/resource_paths.h"
 
 namespace vd {
 
 void PerTextLexicon::load_short_forms(const FileSystem& files, std::string_view kelmo_res) {
-    std::string path(kelmo_res);
-    path += short_frequent_forms_path;
-    set_short_forms(files.read_file(path));
+    set_short_forms(files.read_file(resource_file(kelmo_res, resource_paths::short_frequent_forms)));
 }
 
 void PerTextLexicon::set_short_forms(std::string_view text) {
@@ -113,7 +112,7 @@ PerTextLexicon::Entry& PerTextLexicon::entry_for(std::string_view balise, std::s
     // The same tag always has the same form, hence the same bucket: it is settled once.
     const BucketKey key = CLE_ALPHA_LONGUEUR(forme);
     if (key.classe_longueur == 0 || key.classe_lettre == 0) return e;
-    e.bucket = static_cast<std::int16_t>(key.classe_longueur * nb_letter_classes + key.classe_lettre);
+    e.bucket = static_cast<std::int16_t>(bucket_slot(key));
     // Whether a tag's form is a short frequent one is settled when its entry is made: an entry
     // without codes is one of those. Lower-casing keeps the length and folds the first letter into the
     // same letter class as the key does (an initial E becomes e, é or ê, all of e's bucket): the form's

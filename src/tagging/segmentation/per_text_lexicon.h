@@ -18,12 +18,9 @@
 
 namespace vd {
 
-// Place of the short frequent forms below the resource folder.
-inline constexpr std::string_view short_frequent_forms_path = "/utilitaires/courts_frequents.txt";
-
 class PerTextLexicon {
 public:
-    // Replaces the short frequent forms by the lines of kelmo_res + "/utilitaires/courts_frequents.txt"
+    // Replaces the short frequent forms by the lines of the resource file utilitaires/courts_frequents.txt
     // (empty lines skipped; each line as it stands, in the bucket of its key). Throws vd::Failure when
     // the file is missing, leaving the forms as they were.
     void load_short_forms(const FileSystem& files, std::string_view kelmo_res);

@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "toolkit/resource_loaders.h"
+#include "toolkit/resource_paths.h"
 
 namespace vd {
 
@@ -13,7 +14,7 @@ void WordList::add(std::string_view word) {
 }
 
 std::string utilities_folder(std::string_view lettre_lecteur) {
-    return resource_prefix(lettre_lecteur) + "/utilitaires/";
+    return resource_file(resource_prefix(lettre_lecteur), resource_paths::utilities) + "/";
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include "toolkit/resource_loaders.h"
 #include "toolkit/text_header.h"
 #include "toolkit/time_texts.h"
+#include "toolkit/utf8_conversion.h"
 
 namespace vd {
 
@@ -47,7 +48,7 @@ std::string_view without_byte_order_mark(std::string_view raw) {
 }
 
 void check_raw_text(std::string_view raw, const std::string& path) {
-    if (raw.starts_with("\xFF\xFE") || raw.starts_with("\xFE\xFF"))
+    if (is_utf16_text(raw))
         throw Failure("texte en UTF-16 : enregistrez-le en UTF-8 ou en Windows-1252", path);
     raw = without_byte_order_mark(raw);
     LineCutter lines(raw);

@@ -8,6 +8,7 @@
 #include "toolkit/bucket_keys.h"
 #include "toolkit/file_set_commit.h"
 #include "toolkit/list_run.h"
+#include "toolkit/tab_pair.h"
 
 namespace vd {
 
@@ -104,11 +105,10 @@ SessionOpening read_session(const FileSystem& files, std::string_view dossier_ci
     long line_number = 0;
     for (const std::string& line : files.read_lines(liste)) {
         ++line_number;
-        const std::size_t tab = line.find('\t');
+        const TabPair pair = checked_tab_pair(line, liste, line_number);
         SessionCase c;
-        c.forme = line.substr(0, tab);
-        if (tab == std::string::npos) throw Failure("ligne sans tabulation", liste, line_number);
-        c.occurrences = whole(std::string_view(line).substr(tab + 1), liste, line_number, "effectif illisible");
+        c.forme = pair.cle;
+        c.occurrences = whole(pair.valeur, liste, line_number, "effectif illisible");
         std::string conc = path_in(dossier_cible, std::string("CONC") + std::string(suffixe) + "/");
         conc += format_whole(line_number);
         conc += ".txt";

@@ -9,6 +9,7 @@
 #include "toolkit/known_forms.h"
 #include "toolkit/resource_loaders.h"
 #include "toolkit/string_split.h"
+#include "toolkit/tab_pair.h"
 #include "toolkit/tagged_line_split.h"
 #include "toolkit/token_tags.h"
 
@@ -48,11 +49,10 @@ std::vector<ListedForm> list_unknown_forms(const FileSystem& files, std::string_
     long line_number = 0;
     for (const std::string_view line : lines) {
         ++line_number;
-        const std::size_t tab = line.find('\t');
-        const std::string_view forme = line.substr(0, tab);
-        if (forme.size() < static_cast<std::size_t>(std::max<std::int16_t>(options.longueur_minimale, 0))) continue;
-        if (tab == std::string_view::npos) throw Failure("ligne sans tabulation", std::string(lexicon_path), line_number);
-        const std::string_view effectif = line.substr(tab + 1);
+        // A form shorter than the minimum is passed over before its line is read further.
+        if (before_tab(line).size() < static_cast<std::size_t>(std::max<std::int16_t>(options.longueur_minimale, 0)))
+            continue;
+        const auto [forme, effectif] = checked_tab_pair(line, lexicon_path, line_number);
         const auto count = parse_number(effectif);
         if (!count) throw Failure("effectif illisible", std::string(lexicon_path), line_number);
         if (!(*count > static_cast<double>(options.seuil) - 1)) continue;

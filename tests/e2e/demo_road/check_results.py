@@ -11,26 +11,13 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from road_checks import RoadChecks, lines_of  # noqa: E402
+
 work, expected_output, items_file = sys.argv[1:4]
 corpus = os.path.join(work, "d", "DEMO")
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-
-
-def lines_of(path):
-    with open(path, encoding="cp1252", newline="") as f:
-        text = f.read()
-    return [line for line in text.split("\r\n") if line]
-
-
-def single(pattern):
-    found = glob.glob(os.path.join(corpus, pattern))
-    check(len(found) == 1, f"one file {pattern} expected, found {found}")
-    return found[0]
+checks = RoadChecks(corpus)
+check, single = checks.check, checks.single
 
 
 with open(expected_output, encoding="utf-8") as f:
@@ -136,8 +123,5 @@ check([line.split("\t")[0].rstrip() for line in map_items] == authors + [row[0] 
 factors = [line[3:] for line in projection if line.startswith("***")]
 check(factors == [line.split("\t")[2] for line in eigen_lines[1:]], "map file: the factors' percentages differ from eigen.txt")
 
-for failure in failures:
-    print("FAILED:", failure)
-print(f"{len(names)} texts, N = {total}, lemmas N = {lemma_total}, yeux {in_texts}, œil_SM {with_lemma}, first eigenvalue {eigenvalue!r} (facmap {printed!r}), "
-      f"{len(map_items)} map items")
-sys.exit(1 if failures else 0)
+checks.finish(f"{len(names)} texts, N = {total}, lemmas N = {lemma_total}, yeux {in_texts}, œil_SM {with_lemma}, first eigenvalue {eigenvalue!r} (facmap {printed!r}), "
+              f"{len(map_items)} map items")

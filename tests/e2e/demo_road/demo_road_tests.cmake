@@ -3,17 +3,10 @@
 # real facmap: demo_road_index.vds segments, tags and indexes (it ends the application, as "Indexer"
 # does), demo_road.vds walks on to the factor map; check_results.py then checks the key results
 # against the files written, each by a count of its own.
-find_package(Python3 COMPONENTS Interpreter REQUIRED)
 set(demo_road ${CMAKE_CURRENT_SOURCE_DIR}/demo_road)
-vd_add_script_test(script_demo_road
-  SETUP demo_road/demo_road_index.vds SCRIPT demo_road/demo_road.vds EXPECTED demo_road/demo_road.out
+vd_add_road_test(demo_road
   COPIES ${PROJECT_SOURCE_DIR}/tests/fixtures/kelmo_res=c/KELMORAN/kelmo_res
          ${PROJECT_SOURCE_DIR}/tests/fixtures/kelmo_res_autotag=c/KELMORAN/kelmo_res
          ${PROJECT_SOURCE_DIR}/tests/fixtures/corpus_stats/drive/KELMORAN/kelmo_res=c/KELMORAN/kelmo_res
-         ${facmap_install}=c/KELMORAN/facmap ${PROJECT_SOURCE_DIR}/demo=d/DEMO ${demo_road}/items_30.txt=d/DEMO)
-set_tests_properties(script_demo_road PROPERTIES FIXTURES_SETUP demo_road)
-add_test(NAME demo_road_results
-  COMMAND ${Python3_EXECUTABLE} ${demo_road}/check_results.py ${CMAKE_CURRENT_BINARY_DIR}/script_demo_road
-          ${demo_road}/demo_road.out ${demo_road}/items_30.txt)
-set_tests_properties(demo_road_results PROPERTIES FIXTURES_REQUIRED demo_road)
-vd_watch_threads(demo_road_results)
+         ${facmap_install}=c/KELMORAN/facmap ${PROJECT_SOURCE_DIR}/demo=d/DEMO ${demo_road}/items_30.txt=d/DEMO
+  CHECK_ARGS ${demo_road}/items_30.txt)

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/failure.h"
@@ -62,6 +64,24 @@ std::set<std::string> names_in(const fs::path& folder) {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
     return names;
+}
+
+// The hidden entries of a folder: an index being built, set aside, waiting for its name.
+std::set<std::string> hidden_in(const fs::path& folder) {
+    std::set<std::string> names = names_in(folder);
+    std::erase_if(names, [](const std::string& name) { return !name.starts_with("."); });
+    return names;
+}
+
+// Whether the hidden entries of `folder` are gone within the time their removal takes (a few hundred
+// files here; ten seconds leave room for a loaded machine).
+bool hidden_gone(const fs::path& folder) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!hidden_in(folder).empty()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
 }
 
 // One corpus file of two texts as the per-text indexing writes it: "Maison chats." and "maison chats le",
@@ -206,6 +226,44 @@ TEST_F(IndexBuilder, FailuresNameTheFileAndTextAndLeaveTheOldIndex) {
     EXPECT_EQ(read("LONPARTS_M.txt"), "3\r\n6\r\n");
 }
 
+// A metadata name that cannot be one (too long to name a file, the index's own list of names, or one
+// file with another name) is refused before anything of the index is written, even when it comes in the
+// last text of the corpus: no corpus file is worked through, the folder is not even made.
+TEST_F(IndexBuilder, MetadataNamesAreRefusedBeforeAnythingIsWritten) {
+    const fs::path tt = root_ / "SORVEN_TT";
+    for (const char* folder : {"NB_PARTITIONS", "LEXINDEX", "TEXTE_NU"})
+        fs::copy_file(tt / folder / "F.txt", tt / folder / "G.txt");
+    const std::string etiq = read_bytes(tt / "TEXTE_ETIQ/F.txt");
+    struct Row {
+        const char* name;
+        std::string header_name;  // in place of DATE in the last text of G
+        std::string message;
+    };
+    const Row rows[] = {
+        {"too long to name a file", std::string(300, 'N'), "... » trop long pour nommer un fichier de l'index"},
+        {"the name of the list of names", "INDEX", "nom de métadonnée « INDEX » réservé à l'index"},
+        {"two names of one file", "Journal", "nom de métadonnée « Journal » confondu avec « JOURNAL »"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        write_bytes(tt / "TEXTE_ETIQ/G.txt",
+                    etiq.substr(0, etiq.find("DATE")) + row.header_name + etiq.substr(etiq.find("=\"2\"")));
+        std::size_t worked = 0;
+        ExplorationTables tables;
+        try {
+            build_index_folder(*files_, {root_.string(), {"F", "G"}}, folder(), true, tables,
+                               [&](std::size_t, std::size_t) { ++worked; }, 2);
+            ADD_FAILURE() << "no failure";
+        } catch (const Failure& e) {
+            EXPECT_NE(e.what_failed().find(from_utf8(row.message)), std::string::npos) << e.what_failed();
+            EXPECT_TRUE(e.what_failed().ends_with(" ; renommez-le dans l'en-tête du texte 2"_w)) << e.what_failed();
+            EXPECT_NE(e.file().find("TEXTE_ETIQ/G.txt"), std::string::npos) << e.file();
+        }
+        EXPECT_EQ(worked, 0u);
+        EXPECT_FALSE(fs::exists(folder()));
+    }
+}
+
 // "Indexer" over an existing index keeps what the user saved in it: the old index's saved results go
 // into the new one whole, the rest of the old index goes.
 TEST_F(IndexBuilder, RebuildingKeepsTheSavedResults) {
@@ -220,9 +278,10 @@ TEST_F(IndexBuilder, RebuildingKeepsTheSavedResults) {
 
 // "Indexer" over an existing index, killed at several points in a process of its own: the index's name
 // always holds the old index whole or the new one whole, the saved results of the old index are whole in
-// the old index or in the new one (in the new one before it takes the name, between the two renames), and
-// the next run leaves the new index alone beside the corpus, with the saved results, whatever the stopped
-// run left.
+// the old index or in the new one (in the new one before it takes the name, between the two renames).
+// What the killed run set aside goes by itself, the workbench ended: the remover it started apart goes on.
+// "&Ouvrir" then finds the index whole with its saved results, and leaves nothing hidden beside it once
+// its remover is done; the next run leaves the new index alone beside the corpus, with the saved results.
 TEST_F(IndexBuilder, AKillAtAnyPointLeavesTheOldOrTheNewIndexWhole) {
     const fs::path tt = root_ / "SORVEN_TT";
     for (const char* folder : {"NB_PARTITIONS", "TEXTE_ETIQ", "LEXINDEX", "TEXTE_NU"})
@@ -265,7 +324,8 @@ TEST_F(IndexBuilder, AKillAtAnyPointLeavesTheOldOrTheNewIndexWhole) {
             build(true);  // the old index, of F alone, with a file of its own and saved results
             write_bytes(index / "ancien.txt", "ancien");
             write_saves(index);
-            std::map<std::string, std::string> old = snapshot(index);
+            const std::map<std::string, std::string> whole = snapshot(index);
+            std::map<std::string, std::string> old = whole;
 
             const pid_t child = ::fork();
             ASSERT_GE(child, 0);
@@ -274,7 +334,7 @@ TEST_F(IndexBuilder, AKillAtAnyPointLeavesTheOldOrTheNewIndexWhole) {
                 files_->set_before_rename([&](const fs::path&) {
                     if (++renames == row.kill_at_rename) std::raise(SIGKILL);
                 });
-                FolderRemoval removal(*files_);
+                FolderRemoval removal(*files_, VIRDALON_OWN_PROGRAM);
                 build_exploration_index(
                     *files_, {root_.string(), names}, index.string(), true, removal,
                     [&](std::size_t file, std::size_t) {
@@ -291,6 +351,16 @@ TEST_F(IndexBuilder, AKillAtAnyPointLeavesTheOldOrTheNewIndexWhole) {
                 std::erase_if(old, [](const auto& entry) { return entry.first.starts_with("SAUVEGARDES"); });
             EXPECT_TRUE(snapshot(index) == (row.new_in_place ? fresh : old));
             EXPECT_TRUE(saves_found() == saves);
+            if (row.kill_at_end) {
+                EXPECT_TRUE(hidden_gone(root_));
+            }
+
+            {
+                FolderRemoval removal(*files_, VIRDALON_OWN_PROGRAM);
+                settle_before_opening(*files_, index.string(), removal);
+            }
+            EXPECT_TRUE(snapshot(index) == (row.new_in_place ? fresh : whole));
+            EXPECT_TRUE(hidden_gone(root_));
 
             build(true, names);
             EXPECT_TRUE(snapshot(index) == fresh);
@@ -300,11 +370,14 @@ TEST_F(IndexBuilder, AKillAtAnyPointLeavesTheOldOrTheNewIndexWhole) {
 }
 
 // "Indexer" on a full disk (a small memory file system, mounted in a process of its own): the failure
-// says that the disk is full and that the index in place is intact, and it is.
+// says that the disk is full and that the index in place is intact, and it is; by the time the failure
+// is said, what the build wrote is gone, the disk as free as before it. So again on a rerun, the disk
+// still full.
 TEST_F(IndexBuilder, AFullDiskLeavesTheIndexInPlaceAndSaysSo) {
     const fs::path disk = root_ / "disque";
     fs::create_directories(disk);
     const fs::path outcome = root_ / "issue.txt";
+    const char* const rows[] = {"the first run", "a rerun"};
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -328,20 +401,34 @@ TEST_F(IndexBuilder, AFullDiskLeavesTheIndexInPlaceAndSaysSo) {
         ::statvfs(disk.c_str(), &st);
         const std::string size = "size=" + std::to_string((st.f_blocks - st.f_bfree) * st.f_frsize + 8192);
         if (::mount("tmpfs", disk.c_str(), "tmpfs", MS_REMOUNT, size.c_str()) != 0) report("skip");
-        std::string what = "no failure";
-        try {
-            build_exploration_index(files, {disk.string(), names}, index, true);
-        } catch (const Failure& f) {
-            what = f.what_failed();
+        ::statvfs(disk.c_str(), &st);
+        const auto free_before = st.f_bfree;
+        std::string issue;
+        for (const char* row : rows) {
+            std::string what = "no failure";
+            FolderRemoval removal(files);
+            try {
+                build_exploration_index(files, {disk.string(), names}, index, true, removal);
+            } catch (const Failure& f) {
+                // As the failure is said: what is on the disk then.
+                ::statvfs(disk.c_str(), &st);
+                what = f.what_failed() + "\n" + (snapshot(index) == old ? "intact" : "changed") + "\n" +
+                       std::to_string(names_in(disk).size()) + " " +
+                       (st.f_bfree == free_before ? "free" : "taken");
+            }
+            issue += std::string(row) + ": " + what + "\n";
         }
-        report(what + "\n" + (snapshot(index) == old ? "intact" : "changed") + "\n" +
-               std::to_string(files_in(disk)));
+        report(issue);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     const std::string issue = read_bytes(outcome);
     if (issue == "skip") GTEST_SKIP() << "no memory file system can be mounted here";
-    EXPECT_EQ(issue, std::string("écriture impossible (disque plein) ; l'index précédent est intact"_w) +
-                         "\nintact\n2");  // SORVEN_TT and the index, nothing aside left
+    std::string expected;
+    for (const char* row : rows)  // SORVEN_TT and the index, nothing aside left, no block taken
+        expected += std::string(row) + ": " +
+                    std::string("écriture impossible (disque plein) ; l'index précédent est intact"_w) +
+                    "\nintact\n2 free\n";
+    EXPECT_EQ(issue, expected);
 }

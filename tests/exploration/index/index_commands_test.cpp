@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "exploration/index/index_builder.h"
@@ -211,6 +214,33 @@ TEST_F(OpeningCommands, AnIncompleteIndexEndsTheApplication) {
     ASSERT_FALSE(dialogs_.messages().empty());
     EXPECT_EQ(dialogs_.messages().back(),
               "Un dossier d'indexation manque dans 'SORVEN_TT'. Rédindexez et recommencez."_w);
+}
+
+// "Indexer" killed after it moved the saved results into the index it built, before the swap: the index
+// in place lacks its SAUVEGARDES folder. "&Ouvrir" hands it back from the hidden folder, opens the index,
+// and the hidden folder goes.
+TEST_F(OpeningCommands, OpeningSettlesWhatAKilledIndexerLeft) {
+    const fs::path corpus_folder = root_ / "d/CORPUS";
+    const fs::path built = corpus_folder / ".LISTE_VRDN_INDEX.partiel";
+    fs::copy(index_folder(), built, fs::copy_options::recursive);
+    fs::remove_all(built / "SAUVEGARDES");
+    fs::rename(index_folder() / "SAUVEGARDES", built / "SAUVEGARDES");
+    write_bytes(built / "SAUVEGARDES/CONCORDANCES/chat_20240105_101112.txt", "concordance\r\n");
+    open();
+    EXPECT_FALSE(app_->ended());
+    EXPECT_TRUE(dialogs_.messages().empty());
+    EXPECT_TRUE(home().control("NIVEAU_DIA").visible());
+    std::ifstream saved(index_folder() / "SAUVEGARDES/CONCORDANCES/chat_20240105_101112.txt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), "concordance\r\n");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto hidden_left = [&] {
+        for (const auto& entry : fs::directory_iterator(corpus_folder))
+            if (entry.path().filename().string().starts_with(".")) return true;
+        return false;
+    };
+    while (hidden_left() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(hidden_left());
 }
 
 TEST_F(OpeningCommands, ACorpusOfNoTokenIsRefusedBeforeAnythingChanges) {

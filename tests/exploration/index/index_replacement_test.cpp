@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -101,4 +102,54 @@ TEST(IndexReplacement, TheNewIndexTakesTheNameAndTheOldGoesAside) {
     removal.remove({*old, (root / ".I.ancien-9").string(), (root / ".I.ancien-1").string()});
     removal.wait();
     EXPECT_EQ(names_in(root), std::set<std::string>{"I"});
+}
+
+// The remover that the workbench starts apart takes folder names from its command line: it removes a
+// folder only when its name is one of a folder set aside beside an index, inside the folder it is given,
+// and never goes out through a symbolic link, whatever it is handed.
+TEST(IndexReplacement, TheRemoverRemovesOnlyFoldersSetAsideAndNeverGoesOutThroughALink) {
+    const fs::path root = scratch_root();
+    fs::remove_all(root);
+    const fs::path corpus = root / "corpus";
+    const fs::path outside = root / "ailleurs";
+    write_bytes(outside / "garde.txt", "garde");
+    write_bytes(corpus / "L_VRDN_INDEX/LONPARTS_M.txt", "3\r\n");
+    struct Row {
+        const char* name;
+        std::string entry;  // what is handed to the remover
+        std::function<void(const fs::path&)> make;
+        int status;
+        bool gone;
+    };
+    const auto folder_with_a_link_out = [&](const fs::path& p) {
+        write_bytes(p / "LEXINDEX/1a.txt", "x");
+        fs::create_directory_symlink(outside, p / "LEXINDEX/lien");
+        fs::create_symlink(outside / "garde.txt", p / "lien.txt");
+    };
+    const auto folder = [](const fs::path& p) { write_bytes(p / "qui.txt", "x"); };
+    const Row rows[] = {
+        {"a folder set aside, holding links out", ".L_VRDN_INDEX.ancien-1", folder_with_a_link_out, 0, true},
+        {"a folder set aside, the index spelt in small letters", ".l_vrdn_index.ancien-12", folder, 0, true},
+        {"a folder set aside that is gone already", ".L_VRDN_INDEX.ancien-4", [](const fs::path&) {}, 0, true},
+        {"a link named as a folder set aside", ".L_VRDN_INDEX.ancien-2",
+         [&](const fs::path& p) { fs::create_directory_symlink(outside, p); }, 1, false},
+        {"a file named as a folder set aside", ".L_VRDN_INDEX.ancien-3",
+         [](const fs::path& p) { write_bytes(p, "x"); }, 1, false},
+        {"the index itself", "L_VRDN_INDEX", [](const fs::path&) {}, 1, false},
+        {"an index being built", ".L_VRDN_INDEX.partiel", folder, 1, false},
+        {"no number", ".L_VRDN_INDEX.ancien-", folder, 1, false},
+        {"more than a number", ".L_VRDN_INDEX.ancien-1x", folder, 1, false},
+        {"not beside an index", ".photos.ancien-1", folder, 1, false},
+        {"a path out of the folder", "../ailleurs", [](const fs::path&) {}, 1, false},
+        {"a path into a folder", "L_VRDN_INDEX/.L_VRDN_INDEX.ancien-1", folder, 1, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path entry = corpus / row.entry;
+        row.make(entry);
+        EXPECT_EQ(remove_set_aside_folders(corpus.string(), {row.entry}), row.status);
+        EXPECT_EQ(!fs::exists(fs::symlink_status(entry)), row.gone);
+    }
+    EXPECT_EQ(read_bytes(outside / "garde.txt"), "garde");
+    EXPECT_EQ(read_bytes(corpus / "L_VRDN_INDEX/LONPARTS_M.txt"), "3\r\n");
 }

@@ -101,19 +101,35 @@ TEST(QueryEngine, ResolvesFormsTruncationsAndCase) {
         {"ch*at", false, false, {}, {asterisk}},
         {"*ch*at", false, false, {}, {asterisk}},
         {"a*", false, false, {}, {}},
-        {"Paris", false, false, {"paris"}, {}},
+        // "non" finds every spelling that lower-cases to the word typed, whatever the index folds; "oui"
+        // the spelling typed. The text holds "Paris" once and "paris" once.
+        {"Paris", false, false, {"Paris", "paris"}, {}},
         {"Paris", true, false, {"Paris"}, {}},
         {"Paris", false, true, {"Paris", "paris"}, {}},
-        {"Paris", true, true, {}, {}},
+        {"Paris", true, true, {"Paris"}, {}},
         {"paris", true, true, {"paris"}, {}},
+        {"PARIS", false, false, {"Paris", "paris"}, {}},
+        // "Etat" lower-cases to "état", filed in another bucket than the "E" of an index that tells case apart.
+        {"état", false, false, {"Etat"}, {}},
+        {"Etat", true, false, {"Etat"}, {}},
+        {"etat", false, false, {}, {}},
+        // Truncations take the case option as forms do.
+        {"Par*", false, false, {"Paris", "paris"}, {}},
+        {"Par*", true, false, {"Paris"}, {}},
+        {"Par*", true, true, {"Paris"}, {}},
+        {"par*", false, true, {"Paris", "paris"}, {}},
+        {"Eta*", false, false, {"Etat"}, {}},
+        {"éta*", false, false, {"Etat"}, {}},
+        {"*ARIS", false, false, {"Paris", "paris"}, {}},
+        {"*ARIS", true, false, {}, {}},
     };
     for (const Row& row : rows) {
-        QueryPanel q = panel(0, row.texte);
+        QueryPanel q = panel(0, from_utf8(row.texte));
         q.casse = row.casse;
         const QueryResults r = (row.sans_casse ? folded() : cased()).run(q);
         EXPECT_EQ(forms_of(r), row.forms) << row.texte << " casse " << row.casse << " index " << row.sans_casse;
         EXPECT_EQ(r.messages, row.messages) << row.texte;
-        EXPECT_EQ(r.libelle_requete, row.texte);
+        EXPECT_EQ(r.libelle_requete, q.texte);
     }
 }
 
@@ -147,6 +163,26 @@ TEST(QueryEngine, ChecksComeInOrderAndStopTheQuery) {
     r = cased().run(panel(1, "chat\r\nch*"));
     EXPECT_TRUE(r.fin_application);
     EXPECT_EQ(r.messages, (std::vector<std::string>{"Aucune troncature n'est admise dans le cas d'une saisie multiple"}));
+    // A "*" that ends a category code is part of the code; any other is a truncation. A category typed
+    // alone in the lemma field is the one-item sequence it is with a blank after it.
+    struct Row {
+        std::int32_t mode;
+        const char* texte;
+        bool valide;
+    };
+    const Row rows[] = {
+        {2, "la_O*", true},   {2, "$O*", true},      {2, "$B la_O*", true},  {3, "la_O*\r\nchat_SM", true},
+        {2, "$SM", true},     {2, "$V3s", true},     {2, "la_O**", false},   {2, "la*_O", false},
+        {2, "la_o*", false},  {2, "*_O", false},     {2, "chat *", false},   {3, "chat*\r\nla_O*", false},
+        {2, "$*", false},     {2, "SM", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.texte);
+        EXPECT_EQ(cased().run(panel(row.mode, row.texte)).valide, row.valide);
+    }
+    r = cased().run(panel(2, "$SM"));
+    EXPECT_EQ(r.nb_occurrences, 6);  // chat, est (noun), paris, chat, Etat, chats
+    EXPECT_EQ(r.nb_items, 1);
 }
 
 TEST(QueryEngine, ResolvesListsAndLemmas) {
@@ -233,65 +269,84 @@ TEST(QueryEngine, QueryWithoutOccurrenceShowsTheLabelAndClearsTheOrder) {
     EXPECT_EQ(no_occurrence_caption(), "Votre requête n'a aucune occurrence dans le corpus"_w);
 }
 
+// A sequence of forms, with "non", finds every spelling of its words; with "oui", the spelling typed.
+// Blanks at its ends or doubled between its words do not count, and no occurrence spans two texts.
+// The same in an index with and without case distinction.
 TEST(QueryEngine, MatchesSequencesOfForms) {
     struct Row {
         const char* texte;
-        bool sans_casse;
-        std::int32_t item_rare;
-        std::vector<std::int32_t> textes;
+        bool casse;
+        std::vector<std::int32_t> positions;  // of the first unit of each occurrence, in the fixture
     };
     const Row rows[] = {
-        {"le chat", false, 1, {0, 2}},       // "le" (once; "Le" is another key) is rarer than "chat"
-        {"Le chat", true, 1, {0, 1}},        // "Le" is looked up as "le" in a folding index; only "Le chat" as typed
-        {"la  nation", false, 0, {0}},       // two blanks: never equal to the joined forms
-        {"Paris est une", false, 1, {0, 1}},
+        {"le chat", false, {0, 1, 18}},  // "Le chat" (text 1), "le chat" (text 2)
+        {"le chat", true, {0, 18}},
+        {"Le chat", true, {0, 1}},
+        {"la  nation", false, {0, 22}},
+        {" la nation ", false, {0, 22}},
+        {"Paris est une", false, {0, 8}},
+        {"paris est une", true, {0}},
+        {"la ration et", false, {0, 25}},
+        {". le", false, {0}},          // "." ends text 1, "le" opens text 2
+        {"chats . truc", false, {0}},  // across the end of text 2
     };
-    for (const Row& row : rows) {
-        const QueryResults r = (row.sans_casse ? folded() : cased()).run(panel(0, row.texte));
-        EXPECT_EQ(r.tab_texte_occ, row.textes) << row.texte;
-        if (row.item_rare) {
-            EXPECT_EQ(r.item_rare, row.item_rare) << row.texte;
+    for (const FixtureIndex* index : {&cased(), &folded()})
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.texte) + (row.casse ? " oui" : " non") + (index == &cased() ? " cased" : " folded"));
+            QueryPanel q = panel(0, row.texte);
+            q.casse = row.casse;
+            EXPECT_EQ(index->run(q).tab_corpus_occ, row.positions);
         }
-    }
     QueryPanel q = panel(0, "Paris est une");
+    q.casse = true;
     q.concordance = true;
     const QueryResults r = cased().run(q);
     EXPECT_EQ(r.nb_items, 3);
+    EXPECT_EQ(r.item_rare, 1);  // "Paris" and "une" once each: the first
     EXPECT_EQ(r.tab_longueur_occ[1], 13);
     EXPECT_EQ(r.tab_forme_occ[1], "Paris");
     EXPECT_EQ(r.tab_contexte_droit[1].substr(0, 14), "Paris est une ");
 }
 
-// In an index built without case distinction the items of a sequence are looked up by their lower-cased
-// key, as a single form is, and the units compared with the sequence as typed: a sequence of capitalised
-// words is found (it used to find none of its items).
-TEST(QueryEngine, SequencesOfCapitalsInAFoldingIndex) {
+// Capitalised words in sequences, mixed ones included, in both kinds of index.
+TEST(QueryEngine, SequencesOfCapitalsFindEverySpellingWithoutCase) {
     const std::vector<std::vector<std::string>> texts{
         {W("Madame", "madame_SF", "s"), W("Bovary", "Bovary_NP"), W("dit", "dire_V", "3s"), P("."),
          W("madame", "madame_SF", "s"), W("bovary", "bovary_SM", "s"), W("Etat", "etat_SM", "s"), W("Madame", "madame_SF", "s")}};
     const FixtureIndex folding(texts, true), casing(texts, false);
     struct Row {
         const char* texte;
-        const FixtureIndex& index;
         std::int32_t mode;
+        bool casse;
         std::vector<std::int32_t> positions;
-        std::vector<std::string> messages;
     };
     const Row rows[] = {
-        {"Madame Bovary", folding, 0, {0, 1}, {}},
-        {"madame bovary", folding, 0, {0, 5}, {}},
-        {"Madame Bovary dit", folding, 0, {0, 1}, {}},
-        {"Etat Madame", folding, 0, {0, 7}, {}},  // "Etat" is filed under "état"
-        {"Madame $NP", folding, 2, {0, 1}, {}},
-        {"Madame Bovary", casing, 0, {0, 1}, {}},
-        {"MADAME Bovary", folding, 0, {0}, {}},
+        {"Madame Bovary", 0, false, {0, 1, 5}},
+        {"Madame Bovary", 0, true, {0, 1}},
+        {"madame bovary", 0, false, {0, 1, 5}},
+        {"madame bovary", 0, true, {0, 5}},
+        {"MADAME BOVARY", 0, false, {0, 1, 5}},
+        {"MADAME BOVARY", 0, true, {0}},
+        {"Etat Madame", 0, false, {0, 7}},
+        {"Etat Madame", 0, true, {0, 7}},
+        {"état madame", 0, false, {0, 7}},  // "Etat" lower-cases to "état"
+        {"état madame", 0, true, {0}},
+        {"Bovary dit .", 0, false, {0, 2}},
+        {"Madame $NP", 2, true, {0, 1}},
+        {"madame $NP", 2, false, {0, 1}},
+        {"madame $NP", 2, true, {0}},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.texte);
-        const QueryResults r = row.index.run(panel(row.mode, row.texte));
-        EXPECT_EQ(r.tab_corpus_occ, row.positions);
-        EXPECT_EQ(r.messages, row.messages);
-    }
+    for (const FixtureIndex* index : {&casing, &folding})
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.texte) + (row.casse ? " oui" : " non") + (index == &casing ? " cased" : " folded"));
+            QueryPanel q = panel(row.mode, from_utf8(row.texte));
+            q.casse = row.casse;
+            const QueryResults r = index->run(q);
+            EXPECT_EQ(r.tab_corpus_occ, row.positions);
+            if (row.positions.size() > 1) {
+                EXPECT_TRUE(r.messages.empty());
+            }
+        }
 }
 
 TEST(QueryEngine, MatchesMixedSequences) {
@@ -320,30 +375,34 @@ TEST(QueryEngine, MatchesMixedSequences) {
     EXPECT_TRUE(cased().run(panel(2, "licorne dragon")).messages ==
                 std::vector<std::string>{"Saisie incorrecte ou items absents du corpus"});
 
-    // An occurrence that runs on into the next text is measured on its units in the text of its first
-    // unit, where it is shown: the full stop ending text 1 and "le" opening text 2 (it was given a
-    // negative length). ". la" lies within text 2.
+    // The full stop ending text 1 and "le" opening text 2 are no occurrence; ". la" lies within text 2.
     QueryPanel across = panel(2, ". $D");
     across.concordance = true;
     const QueryResults a = cased().run(across);
-    EXPECT_EQ(a.tab_texte_occ, (std::vector<std::int32_t>{0, 2, 1}));
-    EXPECT_EQ(a.tab_longueur_occ, (std::vector<std::int32_t>{0, 4, 1}));
+    EXPECT_EQ(a.tab_texte_occ, (std::vector<std::int32_t>{0, 2}));
+    EXPECT_EQ(a.tab_longueur_occ, (std::vector<std::int32_t>{0, 4}));
+    for (const char* texte : {". le_D", ". $D", ". la"}) {
+        SCOPED_TRACE(texte);
+        EXPECT_EQ(cased().run(panel(2, texte)).tab_texte_occ, (std::vector<std::int32_t>{0, 2}));
+    }
 }
 
 TEST(QueryEngine, SequenceAcrossAPageBoundaryIsCountedInTheTextOfItsFirstUnit) {
-    // "le" ends text 1 at position 220 (slot 220 of page 1), "chat" opens text 2 at position 221.
+    // "le" at position 220 (slot 220 of page 1), "chat" at 221 (page 2), in text 1; text 1 ends with
+    // "le" and text 2 opens with "chat": no occurrence there.
     std::vector<std::string> first(214, W("mot", "mot_SF", "s"));
-    for (int i = 0; i < 5; ++i) first.push_back(W("le", "le_D", "ms"));
-    first.push_back(W("le", "le_D", "ms"));
-    const FixtureIndex index({first, {W("chat", "chat_SM", "s"), W("dort", "dormir_V", "3s")}}, false);
+    for (int i = 0; i < 6; ++i) first.push_back(W("le", "le_D", "ms"));
+    first.insert(first.end(), {W("chat", "chat_SM", "s"), W("dort", "dormir_V", "3s"), W("le", "le_D", "ms")});
+    const FixtureIndex index({first, {W("chat", "chat_SM", "s")}}, false);
     PageGrid grid = index.grid();
     const QueryResults r = index.run(grid, panel(0, "le chat"));
     EXPECT_EQ(r.item_rare, 2);
+    EXPECT_EQ(r.tab_corpus_occ, (std::vector<std::int32_t>{0, 220}));
     EXPECT_EQ(r.tab_texte_occ, (std::vector<std::int32_t>{0, 1}));
     EXPECT_EQ(r.tab_occ_par_texte, (std::vector<std::int32_t>{0, 1, 0}));
     EXPECT_TRUE(grid.page_looked_for(1));
     EXPECT_EQ(grid.cell(220).forme, "le");
-    EXPECT_EQ(grid.cell(221).texte, 2);
+    EXPECT_EQ(grid.cell(224).texte, 2);
     // Pages are read once a run.
     const std::int32_t reads = index.pages_read;
     index.run(grid, panel(0, "le chat"));
@@ -524,8 +583,17 @@ TEST(QueryEngine, FormsTooFrequentToBeIndexedAreSaidSoAndLeftOut) {
         {"the form alone", panel(0, "la"), {la}, 0, true},
         {"with other forms, which are found", panel(1, "la\r\nchat"), {la}, 2, false},
         {"a sequence of such forms only", panel(0, "Le la"), {std::string(sequence_not_indexed_message())}, 0, true},
-        // "Le" is as rare as "chat" but has no places: the sequence starts from "chat".
-        {"a sequence starts from an indexed word", panel(0, "Le chat"), {}, 1, false},
+        // "Le" and "le" are rarer than "chat" but have no places: the sequence starts from "chat" and
+        // finds "Le chat" and "le chat".
+        {"a sequence starts from an indexed word", panel(0, "Le chat"), {}, 2, false},
+        {"a frequent form checked on the line", panel(0, "la table"), {}, 1, false},
+        // Every determiner (7 in the texts) is filed under the category, 2 of them with their places:
+        // alone, the count leaves out the others and says so.
+        {"a category whose forms are not all indexed", panel(2, "$D"), {partial_sequence_message("$D", {"Le", "la", "le"})}, 2, false},
+        // Beside an item whose forms all have places, nothing is left out: "la table", "une station",
+        // "la nation", "la ration".
+        {"a category beside a whole item", panel(2, "$D $SF"), {}, 4, false},
+        {"a partial count that finds nothing", panel(2, "$D $D"), {partial_sequence_message("$D", {"Le", "la", "le"})}, 0, true},
         {"a lemma whose forms are all frequent", panel(2, "le_D"), {not_indexed_message({"Le", "la", "le"})}, 1, false},
         // Frequency is blamed only when every item was found: an absent item is named, and the sequence
         // has no occurrence.
@@ -536,6 +604,42 @@ TEST(QueryEngine, FormsTooFrequentToBeIndexedAreSaidSoAndLeftOut) {
     });
     // The expected count leaves out what cannot be found.
     EXPECT_EQ(index.run(panel(1, "la\r\nchat")).nb_occurrences_prevu, 2);
+    EXPECT_EQ(partial_sequence_message("$D", {"Le", "la"}),
+              "Compte partiel : aucun mot de la séquence n'a toutes ses formes indexées. Les occurrences où « $D » "
+              "s'écrit Le, la (formes trop fréquentes, non indexées) ne sont pas comptées."_w);
+}
+
+// A category that starts a sequence takes every tag its item test accepts, whatever keys the category
+// index files the tag under ("$fp" matches the participle "yfp", which has no key "fp"; "$p" the
+// verbs, which have no key "p"); a "*" that ends a category code is part of it.
+TEST(QueryEngine, CategoriesStartWithEveryTagTheirTestAccepts) {
+    const FixtureIndex index({{W("les", "le_D", "p"), W("belles", "beau_J", "fp"), W("sont", "etre_V", "6a"),
+                               W("venues", "venir_V", "yfp"), P("."), W("il", "il_P", "3ms"), W("la", "la_O*"),
+                               W("voit", "voir_V", "3a"), W("dans", "dans_B"), W("la", "la_O*"), W("maison", "maison_SF", "s"),
+                               P("."), W("Les", "le_D", "p"), W("chats", "chat_SM", "p"), W("venus", "venir_V", "ymp")}},
+                             false, {"sont"});
+    struct Row {
+        const char* texte;
+        std::int32_t occurrences;  // counted on the units above
+    };
+    const Row rows[] = {
+        {"$fp", 2},        // belles, venues
+        {"$p", 6},         // les, belles, venues, Les, chats, venus ("6a" holds no "p")
+        {"$p $p", 3},      // les belles, Les chats, chats venus
+        {"$ymp", 1},
+        {"$O*", 2},
+        {"la_O*", 2},
+        {"$B la_O*", 1},
+        {"il la_O* $V3a", 1},
+        {"$J $V", 1},      // belles sont: "sont" has no places, and is checked on the line
+        {"$SM $Vymp", 1},  // chats venus
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.texte);
+        const QueryResults r = index.run(panel(2, row.texte));
+        EXPECT_TRUE(r.valide);
+        EXPECT_EQ(r.nb_occurrences, row.occurrences);
+    }
 }
 
 // Numbers and post-clitics are in no per-text lexicon: the index keeps no place for them. A query of

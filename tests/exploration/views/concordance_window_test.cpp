@@ -30,8 +30,10 @@ protected:
         open_corpus(forty_cats());
     }
     fs::path saved_folder() const { return index_folder() / "SAUVEGARDES/CONCORDANCES"; }
-    std::vector<std::string> saved(std::string_view name = "chat") {
-        return lines_of(disk_content(saved_folder() / (std::string(name) + "_20240102_030405.txt")));
+    // The lines of the concordance saved under `name` and the clock's stamp (with `taken` its "_2",
+    // "_3" ... for a later save within the same second).
+    std::vector<std::string> saved(std::string_view name = "chat", std::string_view taken = "") {
+        return lines_of(disk_content(saved_folder() / (std::string(name) + "_20240102_030405" + std::string(taken) + ".txt")));
     }
     std::vector<std::string> pane_lines() { return lines_of(control("CFA_conc", 0).text()); }
     void scroll(int value) { input([&] { control("VSC3").set_value(value); }); }
@@ -93,20 +95,22 @@ TEST_F(ConcordanceTab, FortyLinesScrollToggleAndSave) {
     EXPECT_EQ(pane_lines(), std::vector<std::string>(left_order.begin() + 1, left_order.end()));
 
     // One click: the right order from the top, the caption naming the next order; saved again within
-    // the same second, the file is replaced.
+    // the same second, the save takes "_2" and the first stays.
     ASSERT_TRUE(click(home(), "TRB"));
     EXPECT_EQ(control("TRB").caption(), "TRI A GAUCHE");
     EXPECT_EQ(bar.value(), 0);
     save();
-    EXPECT_EQ(saved_count(), 1u);
-    const std::vector<std::string> right_order = saved();
+    EXPECT_EQ(saved_count(), 2u);
+    EXPECT_EQ(saved(), left_order);
+    const std::vector<std::string> right_order = saved("chat", "_2");
     EXPECT_TRUE(right_sorted(right_order));
     EXPECT_EQ(pane_lines(), std::vector<std::string>(right_order.begin(), right_order.begin() + 39));
     // A second click: the left order again.
     ASSERT_TRUE(click(home(), "TRB"));
     EXPECT_EQ(control("TRB").caption(), "TRI A DROITE");
     save();
-    EXPECT_EQ(saved(), left_order);
+    EXPECT_EQ(saved("chat", "_3"), left_order);
+    EXPECT_EQ(saved_count(), 3u);
 
     // A new query after scrolling starts at the top.
     scroll(1);
@@ -196,11 +200,19 @@ TEST_F(ConcordanceTab, AListIsNamedListeAndAFormWithASlashMakesOneFileName) {
     });
     ASSERT_TRUE(click(home(), "CFP_valide"));
     EXPECT_EQ(control("ONGLET_STAT").caption(), "STATISTIQUES pour la requête : LISTE. 40 occurrence(s)"_w);
+    // A saved concordance is named after the query typed, not after the form of its first occurrence.
+    save();
+    EXPECT_EQ(saved("maison_LISTE").size(), 40u);
+    press(home(), "Ctrl+R");
+    input([&] { control("CFP_lemme").set_text("chat_SM"); });
+    ASSERT_TRUE(click(home(), "CFP_valide"));
+    save();
+    EXPECT_EQ(saved("chat_SM").size(), 40u);
     query("a/b");
     ASSERT_EQ(pane_lines().size(), 1u);
     save();
     EXPECT_EQ(saved("a_b").size(), 1u);
-    EXPECT_EQ(saved_count(), 1u);
+    EXPECT_EQ(saved_count(), 3u);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/scripted_dialogs.h"
 #include "platform/text.h"
 #include "shell/application.h"
+#include "toolkit/time_texts.h"
 
 namespace vd {
 namespace {
@@ -147,6 +148,51 @@ TEST_F(HomeViews, AQueryWithNothingToChartClearsTheChartsOfTheQueryBefore) {
         press(1, 200 + 10);  // no bar left to press
         EXPECT_FALSE(home().control("Label3").visible());
     }
+}
+
+// A refused query leaves no chart of the query before it either, and the query panel as it was: shown,
+// its field and options as typed.
+TEST_F(HomeViews, ARefusedQueryClearsTheChartsAndKeepsThePanel) {
+    struct Row {
+        const char* name;
+        int option;
+        const char* field;
+        const char* texte;
+    };
+    const Row rows[] = {
+        {"a lemma without its category", 2, "CFP_lemme", "chat"},
+        {"a truncated lemma", 2, "CFP_lemme", "chat*_SM"},
+        {"an empty field", 0, "CFP_simple", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        query("chat");
+        ASSERT_FALSE(home().control("Picture1").display_list().empty());
+        form().query.smn_rq_Click();
+        home().control("CFP_OPTX", row.option).set_value(1);
+        home().control(row.field).set_text(row.texte);
+        const std::size_t messages = dialogs_.messages().size();
+        click("CFP_valide");
+        EXPECT_GT(dialogs_.messages().size(), messages);
+        EXPECT_TRUE(home().control("Picture1").display_list().empty());
+        EXPECT_TRUE(home().control("Picture2").display_list().empty());
+        EXPECT_TRUE(home().control("CF_parametres").visible());
+        EXPECT_EQ(home().control(row.field).text(), row.texte);
+        EXPECT_EQ(home().control("CFP_OPTX", row.option).value(), 1);
+        EXPECT_EQ(home().control("CFP_CB", 1).value(), 1);
+    }
+}
+
+// Saved tables within the same second take "_2" rather than replace the first.
+TEST_F(HomeViews, TablesSavedTwiceInOneSecondKeepBoth) {
+    query("chat");
+    click("Label11", 2);
+    click("Label11", 2);
+    const fs::path folder = index_folder() / "SAUVEGARDES/DISTRIBUTIONS";
+    const std::string stamp = "chat_A_" + HORODATAGE(clock_);
+    EXPECT_TRUE(fs::exists(folder / (stamp + ".txt")));
+    EXPECT_TRUE(fs::exists(folder / (stamp + "_2.txt")));
+    EXPECT_EQ(disk(folder / (stamp + ".txt")), disk(folder / (stamp + "_2.txt")));
 }
 
 TEST_F(HomeViews, MapItemsMarkedByCooccurrentFormsAndTheMarksFile) {

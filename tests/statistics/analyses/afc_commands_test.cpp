@@ -152,8 +152,8 @@ TEST_F(AfcCommandsTest, AFailedCheckEndsTheApplicationAfterItsMessage) {
               std::string("Votre matrice comporte des données non numériques, notamment à la ligne 1 dans la colonne 2. Vérifiez-la."_w));
     EXPECT_TRUE(app_->ended());
     EXPECT_TRUE(processes_.starts().empty());
-    EXPECT_EQ(on_c("m/M/STATS.txt"), "");
-    EXPECT_EQ(on_c("m/M/ITEMLIGNES.txt"), "x\r\ny\r\n");
+    // Nothing of a refused matrix is left: no folder, no item lists, no statistics.
+    EXPECT_FALSE(fs::exists(c_ / "m/M"));
 }
 
 TEST_F(AfcCommandsTest, FinalisationReordersFactorsAndDrawsTheGraph) {
@@ -288,6 +288,7 @@ TEST_F(AfcCommandsTest, RefusedLaunchKeepsTheEarlierResultsPending) {
     put("m/ONE.txt", "\tA\r\nx\t1\r\ny\t2\r\n");
     launch("c:/m/ONE.txt");
     EXPECT_EQ(processes_.starts().size(), 1u);
+    EXPECT_FALSE(fs::exists(c_ / "m/ONE"));
     put_results("m/M", {"0.2", "0.5"});
     click(w(), "CO1_O3_L1");
     EXPECT_NE(on_c("m/M/eigen.txt").find("0,5"), std::string::npos);

@@ -68,12 +68,16 @@ TEST_F(AnalysisCommandsTest, OnlyTheAnswerPReadsAMemo) {
     struct Row {
         std::string_view answer, expected;
     };
-    // With the memo N_ref = 2000, else the sum 1000; n = 100.
+    // With the memo N_ref = 2000, else the sum 1000; n = 100. Each run beside the same lexicon keeps
+    // the tables of the runs before it.
     const Row rows[] = {{"P", "de\t60\t20\t8,94427190999916\r\nle\t40\t30\t1,82574185835055\r\n"},
                         {"p", "de\t60\t40\t3,16227766016838\r\nle\t40\t60\t-2,58198889747161\r\n"},
                         {"T", "de\t60\t40\t3,16227766016838\r\nle\t40\t60\t-2,58198889747161\r\n"},
                         {"", "de\t60\t40\t3,16227766016838\r\nle\t40\t60\t-2,58198889747161\r\n"}};
-    for (const Row& r : rows) {
+    const std::string written[] = {"l/SPECIFICITES.txt", "l/SPECIFICITES_2.txt", "l/SPECIFICITES_3.txt",
+                                   "l/SPECIFICITES_4.txt"};
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
         SCOPED_TRACE(r.answer);
         dialogs_.choose_file("d:/l/REF.txt");
         dialogs_.answer(std::string(r.answer));
@@ -82,8 +86,11 @@ TEST_F(AnalysisCommandsTest, OnlyTheAnswerPReadsAMemo) {
         dialogs_.answer("T");
         run(&AnalysisCommands::smn_sepc_Click);
         EXPECT_EQ(dialogs_.pending_files(), 0u);
-        EXPECT_EQ(on_d("l/SPECIFICITES.txt"), r.expected);
+        EXPECT_EQ(on_d(written[i]), r.expected);
+        EXPECT_TRUE(dialogs_.messages().back().ends_with(fs::path(written[i]).filename().string()))
+            << dialogs_.messages().back();
     }
+    EXPECT_EQ(on_d(written[0]), rows[0].expected);
 }
 
 TEST_F(AnalysisCommandsTest, CancelsAndRefusalsWriteNothing) {

@@ -189,6 +189,24 @@ TEST(MicroDistribution, WindowsOfThePivots) {
     }
 }
 
+class MacroCorpus : public vd::testing::ScratchCorpus {};
+
+// The forms are counted lower-cased, and so are the items looked up: "Paris" and "ÉTAT" count their
+// forms whatever their case; an item that folds to an earlier one's key counts nothing, as a repeated
+// item does.
+TEST_F(MacroCorpus, ItemsAreLookedUpLowerCasedAsTheFormsAreCounted) {
+    write("d:/c/SORVEN_TT/A.txt", {"<VRDN_ATTR DATE=2001 >", "x", "<VRDN_ATTR DATE=2002 >", "x"});
+    write("d:/c/SORVEN_TT/LEXINDEX/A.txt",
+          {"<---------->", "<M f=Paris >\t2\t!", "<M f=paris >\t1\t!", std::string("<M f=État >\t1\t!"_w),
+           "<---------->", "<M f=PARIS >\t4\t!", std::string("<M f=état >\t3\t!"_w)});
+    const std::vector<std::string> liste = {"A"};
+    const std::vector<std::string> items = {"Paris", std::string("ÉTAT"_w), "paris"};
+    const MacroInput input{"d:/c", liste, items, "DATE", std::nullopt, 2, 3};
+    const MacroCounts counts = count_macro_distribution(*files_, input);
+    EXPECT_EQ(counts.items_colonnes, (std::vector<std::string>{"2001", "2002"}));
+    EXPECT_EQ(counts.matrice_comptes, (std::vector<std::vector<std::int32_t>>{{3, 4}, {1, 3}, {0, 0}}));
+}
+
 class MicroCorpus : public vd::testing::ScratchCorpus {};
 
 TEST_F(MicroCorpus, ACriterionSelectsTextsByTheirHeaderAndLinesBeforeTheFirstHeaderAreNotScanned) {

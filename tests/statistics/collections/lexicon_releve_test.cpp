@@ -8,6 +8,7 @@
 #include "platform/failure.h"
 #include "platform/text.h"
 #include "scratch_corpus.h"
+#include "support/small_disk.h"
 
 using namespace vd;
 
@@ -208,6 +209,36 @@ TEST_F(ReleveLexique, WithoutIndexFolderNothingButLexiquesIsMade) {
               ReleveOutcome::not_indexed);
     EXPECT_TRUE(files_->folder_exists("d:/corpus/LEXIQUES"));
     EXPECT_TRUE(names("d:/corpus/LEXIQUES").empty());
+}
+
+// On a full disk (a small memory file system) the lexicon and its memo go together or not at all: a
+// disk with room for the lexicon alone keeps neither, and the failure says the disk is full.
+TEST_F(ReleveLexique, AFullDiskLeavesNeitherTheLexiconNorItsMemo) {
+    const std::filesystem::path disk = root_ / "d";
+    const std::vector<std::string> liste = {"A"};
+    const auto report = vd::testing::run_on_small_disk(
+        disk, 8192,
+        [&] {
+            // 700 items of 8 bytes a line: a lexicon of two pages, the room left.
+            std::vector<std::string> index = {"<---------->"};
+            for (int i = 100; i < 800; ++i) index.push_back("<M f=w" + std::to_string(i) + " >\t1\t!");
+            write("d:/corpus/SORVEN_TT/LEXINDEX/A.txt", index);
+        },
+        [&] {
+            DriveTable drives;
+            drives.map('d', disk);
+            const FileSystem files(drives);
+            NoReleveProgress progress;
+            std::string said = "written";
+            try {
+                RELEVE_LEXIQUE(files, {"d:/corpus", liste, NiveauReleve::formes_min, nullptr, "s"}, progress);
+            } catch (const Failure& f) {
+                said = f.what_failed();
+            }
+            return said + "\n" + vd::testing::paths_under(disk / "corpus" / "LEXIQUES");
+        });
+    if (!report) GTEST_SKIP() << "no memory file system can be mounted here";
+    EXPECT_EQ(*report, "écriture impossible (disque plein)\n"_w);
 }
 
 }  // namespace

@@ -82,9 +82,9 @@ TEST_F(RelevePanel, EachMenuEntryShowsThePanelAtTheHeightOfItsOptions) {
     };
     // The macro-distribution comes between the others, so that the level frame is seen shortened
     // for it and whole again after it.
-    constexpr Row rows[] = {{"smn_lx", "lex", 1700, 1335, true},
+    constexpr Row rows[] = {{"smn_lx", "lex", 1760, 1335, true},
                             {"smn_mac", "mac", 1500, 1080, false},
-                            {"smn_tgl", "tg_lex", 2800, 1335, true},
+                            {"smn_tgl", "tg_lex", 2720, 1335, true},
                             {"smn_mic", "mic", 4800, 1335, true}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.entry);
@@ -101,7 +101,7 @@ TEST_F(RelevePanel, EachMenuEntryShowsThePanelAtTheHeightOfItsOptions) {
     // "Lexiques_multiples" is not offered; its handler behaves as the others.
     EXPECT_FALSE(window().menu_choosable(*window().find_menu("smn_lexm")));
     app_->run([&] { releves().smn_lexm_Click(); });
-    EXPECT_EQ(panel().height(), 1700);
+    EXPECT_EQ(panel().height(), 1760);
     EXPECT_EQ(releves().mode_releve(), "lexmu");
 }
 

@@ -145,6 +145,7 @@ TEST(CompoundTable, RefusesLinesItCannotHoldWithTheFileAndTheLine) {
         {"un|deux trois,.SM:s", separators + "un|deux trois,.SM:s"},
         {"un deux,un/deux.SM:s", separators + "un deux,un/deux.SM:s"},
         {"un deux,.SM:s|p", separators + "un deux,.SM:s|p"},
+        {"un\x01" "deux trois,.SM:s", std::string("caractère de contrôle dans la séquence"_w)},
     };
     for (const auto& [line, message] : rows) {
         SCOPED_TRACE(line);

@@ -175,6 +175,9 @@ TEST(DictionaryTable, MalformedLinesNameTheFileAndTheLine) {
         {"one of several analyses without a dot", "\r\nchat,0.SM:s/0V", 2, "analyse sans point"},
         {"empty analysis among several", "chat,0.SM:s/", 1, "analyse sans point"},
         {"cut count longer than the form", "chat,5.SM:s", 1, "coupe plus longue que la forme"},
+        {"NUL inside the form", std::string_view("chat,.SM:s\r\nzorg\0lub,.SM", 24), 2,
+         "caractère de contrôle dans la forme"_w},
+        {"TAB inside the form", "chat\tnoir,.SM:s", 1, "caractère de contrôle dans la forme"_w},
     };
     for (const Bad& r : rows) {
         SCOPED_TRACE(r.name);

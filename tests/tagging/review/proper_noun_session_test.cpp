@@ -1,6 +1,7 @@
 #include "tagging/review/proper_noun_session.h"
 
 #include "platform/failure.h"
+#include "platform/text.h"
 
 #include <gtest/gtest.h>
 
@@ -24,16 +25,18 @@ TEST(ProperNounSession, BlocksOfCandidatesWhateverTheEmptyLinesBetween) {
 TEST(ProperNounSession, AMalformedHeaderFailsWithItsLine) {
     struct Row {
         std::string_view text;
-        long line;
+        std::string_view message;  // a header without TAB gets the message of every reader of TAB lines
     };
-    for (const Row& row : {Row{"Paris 12\r\nA Paris.\r\n", 1}, Row{"Paris\t12\r\nA Paris.\r\n\r\nLoire\tdouze\r\n", 4}}) {
+    for (const Row& row :
+         {Row{"Paris 12\r\nA Paris.\r\n", "Erreur : ligne sans tabulation (fichier d:/C/RECHNP/REPERE.txt, ligne 1)"},
+          Row{"Paris\t12\r\nA Paris.\r\n\r\nLoire\tdouze\r\n",
+              "Erreur : en-tête de candidat sans fréquence : Loire\tdouze (fichier d:/C/RECHNP/REPERE.txt, ligne 4)"_w}}) {
         SCOPED_TRACE(row.text);
         try {
             read_candidates(row.text, "d:/C/RECHNP/REPERE.txt");
             ADD_FAILURE() << "no failure";
         } catch (const Failure& f) {
-            EXPECT_EQ(f.file(), "d:/C/RECHNP/REPERE.txt");
-            EXPECT_EQ(f.line(), row.line);
+            EXPECT_EQ(f.message(), row.message);
         }
     }
 }

@@ -130,6 +130,10 @@ TEST(SegmentLine, GoldenLines) {
         // is not well-formed UTF-8 is Windows-1252.
         {"UTF-8 without é", "cr\xC3\xA8me", "<M f=crème >crème"_w},
         {"UTF-8 apostrophe", "l\xE2\x80\x99" "ami \xC3\xA0 Paris", "<M f=l' >l’<M f=ami >ami <M f=à >à <M f=Paris >Paris"_w},
+        // The narrow no-break space of French press text, which Windows-1252 lacks, leaves nothing: a
+        // number written with it stays one number, and no "?" stands for it.
+        {"UTF-8 narrow no-break spaces", "maire\xE2\x80\xAF; 12\xE2\x80\xAF" "000 \xC3\xA9lus\xE2\x80\xAF?",
+         "<M f=maire >maire<PC f=; l=PV >; <M f=12000 >12000 <M f=élus >élus<PC f=? l=I > ?"_w},
         {"Windows-1252 bytes that form no UTF-8", "cr\xE8" "me \xC3", "<M f=crème >crème <M f=Ã >Ã"_w},
         {"no-break spaces", "«\u00A0Bonjour\u00A0»"_w, "<PC f=« l=Q > « <M f=Bonjour >Bonjour <PC f=» l=Q > »"_w},
         {"tab", "a\tb", "<M f=a >a\t<M f=b >b"},

@@ -134,6 +134,7 @@ TEST_F(SegmenterTest, EveryRawTextIsCheckedBeforeTheFirstWrite) {
         {"missing", "", "fichier absent"},
         {"no header line", "Un texte sans en-t\xEA" "te.\r\n", std::string("texte sans ligne d'en-tête <VRDN_ATTR"_w)},
         {"UTF-16", std::string("\xFF\xFE<\0V\0", 6), "texte en UTF-16 : enregistrez-le en UTF-8 ou en Windows-1252"},
+        {"UTF-16 without its mark", std::string("<\0V\0D\0", 6), "texte en UTF-16 : enregistrez-le en UTF-8 ou en Windows-1252"},
     };
     // A text further down without a header: on several threads too, the first fault of the list is said.
     std::ofstream(corpus_ / "ARCHIVE_BRUT" / "LATER.txt", std::ios::binary) << "Sans en-t\xEAte.\r\n";

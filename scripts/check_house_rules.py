@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""Rejects, in the product code, what one module alone may write, so that a format or a place changes in
+one edit:
+- a folder of the resource folder spelt in a string literal outside resource_paths (the places of
+  kelmo_res are named once, in src/toolkit/resource_paths.h, and the names of the files a caller puts
+  in them are the caller's);
+- a transparent hash or comparator (`is_transparent`) outside src/platform/text.h, which holds TextHash
+  and CodeLess;
+- a failure "... sans tabulation" outside the reader of TAB lines, src/toolkit/tab_pair.cpp, so that a
+  line without TAB has one message whichever command reads its file.
+The folders of the resource folder are read from resource_paths.h itself. Usage: check_house_rules.py ROOT"""
+import pathlib
+import re
+import sys
+
+root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".")
+FOLDERS = ("src", "app", "gui", "facmap")
+
+
+def home(name):
+    """The one file of the tree named `name` below src/ (a module keeps its rule when it moves)."""
+    found = sorted((root / "src").rglob(name))
+    if len(found) != 1:
+        sys.exit(f"{name}: {len(found)} file(s) of that name below src/, expected one")
+    return found[0]
+
+
+paths_header = home("resource_paths.h")
+paths_source = paths_header.with_suffix(".cpp")
+text_header = root / "src" / "platform" / "text.h"
+tab_reader = home("tab_pair.cpp")
+
+# Comments first, so that quotes inside them are not taken for literals; then string literals.
+token = re.compile(r'//[^\n]*|/\*.*?\*/|"((?:[^"\\\n]|\\.)*)"|\'(?:[^\'\\\n]|\\.)*\'', re.S)
+escape = re.compile(r"\\(.)")
+
+
+def literals(text):
+    for m in token.finditer(text):
+        if m.group(1) is not None:
+            yield m.start(), escape.sub(r"\1", m.group(1))
+
+
+def code_without_comments(text):
+    return token.sub(lambda m: m.group(0) if not m.group(0).startswith("/") else " " * len(m.group(0)), text)
+
+
+def resource_folders():
+    """Every folder below the resource folder that resource_paths.h names, and the resource folder."""
+    folders = {"kelmo_res"}
+    for _, value in literals(paths_header.read_text(encoding="latin-1")):
+        parts = [p for p in re.split(r"[/\\]", value) if p]
+        if value.startswith("/") and parts:
+            if "." in parts[-1]:
+                parts = parts[:-1]
+            folders.update(parts)
+    return folders
+
+
+folders = resource_folders()
+folders_any_case = {f.lower() for f in folders}
+bad = []
+for folder in FOLDERS:
+    for path in sorted((root / folder).rglob("*")):
+        if path.suffix not in (".h", ".hpp", ".cpp", ".cc"):
+            continue
+        text = path.read_text(encoding="latin-1")
+        where = path.relative_to(root)
+
+        def line_of(offset):
+            return text.count("\n", 0, offset) + 1
+
+        if path not in (paths_header, paths_source):
+            for at, value in literals(text):
+                parts = re.split(r"[/\\]", value)
+                # A component of a path (the resolver ignores case), or a literal that is one folder's
+                # name alone, as spelt there (upper-case "DICO" and "COMP" are list markers, no folders).
+                named = [p for p in parts if p.lower() in folders_any_case] if len(parts) > 1 else \
+                    [value] if value in folders else []
+                if named:
+                    bad.append(f"{where}:{line_of(at)}: resource folder \"{named[0]}\" spelt outside "
+                               f"resource_paths: use resource_file and a place of {paths_header.relative_to(root)}")
+        if path != text_header:
+            for m in re.finditer(r"\bis_transparent\b", code_without_comments(text)):
+                bad.append(f"{where}:{line_of(m.start())}: transparent hash written outside "
+                           f"src/platform/text.h: use TextHash")
+        if path != tab_reader:
+            for at, value in literals(text):
+                if "sans tabulation" in value.lower():
+                    bad.append(f"{where}:{line_of(at)}: \"sans tabulation\" failure outside "
+                               f"{tab_reader.relative_to(root)}: read the line with checked_tab_pair")
+for b in bad:
+    print(b)
+print(f"{len(bad)} house rule(s) broken" if bad else "house rules: ok")
+sys.exit(1 if bad else 0)

@@ -1,0 +1,14 @@
+#include "statistics/maps/coding_lines.h"
+
+#include "toolkit/tab_pair.h"
+
+namespace vd {
+
+CodingLine coding_line(std::string_view line, std::string_view path, long number) {
+    const TabPair pair = checked_tab_pair(line, path, number);
+    std::string_view item = pair.cle;
+    if (item.ends_with(' ')) item.remove_suffix(1);
+    return {item, pair.valeur};
+}
+
+}  // namespace vd

@@ -1,0 +1,19 @@
+#pragma once
+// The lines of the maps' coding files (COLOR_*.txt): an item, a blank allowed before the TAB, then its
+// code. The planisphere reads the code as a decimal number, the two-factor map as a whole one; the cut
+// of the line is the same for both.
+
+#include <string_view>
+
+namespace vd {
+
+struct CodingLine {
+    std::string_view item;  // the text before the first TAB, one final blank dropped
+    std::string_view code;  // the rest of the line
+};
+
+// The item and code of line `number` (from 1) of `path`; a line without TAB throws vd::Failure
+// ("ligne sans tabulation") naming them. Views into `line`.
+CodingLine coding_line(std::string_view line, std::string_view path, long number);
+
+}  // namespace vd

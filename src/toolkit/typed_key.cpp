@@ -1,0 +1,31 @@
+#include "toolkit/typed_key.h"
+
+namespace vd {
+
+namespace {
+
+// How much of a refused name its message shows.
+constexpr std::size_t shown_name_bytes = 40;
+
+}  // namespace
+
+std::optional<std::string> ask_key(Dialogs& dialogs, std::string_view prompt, std::string_view title,
+                                   std::string_view default_answer) {
+    std::optional<std::string> key = dialogs.input(prompt, title, default_answer);
+    if (!key || !key->empty()) return key;
+    dialogs.message(message_cle_vide);
+    return std::nullopt;
+}
+
+std::optional<std::string> long_name_refusal(std::string_view name, std::size_t room) {
+    const std::size_t limit = room < max_name_bytes ? max_name_bytes - room : 0;
+    if (to_utf8(name).size() <= limit) return std::nullopt;
+    std::string message("Le nom « "_w);
+    message += name.substr(0, shown_name_bytes);
+    message += std::string("... » est trop long pour un dossier ou un fichier ("_w);
+    message += std::to_string(limit);
+    message += std::string(" octets au plus) : rien n'a été écrit."_w);
+    return message;
+}
+
+}  // namespace vd

@@ -1,0 +1,163 @@
+#!/usr/bin/env python3
+"""Checks the press corpus's road (press_road_index.vds, then press_road.vds) against a reading of its
+own of the two exports: the articles, journals and dates, the raw texts byte for byte (the narrow
+no-break space and the characters Windows-1252 lacks left out), the question marks of the tagged
+texts, the query's count, the lexicon, the macro-distribution's matrix, the correspondence analysis's
+chi-square and eigenvalues, and the journal of every XML export file.
+
+    check_results.py WORK_FOLDER EXPECTED_OUTPUT
+"""
+import collections
+import glob
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from road_checks import RoadChecks, lines_of, read_cp1252  # noqa: E402
+
+work, expected_output = sys.argv[1:3]
+corpus = os.path.join(work, "d", "PRESSE")
+checks = RoadChecks(corpus)
+check, single = checks.check, checks.single
+
+
+def as_cp1252(text):
+    """The text as the import keeps it: what Windows-1252 lacks (the narrow no-break space) left out."""
+    return "".join(c for c in text if c.encode("cp1252", errors="ignore"))
+
+
+# --- The exports, read here: an article ends at a line that begins with "*/"; the first article of a
+# file follows the export's title line, each later one the rest of the notice line and an identifier
+# line; then come the journal line, the date line and the body.
+MONTHS = ["janvier", "février", "mars", "avril", "mai", "juin", "juillet", "août", "septembre", "octobre",
+          "novembre", "décembre"]
+Article = collections.namedtuple("Article", "journal date body")
+articles = []
+question_marks = 0
+for path in sorted(glob.glob(os.path.join(corpus, "ARCHIVE", "*", "*.txt"))):
+    with open(path, encoding="utf-8", newline="") as f:
+        export = f.read()
+    check("\r" not in export and "\u202f" in export, f"{path}: an export with LF line ends and narrow spaces")
+    for j, piece in enumerate(export.split("\n*/")[:-1]):
+        lines = piece.split("\n")[1 if j > 0 else 0:]  # a later article: past the notice line
+        lines = [line for line in lines if line.strip()][1:]  # past the export's title, or the identifier
+        journal_line, date_line, body = lines[0], lines[1], lines[2:]
+        journal = journal_line.split(",")[0].strip().replace(" ", "_")
+        day, month, year = date_line.split(",")[1].split()[1:4]
+        day = day[:-2] if day.endswith("er") else day
+        date = f"{year}_{MONTHS.index(month) + 1:02d}_{int(day):02d}"
+        articles.append(Article(journal, date, [as_cp1252(line) for line in body]))
+        question_marks += sum(line.count("?") for line in body)
+check(len(articles) == 6, f"6 articles expected in the exports, found {len(articles)}")
+check(len(os.listdir(os.path.join(corpus, "ARTICLES"))) == len(articles), "one article file an article")
+check(read_cp1252(os.path.join(corpus, "CONTROLE_PREMIERE_LIGNE.txt")) == "", "the import logged a problem")
+
+# Raw texts: one per journal and day, its articles in order, each opened by its header.
+expected_raw = collections.OrderedDict()
+for a in articles:
+    text = expected_raw.get((a.journal, a.date))
+    text = "" if text is None else text + "\r\n"
+    text += f"<VRDN_ATTR JOURNAL={a.journal} DATE={a.date} >\r\n" + "".join(line + "\r\n" for line in a.body)
+    expected_raw[(a.journal, a.date)] = text
+names = sorted(f"{j}_{d}" for j, d in expected_raw)
+check(lines_of(os.path.join(corpus, "REPERTOIRE.txt")) == names, f"the list does not name {names}")
+for (journal, date), text in expected_raw.items():
+    path = os.path.join(corpus, "ARCHIVE_BRUT", f"{journal}_{date}.txt")
+    check(os.path.isfile(path) and read_cp1252(path) == text, f"raw text {journal}_{date} differs")
+journals = sorted({a.journal for a in articles})
+check(journals == ["Le_Figaro", "Le_Monde", "Libération"], f"journals {journals}")
+
+def forms_of(text, kind):
+    """The forms (f=) of the tags of a kind ("M" words, "PC" signs) of a tagged text."""
+    return [m.group(1) for tag in re.findall(rf"<{kind} [^>]*>", text) for m in [re.search(r" f=([^ >]*)", tag)] if m]
+
+
+def words_of(text):
+    """The lower-cased forms of the word tags of a tagged text."""
+    return [form.lower() for form in forms_of(text, "M")]
+
+
+# Tagged texts: as many "?" signs as the articles hold question marks, no form holding one, and the
+# numbers written with narrow spaces kept whole.
+tagged = {name: read_cp1252(os.path.join(corpus, "SORVEN_TT", name + ".txt")) for name in names}
+signs = sum(forms_of(text, "PC").count("?") for text in tagged.values())
+check(signs == question_marks, f"{signs} question-mark signs in the tagged texts, {question_marks} in the articles")
+check(not any("?" in form for text in tagged.values() for form in forms_of(text, "M")), "a form holds a question mark")
+for number in ("12000", "1500", "2300", "3000000"):
+    check(any(number in forms_of(text, "M") for text in tagged.values()), f"the number {number} is not one token")
+check(len(lines_of(os.path.join(corpus, "REPERTOIRE_VRDN_INDEX", "LONPARTS_M.txt"))) == len(articles),
+      "LONPARTS_M.txt: one line an article (a document of a raw text) expected")
+
+
+
+
+def counted(form):
+    """Whether the lexicon counts a form: numbers, signs and post-clitics ("-il") stand apart."""
+    return re.search(r"[^\W\d_]", form) is not None and not form.startswith("-")
+
+
+per_journal = collections.defaultdict(collections.Counter)
+for (journal, date) in expected_raw:
+    per_journal[journal].update(words_of(tagged[f"{journal}_{date}"]))
+all_words = sum(per_journal.values(), collections.Counter())
+
+with open(expected_output, encoding="utf-8") as f:
+    output = f.read()
+
+# The query "maire": the count the query box shows is the articles' count of the word.
+maire = sum(len(re.findall(r"(?<![\w'’-])maire(?![\w'’-])", line.lower())) for a in articles for line in a.body)
+shown = re.search(r"(\d+) occurrence\(s\), ainsi r", output)
+check(shown is not None and int(shown.group(1)) == maire == all_words["maire"],
+      f"query maire shows {shown and shown.group(1)}, the articles hold {maire}, the tags {all_words['maire']}")
+
+# Lexicon: each form's count is its count in the tagged texts, N their sum, shown and in its memo.
+lexicon = {}
+for line in lines_of(single("LEXIQUES/FORMES_MIN_*.txt")):
+    form, count = line.split("\t")[:2]
+    lexicon[form] = int(count)
+total = sum(count for form, count in all_words.items() if counted(form))
+check(sum(lexicon.values()) == total, f"lexicon N {sum(lexicon.values())}, {total} word tags counted")
+for form, count in lexicon.items():
+    check(all_words[form] == count, f"lexicon {form} {count}, {all_words[form]} in the tagged texts")
+check(f'"N = {total} occurrences."' in output, "the lexicon's result box does not show its N")
+check(lines_of(single("LEXIQUES/MEMO_*.txt"))[0] == f"N = {total}", "the memo's N")
+
+# Macro-distribution by JOURNAL: a column per journal, each cell the count of its item in that journal's
+# articles; LONPARTS the words of each journal.
+items = [line.split("\t")[0] for line in lines_of(os.path.join(corpus, "items.txt"))]
+matrix = [line.split("\t") for line in lines_of(single("AFC_MACRO/*/MACRO_BRUT.txt"))]
+check(matrix[0][1:] == journals, f"matrix columns {matrix[0][1:]}")
+check([row[0] for row in matrix[1:]] == items, "matrix rows differ from the items")
+for row in matrix[1:]:
+    for journal, cell in zip(journals, row[1:]):
+        check(int(cell) == per_journal[journal][row[0]], f"{row[0]} in {journal}: {cell}")
+lonparts = dict(line.split("\t") for line in lines_of(single("AFC_MACRO/*/LONPARTS.txt")))
+for journal in journals:
+    words = sum(count for form, count in per_journal[journal].items() if counted(form))
+    check(int(lonparts.get(journal, -1)) == words, f"LONPARTS {journal} {lonparts.get(journal)}, {words} words")
+
+# AFC: the chi-square of the matrix, and the eigenvalues adding up to its inertia.
+cells = [[int(c) for c in row[1:]] for row in matrix[1:]]
+n = sum(map(sum, cells))
+row_sums = [sum(row) for row in cells]
+col_sums = [sum(col) for col in zip(*cells)]
+chi2 = sum((cells[i][j] - row_sums[i] * col_sums[j] / n) ** 2 / (row_sums[i] * col_sums[j] / n)
+           for i in range(len(cells)) for j in range(len(col_sums)) if row_sums[i] and col_sums[j])
+shown_chi2 = re.search(r"Chi-deux : ([0-9,]+) pour (\d+) degr", output)
+check(shown_chi2 is not None and abs(float(shown_chi2.group(1).replace(",", ".")) - chi2) < 1e-6 * chi2,
+      f"chi-square shown {shown_chi2 and shown_chi2.group(1)}, computed {chi2}")
+eigen = [line.split("\t") for line in lines_of(single("AFC_MACRO/*/MACRO_BRUT/eigen.txt"))[1:]]
+inertia = sum(float(row[1].replace(",", ".")) for row in eigen)
+check(abs(inertia - chi2 / n) < 1e-9, f"eigenvalues add up to {inertia}, inertia {chi2 / n}")
+
+# XML export: a file per article, whose journal is the one of its header.
+exported = sorted(glob.glob(os.path.join(corpus, "ARCHIVE_XMLTXM", "*.txt")))
+check(len(exported) == len(articles), f"{len(exported)} XML files for {len(articles)} articles")
+for path in exported:
+    name = os.path.basename(path).rsplit("_", 1)[0]
+    shown_journal = re.search(r'<journalIssue journal="([^"]*)"', read_cp1252(path))
+    check(shown_journal is not None and name.startswith(shown_journal.group(1) + "_"),
+          f"{path}: journal {shown_journal and shown_journal.group(1)}")
+
+checks.finish(f"{len(articles)} articles, {question_marks} question marks, maire {maire}, N = {total}, chi-square {chi2!r}")

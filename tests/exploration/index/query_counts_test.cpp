@@ -1,0 +1,315 @@
+// Every count of the query engine against a count made from the tagged texts themselves by a matcher of
+// this file's own, for every kind of query, both kinds of index and both case options.
+//
+// The fixture (tests/fixtures/query_counts) is two tagged files of four texts and an empty one; its
+// short frequent forms (la, une, de, il, est ...) have no places in the index. Its index is made as the
+// workbench makes it: the per-text index files by "Réindexer", then "Indexer" with and without case
+// distinction. The matcher reads the tagged lines and follows the rules the Aide gives a user:
+// - a form: the same spelling with "oui"; with "non", the same word once lower-cased;
+// - a truncation: the same, for the forms that begin with, end with or hold the rest;
+// - a lemma: the whole l= value; a category: the capitals end the l= value after "_", and the x= value
+//   holds the other characters;
+// - a sequence: one unit after another within one text.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "exploration/index/index_builder.h"
+#include "exploration/index/open_corpus.h"
+#include "exploration/index/query_engine.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "support/bytes.h"
+#include "tagging/segmentation/per_text_index.h"
+#include "toolkit/case_rules.h"
+
+using namespace vd;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path fixture = fs::path(VIRDALON_FIXTURES) / "query_counts";
+
+// ---- The matcher ----
+
+struct Unit {
+    std::string f, l, x;
+};
+using Texts = std::vector<std::vector<Unit>>;
+
+// The units of the tagged files of the list, text by text: a header line opens a text; every "<M ",
+// "<MC " and "<PC " tag is a unit.
+Texts tagged_units() {
+    Texts texts;
+    std::istringstream list(vd::testing::read_bytes(fixture / "REPERTOIRE.txt"));
+    for (std::string name; std::getline(list, name);) {
+        if (!name.empty() && name.back() == '\r') name.pop_back();
+        if (name.empty()) continue;
+        std::istringstream file(vd::testing::read_bytes(fixture / "SORVEN_TT" / (name + ".txt")));
+        for (std::string line; std::getline(file, line);) {
+            if (line.starts_with("<VRDN_ATTR ")) {
+                texts.emplace_back();
+                continue;
+            }
+            for (std::size_t open = line.find('<'); open != std::string::npos; open = line.find('<', open + 1)) {
+                const std::size_t close = line.find('>', open);
+                const std::string inside = line.substr(open + 1, close - open - 1);
+                if (!inside.starts_with("M ") && !inside.starts_with("MC ") && !inside.starts_with("PC ")) continue;
+                Unit u;
+                std::istringstream words(inside);
+                for (std::string w; words >> w;) {
+                    if (w.starts_with("f=")) u.f = w.substr(2);
+                    if (w.starts_with("l=")) u.l = w.substr(2);
+                    if (w.starts_with("x=")) u.x = w.substr(2);
+                }
+                texts.back().push_back(u);
+            }
+        }
+    }
+    return texts;
+}
+
+std::string lower(std::string w) {
+    MINUSCULISER(w);
+    return w;
+}
+
+bool category_capital(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return (b >= 'A' && b <= 'Z') || (b >= 192 && b <= 223);
+}
+
+// Whether unit `u` answers the item `item`; `mixed`: typed in the lemma field.
+bool answers(const Unit& u, const std::string& item, bool mixed, bool casse) {
+    if (mixed && item.find('_') != std::string::npos) return u.l == item;
+    if (mixed && item.starts_with('$')) {
+        std::string categorie, flexion;
+        for (std::size_t i = 1; i < item.size(); ++i) {
+            const bool code = category_capital(item[i]) || (item[i] == '*' && category_capital(item[i - 1]));
+            (code ? categorie : flexion) += item[i];
+        }
+        if (categorie.empty() && flexion.empty()) return false;
+        if (!categorie.empty() && !u.l.ends_with("_" + categorie)) return false;
+        return u.x.find(flexion) != std::string::npos;
+    }
+    return casse ? u.f == item : lower(u.f) == lower(item);
+}
+
+std::vector<std::string> words_of(const std::string& texte, char separator) {
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : texte + separator) {
+        if (c == separator || c == '\r') {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else if (c != '\n') {
+            word += c;
+        }
+    }
+    return words;
+}
+
+std::int64_t count_sequence(const Texts& texts, const std::vector<std::string>& items, bool mixed, bool casse) {
+    std::int64_t n = 0;
+    for (const auto& text : texts)
+        for (std::size_t s = 0; s + items.size() <= text.size(); ++s) {
+            bool all = true;
+            for (std::size_t k = 0; k < items.size() && all; ++k) all = answers(text[s + k], items[k], mixed, casse);
+            n += all;
+        }
+    return n;
+}
+
+std::int64_t count_truncation(const Texts& texts, const std::string& texte, bool casse) {
+    const bool lead = texte.front() == '*', trail = texte.back() == '*';
+    const std::string rest = texte.substr(lead, texte.size() - lead - trail);
+    const std::string part = casse ? rest : lower(rest);
+    std::int64_t n = 0;
+    for (const auto& text : texts)
+        for (const Unit& u : text) {
+            const std::string form = casse ? u.f : lower(u.f);
+            n += lead && trail ? form.find(part) != std::string::npos : lead ? form.ends_with(part) : form.starts_with(part);
+        }
+    return n;
+}
+
+// The occurrences of a query typed in field `mode` (0 forms, 1 list of forms, 2 lemma or sequence, 3 list
+// of lemmas).
+std::int64_t count(const Texts& texts, std::int32_t mode, const std::string& texte, bool casse) {
+    switch (mode) {
+        case 0:
+            if (texte.front() == '*' || texte.back() == '*') return count_truncation(texts, texte, casse);
+            return count_sequence(texts, words_of(texte, ' '), false, casse);
+        case 1: {
+            std::int64_t n = 0;
+            for (const std::string& line : words_of(texte, '\n')) n += count_sequence(texts, {line}, false, casse);
+            return n;
+        }
+        case 2: return count_sequence(texts, words_of(texte, ' '), true, casse);
+        default: {
+            std::int64_t n = 0;
+            for (const std::string& line : words_of(texte, '\n'))
+                if (line.find('_') != std::string::npos) n += count_sequence(texts, {line}, true, casse);
+            return n;
+        }
+    }
+}
+
+// ---- The engine, over the index the workbench makes of the fixture ----
+
+class SilentProgress final : public ProgressBoxes {
+public:
+    void show_cleared() override {}
+    void fill_bar(std::int32_t, std::int32_t, std::uint32_t) override {}
+    void print_status(std::string_view) override {}
+};
+
+struct OpenedIndex {
+    std::unique_ptr<FileSystem> files;
+    OpenCorpus corpus;
+};
+
+// The corpus indexed per text, then into an exploration index with or without case distinction, loaded
+// as "VALIDATION" loads it.
+class Indexes {
+public:
+    Indexes() {
+        // A folder of each test's own: CTest runs the tests of this file side by side.
+        const fs::path root = fs::path(VIRDALON_SCRATCH) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(root);
+        fs::create_directories(root);
+        fs::copy(fixture / "drive", root / "c", fs::copy_options::recursive);
+        drives_.map('c', root / "c");
+        const std::vector<std::string> names{"PREMIER", "SECOND"};
+        for (const bool sans_casse : {false, true}) {
+            const fs::path corpus = root / (sans_casse ? "sans_casse" : "casse");
+            fs::create_directories(corpus);
+            fs::copy(fixture / "SORVEN_TT", corpus / "SORVEN_TT");
+            fs::copy(fixture / "REPERTOIRE.txt", corpus / "REPERTOIRE.txt");
+            OpenedIndex& opened = sans_casse ? folded : cased;
+            opened.files = std::make_unique<FileSystem>(drives_);
+            SilentProgress progress;
+            INDEXER_TEXTES({*opened.files, progress}, "c", corpus.string(), names);
+            const fs::path index = corpus / "REPERTOIRE_VRDN_INDEX";
+            build_exploration_index(*opened.files, {corpus.string(), names}, index.string(), sans_casse);
+            opened.corpus.dossier_index = index.string();
+            read_sizes(vd::testing::read_bytes(index / "LONPARTS_M.txt"), "LONPARTS_M.txt", opened.corpus);
+            load_index_tables(*opened.files, opened.corpus.dossier_index, opened.corpus.tables);
+            opened.corpus.tab_valeur_texte.assign(static_cast<std::size_t>(opened.corpus.nb_textes) + 1, 0);
+        }
+    }
+    OpenedIndex cased, folded;
+
+private:
+    DriveTable drives_;
+};
+
+const Indexes& indexes() {
+    static const Indexes built;
+    return built;
+}
+
+struct Row {
+    std::int32_t mode;
+    const char* texte;  // UTF-8
+};
+
+// Each query run with "oui" and "non" on both indexes, its count against the matcher's.
+void expect_counts(const std::vector<Row>& rows, bool some_found = true) {
+    static const Texts texts = tagged_units();
+    for (const Row& row : rows) {
+        const std::string texte = from_utf8(row.texte);
+        std::int64_t found = 0;
+        for (const OpenedIndex* index : {&indexes().cased, &indexes().folded})
+            for (const bool casse : {false, true}) {
+                SCOPED_TRACE(std::string(row.texte) + (casse ? ", oui" : ", non") +
+                             (index == &indexes().cased ? ", index with case" : ", index without case"));
+                QueryPanel panel;
+                panel.mode = row.mode;
+                panel.texte = texte;
+                panel.casse = casse;
+                PageGrid grid = page_grid_of(*index->files, index->corpus);
+                const QueryResults r = EXECUTER_REQUETE(index->corpus, grid, panel);
+                const std::int64_t expected = count(texts, row.mode, texte, casse);
+                EXPECT_EQ(r.nb_occurrences, expected);
+                // Counted whole: nothing the index cannot reach was left out, and nothing said so.
+                if (expected > 0) {
+                    EXPECT_EQ(r.messages, std::vector<std::string>{});
+                }
+                found += expected;
+            }
+        // A row that finds nothing in any form tests nothing.
+        if (some_found) {
+            EXPECT_GT(found, 0) << row.texte;
+        }
+    }
+}
+
+TEST(QueryCounts, FormsListsAndTruncations) {
+    expect_counts({
+        {0, "maison"}, {0, "Maison"}, {0, "MAISON"}, {0, "Paris"}, {0, "paris"}, {0, "Madame"}, {0, "état"},
+        {0, "Etat"}, {0, "ETAT"}, {0, "chats"}, {0, "parce_que"}, {0, "OEil"}, {0, "Était"}, {0, "très"},
+        {0, "mais*"}, {0, "*aison"}, {0, "*ais*"}, {0, "Par*"}, {0, "*tat"}, {0, "Éta*"}, {0, "*AIS*"},
+        {1, "maison\r\nParis\r\nmaison"}, {1, "Etat\r\nchat\r\n\r\nMADAME"},
+    });
+}
+
+TEST(QueryCounts, LemmasAndCategories) {
+    expect_counts({
+        {2, "maison_SF"}, {2, "voir_V"}, {2, "œil_SM"}, {2, "soeur_SF"}, {2, "parce_que_CS"}, {2, "venir_V"},
+        {3, "maison_SF\r\nchat_SM\r\nchien"}, {3, "fille_SF\r\nfille_SF"},
+        {2, "$SF"}, {2, "$SFp"}, {2, "$J"}, {2, "$Jfp"}, {2, "$fp"}, {2, "$p"}, {2, "$Vy"}, {2, "$ymp"},
+        {2, "$N"}, {2, "$A "}, {2, " $SM"},
+    });
+}
+
+TEST(QueryCounts, SequencesOfTwoAndThreeItems) {
+    expect_counts({
+        {0, "la maison"}, {0, "il était"}, {0, "je suis"}, {0, "madame bovary"}, {0, "Madame Bovary"},
+        {0, "maison de"}, {0, " la  maison "}, {0, "IL ÉTAIT"}, {0, "il était grand"}, {0, "la maison de"},
+        {0, "madame bovary dit"}, {0, "dans la maison"},
+        {2, "$DFS $SF"}, {2, "$SF $J"}, {2, "être_V $J"}, {2, "était $J"}, {2, "$SF de"}, {2, "la_O* maison_SF"},
+        {2, "$N $V"}, {2, "$fp $p"}, {2, "Madame $N"}, {2, "madame $N $V"}, {2, "$DFS $J $SF"},
+        {2, "il être_V $J"}, {2, "la $SF de"}, {2, "$B la_O* $SF"},
+    });
+}
+
+// Sequences that the texts hold only across the end of one text and the start of the next, within one
+// file or from one file to the next: none is an occurrence.
+TEST(QueryCounts, NoSequenceSpansTwoTexts) {
+    const Texts texts = tagged_units();
+    Texts joined(1);
+    for (const auto& text : texts) joined[0].insert(joined[0].end(), text.begin(), text.end());
+    const std::vector<Row> rows = {{0, "carreaux . Chapitre"}, {0, ". Chapitre"}, {0, "maison maison"},
+                                   {2, "$SF maison_SF"}, {2, "maison_SF $SF"}, {0, "voit la maison maison"}};
+    for (const Row& row : rows) {
+        EXPECT_EQ(count(texts, row.mode, row.texte, false), 0) << row.texte;
+        EXPECT_GT(count(joined, row.mode, row.texte, false), 0) << row.texte << ": the texts joined hold it";
+    }
+    expect_counts(rows, false);
+}
+
+// A form typed with "œ" is looked for as the tagged texts spell it ("oe"); a lemma as the dictionary
+// spells it, with "œ" (œil_SM) or without (soeur_SF).
+TEST(QueryCounts, LigaturesAreSpeltAsTheTextsSpellThem) {
+    const Texts texts = tagged_units();
+    for (const auto& [typed, spelt] : {std::pair{"cœur", "coeur"}, {"Œil", "OEil"}, {"sœur_SF", "soeur_SF"},
+                                       {"œil_SM", "œil_SM"}, {"cœur de", "coeur de"}, {"sœur_SF .", "soeur_SF ."},
+                                       {"*œur", "*oeur"}}) {
+        SCOPED_TRACE(typed);
+        const std::int32_t mode = std::string_view(typed).find_first_of("_$") == std::string_view::npos ? 0 : 2;
+        QueryPanel panel;
+        panel.mode = mode;
+        panel.texte = from_utf8(typed);
+        PageGrid grid = page_grid_of(*indexes().folded.files, indexes().folded.corpus);
+        const std::int64_t expected = count(texts, mode, from_utf8(spelt), false);
+        ASSERT_GT(expected, 0);
+        EXPECT_EQ(EXECUTER_REQUETE(indexes().folded.corpus, grid, panel).nb_occurrences, expected);
+    }
+}
+
+}  // namespace

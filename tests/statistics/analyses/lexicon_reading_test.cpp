@@ -1,0 +1,50 @@
+// The lexicons of the statistics window (item TAB frequency) as each of its readers takes them: a
+// lexicon line without TAB is one fault with one message, whichever command reads the file.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/failure.h"
+#include "statistics/analyses/distance_lexicons.h"
+#include "statistics/analyses/lexicon_reading.h"
+#include "statistics/analyses/specificities.h"
+#include "statistics/collections/item_selection.h"
+#include "statistics/collections/list_counts.h"
+#include "statistics/collections/proper_nouns.h"
+#include "statistics/collections/word_sequences.h"
+
+using namespace vd;
+
+namespace {
+
+TEST(LexiconReading, ALineWithoutTabHasOneMessageInEveryReader) {
+    constexpr std::string_view lexicon = "Chat\t2\r\nsans tabulation\r\n";
+    ItemIds ids;
+    struct Row {
+        const char* reader;
+        std::function<void()> read;
+    };
+    const Row rows[] = {
+        {"lexicon_lines", [&] { lexicon_lines(lexicon, "L.txt"); }},
+        {"specificities, reference", [&] { load_reference_lexicon(lexicon, "L.txt"); }},
+        {"specificities, specific lexicon", [&] { specific_lexicon_total(lexicon, "L.txt"); }},
+        {"distances", [&] { read_lexicon_profile(lexicon, "L.txt", ids, true); }},
+        {"item selection", [&] { SELECTIONNER_ITEMS({ModeSelection::standard, true, 10, {}}, "", lexicon, "L.txt"); }},
+        {"counts of a list", [&] { effectifs_sur_liste(lexicon, "L.txt", "Chat\r\n"); }},
+        {"proper nouns", [&] { trier_noms_propres(lexicon, "L.txt"); }},
+        {"repeated sequences", [&] { read_simple_lexicon(lexicon, "L.txt"); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.reader);
+        try {
+            row.read();
+            ADD_FAILURE() << "a line without TAB was accepted";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.message(), "Erreur : ligne sans tabulation (fichier L.txt, ligne 2)");
+        }
+    }
+}
+
+}  // namespace
