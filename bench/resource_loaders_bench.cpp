@@ -15,7 +15,7 @@
 #include "platform/text.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/known_forms.h"
-#include "toolkit/resource_loaders.h"
+#include "toolkit/formats/resource_loaders.h"
 
 using namespace vd;
 namespace fs = std::filesystem;

@@ -19,7 +19,7 @@
 #include <unistd.h>
 
 #include "platform/text.h"
-#include "toolkit/bucket_files.h"
+#include "toolkit/formats/bucket_files.h"
 #include "toolkit/bucket_table.h"
 
 #if defined(VD_FUZZ_REPLAY)

@@ -1,6 +1,6 @@
 #pragma once
 // A resource folder kelmo_res on disk for the fuzz targets of the commands that load the word lists
-// through the file system: every list the loaders of toolkit/resource_loaders.h read, empty, and the
+// through the file system: every list the loaders of toolkit/formats/resource_loaders.h read, empty, and the
 // lists of utilitaires/ that a target names. A target writes the files its input gives over them and
 // puts them back afterwards.
 
@@ -10,9 +10,9 @@
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/statistics_checks.h"
-#include "toolkit/bucket_files.h"
-#include "toolkit/foreign_word_files.h"
-#include "toolkit/resource_paths.h"
+#include "toolkit/formats/bucket_files.h"
+#include "toolkit/formats/foreign_word_files.h"
+#include "toolkit/formats/resource_paths.h"
 
 namespace vd::fuzz {
 

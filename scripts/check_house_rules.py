@@ -2,11 +2,11 @@
 """Rejects, in the product code, what one module alone may write, so that a format or a place changes in
 one edit:
 - a folder of the resource folder spelt in a string literal outside resource_paths (the places of
-  kelmo_res are named once, in src/toolkit/resource_paths.h, and the names of the files a caller puts
+  kelmo_res are named once, in src/toolkit/formats/resource_paths.h, and the names of the files a caller puts
   in them are the caller's);
 - a transparent hash or comparator (`is_transparent`) outside src/platform/text.h, which holds TextHash
   and CodeLess;
-- a failure "... sans tabulation" outside the reader of TAB lines, src/toolkit/tab_pair.cpp, so that a
+- a failure "... sans tabulation" outside the reader of TAB lines, src/toolkit/formats/tab_pair.cpp, so that a
   line without TAB has one message whichever command reads its file.
 The folders of the resource folder are read from resource_paths.h itself. Usage: check_house_rules.py ROOT"""
 import pathlib

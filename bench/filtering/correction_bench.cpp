@@ -19,7 +19,7 @@
 
 #include "dictionaries/filtering.h"
 #include "dictionaries/simple_form_dictionary.h"
-#include "toolkit/bucket_files.h"
+#include "toolkit/formats/bucket_files.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/clock.h"
 #include "platform/failure.h"
 #include "platform/files.h"
-#include "toolkit/resource_paths.h"
+#include "toolkit/formats/resource_paths.h"
 #include "toolkit/tagged_line_split.h"
 #include "toolkit/token_tags.h"
 

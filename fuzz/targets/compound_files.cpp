@@ -8,7 +8,7 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/failure.h"
 #include "platform/files.h"
-#include "toolkit/compound_files.h"
+#include "toolkit/formats/compound_files.h"
 
 #include <vector>
 

@@ -10,9 +10,9 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "tagging/autotag/compound_table.h"
-#include "toolkit/bucket_files.h"
-#include "toolkit/compound_files.h"
-#include "toolkit/resource_paths.h"
+#include "toolkit/formats/bucket_files.h"
+#include "toolkit/formats/compound_files.h"
+#include "toolkit/formats/resource_paths.h"
 
 #include <filesystem>
 #include <fstream>

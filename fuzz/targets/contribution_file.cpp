@@ -8,8 +8,8 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/failure.h"
 #include "platform/files.h"
-#include "toolkit/bucket_files.h"
-#include "toolkit/dictionary_line.h"
+#include "toolkit/formats/bucket_files.h"
+#include "toolkit/formats/dictionary_line.h"
 
 #include <vector>
 

@@ -13,8 +13,8 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "tagging/autotag/dictionary_table.h"
-#include "toolkit/bucket_files.h"
-#include "toolkit/resource_paths.h"
+#include "toolkit/formats/bucket_files.h"
+#include "toolkit/formats/resource_paths.h"
 
 #include <array>
 #include <filesystem>

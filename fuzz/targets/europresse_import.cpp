@@ -11,7 +11,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "toolkit/list_choice.h"
-#include "toolkit/text_header.h"
+#include "toolkit/formats/text_header.h"
 
 using namespace vd;
 namespace fs = std::filesystem;

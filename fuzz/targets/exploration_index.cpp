@@ -14,7 +14,7 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "tests/exploration/index/query_fixture.h"
-#include "toolkit/bucket_files.h"
+#include "toolkit/formats/bucket_files.h"
 
 #include <algorithm>
 #include <cmath>

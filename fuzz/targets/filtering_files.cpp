@@ -6,8 +6,8 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/failure.h"
 #include "platform/files.h"
-#include "toolkit/bucket_files.h"
-#include "toolkit/filtering_buckets.h"
+#include "toolkit/formats/bucket_files.h"
+#include "toolkit/formats/filtering_buckets.h"
 
 #include <limits>
 #include <vector>

@@ -12,7 +12,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "toolkit/string_split.h"
-#include "toolkit/text_header.h"
+#include "toolkit/formats/text_header.h"
 
 using namespace vd;
 namespace fs = std::filesystem;

@@ -5,9 +5,9 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/failure.h"
 #include "platform/files.h"
-#include "toolkit/bucket_files.h"
-#include "toolkit/foreign_word_files.h"
-#include "toolkit/resource_loaders.h"
+#include "toolkit/formats/bucket_files.h"
+#include "toolkit/formats/foreign_word_files.h"
+#include "toolkit/formats/resource_loaders.h"
 
 #include <functional>
 #include <vector>

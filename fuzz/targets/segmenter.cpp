@@ -11,7 +11,7 @@
 #include "tagging/segmentation/segmenter.h"
 #include "tagging/segmentation/text_indexer.h"
 #include "toolkit/token_tags.h"
-#include "toolkit/text_header.h"
+#include "toolkit/formats/text_header.h"
 
 using namespace vd;
 

@@ -6,7 +6,7 @@
 #include "corpus_tools/separator_import.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/files.h"
-#include "toolkit/text_header.h"
+#include "toolkit/formats/text_header.h"
 
 #include <algorithm>
 

@@ -12,7 +12,7 @@
 #include "tagging/unknowns/glued_words.h"
 #include "tagging/unknowns/spelling_proposals.h"
 #include "toolkit/bucket_keys.h"
-#include "toolkit/tab_pair.h"
+#include "toolkit/formats/tab_pair.h"
 
 #include <algorithm>
 #include <filesystem>

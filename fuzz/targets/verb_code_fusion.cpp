@@ -7,9 +7,9 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/failure.h"
 #include "platform/files.h"
-#include "toolkit/bucket_files.h"
-#include "toolkit/dictionary_line.h"
-#include "toolkit/resource_paths.h"
+#include "toolkit/formats/bucket_files.h"
+#include "toolkit/formats/dictionary_line.h"
+#include "toolkit/formats/resource_paths.h"
 
 #include <filesystem>
 #include <vector>

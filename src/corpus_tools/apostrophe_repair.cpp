@@ -4,7 +4,7 @@
 #include "toolkit/backup_folder.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/list_run.h"
-#include "toolkit/resource_paths.h"
+#include "toolkit/formats/resource_paths.h"
 #include "toolkit/tagged_line_split.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/token_tags.h"

@@ -13,7 +13,7 @@
 #include "platform/text.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/string_split.h"
-#include "toolkit/text_header.h"
+#include "toolkit/formats/text_header.h"
 #include "toolkit/utf8_conversion.h"
 
 namespace vd {

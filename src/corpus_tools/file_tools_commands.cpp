@@ -13,7 +13,7 @@
 #include "platform/settings.h"
 #include "platform/text.h"
 #include "toolkit/list_choice.h"
-#include "toolkit/resource_paths.h"
+#include "toolkit/formats/resource_paths.h"
 #include "toolkit/time_texts.h"
 
 namespace vd {

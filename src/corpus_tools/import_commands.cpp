@@ -14,7 +14,7 @@
 #include "platform/text.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/ordered_pool.h"
-#include "toolkit/resource_paths.h"
+#include "toolkit/formats/resource_paths.h"
 #include "toolkit/shown_path.h"
 #include "toolkit/time_texts.h"
 

@@ -10,7 +10,7 @@
 #include "toolkit/list_run.h"
 #include "toolkit/shown_path.h"
 #include "toolkit/string_split.h"
-#include "toolkit/text_header.h"
+#include "toolkit/formats/text_header.h"
 
 namespace vd {
 

@@ -2,7 +2,7 @@
 
 #include "platform/files.h"
 #include "toolkit/string_split.h"
-#include "toolkit/text_header.h"
+#include "toolkit/formats/text_header.h"
 
 #include <vector>
 

@@ -8,7 +8,7 @@
 #include "corpus_tools/corpus_structure.h"
 #include "platform/failure.h"
 #include "platform/numbers.h"
-#include "toolkit/resource_paths.h"
+#include "toolkit/formats/resource_paths.h"
 
 namespace vd {
 

@@ -6,7 +6,7 @@
 #include "toolkit/backup_folder.h"
 #include "toolkit/file_set_commit.h"
 #include "toolkit/string_split.h"
-#include "toolkit/text_header.h"
+#include "toolkit/formats/text_header.h"
 
 namespace vd {
 

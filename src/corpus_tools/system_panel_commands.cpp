@@ -8,7 +8,7 @@
 #include "platform/text.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/list_run.h"
-#include "toolkit/resource_loaders.h"
+#include "toolkit/formats/resource_loaders.h"
 
 namespace vd {
 

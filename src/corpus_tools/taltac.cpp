@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/numbers.h"
-#include "toolkit/bucket_files.h"
+#include "toolkit/formats/bucket_files.h"
 
 namespace vd {
 

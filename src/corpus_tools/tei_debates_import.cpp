@@ -4,7 +4,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "toolkit/string_split.h"
-#include "toolkit/text_header.h"
+#include "toolkit/formats/text_header.h"
 #include "toolkit/utf8_conversion.h"
 
 #include <pugixml.hpp>

@@ -1,5 +1,5 @@
 #pragma once
-// The compound dictionary in memory (its files and lines: toolkit/compound_files.h): lines
+// The compound dictionary in memory (its files and lines: toolkit/formats/compound_files.h): lines
 // "SEQUENCE,LEMMA.CAT[:FLEX]" in two halves, amb (ambiguous compounds) and namb (non-ambiguous ones), each
 // in buckets by the word count of the sequence (2 to 8) and the letter class of its first character.
 
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/text.h"
-#include "toolkit/compound_files.h"
+#include "toolkit/formats/compound_files.h"
 
 namespace vd {
 

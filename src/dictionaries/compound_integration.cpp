@@ -6,11 +6,11 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "toolkit/bucket_files.h"
+#include "toolkit/formats/bucket_files.h"
 #include "toolkit/known_forms.h"
 #include "toolkit/list_run.h"
-#include "toolkit/resource_loaders.h"
-#include "toolkit/tab_pair.h"
+#include "toolkit/formats/resource_loaders.h"
+#include "toolkit/formats/tab_pair.h"
 
 namespace vd {
 

@@ -33,7 +33,7 @@ struct CompoundIntegrationCounts {
 // file and the line. Then dico/comp/apports_rejetés.txt receives the lines that no bucket file can hold
 // (code 0, a single word, an initial of letter class 0), each followed by TAB and the reason, and
 // dico/comp/LIGNES_REFUSEES.txt, when there are any, the lines that the compound loader refuses
-// (toolkit/compound_files.h), new or already in a half, each followed by TAB and the loader's message:
+// (toolkit/formats/compound_files.h), new or already in a half, each followed by TAB and the loader's message:
 // none of them is written. The
 // backup folder dico/comp/svg receives both halves as loaded; the new lines that neither half holds go to
 // their sorted place; the 280 bucket files and COMPOSANTS.txt are rewritten. `composes` ends holding the

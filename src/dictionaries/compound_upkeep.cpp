@@ -10,7 +10,7 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
-#include "toolkit/bucket_files.h"
+#include "toolkit/formats/bucket_files.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/string_split.h"

@@ -18,7 +18,7 @@ class FileSystem;
 // A copy of `composes` with the lines of `sequences` (lines "SEQUENCE,ANALYSIS", TAB, code 0 to 2) that
 // neither half holds, each at its sorted place in the half its code names, as written (no lemma join).
 // Lines that no bucket file can hold (a single word, an initial of letter class 0, code 0) are left out;
-// a line that the compound loader refuses (toolkit/compound_files.h) is left out into `refused`, with TAB
+// a line that the compound loader refuses (toolkit/formats/compound_files.h) is left out into `refused`, with TAB
 // and the loader's message. A line that read_new_sequence_line refuses (no TAB, a code other than 0, 1 or
 // 2, no ",", more than eight words) throws vd::Failure naming `name` and the line.
 CompoundTables corpus_compound_tables(const CompoundTables& composes, std::string_view sequences,

@@ -7,7 +7,7 @@
 #include "dictionaries/simple_form_dictionary.h"
 #include "dictionaries/upkeep_texts.h"
 #include "platform/files.h"
-#include "toolkit/bucket_files.h"
+#include "toolkit/formats/bucket_files.h"
 
 namespace vd {
 

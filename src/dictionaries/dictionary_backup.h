@@ -1,11 +1,11 @@
 #pragma once
 // The backup of a dictionary folder before a command rewrites it: a copy of its 300 bucket texts
-// (toolkit/bucket_files.h) in a folder of its own.
+// (toolkit/formats/bucket_files.h) in a folder of its own.
 
 #include <string>
 #include <string_view>
 
-#include "toolkit/bucket_files.h"
+#include "toolkit/formats/bucket_files.h"
 
 namespace vd {
 

@@ -11,7 +11,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/string_split.h"
-#include "toolkit/tab_pair.h"
+#include "toolkit/formats/tab_pair.h"
 #include "toolkit/token_tags.h"
 
 namespace vd {

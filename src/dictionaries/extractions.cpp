@@ -8,7 +8,7 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "toolkit/bucket_files.h"
+#include "toolkit/formats/bucket_files.h"
 #include "toolkit/known_forms.h"
 #include "toolkit/string_split.h"
 #include "toolkit/token_tags.h"

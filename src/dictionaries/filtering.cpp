@@ -9,12 +9,12 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
-#include "toolkit/bucket_files.h"
+#include "toolkit/formats/bucket_files.h"
 #include "toolkit/case_rules.h"
-#include "toolkit/dictionary_line.h"
+#include "toolkit/formats/dictionary_line.h"
 #include "toolkit/known_forms.h"
 #include "toolkit/letter_replacement.h"
-#include "toolkit/tab_pair.h"
+#include "toolkit/formats/tab_pair.h"
 #include "toolkit/token_tags.h"
 
 namespace vd {

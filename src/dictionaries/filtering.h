@@ -13,8 +13,8 @@
 
 #include "dictionaries/dictionary_backup.h"
 #include "toolkit/bucket_table.h"
-#include "toolkit/filtering_buckets.h"
-#include "toolkit/foreign_word_files.h"
+#include "toolkit/formats/filtering_buckets.h"
+#include "toolkit/formats/foreign_word_files.h"
 
 namespace vd {
 
@@ -58,7 +58,7 @@ inline std::size_t kept_index(const BucketKey& key) {
 // ---- One-letter correction -------------------------------------------------------------------------
 
 // Known forms with their frequency (`formes_connues` with `lexique_freq` beside them), as the filtering
-// buckets give them (toolkit/filtering_buckets.h).
+// buckets give them (toolkit/formats/filtering_buckets.h).
 using FilteredForms = FrequencyTable;
 // The weight of replacing the character of code a by that of code b: matrice_car[a * 256 + b].
 using CharacterMatrix = std::array<std::int16_t, 256 * 256>;

@@ -9,8 +9,8 @@
 #include "platform/numbers.h"
 #include "platform/settings.h"
 #include "platform/text.h"
-#include "toolkit/foreign_word_files.h"
-#include "toolkit/resource_paths.h"
+#include "toolkit/formats/foreign_word_files.h"
+#include "toolkit/formats/resource_paths.h"
 #include "toolkit/time_texts.h"
 
 namespace vd {

@@ -2,7 +2,7 @@
 // Removal of analyses from the simple-form dictionary by lemma key (lemma, "_", category): every
 // analysis of the listed lemmas, or the feminine and plural past-participle readings of the listed
 // verbs. A line that loses all its analyses leaves the dictionary; the others keep theirs in order. A
-// line that the dictionary loader refuses (toolkit/dictionary_line.h) is not written: it goes to
+// line that the dictionary loader refuses (toolkit/formats/dictionary_line.h) is not written: it goes to
 // `lignes_refusees` (LIGNES_REFUSEES.txt) with the loader's message.
 
 #include <cstdint>

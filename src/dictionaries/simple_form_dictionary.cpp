@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "platform/files.h"
-#include "toolkit/dictionary_line.h"
+#include "toolkit/formats/dictionary_line.h"
 
 namespace vd {
 

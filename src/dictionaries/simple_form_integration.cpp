@@ -8,8 +8,8 @@
 #include "dictionaries/upkeep_texts.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "toolkit/bucket_files.h"
-#include "toolkit/resource_paths.h"
+#include "toolkit/formats/bucket_files.h"
+#include "toolkit/formats/resource_paths.h"
 
 namespace vd {
 

@@ -15,9 +15,9 @@
 #include "platform/settings.h"
 #include "platform/text.h"
 #include "toolkit/backup_folder.h"
-#include "toolkit/bucket_files.h"
+#include "toolkit/formats/bucket_files.h"
 #include "toolkit/list_run.h"
-#include "toolkit/resource_paths.h"
+#include "toolkit/formats/resource_paths.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/typed_key.h"
 

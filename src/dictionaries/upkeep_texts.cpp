@@ -1,7 +1,7 @@
 #include "dictionaries/upkeep_texts.h"
 
 #include "platform/files.h"
-#include "toolkit/compound_files.h"
+#include "toolkit/formats/compound_files.h"
 #include "toolkit/list_run.h"
 
 namespace vd {

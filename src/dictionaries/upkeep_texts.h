@@ -1,7 +1,7 @@
 #pragma once
 // The texts the dictionary commands build to write: log lines, bucket texts, and the lines they refuse
 // because the loader of the dictionary would refuse them (LIGNES_REFUSEES.txt). Reading a line's format
-// is the toolkit's (toolkit/dictionary_line.h, toolkit/compound_files.h); this is what the commands write.
+// is the toolkit's (toolkit/formats/dictionary_line.h, toolkit/formats/compound_files.h); this is what the commands write.
 
 #include <cstdint>
 #include <string>
@@ -10,8 +10,8 @@
 
 #include "dictionaries/dictionary_backup.h"
 #include "dictionaries/simple_form_dictionary.h"
-#include "toolkit/bucket_files.h"
-#include "toolkit/dictionary_line.h"
+#include "toolkit/formats/bucket_files.h"
+#include "toolkit/formats/dictionary_line.h"
 
 namespace vd {
 

@@ -9,7 +9,7 @@
 #include "dictionaries/upkeep_texts.h"
 #include "dictionaries/simple_form_dictionary.h"
 #include "platform/files.h"
-#include "toolkit/bucket_files.h"
+#include "toolkit/formats/bucket_files.h"
 
 namespace vd {
 

@@ -2,7 +2,7 @@
 // Upkeep of the simple-form dictionary one whole line at a time: ready-made lines added when their
 // form is new, the lines of a second dictionary merged in the same way, and listed lines removed.
 // Each works on the texts of the 300 bucket files and returns their new texts with its logs. No line
-// that the dictionary loader refuses (toolkit/dictionary_line.h) is written: an incoming one is refused,
+// that the dictionary loader refuses (toolkit/formats/dictionary_line.h) is written: an incoming one is refused,
 // one already in the dictionary is taken out; both go to `lignes_refusees` (LIGNES_REFUSEES.txt) with
 // the loader's message.
 

@@ -9,7 +9,7 @@
 #include "platform/controls/window.h"
 #include "platform/dispatcher.h"
 #include "platform/services.h"
-#include "toolkit/resource_paths.h"
+#include "toolkit/formats/resource_paths.h"
 
 #include <functional>
 #include <span>

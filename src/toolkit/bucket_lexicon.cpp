@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "toolkit/bucket_files.h"
+#include "toolkit/formats/bucket_files.h"
 
 namespace vd {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/large_memory.h"
-#include "toolkit/bucket_files.h"
+#include "toolkit/formats/bucket_files.h"
 #include "toolkit/first_entry_index.h"
 
 namespace vd {

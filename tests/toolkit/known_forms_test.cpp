@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/text.h"
-#include "toolkit/dictionary_line.h"
+#include "toolkit/formats/dictionary_line.h"
 #include "toolkit/spelling_variants.h"
 
 using namespace vd;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "toolkit/case_rules.h"
-#include "toolkit/bucket_files.h"
+#include "toolkit/formats/bucket_files.h"
 
 namespace vd {
 

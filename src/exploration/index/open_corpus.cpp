@@ -8,7 +8,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/list_run.h"
-#include "toolkit/bucket_files.h"
+#include "toolkit/formats/bucket_files.h"
 #include "toolkit/string_split.h"
 
 namespace vd {

@@ -10,7 +10,7 @@
 #include "platform/failure.h"
 #include "platform/parallel_jobs.h"
 #include "platform/text.h"
-#include "toolkit/bucket_files.h"
+#include "toolkit/formats/bucket_files.h"
 #include "toolkit/string_split.h"
 #include "toolkit/token_tags.h"
 

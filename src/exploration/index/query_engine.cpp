@@ -7,7 +7,7 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
-#include "toolkit/bucket_files.h"
+#include "toolkit/formats/bucket_files.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/ligatures.h"
 #include "toolkit/string_split.h"

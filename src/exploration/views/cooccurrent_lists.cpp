@@ -5,7 +5,7 @@
 
 #include "platform/numbers.h"
 #include "platform/text.h"
-#include "toolkit/bucket_files.h"
+#include "toolkit/formats/bucket_files.h"
 #include "toolkit/case_rules.h"
 
 namespace vd {

@@ -3,7 +3,7 @@
 // with, and the occurrences of a key in a text.
 
 #include "toolkit/string_split.h"  // count_occurrences
-#include "toolkit/year_counts.h"
+#include "toolkit/formats/year_counts.h"
 
 #include <cstdint>
 #include <optional>

@@ -3,7 +3,7 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
-#include "toolkit/tab_pair.h"
+#include "toolkit/formats/tab_pair.h"
 
 namespace vd {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "statistics/collections/sorted_lexicon.h"
-#include "toolkit/bucket_files.h"
+#include "toolkit/formats/bucket_files.h"
 #include "toolkit/bucket_lexicon.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/string_split.h"

@@ -13,7 +13,7 @@
 #include "toolkit/list_choice.h"
 #include "toolkit/shown_path.h"
 #include "toolkit/stamped_names.h"
-#include "toolkit/tab_pair.h"
+#include "toolkit/formats/tab_pair.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/typed_key.h"
 

@@ -6,7 +6,7 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "toolkit/per_text_freshness.h"
-#include "toolkit/tab_pair.h"
+#include "toolkit/formats/tab_pair.h"
 #include "toolkit/token_tags.h"
 
 namespace vd {

@@ -17,7 +17,7 @@
 #include "statistics/collections/releve_progress.h"
 #include "statistics/collections/table_extraction.h"
 #include "toolkit/list_choice.h"
-#include "toolkit/resource_paths.h"
+#include "toolkit/formats/resource_paths.h"
 #include "toolkit/stamped_names.h"
 #include "toolkit/string_split.h"
 #include "toolkit/time_texts.h"

@@ -7,7 +7,7 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "toolkit/tab_pair.h"
+#include "toolkit/formats/tab_pair.h"
 
 namespace vd {
 

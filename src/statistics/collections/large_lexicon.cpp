@@ -13,7 +13,7 @@
 #include "toolkit/backup_folder.h"
 #include "statistics/collections/index_lines.h"
 #include "statistics/collections/sorted_lexicon.h"
-#include "toolkit/bucket_files.h"
+#include "toolkit/formats/bucket_files.h"
 #include "toolkit/list_choice.h"
 
 namespace vd {

@@ -1,7 +1,7 @@
 #include "statistics/collections/lexicon_keys.h"
 
 #include "toolkit/case_rules.h"
-#include "toolkit/resource_paths.h"
+#include "toolkit/formats/resource_paths.h"
 
 namespace vd {
 

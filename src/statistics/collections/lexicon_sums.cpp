@@ -7,10 +7,10 @@
 #include "platform/text.h"
 #include "statistics/collections/matrix_file.h"
 #include "statistics/collections/sorted_lexicon.h"
-#include "toolkit/bucket_files.h"
+#include "toolkit/formats/bucket_files.h"
 #include "toolkit/bucket_lexicon.h"
 #include "toolkit/list_choice.h"
-#include "toolkit/tab_pair.h"
+#include "toolkit/formats/tab_pair.h"
 
 namespace vd {
 

@@ -8,7 +8,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/bucket_lexicon.h"
-#include "toolkit/tab_pair.h"
+#include "toolkit/formats/tab_pair.h"
 
 namespace vd {
 

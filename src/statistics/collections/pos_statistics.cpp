@@ -10,7 +10,7 @@
 #include "toolkit/list_choice.h"
 #include "toolkit/string_split.h"
 #include "toolkit/tagged_line_split.h"
-#include "toolkit/text_header.h"
+#include "toolkit/formats/text_header.h"
 #include "toolkit/token_tags.h"
 
 namespace vd {

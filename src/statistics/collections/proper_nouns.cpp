@@ -8,7 +8,7 @@
 #include "statistics/collections/substring_index.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/string_split.h"
-#include "toolkit/tab_pair.h"
+#include "toolkit/formats/tab_pair.h"
 
 namespace vd {
 

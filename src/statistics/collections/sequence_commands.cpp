@@ -13,7 +13,7 @@
 #include "statistics/collections/sequence_lists.h"
 #include "statistics/collections/word_sequences.h"
 #include "toolkit/list_choice.h"
-#include "toolkit/resource_paths.h"
+#include "toolkit/formats/resource_paths.h"
 #include "toolkit/stamped_names.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/typed_key.h"

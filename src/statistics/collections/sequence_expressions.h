@@ -4,7 +4,7 @@
 // it, counted as a lexicon).
 
 #include "toolkit/string_split.h"  // count_occurrences
-#include "toolkit/year_counts.h"     // occurrences_text
+#include "toolkit/formats/year_counts.h"     // occurrences_text
 
 #include <cstdint>
 #include <map>

@@ -4,9 +4,9 @@
 #include "platform/numbers.h"
 #include "platform/settings.h"
 #include "platform/text.h"
-#include "toolkit/compound_files.h"
-#include "toolkit/dictionary_line.h"
-#include "toolkit/resource_paths.h"
+#include "toolkit/formats/compound_files.h"
+#include "toolkit/formats/dictionary_line.h"
+#include "toolkit/formats/resource_paths.h"
 #include "toolkit/string_split.h"
 
 namespace vd {

@@ -5,7 +5,7 @@
 
 #include "platform/failure.h"
 #include "platform/numbers.h"
-#include "toolkit/bucket_files.h"
+#include "toolkit/formats/bucket_files.h"
 
 namespace vd {
 

@@ -6,10 +6,10 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
-#include "toolkit/bucket_files.h"
+#include "toolkit/formats/bucket_files.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/string_split.h"
-#include "toolkit/tab_pair.h"
+#include "toolkit/formats/tab_pair.h"
 #include "toolkit/token_tags.h"
 
 namespace vd {

@@ -1,6 +1,6 @@
 #include "statistics/maps/coding_lines.h"
 
-#include "toolkit/tab_pair.h"
+#include "toolkit/formats/tab_pair.h"
 
 namespace vd {
 

@@ -6,7 +6,7 @@
 #include "platform/numbers.h"
 #include "tagging/autotag/analysis_decoding.h"
 #include "tagging/autotag/tag_attributes.h"
-#include "toolkit/bucket_files.h"
+#include "toolkit/formats/bucket_files.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/case_rules.h"
 

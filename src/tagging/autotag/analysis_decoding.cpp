@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "toolkit/case_rules.h"
-#include "toolkit/dictionary_line.h"
+#include "toolkit/formats/dictionary_line.h"
 
 namespace vd {
 

@@ -4,7 +4,7 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "toolkit/file_set_commit.h"
-#include "toolkit/resource_paths.h"
+#include "toolkit/formats/resource_paths.h"
 
 #include <optional>
 

@@ -3,8 +3,8 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "toolkit/compound_files.h"
-#include "toolkit/resource_paths.h"
+#include "toolkit/formats/compound_files.h"
+#include "toolkit/formats/resource_paths.h"
 
 namespace vd {
 

@@ -29,7 +29,7 @@ struct CompoundEntry {
 class CompoundTable {
 public:
     // Reads the 140 bucket files of the half namb of the compound dictionary on drive `lettre_lecteur`
-    // (toolkit/compound_files.h): word counts 8 down to 2, and for each the letters a to t; empty lines are
+    // (toolkit/formats/compound_files.h): word counts 8 down to 2, and for each the letters a to t; empty lines are
     // skipped. A missing file throws vd::Failure, and so does a malformed line (see add_line), naming the
     // file and the line.
     void load(const FileSystem& files, std::string_view lettre_lecteur);

@@ -6,9 +6,9 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "toolkit/list_run.h"
-#include "toolkit/resource_paths.h"
+#include "toolkit/formats/resource_paths.h"
 #include "toolkit/string_split.h"
-#include "toolkit/tab_pair.h"
+#include "toolkit/formats/tab_pair.h"
 
 namespace vd {
 

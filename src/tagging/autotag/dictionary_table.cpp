@@ -10,11 +10,11 @@
 #include "platform/text.h"
 #include "tagging/autotag/tag_attributes.h"
 #include "platform/parallel_jobs.h"
-#include "toolkit/bucket_files.h"
+#include "toolkit/formats/bucket_files.h"
 #include "toolkit/case_rules.h"
-#include "toolkit/dictionary_line.h"
+#include "toolkit/formats/dictionary_line.h"
 #include "toolkit/first_entry_index.h"
-#include "toolkit/resource_paths.h"
+#include "toolkit/formats/resource_paths.h"
 
 namespace vd {
 

@@ -41,7 +41,7 @@ public:
     // Replaces the table by the dictionary of the resource folder on drive `lettre_lecteur`: the files
     // 1a.txt to 15t.txt of its folder dico/sorven, each read whole. Throws vd::Failure for a missing file,
     // for a file of more lines than a bucket holds, and for a malformed line (naming the file and the line,
-    // with the messages of toolkit/dictionary_line.h): no ",", a control character in the form, an analysis
+    // with the messages of toolkit/formats/dictionary_line.h): no ",", a control character in the form, an analysis
     // without ".", or a cut count longer than the form: the first missing file, else the first malformed
     // line, in file order. The files are read and decoded on up to `threads` threads.
     void load(const FileSystem& files, std::string_view lettre_lecteur, unsigned threads = 1);

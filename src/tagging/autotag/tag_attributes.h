@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "toolkit/dictionary_line.h"  // for_each_analysis, for the analyses of an l= value
+#include "toolkit/formats/dictionary_line.h"  // for_each_analysis, for the analyses of an l= value
 
 namespace vd {
 

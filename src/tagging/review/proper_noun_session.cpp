@@ -5,7 +5,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/file_set_commit.h"
-#include "toolkit/tab_pair.h"
+#include "toolkit/formats/tab_pair.h"
 
 namespace vd {
 

@@ -6,7 +6,7 @@
 #include "platform/text.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/string_split.h"
-#include "toolkit/tab_pair.h"
+#include "toolkit/formats/tab_pair.h"
 #include "toolkit/token_tags.h"
 
 namespace vd {

@@ -2,7 +2,7 @@
 // The reports and status files a review session starts from, read and checked before anything is
 // loaded or written: a line out of its file's shape, or a file cut short (its last line without line
 // end), throws Failure naming the file and the line, with a short quote of the line (a line without TAB
-// has the one message of toolkit/tab_pair.h, as in every file of TAB lines). A session that started on
+// has the one message of toolkit/formats/tab_pair.h, as in every file of TAB lines). A session that started on
 // such a file would silently leave occurrences or cases out.
 
 #include <cstddef>

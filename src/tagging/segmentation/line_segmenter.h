@@ -15,7 +15,7 @@
 #include "tagging/segmentation/token_record.h"
 #include "tagging/segmentation/token_tagging.h"
 #include "toolkit/tagged_line_split.h"
-#include "toolkit/text_header.h"
+#include "toolkit/formats/text_header.h"
 
 namespace vd {
 

@@ -5,7 +5,7 @@
 #include "toolkit/list_choice.h"
 #include "toolkit/list_run.h"
 #include "toolkit/ordered_pool.h"
-#include "toolkit/resource_loaders.h"
+#include "toolkit/formats/resource_loaders.h"
 
 namespace vd {
 

@@ -11,7 +11,7 @@
 #include "platform/large_memory.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/case_rules.h"
-#include "toolkit/resource_paths.h"
+#include "toolkit/formats/resource_paths.h"
 
 namespace vd {
 

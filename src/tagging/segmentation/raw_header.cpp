@@ -1,7 +1,7 @@
 #include "tagging/segmentation/raw_header.h"
 
 #include "toolkit/tagged_line_split.h"
-#include "toolkit/text_header.h"
+#include "toolkit/formats/text_header.h"
 
 namespace vd {
 

@@ -1,8 +1,8 @@
 #include "tagging/segmentation/segmentation_tables.h"
 
 #include "platform/files.h"
-#include "toolkit/resource_loaders.h"
-#include "toolkit/resource_paths.h"
+#include "toolkit/formats/resource_loaders.h"
+#include "toolkit/formats/resource_paths.h"
 
 namespace vd {
 

@@ -13,8 +13,8 @@
 #include "toolkit/list_run.h"
 #include "toolkit/ordered_pool.h"
 #include "platform/parallel_jobs.h"
-#include "toolkit/resource_loaders.h"
-#include "toolkit/text_header.h"
+#include "toolkit/formats/resource_loaders.h"
+#include "toolkit/formats/text_header.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/utf8_conversion.h"
 

@@ -18,7 +18,7 @@
 #include "tagging/segmentation/partition_codes.h"
 #include "tagging/segmentation/per_text_lexicon.h"
 #include "toolkit/tagged_line_split.h"
-#include "toolkit/text_header.h"
+#include "toolkit/formats/text_header.h"
 
 namespace vd {
 

@@ -1,7 +1,7 @@
 #include "tagging/unknowns/correction_resources.h"
 
 #include "platform/failure.h"
-#include "toolkit/resource_paths.h"
+#include "toolkit/formats/resource_paths.h"
 
 namespace vd {
 

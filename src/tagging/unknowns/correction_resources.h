@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "toolkit/filtering_buckets.h"
+#include "toolkit/formats/filtering_buckets.h"
 
 namespace vd {
 

@@ -8,9 +8,9 @@
 #include "platform/numbers.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/letter_replacement.h"
-#include "toolkit/resource_paths.h"
+#include "toolkit/formats/resource_paths.h"
 #include "toolkit/string_split.h"
-#include "toolkit/tab_pair.h"
+#include "toolkit/formats/tab_pair.h"
 
 namespace vd {
 

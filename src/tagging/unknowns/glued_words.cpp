@@ -4,7 +4,7 @@
 #include "platform/numbers.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/case_rules.h"
-#include "toolkit/resource_loaders.h"
+#include "toolkit/formats/resource_loaders.h"
 #include "toolkit/token_tags.h"
 
 namespace vd {

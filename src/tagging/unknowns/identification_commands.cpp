@@ -9,7 +9,7 @@
 #include "toolkit/case_rules.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/list_run.h"
-#include "toolkit/resource_paths.h"
+#include "toolkit/formats/resource_paths.h"
 
 namespace vd {
 

@@ -3,11 +3,11 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
-#include "toolkit/bucket_files.h"
+#include "toolkit/formats/bucket_files.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/known_forms.h"
-#include "toolkit/resource_paths.h"
-#include "toolkit/tab_pair.h"
+#include "toolkit/formats/resource_paths.h"
+#include "toolkit/formats/tab_pair.h"
 
 namespace vd {
 

@@ -8,7 +8,7 @@
 #include "toolkit/bucket_keys.h"
 #include "toolkit/file_set_commit.h"
 #include "toolkit/list_run.h"
-#include "toolkit/tab_pair.h"
+#include "toolkit/formats/tab_pair.h"
 
 namespace vd {
 

@@ -7,9 +7,9 @@
 #include "toolkit/bucket_keys.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/known_forms.h"
-#include "toolkit/resource_loaders.h"
+#include "toolkit/formats/resource_loaders.h"
 #include "toolkit/string_split.h"
-#include "toolkit/tab_pair.h"
+#include "toolkit/formats/tab_pair.h"
 #include "toolkit/tagged_line_split.h"
 #include "toolkit/token_tags.h"
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "toolkit/bucket_files.h"
+#include "toolkit/formats/bucket_files.h"
 
 namespace vd {
 

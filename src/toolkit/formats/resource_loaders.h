@@ -17,7 +17,7 @@
 
 #include "platform/files.h"
 #include "toolkit/known_forms.h"
-#include "toolkit/resource_paths.h"
+#include "toolkit/formats/resource_paths.h"
 
 namespace vd {
 

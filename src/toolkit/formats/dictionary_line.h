@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "toolkit/bucket_files.h"
+#include "toolkit/formats/bucket_files.h"
 #include "toolkit/token_tags.h"
 
 namespace vd {

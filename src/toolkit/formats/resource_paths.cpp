@@ -1,4 +1,4 @@
-#include "toolkit/resource_paths.h"
+#include "toolkit/formats/resource_paths.h"
 
 #include "toolkit/list_run.h"
 

@@ -1,4 +1,4 @@
-#include "toolkit/dictionary_line.h"
+#include "toolkit/formats/dictionary_line.h"
 
 #include <algorithm>
 

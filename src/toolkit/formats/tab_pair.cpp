@@ -1,4 +1,4 @@
-#include "toolkit/tab_pair.h"
+#include "toolkit/formats/tab_pair.h"
 
 #include <string>
 

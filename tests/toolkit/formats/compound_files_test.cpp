@@ -1,4 +1,4 @@
-#include "toolkit/compound_files.h"
+#include "toolkit/formats/compound_files.h"
 
 #include <gtest/gtest.h>
 

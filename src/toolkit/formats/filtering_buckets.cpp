@@ -1,12 +1,12 @@
-#include "toolkit/filtering_buckets.h"
+#include "toolkit/formats/filtering_buckets.h"
 
 #include <limits>
 #include <string>
 
 #include "platform/failure.h"
 #include "platform/numbers.h"
-#include "toolkit/resource_paths.h"
-#include "toolkit/tab_pair.h"
+#include "toolkit/formats/resource_paths.h"
+#include "toolkit/formats/tab_pair.h"
 
 namespace vd {
 

@@ -1,4 +1,4 @@
-#include "toolkit/foreign_word_files.h"
+#include "toolkit/formats/foreign_word_files.h"
 
 #include "toolkit/list_run.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/files.h"
-#include "toolkit/bucket_files.h"
+#include "toolkit/formats/bucket_files.h"
 #include "toolkit/bucket_table.h"
 
 namespace vd {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "toolkit/bucket_files.h"
+#include "toolkit/formats/bucket_files.h"
 
 namespace vd {
 

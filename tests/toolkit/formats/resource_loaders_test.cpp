@@ -1,4 +1,4 @@
-#include "toolkit/resource_loaders.h"
+#include "toolkit/formats/resource_loaders.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 
 #include "platform/failure.h"
 #include "platform/text.h"
-#include "resource_test_support.h"
+#include "../resource_test_support.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/case_rules.h"
-#include "toolkit/dictionary_line.h"
+#include "toolkit/formats/dictionary_line.h"
 #include "toolkit/string_split.h"
 
 using namespace vd;

@@ -1,4 +1,4 @@
-#include "toolkit/text_header.h"
+#include "toolkit/formats/text_header.h"
 
 #include <algorithm>
 

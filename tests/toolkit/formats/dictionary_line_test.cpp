@@ -1,4 +1,4 @@
-#include "toolkit/dictionary_line.h"
+#include "toolkit/formats/dictionary_line.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/failure.h"
-#include "toolkit/filtering_buckets.h"
-#include "toolkit/tab_pair.h"
+#include "toolkit/formats/filtering_buckets.h"
+#include "toolkit/formats/tab_pair.h"
 
 using namespace vd;
 

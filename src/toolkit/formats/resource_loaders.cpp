@@ -1,15 +1,15 @@
-#include "toolkit/resource_loaders.h"
+#include "toolkit/formats/resource_loaders.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "platform/parallel_jobs.h"
-#include "toolkit/bucket_files.h"
+#include "toolkit/formats/bucket_files.h"
 #include "toolkit/case_rules.h"
-#include "toolkit/dictionary_line.h"
-#include "toolkit/foreign_word_files.h"
-#include "toolkit/tab_pair.h"
+#include "toolkit/formats/dictionary_line.h"
+#include "toolkit/formats/foreign_word_files.h"
+#include "toolkit/formats/tab_pair.h"
 
 namespace vd {
 

@@ -1,4 +1,4 @@
-#include "toolkit/year_counts.h"
+#include "toolkit/formats/year_counts.h"
 
 #include "platform/numbers.h"
 

@@ -1,4 +1,4 @@
-#include "toolkit/bucket_files.h"
+#include "toolkit/formats/bucket_files.h"
 
 #include "toolkit/list_run.h"
 

@@ -1,4 +1,4 @@
-#include "toolkit/bucket_files.h"
+#include "toolkit/formats/bucket_files.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/failure.h"
-#include "toolkit/compound_files.h"
-#include "toolkit/foreign_word_files.h"
+#include "toolkit/formats/compound_files.h"
+#include "toolkit/formats/foreign_word_files.h"
 
 using namespace vd;
 

@@ -1,13 +1,13 @@
-#include "toolkit/compound_files.h"
+#include "toolkit/formats/compound_files.h"
 
 #include <algorithm>
 
 #include "platform/failure.h"
 #include "platform/text.h"
-#include "toolkit/dictionary_line.h"
+#include "toolkit/formats/dictionary_line.h"
 #include "toolkit/list_run.h"
 #include "toolkit/string_split.h"
-#include "toolkit/tab_pair.h"
+#include "toolkit/formats/tab_pair.h"
 
 namespace vd {
 
