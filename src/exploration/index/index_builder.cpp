@@ -284,7 +284,7 @@ private:
     void pass_lexicons(WorkerScratch& scratch, const FileSurvey& counts, const FilePlace& place,
                        std::string_view lexindex_path, FileWork& work);
     void read_sections(WorkerScratch& scratch, std::string_view path, std::string& bytes,
-                       std::vector<std::string_view>& sections, std::size_t nb_textes) const;
+                       std::vector<std::string_view>& sections, std::size_t texts_in_file) const;
     void finish(const FileWork& work, const FileSurvey& counts);
     void absorb_line(const FileWork& work, const LexiconLine& line);
     std::uint32_t link_new_tag(std::string_view tag);
@@ -320,15 +320,15 @@ private:
     std::string lonparts_;
 
     // Scratch of the list-order side.
-    std::string mot_;
+    std::string lowered_;  // the lower-cased form of a tag's word, when case is set aside
     std::vector<std::string> keys_;
     std::string file_name_;
 };
 
 void CorpusPass::read_sections(WorkerScratch& scratch, std::string_view path, std::string& bytes,
-                               std::vector<std::string_view>& sections, std::size_t nb_textes) const {
+                               std::vector<std::string_view>& sections, std::size_t texts_in_file) const {
     files_.read_file_into(path, bytes);
-    cut_sections(bytes, path, nb_textes, scratch.cut, sections);
+    cut_sections(bytes, path, texts_in_file, scratch.cut, sections);
 }
 
 // The buffers of a file done, emptied, or new ones when none is spare.
@@ -357,13 +357,13 @@ FileWork CorpusPass::work_on(WorkerScratch& s, std::string_view dossier_liste, s
                              const FileSurvey& counts, const FilePlace& place) {
     if (counts.failure) std::rethrow_exception(counts.failure);
     FileWork work = spare_work();
-    const std::size_t nb_textes = counts.counts.size();
+    const std::size_t texts_in_file = counts.counts.size();
     const std::string etiq_path = per_text_path(dossier_liste, "TEXTE_ETIQ", name);
     const std::string lexindex_path = per_text_path(dossier_liste, "LEXINDEX", name);
     const std::string nu_path = per_text_path(dossier_liste, "TEXTE_NU", name);
-    read_sections(s, etiq_path, s.etiq, s.etiq_sections, nb_textes);
-    read_sections(s, lexindex_path, work.lexindex, s.lexindex_sections, nb_textes);
-    read_sections(s, nu_path, s.texte_nu, s.nu_sections, nb_textes);
+    read_sections(s, etiq_path, s.etiq, s.etiq_sections, texts_in_file);
+    read_sections(s, lexindex_path, work.lexindex, s.lexindex_sections, texts_in_file);
+    read_sections(s, nu_path, s.texte_nu, s.nu_sections, texts_in_file);
     pass_tokens(s, counts, place, etiq_path, work);
     pass_lexicons(s, counts, place, lexindex_path, work);
     return work;
@@ -426,10 +426,10 @@ void CorpusPass::pass_tokens(WorkerScratch& s, const FileSurvey& counts, const F
 // displayed texts.
 void CorpusPass::pass_lexicons(WorkerScratch& s, const FileSurvey& counts, const FilePlace& place,
                                std::string_view lexindex_path, FileWork& work) {
-    const std::size_t nb_textes = counts.counts.size();
+    const std::size_t texts_in_file = counts.counts.size();
     std::int64_t offset = place.offset;
-    work.text_ends.reserve(nb_textes);
-    for (std::size_t j = 0; j < nb_textes; ++j) {
+    work.text_ends.reserve(texts_in_file);
+    for (std::size_t j = 0; j < texts_in_file; ++j) {
         split_lines(s.lexindex_sections[j], s.lines);
         for (const std::string_view line : s.lines)
             if (!line.empty()) read_lexicon_line(line, offset, counts.counts[j], lexindex_path, work);
@@ -529,9 +529,9 @@ std::uint32_t CorpusPass::link_new_tag(std::string_view tag) {
     const ParsedTag parsed = ANALYSER_BALISE(tag);
     std::string_view mot = parsed.forme_balise;
     if (sans_casse_) {
-        mot_.assign(mot);
-        MINUSCULISER(mot_);
-        mot = mot_;
+        lowered_.assign(mot);
+        MINUSCULISER(lowered_);
+        mot = lowered_;
     }
     TagLinks links;
     links.form_bucket = links.tag_bucket = CASIER_MOT(mot);
