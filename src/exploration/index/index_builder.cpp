@@ -190,6 +190,39 @@ struct FileWork {
     std::int64_t head_page = 0, tail_page = 0;
 };
 
+// Reads `line` ("tag TAB count TAB codes", a view into work.lexindex) of a text whose tokens follow
+// corpus position `text_offset` and number `text_size`: appends its entry to work.lines and the corpus
+// positions of its occurrences to work.positions. Throws vd::Failure naming `lexindex_path` and the line
+// for a line without its count, and for a partition code outside the text.
+void read_lexicon_line(std::string_view line, std::int64_t text_offset, std::int64_t text_size,
+                       std::string_view lexindex_path, FileWork& work) {
+    const std::size_t tab1 = line.find('\t');
+    const std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
+    const auto count =
+        tab2 == std::string_view::npos ? std::nullopt : parse_whole(line.substr(tab1 + 1, tab2 - tab1 - 1));
+    if (!count)
+        throw Failure(std::string("ligne de lexique mal formée"_w), std::string(lexindex_path),
+                      line_of(work.lexindex, line));
+    LexiconLine entry;
+    entry.tag_begin = static_cast<std::size_t>(line.data() - work.lexindex.data());
+    entry.tag_size = tab1;
+    entry.tag_hash = FirstEntryIndex::hash(line.substr(0, tab1));
+    entry.count = *count;
+    entry.positions_begin = work.positions.size();
+    const std::string_view codes = line.substr(tab2 + 1);
+    if (codes != "!") {
+        for (std::size_t i = 0; i + 3 <= codes.size(); i += 3) {
+            const std::int64_t ordinal = ordinal_in_text(codes.substr(i, 3));
+            if (ordinal < 1 || ordinal > text_size)
+                throw Failure("code de partition hors du texte", std::string(lexindex_path),
+                              line_of(work.lexindex, line));
+            work.positions += CODE_POSITION(static_cast<std::int32_t>(text_offset + ordinal))->view();
+        }
+    }
+    entry.positions_end = work.positions.size();
+    work.lines.push_back(entry);
+}
+
 // What the tables know of a tag once it has been met: its full-tag entry, its form entry, its lemma entry
 // when it has one, and a run of (category, repetitions) pairs. A tag is parsed only the first time.
 struct TagLinks {
@@ -245,8 +278,13 @@ public:
 private:
     FileWork work_on(WorkerScratch& scratch, std::string_view dossier_liste, std::string_view name,
                      const FileSurvey& counts, const FilePlace& place);
+    FileWork spare_work();
+    void pass_tokens(WorkerScratch& scratch, const FileSurvey& counts, const FilePlace& place,
+                     std::string_view etiq_path, FileWork& work);
+    void pass_lexicons(WorkerScratch& scratch, const FileSurvey& counts, const FilePlace& place,
+                       std::string_view lexindex_path, FileWork& work);
     void read_sections(WorkerScratch& scratch, std::string_view path, std::string& bytes,
-                       std::vector<std::string_view>& sections, std::size_t nb_textes) const;
+                       std::vector<std::string_view>& sections, std::size_t texts_in_file) const;
     void finish(const FileWork& work, const FileSurvey& counts);
     void absorb_line(const FileWork& work, const LexiconLine& line);
     std::uint32_t link_new_tag(std::string_view tag);
@@ -282,24 +320,19 @@ private:
     std::string lonparts_;
 
     // Scratch of the list-order side.
-    std::string mot_;
+    std::string lowered_;  // the lower-cased form of a tag's word, when case is set aside
     std::vector<std::string> keys_;
     std::string file_name_;
 };
 
 void CorpusPass::read_sections(WorkerScratch& scratch, std::string_view path, std::string& bytes,
-                               std::vector<std::string_view>& sections, std::size_t nb_textes) const {
+                               std::vector<std::string_view>& sections, std::size_t texts_in_file) const {
     files_.read_file_into(path, bytes);
-    cut_sections(bytes, path, nb_textes, scratch.cut, sections);
+    cut_sections(bytes, path, texts_in_file, scratch.cut, sections);
 }
 
-// Reads the file's per-text files, checks them against its token counts, writes the pages that lie
-// whole within its tokens and its displayed texts, and reads its lexicon lines, with their positions
-// coded: everything but what goes in list order. Checks come in the order a run on one thread meets
-// them, so that the failure said for a file is the same.
-FileWork CorpusPass::work_on(WorkerScratch& s, std::string_view dossier_liste, std::string_view name,
-                             const FileSurvey& counts, const FilePlace& place) {
-    if (counts.failure) std::rethrow_exception(counts.failure);
+// The buffers of a file done, emptied, or new ones when none is spare.
+FileWork CorpusPass::spare_work() {
     FileWork work;
     {
         std::lock_guard lock(spare_mutex_);
@@ -313,16 +346,35 @@ FileWork CorpusPass::work_on(WorkerScratch& s, std::string_view dossier_liste, s
     work.positions.clear();
     work.head.clear();
     work.tail.clear();
-    const std::size_t nb_textes = counts.counts.size();
+    return work;
+}
+
+// Reads the file's per-text files, checks them against its token counts, writes the pages that lie
+// whole within its tokens and its displayed texts, and reads its lexicon lines, with their positions
+// coded: everything but what goes in list order. Checks come in the order a run on one thread meets
+// them, so that the failure said for a file is the same: every text's tokens before any lexicon line.
+FileWork CorpusPass::work_on(WorkerScratch& s, std::string_view dossier_liste, std::string_view name,
+                             const FileSurvey& counts, const FilePlace& place) {
+    if (counts.failure) std::rethrow_exception(counts.failure);
+    FileWork work = spare_work();
+    const std::size_t texts_in_file = counts.counts.size();
     const std::string etiq_path = per_text_path(dossier_liste, "TEXTE_ETIQ", name);
     const std::string lexindex_path = per_text_path(dossier_liste, "LEXINDEX", name);
     const std::string nu_path = per_text_path(dossier_liste, "TEXTE_NU", name);
-    read_sections(s, etiq_path, s.etiq, s.etiq_sections, nb_textes);
-    read_sections(s, lexindex_path, work.lexindex, s.lexindex_sections, nb_textes);
-    read_sections(s, nu_path, s.texte_nu, s.nu_sections, nb_textes);
+    read_sections(s, etiq_path, s.etiq, s.etiq_sections, texts_in_file);
+    read_sections(s, lexindex_path, work.lexindex, s.lexindex_sections, texts_in_file);
+    read_sections(s, nu_path, s.texte_nu, s.nu_sections, texts_in_file);
+    pass_tokens(s, counts, place, etiq_path, work);
+    pass_lexicons(s, counts, place, lexindex_path, work);
+    return work;
+}
 
-    // Token pass. The pages that lie whole within this file's positions are this thread's to write;
-    // its first and last pages, when other files share them, are put together in list order.
+// The token pass. The pages that lie whole within this file's positions are this thread's to write;
+// its first and last pages, when other files share them, are put together in list order, from
+// work.head and work.tail. Throws vd::Failure naming `etiq_path` for a text whose tags are not its
+// count, or that takes the corpus past its largest position.
+void CorpusPass::pass_tokens(WorkerScratch& s, const FileSurvey& counts, const FilePlace& place,
+                             std::string_view etiq_path, FileWork& work) {
     const std::int64_t first = place.offset + 1;
     const std::int64_t last = place.offset + counts.total;
     const auto page_of = [](std::int64_t p) { return (p - 1) / positions_per_page + 1; };
@@ -334,11 +386,11 @@ FileWork CorpusPass::work_on(WorkerScratch& s, std::string_view dossier_liste, s
     std::int64_t position = place.offset;
     std::int64_t text_end = place.offset;
     s.page.clear();
-    for (std::size_t j = 0; j < nb_textes; ++j) {
+    for (std::size_t j = 0; j < counts.counts.size(); ++j) {
         text_end += counts.counts[j];
         if (text_end > max_corpus_position)
             throw Failure("le corpus passe " + std::to_string(max_corpus_position) + " jetons au " + text_label(j + 1),
-                          etiq_path);
+                          std::string(etiq_path));
         bool in_text = false;
         const std::int64_t text_start = position;
         split_lines(s.etiq_sections[j], s.lines);
@@ -366,47 +418,26 @@ FileWork CorpusPass::work_on(WorkerScratch& s, std::string_view dossier_liste, s
         if (position - text_start != counts.counts[j])
             throw Failure(std::to_string(position - text_start) + " balises au lieu des " +
                               std::to_string(counts.counts[j]) + " de NB_PARTITIONS au " + text_label(j + 1),
-                          etiq_path);
+                          std::string(etiq_path));
     }
+}
 
-    // Lexicon pass: the lines of every text, with the positions of their occurrences; the displayed
-    // texts.
+// The lexicon pass: the lines of every text, with the positions of their occurrences, and the
+// displayed texts.
+void CorpusPass::pass_lexicons(WorkerScratch& s, const FileSurvey& counts, const FilePlace& place,
+                               std::string_view lexindex_path, FileWork& work) {
+    const std::size_t texts_in_file = counts.counts.size();
     std::int64_t offset = place.offset;
-    work.text_ends.reserve(nb_textes);
-    for (std::size_t j = 0; j < nb_textes; ++j) {
+    work.text_ends.reserve(texts_in_file);
+    for (std::size_t j = 0; j < texts_in_file; ++j) {
         split_lines(s.lexindex_sections[j], s.lines);
-        for (const std::string_view line : s.lines) {
-            if (line.empty()) continue;
-            const std::size_t tab1 = line.find('\t');
-            const std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
-            const auto count =
-                tab2 == std::string_view::npos ? std::nullopt : parse_whole(line.substr(tab1 + 1, tab2 - tab1 - 1));
-            if (!count)
-                throw Failure(std::string("ligne de lexique mal formée"_w), lexindex_path, line_of(work.lexindex, line));
-            LexiconLine entry;
-            entry.tag_begin = static_cast<std::size_t>(line.data() - work.lexindex.data());
-            entry.tag_size = tab1;
-            entry.tag_hash = FirstEntryIndex::hash(line.substr(0, tab1));
-            entry.count = *count;
-            entry.positions_begin = work.positions.size();
-            const std::string_view codes = line.substr(tab2 + 1);
-            if (codes != "!") {
-                for (std::size_t i = 0; i + 3 <= codes.size(); i += 3) {
-                    const std::int64_t ordinal = ordinal_in_text(codes.substr(i, 3));
-                    if (ordinal < 1 || ordinal > counts.counts[j])
-                        throw Failure("code de partition hors du texte", lexindex_path, line_of(work.lexindex, line));
-                    work.positions += CODE_POSITION(static_cast<std::int32_t>(offset + ordinal))->view();
-                }
-            }
-            entry.positions_end = work.positions.size();
-            work.lines.push_back(entry);
-        }
+        for (const std::string_view line : s.lines)
+            if (!line.empty()) read_lexicon_line(line, offset, counts.counts[j], lexindex_path, work);
         work.text_ends.push_back(work.lines.size());
         numbered_name(place.first_text + static_cast<std::int64_t>(j) + 1, s.name);
         display_.write(s.name, s.nu_sections[j]);
         offset += counts.counts[j];
     }
-    return work;
 }
 
 void CorpusPass::run(const CorpusList& list, const std::vector<FileSurvey>& counts, const IndexProgress& progress) {
@@ -498,9 +529,9 @@ std::uint32_t CorpusPass::link_new_tag(std::string_view tag) {
     const ParsedTag parsed = ANALYSER_BALISE(tag);
     std::string_view mot = parsed.forme_balise;
     if (sans_casse_) {
-        mot_.assign(mot);
-        MINUSCULISER(mot_);
-        mot = mot_;
+        lowered_.assign(mot);
+        MINUSCULISER(lowered_);
+        mot = lowered_;
     }
     TagLinks links;
     links.form_bucket = links.tag_bucket = CASIER_MOT(mot);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "exploration/index/corpus_loading.h"
 #include "exploration/index/index_builder.h"
 #include "exploration/index/index_dictionaries.h"
 #include "exploration/index/metadata_header.h"
@@ -56,8 +57,6 @@ constexpr double progress_height = 250;
 constexpr std::string_view checked_folders[] = {"LEXINDEX",       "LEXINDEX_F",       "LEXINDEX_L",
                                                 "TEXTE_AFFICHE",  "DICTIONNAIRES",    "LEXINDEX_C",
                                                 "METADONNEES_VRDN", "TEXTE_ETIQUETE", "SAUVEGARDES"};
-
-constexpr int dictionary_panes = 23;
 
 }  // namespace
 
@@ -184,91 +183,60 @@ void IndexCommands::smn_op_Click() {
 }
 
 void IndexCommands::NIVEAU_VAL_NEW_Click() {
+    std::optional<LoadedCorpus> loaded = load_corpus(form_.services.files, dossier_index_, exemple_date_, panel_choice(),
+                                                     [this] { return ask_date_cut(); });
+    if (!loaded) return;
+    show_loaded(*loaded);
+    corpus_ = std::move(loaded->corpus);
+    form_.nb_textes = corpus_.nb_textes;
+}
+
+std::optional<DateCut> IndexCommands::ask_date_cut() {
     const Services& services = form_.services;
+    const auto answer = services.dialogs.input(
+        std::string("Quelle partie de la date est-elle à prendre en compte ? Le format de date est : "_w) + exemple_date_ +
+            std::string(". Inscrivez le n° du 1er caractère  pertinent, un tiret puis le nombre de caractères à retenir."_w),
+        {}, "1-4");
+    if (!answer) return std::nullopt;
+    const DateAnswer date = read_date_answer(*answer);
+    if (!date.refusal.empty()) {
+        services.dialogs.message(date.refusal);
+        throw ApplicationEnd{};
+    }
+    return date.cut;
+}
+
+MetadataChoice IndexCommands::panel_choice() {
     Window& window = form_.window;
-    const auto metadata_path = [this](std::string_view name) {
-        return path_in(dossier_index_, "METADONNEES_VRDN/" + metadata_file_name(name));
-    };
-
-    // Everything is read, and the date part asked, before anything changes on screen: a failure or a
-    // cancel leaves the panel as it was.
-    OpenCorpus corpus;
-    corpus.dossier_index = dossier_index_;
-    corpus.exemple_date = exemple_date_;
-    const std::string lonparts_path = path_in(dossier_index_, "LONPARTS_M.txt");
-    read_sizes(services.files.read_file(lonparts_path), lonparts_path, corpus);
-
-    std::vector<std::string> ticked_names, ticked_contents;
-    std::optional<std::string> criterion;
+    MetadataChoice choice;
     for (int row = 1; row <= max_rows; ++row) {
         ControlRef option = window.control("PART_CRIT_OPT", row_option(row));
         if (!option.visible()) continue;
-        if (window.control("PART_CRIT_CK2", row).value() == 1) {
-            ticked_names.push_back(option.caption());
-            ticked_contents.push_back(services.files.read_file(metadata_path(option.caption())));
-        }
-        if (!criterion && option.value() == 1) criterion = option.caption();
+        if (window.control("PART_CRIT_CK2", row).value() == 1) choice.ticked.push_back(option.caption());
+        if (!choice.criterion && option.value() == 1) choice.criterion = option.caption();
     }
-    std::string criterion_content;
-    if (criterion) {
-        if (is_date_name(*criterion)) {
-            const auto answer = services.dialogs.input(
-                std::string("Quelle partie de la date est-elle à prendre en compte ? Le format de date est : "_w) + exemple_date_ +
-                    std::string(". Inscrivez le n° du 1er caractère  pertinent, un tiret puis le nombre de caractères à retenir."_w),
-                {}, "1-4");
-            if (!answer) return;
-            const DateAnswer date = read_date_answer(*answer);
-            if (!date.refusal.empty()) {
-                services.dialogs.message(date.refusal);
-                throw ApplicationEnd{};
-            }
-            corpus.debut_date = date.cut.debut_date;
-            corpus.longueur_date = date.cut.longueur_date;
-        }
-        criterion_content = services.files.read_file(metadata_path(*criterion));
-    }
-    const std::string short_titles_path = metadata_path("TITRE_COURT");
-    std::optional<std::string> short_titles;
-    if (services.files.file_exists(short_titles_path)) short_titles = services.files.read_file(short_titles_path);
-    load_index_tables(services.files, dossier_index_, corpus.tables);
-    check_index(services.files, corpus);
-    std::array<std::string, dictionary_panes + 1> forms, lemmas;
-    forms[0] = services.files.read_file(path_in(dossier_index_, "DICTIONNAIRES/FREQUENTIEL_FORMES.txt"));
-    lemmas[0] = services.files.read_file(path_in(dossier_index_, "DICTIONNAIRES/FREQUENTIEL_LEMMES.txt"));
-    for (int i = 1; i <= dictionary_panes; ++i) {
-        const std::string letter(1, dictionary_letter(static_cast<std::size_t>(i - 1)));
-        forms[static_cast<std::size_t>(i)] = services.files.read_file(path_in(dossier_index_, "DICTIONNAIRES/" + letter + "_FORMES.txt"));
-        lemmas[static_cast<std::size_t>(i)] = services.files.read_file(path_in(dossier_index_, "DICTIONNAIRES/" + letter + "_LEMMES.txt"));
-    }
+    return choice;
+}
 
+void IndexCommands::show_loaded(const LoadedCorpus& loaded) {
+    Window& window = form_.window;
     window.control("NIVEAU_DIA").hide();
     window.menu("mn_xp").set_enabled(true);
     window.menu("mn_ls").set_enabled(true);
     window.menu("mn_afc").set_enabled(true);
-
-    describe_texts({ticked_names.begin(), ticked_names.end()}, {ticked_contents.begin(), ticked_contents.end()}, corpus);
-    for (int i = 0; i <= dictionary_panes; ++i) {
-        const auto slot = static_cast<std::size_t>(i);
-        window.control("RTBDIC_F", i).set_text(forms[slot]);
-        window.control("RTBDIC_L", i).set_text(lemmas[slot]);
+    for (std::size_t i = 0; i <= dictionary_letters; ++i) {
+        const auto pane = static_cast<int>(i);
+        window.control("RTBDIC_F", pane).set_text(loaded.forms[i]);
+        window.control("RTBDIC_L", pane).set_text(loaded.lemmas[i]);
         if (i == 0) continue;
-        if (forms[slot].empty()) window.control("DICLAB_F", i).set_enabled(false);
-        if (lemmas[slot].empty()) window.control("DICLAB_L", i).set_enabled(false);
+        if (loaded.forms[i].empty()) window.control("DICLAB_F", pane).set_enabled(false);
+        if (loaded.lemmas[i].empty()) window.control("DICLAB_L", pane).set_enabled(false);
     }
-    if (criterion) {
-        build_partition(*criterion, criterion_content, corpus);
-    } else {
-        corpus.tab_valeur_texte.assign(static_cast<std::size_t>(corpus.nb_textes) + 1, 0);
-    }
-    set_short_titles(short_titles ? &*short_titles : nullptr, corpus);
     ControlRef chooser = window.control("OPT_Combo1");
     chooser.clear_items();
-    for (const std::string& entry : corpus.liste_textes) chooser.add_item(entry);
+    for (const std::string& entry : loaded.corpus.liste_textes) chooser.add_item(entry);
     ControlRef text1 = window.control("Text1");
     text1.set_text(text1.text() + "\r\n");
-
-    corpus_ = std::move(corpus);
-    form_.nb_textes = corpus_.nb_textes;
 }
 
 }  // namespace vd

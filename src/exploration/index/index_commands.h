@@ -2,8 +2,10 @@
 // The commands of the home window's "&Corpus" menu that make and open an exploration index:
 // "Indexer", "&Ouvrir" and the metadata panel's "VALIDATION", which loads the opened corpus.
 
+#include <optional>
 #include <string>
 
+#include "exploration/index/corpus_loading.h"
 #include "exploration/index/index_replacement.h"
 #include "exploration/index/open_corpus.h"
 #include "members/form1_members.h"
@@ -36,6 +38,14 @@ public:
     const OpenCorpus& corpus() const { return corpus_; }
 
 private:
+    // The names ticked and the criterion chosen in the metadata panel.
+    MetadataChoice panel_choice();
+    // Which part of the date values the partition keeps; nothing when cancelled, and the end of the
+    // application on an answer it cannot read.
+    std::optional<DateCut> ask_date_cut();
+    // Hides the panel, switches the exploration menus on, fills the dictionary tab and the text chooser.
+    void show_loaded(const LoadedCorpus& loaded);
+
     Form1Members& form_;
     std::string dossier_index_;
     std::string exemple_date_;

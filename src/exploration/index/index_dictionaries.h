@@ -3,15 +3,18 @@
 // frequency, TAB, key, made from the form index or the lemma index.
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 #include "exploration/index/index_tables.h"
 
 namespace vd {
 
+// Letter files A to V (0 to 21) and W (22), which holds the keys of w, x, y and z, in that order.
+inline constexpr std::size_t dictionary_letters = 23;
+
 struct DictionaryFiles {
-    // Files A to V (0 to 21) and W (22), which holds the keys of w, x, y and z, in that order.
-    std::array<std::string, 23> lettres;
+    std::array<std::string, dictionary_letters> lettres;
     std::string frequentiel;
 };
 

@@ -8,11 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "exploration/index/index_dictionaries.h"
 #include "members/form1_members.h"
 
 namespace vd {
 
-inline constexpr int dictionary_panes = 23;  // lettered panes 1..23 beside the frequency pane 0
+// Lettered panes 1..23 beside the frequency pane 0.
+inline constexpr int dictionary_panes = static_cast<int>(dictionary_letters);
 // The caret goes this many lines below the matched one, so that the pane scrolls it near its top.
 inline constexpr std::size_t search_lines_below = 38;
 

@@ -1,0 +1,58 @@
+#include "exploration/index/corpus_loading.h"
+
+#include "exploration/index/metadata_header.h"
+#include "exploration/index/page_grid.h"
+#include "toolkit/list_run.h"
+
+namespace vd {
+
+std::optional<LoadedCorpus> load_corpus(const FileSystem& files, std::string_view dossier_index,
+                                        std::string_view exemple_date, const MetadataChoice& choice,
+                                        const DateCutQuestion& ask_date_cut) {
+    const auto metadata_path = [&](std::string_view name) {
+        return path_in(dossier_index, "METADONNEES_VRDN/" + metadata_file_name(name));
+    };
+    LoadedCorpus loaded;
+    OpenCorpus& corpus = loaded.corpus;
+    corpus.dossier_index = dossier_index;
+    corpus.exemple_date = exemple_date;
+    const std::string lonparts_path = path_in(dossier_index, "LONPARTS_M.txt");
+    read_sizes(files.read_file(lonparts_path), lonparts_path, corpus);
+
+    std::vector<std::string> ticked_contents;
+    for (const std::string& name : choice.ticked) ticked_contents.push_back(files.read_file(metadata_path(name)));
+    std::string criterion_content;
+    if (choice.criterion) {
+        if (is_date_name(*choice.criterion)) {
+            const std::optional<DateCut> cut = ask_date_cut();
+            if (!cut) return std::nullopt;
+            corpus.debut_date = cut->debut_date;
+            corpus.longueur_date = cut->longueur_date;
+        }
+        criterion_content = files.read_file(metadata_path(*choice.criterion));
+    }
+    const std::string short_titles_path = metadata_path("TITRE_COURT");
+    std::optional<std::string> short_titles;
+    if (files.file_exists(short_titles_path)) short_titles = files.read_file(short_titles_path);
+    load_index_tables(files, dossier_index, corpus.tables);
+    check_index(files, corpus);
+    loaded.forms[0] = files.read_file(path_in(dossier_index, "DICTIONNAIRES/FREQUENTIEL_FORMES.txt"));
+    loaded.lemmas[0] = files.read_file(path_in(dossier_index, "DICTIONNAIRES/FREQUENTIEL_LEMMES.txt"));
+    for (std::size_t i = 1; i <= dictionary_letters; ++i) {
+        const std::string letter(1, dictionary_letter(i - 1));
+        loaded.forms[i] = files.read_file(path_in(dossier_index, "DICTIONNAIRES/" + letter + "_FORMES.txt"));
+        loaded.lemmas[i] = files.read_file(path_in(dossier_index, "DICTIONNAIRES/" + letter + "_LEMMES.txt"));
+    }
+
+    describe_texts({choice.ticked.begin(), choice.ticked.end()}, {ticked_contents.begin(), ticked_contents.end()},
+                   corpus);
+    if (choice.criterion) {
+        build_partition(*choice.criterion, criterion_content, corpus);
+    } else {
+        corpus.tab_valeur_texte.assign(static_cast<std::size_t>(corpus.nb_textes) + 1, 0);
+    }
+    set_short_titles(short_titles ? &*short_titles : nullptr, corpus);
+    return loaded;
+}
+
+}  // namespace vd

@@ -1,0 +1,45 @@
+#pragma once
+// Loading the corpus of an opened index, as the metadata panel's "VALIDATION" asks: everything is
+// read and checked before the window changes, so that a failure or a cancel leaves the panel as it was.
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exploration/index/index_dictionaries.h"
+#include "exploration/index/open_corpus.h"
+#include "platform/files.h"
+
+namespace vd {
+
+// What the metadata panel chose: the names ticked for the texts' descriptions, in panel order, and the
+// partition criterion (none: no partition).
+struct MetadataChoice {
+    std::vector<std::string> ticked;
+    std::optional<std::string> criterion;
+};
+
+// A loaded corpus and the texts of the dictionary tab: pane 0 the frequency lists, pane i (from 1)
+// the dictionary of letter i.
+struct LoadedCorpus {
+    OpenCorpus corpus;
+    std::array<std::string, dictionary_letters + 1> forms, lemmas;
+};
+
+// Asks which part of a date value the partition keeps; nothing when the user cancels.
+using DateCutQuestion = std::function<std::optional<DateCut>()>;
+
+// Loads the corpus of the index folder `dossier_index` (`exemple_date`: a value of its date metadata,
+// for the question): its sizes (LONPARTS_M.txt), the descriptions from the ticked metadata, the
+// partition by the criterion (a date criterion cut as `ask_date_cut` answers, asked once the sizes and
+// the ticked files are read), the short titles (TITRE_COURT, when there is one), the index tables,
+// checked against one another (check_index), and the dictionary lists. Nothing when the question is
+// cancelled; a missing or damaged file throws vd::Failure.
+std::optional<LoadedCorpus> load_corpus(const FileSystem& files, std::string_view dossier_index,
+                                        std::string_view exemple_date, const MetadataChoice& choice,
+                                        const DateCutQuestion& ask_date_cut);
+
+}  // namespace vd
