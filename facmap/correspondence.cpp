@@ -27,7 +27,7 @@ struct Margins {
 Margins margins_of(const RowMatrix& counts) {
     Margins m;
     m.rows.assign(static_cast<std::size_t>(counts.rows()), 0);
-    std::array<std::vector<std::int64_t>, kRanges> partial;
+    std::array<std::vector<std::int64_t>, range_count> partial;
     for_each_range(m.rows.size(), [&](std::size_t r, RowRange range) {
         partial[r].assign(static_cast<std::size_t>(counts.cols()), 0);
         for (std::size_t i = range.begin; i < range.end; ++i) {
@@ -42,7 +42,7 @@ Margins margins_of(const RowMatrix& counts) {
         }
     });
     m.columns = partial[0];
-    for (std::size_t r = 1; r < kRanges; ++r)
+    for (std::size_t r = 1; r < range_count; ++r)
         for (std::size_t j = 0; j < m.columns.size(); ++j) m.columns[j] += partial[r][j];
     for (std::int64_t t : m.columns) m.total += t;
     return m;
@@ -99,8 +99,8 @@ Correspondence analyse(RowMatrix counts) {
     // column distances and of the J x J cross-product S^T S, added up in range order.
     RowMatrix& s = counts;
     ca.row_distances.resize(rows);
-    std::array<Eigen::MatrixXd, kRanges> cross_parts;
-    std::array<Eigen::VectorXd, kRanges> column_parts;
+    std::array<Eigen::MatrixXd, range_count> cross_parts;
+    std::array<Eigen::VectorXd, range_count> column_parts;
     for_each_range(row_count, [&](std::size_t r, RowRange range) {
         standardise(s, margins, column_scale, range);
         const auto block = s.middleRows(as_index(range.begin), as_index(range.end - range.begin));
@@ -112,7 +112,7 @@ Correspondence analyse(RowMatrix counts) {
     });
     Eigen::MatrixXd cross = cross_parts[0];
     Eigen::VectorXd column_squares = column_parts[0];
-    for (std::size_t r = 1; r < kRanges; ++r) {
+    for (std::size_t r = 1; r < range_count; ++r) {
         cross += cross_parts[r];
         column_squares += column_parts[r];
     }

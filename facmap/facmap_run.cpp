@@ -34,7 +34,7 @@ std::optional<FileBytes> read_whole(const std::filesystem::path& path) {
 
 // The error file is written whole through a temporary file, like the results.
 void write_error_file(const std::filesystem::path& folder, const std::string& message) {
-    const std::filesystem::path target = folder / kErrorFileName;
+    const std::filesystem::path target = folder / error_file_name;
     std::filesystem::path temporary = target;
     temporary += ".tmp";
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(temporary.c_str(), "wb"), &std::fclose);
@@ -58,17 +58,17 @@ RunOutcome fail(const std::optional<std::filesystem::path>& folder, int code, st
 RunOutcome analyse_matrix(const CommandLine& command, const std::filesystem::path& folder) {
     std::optional<FileBytes> bytes = read_whole(command.matrix);
     if (!bytes) {
-        return fail(folder, kExitMatrix,
+        return fail(folder, exit_matrix,
                     "Impossible de lire la matrice " + from_utf8(command.matrix.string()) + ".");
     }
     MatrixReading matrix = parse_matrix(bytes->view());
     bytes.reset();
-    if (!matrix.table) return fail(folder, kExitMatrix, matrix.error);
+    if (!matrix.table) return fail(folder, exit_matrix, matrix.error);
 
     ContingencyTable& table = *matrix.table;
     const Correspondence ca = analyse(std::move(table.counts));
     if (auto error = write_results(command.results, table.row_labels, table.column_labels, ca))
-        return fail(folder, kExitWriting, *error);
+        return fail(folder, exit_writing, *error);
     return {};
 }
 
@@ -76,22 +76,22 @@ RunOutcome analyse_matrix(const CommandLine& command, const std::filesystem::pat
 
 RunOutcome run_facmap(const std::vector<std::string>& arguments) {
     CommandLineReading reading = read_command_line(arguments);
-    if (!reading.command) return fail(reading.result_folder, kExitUsage, reading.error);
+    if (!reading.command) return fail(reading.result_folder, exit_usage, reading.error);
     const CommandLine& command = *reading.command;
     const std::filesystem::path& folder = *reading.result_folder;
 
     std::error_code ignored;
     std::filesystem::remove(command.results.eigenvalues, ignored);
-    std::filesystem::remove(folder / kErrorFileName, ignored);
+    std::filesystem::remove(folder / error_file_name, ignored);
 
     try {
         return analyse_matrix(command, folder);
     } catch (const std::bad_alloc&) {
-        return fail(folder, kExitMatrix, std::string("Mémoire insuffisante pour analyser la matrice "_w) +
+        return fail(folder, exit_matrix, std::string("Mémoire insuffisante pour analyser la matrice "_w) +
                                              from_utf8(command.matrix.string()) + ".");
     } catch (const std::exception& e) {
         // A thread that cannot be started, for instance: the system's own words follow.
-        return fail(folder, kExitWriting,
+        return fail(folder, exit_writing,
                     std::string("Échec de l'analyse : "_w) + from_utf8(e.what()));
     }
 }

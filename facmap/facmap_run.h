@@ -11,9 +11,9 @@
 
 namespace vd::facmap {
 
-inline constexpr int kExitMatrix = 1;     // the matrix cannot be read or analysed
-inline constexpr int kExitUsage = 2;      // the command line is wrong
-inline constexpr int kExitWriting = 3;    // a result file cannot be written
+inline constexpr int exit_matrix = 1;     // the matrix cannot be read or analysed
+inline constexpr int exit_usage = 2;      // the command line is wrong
+inline constexpr int exit_writing = 3;    // a result file cannot be written
 
 struct RunOutcome {
     int exit_code = 0;
@@ -23,6 +23,6 @@ struct RunOutcome {
 // `arguments` excludes the program name.
 RunOutcome run_facmap(const std::vector<std::string>& arguments);
 
-inline constexpr const char* kErrorFileName = "facmap_erreur.txt";
+inline constexpr const char* error_file_name = "facmap_erreur.txt";
 
 }  // namespace vd::facmap

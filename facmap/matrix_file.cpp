@@ -12,7 +12,7 @@
 namespace vd::facmap {
 namespace {
 
-constexpr double kLargestCount = 2147483647.0;
+constexpr double largest_count = 2147483647.0;
 
 // Cuts the next line off `rest` at CR LF, a lone CR or a lone LF.
 std::string_view next_line(std::string_view& rest) {
@@ -83,7 +83,7 @@ std::size_t read_row(std::string_view line, std::size_t i, std::size_t columns,
             const std::optional<double> count =
                 plain ? std::optional<double>(static_cast<double>(whole))
                       : read_count(std::string_view(start, static_cast<std::size_t>(p - start)));
-            if (!count || *count < 0 || *count > kLargestCount) {
+            if (!count || *count < 0 || *count > largest_count) {
                 if (!fault) fault = CellFault{i + 1, found + 1, count && *count > 0};
             } else if (counts) {
                 counts[found] = *count;
@@ -166,7 +166,7 @@ MatrixReading parse_matrix(std::string_view bytes) {
         std::size_t cells_found = 0;           // and its number of cells
         std::optional<CellFault> cell;
     };
-    std::array<RangeFaults, kRanges> faults;
+    std::array<RangeFaults, range_count> faults;
     if (rows >= 2 && columns >= 2 && columns <= rows) {
         table.counts.resize(static_cast<Eigen::Index>(rows), static_cast<Eigen::Index>(columns));
         prefer_huge_pages(table.counts.data(), static_cast<std::size_t>(table.counts.size()) * sizeof(double));

@@ -12,19 +12,19 @@ namespace {
 
 using u128 = unsigned __int128;
 
-constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
+constexpr std::array<std::uint64_t, 20> powers_of_ten = [] {
     std::array<std::uint64_t, 20> p{};
     std::uint64_t v = 1;
     for (std::size_t i = 0; i < p.size(); ++i, v *= 10) p[i] = v;
     return p;
 }();
-constexpr std::uint64_t kLowest15 = 100000000000000ULL;   // 10^14
-constexpr std::uint64_t kAbove15 = 1000000000000000ULL;   // 10^15
+constexpr std::uint64_t lowest_15 = 100000000000000ULL;   // 10^14
+constexpr std::uint64_t above_15 = 1000000000000000ULL;   // 10^15
 
 // 10^k as a 128-bit integer, k from 0 to 22.
 u128 power_of_ten(int k) {
-    if (k <= 19) return kPowersOfTen[static_cast<std::size_t>(k)];
-    return static_cast<u128>(kPowersOfTen[19]) * kPowersOfTen[static_cast<std::size_t>(k - 19)];
+    if (k <= 19) return powers_of_ten[static_cast<std::size_t>(k)];
+    return static_cast<u128>(powers_of_ten[19]) * powers_of_ten[static_cast<std::size_t>(k - 19)];
 }
 
 // The 15 significant digits of a positive finite value and its decimal exponent: value is about
@@ -47,7 +47,7 @@ std::uint64_t scaled_round(std::uint64_t mantissa, int shift, int k) {
 }
 
 // 10^-9 .. 10^15 as doubles, to place a value between two powers of ten.
-constexpr std::array<double, 25> kDecades = {1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1,
+constexpr std::array<double, 25> decades = {1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1,
                                             1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
                                             1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
@@ -61,13 +61,13 @@ bool fast_significand(double value, Significand& out) {
     // floor(log10(2^(52 - shift))), which is floor(log10(value)) or one less.
     int exponent = ((52 - shift) * 78913) >> 18;
     if (exponent < -9 || exponent > 13) return false;
-    if (value >= kDecades[static_cast<std::size_t>(exponent + 10)]) ++exponent;
+    if (value >= decades[static_cast<std::size_t>(exponent + 10)]) ++exponent;
     for (int attempt = 0; attempt < 3; ++attempt) {
         const int k = 14 - exponent;
         if (k < 1 || k > 22) return false;
         const std::uint64_t digits = scaled_round(mantissa, shift, k);
-        if (digits >= kAbove15) { ++exponent; continue; }
-        if (digits < kLowest15) { --exponent; continue; }
+        if (digits >= above_15) { ++exponent; continue; }
+        if (digits < lowest_15) { --exponent; continue; }
         out = {digits, exponent};
         return true;
     }
@@ -108,17 +108,17 @@ u128 fifteen_digits(std::uint64_t digits) {
 
 char* write_number(char* p, double value) {
     if (value == 0.0) {
-        static constexpr char kZero[] = "0.00000000000000";
-        std::memcpy(p, kZero, sizeof kZero - 1);
-        return p + sizeof kZero - 1;
+        static constexpr char zero_text[] = "0.00000000000000";
+        std::memcpy(p, zero_text, sizeof zero_text - 1);
+        return p + sizeof zero_text - 1;
     }
-    if (!std::isfinite(value)) return std::to_chars(p, p + kLongestNumber, value).ptr;
+    if (!std::isfinite(value)) return std::to_chars(p, p + longest_number, value).ptr;
     const double magnitude = std::fabs(value);
     Significand s{};
     if (!fast_significand(magnitude, s)) s = slow_significand(magnitude);
-    if (s.exponent >= kSignificantDigits - 1) {
+    if (s.exponent >= significant_digits - 1) {
         // Digits beyond the fifteenth exist before the point: one decimal keeps the point visible.
-        return std::to_chars(p, p + kLongestNumber, value, std::chars_format::fixed, 1).ptr;
+        return std::to_chars(p, p + longest_number, value, std::chars_format::fixed, 1).ptr;
     }
     // The digits are placed in registers and stored whole into the caller's ample room; the
     // pointer then moves by what counts.
@@ -146,7 +146,7 @@ char* write_number(char* p, double value) {
 }
 
 void append_number(std::string& out, double value) {
-    char buf[kLongestNumber];
+    char buf[longest_number];
     out.append(buf, write_number(buf, value));
 }
 

@@ -9,12 +9,12 @@
 
 namespace vd::facmap {
 
-inline constexpr int kSignificantDigits = 15;
+inline constexpr int significant_digits = 15;
 
 // The longest text a finite value can take (the largest doubles in full).
-inline constexpr int kLongestNumber = 400;
+inline constexpr int longest_number = 400;
 
-// Writes the text of `value` at `out`, which has room for kLongestNumber characters, and
+// Writes the text of `value` at `out`, which has room for longest_number characters, and
 // returns the end of what it wrote.
 char* write_number(char* out, double value);
 

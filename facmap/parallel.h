@@ -8,25 +8,25 @@
 
 namespace vd::facmap {
 
-inline constexpr std::size_t kRanges = 4;
+inline constexpr std::size_t range_count = 4;
 
 struct RowRange {
     std::size_t begin, end;
 };
 
-// Range r (0..kRanges-1) of `rows` rows; the ranges cover the rows in order, some possibly empty.
+// Range r (0..range_count-1) of `rows` rows; the ranges cover the rows in order, some possibly empty.
 inline RowRange row_range(std::size_t rows, std::size_t r) {
-    return {rows * r / kRanges, rows * (r + 1) / kRanges};
+    return {rows * r / range_count, rows * (r + 1) / range_count};
 }
 
-// Calls work(r, range) for each of the kRanges ranges, each on its own thread (the caller's among
+// Calls work(r, range) for each of the range_count ranges, each on its own thread (the caller's among
 // them), and returns when all are done. An exception thrown by one range (memory running out) is
 // thrown again here once every thread has ended.
 template <class Work>
 void for_each_range(std::size_t rows, const Work& work) {
     // Small tables: threads would cost more than they save.
-    const unsigned threads = rows < 256 ? 1 : static_cast<unsigned>(kRanges);
-    run_jobs(kRanges, threads, [&](unsigned, std::size_t r) { work(r, row_range(rows, r)); });
+    const unsigned threads = rows < 256 ? 1 : static_cast<unsigned>(range_count);
+    run_jobs(range_count, threads, [&](unsigned, std::size_t r) { work(r, row_range(rows, r)); });
 }
 
 }  // namespace vd::facmap

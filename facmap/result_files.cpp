@@ -22,19 +22,19 @@ namespace {
 using Index = Eigen::Index;
 
 // Small enough that filling it costs few page faults, large enough for few system calls.
-constexpr std::size_t kBufferSize = 1 << 16;
-constexpr unsigned kWriterThreads = 4;
+constexpr std::size_t buffer_size = 1 << 16;
+constexpr unsigned writer_threads = 4;
 
 // A file written through one buffer, flushed in large blocks. Numbers are formatted straight into it.
 class BufferedFile {
 public:
     explicit BufferedFile(const std::filesystem::path& path)
-        : file_(std::fopen(path.c_str(), "wb"), &std::fclose), buffer_(new char[kBufferSize]) {}
+        : file_(std::fopen(path.c_str(), "wb"), &std::fclose), buffer_(new char[buffer_size]) {}
     bool open() const { return file_ != nullptr; }
 
     void text(std::string_view s) {
-        if (used_ + s.size() > kBufferSize) flush();
-        if (s.size() > kBufferSize) {
+        if (used_ + s.size() > buffer_size) flush();
+        if (s.size() > buffer_size) {
             write_out(s.data(), s.size());
             return;
         }
@@ -42,12 +42,12 @@ public:
         used_ += s.size();
     }
     void character(char c) {
-        if (used_ == kBufferSize) flush();
+        if (used_ == buffer_size) flush();
         buffer_[used_++] = c;
     }
     // A TAB then the number.
     void field(double value) {
-        if (used_ + kLongestNumber + 1 > kBufferSize) flush();
+        if (used_ + longest_number + 1 > buffer_size) flush();
         char* p = buffer_.get() + used_;
         *p++ = '\t';
         used_ = static_cast<std::size_t>(write_number(p, value) - buffer_.get());
@@ -117,7 +117,7 @@ bool write_repeated(const std::filesystem::path& path, std::string_view header_n
     BufferedFile file(path);
     if (!file.open()) return false;
     header(file, header_name, factors);
-    char text[kLongestNumber + 1];
+    char text[longest_number + 1];
     for (std::size_t i = 0; i < labels.size(); ++i) {
         file.text(labels[i]);
         file.character(' ');
@@ -194,7 +194,7 @@ std::optional<std::string> write_results(const ResultPaths& paths,
     // The files are independent: a few threads write them side by side, the large row files first.
     std::array<char, std::size(jobs)> written{};
     try {
-        const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, kWriterThreads);
+        const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, writer_threads);
         run_jobs(std::size(jobs), threads, [&](unsigned, std::size_t j) {
             written[j] = jobs[j].write(temporary_of(*jobs[j].target)) ? 1 : 0;
         });

@@ -127,7 +127,7 @@ void variety(const fs::path& corpus, std::string_view text1, std::string_view te
     fuzz::put_file(corpus / "SORVEN_TT" / "a.txt", text1);
     fuzz::put_file(corpus / "SORVEN_TT" / "b.txt", text2);
     static const FileSystem files{DriveTable{}};
-    const VarietyWindows windows = variete_par_1000(files, corpus.string(), {"a", "b"});
+    const VarietyWindows windows = variety_per_1000(files, corpus.string(), {"a", "b"});
     // The stream of forms, as the windows take it.
     std::vector<std::string> forms = reference::word_forms(text1);
     for (std::string& form : reference::word_forms(text2)) forms.push_back(std::move(form));

@@ -45,7 +45,7 @@ VD_FUZZ_ENTRY(europresse_import) {
     }
     EuropresseCounts counts;
     try {
-        counts = importer_europresse(files, corpus, months, "240101_1200");
+        counts = import_europresse(files, corpus, months, "240101_1200");
     } catch (const Failure&) {
         return 0;
     }

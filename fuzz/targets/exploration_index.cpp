@@ -118,7 +118,7 @@ void token_page(std::string_view input) {
         const GridCell& c = grid.cell(p);
         if (c.balise.empty()) continue;
         fuzz::check(c.balise.front() == '<' && c.balise.back() == '>', "a cell holds a tag");
-        fuzz::check(c.texte == texte_de_position(index.corpus.tab_fins_textes, p), "a cell knows its text");
+        fuzz::check(c.texte == text_of_position(index.corpus.tab_fins_textes, p), "a cell knows its text");
     }
     fuzz::check(grid.cell(positions_per_page + 1).balise.empty(), "a page fills its own cells only");
 

@@ -85,7 +85,7 @@ void selection(SelectionItems selection, std::string_view exclus, std::string_vi
 void counts(std::string_view lexique, std::string_view liste) {
     std::string out;
     try {
-        out = effectifs_sur_liste(lexique, "lexique.txt", liste);
+        out = frequencies_on_list(lexique, "lexique.txt", liste);
     } catch (const Failure& f) {
         fuzz::check_failure(f);
         return;

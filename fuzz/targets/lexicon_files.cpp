@@ -116,7 +116,7 @@ void sums(const fs::path& folder, std::string_view a, std::string_view b) {
     fuzz::put_file(folder / "b.txt", b);
     LexiconSum sum;
     try {
-        sum = additionner_lexiques(files, folder.string(), {"a", "b"});
+        sum = sum_lexicons(files, folder.string(), {"a", "b"});
     } catch (const Failure& f) {
         fuzz::check_failure(f);
         return;
@@ -151,7 +151,7 @@ void sums(const fs::path& folder, std::string_view a, std::string_view b) {
 void proper_nouns(std::string_view lexique) {
     std::string out;
     try {
-        out = trier_noms_propres(lexique, "lexique.txt");
+        out = select_proper_nouns(lexique, "lexique.txt");
     } catch (const Failure& f) {
         fuzz::check_failure(f);
         return;
@@ -177,7 +177,7 @@ void proper_nouns(std::string_view lexique) {
 }
 
 void filter(std::string_view lexique, std::string_view chaine, PositionFiltre position) {
-    const std::string out = filtrer_lexique(lexique, chaine, position);
+    const std::string out = filter_lexicon_lines(lexique, chaine, position);
     std::set<std::string_view> lines;
     for (const std::string_view line : fuzz::lines_of(lexique)) lines.insert(line);
     for (const std::string_view line : fuzz::lines_of(out)) {

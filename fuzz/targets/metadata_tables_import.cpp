@@ -65,7 +65,7 @@ VD_FUZZ_ENTRY(metadata_tables_import) {
     files.write_file(corpus + "/METAS/PC01.txt", parts[0]);
     files.write_file(corpus + "/ARCHIVE/PC01/PC01_1.htm", parts[1]);
     files.write_file(corpus + "/ARCHIVE/PC01/PC01_2.htm", parts[2]);
-    importer_metas_deportees(files, corpus, {"PC01"});
+    import_metadata_tables(files, corpus, {"PC01"});
 
     fuzz::check(files.read_file(corpus + "/METAS/PC01.txt") == table, "the table is rewritten with CR LF line ends");
     const std::vector<std::string> list = files.read_lines(corpus + "/REPERTOIRE_NEW.txt");

@@ -138,7 +138,7 @@ VD_FUZZ_ENTRY(query_engine) {
     for (std::size_t i = 1; i <= n; ++i) {
         const std::int64_t p = r.tab_corpus_occ[i];
         fuzz::check(p >= 1 && p <= index.corpus.taille_corpus, "an occurrence lies in the corpus");
-        fuzz::check(r.tab_texte_occ[i] == texte_de_position(index.corpus.tab_fins_textes, p), "the text of its position");
+        fuzz::check(r.tab_texte_occ[i] == text_of_position(index.corpus.tab_fins_textes, p), "the text of its position");
         if (r.contexts_recorded) {
             fuzz::check(r.tab_contexte_gauche[i].size() == 60, "a left context of 60 characters");
             fuzz::check(r.tab_contexte_droit[i].size() == 77, "a right context of 77 characters");
@@ -146,7 +146,7 @@ VD_FUZZ_ENTRY(query_engine) {
         // No occurrence spans the end of one text and the start of the next.
         const std::int64_t last = p + std::max(r.nb_items, 1) - 1;
         fuzz::check(last <= index.corpus.taille_corpus &&
-                        texte_de_position(index.corpus.tab_fins_textes, last) == r.tab_texte_occ[i],
+                        text_of_position(index.corpus.tab_fins_textes, last) == r.tab_texte_occ[i],
                     "no occurrence crosses a text boundary");
         const std::string typed = spell_ligatures_as_tagged(panel.texte);
         const bool plain_form = panel.mode == 0 && panel.casse && !typed.empty() &&

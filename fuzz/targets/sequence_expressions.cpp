@@ -141,7 +141,7 @@ VD_FUZZ_ENTRY(sequence_expressions) {
         write_texts();
     }
 
-    const std::map<long long, std::int64_t> counts = occurrences_par_annee(files, corpus.string(), {entry}, key, minuscules);
+    const std::map<long long, std::int64_t> counts = occurrences_by_year(files, corpus.string(), {entry}, key, minuscules);
     const std::string_view searched = minuscules ? texte_min : texte_nu;
     fuzz::check(counts.size() == 1 && counts.begin()->first == year_of_entry(entry), "the entry counts in its year");
     const std::int64_t found = counts.begin()->second;

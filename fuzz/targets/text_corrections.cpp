@@ -98,7 +98,7 @@ void word_by_word(const fuzz::ScratchFolder& scratch, std::string_view input) {
     const fs::path corpus = corpus_with(scratch, input);
     std::int64_t count = 0;
     try {
-        count = correction_mot_a_mot(file_system(), clock, list.string(), corpus.string(), {"t"});
+        count = correct_word_by_word(file_system(), clock, list.string(), corpus.string(), {"t"});
     } catch (const Failure& f) {
         fuzz::check(f.file() == list.string() && f.line() >= 1, "a list line without TAB fails naming its line");
         const std::vector<std::string_view> lines = fuzz::lines_of(corrections);
@@ -120,7 +120,7 @@ void word_by_word(const fuzz::ScratchFolder& scratch, std::string_view input) {
 
 void recut(const fuzz::ScratchFolder& scratch, std::string_view input) {
     const fs::path corpus = corpus_with(scratch, input);
-    recoupage_mots(file_system(), corpus.string(), {"t"});
+    recut_glued_words(file_system(), corpus.string(), {"t"});
     const std::vector<std::string_view> before = fuzz::lines_of(input);
     const std::string recut_text = fuzz::file_bytes(corpus / "SORVEN_TT_NEW" / "t.txt");
     const std::vector<std::string_view> after = fuzz::lines_of(recut_text);

@@ -74,7 +74,7 @@ VD_FUZZ_ENTRY(unknown_detection) {
 
     std::vector<ListedForm> forms;
     try {
-        forms = reperer_inconnus(files, resources.prefix(), corpus.string(), {"t"}, lexicon_path, options);
+        forms = find_unknown_forms(files, resources.prefix(), corpus.string(), {"t"}, lexicon_path, options);
         write_detection(files, (corpus / "MANQUANTS").string(), forms, options.concordances);
     } catch (const Failure& f) {
         resources.write(bucket, "");

@@ -261,7 +261,7 @@ std::string journal_day_file_name(std::string_view journal, std::string_view dat
     return shortened;
 }
 
-EuropresseCounts importer_europresse(const FileSystem& files, std::string_view corpus,
+EuropresseCounts import_europresse(const FileSystem& files, std::string_view corpus,
                                      const std::vector<std::string>& month_names,
                                      std::string_view texte_horodatage, unsigned threads) {
     const std::string corpus_folder(corpus);

@@ -62,7 +62,7 @@ std::string journal_day_file_name(std::string_view journal, std::string_view dat
 // is copied before this run starts it anew. Creates ARTICLES (whole, at the end) and ARCHIVE_BRUT
 // when missing. With `threads` above 1, the article files and the journal-day files are each written
 // on a thread of their own.
-EuropresseCounts importer_europresse(const FileSystem& files, std::string_view corpus,
+EuropresseCounts import_europresse(const FileSystem& files, std::string_view corpus,
                                      const std::vector<std::string>& month_names,
                                      std::string_view texte_horodatage, unsigned threads = 1);
 

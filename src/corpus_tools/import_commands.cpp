@@ -112,7 +112,7 @@ void ImportCommands::smn_eur_Click() {
         services.files.read_lines(month_names_file(form_.resource_path()));
     if (!choose_list()) return;
     const EuropresseCounts counts =
-        importer_europresse(services.files, form_.dossier_liste, month_names, HORODATAGE(services.clock),
+        import_europresse(services.files, form_.dossier_liste, month_names, HORODATAGE(services.clock),
                             computing_threads(services.settings));
     std::string message = form_.dossier_liste;
     message += "  Terminé"_w;
@@ -158,7 +158,7 @@ void ImportCommands::smn_acr_Click() {
     std::chrono::steady_clock::time_point heure_debut{};
     SeparatorImport result;
     try {
-        importer_fichier_separateurs(services.files, *source, *separator, HORODATAGE(services.clock),
+        import_separator_file(services.files, *source, *separator, HORODATAGE(services.clock),
                                      [&] { heure_debut = services.clock.monotonic(); }, result);
     } catch (const Failure& failure) {
         if (result.backup_folder.empty()) throw;
@@ -186,7 +186,7 @@ void ImportCommands::smn_acr_Click() {
 void ImportCommands::smn_pc_Click() {
     if (!choose_list()) return;
     const FileSystem& files = form_.services.files;
-    const MetadataTablesReport report = importer_metas_deportees(files, form_.dossier_liste, form_.tab_liste);
+    const MetadataTablesReport report = import_metadata_tables(files, form_.dossier_liste, form_.tab_liste);
     std::string message("Terminé"_w);
     message += "\r\n";
     message += written_in_folder(files, form_.dossier_liste,

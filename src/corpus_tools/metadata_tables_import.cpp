@@ -46,7 +46,7 @@ std::string article_header(const std::vector<std::string_view>& fields) {
     return header;
 }
 
-MetadataTablesReport importer_metas_deportees(const FileSystem& files, std::string_view corpus,
+MetadataTablesReport import_metadata_tables(const FileSystem& files, std::string_view corpus,
                                               const std::vector<std::string>& names) {
     MetadataTablesReport report;
     require_list_names(names, corpus);

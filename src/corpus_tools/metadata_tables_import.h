@@ -34,7 +34,7 @@ struct MetadataTablesReport {
 // Runs the import over the tables `names` of the corpus folder `corpus`; a field "NON" of a table is
 // read as "NR". Throws Failure before writing anything when a name is not a plain file name or a table
 // is missing; a failure part way names the tables done and those left.
-MetadataTablesReport importer_metas_deportees(const FileSystem& files, std::string_view corpus,
+MetadataTablesReport import_metadata_tables(const FileSystem& files, std::string_view corpus,
                                               const std::vector<std::string>& names);
 
 // For the end message: when some pages held no paragraph division, a line end, their number and the

@@ -65,7 +65,7 @@ std::string cut_into_parts(std::string_view source, std::string_view separator, 
     return out;
 }
 
-void importer_fichier_separateurs(const FileSystem& files, std::string_view source_path, std::string_view separator,
+void import_separator_file(const FileSystem& files, std::string_view source_path, std::string_view separator,
                                   std::string_view texte_horodatage, const std::function<void()>& on_copy_start,
                                   SeparatorImport& result) {
     result = {};

@@ -44,7 +44,7 @@ struct SeparatorImport {
 // both files their new bytes as one set (see FileSetCommit): a failure or a kill part way leaves the
 // earlier list and raw text in place, or both new ones once the set is completed. `result` is filled
 // as the import goes, so that after a Failure it still says where the earlier files were kept.
-void importer_fichier_separateurs(const FileSystem& files, std::string_view source_path, std::string_view separator,
+void import_separator_file(const FileSystem& files, std::string_view source_path, std::string_view separator,
                                   std::string_view texte_horodatage, const std::function<void()>& on_copy_start,
                                   SeparatorImport& result);
 

@@ -48,7 +48,7 @@ void make_compound_backup_folders(const FileSystem& files, const std::string& co
 
 }  // namespace
 
-DictionaryUpkeep::DictionaryUpkeep(Form2Members& form, CompoundTables& composes) : form_(form), composes_(composes) {
+DictionaryUpkeep::DictionaryUpkeep(Form2Members& form, CompoundTables& composes) : form_(form), composes(composes) {
     form.bind_menu("smn_dcf", [this] { smn_dcf_Click(); });
     form.bind_menu("smn_ilc", [this] { smn_ilc_Click(); });
     form.bind_menu("smn_fusdic", [this] { smn_fusdic_Click(); });
@@ -224,7 +224,7 @@ void DictionaryUpkeep::smn_cdc_Click() {
     const std::string sequences = files.read_file(*chosen);
     // The corpus's sequences go into a copy: the window's tables keep the dictionary as it stands.
     std::string refused;
-    const CompoundTables tables = corpus_compound_tables(composes_, sequences, *chosen, refused);
+    const CompoundTables tables = corpus_compound_tables(composes, sequences, *chosen, refused);
     form_.chemin_fichier = *chosen;
     form_.dossier_liste = std::string(folder_of(*chosen));
 
@@ -269,7 +269,7 @@ void DictionaryUpkeep::smn_supcomp_Click() {
 
     make_compound_backup_folders(files, comp);
     write_compound_half(files, compound_half_folder(path_in(comp, "svg"), half), texts);
-    const CompoundDeletionResult result = delete_compound_lines(texts, half, list, composes_);
+    const CompoundDeletionResult result = delete_compound_lines(texts, half, list, composes);
     write_refused_lines(files, comp, result.lignes_refusees);
     write_compound_half(files, compound_half_folder(comp, half), result.buckets);
     services.dialogs.message(std::string("Terminé. "_w) + format_whole(result.suppressions) + " suppressions pour " +

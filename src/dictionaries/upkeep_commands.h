@@ -78,7 +78,7 @@ private:
     bool rewrite_from_chosen_file(std::string_view title, const RewriteFromFile& rewrite);
 
     Form2Members& form_;
-    CompoundTables& composes_;
+    CompoundTables& composes;
 };
 
 }  // namespace vd

@@ -47,7 +47,7 @@ protected:
 
     // Imports the corpus and compares what it wrote with the expected files of the fixture.
     void import_gives_the_expected_files() {
-        const EuropresseCounts counts = importer_europresse(*files_, "d:/PRESSE", months_, "20240101_120000", GetParam());
+        const EuropresseCounts counts = import_europresse(*files_, "d:/PRESSE", months_, "20240101_120000", GetParam());
         EXPECT_EQ(counts.articles, 5);
         const fs::path expected = fs::path(VIRDALON_FIXTURES) / "corpus_import/europresse_expected";
         for (const char* folder : {"ARTICLES", "ARCHIVE_BRUT"}) {
@@ -86,7 +86,7 @@ TEST_P(EuropresseImport, AFailedWriteStopsTheRunAndLeavesNoArticleFolder) {
     // A folder where a journal-day file is to go: appending to it fails.
     fs::create_directories(root_ / "PRESSE/ARCHIVE_BRUT/Le_Soir_2013_12_05.txt");
     try {
-        importer_europresse(*files_, "d:/PRESSE", months_, "20240101_120000", GetParam());
+        import_europresse(*files_, "d:/PRESSE", months_, "20240101_120000", GetParam());
         ADD_FAILURE() << "no failure";
     } catch (const Failure& f) {
         EXPECT_NE(f.file().find("Le_Soir_2013_12_05.txt"), std::string::npos) << f.file();
@@ -102,7 +102,7 @@ TEST_P(EuropresseImport, AJournalTitleTooLongForAFileNameShortensTheName) {
     fs::create_directories(root_ / "PRESSE/ARCHIVE/4");
     std::ofstream(root_ / "PRESSE/ARCHIVE/4/1.txt", std::ios::binary)
         << "Export\r\n" << title << ", no. 3\r\nMonde, jeudi 5 d\xC3\xA9" "cembre 2013\r\nCorps.\r\n*/ fin\r\n";
-    const EuropresseCounts counts = importer_europresse(*files_, "d:/PRESSE", months_, "20240101_120000", GetParam());
+    const EuropresseCounts counts = import_europresse(*files_, "d:/PRESSE", months_, "20240101_120000", GetParam());
     EXPECT_EQ(counts.articles, 6);
     const std::string name = journal_day_file_name(title, "2013_12_05");
     ASSERT_TRUE(fs::exists(root_ / "PRESSE/ARCHIVE_BRUT" / name)) << name;

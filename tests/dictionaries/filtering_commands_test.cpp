@@ -25,14 +25,14 @@ protected:
         HeadlessApp::SetUp();
         config_ = root_ / "config";
 
-        kelmo_res_ = drive('c', true) / "KELMORAN" / "kelmo_res";
+        kelmo_res = drive('c', true) / "KELMORAN" / "kelmo_res";
         fs::create_directories(root_ / "overlay");
-        make_resource_folder(kelmo_res_, root_ / "overlay");
+        make_resource_folder(kelmo_res, root_ / "overlay");
         start();
         ASSERT_TRUE(choose(app_->form1().window, "smn_svn"));
     }
 
-    fs::path res(const std::string& relative) const { return kelmo_res_ / relative; }
+    fs::path res(const std::string& relative) const { return kelmo_res / relative; }
     std::string read(const fs::path& path) const { return file_bytes(path); }
     void put(const fs::path& path, std::string_view bytes) const {
         fs::create_directories(path.parent_path());
@@ -47,7 +47,7 @@ protected:
     void menu(std::string_view entry) { ASSERT_TRUE(choose(app_->form2().window, entry)); }
     std::string last_message() const { return dialogs_.messages().empty() ? "" : dialogs_.messages().back(); }
 
-    fs::path kelmo_res_, config_;
+    fs::path kelmo_res, config_;
 };
 
 TEST_F(FilteringCommandsTest, FilteringMakesItsFolderThenBacksUpThePreviousBuckets) {

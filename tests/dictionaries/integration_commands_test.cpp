@@ -23,8 +23,8 @@ protected:
     // The resource folder on drive c, laid out from fixture folder `name`.
     void prepare(std::string_view name) {
         fixture_ = dicos_fixtures / name;
-        kelmo_res_ = drive('c', true) / "KELMORAN" / "kelmo_res";
-        make_resource_folder(kelmo_res_, fixture_ / "kelmo_res");
+        kelmo_res = drive('c', true) / "KELMORAN" / "kelmo_res";
+        make_resource_folder(kelmo_res, fixture_ / "kelmo_res");
         start();
         ASSERT_TRUE(choose(app_->form1().window, "smn_svn"));  // "Accès à SorVen"
     }
@@ -47,7 +47,7 @@ protected:
     }
 
     fs::path fixture_;
-    fs::path kelmo_res_;
+    fs::path kelmo_res;
 };
 
 TEST_F(DictionaryCommands, SimpleFormsAreMergedBackedUpAndReported) {
@@ -61,7 +61,7 @@ TEST_F(DictionaryCommands, SimpleFormsAreMergedBackedUpAndReported) {
     EXPECT_EQ(dialogs_.records()[0].filter, "Text files (*.TXT)|*.TXT");
     EXPECT_EQ(app_->form2().chemin_fichier, apports);
 
-    const fs::path dico = kelmo_res_ / "dico";
+    const fs::path dico = kelmo_res / "dico";
     expect_folder(dico / "sorven", fixture_ / "expected" / "dico" / "sorven", simple_bucket_names());
     expect_folder(dico / ("sorven_" + std::string(stamp)), fixture_ / "kelmo_res" / "dico" / "sorven",
                   simple_bucket_names());
@@ -86,7 +86,7 @@ TEST_F(DictionaryCommands, SimpleFormsOfTheSameSecondKeepEachBackup) {
     dialogs_.choose_file(apports);
     choose_menu("smn_ifs");
 
-    const fs::path dico = kelmo_res_ / "dico";
+    const fs::path dico = kelmo_res / "dico";
     expect_folder(dico / ("sorven_" + std::string(stamp)), fixture_ / "kelmo_res" / "dico" / "sorven",
                   simple_bucket_names());
     expect_folder(dico / ("sorven_" + std::string(stamp) + "_2"), fixture_ / "expected" / "dico" / "sorven",
@@ -105,14 +105,14 @@ TEST_F(DictionaryCommands, SimpleFormsLeaveEverythingAsItWasWhenTheyCannotRun) {
     EXPECT_TRUE(dialogs_.messages().empty());
 
     // A missing bucket file is found before anything is written.
-    fs::remove(kelmo_res_ / "dico" / "sorven" / "7g.txt");
+    fs::remove(kelmo_res / "dico" / "sorven" / "7g.txt");
     const auto without_bucket = tree();
     dialogs_.choose_file(apports);
     choose_menu("smn_ifs");
     EXPECT_EQ(tree(), without_bucket);
     EXPECT_EQ(dialogs_.messages(),
               std::vector<std::string>{"Erreur : fichier absent (fichier c:/KELMORAN/kelmo_res/dico/sorven/7g.txt)"});
-    EXPECT_EQ(file_bytes(kelmo_res_ / "dico" / "sorven" / "4c.txt"),
+    EXPECT_EQ(file_bytes(kelmo_res / "dico" / "sorven" / "4c.txt"),
               file_bytes(fixture_ / "kelmo_res" / "dico" / "sorven" / "4c.txt"));
 }
 
@@ -126,14 +126,14 @@ TEST_F(DictionaryCommands, CompoundsAreInsertedInTheirHalvesAndTheirComponentsLi
     EXPECT_EQ(dialogs_.records()[0].text, "Fichier de séquences nouvelles"_w);
     EXPECT_EQ(dialogs_.records()[0].filter, "Text files (*.TXT)|*.TXT");
 
-    const fs::path comp = kelmo_res_ / "dico" / "comp";
+    const fs::path comp = kelmo_res / "dico" / "comp";
     const fs::path expected = fixture_ / "expected";
     for (const char* half : {"amb", "namb"}) {
         expect_folder(comp / half, expected / "dico" / "comp" / half, compound_bucket_names());
         expect_folder(comp / "svg" / half, expected / "dico" / "comp" / "svg" / half, compound_bucket_names());
     }
     expect_folder(comp, expected / "dico" / "comp", {"apports_rejetés.txt"});  // names reach the disk in UTF-8
-    expect_folder(kelmo_res_ / "utilitaires", expected / "utilitaires", {"COMPOSANTS.txt"});
+    expect_folder(kelmo_res / "utilitaires", expected / "utilitaires", {"COMPOSANTS.txt"});
     EXPECT_EQ(report_lines(), (std::vector<std::string>{"5 ambigus dont 3 apports", "4 non-ambigus dont 3 apports"}));
     EXPECT_TRUE(app_->form2().window.control("Picture4").visible());
 
@@ -185,7 +185,7 @@ TEST_F(DictionaryCommands, MalformedSequenceFilesStopTheCompoundsBeforeAnythingI
 
 TEST_F(DictionaryCommands, AMalformedCompoundBucketLineIsNamed) {
     prepare("compounds");
-    std::ofstream(kelmo_res_ / "dico" / "comp" / "namb" / "4c.txt", std::ios::binary) << "c d e f,.A\r\nc d e f\r\n";
+    std::ofstream(kelmo_res / "dico" / "comp" / "namb" / "4c.txt", std::ios::binary) << "c d e f,.A\r\nc d e f\r\n";
     const std::string sequences = input_file("SEQUENCES.txt");
     const auto before = tree();
     dialogs_.choose_file(sequences);

@@ -28,14 +28,14 @@ protected:
         HeadlessApp::SetUp();
         config_ = root_ / "config";
 
-        kelmo_res_ = drive('c', true) / "KELMORAN" / "kelmo_res";
+        kelmo_res = drive('c', true) / "KELMORAN" / "kelmo_res";
         fs::create_directories(root_ / "overlay");
-        make_resource_folder(kelmo_res_, root_ / "overlay");
+        make_resource_folder(kelmo_res, root_ / "overlay");
         start();
         ASSERT_TRUE(choose(app_->form1().window, "smn_svn"));
     }
 
-    fs::path res(const std::string& relative) const { return kelmo_res_ / relative; }
+    fs::path res(const std::string& relative) const { return kelmo_res / relative; }
     std::string read(const fs::path& path) const { return file_bytes(path); }
     void put(const fs::path& path, std::string_view bytes) const {
         fs::create_directories(path.parent_path());
@@ -55,7 +55,7 @@ protected:
         return lines;
     }
 
-    fs::path kelmo_res_, config_;
+    fs::path kelmo_res, config_;
 };
 
 TEST_F(UpkeepCommands, WholeLineCommandsBackTheDictionaryUpFirstAndNeverOverAnEarlierBackup) {
@@ -312,7 +312,7 @@ TEST_F(UpkeepCommands, ReadyLinesAndASecondDictionaryAddOnlyWhatTheLoaderReads) 
     menu("smn_ilc");
     EXPECT_EQ(read(res("dico/sorven/4c.txt")), "chez,.P\r\n");
     EXPECT_EQ(read(res("dico/LIGNES_REFUSEES.txt")), refused_text(bad));
-    expect_the_pass_loads(app_->form2().services.files, kelmo_res_);
+    expect_the_pass_loads(app_->form2().services.files, kelmo_res);
 
     touch(res("dico/sorven_2"), simple_bucket_names());
     put(res("dico/sorven_2/4c.txt"), lines_of(bad) + "chou,.SM:s\r\n");
@@ -320,7 +320,7 @@ TEST_F(UpkeepCommands, ReadyLinesAndASecondDictionaryAddOnlyWhatTheLoaderReads) 
     EXPECT_EQ(read(res("dico/sorven/4c.txt")), "chez,.P\r\nchou,.SM:s\r\n");
     EXPECT_EQ(read(res("dico/LIGNES_REFUSEES.txt")), refused_text(bad));
     EXPECT_EQ(read(res("dico/COMPLEMENT_PBS.txt")), "");
-    expect_the_pass_loads(app_->form2().services.files, kelmo_res_);
+    expect_the_pass_loads(app_->form2().services.files, kelmo_res);
 }
 
 // A dictionary that holds such lines already (written by hand, or by an earlier version) loses them to
@@ -341,7 +341,7 @@ TEST_F(UpkeepCommands, LinesTheDictionaryHoldsAlreadyAreTakenOutAtItsNextRewrite
         menu(run.entry);
         EXPECT_EQ(read(res("dico/sorven/4c.txt")), run.entry == "smn_spd" ? "chou,.SM:s\r\n" : "chou,.SM:s\r\nchez,.P\r\n");
         EXPECT_EQ(read(res("dico/LIGNES_REFUSEES.txt")), refused_text(bad));
-        expect_the_pass_loads(app_->form2().services.files, kelmo_res_);
+        expect_the_pass_loads(app_->form2().services.files, kelmo_res);
     }
     EXPECT_EQ(read(res("dico/sorven_20240102_030405/4c.txt")), held);
 
@@ -369,7 +369,7 @@ TEST_F(UpkeepCommands, ContributionsWhoseDictionaryLineTheLoaderRefusesAreLeftOu
     EXPECT_EQ(read(res("dico/sorven/5c.txt")), "");
     EXPECT_EQ(read(res("dico/LIGNES_REFUSEES.txt")),
               refused_text(bad) + "chats,9.SM:p\tcoupe plus longue que la forme\r\n");
-    expect_the_pass_loads(app_->form2().services.files, kelmo_res_);
+    expect_the_pass_loads(app_->form2().services.files, kelmo_res);
 
     dialogs_.choose_file(apports);
     menu("smn_dcf");
@@ -396,7 +396,7 @@ TEST_F(UpkeepCommands, CompoundLinesTheLoaderRefusesAreNeverWritten) {
     EXPECT_EQ(read(res("dico/comp/namb/3p.txt")), "pomme de terre,.SF:s\r\n");
     EXPECT_EQ(read(res("dico/comp/amb/3a.txt")), "");
     EXPECT_EQ(read(res("dico/comp/LIGNES_REFUSEES.txt")), refused_text({{held_bad, separator}}) + refused_text(bad));
-    expect_the_pass_loads(app_->form2().services.files, kelmo_res_);
+    expect_the_pass_loads(app_->form2().services.files, kelmo_res);
 
     dialogs_.choose_file(input("SEQUENCES.txt", sequences));
     menu("smn_cdc");
@@ -416,7 +416,7 @@ TEST_F(UpkeepCommands, CompoundLinesTheLoaderRefusesAreNeverWritten) {
         menu(entry);
         EXPECT_EQ(read(res("dico/comp/amb/3a.txt")).substr(0, 11), "au cas de,.");
         EXPECT_EQ(read(res("dico/comp/LIGNES_REFUSEES.txt")), refused_text({{held_bad, separator}}));
-        expect_the_pass_loads(app_->form2().services.files, kelmo_res_);
+        expect_the_pass_loads(app_->form2().services.files, kelmo_res);
     }
 }
 

@@ -191,7 +191,7 @@ TEST(FacmapRun, RefusesAMalformedMatrixWithItsReason) {
         std::filesystem::create_directories(results);
         write_bytes(case_folder / "m.txt", r.matrix);
         const auto outcome = run_facmap(standard_arguments(results, case_folder / "m.txt"));
-        EXPECT_EQ(outcome.exit_code, vd::facmap::kExitMatrix);
+        EXPECT_EQ(outcome.exit_code, vd::facmap::exit_matrix);
         EXPECT_EQ(outcome.message, r.message);
         EXPECT_EQ(entries(results), std::vector<std::string>{"facmap_erreur.txt"});
         EXPECT_EQ(read_bytes(results / "facmap_erreur.txt"), r.message + "\r\n");
@@ -201,7 +201,7 @@ TEST(FacmapRun, RefusesAMalformedMatrixWithItsReason) {
 TEST(FacmapRun, MissingMatrixIsReportedOnOneLine) {
     const auto folder = fresh_folder();
     const auto outcome = run_facmap(standard_arguments(folder, folder / "ab\nsent.txt"));
-    EXPECT_EQ(outcome.exit_code, vd::facmap::kExitMatrix);
+    EXPECT_EQ(outcome.exit_code, vd::facmap::exit_matrix);
     const std::string message = "Impossible de lire la matrice " + folder.string() + "/ab sent.txt.";
     EXPECT_EQ(outcome.message, message);
     EXPECT_EQ(read_bytes(folder / "facmap_erreur.txt"), message + "\r\n");
@@ -243,7 +243,7 @@ TEST(FacmapRun, RefusesAWrongCommandLine) {
         SCOPED_TRACE(row.name);
         std::filesystem::remove(folder / "facmap_erreur.txt");
         const auto outcome = run_facmap(row.arguments);
-        EXPECT_EQ(outcome.exit_code, vd::facmap::kExitUsage);
+        EXPECT_EQ(outcome.exit_code, vd::facmap::exit_usage);
         EXPECT_EQ(outcome.message.substr(0, row.message_start.size()), row.message_start);
         EXPECT_NE(outcome.message.find("Usage : facmap --eigenvalues="), std::string::npos);
         EXPECT_EQ(read_bytes(folder / "facmap_erreur.txt"), outcome.message + "\r\n");
@@ -252,7 +252,7 @@ TEST(FacmapRun, RefusesAWrongCommandLine) {
     // Without the eigenvalue path there is no folder for an error file: the message only.
     std::filesystem::remove(folder / "facmap_erreur.txt");
     const auto outcome = run_facmap(std::vector<std::string>(standard.begin() + 1, standard.end()));
-    EXPECT_EQ(outcome.exit_code, vd::facmap::kExitUsage);
+    EXPECT_EQ(outcome.exit_code, vd::facmap::exit_usage);
     EXPECT_EQ(entries(folder), std::vector<std::string>{"m.txt"});
 }
 
@@ -266,7 +266,7 @@ TEST(FacmapRun, LeftoversOfAnEarlierRunNeverPassForNewResults) {
 
     // A failed run: the old eigenvalues are gone, so the old item files cannot be finalised as new.
     write_bytes(folder / "bad.txt", "\tA\tB\r\nx\t1\t0\r\ny\t3\t0\r\n");
-    EXPECT_EQ(run_facmap(standard_arguments(results, folder / "bad.txt")).exit_code, vd::facmap::kExitMatrix);
+    EXPECT_EQ(run_facmap(standard_arguments(results, folder / "bad.txt")).exit_code, vd::facmap::exit_matrix);
     EXPECT_EQ(entries(results), (std::vector<std::string>{"corli.txt", "facmap_erreur.txt"}));
     EXPECT_EQ(read_bytes(results / "corli.txt"), "old\r\n");
 
@@ -286,7 +286,7 @@ TEST(FacmapRun, AResultThatCannotBeWrittenLeavesNoResult) {
     const std::string unwritable = (folder / "absent_\xC3\xA9" / "conco.txt").string();
     arguments[6] = "--ccontrib=" + unwritable;
     const auto outcome = run_facmap(arguments);
-    EXPECT_EQ(outcome.exit_code, vd::facmap::kExitWriting);
+    EXPECT_EQ(outcome.exit_code, vd::facmap::exit_writing);
     EXPECT_EQ(outcome.message, std::string("Impossible d'écrire le fichier "_w) +
                                    (folder / "absent_\xE9" / "conco.txt").string() + ".");
     // Nothing renamed into place, no temporary file left.

@@ -36,7 +36,7 @@ inline std::string read_bytes(const std::filesystem::path& path) {
 }
 
 // The nine result names, in the order of the command line.
-inline const std::vector<std::string> kResultNames = {
+inline const std::vector<std::string> result_file_names = {
     "eigen.txt", "corli.txt", "conli.txt", "cosli.txt", "disli.txt",
     "corco.txt", "conco.txt", "cosco.txt", "disco.txt"};
 

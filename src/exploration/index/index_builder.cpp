@@ -316,7 +316,7 @@ private:
     std::string page_;
     std::int64_t page_number_ = 0;
     std::int64_t offset_ = 0;  // tokens of the texts done
-    std::int32_t nb_textes_ = 0;
+    std::int32_t nb_textes = 0;
     std::string lonparts_;
 
     // Scratch of the list-order side.
@@ -497,7 +497,7 @@ void CorpusPass::finish(const FileWork& work, const FileSurvey& counts) {
 
     std::size_t line = 0;
     for (std::size_t j = 0; j < counts.counts.size(); ++j) {
-        ++nb_textes_;
+        ++nb_textes;
         for (; line < work.text_ends[j]; ++line) absorb_line(work, work.lines[line]);
         offset_ += counts.counts[j];
         append_whole(lonparts_, offset_);
@@ -612,7 +612,7 @@ void CorpusPass::write_out() {
     std::string column;
     for (std::size_t i = 0; i < names.size(); ++i) {
         column.clear();
-        for (std::int32_t d = 1; d <= nb_textes_; ++d) {
+        for (std::int32_t d = 1; d <= nb_textes; ++d) {
             column += names_.value(i, d);
             column += "\r\n";
         }

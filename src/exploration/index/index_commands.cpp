@@ -136,13 +136,13 @@ void IndexCommands::smn_op_Click() {
     const auto chosen = services.dialogs.open_file("Ouvrir le répertoire"_w, "Text files (*.TXT)|*.TXT");
     if (!chosen) return;
     form_.chemin_fichier = *chosen;
-    dossier_index_ = index_folder_of(*chosen);
+    dossier_index = index_folder_of(*chosen);
     // A run of "Indexer" stopped between moving the saves and the swap left the index in place without
     // its SAUVEGARDES folder: handed back here, the index opens.
-    settle_before_opening(services.files, dossier_index_, removal_);
-    bool complete = services.files.folder_exists(dossier_index_);
+    settle_before_opening(services.files, dossier_index, removal_);
+    bool complete = services.files.folder_exists(dossier_index);
     for (const std::string_view folder : checked_folders)
-        complete = complete && services.files.folder_exists(path_in(dossier_index_, folder));
+        complete = complete && services.files.folder_exists(path_in(dossier_index, folder));
     if (!complete) {
         services.dialogs.message("Un dossier d'indexation manque dans 'SORVEN_TT'. Rédindexez et recommencez."_w);
         throw ApplicationEnd{};
@@ -158,7 +158,7 @@ void IndexCommands::smn_op_Click() {
                      "une seule variable à retenir\r\n"_w
                      "pour la mise en contraste de partitions."_w);
 
-    const std::string names = services.files.read_file(path_in(dossier_index_, "METADONNEES_VRDN/index.txt"));
+    const std::string names = services.files.read_file(path_in(dossier_index, "METADONNEES_VRDN/index.txt"));
     std::vector<std::string_view> lines;
     split_lines(names, lines);
     for (std::size_t i = 1; i <= std::min<std::size_t>(lines.size(), max_rows); ++i) {
@@ -169,10 +169,10 @@ void IndexCommands::smn_op_Click() {
         window.control("PART_CRIT_CK2", row).show();
         if (is_date_name(lines[i - 1])) {
             const std::string values = services.files.read_file(
-                path_in(dossier_index_, "METADONNEES_VRDN/" + metadata_file_name(lines[i - 1])));
+                path_in(dossier_index, "METADONNEES_VRDN/" + metadata_file_name(lines[i - 1])));
             std::vector<std::string_view> dates;
             split_lines(values, dates);
-            exemple_date_.assign(dates.empty() ? std::string_view{} : dates.front());
+            exemple_date.assign(dates.empty() ? std::string_view{} : dates.front());
         }
     }
     window.control("PART_CRIT_OPT", none_option).show();
@@ -183,7 +183,7 @@ void IndexCommands::smn_op_Click() {
 }
 
 void IndexCommands::NIVEAU_VAL_NEW_Click() {
-    std::optional<LoadedCorpus> loaded = load_corpus(form_.services.files, dossier_index_, exemple_date_, panel_choice(),
+    std::optional<LoadedCorpus> loaded = load_corpus(form_.services.files, dossier_index, exemple_date, panel_choice(),
                                                      [this] { return ask_date_cut(); });
     if (!loaded) return;
     show_loaded(*loaded);
@@ -194,7 +194,7 @@ void IndexCommands::NIVEAU_VAL_NEW_Click() {
 std::optional<DateCut> IndexCommands::ask_date_cut() {
     const Services& services = form_.services;
     const auto answer = services.dialogs.input(
-        std::string("Quelle partie de la date est-elle à prendre en compte ? Le format de date est : "_w) + exemple_date_ +
+        std::string("Quelle partie de la date est-elle à prendre en compte ? Le format de date est : "_w) + exemple_date +
             std::string(". Inscrivez le n° du 1er caractère  pertinent, un tiret puis le nombre de caractères à retenir."_w),
         {}, "1-4");
     if (!answer) return std::nullopt;

@@ -47,8 +47,8 @@ private:
     void show_loaded(const LoadedCorpus& loaded);
 
     Form1Members& form_;
-    std::string dossier_index_;
-    std::string exemple_date_;
+    std::string dossier_index;
+    std::string exemple_date;
     OpenCorpus corpus_;
     // What "Indexer" and "&Ouvrir" set aside, removed apart from the workbench.
     FolderRemoval removal_;

@@ -25,7 +25,7 @@ void DECODER_POSITIONS(std::string_view codes, std::vector<std::int32_t>& positi
     for (std::size_t i = 0; i < n; ++i, byte += 3) out[i] = position_at(byte);
 }
 
-std::int32_t texte_de_position(const std::vector<std::int64_t>& fins, std::int64_t p) {
+std::int32_t text_of_position(const std::vector<std::int64_t>& fins, std::int64_t p) {
     if (fins.size() < 2) return 0;
     const auto it = std::lower_bound(fins.begin() + 1, fins.end(), p);
     return it == fins.end() ? 0 : static_cast<std::int32_t>(it - fins.begin());
@@ -120,7 +120,7 @@ GridCell PageGrid::parse(const Page& page, std::size_t slot, std::int64_t p) con
     c.code_x = parsed.code_x;
     c.k = parsed.decalage_k;
     c.ponctuation = c.balise.starts_with("<PC ");
-    c.texte = texte_de_position(fins_, p);
+    c.texte = text_of_position(fins_, p);
     return c;
 }
 

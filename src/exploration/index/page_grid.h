@@ -23,7 +23,7 @@ namespace vd {
 void DECODER_POSITIONS(std::string_view codes_position, std::vector<std::int32_t>& positions);
 
 // The text holding corpus position p (the first text whose running size reaches p), 0 past the last.
-std::int32_t texte_de_position(const std::vector<std::int64_t>& tab_fins_textes, std::int64_t p);
+std::int32_t text_of_position(const std::vector<std::int64_t>& tab_fins_textes, std::int64_t p);
 
 // One unit of a token page, parsed once. The views point into the page kept by the grid.
 struct GridCell {

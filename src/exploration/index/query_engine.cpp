@@ -83,7 +83,7 @@ std::string lowered(std::string_view word) {
     return s;
 }
 
-// texte_de_position for the many places a query records: the text of the first position of every run
+// text_of_position for the many places a query records: the text of the first position of every run
 // of 4,096, from which the text of a position is a step or two away (a hundred thousand places of a
 // category otherwise each take a binary search over the texts).
 class TextFinder {
@@ -99,7 +99,7 @@ public:
         }
     }
     std::int32_t operator()(std::int64_t p) const {
-        if (p < 1 || fins_.size() < 2 || p > fins_.back()) return texte_de_position(fins_, p);
+        if (p < 1 || fins_.size() < 2 || p > fins_.back()) return text_of_position(fins_, p);
         auto texte = static_cast<std::size_t>(first_[static_cast<std::size_t>(p >> shift)]);
         while (fins_[texte] < p) ++texte;
         return static_cast<std::int32_t>(texte);

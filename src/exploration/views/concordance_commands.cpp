@@ -72,7 +72,7 @@ void ConcordanceCommands::query_done() {
     // a question the user no longer asks.
     built_.reset();
     orders_ = {};
-    nb_lignes_conc_ = 0;
+    nb_lignes_conc = 0;
     Window& window = form_.window;
     window.control("CFA_conc", 0).set_text("");
     window.control("CF_info").set_text("");
@@ -123,10 +123,10 @@ void ConcordanceCommands::AFFICHER_CONCORDANCE() {
     caption += " occurrence(s)";
     window.control("ONGLET_STAT").set_caption(caption);
 
-    nb_lignes_conc_ = std::min(n, concordance_screen_lines);
+    nb_lignes_conc = std::min(n, concordance_screen_lines);
     set_scroll_range();
     window.control("VSC3").set_value(0);
-    draw(1, nb_lignes_conc_);
+    draw(1, nb_lignes_conc);
     window.control("CF_affichage").show();
 
     ControlRef info = window.control("CF_info");
@@ -147,9 +147,9 @@ void ConcordanceCommands::TRB_Click() {
     Window& window = form_.window;
     tri_conc_droit_ = tri_conc_droit_ == 0 ? 1 : 0;
     window.control("TRB").set_caption(tri_conc_droit_ == 1 ? "TRI A GAUCHE" : "TRI A DROITE");
-    nb_lignes_conc_ = std::min(built_->nb_occurrences, concordance_screen_lines);
+    nb_lignes_conc = std::min(built_->nb_occurrences, concordance_screen_lines);
     set_scroll_range();
-    draw(1, nb_lignes_conc_);
+    draw(1, nb_lignes_conc);
     // Back at the top: when the bar moves, its change draws the first lines once more.
     window.control("VSC3").set_value(0);
 }

@@ -53,7 +53,7 @@ private:
     std::shared_ptr<const QueryResults> built_;  // the query whose concordance is shown, if any
     ConcordanceOrders orders_;
     std::int16_t tri_conc_droit_ = 0;
-    std::int32_t nb_lignes_conc_ = 0;
+    std::int32_t nb_lignes_conc = 0;
 };
 
 }  // namespace vd

@@ -24,7 +24,7 @@ std::size_t digits(std::int64_t k) {
 
 }  // namespace
 
-double ecart_cooccurrent(std::int64_t count, std::int64_t frequence, double part) {
+double cooccurrent_deviation(std::int64_t count, std::int64_t frequence, double part) {
     const double e = static_cast<double>(frequence) * part;
     const double s = std::sqrt(e * (1 - part));
     if (!(s > 0)) return 0;
@@ -60,7 +60,7 @@ CooccurrentListTexts LISTES_COOCCURRENTS(const BucketTable<Cooccurrent>& table, 
             const std::int64_t k = values[j].nb;
             const std::int64_t f = frequence(w);
             const double e = static_cast<double>(f) * part;
-            const double z = ecart_cooccurrent(k, f, part);
+            const double z = cooccurrent_deviation(k, f, part);
             if (z > 1.5 && map_item && marks) {
                 if (const std::int32_t q = map_item(w); q > 0) marks->push_back({q, z > 2});
             }

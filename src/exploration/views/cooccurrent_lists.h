@@ -41,7 +41,7 @@ CooccurrentListTexts LISTES_COOCCURRENTS(const BucketTable<Cooccurrent>& table, 
                                          std::vector<MapMark>* marks);
 
 // z rounded to 2 decimals (0 when the deviation is 0): e = f * part, s = sqrt(e * (1 - part)).
-double ecart_cooccurrent(std::int64_t count, std::int64_t frequence, double part);
+double cooccurrent_deviation(std::int64_t count, std::int64_t frequence, double part);
 
 // The line of the full lists for item `w` of count `k`: w cut to 25 characters, blanks, k; the run of
 // blanks is 28 - (length of w + digits of k), at least 1.

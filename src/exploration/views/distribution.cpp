@@ -63,7 +63,7 @@ void print_total(ControlRef picture, std::int32_t total) {
 
 }  // namespace
 
-double ecart_reduit(double part, double observe, double total) {
+double standardised_deviation(double part, double observe, double total) {
     const double e = total * part;
     const double s = std::sqrt(e * (1 - part));
     if (!(e > 0) || !(s > 0)) return 0;
@@ -95,7 +95,7 @@ void HISTOGRAMMES_MACRO(const DistributionUnits& textes, const DistributionUnits
             std::vector<double> z(static_cast<std::size_t>(n) + 1, 0.0);
             if (state.tab_ecarts_textes.size() < z.size()) state.tab_ecarts_textes.resize(z.size(), 0);
             for (std::int32_t i = 1; i <= n; ++i) {
-                z[static_cast<std::size_t>(i)] = ecart_reduit(textes.part(i), textes.occurrences(i), total);
+                z[static_cast<std::size_t>(i)] = standardised_deviation(textes.part(i), textes.occurrences(i), total);
                 state.tab_ecarts_textes[static_cast<std::size_t>(i)] = whole(z[static_cast<std::size_t>(i)]);
             }
             const double width = draw_bars(picture1, z, textes, pitch);
@@ -116,7 +116,7 @@ void HISTOGRAMMES_MACRO(const DistributionUnits& textes, const DistributionUnits
     std::vector<double> z(static_cast<std::size_t>(m) + 1, 0.0);
     state.tab_ecarts_valeurs.assign(z.size(), 0.0f);
     for (std::int32_t v = 1; v <= m; ++v) {
-        z[static_cast<std::size_t>(v)] = ecart_reduit(valeurs.part(v), valeurs.occurrences(v), total);
+        z[static_cast<std::size_t>(v)] = standardised_deviation(valeurs.part(v), valeurs.occurrences(v), total);
         state.tab_ecarts_valeurs[static_cast<std::size_t>(v)] = static_cast<float>(z[static_cast<std::size_t>(v)]);
     }
     picture2.set_width(draw_bars(picture2, z, valeurs, pitch));
@@ -141,7 +141,7 @@ std::string distribution_table(const DistributionUnits& units, std::int32_t tota
         counts += '\t';
         append_whole(counts, units.occurrences(u));
         deviations += '\t';
-        append_double(deviations, ecart_reduit(units.part(u), units.occurrences(u), total));
+        append_double(deviations, standardised_deviation(units.part(u), units.occurrences(u), total));
     }
     return labels + "\r\n" + counts + "\r\n" + deviations + "\r\n";
 }

@@ -14,7 +14,7 @@ namespace vd {
 
 // z of a unit with share `part` of the corpus and `observe` of the `total` occurrences:
 // e = total * part, s = sqrt(e * (1 - part)), z = (observe - e) / s; 0 when e or s is not above 0.
-double ecart_reduit(double part, double observe, double total);
+double standardised_deviation(double part, double observe, double total);
 
 // The figures of one chart: units 1..count (slot 0 of each span unused; a slot past a span's end
 // reads as 0 or as an empty label).

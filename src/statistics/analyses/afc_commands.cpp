@@ -123,7 +123,7 @@ void AfcCommands::smn_afc_Click() {
     if (!services.processes.start(native_program->string(), facmap_arguments(native_r, native_matrix->string())))
         throw Failure(std::string("le programme n'a pas pu être lancé"_w), program);
     dossier_afc_ = dossier_travail;
-    afc_non_finalisee_ = true;
+    afc_non_finalisee = true;
 
     window.control("BO1_O3").show();
     show_result_lines(window, {DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut)});
@@ -141,7 +141,7 @@ bool AfcCommands::FINALISER_RESULTATS_AFC() {
     window.control("BO1_O3").set_caption("Graphe de décroissance des % d'inertie"_w);
     window.control("BO1_O3").show();
     window.control("CO1_O3_L1").set_caption("Masquer le graphique");
-    afc_non_finalisee_ = false;
+    afc_non_finalisee = false;
     return true;
 }
 
@@ -156,7 +156,7 @@ void AfcCommands::CO1_O3_L1_Click() {
 }
 
 EndVote AfcCommands::unsaved_results_question() {
-    if (!afc_non_finalisee_) return EndVote::proceed;
+    if (!afc_non_finalisee) return EndVote::proceed;
     const auto answer = form_.services.dialogs.input(
         "ATTENTION, VOUS N'AVEZ PAS SAUVEGARDE VOS FICHIERS D'AFC. VOULEZ-VOUS LE FAIRE AVANT DE QUITTER ?", "", "OUI");
     if (!answer) return EndVote::cancel;

@@ -40,7 +40,7 @@ private:
     Form3Members& form_;
     // The launch's own folder: other commands of the window change their working folder freely.
     std::string dossier_afc_;
-    bool afc_non_finalisee_ = false;
+    bool afc_non_finalisee = false;
 };
 
 }  // namespace vd

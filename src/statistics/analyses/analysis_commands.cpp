@@ -176,7 +176,7 @@ void AnalysisCommands::smn_v1000_Click() {
     form_.nom_fichier = std::move(list->nom_fichier);
     form_.tab_liste = std::move(list->tab_liste);
     const std::string texte_horodatage = HORODATAGE_COURT(services.clock);
-    const VarietyWindows windows = variete_par_1000(services.files, form_.dossier_corpus, form_.tab_liste);
+    const VarietyWindows windows = variety_per_1000(services.files, form_.dossier_corpus, form_.tab_liste);
     const std::optional<long long> mean = windows.mean();
     if (!mean) {
         services.dialogs.message(variety_refusal_no_window());

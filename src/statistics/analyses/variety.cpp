@@ -40,7 +40,7 @@ std::optional<long long> VarietyWindows::mean() const {
     return round_to_whole(static_cast<double>(sum) / static_cast<double>(fenetres_.size()));
 }
 
-VarietyWindows variete_par_1000(const FileSystem& files, std::string_view dossier_corpus,
+VarietyWindows variety_per_1000(const FileSystem& files, std::string_view dossier_corpus,
                                 const std::vector<std::string>& tab_liste) {
     VarietyWindows windows;
     std::vector<std::string_view> lines;

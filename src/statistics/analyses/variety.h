@@ -43,7 +43,7 @@ private:
 
 // The word tokens ("<M" tags: words, compounds and the other "<M" kinds) of the tagged texts of the
 // list's entries, in list order, through the windows. Throws Failure naming a missing tagged text.
-VarietyWindows variete_par_1000(const FileSystem& files, std::string_view dossier_corpus,
+VarietyWindows variety_per_1000(const FileSystem& files, std::string_view dossier_corpus,
                                 const std::vector<std::string>& tab_liste);
 
 // The message that refuses a corpus too short for a window.

@@ -166,7 +166,7 @@ void ItemCommands::smn_lds_Click() {
 
 void ItemCommands::smn_adlex_Click() {
     if (!form_.choose_list()) return;
-    const LexiconSum sum = additionner_lexiques(form_.services.files, form_.dossier_corpus + "/PARTIELS", form_.tab_liste);
+    const LexiconSum sum = sum_lexicons(form_.services.files, form_.dossier_corpus + "/PARTIELS", form_.tab_liste);
     form_.services.files.write_file(form_.dossier_corpus + "/LEXIQUE_TOTAL.txt", sum.texte);
     form_.services.dialogs.message(std::string("Terminé : N="_w) + format_whole(sum.nb_occurrences) + " V=" +
                                    format_whole(sum.nb_vocables));
@@ -200,7 +200,7 @@ void ItemCommands::smn_extra_Click() {
     const auto path = services.dialogs.open_file("matrice brute à analyser"_w, text_filter);
     if (!path) return;
     form_.nom_fichier = *path;
-    const std::string extraction = extraire_tableau(services.files, *path, *seuil);
+    const std::string extraction = extract_table(services.files, *path, *seuil);
     const std::string dossier_travail = extraction_folder(*path);
     services.files.create_folder(dossier_travail);
     services.files.write_file(dossier_travail + "/EXTRACTION.txt", extraction);
@@ -227,7 +227,7 @@ void ItemCommands::smn_fillex_Click() {
         return;
     }
     services.files.write_file(path,
-                              filtrer_lexique(services.files.read_file(*lexicon), *chaine, *position));
+                              filter_lexicon_lines(services.files.read_file(*lexicon), *chaine, *position));
     services.dialogs.message("Terminé"_w);
 }
 
@@ -239,7 +239,7 @@ void ItemCommands::smn_rdesl_Click() {
     if (!list) return;
     const std::string lexique = services.files.read_file(*lexicon);
     services.files.write_file(quant_path(*list),
-                              effectifs_sur_liste(lexique, *lexicon, services.files.read_file(*list)));
+                              frequencies_on_list(lexique, *lexicon, services.files.read_file(*list)));
     services.dialogs.message("Terminé"_w);
 }
 
@@ -258,7 +258,7 @@ void ItemCommands::smn_stapos_Click() {
     if (!form_.choose_list()) return;
     PanelProgress progress(form_.window);
     const std::string flextra =
-        statistiques_par_pos(services.files, form_.dossier_corpus, form_.tab_liste, options, progress);
+        statistics_by_pos(services.files, form_.dossier_corpus, form_.tab_liste, options, progress);
     services.files.write_file(form_.dossier_corpus + "/FLEXTRA.txt", flextra);
     services.dialogs.message("Terminé"_w);
 }
@@ -269,7 +269,7 @@ void ItemCommands::smn_trin_Click() {
     const auto lexicon = services.dialogs.open_file("Lexique ?", text_filter);
     if (!lexicon) return;
     const std::string texte_sortie = services.files.read_file(*lexicon);
-    const std::string noms_propres = trier_noms_propres(texte_sortie, *lexicon);
+    const std::string noms_propres = select_proper_nouns(texte_sortie, *lexicon);
     // An empty list is no result: the list of an earlier run stays, and the user learns why.
     if (noms_propres.empty()) {
         services.dialogs.message(message_sans_noms_propres);

@@ -14,7 +14,7 @@
 
 namespace vd {
 
-LexiconSum additionner_lexiques(const FileSystem& files, std::string_view partiels_folder,
+LexiconSum sum_lexicons(const FileSystem& files, std::string_view partiels_folder,
                                 const std::vector<std::string>& tab_liste) {
     require_list_names(tab_liste, partiels_folder);
     LexiconSum sum{{}, 0, 0};

@@ -20,7 +20,7 @@ struct LexiconSum {
 // Items of total 0 or less are dropped from the text but counted in V. Throws Failure naming the
 // file and line of a line without a TAB or with a frequency that is not a 32-bit whole number, and
 // naming a missing file.
-LexiconSum additionner_lexiques(const FileSystem& files, std::string_view partiels_folder,
+LexiconSum sum_lexicons(const FileSystem& files, std::string_view partiels_folder,
                                 const std::vector<std::string>& tab_liste);
 
 // Adds the matrices of `paths` cell by cell: each cell becomes the nearest whole number (halves to

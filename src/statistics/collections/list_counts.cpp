@@ -12,7 +12,7 @@
 
 namespace vd {
 
-std::string effectifs_sur_liste(std::string_view lexique, std::string_view lexicon_file, std::string_view liste) {
+std::string frequencies_on_list(std::string_view lexique, std::string_view lexicon_file, std::string_view liste) {
     LexiqueSeaux seaux2;
     std::vector<std::string_view> lines;
     split_lines(lexique, lines);

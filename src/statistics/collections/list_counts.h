@@ -9,7 +9,7 @@ namespace vd {
 // One line per line of `liste`, in order: the line as written, TAB, and its frequency in `lexique`
 // (the first lexicon line of that item counts; exact comparison) or "INCONNU". Throws Failure naming
 // `lexicon_file` and the line for a lexicon line without a TAB or whose frequency is no whole number.
-std::string effectifs_sur_liste(std::string_view lexique, std::string_view lexicon_file, std::string_view liste);
+std::string frequencies_on_list(std::string_view lexique, std::string_view lexicon_file, std::string_view liste);
 
 // Beside the list: its path less its last four characters, then "_QUANT.txt".
 std::string quant_path(std::string_view list_path);

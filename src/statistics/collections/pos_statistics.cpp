@@ -55,7 +55,7 @@ std::vector<std::string_view> header_classes(std::string_view line, const PosSta
     return values;
 }
 
-std::string statistiques_par_pos(const FileSystem& files, std::string_view dossier_corpus,
+std::string statistics_by_pos(const FileSystem& files, std::string_view dossier_corpus,
                                  const std::vector<std::string>& tab_liste, const PosStatistics& options,
                                  ReleveProgress& progress) {
     require_list_names(tab_liste, dossier_corpus);

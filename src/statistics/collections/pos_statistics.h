@@ -28,7 +28,7 @@ std::vector<std::string_view> header_classes(std::string_view line, const PosSta
 // category "_" inflection code, in order of first appearance. A word counts when its tag begins
 // "<M ", holds no "/", and its l= holds a "_"; words read before any class are not written.
 // Throws Failure naming a missing tagged text.
-std::string statistiques_par_pos(const FileSystem& files, std::string_view dossier_corpus,
+std::string statistics_by_pos(const FileSystem& files, std::string_view dossier_corpus,
                                  const std::vector<std::string>& tab_liste, const PosStatistics& options,
                                  ReleveProgress& progress);
 

@@ -12,7 +12,7 @@
 
 namespace vd {
 
-std::string trier_noms_propres(std::string_view lexique, std::string_view lexicon_file) {
+std::string select_proper_nouns(std::string_view lexique, std::string_view lexicon_file) {
     const SubstringIndex index(lexique);
     std::vector<std::string_view> lines;
     split_lines(lexique, lines);

@@ -14,7 +14,7 @@ namespace vd {
 // a small initial (Œ becoming œ) does not occur in the lexicon's text, or first occurs after the
 // item itself (both as substrings of the whole text). Throws Failure naming `lexicon_file` and the
 // line for a line without a TAB.
-std::string trier_noms_propres(std::string_view lexique, std::string_view lexicon_file);
+std::string select_proper_nouns(std::string_view lexique, std::string_view lexicon_file);
 
 // What "Tri noms propres" says when no item of the lexicon was kept (none has a capital initial, or each
 // is more frequent as a common word): it writes nothing then.

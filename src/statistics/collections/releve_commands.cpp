@@ -114,7 +114,7 @@ void ReleveCommands::run_lexicon() {
     if (!answer) return;
     std::optional<PostClitics> postclitiques;
     if (*answer == "O") postclitiques = PostClitics::load(services.files, form_.resource_path());
-    postclitiques_lexique_ = postclitiques;
+    lexicon_postclitics_ = postclitiques;
     if (!form_.choose_list()) return;
     if (niveau_releve_ == NiveauReleve::lemmes &&
         !stale_lemma_index_accepted(services.files, services.dialogs, form_.dossier_corpus, form_.tab_liste))

@@ -44,7 +44,7 @@ public:
     std::int16_t limite_empan() const { return limite_empan_; }
     std::int32_t empan() const { return empan_; }
     // The post-clitic list of the last "Lexique" relevé when it grouped them; null otherwise.
-    const PostClitics* postclitiques_lexique() const { return postclitiques_lexique_ ? &*postclitiques_lexique_ : nullptr; }
+    const PostClitics* lexicon_postclitics() const { return lexicon_postclitics_ ? &*lexicon_postclitics_ : nullptr; }
 
 private:
     void show_panel(double height, std::string_view mode);
@@ -65,7 +65,7 @@ private:
     std::int16_t limite_phrase_ = 0;
     std::int16_t limite_empan_ = 0;
     std::int32_t empan_ = 0;
-    std::optional<PostClitics> postclitiques_lexique_;
+    std::optional<PostClitics> lexicon_postclitics_;
 };
 
 }  // namespace vd

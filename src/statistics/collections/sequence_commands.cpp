@@ -99,7 +99,7 @@ void SequenceCommands::smn_sgr_Click() {
     form_.window.control("BO1_P1").show();
 
     RepeatedSequences table(outils_3, outils_2, composes ? &*composes : nullptr);
-    const std::string result = sequences_repetees(
+    const std::string result = find_repeated_sequences(
         files, {dossier_travail, tab_liste, *seuil}, table, lexique, [&](std::size_t i) {
             std::string trace;
             append_whole(trace, static_cast<long long>(i));
@@ -133,7 +133,7 @@ void SequenceCommands::smn_qtoc_Click() {
         const std::string stamped = dossier + "/" + name + "_";
         path = unused_stamped_path(files, stamped, HORODATAGE_COURT(services.clock), ".txt");
     }
-    const auto counts = occurrences_par_annee(files, form_.dossier_corpus, form_.tab_liste, *key, *casse == "NON");
+    const auto counts = occurrences_by_year(files, form_.dossier_corpus, form_.tab_liste, *key, *casse == "NON");
     files.write_file(path, occurrences_text(counts));
     const std::string texte_duree = show_duration(heure_debut);
     dialogs.message(std::string("Terminé  en "_w) + texte_duree);
@@ -172,9 +172,9 @@ void SequenceCommands::smn_sqq_Click() {
         !stale_lemma_index_accepted(services.files, services.dialogs, form_.dossier_corpus, form_.tab_liste))
         return;
     const auto heure_debut = services.clock.monotonic();
-    const ReleveResult result = lexiques_de_groupes(services.files, form_.dossier_corpus, form_.nom_fichier,
+    const ReleveResult result = write_group_lexicons(services.files, form_.dossier_corpus, form_.nom_fichier,
                                                     form_.tab_liste, releves_.niveau_releve(),
-                                                    releves_.postclitiques_lexique());
+                                                    releves_.lexicon_postclitics());
     if (result.outcome != ReleveOutcome::written) {
         services.dialogs.message(releve_refusal(result));
         return;
@@ -191,7 +191,7 @@ void SequenceCommands::smn_sqpr_Click() {
     services.files.write_file(sequence_trace_path(services.settings), lists.trace);
     if (!form_.choose_list()) return;
     const auto heure_debut = services.clock.monotonic();
-    sequences_de_groupes(services.files, form_.dossier_corpus, form_.nom_fichier, form_.tab_liste, lists, *seuil);
+    write_group_sequences(services.files, form_.dossier_corpus, form_.nom_fichier, form_.tab_liste, lists, *seuil);
     const std::string texte_duree = show_duration(heure_debut);
     services.dialogs.message(std::string("Terminé en "_w) + texte_duree);
 }

@@ -26,7 +26,7 @@ long long year_of_entry(std::string_view entry);
 
 // The occurrences of `key` in the plain text (TEXTE_NU, or TEXTE_MIN when `minuscules`) of each
 // entry, added up by the year of the entry.
-std::map<long long, std::int64_t> occurrences_par_annee(const FileSystem& files, std::string_view dossier_corpus,
+std::map<long long, std::int64_t> occurrences_by_year(const FileSystem& files, std::string_view dossier_corpus,
                                                         const std::vector<std::string>& tab_liste,
                                                         std::string_view key, bool minuscules);
 

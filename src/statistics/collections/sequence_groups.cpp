@@ -67,7 +67,7 @@ std::string group_folder(std::string_view dossier_corpus, std::string_view nom_l
     return std::string(dossier_corpus) + "/LEXIQUES/PARMOIS_" + std::string(nom_liste);
 }
 
-ReleveResult lexiques_de_groupes(const FileSystem& files, std::string_view dossier_corpus, std::string_view nom_liste,
+ReleveResult write_group_lexicons(const FileSystem& files, std::string_view dossier_corpus, std::string_view nom_liste,
                          const std::vector<std::string>& tab_liste, NiveauReleve niveau,
                          const PostClitics* postclitiques) {
     // Every name is checked before the first folder or file is made.
@@ -110,7 +110,7 @@ ReleveResult lexiques_de_groupes(const FileSystem& files, std::string_view dossi
 
 GroupSequences::GroupSequences(const SequenceExclusions& lists, std::int32_t seuil, std::string_view lexique,
                                std::string_view lexicon_file)
-    : lists_(lists), seuil_(seuil) {
+    : lists_(lists), seuil(seuil) {
     std::vector<std::string_view> lines;
     split_lines(lexique, lines);
     const std::string file(lexicon_file);
@@ -130,17 +130,17 @@ void GroupSequences::count_line(std::string_view line) {
         starts_[k] = lowered_.size();
         const std::string_view balise = split_.tags[k];
         if (!balise.starts_with("<M")) continue;
-        mot_.assign(ANALYSER_BALISE_FORME_LEMME(balise).forme_balise);
-        MINUSCULISER(mot_);
-        lowered_ += mot_;
+        mot.assign(ANALYSER_BALISE_FORME_LEMME(balise).forme_balise);
+        MINUSCULISER(mot);
+        lowered_ += mot;
     }
     starts_[n] = lowered_.size();
-    mots_ligne_.resize(n);
+    mots_ligne.resize(n);
     for (std::size_t k = 0; k < n; ++k)
-        mots_ligne_[k] = std::string_view(lowered_).substr(starts_[k], starts_[k + 1] - starts_[k]);
+        mots_ligne[k] = std::string_view(lowered_).substr(starts_[k], starts_[k + 1] - starts_[k]);
 
     for (std::size_t k = 0; k + 1 < n; ++k) {
-        const std::string_view start = mots_ligne_[k];
+        const std::string_view start = mots_ligne[k];
         if (start.empty() || lists_.is_stop_word(start)) continue;
         std::int64_t d = (lists_.date_number_count(start) > 0 ? 1 : 0) + (digit_initial(start) ? 1 : 0);
         if (!frequent(start)) continue;
@@ -150,7 +150,7 @@ void GroupSequences::count_line(std::string_view line) {
         std::int64_t s = 0;
         pattern_.assign("n");
         for (std::size_t j = k + 1; j < n; ++j) {
-            const std::string_view w = mots_ligne_[j];
+            const std::string_view w = mots_ligne[j];
             if (!frequent(w)) break;
             run_ += ' ';
             run_ += w;
@@ -177,18 +177,18 @@ void GroupSequences::count_line(std::string_view line) {
         }
         if (lists_.is_excluded(text)) continue;
         const BucketKey key = sequence_key(text);
-        const auto found = sequences_provisoires_.find_or_append(key, text, 1);
-        if (found.found) ++sequences_provisoires_.value(key, found.entry);
+        const auto found = sequences_provisoires.find_or_append(key, text, 1);
+        if (found.found) ++sequences_provisoires.value(key, found.entry);
     }
 }
 
 std::string GroupSequences::write() const {
     std::string out;
     for (const BucketKey key : file_buckets()) {
-        const auto keys = sequences_provisoires_.keys(key);
-        const auto counts = sequences_provisoires_.values(key);
+        const auto keys = sequences_provisoires.keys(key);
+        const auto counts = sequences_provisoires.values(key);
         for (std::size_t i = 0; i < keys.size(); ++i) {
-            if (2 * static_cast<std::int64_t>(counts[i]) <= seuil_) continue;
+            if (2 * static_cast<std::int64_t>(counts[i]) <= seuil) continue;
             out += keys[i];
             out += '\t';
             append_whole(out, counts[i]);
@@ -198,7 +198,7 @@ std::string GroupSequences::write() const {
     return out;
 }
 
-void sequences_de_groupes(const FileSystem& files, std::string_view dossier_corpus, std::string_view nom_liste,
+void write_group_sequences(const FileSystem& files, std::string_view dossier_corpus, std::string_view nom_liste,
                           const std::vector<std::string>& tab_liste, const SequenceExclusions& lists,
                           std::int32_t seuil) {
     const std::vector<EntryGroup> groups = entry_groups(tab_liste);

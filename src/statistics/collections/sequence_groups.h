@@ -43,7 +43,7 @@ std::string group_folder(std::string_view dossier_corpus, std::string_view nom_l
 // its lexicon (LEXIQUES/<group>.txt, without a final line end) and its memo (MEMOS/MEMO_<group>.txt:
 // N, CR LF, V) from the per-text index files of its entries at `niveau`. At level 2, when the words of
 // some entry's index file carry no lemma, makes and writes nothing (`no_lemmas`).
-ReleveResult lexiques_de_groupes(const FileSystem& files, std::string_view dossier_corpus, std::string_view nom_liste,
+ReleveResult write_group_lexicons(const FileSystem& files, std::string_view dossier_corpus, std::string_view nom_liste,
                          const std::vector<std::string>& tab_liste, NiveauReleve niveau,
                          const PostClitics* postclitiques);
 
@@ -66,14 +66,14 @@ private:
     bool frequent(std::string_view w) const { return !w.empty() && frequents_.find(w) != frequents_.end(); }
 
     const SequenceExclusions& lists_;
-    std::int32_t seuil_;
+    std::int32_t seuil;
     WordSet frequents_;
-    LexiqueSeaux sequences_provisoires_;
+    LexiqueSeaux sequences_provisoires;
     LineSplit split_;
-    std::vector<std::string_view> mots_ligne_;
+    std::vector<std::string_view> mots_ligne;
     std::vector<std::size_t> starts_;
     std::string lowered_;
-    std::string mot_;
+    std::string mot;
     std::string run_;
     std::string pattern_;
     std::vector<std::size_t> word_ends_;
@@ -81,7 +81,7 @@ private:
 
 // "seq_provi": for each group of the list, reads its lexicon in the group folder, counts the runs of
 // its entries' TEXTE_ETIQ files and writes SEQUENCES/SEQ_<group>.txt. Creates no folder.
-void sequences_de_groupes(const FileSystem& files, std::string_view dossier_corpus, std::string_view nom_liste,
+void write_group_sequences(const FileSystem& files, std::string_view dossier_corpus, std::string_view nom_liste,
                           const std::vector<std::string>& tab_liste, const SequenceExclusions& lists,
                           std::int32_t seuil);
 

@@ -25,7 +25,7 @@ std::optional<std::string> deviation_twin(std::string_view count_path) {
 
 std::string extraction_folder(std::string_view count_path) { return std::string(less_extension(count_path)); }
 
-std::string extraire_tableau(const FileSystem& files, std::string_view count_path, long long seuil) {
+std::string extract_table(const FileSystem& files, std::string_view count_path, long long seuil) {
     const std::string path(count_path);
     const auto twin = deviation_twin(count_path);
     if (!twin) throw Failure("le chemin de la matrice brute ne contient pas MICRO_BRUT", path);
@@ -70,7 +70,7 @@ std::optional<PositionFiltre> position_code(std::string_view answer) {
     return std::nullopt;
 }
 
-std::string filtrer_lexique(std::string_view lexique, std::string_view chaine, PositionFiltre position) {
+std::string filter_lexicon_lines(std::string_view lexique, std::string_view chaine, PositionFiltre position) {
     std::vector<std::string_view> lines;
     split_lines(lexique, lines);
     std::string out;

@@ -18,7 +18,7 @@ std::optional<std::string> deviation_twin(std::string_view count_path);
 // column of its own label: lines row TAB column TAB count TAB deviation, as read. Throws Failure
 // naming the file when the path holds no "MICRO_BRUT", the twin is missing or has another shape,
 // or a count is not a number.
-std::string extraire_tableau(const FileSystem& files, std::string_view count_path, long long seuil);
+std::string extract_table(const FileSystem& files, std::string_view count_path, long long seuil);
 
 // The folder of the extraction: the count matrix's path less its last four characters.
 std::string extraction_folder(std::string_view count_path);
@@ -30,7 +30,7 @@ std::optional<PositionFiltre> position_code(std::string_view answer);
 
 // The lines of `lexique` whose item (the text before the first TAB) holds `chaine` anywhere, begins
 // or ends with it (exact comparison), in the lexicon's order, each ended by CR LF.
-std::string filtrer_lexique(std::string_view lexique, std::string_view chaine, PositionFiltre position);
+std::string filter_lexicon_lines(std::string_view lexique, std::string_view chaine, PositionFiltre position);
 
 // Beside the lexicon: its path less its last four characters, "_FILTRE_", the string made one
 // file-name component, "_", the code, ".txt".

@@ -153,9 +153,9 @@ void RepeatedSequences::count_line(std::string_view line) {
             t.has_form = balise.find(" f=") != std::string_view::npos && balise.find("f= ") == std::string_view::npos;
             t.m_point = forme == "M.";
         }
-        mot_.assign(forme);
-        MINUSCULISER(mot_);
-        lowered_ += mot_;
+        mot.assign(forme);
+        MINUSCULISER(mot);
+        lowered_ += mot;
     }
     starts_[n] = lowered_.size();
     for (std::size_t k = 0; k < n; ++k) {
@@ -198,7 +198,7 @@ void RepeatedSequences::count(std::string_view sequence, std::uint32_t h, std::s
         ++table_.entry(key, at).nb_occ;
         return;
     }
-    const bool compound = composes_ && composes_->contains(key, sequence, h);
+    const bool compound = composes && composes->contains(key, sequence, h);
     if (table_.append(key, sequence, h, 1, compound ? 'C' : 'A') > seuil_purge) {
         ++nb_purges_;
         table_.remove_single_occurrences();

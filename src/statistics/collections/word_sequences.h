@@ -130,7 +130,7 @@ class RepeatedSequences {
 public:
     // `composes` is null when the compound filter is off.
     RepeatedSequences(const WordSet& outils_3, const WordSet& outils_2, const SequenceCompounds* composes)
-        : outils_3_(outils_3), outils_2_(outils_2), composes_(composes) {}
+        : outils_3_(outils_3), outils_2_(outils_2), composes(composes) {}
 
     // Counts the sequences of one tagged line.
     void count_line(std::string_view line);
@@ -156,14 +156,14 @@ private:
 
     HashedWords outils_3_;
     HashedWords outils_2_;
-    const SequenceCompounds* composes_;
+    const SequenceCompounds* composes;
     SequenceTable table_;
     std::size_t nb_purges_ = 0;
     LineSplit split_;
     std::vector<Token> tokens_;
     std::vector<std::size_t> starts_;  // where each token's lower-cased form begins in lowered_
     std::string lowered_;
-    std::string mot_;
+    std::string mot;
     std::string sequence_;
 };
 
@@ -176,7 +176,7 @@ struct SequencesInput {
 // Reads the tagged text of each entry; `on_entry(i)` is called before entry i (from 1) is read.
 // Returns the result file's text. Throws Failure for a missing tagged text.
 template <class OnEntry>
-std::string sequences_repetees(const FileSystem& files, const SequencesInput& input, RepeatedSequences& table,
+std::string find_repeated_sequences(const FileSystem& files, const SequencesInput& input, RepeatedSequences& table,
                                const SimpleLexicon& lexique, OnEntry&& on_entry) {
     std::string text;
     std::vector<std::string_view> lines;

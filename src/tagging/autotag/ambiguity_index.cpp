@@ -98,7 +98,7 @@ AmbiguityReports AmbiguityIndex::make_reports() const {
         for_each_analysis(lvalue, [&](std::string_view reading) {
             lemme_categorie.clear();
             std::string_view inflection;
-            if (!append_lemme_categorie(lemme_categorie, form, reading, inflection))
+            if (!append_lemma_category(lemme_categorie, form, reading, inflection))
                 return true;
             if (const auto at = lemma_numbers.find(std::string_view(lemme_categorie)); at != lemma_numbers.end()) {
                 Lemma& lemma = lemmas[at->second];

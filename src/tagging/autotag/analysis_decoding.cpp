@@ -7,7 +7,7 @@
 
 namespace vd {
 
-bool append_lemme_categorie(std::string& out, std::string_view form, std::string_view analysis,
+bool append_lemma_category(std::string& out, std::string_view form, std::string_view analysis,
                             std::string_view& inflection) {
     const std::optional<DictionaryAnalysis> decoded = decode_analysis(form, analysis);
     if (!decoded) return false;

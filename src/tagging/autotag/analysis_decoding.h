@@ -10,7 +10,7 @@ namespace vd {
 // Appends the lemma of `analysis` for `form` (built from the form lower-cased by MINUSCULISER), "_" and the
 // category, and gives the inflection code (empty without one). Returns false, appending nothing, for an
 // analysis without "." or whose cut count passes the form's length.
-bool append_lemme_categorie(std::string& out, std::string_view form, std::string_view analysis,
+bool append_lemma_category(std::string& out, std::string_view form, std::string_view analysis,
                             std::string_view& inflection);
 
 // A capital as the tagging passes test a form's first character: codes 65 to 90 and 192 to 223.

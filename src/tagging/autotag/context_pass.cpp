@@ -160,10 +160,10 @@ void ContextPass::build_left_context(std::size_t i) {
         if (code.empty()) break;
         context_items_[nb_items++] = code;
     }
-    contexte_gauche_.clear();
+    contexte_gauche.clear();
     for (std::size_t item = nb_items; item-- > 0;) {
-        contexte_gauche_.append(context_items_[item]);
-        if (item > 0) contexte_gauche_.push_back(' ');
+        contexte_gauche.append(context_items_[item]);
+        if (item > 0) contexte_gauche.push_back(' ');
     }
 }
 
@@ -200,17 +200,17 @@ bool ContextPass::treat(std::size_t i, bool first_sweep) {
         settled_by_rule = true;
     };
     if (holds(lvalue, ".N")) apply(REGLE_NOM_PROPRE(window_, i, readings_, decision_));
-    mot_.assign(form);
-    MINUSCULISER(mot_);
-    if (mot_ == "pas") {
+    mot.assign(form);
+    MINUSCULISER(mot);
+    if (mot == "pas") {
         apply(REGLE_PAS(window_, i, decision_));
-    } else if (mot_ == "est") {
+    } else if (mot == "est") {
         apply(REGLE_EST(window_, i, decision_));
-    } else if (mot_ == "soit") {
+    } else if (mot == "soit") {
         apply(REGLE_SOIT(window_, i, decision_));
-    } else if (mot_ == "être"_w) {
+    } else if (mot == "être"_w) {
         apply(REGLE_ETRE(window_, i, decision_));
-    } else if (mot_ == "étaient"_w) {
+    } else if (mot == "étaient"_w) {
         apply(REGLE_ETAIENT(window_, i, decision_));
     } else {
         if (readings_.has_participle()) apply(REGLE_PARTICIPE_NOM(window_, i, readings_, decision_));
@@ -227,7 +227,7 @@ bool ContextPass::treat(std::size_t i, bool first_sweep) {
         if (chosen < readings_.size()) kept_.emplace_back(readings_[chosen].analysis);
     } else if (!settled_by_rule) {
         build_left_context(i);
-        if (!contexte_gauche_.empty()) FILTRER_ACCORDS(contexte_gauche_, readings_, resources_, kept_);
+        if (!contexte_gauche.empty()) FILTRER_ACCORDS(contexte_gauche, readings_, resources_, kept_);
     }
 
     bool settled = settled_by_rule && kept_.empty();
@@ -237,7 +237,7 @@ bool ContextPass::treat(std::size_t i, bool first_sweep) {
         rewritten_.append(" l=");
         const std::size_t lemma_start = rewritten_.size();
         std::string_view inflection;
-        if (append_lemme_categorie(rewritten_, form, kept_[0], inflection)) {
+        if (append_lemma_category(rewritten_, form, kept_[0], inflection)) {
             const std::size_t lemma_end = rewritten_.size();
             if (!inflection.empty()) {
                 rewritten_.append(" x=");

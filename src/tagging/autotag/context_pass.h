@@ -70,8 +70,8 @@ private:
     Readings readings_;
     RuleDecision decision_;
     std::vector<std::string> kept_;
-    std::string mot_;
-    std::string contexte_gauche_;
+    std::string mot;
+    std::string contexte_gauche;
     std::string_view context_items_[TokenWindow::pads];
     std::string context_words_[TokenWindow::pads];
     std::string rewritten_;

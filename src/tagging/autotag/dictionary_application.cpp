@@ -37,7 +37,7 @@ bool append_decoded(std::string& out, std::string_view form, std::string_view an
     const std::size_t mark = out.size();
     out.append(" l=");
     std::string_view inflection;
-    if (!append_lemme_categorie(out, form, analysis, inflection)) {
+    if (!append_lemma_category(out, form, analysis, inflection)) {
         out.resize(mark);
         return false;
     }
@@ -130,14 +130,14 @@ void DictionaryApplication::rewrite_line(std::string_view line, std::string& out
             if (attribute_value(tag, " l=").empty()) ++counts_.nb_formes_non_identifiees;
         } else {
             const std::string_view form = parsed.forme_balise;
-            mot_.assign(form);
-            MINUSCULISER(mot_);
+            mot.assign(form);
+            MINUSCULISER(mot);
             // A sentence-initial "A" is nearly always the preposition written without its accent.
             if (form == "A" && (!has_previous || previous_ends_sentence) &&
                 (t + 1 >= n || split_.tags[t + 1] != "<M f=¤t >"_w))
-                mot_.assign("à"_w);
+                mot.assign("à"_w);
             std::string_view ending;
-            if (const DictionaryEntry* entry = find(mot_, ending)) {
+            if (const DictionaryEntry* entry = find(mot, ending)) {
                 kept = false;
                 out.append("<M f=");
                 out.append(form);
@@ -146,12 +146,12 @@ void DictionaryApplication::rewrite_line(std::string_view line, std::string& out
                 else
                     append_ending(out, form, *entry, previous_holds_stop);
                 ++(entry->holds_slash ? counts_.nb_etiquetages_pluriels : counts_.nb_etiquetages_univoques);
-            } else if (is_number_form(mot_)) {
+            } else if (is_number_form(mot)) {
                 kept = false;
                 out.append("<M f=");
-                out.append(mot_);
+                out.append(mot);
                 out.append(" l=");
-                out.append(mot_);
+                out.append(mot);
                 out.append("_U >");
             } else {
                 out.append(tag);
@@ -225,7 +225,7 @@ void DictionaryApplication::append_ending(std::string& out, std::string_view for
     if (!entry.holds_proper || !entry.holds_slash || after_stop) return keep_field();
     if (is_initial_capital(form.front())) {
         out.append(" l=");
-        out.append(mot_);
+        out.append(mot);
         out.append("_N >");
         return;
     }

@@ -88,7 +88,7 @@ private:
     DictionaryCounts counts_;
     LineSplit split_;
     std::vector<std::string_view> lines_;
-    std::string mot_;
+    std::string mot;
     std::vector<Memo> memos_;
     std::string scratch_;
     PlainTag plain_;

@@ -108,7 +108,7 @@ bool Readings::assign(std::string_view form, std::string_view lvalue) {
         r.analysis = analysis;
         r.lemme_categorie.clear();
         std::string_view inflection;
-        if (!append_lemme_categorie(r.lemme_categorie, form, analysis, inflection)) {
+        if (!append_lemma_category(r.lemme_categorie, form, analysis, inflection)) {
             well_formed = false;
             return false;
         }

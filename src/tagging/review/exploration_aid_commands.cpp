@@ -42,7 +42,7 @@ std::string part_file(std::string_view folder, std::string_view entry) {
 }  // namespace
 
 ExplorationAidCommands::ExplorationAidCommands(Form2Members& form, const std::int64_t& nb_identifications)
-    : form_(form), nb_identifications_(nb_identifications) {
+    : form_(form), nb_identifications(nb_identifications) {
     Window& w = form.window;
     build_design(w, aids_panel);
     w.on("AF1_L1", EventKind::click, [this](Event&) { AF1_L1_Click(); });
@@ -82,7 +82,7 @@ void ExplorationAidCommands::AF1_L1_Click() {
     report.show();
     report.print("TERMINE");
     control("A_BARRE").hide();
-    control("Picture1").print(format_whole(nb_identifications_) + std::string(" id.déf. "_w) + " id.prov. SUR " +
+    control("Picture1").print(format_whole(nb_identifications) + std::string(" id.déf. "_w) + " id.prov. SUR " +
                               format_whole(1) + " candidats.");
 }
 

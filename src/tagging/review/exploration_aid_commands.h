@@ -27,7 +27,7 @@ private:
     ControlRef control(std::string_view name) { return form_.window.control(name); }
 
     Form2Members& form_;
-    const std::int64_t& nb_identifications_;
+    const std::int64_t& nb_identifications;
 };
 
 }  // namespace vd

@@ -52,7 +52,7 @@ constexpr std::size_t address_tokens_after = 24;
 class Joiner {
 public:
     Joiner(TokenRecord& record, const SegmentationTables& tables, std::string& mot)
-        : rec_(record), tables_(tables), mot_(mot), t_(record.tokens), n_(record.tokens.size()) {}
+        : rec_(record), tables_(tables), mot(mot), t_(record.tokens), n_(record.tokens.size()) {}
 
     // Tokens [0, w_) are settled; t_[r_] is the token at the scan position; the tokens after it are as
     // cut, or as a rule handed them back to the scan.
@@ -191,18 +191,18 @@ private:
         const bool next_touches = !has_next() || next().touches();
         if (has_prev() && t_[r_].touches() && next_touches && prev().kind != TokenKind::markup) {
             Token& p = prev();
-            mot_.assign(text(p));
-            MINUSCULISER(mot_);
-            if (tables_.formes_elidees.contains(mot_)) {
+            mot.assign(text(p));
+            MINUSCULISER(mot);
+            if (tables_.formes_elidees.contains(mot)) {
                 widen(p, t_[r_]);
                 p.kind = TokenKind::word;
                 ++r_;
                 return;
             }
             if (has_next()) {
-                mot_.assign(rec_.texts, p.text_begin, next().text_end() - p.text_begin);
-                MINUSCULISER(mot_);
-                if (tables_.is_known_form(mot_)) {
+                mot.assign(rec_.texts, p.text_begin, next().text_end() - p.text_begin);
+                MINUSCULISER(mot);
+                if (tables_.is_known_form(mot)) {
                     widen(p, next());
                     r_ += 2;
                     return;
@@ -281,9 +281,9 @@ private:
         const bool small_after = is_small_initial(static_cast<unsigned char>(ftext.front()));
         // Abbreviation followed by a word in small letters: etc., cf.
         if (!f.touches() && small_after && p.kind != TokenKind::markup) {
-            mot_.assign(ptext);
-            MINUSCULISER(mot_);
-            if (tables_.is_abbreviation(mot_)) return join_with_previous(TokenKind::word);
+            mot.assign(ptext);
+            MINUSCULISER(mot);
+            if (tables_.is_abbreviation(mot)) return join_with_previous(TokenKind::word);
         }
         // Domain extension: .fr; the full stop takes it and stays a sign.
         if (f.touches() && small_after && tables_.is_domain(ftext)) {
@@ -297,7 +297,7 @@ private:
 
     TokenRecord& rec_;
     const SegmentationTables& tables_;
-    std::string& mot_;
+    std::string& mot;
     std::vector<Token>& t_;
     std::size_t n_;
     std::size_t w_ = 0;

@@ -42,7 +42,7 @@ bool LineSegmenter::tag_line(std::string_view line, const SegmentationTables& ta
     }
     const std::size_t start = out.size();
     cut_line(line, record_);
-    join_tokens(record_, tables, mot_);
+    join_tokens(record_, tables, mot);
     if (places) places->clear();
     append_tagged_line(record_, out, places);
     return rewrite_if_a_header(out, start);

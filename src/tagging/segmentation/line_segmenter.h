@@ -50,7 +50,7 @@ private:
     TokenRecord record_;
     std::vector<TagPlace> places_;
     std::string converted_;
-    std::string mot_;
+    std::string mot;
     std::string header_;
 };
 

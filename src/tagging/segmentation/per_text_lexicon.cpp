@@ -22,9 +22,9 @@ void PerTextLexicon::load_short_forms(const FileSystem& files, std::string_view 
 void PerTextLexicon::set_short_forms(std::string_view text) {
     std::vector<std::string_view> lines;
     split_lines(text, lines);
-    courts_frequents_.clear();
+    courts_frequents.clear();
     for (const std::string_view line : lines)
-        if (!line.empty()) courts_frequents_.append(CLE_ALPHA_LONGUEUR(line), line);
+        if (!line.empty()) courts_frequents.append(CLE_ALPHA_LONGUEUR(line), line);
 }
 
 namespace {
@@ -117,9 +117,9 @@ PerTextLexicon::Entry& PerTextLexicon::entry_for(std::string_view balise, std::s
     // without codes is one of those. Lower-casing keeps the length and folds the first letter into the
     // same letter class as the key does (an initial E becomes e, é or ê, all of e's bucket): the form's
     // key is its lower-cased form's.
-    mot_.assign(forme);
-    MINUSCULISER(mot_);
-    e.with_codes = courts_frequents_.find(key, mot_) == BucketTable<NoValue>::npos;
+    mot.assign(forme);
+    MINUSCULISER(mot);
+    e.with_codes = courts_frequents.find(key, mot) == BucketTable<NoValue>::npos;
     return e;
 }
 

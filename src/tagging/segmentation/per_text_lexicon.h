@@ -91,8 +91,8 @@ private:
     std::vector<std::uint32_t> order_;  // scratch of write_and_clear
     std::vector<std::uint32_t> code_starts_;  // scratch of write_and_clear
     std::string codes_;                        // scratch of write_and_clear
-    BucketTable<NoValue> courts_frequents_;
-    std::string mot_;  // scratch for the lower-cased form
+    BucketTable<NoValue> courts_frequents;
+    std::string mot;  // scratch for the lower-cased form
 };
 
 }  // namespace vd

@@ -29,7 +29,7 @@ void SegmentationCommands::smn_seg_Click() {
     const auto heure_debut = services.clock.monotonic();
     PictureProgressBoxes progress = progress_boxes();
     const unsigned threads = computing_threads(services.settings);
-    segmenter_et_indexer({services.files, services.clock, progress, threads}, form_.lettre_lecteur,
+    segment_and_index({services.files, services.clock, progress, threads}, form_.lettre_lecteur,
                          form_.dossier_liste, form_.tab_liste, tables_);
     hide_progress_boxes();
     services.dialogs.message(std::string("Segmenté et indexé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));

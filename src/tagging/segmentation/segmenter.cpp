@@ -178,7 +178,7 @@ std::optional<Failure> segment_and_index_text(std::string_view raw, std::string_
     return index_failure;
 }
 
-void segmenter_et_indexer(const SegmentationServices& services, std::string_view lettre_lecteur,
+void segment_and_index(const SegmentationServices& services, std::string_view lettre_lecteur,
                           std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
                           SegmentationTables& tables) {
     begin_segmentation(services, lettre_lecteur, dossier_liste, tab_liste, tables);

@@ -45,7 +45,7 @@ void SEGMENTER_TEXTES(const SegmentationServices& services, std::string_view let
 // failure is what the two in turn give (the indexing's progress is drawn once the texts are written,
 // as its own pass drew it), except that a failure of the segmentation part way leaves the index files of
 // the texts before it written (the two in turn left them as they were).
-void segmenter_et_indexer(const SegmentationServices& services, std::string_view lettre_lecteur,
+void segment_and_index(const SegmentationServices& services, std::string_view lettre_lecteur,
                           std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
                           SegmentationTables& tables);
 

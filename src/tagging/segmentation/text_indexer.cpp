@@ -124,7 +124,7 @@ void TextIndexer::begin(std::string_view path, IndexFiles& out) {
     }
     path_ = path;
     line_number_ = 0;
-    nb_mots_texte_ = 0;
+    nb_mots_texte = 0;
     k_ = 1;
     started_ = false;
     partitions_.reset();
@@ -179,11 +179,11 @@ void TextIndexer::end(IndexFiles& out) { end_text(out, false); }
 // The count of the text that ends and its lexicon; with `separator`, the separator that opens the
 // next text's blocks, and the counters back to the start of a text.
 void TextIndexer::end_text(IndexFiles& out, bool separator) {
-    append_number(out.nb_partitions, nb_mots_texte_);
+    append_number(out.nb_partitions, nb_mots_texte);
     if (separator) out.nb_partitions += crlf;
     lexicon_.write_and_clear(out.lexindex);
     if (!separator) return;
-    nb_mots_texte_ = 0;
+    nb_mots_texte = 0;
     k_ = 1;
     for (std::string* f : {&out.lexindex, &out.texte_nu, &out.texte_min, &out.repere_lignes, &out.texte_etiq}) {
         *f += SEPARATEUR_TEXTES;
@@ -261,7 +261,7 @@ void TextIndexer::index_line(std::string_view line, const LineSplit& split, Inde
         if (counted) {
             if (!partitions_.count())
                 fail("plus de " + std::to_string(partitions_.limit()) + std::string(" jetons comptés dans un texte"_w));
-            ++nb_mots_texte_;
+            ++nb_mots_texte;
             if (kind == TokenKind::word) {
                 // The lexicon's lines are TAG TAB FREQ TAB CODES: a tab inside a tag (a tagged text
                 // edited by hand) would make a line that no reader of them can take.
@@ -290,7 +290,7 @@ void TextIndexer::index_line(std::string_view line, const LineSplit& split, Inde
     MINUSCULISER(lower_line_);
     out.texte_min += lower_line_;
     out.texte_min += crlf;
-    append_number(out.repere_lignes, nb_mots_texte_);
+    append_number(out.repere_lignes, nb_mots_texte);
     out.repere_lignes += crlf;
 }
 

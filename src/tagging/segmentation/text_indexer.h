@@ -87,7 +87,7 @@ private:
     // The file and line in hand, and the counters of the text in hand.
     std::string_view path_;
     long line_number_ = 0;
-    std::int32_t nb_mots_texte_ = 0;
+    std::int32_t nb_mots_texte = 0;
     std::int64_t k_ = 1;
     bool started_ = false;  // a header line has been seen
 };

@@ -106,7 +106,7 @@ void CorrectionCommands::smn_cormam_Click() {
     const std::optional<ChosenList> list = choose_list();
     if (!list) return;
     const std::int64_t count =
-        correction_mot_a_mot(services.files, services.clock, *corrections, list->dossier_liste, list->tab_liste);
+        correct_word_by_word(services.files, services.clock, *corrections, list->dossier_liste, list->tab_liste);
     services.dialogs.message(std::string("Terminé. "_w) + format_whole(count) + " corrections.");
 }
 
@@ -150,7 +150,7 @@ void CorrectionCommands::smn_mocol_Click() {
     progress.show_cleared();
     progress.print_status("Chargement des dictionnaires");
     const GluedWordTables tables = load_glued_word_tables(services.files, form_.resource_path());
-    const GluedWordCounts counts = mots_colles(services.files, tables, list->dossier_liste, list->tab_liste, progress);
+    const GluedWordCounts counts = find_glued_words(services.files, tables, list->dossier_liste, list->tab_liste, progress);
     services.dialogs.message(format_whole(counts.coupes) + " corrections sur " + format_whole(counts.inconnus) +
                              std::string(" inconnus. Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
     hide_progress(form_);
@@ -162,7 +162,7 @@ void CorrectionCommands::smn_respn_Click() {
     const auto heure_debut = services.clock.monotonic();
     const std::optional<ChosenList> list = choose_list();
     if (!list) return;
-    recoupage_mots(services.files, list->dossier_liste, list->tab_liste);
+    recut_glued_words(services.files, list->dossier_liste, list->tab_liste);
     services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
 }
 

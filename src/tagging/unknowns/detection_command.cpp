@@ -68,7 +68,7 @@ void DetectionCommand::smn_rcf_Click() {
     const auto resource_choice = parse_number(*resources);
     options.all_resources = resource_choice && *resource_choice == 0;
 
-    const std::vector<ListedForm> forms = reperer_inconnus(files, form_.resource_path(), form_.dossier_liste,
+    const std::vector<ListedForm> forms = find_unknown_forms(files, form_.resource_path(), form_.dossier_liste,
                                                            form_.tab_liste, *lexicon, options);
     write_detection(files, dossier_cible, forms, options.concordances);
     // The bar is shown, and nothing is drawn in it.

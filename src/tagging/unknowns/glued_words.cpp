@@ -110,7 +110,7 @@ std::string glued_word_cut(std::string_view w, const GluedWordTables& t) {
     return result;
 }
 
-GluedWordCounts mots_colles(const FileSystem& files, const GluedWordTables& t, std::string_view dossier_liste,
+GluedWordCounts find_glued_words(const FileSystem& files, const GluedWordTables& t, std::string_view dossier_liste,
                             const std::vector<std::string>& tab_liste, ProgressBoxes& progress) {
     const std::string lexindex = std::string(dossier_liste) + "/SORVEN_TT/LEXINDEX/";
     // The partition files of every text, named before anything is written.

@@ -36,7 +36,7 @@ struct GluedWordCounts {
 // Examines the forms of SORVEN_TT/LEXINDEX/<name>/ (NOMBRE_PARTITIONS.txt, then 1.txt to k.txt) of
 // every text and writes MOTS_COUPES.txt into `dossier_liste`. Every partition file is checked before
 // the output is created.
-GluedWordCounts mots_colles(const FileSystem& files, const GluedWordTables& tables, std::string_view dossier_liste,
+GluedWordCounts find_glued_words(const FileSystem& files, const GluedWordTables& tables, std::string_view dossier_liste,
                             const std::vector<std::string>& tab_liste, ProgressBoxes& progress);
 
 }  // namespace vd

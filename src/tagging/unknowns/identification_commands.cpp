@@ -98,9 +98,9 @@ void IdentificationCommands::smn_iic_Click() {
     form_.chemin_fichier = std::move(list->chemin_fichier);
     form_.dossier_liste = std::move(list->dossier_liste);
     form_.tab_liste = std::move(list->tab_liste);
-    dossier_cible_ = form_.dossier_liste + "/MANQUANTS";
+    dossier_cible = form_.dossier_liste + "/MANQUANTS";
 
-    SessionOpening opening = read_session(files, dossier_cible_, "_" + list_name);
+    SessionOpening opening = read_session(files, dossier_cible, "_" + list_name);
     if (opening.limit_reached) dialogs.message("5000 items atteints");
     if (opening.etat >= static_cast<std::int32_t>(opening.cases.size())) {
         dialogs.message("Tous les cas de cette liste ont été examinés."_w);
@@ -113,7 +113,7 @@ void IdentificationCommands::smn_iic_Click() {
         adjectives = read_inflection_labels(files, path_in(codes, "trad_adj.txt"), adjective_labels);
         verbs = read_inflection_labels(files, path_in(codes, "trad_vrb.txt"), verb_labels);
     }
-    create_trace_files(files, dossier_cible_);
+    create_trace_files(files, dossier_cible);
     if (!options_made_) make_inflection_options(adjectives, verbs);
 
     session_.emplace("_" + list_name, std::move(opening.cases), opening.etat, std::move(opening.records));
@@ -177,7 +177,7 @@ void IdentificationCommands::AFFICHER_CAS(bool replace_count) {
 void IdentificationCommands::save(std::int32_t n) {
     ControlRef comp = control("C_Text1", 0);
     ControlRef nomp = control("C_Text1", 1);
-    ENREGISTRER_SESSION(form_.services.files, dossier_cible_, *session_, n, comp.text(), nomp.text());
+    ENREGISTRER_SESSION(form_.services.files, dossier_cible, *session_, n, comp.text(), nomp.text());
     comp.set_text("");
     nomp.set_text("");
 }
@@ -251,19 +251,19 @@ void IdentificationCommands::C_FR7_VAL_Click() {
 
 void IdentificationCommands::CFR1_LOP_Click(int index) {
     if (!session_) return;
-    mot_ = lower_form(control("C_LAB1").caption());
+    mot = lower_form(control("C_LAB1").caption());
     switch (index) {
         case 0: open_editor(true); break;
         case 2: open_editor(false); break;
         case 1: open_correction(); break;
         case 3: control("C_FR2B").show(); break;
         case 4:
-            session_->record(record_nothing(mot_));
+            session_->record(record_nothing(mot));
             AVANCER_SESSION();
             break;
         case 5:
         case 6:
-            session_->record(record_proper_noun(index == 5, mot_));
+            session_->record(record_proper_noun(index == 5, mot));
             AVANCER_SESSION();
             break;
         default: break;
@@ -274,7 +274,7 @@ void IdentificationCommands::open_correction() {
     ControlRef box = control("C_FR2C_Text", 0);
     box.set_text("");
     box.set_fore_color(0);
-    const CorrectionProposal proposal = correction_proposal(mot_, suggestions_);
+    const CorrectionProposal proposal = correction_proposal(mot, suggestions_);
     box.set_text(proposal.text);
     box.set_fore_color(proposal.red ? 255 : 0);
     control("C_FR2C").show();
@@ -294,7 +294,7 @@ void IdentificationCommands::C_FR2C_LB_Click(int index) {
         hide_language_and_correction();
     } else if (index == 3 || index == 4) {
         ControlRef box = control("C_FR2C_Text", 1);
-        session_->add_complex_line(complex_line(mot_, box.text()));
+        session_->add_complex_line(complex_line(mot, box.text()));
         box.set_text("");
         if (index == 4) {
             control("C_FR2C").hide();
@@ -321,8 +321,8 @@ void IdentificationCommands::C_FR2C_Text_Change(int index) {
 void IdentificationCommands::C_RTB1_DblClick() {
     if (!session_) return;
     ControlRef pane = control("C_RTB1");
-    mot_ = take_line(pane.text(), pane.sel_start());
-    control("C_FR2C_Text", 1).set_text(mot_);
+    mot = take_line(pane.text(), pane.sel_start());
+    control("C_FR2C_Text", 1).set_text(mot);
 }
 
 void IdentificationCommands::copy_selection(int box) {
@@ -366,7 +366,7 @@ void IdentificationCommands::show_inflection_frame(std::optional<int> category_i
 void IdentificationCommands::open_editor(bool general) {
     control("C_FR2").set_caption(general ? editor_general : editor_particular);
     show_inflection_frame(selected("Option3", category_choices));
-    control("C_FR2_Text").set_text(mot_);
+    control("C_FR2_Text").set_text(mot);
     control("C_FR1").hide();
     control("C_FR2").show();
 }

@@ -65,9 +65,9 @@ private:
     Form2Members& form_;
     std::optional<IdentificationSession> session_;
     SuggestionTable suggestions_;
-    std::string dossier_cible_;
+    std::string dossier_cible;
     // The shared word of the decisions: the lower-cased form, or the concordance line last taken.
-    std::string mot_;
+    std::string mot;
     bool options_made_ = false;  // Option5 and Option6 elements, made by the first opening of a run
     bool ending_ = false;        // the session was saved on its way to the application's end
 };

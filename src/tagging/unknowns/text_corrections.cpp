@@ -229,7 +229,7 @@ std::string word_by_word_tag(std::string_view balise, std::string_view old_form,
     return tag;
 }
 
-std::int64_t correction_mot_a_mot(const FileSystem& files, const Clock& clock, std::string_view liste_corrections,
+std::int64_t correct_word_by_word(const FileSystem& files, const Clock& clock, std::string_view liste_corrections,
                                   std::string_view dossier_liste, const std::vector<std::string>& tab_liste) {
     BucketTable<std::string> corrections;
     {
@@ -319,7 +319,7 @@ std::optional<std::string> recut_word_token(std::string_view f) {
     return std::nullopt;
 }
 
-void recoupage_mots(const FileSystem& files, std::string_view dossier_liste, const std::vector<std::string>& tab_liste) {
+void recut_glued_words(const FileSystem& files, std::string_view dossier_liste, const std::vector<std::string>& tab_liste) {
     const std::string dossier_source = std::string(dossier_liste) + "/SORVEN_TT";
     const std::string dossier_secondaire = std::string(dossier_liste) + "/SORVEN_TT_NEW";
     require_listed_texts(files, dossier_source, tab_liste);

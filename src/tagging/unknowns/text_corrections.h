@@ -49,7 +49,7 @@ std::string auto_correction_message(const AutoCorrectionCounts& counts);
 // form the correction list (old form, TAB, replacement) names replaced, the case of the token carried
 // over. The texts are first copied into SORVEN_TT/AVANT_CORMAM/<long time stamp>. Returns the number
 // of tokens corrected.
-std::int64_t correction_mot_a_mot(const FileSystem& files, const Clock& clock, std::string_view liste_corrections,
+std::int64_t correct_word_by_word(const FileSystem& files, const Clock& clock, std::string_view liste_corrections,
                                   std::string_view dossier_liste, const std::vector<std::string>& tab_liste);
 
 // The tag written in place of `balise`, a token whose form OLD is replaced by `nouveau` (case already
@@ -63,7 +63,7 @@ std::string case_taken_over(std::string_view old_form, std::string_view replacem
 // ---- "Mots collés" (the last item: ligatures, apostrophes and slashes) ----
 
 // Writes `dossier_liste`/SORVEN_TT_NEW/<name>.txt for every text, and CONTROLE.txt.
-void recoupage_mots(const FileSystem& files, std::string_view dossier_liste, const std::vector<std::string>& tab_liste);
+void recut_glued_words(const FileSystem& files, std::string_view dossier_liste, const std::vector<std::string>& tab_liste);
 
 // The rewriting of one word token of form `forme`; nothing when no rule applies.
 std::optional<std::string> recut_word_token(std::string_view forme);

@@ -278,7 +278,7 @@ void append_concordance_line(const std::vector<std::string_view>& tokens, std::s
     out += "\r\n";
 }
 
-std::vector<ListedForm> reperer_inconnus(const FileSystem& files, std::string_view kelmo_res,
+std::vector<ListedForm> find_unknown_forms(const FileSystem& files, std::string_view kelmo_res,
                                          std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
                                          std::string_view lexicon_path, const DetectionOptions& options) {
     const KnownForms known = load_known_forms(files, kelmo_res, options.all_resources);

@@ -38,7 +38,7 @@ struct ListedForm {
 // occurrences of each in the texts `tab_liste` of the corpus `dossier_liste`, gathered in one pass
 // over their LEXINDEX and TEXTE_ETIQ files. Throws Failure for a missing file or a lexicon line
 // without TAB or count.
-std::vector<ListedForm> reperer_inconnus(const FileSystem& files, std::string_view kelmo_res,
+std::vector<ListedForm> find_unknown_forms(const FileSystem& files, std::string_view kelmo_res,
                                          std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
                                          std::string_view lexicon_path, const DetectionOptions& options);
 

@@ -77,11 +77,11 @@ TEST(QueryEngine, DecodesPositionsAndFindsTheirTexts) {
     DECODER_POSITIONS("", positions);
     EXPECT_EQ(positions.size(), 3u);
     const std::vector<std::int64_t> fins{0, 17, 32, 35};
-    EXPECT_EQ(texte_de_position(fins, 1), 1);
-    EXPECT_EQ(texte_de_position(fins, 17), 1);
-    EXPECT_EQ(texte_de_position(fins, 18), 2);
-    EXPECT_EQ(texte_de_position(fins, 35), 3);
-    EXPECT_EQ(texte_de_position(fins, 36), 0);
+    EXPECT_EQ(text_of_position(fins, 1), 1);
+    EXPECT_EQ(text_of_position(fins, 17), 1);
+    EXPECT_EQ(text_of_position(fins, 18), 2);
+    EXPECT_EQ(text_of_position(fins, 35), 3);
+    EXPECT_EQ(text_of_position(fins, 36), 0);
 }
 
 TEST(QueryEngine, ResolvesFormsTruncationsAndCase) {
@@ -700,7 +700,7 @@ TEST(QueryEngine, ContextsReadEveryPageTheyReach) {
 
 // Places recorded without reading a page take their text from a table of runs of 4,096 positions: texts
 // that are empty, shorter than a run, or that end on a run's last position must give the same text as
-// texte_de_position, for a lemma, a category and a one-item sequence alike.
+// text_of_position, for a lemma, a category and a one-item sequence alike.
 TEST(QueryEngine, PlacesTakeTheTextHoldingThemAcrossEmptyAndShortTexts) {
     const std::string chat = W("chat", "chat_SM", "s"), mot = W("mot", "mot_SF", "s");
     std::vector<std::vector<std::string>> texts;
@@ -718,7 +718,7 @@ TEST(QueryEngine, PlacesTakeTheTextHoldingThemAcrossEmptyAndShortTexts) {
         ASSERT_EQ(r.nb_occurrences, 12);
         std::vector<std::int32_t> par_texte(texts.size() + 1, 0);
         for (std::size_t o = 1; o <= 12; ++o) {
-            const std::int32_t texte = texte_de_position(index.corpus.tab_fins_textes, r.tab_corpus_occ[o]);
+            const std::int32_t texte = text_of_position(index.corpus.tab_fins_textes, r.tab_corpus_occ[o]);
             EXPECT_EQ(r.tab_texte_occ[o], texte) << "position " << r.tab_corpus_occ[o];
             ++par_texte[static_cast<std::size_t>(texte)];
         }

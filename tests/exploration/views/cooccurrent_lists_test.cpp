@@ -107,9 +107,9 @@ TEST(CooccurrentLists, MapMarksAboveOnePointFive) {
 }
 
 TEST(CooccurrentLists, RoundingOfTheDeviation) {
-    EXPECT_EQ(ecart_cooccurrent(50302, 250000, 0.2), 1.51);
-    EXPECT_EQ(ecart_cooccurrent(5, 0, 0.5), 0);   // frequency 0
-    EXPECT_EQ(ecart_cooccurrent(5, 10, 1.0), 0);  // windows over the whole corpus
+    EXPECT_EQ(cooccurrent_deviation(50302, 250000, 0.2), 1.51);
+    EXPECT_EQ(cooccurrent_deviation(5, 0, 0.5), 0);   // frequency 0
+    EXPECT_EQ(cooccurrent_deviation(5, 10, 1.0), 0);  // windows over the whole corpus
 }
 
 TEST(LoweredFormFrequencies, CaseKeepingIndexSumsParisAndParis) {

@@ -32,8 +32,8 @@ TEST(LexiconReading, ALineWithoutTabHasOneMessageInEveryReader) {
         {"specificities, specific lexicon", [&] { specific_lexicon_total(lexicon, "L.txt"); }},
         {"distances", [&] { read_lexicon_profile(lexicon, "L.txt", ids, true); }},
         {"item selection", [&] { SELECTIONNER_ITEMS({ModeSelection::standard, true, 10, {}}, "", lexicon, "L.txt"); }},
-        {"counts of a list", [&] { effectifs_sur_liste(lexicon, "L.txt", "Chat\r\n"); }},
-        {"proper nouns", [&] { trier_noms_propres(lexicon, "L.txt"); }},
+        {"counts of a list", [&] { frequencies_on_list(lexicon, "L.txt", "Chat\r\n"); }},
+        {"proper nouns", [&] { select_proper_nouns(lexicon, "L.txt"); }},
         {"repeated sequences", [&] { read_simple_lexicon(lexicon, "L.txt"); }},
     };
     for (const Row& row : rows) {

@@ -73,10 +73,10 @@ TEST_F(VarietyCorpus, WordTokensOfTheTaggedTextsInListOrder) {
     write("d:/C/SORVEN_TT/T1.txt", lines);
     write("d:/C/SORVEN_TT/T2.txt", lines);
     write("d:/C/SORVEN_TT/T3.txt", {"<M f=a_priori l=a_priori_ADV > <MN f=Paris l=Paris_N >"});
-    const VarietyWindows w = variete_par_1000(*files_, "d:/C", {"T1", "T2", "T3"});
+    const VarietyWindows w = variety_per_1000(*files_, "d:/C", {"T1", "T2", "T3"});
     EXPECT_EQ(w.total(), 1002);
     EXPECT_EQ(w.fenetres(), (std::vector<std::int32_t>{2}));
-    EXPECT_THROW(variete_par_1000(*files_, "d:/C", {"T1", "ABSENT"}), Failure);
+    EXPECT_THROW(variety_per_1000(*files_, "d:/C", {"T1", "ABSENT"}), Failure);
 }
 
 }  // namespace

@@ -104,13 +104,13 @@ TEST_F(ItemTools, LexiconSumAddsThePartialsAndSortsByFrequencyThenWalkOrder) {
     write("d:/c/PARTIELS/a.txt", {"chat\t2", "zz\t1", "chien\t3"});
     write("d:/c/PARTIELS/b.txt", {"chat\t2", "ab\t7"});
     write("d:/c/PARTIELS/c.txt", {"chat\t2", "chien\t4", "x\t0"});
-    const LexiconSum sum = additionner_lexiques(*files_, "d:/c/PARTIELS", {"a", "b", "c"});
+    const LexiconSum sum = sum_lexicons(*files_, "d:/c/PARTIELS", {"a", "b", "c"});
     // 2 + 2 + 2 among the items above 5; the two 7s by length class; the total of 0 dropped.
     EXPECT_EQ(sum.texte, "ab\t7\r\nchien\t7\r\nchat\t6\r\nzz\t1\r\n");
     EXPECT_EQ(sum.nb_occurrences, 21);
     EXPECT_EQ(sum.nb_vocables, 5);
     write("d:/c/PARTIELS/bad.txt", {"chat\tdeux"});
-    EXPECT_THROW(additionner_lexiques(*files_, "d:/c/PARTIELS", {"bad"}), Failure);
+    EXPECT_THROW(sum_lexicons(*files_, "d:/c/PARTIELS", {"bad"}), Failure);
 }
 
 TEST_F(ItemTools, MatrixSumRoundsEachAdditionHalvesToEven) {
@@ -136,9 +136,9 @@ TEST_F(ItemTools, ExtractionListsThePairsFromTheThresholdWithoutThePivotItself) 
     files_->write_file("d:/AFC_MICRO/p/MICRO_BRUT.txt", "\tchat\tchien\tgris\r\nchat\t5\t1\t0\r\nchien\t1\t0\t2\r\n");
     files_->write_file("d:/AFC_MICRO/p/MICRO_ECARTS.txt",
                        "\tchat\tchien\tgris\r\nchat\t9,5\t1,2\t-0,5\r\nchien\t1,2\t-3\t4,25\r\n");
-    EXPECT_EQ(extraire_tableau(*files_, "d:/AFC_MICRO/p/MICRO_BRUT.txt", 1),
+    EXPECT_EQ(extract_table(*files_, "d:/AFC_MICRO/p/MICRO_BRUT.txt", 1),
               "chat\tchien\t1\t1,2\r\nchien\tchat\t1\t1,2\r\nchien\tgris\t2\t4,25\r\n");
-    EXPECT_EQ(extraire_tableau(*files_, "d:/AFC_MICRO/p/MICRO_BRUT.txt", 2), "chien\tgris\t2\t4,25\r\n");
+    EXPECT_EQ(extract_table(*files_, "d:/AFC_MICRO/p/MICRO_BRUT.txt", 2), "chien\tgris\t2\t4,25\r\n");
     EXPECT_EQ(extraction_folder("d:/AFC_MICRO/p/MICRO_BRUT.txt"), "d:/AFC_MICRO/p/MICRO_BRUT");
 
     files_->create_folder("d:/AFC_MICRO/q");
@@ -153,7 +153,7 @@ TEST_F(ItemTools, ExtractionListsThePairsFromTheThresholdWithoutThePivotItself) 
                          Bad{"d:/AFC_MICRO/q/MICRO_BRUT.txt", "d:/AFC_MICRO/q/MICRO_ECARTS.txt"}}) {
         SCOPED_TRACE(b.path);
         try {
-            extraire_tableau(*files_, b.path, 1);
+            extract_table(*files_, b.path, 1);
             FAIL() << "accepted";
         } catch (const Failure& f) {
             EXPECT_EQ(f.file(), b.named);
@@ -176,7 +176,7 @@ TEST(LexiconFilter, KeepsItemsHoldingBeginningOrEndingWithTheString) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.chaine);
-        EXPECT_EQ(filtrer_lexique(lexique, r.chaine, r.position), r.expected);
+        EXPECT_EQ(filter_lexicon_lines(lexique, r.chaine, r.position), r.expected);
     }
     EXPECT_EQ(position_code("D"), PositionFiltre::debut);
     EXPECT_EQ(position_code("i"), std::nullopt);
@@ -189,10 +189,10 @@ TEST(ListCounts, LooksEachLineUpAsWritten) {
     constexpr std::string_view lexique = "chat\t5\r\nChien\t3\r\nchat\t9\r\n";
     constexpr std::string_view liste = "chat\r\nchien\r\nchat \r\n\r\nchat\r\n";
     // Another case, a trailing blank and an empty line are unknown; the first lexicon line counts.
-    EXPECT_EQ(effectifs_sur_liste(lexique, "L.txt", liste),
+    EXPECT_EQ(frequencies_on_list(lexique, "L.txt", liste),
               "chat\t5\r\nchien\tINCONNU\r\nchat \tINCONNU\r\n\tINCONNU\r\nchat\t5\r\n");
     EXPECT_EQ(quant_path("d:/x/mots.txt"), "d:/x/mots_QUANT.txt");
-    EXPECT_THROW(effectifs_sur_liste("chat 5\r\n", "L.txt", liste), Failure);
+    EXPECT_THROW(frequencies_on_list("chat 5\r\n", "L.txt", liste), Failure);
 }
 
 TEST_F(ItemTools, PosStatisticsCountsCategoryAndInflectionPerClass) {
@@ -217,7 +217,7 @@ TEST_F(ItemTools, PosStatisticsCountsCategoryAndInflectionPerClass) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.options.critere);
         NoReleveProgress progress;
-        EXPECT_EQ(statistiques_par_pos(*files_, "d:/c", {"t1", "t2", "t3"}, r.options, progress), r.expected);
+        EXPECT_EQ(statistics_by_pos(*files_, "d:/c", {"t1", "t2", "t3"}, r.options, progress), r.expected);
     }
 }
 
@@ -235,7 +235,7 @@ TEST(ProperNouns, KeepsCapitalisedItemsNotMetEarlierInSmallLetters) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        EXPECT_EQ(trier_noms_propres(r.lexique, "L.txt"), r.expected);
+        EXPECT_EQ(select_proper_nouns(r.lexique, "L.txt"), r.expected);
     }
 }
 

@@ -36,14 +36,14 @@ protected:
             files_->write_file("d:/corpus/SORVEN_TT/LEXINDEX/" + liste.back() + ".txt", index_files[i]);
         }
         NoReleveProgress progress;
-        EXPECT_EQ(RELEVE_GRAND_LEXIQUE(*files_, {"d:/corpus", liste, niveau, postclitiques_, "240102_0304"}, progress).outcome,
+        EXPECT_EQ(RELEVE_GRAND_LEXIQUE(*files_, {"d:/corpus", liste, niveau, postclitiques, "240102_0304"}, progress).outcome,
                   ReleveOutcome::written);
         std::map<std::string, std::string> written;
         const std::string folder = "d:/corpus/LEXIQUES/TG_LEXIQUE_240102_0304";
         for (const std::string& name : names(folder)) written[name] = read(folder + "/" + name);
         return written;
     }
-    const PostClitics postclitiques_ = PostClitics::from_lines({"il"});
+    const PostClitics postclitiques = PostClitics::from_lines({"il"});
 };
 
 TEST_F(GrandLexique, ThreeMergePassesAndTwoRangesGiveTheFilesOfTheDiskPasses) {
@@ -59,7 +59,7 @@ TEST_F(GrandLexique, ThreeMergePassesAndTwoRangesGiveTheFilesOfTheDiskPasses) {
     index_files[3] += "<M f=grand >\t3\t!\r\n<M f=9 >\t8\t!\r\n";
     for (std::string& f : index_files) f += "<---------->\r\n";
 
-    const auto expected = vd::testing::DiskTranscription().run(index_files, NiveauReleve::formes_min, postclitiques_);
+    const auto expected = vd::testing::DiskTranscription().run(index_files, NiveauReleve::formes_min, postclitiques);
     const auto written = run(index_files, NiveauReleve::formes_min);
     ASSERT_EQ(written.size(), expected.size());
     for (const auto& [name, contents] : expected) {
@@ -79,7 +79,7 @@ TEST_F(GrandLexique, OnePassGivesTheWholeSortedLexiconAsTheOnlyRangeAtLevelTwoWi
         "<---------->\r\n<M f=chat l=chat_SM >\t2\t!\r\n<M f=est l=est_SM/être_V >\t4\t!\r\n<M f=gris >\t1\t!\r\n"
         "<---------->\r\n<M f=le l=le_D >\t3\t!\r\n<---------->\r\n",
         "<---------->\r\n<M f=chat l=chat_SM >\t5\t!\r\n<---------->\r\n"};
-    const auto expected = vd::testing::DiskTranscription().run(index_files, NiveauReleve::lemmes, postclitiques_);
+    const auto expected = vd::testing::DiskTranscription().run(index_files, NiveauReleve::lemmes, postclitiques);
     const auto written = run(index_files, NiveauReleve::lemmes);
     EXPECT_EQ(written, expected);
     EXPECT_EQ(written.at("DEFI_1.txt"), "chat_SM\t7\r\nle_D\t3\r\n");
@@ -101,7 +101,7 @@ TEST_F(GrandLexique, LemmasAskedOfIndexFilesWithoutThemMakeNoRunFolder) {
     write("d:/corpus/SORVEN_TT/LEXINDEX/A.txt", {"<---------->", "<M f=chat >\t2\t!"});
     const std::vector<std::string> liste = {"A"};
     NoReleveProgress progress;
-    EXPECT_EQ(RELEVE_GRAND_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::lemmes, postclitiques_, "s"}, progress).outcome,
+    EXPECT_EQ(RELEVE_GRAND_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::lemmes, postclitiques, "s"}, progress).outcome,
               ReleveOutcome::no_lemmas);
     EXPECT_FALSE(files_->folder_exists("d:/corpus/LEXIQUES/TG_LEXIQUE_s"));
 }
@@ -133,7 +133,7 @@ TEST_F(GrandLexique, ARunOfTheSameMinuteTakesAFolderOfItsOwn) {
     const std::vector<std::string> liste = {"A"};
     NoReleveProgress progress;
     const ReleveResult result =
-        RELEVE_GRAND_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::formes_min, postclitiques_, "s"}, progress);
+        RELEVE_GRAND_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::formes_min, postclitiques, "s"}, progress);
     EXPECT_EQ(result.outcome, ReleveOutcome::written);
     EXPECT_EQ(result.dossier, "d:/corpus/LEXIQUES/TG_LEXIQUE_s_2");
     EXPECT_EQ(read("d:/corpus/LEXIQUES/TG_LEXIQUE_s/MEMO.txt"), "N = 5\r\nV = 1\r\n");

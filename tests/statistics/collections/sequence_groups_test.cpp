@@ -112,7 +112,7 @@ TEST_F(GroupFiles, GroupLexiconsAndMemos) {
     index("B_2005_03_1", {{"<M f=os >", 1}});
     index("A_2005_03_3", {});
     files_->create_folder(groups + "/LEXIQUES");  // an existing group folder without its other folders
-    lexiques_de_groupes(*files_, "d:/C", "LISTE", {"A_2005_03_1", "A_2005_03_2", "B_2005_03_1", "A_2005_03_3"},
+    write_group_lexicons(*files_, "d:/C", "LISTE", {"A_2005_03_1", "A_2005_03_2", "B_2005_03_1", "A_2005_03_3"},
                         NiveauReleve::formes_min, nullptr);
     // A_2005_03 was written twice: the second time from entry 4 alone, which holds nothing.
     EXPECT_EQ(read(groups + "/LEXIQUES/A_2005_03.txt"), "");
@@ -121,21 +121,21 @@ TEST_F(GroupFiles, GroupLexiconsAndMemos) {
     EXPECT_EQ(read(groups + "/MEMOS/MEMO_B_2005_03.txt"), "1\r\n1");
     EXPECT_TRUE(files_->folder_exists(groups + "/SEQUENCES"));
 
-    lexiques_de_groupes(*files_, "d:/C", "LISTE", {"A_2005_03_1", "A_2005_03_2"}, NiveauReleve::formes_min, nullptr);
+    write_group_lexicons(*files_, "d:/C", "LISTE", {"A_2005_03_1", "A_2005_03_2"}, NiveauReleve::formes_min, nullptr);
     // 12 occurrences of 5 forms lower-cased; bucket order (v, l, o, then longer items), not by frequency.
     EXPECT_EQ(read(groups + "/LEXIQUES/A_2005_03.txt"), "vu\t1\r\nle\t4\r\nos\t1\r\nchat\t5\r\nmange\t1");
     EXPECT_EQ(read(groups + "/MEMOS/MEMO_A_2005_03.txt"), "12\r\n5");
 
-    EXPECT_THROW(lexiques_de_groupes(*files_, "d:/C", "LISTE", {"A_2005"}, NiveauReleve::formes_min, nullptr), Failure);
+    EXPECT_THROW(write_group_lexicons(*files_, "d:/C", "LISTE", {"A_2005"}, NiveauReleve::formes_min, nullptr), Failure);
 }
 
 TEST_F(GroupFiles, LemmasAskedOfIndexFilesWithoutThemMakeNoFolderNorFile) {
     index("A_2005_03_1", {{"<M f=chat >", 3}});
-    EXPECT_EQ(lexiques_de_groupes(*files_, "d:/C", "LISTE", {"A_2005_03_1"}, NiveauReleve::lemmes, nullptr).outcome,
+    EXPECT_EQ(write_group_lexicons(*files_, "d:/C", "LISTE", {"A_2005_03_1"}, NiveauReleve::lemmes, nullptr).outcome,
               ReleveOutcome::no_lemmas);
     EXPECT_FALSE(files_->folder_exists(groups));
     index("A_2005_03_1", {{"<M f=chat l=chat_SM >", 3}});
-    EXPECT_EQ(lexiques_de_groupes(*files_, "d:/C", "LISTE", {"A_2005_03_1"}, NiveauReleve::lemmes, nullptr).outcome,
+    EXPECT_EQ(write_group_lexicons(*files_, "d:/C", "LISTE", {"A_2005_03_1"}, NiveauReleve::lemmes, nullptr).outcome,
               ReleveOutcome::written);
     EXPECT_EQ(read(groups + "/LEXIQUES/A_2005_03.txt"), "chat_SM\t3");
 }
@@ -205,9 +205,9 @@ TEST_F(GroupFiles, OccurrencesByYearInPlainOrLowerCasedTexts) {
     write("d:/C/SORVEN_TT/TEXTE_MIN/K_2001_04_01.txt", {"<---------->", "chat", "<---------->", "chatchat"});
     const std::vector<std::string> liste{"J_2001_03_15", "K_2001_04_01"};
     using Counts = std::map<long long, std::int64_t>;
-    EXPECT_EQ(occurrences_par_annee(*files_, "d:/C", liste, "chat", true), (Counts{{2001, 5}}));
-    EXPECT_EQ(occurrences_par_annee(*files_, "d:/C", liste, "Chat", true), (Counts{{2001, 0}}));
-    EXPECT_EQ(occurrences_par_annee(*files_, "d:/C", liste, "Chat", false), (Counts{{2001, 1}}));
+    EXPECT_EQ(occurrences_by_year(*files_, "d:/C", liste, "chat", true), (Counts{{2001, 5}}));
+    EXPECT_EQ(occurrences_by_year(*files_, "d:/C", liste, "Chat", true), (Counts{{2001, 0}}));
+    EXPECT_EQ(occurrences_by_year(*files_, "d:/C", liste, "Chat", false), (Counts{{2001, 1}}));
 }
 
 TEST_F(GroupFiles, TotalOfSequenceFiles) {

@@ -240,7 +240,7 @@ TEST_F(SegmenterTest, SegmentingAndIndexingInOnePassGiveWhatTheTwoPassesGive) {
         });
         const auto one = run_in("one", [&](const SegmentationServices& s, const std::string& corpus,
                                            SegmentationTables& tables) {
-            segmenter_et_indexer(s, "c", corpus, list, tables);
+            segment_and_index(s, "c", corpus, list, tables);
         });
         EXPECT_EQ(one.second, two.second);
         ASSERT_EQ(one.first.size(), two.first.size());
@@ -260,7 +260,7 @@ TEST_F(SegmenterTest, SegmentingAndIndexingInOnePassGiveWhatTheTwoPassesGive) {
 TEST_F(SegmenterTest, OnePassWithoutShortFrequentFormsSegmentsThenFailsAsTheIndexingWould) {
     const std::vector<std::string> list = {"TEXTE_A", "TEXTE_B"};
     try {
-        segmenter_et_indexer({*files_, clock_, progress_, 2}, "c", corpus_.string(), list, tables_);
+        segment_and_index({*files_, clock_, progress_, 2}, "c", corpus_.string(), list, tables_);
         ADD_FAILURE() << "no failure";
     } catch (const Failure& f) {
         EXPECT_EQ(f.what_failed(), "fichier absent");

@@ -45,7 +45,7 @@ TEST_F(GluedWordsTest, ReportOverPartitionFiles) {
     write(disk("corpus/SORVEN_TT/LEXINDEX/t1/2.txt"), "<M f=bonbon >\t1\r\n<M f=portemanteau >\t1\r\n");
     write(disk("corpus/SORVEN_TT/LEXINDEX/t2/NOMBRE_PARTITIONS.txt"), "0\r\n");
     const GluedWordTables t = load_glued_word_tables(files(), res);
-    const GluedWordCounts counts = mots_colles(files(), t, corpus, {"t1", "t2"}, no_progress);
+    const GluedWordCounts counts = find_glued_words(files(), t, corpus, {"t1", "t2"}, no_progress);
     EXPECT_EQ(read(disk("corpus/MOTS_COUPES.txt")),
               "bonbon\tbon bon\t1000000\r\n"
               "pourl'avion\tpour l' avion\tELIDE\r\n"
@@ -59,8 +59,8 @@ TEST_F(GluedWordsTest, MissingPartitionFileStopsBeforeTheReport) {
     write(disk("corpus/SORVEN_TT/LEXINDEX/t1/NOMBRE_PARTITIONS.txt"), "2\r\n");
     write(disk("corpus/SORVEN_TT/LEXINDEX/t1/1.txt"), "<M f=bonbon >\t1\r\n");
     const GluedWordTables t = load_glued_word_tables(files(), res);
-    EXPECT_THROW(mots_colles(files(), t, corpus, {"t1"}, no_progress), Failure);
-    EXPECT_THROW(mots_colles(files(), t, corpus, {"t9"}, no_progress), Failure);
+    EXPECT_THROW(find_glued_words(files(), t, corpus, {"t1"}, no_progress), Failure);
+    EXPECT_THROW(find_glued_words(files(), t, corpus, {"t9"}, no_progress), Failure);
     EXPECT_FALSE(fs::exists(disk("corpus/MOTS_COUPES.txt")));
 }
 

@@ -95,7 +95,7 @@ TEST_F(TextCorrectionsTest, WordByWordCorrectionBacksUpThenRewritesInPlace) {
     write(disk("corpus/corrections.txt"), "fesait\tfaisait\r\napeupres\t\xe0 peu pr\xe8s\r\n;\t,\r\nAutre\tautre\r\n"
                                           "fesait\tfesoit\r\n");
     FixedClock clock({2024, 1, 2, 3, 4, 5});
-    EXPECT_EQ(correction_mot_a_mot(files(), clock, "d:/corpus/corrections.txt", corpus, {"t1", "t2"}), 4);
+    EXPECT_EQ(correct_word_by_word(files(), clock, "d:/corpus/corrections.txt", corpus, {"t1", "t2"}), 4);
     EXPECT_EQ(read(disk("corpus/SORVEN_TT/t1.txt")),
               "<VRDN t1>\r\n"
               "<M f=Faisait fx=Fesait l=fesait_V > <M f=FAISAIT fx=FESAIT ><br>"
@@ -107,7 +107,7 @@ TEST_F(TextCorrectionsTest, WordByWordCorrectionBacksUpThenRewritesInPlace) {
     EXPECT_TRUE(fs::exists(disk("corpus/SORVEN_TT/AVANT_CORMAM/20240102_030405/t2.txt")));
 
     // A second run in the same second keeps the first backup as it was.
-    correction_mot_a_mot(files(), clock, "d:/corpus/corrections.txt", corpus, {"t1", "t2"});
+    correct_word_by_word(files(), clock, "d:/corpus/corrections.txt", corpus, {"t1", "t2"});
     EXPECT_EQ(read(disk("corpus/SORVEN_TT/AVANT_CORMAM/20240102_030405/t1.txt")), before);
 }
 
@@ -115,7 +115,7 @@ TEST_F(TextCorrectionsTest, WordByWordCorrectionWritesNothingWhenATextIsMissing)
     write(disk("corpus/SORVEN_TT/t1.txt"), "<M f=fesait >\r\n");
     write(disk("corpus/corrections.txt"), "fesait\tfaisait\r\n");
     FixedClock clock;
-    EXPECT_THROW(correction_mot_a_mot(files(), clock, "d:/corpus/corrections.txt", corpus, {"t1", "t9"}), Failure);
+    EXPECT_THROW(correct_word_by_word(files(), clock, "d:/corpus/corrections.txt", corpus, {"t1", "t9"}), Failure);
     EXPECT_EQ(read(disk("corpus/SORVEN_TT/t1.txt")), "<M f=fesait >\r\n");
     EXPECT_FALSE(fs::exists(disk("corpus/SORVEN_TT/AVANT_CORMAM")));
 }
@@ -152,7 +152,7 @@ TEST_F(TextCorrectionsTest, RecuttingWritesCopiesAndProgressLines) {
           " <M f=qu'il l=que_C > <MC f=a/b > <M f=et/ou l=x >.\r\n"
           "\r\n"
           "pas de jeton\r\n");
-    recoupage_mots(files(), corpus, names);
+    recut_glued_words(files(), corpus, names);
     EXPECT_EQ(read(disk("corpus/SORVEN_TT_NEW/t1.txt")),
               "<VRDN qu'il/a>\r\n"
               " <M f=qu ><P f=' ><P f=il > <MC f=a/b > <M f=et ><P f=/ ><P f=ou >.\r\n"
