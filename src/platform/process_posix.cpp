@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -126,6 +127,9 @@ bool start_detached(const std::string& program, const std::vector<std::string>& 
     if (!setup.ok || !setup.start_afresh(true)) return false;
     // The process between opens a session of its own, starts the program in it and ends at once: the
     // program, whose parent has ended, is left to the system, which collects it when it ends.
+    // What the streams of this process hold is written now: the process between starts with a copy of
+    // their buffers, which it must not write a second time (under ThreadSanitizer it did).
+    std::fflush(nullptr);
     const pid_t between = ::fork();
     if (between < 0) return false;
     if (between == 0) {
