@@ -439,35 +439,31 @@ def symbol_faults(build: pathlib.Path):
     return bad
 
 
+def judged(kind, check, path):
+    """The faults of one check, printed with their count; a list it could not read is a fault too."""
+    try:
+        faults = check(path)
+    except (FileNotFoundError, ValueError) as e:
+        return False, [f"{kind}s not checked: {e}"]
+    for b in faults:
+        print(b)
+    if faults:
+        print(f"{len(faults)} {kind}(s) against the layers")
+    return True, faults
+
+
 def main(argv):
     root = pathlib.Path(argv[1] if len(argv) > 1 else ".")
-    bad = include_faults(root)
-    for b in bad:
-        print(b)
-    if bad:
-        print(f"{len(bad)} include(s) against the layers")
-    links = []
-    graph_read = False
+    _, bad = judged("include", include_faults, root)
+    links, symbols = [], []
     if len(argv) > 2:
-        try:
-            links = link_faults(pathlib.Path(argv[2]))
-            graph_read = True
-        except (FileNotFoundError, ValueError) as e:
-            links = [f"links not checked: {e}"]
-        for b in links:
-            print(b)
-        if links:
-            print(f"{len(links)} link(s) against the layers")
-    symbols = []
-    if graph_read:  # the symbols are judged by the folders of the link graph
-        try:
-            symbols = symbol_faults(pathlib.Path(argv[2]))
-        except (FileNotFoundError, ValueError) as e:
-            symbols = [f"symbols not checked: {e}"]
-        for b in symbols:
-            print(b)
-        if symbols:
-            print(f"{len(symbols)} symbol(s) against the layers")
+        graph_read, links = judged("link", link_faults, pathlib.Path(argv[2]))
+        if not graph_read:
+            print(links[0])
+        else:  # the symbols are judged by the folders of the link graph
+            read, symbols = judged("symbol", symbol_faults, pathlib.Path(argv[2]))
+            if not read:
+                print(symbols[0])
     if not bad and not links and not symbols:
         print("layers: ok")
     return 1 if bad or links or symbols else 0
