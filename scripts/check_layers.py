@@ -444,7 +444,9 @@ def judged(kind, check, path):
     try:
         faults = check(path)
     except (FileNotFoundError, ValueError) as e:
-        return False, [f"{kind}s not checked: {e}"]
+        faults = [f"{kind}s not checked: {e}"]
+        print(faults[0])
+        return False, faults
     for b in faults:
         print(b)
     if faults:
@@ -458,12 +460,8 @@ def main(argv):
     links, symbols = [], []
     if len(argv) > 2:
         graph_read, links = judged("link", link_faults, pathlib.Path(argv[2]))
-        if not graph_read:
-            print(links[0])
-        else:  # the symbols are judged by the folders of the link graph
-            read, symbols = judged("symbol", symbol_faults, pathlib.Path(argv[2]))
-            if not read:
-                print(symbols[0])
+        if graph_read:  # the symbols are judged by the folders of the link graph
+            _, symbols = judged("symbol", symbol_faults, pathlib.Path(argv[2]))
     if not bad and not links and not symbols:
         print("layers: ok")
     return 1 if bad or links or symbols else 0

@@ -43,11 +43,9 @@ ArticleHeading read_article_heading(std::string_view journal_line, std::string_v
                                     std::string_view previous_journal,
                                     const std::vector<std::string>& month_names);
 
-// The longest file name the disk holds, in bytes of UTF-8 (the file systems of Linux).
-inline constexpr std::size_t longest_file_name = 255;
 // The longest name of a text that every command can still write its files under: the XML export adds
 // "_", the number of a document (up to 19 digits) and ".txt" to it.
-inline constexpr std::size_t longest_text_name = longest_file_name - 24;
+inline constexpr std::size_t longest_text_name = max_name_bytes - 24;
 
 // The name of the raw-text file of a journal and a day: journal, "_", date and ".txt", made one path
 // component. A name whose part before ".txt" passes `longest_text_name` bytes keeps its date and ".txt"

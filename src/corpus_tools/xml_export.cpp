@@ -4,7 +4,6 @@
 #include <array>
 #include <cstring>
 
-#include "corpus_tools/europresse_import.h"
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
@@ -334,7 +333,7 @@ ExportTotals export_xml_txm(const FileSystem& files, std::string_view corpus, co
             file_name += ".txt";
             return std::string_view(file_name);
         };
-        if (documents.size() > 1 && utf8_size(file_name_of(documents.size() - 1)) > longest_file_name) {
+        if (documents.size() > 1 && utf8_size(file_name_of(documents.size() - 1)) > max_name_bytes) {
             totals.unwritten.push_back({name, "nom trop long pour un fichier"});
         } else {
             try {

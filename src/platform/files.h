@@ -353,4 +353,8 @@ std::string folded_name(std::string_view name);
 // Whether two Windows-1252 names are the same without regard to case.
 bool same_name(std::string_view a, std::string_view b);
 
+// The most bytes a name takes in one folder entry, as the file systems of Linux store it (UTF-8:
+// utf8_size of a Windows-1252 name).
+inline constexpr std::size_t max_name_bytes = 255;
+
 }  // namespace vd

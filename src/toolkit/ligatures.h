@@ -8,17 +8,25 @@
 
 namespace vd {
 
+// How the tagged texts spell the byte `c` of a raw text when it is a ligature: "OE" for "Œ", "oe" for
+// "œ" and for "÷" (a misread "œ"); nothing for any other byte, which stays as it is.
+constexpr std::string_view spelt_ligature(unsigned char c) {
+    switch (c) {
+        case 140: return "OE";
+        case 156:
+        case 247: return "oe";
+        default: return {};
+    }
+}
+
 // `typed` with its ligatures spelt out as the segmentation spells them.
 inline std::string spell_ligatures_as_tagged(std::string_view typed) {
     std::string out;
     out.reserve(typed.size());
     for (const char ch : typed) {
-        switch (static_cast<unsigned char>(ch)) {
-            case 140: out += "OE"; break;  // Œ
-            case 156:                      // œ
-            case 247: out += "oe"; break;  // ÷
-            default: out += ch;
-        }
+        const std::string_view spelt = spelt_ligature(static_cast<unsigned char>(ch));
+        if (spelt.empty()) out += ch;
+        else out += spelt;
     }
     return out;
 }

@@ -19,7 +19,7 @@ std::optional<std::string> ask_key(Dialogs& dialogs, std::string_view prompt, st
 
 std::optional<std::string> long_name_refusal(std::string_view name, std::size_t room) {
     const std::size_t limit = room < max_name_bytes ? max_name_bytes - room : 0;
-    if (to_utf8(name).size() <= limit) return std::nullopt;
+    if (utf8_size(name) <= limit) return std::nullopt;
     std::string message("Le nom « "_w);
     message += name.substr(0, shown_name_bytes);
     message += std::string("... » est trop long pour un dossier ou un fichier ("_w);

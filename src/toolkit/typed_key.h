@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/text.h"
 
 namespace vd {
@@ -20,9 +21,6 @@ inline constexpr std::string_view message_cle_vide = "Vous n'avez saisi aucune c
 // command stops after showing message_cle_vide.
 std::optional<std::string> ask_key(Dialogs& dialogs, std::string_view prompt, std::string_view title = {},
                                    std::string_view default_answer = {});
-
-// The most bytes a name takes in one folder entry, as the system stores it (UTF-8).
-inline constexpr std::size_t max_name_bytes = 255;
 
 // Why `name` (one path component, Windows-1252) cannot name a folder or a file once the command has
 // added up to `room` bytes to it ("_2", a time stamp, ".txt"): "Le nom « ... » est trop long ...",

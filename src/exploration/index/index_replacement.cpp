@@ -165,11 +165,8 @@ bool is_set_aside_name(std::string_view name) {
     if (infix == std::string_view::npos || infix < 2 || !name.starts_with('.') || !all_digits(name.substr(infix + aside_infix.size())))
         return false;
     const std::string_view index = name.substr(1, infix - 1);
-    const auto folded = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
     return index.size() > index_folder_suffix.size() && index.find('/') == std::string_view::npos &&
-           std::equal(index_folder_suffix.begin(), index_folder_suffix.end(),
-                      index.end() - static_cast<std::ptrdiff_t>(index_folder_suffix.size()),
-                      [&](char a, char b) { return a == folded(b); });
+           same_name(index.substr(index.size() - index_folder_suffix.size()), index_folder_suffix);
 }
 
 int remove_set_aside_folders(const std::string& folder, const std::vector<std::string>& names) {

@@ -219,8 +219,7 @@ Item make_item(std::string_view text, bool mixed) {
     Item item;
     item.text = text;
     if (mixed && contains(text, "_")) {
-        item.kind = 'l';
-        item.needle = "l=" + item.text + " ";
+        item.kind = 'l';  // its needle once the lemma is looked up as the index spells it
     } else if (mixed && text.starts_with('$')) {
         item.kind = 'c';
         for (std::size_t i = 1; i < text.size(); ++i) {
@@ -506,11 +505,10 @@ void Query::append_truncation(std::string_view typed) {
     const char first = folded_x.front();
     if (first == 'e' || first == "é"_w.front() || first == "ê"_w.front())
         letters.insert(letters.end(), {CASIER_MOT("e").classe_lettre, CASIER_MOT("é"_w).classe_lettre});
+    // In the order above, each letter once: the order of the tags found is the order of the scans.
     std::vector<std::int32_t> seen;
-    for (const std::int32_t letter : letters) {
-        if (std::find(seen.begin(), seen.end(), letter) != seen.end()) continue;
-        seen.push_back(letter);
-    }
+    for (const std::int32_t letter : letters)
+        if (std::find(seen.begin(), seen.end(), letter) == seen.end()) seen.push_back(letter);
     for (std::int32_t length = 1; length < nb_length_classes; ++length)
         for (const std::int32_t letter : seen) scan({length, letter});
 }
@@ -632,7 +630,7 @@ void Query::resolve() {
     std::string lemme;
     switch (panel_.mode) {
         case 0: {
-            r_.libelle_requete = panel_.texte;
+            r_.libelle_requete = texte;
             const std::size_t star = texte.find('*', 1);
             const bool misplaced = texte.size() > 2 && star != std::string::npos && star < texte.size() - 1;
             if (misplaced)
@@ -659,7 +657,7 @@ void Query::resolve() {
             return;
         }
         case 2:
-            r_.libelle_requete = panel_.texte;
+            r_.libelle_requete = texte;
             if (contains(texte, " ") || texte.starts_with('$')) {
                 DECOUPER_SANS_VIDES(texte, " ", pieces);
                 start_sequence(true, pieces.pieces());

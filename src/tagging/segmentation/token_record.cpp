@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/failure.h"
+#include "toolkit/ligatures.h"
 #include "toolkit/tagged_line_split.h"
 
 namespace vd {
@@ -36,7 +37,7 @@ constexpr std::array<CharClass, 256> char_classes = make_classes();
 // Characters taken as they stand inside a run: letters but the three that are spelt out, digit-like
 // characters but "º", which becomes "°".
 constexpr bool is_plain_letter(unsigned char c) {
-    return char_classes[c] == CharClass::letter && c != 140 && c != 156 && c != 247;
+    return char_classes[c] == CharClass::letter && spelt_ligature(c).empty();
 }
 constexpr bool is_plain_digit(unsigned char c) { return char_classes[c] == CharClass::digit && c != 186; }
 
@@ -63,9 +64,11 @@ public:
                 continue;
             }
             switch (c) {
-                case 140: feed('O'); feed('E'); break;  // Œ
-                case 156:                               // œ
-                case 247: feed('o'); feed('e'); break;  // ÷, a misread œ
+                case 140:  // Œ
+                case 156:  // œ
+                case 247:  // ÷, a misread œ
+                    for (const char spelt : spelt_ligature(c)) feed(static_cast<unsigned char>(spelt));
+                    break;
                 default:
                     // Runs of letters or digits are taken whole: the common case, one append per run.
                     if (is_plain_letter(c)) {
@@ -102,11 +105,10 @@ private:
         start_token(TokenKind::markup, gap_signs_ && pending_ > 0);
         for (; p < line.size(); ++p) {
             const auto c = static_cast<unsigned char>(line[p]);
-            switch (c) {
-                case 140: append('O'); append('E'); break;
-                case 156:
-                case 247: append('o'); append('e'); break;
-                default: append(static_cast<char>(c));
+            if (const std::string_view spelt = spelt_ligature(c); !spelt.empty()) {
+                for (const char letter : spelt) append(letter);
+            } else {
+                append(static_cast<char>(c));
             }
             if (c == '>') break;
         }
