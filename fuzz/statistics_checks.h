@@ -49,6 +49,14 @@ inline void check_failure(const Failure& failure) {
     check(!failure.file().empty(), "a failure names its file");
 }
 
+// The line of `text` a failure names, once the failure is checked to name one of its lines.
+inline std::string_view failed_line(const Failure& failure, std::string_view text) {
+    const std::vector<std::string_view> lines = lines_of(text);
+    check(failure.line() >= 1 && static_cast<std::size_t>(failure.line()) <= lines.size(),
+          "a failure names a line of its file");
+    return lines[static_cast<std::size_t>(failure.line() - 1)];
+}
+
 // A number the system wrote: French text of a finite value (no "1,#INF", no "-1,#IND").
 inline bool written_number(std::string_view text) {
     const auto value = parse_number(text);

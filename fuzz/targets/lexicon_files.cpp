@@ -44,11 +44,8 @@ std::vector<LexiconLine> lines_or_nothing(std::string_view text, std::string_vie
     } catch (const Failure& f) {
         fuzz::check_failure(f);
         // A missing TAB is a lexicon line's only fault, with the one message of the TAB-line reader.
-        const std::vector<std::string_view> lines = fuzz::lines_of(text);
-        fuzz::check(f.what_failed() == "ligne sans tabulation" && f.line() >= 1 &&
-                        static_cast<std::size_t>(f.line()) <= lines.size() &&
-                        lines[static_cast<std::size_t>(f.line() - 1)].find('\t') == std::string_view::npos,
-                    "the line named holds no TAB");
+        fuzz::check(f.what_failed() == "ligne sans tabulation", "a line without TAB is the fault");
+        fuzz::check(fuzz::failed_line(f, text).find('\t') == std::string_view::npos, "the line named holds no TAB");
         return {};
     }
 }

@@ -101,8 +101,7 @@ void word_by_word(const fuzz::ScratchFolder& scratch, std::string_view input) {
         count = correct_word_by_word(file_system(), clock, list.string(), corpus.string(), {"t"});
     } catch (const Failure& f) {
         fuzz::check(f.file() == list.string() && f.line() >= 1, "a list line without TAB fails naming its line");
-        const std::vector<std::string_view> lines = fuzz::lines_of(corrections);
-        const std::string_view line = lines[static_cast<std::size_t>(f.line() - 1)];
+        const std::string_view line = fuzz::failed_line(f, corrections);
         fuzz::check(!line.empty() && line.find('\t') == std::string_view::npos, "the line has no TAB");
         return;
     }

@@ -9,6 +9,7 @@
 #include "corpus_tools/paged_text.h"
 #include "corpus_tools/total_file_split.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/statistics_checks.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "toolkit/list_choice.h"
@@ -102,7 +103,7 @@ VD_FUZZ_ENTRY(total_file_split) {
         try {
             split = split_archive_by_period(input);
         } catch (const Failure& failure) {
-            fuzz::check(failure.line() >= 1 && lines[static_cast<std::size_t>(failure.line() - 1)].starts_with("<DATE="),
+            fuzz::check(fuzz::failed_line(failure, input).starts_with("<DATE="),
                         "only a date line without a period is refused, with its line");
             return 0;
         }

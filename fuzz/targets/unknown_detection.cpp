@@ -81,8 +81,7 @@ VD_FUZZ_ENTRY(unknown_detection) {
         fuzz::check_failure(f);
         if (same_name(f.file(), resources.path(bucket))) return 0;  // a dictionary line without ","
         fuzz::check(f.file() == lexicon_path && f.line() >= 1, "only the lexicon or the dictionary fails");
-        const std::vector<std::string_view> lines = fuzz::lines_of(lexicon);
-        const std::string_view line = lines[static_cast<std::size_t>(f.line() - 1)];
+        const std::string_view line = fuzz::failed_line(f, lexicon);
         const std::size_t tab = line.find('\t');
         fuzz::check(line.substr(0, tab).size() >= static_cast<std::size_t>(options.longueur_minimale) &&
                         (tab == std::string_view::npos || !parse_number(line.substr(tab + 1))),
