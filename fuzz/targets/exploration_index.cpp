@@ -27,12 +27,6 @@ using vd::testing::W;
 
 namespace {
 
-std::size_t non_empty_lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    split_lines(text, lines);
-    return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [](std::string_view l) { return !l.empty(); }));
-}
-
 void sizes(std::string_view input) {
     OpenCorpus corpus;
     try {
@@ -89,7 +83,7 @@ void index_tables(std::string_view input) {
                                   tables.categories.size()};
     const std::size_t table = std::min<std::size_t>(file / nb_bucket_files, 3);
     for (std::size_t t = 0; t < 4; ++t)
-        fuzz::check(loaded[t] == (t == table ? non_empty_lines(input) : 0), "one entry a line of its own file");
+        fuzz::check(loaded[t] == (t == table ? fuzz::non_empty_lines(input) : 0), "one entry a line of its own file");
 }
 
 const vd::testing::FixtureIndex& fixture() {

@@ -18,16 +18,6 @@
 using namespace vd;
 namespace fs = std::filesystem;
 
-namespace {
-
-std::int64_t non_empty_lines(std::string_view text) {
-    std::int64_t n = 0;
-    for (const std::string_view line : fuzz::lines_of(text)) n += line.empty() ? 0 : 1;
-    return n;
-}
-
-}  // namespace
-
 VD_FUZZ_ENTRY(taltac) {
     static fuzz::ScratchFolder scratch("taltac");
     static const FileSystem files{DriveTable{}};
@@ -46,7 +36,7 @@ VD_FUZZ_ENTRY(taltac) {
     for (std::size_t i = first; i < nb_bucket_files && (!input.empty() || i == first); ++i) {
         const std::string_view bucket = fuzz::take_piece(input);
         fuzz::put_file(sorven / FICHIER_SEAU(bucket_of_file(i)), bucket);
-        counts[i] = non_empty_lines(bucket);
+        counts[i] = static_cast<std::int64_t>(fuzz::non_empty_lines(bucket));
         given.push_back(i);
     }
     const fs::path removed = sorven / FICHIER_SEAU(bucket_of_file(first));

@@ -12,8 +12,6 @@
 // corrected); "Mots collés" keeps every line, the headers and the lines without ligature, apostrophe
 // or slash as they were.
 
-#include <algorithm>
-
 #include "fuzz/fuzz_support.h"
 #include "fuzz/resource_folder.h"
 #include "fuzz/statistics_checks.h"
@@ -40,11 +38,6 @@ fs::path corpus_with(const fuzz::ScratchFolder& scratch, std::string_view text) 
     fs::create_directories(corpus / "SORVEN_TT");
     fuzz::put_file(corpus / "SORVEN_TT" / "t.txt", text);
     return corpus;
-}
-
-std::size_t non_empty_lines(std::string_view text) {
-    const std::vector<std::string_view> lines = fuzz::lines_of(text);
-    return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [](auto l) { return !l.empty(); }));
 }
 
 void automatic(const fuzz::ScratchFolder& scratch, std::string_view input) {
@@ -79,7 +72,7 @@ void automatic(const fuzz::ScratchFolder& scratch, std::string_view input) {
     fuzz::check(counts.nb_mots_texte == words, "each word token counted once");
     fuzz::check(counts.inconnus == counts.resolus + counts.non_resolus, "each unknown word corrected or marked");
     const std::string corrected = fuzz::file_bytes(corpus / "SORVEN_TT" / "CORR_2024" / "t.txt");
-    fuzz::check(fuzz::lines_of(corrected).size() == non_empty_lines(input), "a line for each non-empty line");
+    fuzz::check(fuzz::lines_of(corrected).size() == fuzz::non_empty_lines(input), "a line for each non-empty line");
     std::int64_t marked = 0;
     const std::string control = fuzz::file_bytes(corpus / "controle_corrections.txt");
     for (const std::string_view line : fuzz::lines_of(control)) {

@@ -58,12 +58,6 @@ struct ResourceFolder {
     std::string read(const std::string& relative) const { return files.read_file(path(relative)); }
 };
 
-std::size_t non_empty_lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    split_lines(text, lines);
-    return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [](auto l) { return !l.empty(); }));
-}
-
 std::vector<std::string> words_of(std::string_view text, std::size_t longest) {
     std::vector<std::string_view> lines;
     split_lines(text, lines);
@@ -197,7 +191,7 @@ VD_FUZZ_ENTRY(unknowns_resources) {
             try {
                 load_filtering_buckets(folder.files, folder.kelmo_res, table, std::numeric_limits<std::int64_t>::min());
                 fuzz::check(fuzz::entries(table) ==
-                                folder.background_entries - non_empty_lines(before) + non_empty_lines(resource),
+                                folder.background_entries - fuzz::non_empty_lines(before) + fuzz::non_empty_lines(resource),
                             "one entry for each line of the FILTRAGE buckets");
             } catch (const Failure&) {
             }
