@@ -7,6 +7,7 @@
 #include "dictionaries/compound_dictionary.h"
 #include "dictionaries/compound_integration.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/statistics_checks.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "tagging/autotag/compound_table.h"
@@ -15,7 +16,6 @@
 #include "toolkit/formats/resource_paths.h"
 
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 using namespace vd;
@@ -24,28 +24,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void put(const fs::path& path, std::string_view bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // The resource folder laid out anew: an empty simple-form dictionary but for one form, the two halves
 // with a few lines, an empty list of components.
 void lay_out(const fs::path& kelmo_res, bool with_refused_line) {
     fs::remove_all(kelmo_res);
     const fs::path sorven = kelmo_res / "dico" / "sorven";
     fs::create_directories(sorven);
-    for (const BucketKey key : file_buckets()) put(sorven / FICHIER_SEAU(key), {});
-    put(sorven / "5p.txt", "pomme,.SF:s\r\n");
+    for (const BucketKey key : file_buckets()) fuzz::put_file(sorven / FICHIER_SEAU(key), {});
+    fuzz::put_file(sorven / "5p.txt", "pomme,.SF:s\r\n");
     for (const char* half : {"amb", "namb"}) {
         const fs::path folder = kelmo_res / "dico" / "comp" / half;
         fs::create_directories(folder);
-        for (const auto [n, c] : compound_buckets()) put(folder / FICHIER_SEAU(n, c), {});
+        for (const auto [n, c] : compound_buckets()) fuzz::put_file(folder / FICHIER_SEAU(n, c), {});
     }
-    put(kelmo_res / "dico" / "comp" / "namb" / "3p.txt", "pomme de terre,pomme_de_terre.SF:s\r\n");
-    put(kelmo_res / "dico" / "comp" / "amb" / "2a.txt",
-        with_refused_line ? "a priori,.R\r\nau/cas,.R\r\n" : "a priori,.R\r\n");
+    fuzz::put_file(kelmo_res / "dico" / "comp" / "namb" / "3p.txt", "pomme de terre,pomme_de_terre.SF:s\r\n");
+    fuzz::put_file(kelmo_res / "dico" / "comp" / "amb" / "2a.txt",
+                   with_refused_line ? "a priori,.R\r\nau/cas,.R\r\n" : "a priori,.R\r\n");
     fs::create_directories(kelmo_res / "utilitaires");
-    put(kelmo_res / "utilitaires" / "COMPOSANTS.txt", {});
+    fuzz::put_file(kelmo_res / "utilitaires" / "COMPOSANTS.txt", {});
 }
 
 }  // namespace

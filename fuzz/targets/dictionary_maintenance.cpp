@@ -10,6 +10,7 @@
 #include "dictionaries/inflector.h"
 #include "dictionaries/simple_form_integration.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/statistics_checks.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "tagging/autotag/dictionary_table.h"
@@ -18,7 +19,6 @@
 
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 
 using namespace vd;
@@ -32,10 +32,10 @@ void lay_out(const fs::path& kelmo_res) {
     fs::remove_all(kelmo_res);
     const fs::path sorven = kelmo_res / "dico" / "sorven";
     fs::create_directories(sorven);
-    for (const BucketKey key : file_buckets()) std::ofstream(sorven / FICHIER_SEAU(key), std::ios::binary);
-    std::ofstream(sorven / "4c.txt", std::ios::binary) << "chat,.SM:s\r\nchez,.P\r\n";
-    std::ofstream(sorven / "5p.txt", std::ios::binary) << "porte,.SF:s/r.V:1a\r\n";
-    std::ofstream(sorven / "3m.txt", std::ios::binary) << "mot,.SM:s//.V\r\n";
+    for (const BucketKey key : file_buckets()) fuzz::put_file(sorven / FICHIER_SEAU(key), "");
+    fuzz::put_file(sorven / "4c.txt", "chat,.SM:s\r\nchez,.P\r\n");
+    fuzz::put_file(sorven / "5p.txt", "porte,.SF:s/r.V:1a\r\n");
+    fuzz::put_file(sorven / "3m.txt", "mot,.SM:s//.V\r\n");
 }
 
 // The contribution lines that the inflector makes of `input`, or nothing when its tables or its list
