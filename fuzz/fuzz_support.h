@@ -21,6 +21,7 @@
 #include "platform/text.h"
 #include "toolkit/formats/bucket_files.h"
 #include "toolkit/bucket_table.h"
+#include "toolkit/case_rules.h"
 
 #if defined(VD_FUZZ_REPLAY)
 #define VD_FUZZ_ENTRY(name) int vd_fuzz_##name(const std::uint8_t* data, std::size_t size)
@@ -56,6 +57,13 @@ inline std::size_t non_empty_lines(std::string_view text) {
     std::size_t n = 0;
     for (std::string_view line : lines) n += line.empty() ? 0 : 1;
     return n;
+}
+
+// `word` lower-cased as the system lower-cases it.
+inline std::string lowered(std::string_view word) {
+    std::string out(word);
+    MINUSCULISER(out);
+    return out;
 }
 
 // Whether `part` views into `whole`.

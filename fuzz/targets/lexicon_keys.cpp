@@ -13,21 +13,10 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "statistics/collections/lexicon_keys.h"
-#include "toolkit/case_rules.h"
 #include "toolkit/token_tags.h"
 
 using namespace vd;
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string lowered(std::string_view s) {
-    std::string out(s);
-    MINUSCULISER(out);
-    return out;
-}
-
-}  // namespace
 
 VD_FUZZ_ENTRY(lexicon_keys) {
     static fuzz::ScratchFolder scratch("lexicon_keys");
@@ -60,12 +49,12 @@ VD_FUZZ_ENTRY(lexicon_keys) {
         const std::string_view lemma = tag.lemme_balise;
         switch (level) {
             case NiveauReleve::formes_min:
-                fuzz::check(key.size() == form.size() && key == lowered(form), "the lower-cased form");
+                fuzz::check(key.size() == form.size() && key == fuzz::lowered(form), "the lower-cased form");
                 break;
             case NiveauReleve::formes_typ: fuzz::check(key == form, "the form"); break;
             case NiveauReleve::lemmes:
                 if (ambiguous == AmbiguousLemmas::apart && lemma.find('/') != std::string_view::npos)
-                    fuzz::check(key == lowered(form) + "|" + std::string(lemma), "an ambiguous lemma kept apart");
+                    fuzz::check(key == fuzz::lowered(form) + "|" + std::string(lemma), "an ambiguous lemma kept apart");
                 else
                     fuzz::check(key == lemma, "the lemma");
                 break;

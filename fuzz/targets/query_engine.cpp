@@ -6,7 +6,6 @@
 #include "exploration/index/query_engine.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/text.h"
-#include "toolkit/case_rules.h"
 #include "toolkit/ligatures.h"
 #include "tests/exploration/index/query_fixture.h"
 
@@ -56,11 +55,6 @@ std::vector<std::string> words_of(std::string_view text) {
     }
     if (!word.empty()) words.push_back(std::move(word));
     return words;
-}
-
-std::string lowered(std::string word) {
-    MINUSCULISER(word);
-    return word;
 }
 
 void check_cooccurrents(const BucketTable<Cooccurrent>& table) {
@@ -162,7 +156,7 @@ VD_FUZZ_ENTRY(query_engine) {
         if (panel.mode == 0 && r.nb_items > 1 && r.contexts_recorded) {
             const std::vector<std::string> words = words_of(typed), units = words_of(r.tab_contexte_droit[i]);
             for (std::size_t k = 0; k < words.size() && k + 1 < units.size(); ++k)
-                fuzz::check(panel.casse ? units[k] == words[k] : lowered(units[k]) == lowered(words[k]),
+                fuzz::check(panel.casse ? units[k] == words[k] : fuzz::lowered(units[k]) == fuzz::lowered(words[k]),
                             "a sequence of forms found word for word");
         }
     }

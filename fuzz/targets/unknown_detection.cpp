@@ -99,8 +99,7 @@ VD_FUZZ_ENTRY(unknown_detection) {
         fuzz::check(form.forme.size() >= static_cast<std::size_t>(options.longueur_minimale), "long enough");
         const auto count = parse_number(form.effectif);
         fuzz::check(count && *count > options.seuil - 1, "frequent enough");
-        std::string mot = form.forme;
-        MINUSCULISER(mot);
+        const std::string mot = fuzz::lowered(form.forme);
         fuzz::check(form.mot == mot && listed.insert(mot).second, "its lower-cased spelling, listed once");
         fuzz::check(form.nom_propre == (ANALYSER_CASSE(form.forme) == 1), "the proper nouns are the capitalised forms");
         (form.nom_propre ? liste_np : liste_fc) += form.mot + "\t" + form.effectif + "\r\n";
