@@ -25,6 +25,7 @@
 #include "platform/text.h"
 #include "support/bytes.h"
 #include "tagging/segmentation/per_text_index.h"
+#include "tagging/segmentation/progress.h"
 #include "toolkit/case_rules.h"
 
 using namespace vd;
@@ -43,7 +44,7 @@ using Texts = std::vector<std::vector<Unit>>;
 
 // The units of the tagged files of the list, text by text: a header line opens a text; every "<M ",
 // "<MC " and "<PC " tag is a unit.
-Texts tagged_units() {
+Texts read_tagged_units() {
     Texts texts;
     std::istringstream list(vd::testing::read_bytes(fixture / "REPERTOIRE.txt"));
     for (std::string name; std::getline(list, name);) {
@@ -70,6 +71,12 @@ Texts tagged_units() {
             }
         }
     }
+    return texts;
+}
+
+// The units, read once for every test.
+const Texts& tagged_units() {
+    static const Texts texts = read_tagged_units();
     return texts;
 }
 
@@ -161,13 +168,6 @@ std::int64_t count(const Texts& texts, std::int32_t mode, const std::string& tex
 
 // ---- The engine, over the index the workbench makes of the fixture ----
 
-class SilentProgress final : public ProgressBoxes {
-public:
-    void show_cleared() override {}
-    void fill_bar(std::int32_t, std::int32_t, std::uint32_t) override {}
-    void print_status(std::string_view) override {}
-};
-
 struct OpenedIndex {
     std::unique_ptr<FileSystem> files;
     OpenCorpus corpus;
@@ -192,7 +192,7 @@ public:
             fs::copy(fixture / "REPERTOIRE.txt", corpus / "REPERTOIRE.txt");
             OpenedIndex& opened = sans_casse ? folded : cased;
             opened.files = std::make_unique<FileSystem>(drives_);
-            SilentProgress progress;
+            NoProgress progress;
             INDEXER_TEXTES({*opened.files, progress}, "c", corpus.string(), names);
             const fs::path index = corpus / "REPERTOIRE_VRDN_INDEX";
             build_exploration_index(*opened.files, {corpus.string(), names}, index.string(), sans_casse);
@@ -220,7 +220,7 @@ struct Row {
 
 // Each query run with "oui" and "non" on both indexes, its count against the matcher's.
 void expect_counts(const std::vector<Row>& rows, bool some_found = true) {
-    static const Texts texts = tagged_units();
+    const Texts& texts = tagged_units();
     for (const Row& row : rows) {
         const std::string texte = from_utf8(row.texte);
         std::int64_t found = 0;
@@ -281,7 +281,7 @@ TEST(QueryCounts, SequencesOfTwoAndThreeItems) {
 // Sequences that the texts hold only across the end of one text and the start of the next, within one
 // file or from one file to the next: none is an occurrence.
 TEST(QueryCounts, NoSequenceSpansTwoTexts) {
-    const Texts texts = tagged_units();
+    const Texts& texts = tagged_units();
     Texts joined(1);
     for (const auto& text : texts) joined[0].insert(joined[0].end(), text.begin(), text.end());
     const std::vector<Row> rows = {{0, "carreaux . Chapitre"}, {0, ". Chapitre"}, {0, "maison maison"},
@@ -296,7 +296,7 @@ TEST(QueryCounts, NoSequenceSpansTwoTexts) {
 // A form typed with "œ" is looked for as the tagged texts spell it ("oe"); a lemma as the dictionary
 // spells it, with "œ" (œil_SM) or without (soeur_SF).
 TEST(QueryCounts, LigaturesAreSpeltAsTheTextsSpellThem) {
-    const Texts texts = tagged_units();
+    const Texts& texts = tagged_units();
     for (const auto& [typed, spelt] : {std::pair{"cœur", "coeur"}, {"Œil", "OEil"}, {"sœur_SF", "soeur_SF"},
                                        {"œil_SM", "œil_SM"}, {"cœur de", "coeur de"}, {"sœur_SF .", "soeur_SF ."},
                                        {"*œur", "*oeur"}}) {
