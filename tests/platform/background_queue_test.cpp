@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "platform/failure.h"
+#include "support/eventually.h"
 
 using namespace vd;
 using namespace std::chrono_literals;
+using vd::testing::eventually;
 
 namespace {
 
@@ -48,17 +50,6 @@ private:
     int waiting_ = 0;
     bool open_ = false;
 };
-
-// Polls `done` for up to ten seconds.
-template <typename F>
-bool eventually(F done) {
-    const auto until = std::chrono::steady_clock::now() + 10s;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
 
 }  // namespace
 

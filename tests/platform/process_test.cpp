@@ -18,8 +18,11 @@
 #include <utility>
 #include <vector>
 
+#include "support/eventually.h"
+
 using namespace vd;
 namespace fs = std::filesystem;
+using vd::testing::eventually;
 
 namespace {
 
@@ -28,17 +31,6 @@ fs::path scratch(const char* name) {
     fs::remove_all(p);
     fs::create_directories(p);
     return p;
-}
-
-// Polls `done` for up to five seconds.
-template <typename F>
-bool eventually(F done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
 }
 
 std::string read_text(const fs::path& p) {
@@ -59,7 +51,7 @@ TEST(PosixProcessStarter, ArgumentsReachTheProgramAsTheyAreWithoutAShell) {
         // Were a shell involved, the ";" would start a second command and "$(...)" would be replaced.
         const std::string tricky = (folder / "un nom; touch pirate $(echo x) \xC3\xA9t\xC3\xA9").string();
         ASSERT_TRUE(start("/usr/bin/touch", {tricky, (folder / "second").string()}));
-        ASSERT_TRUE(eventually([&] { return fs::exists(folder / "second"); }));
+        ASSERT_TRUE(eventually([&] { return fs::exists(folder / "second"); }, std::chrono::seconds(5)));
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
@@ -91,7 +83,7 @@ TEST(StartDetached, TheProgramOutlivesTheKillOfItsStarterAndItsGroup) {
     ASSERT_EQ(::waitpid(starter, &status, 0), starter);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
     EXPECT_EQ(read_text(folder / "depart"), "11");  // started, and no child left to the starter
-    ASSERT_TRUE(eventually([&] { return fs::exists(folder / "fini"); }));
+    ASSERT_TRUE(eventually([&] { return fs::exists(folder / "fini"); }, std::chrono::seconds(5)));
     EXPECT_EQ(read_text(folder / "sortie"), "/dev/null\n");
     const std::string session = read_text(folder / "session");
     EXPECT_NE(session, std::to_string(::getsid(0)) + "\n");
@@ -106,7 +98,7 @@ TEST(PosixProcessStarter, EndedChildrenAreCollectedWithoutAnotherStart) {
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(starter.start("/usr/bin/touch", {(folder / "f").string()}));
     EXPECT_GE(starter.running(), 1u);  // the sleeper at least
     // Nothing else is asked of the starter: the children are collected as they end.
-    EXPECT_TRUE(eventually([&] { return starter.running() == 0; }));
+    EXPECT_TRUE(eventually([&] { return starter.running() == 0; }, std::chrono::seconds(5)));
     // No child of this process is left, not even a zombie.
     int status = 0;
     EXPECT_EQ(::waitpid(-1, &status, WNOHANG), -1);

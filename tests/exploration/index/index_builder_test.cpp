@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/bytes.h"
+#include "support/eventually.h"
 
 #include <sched.h>
 #include <sys/mount.h>
@@ -10,7 +11,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -18,7 +18,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/failure.h"
@@ -71,17 +70,6 @@ std::set<std::string> hidden_in(const fs::path& folder) {
     std::set<std::string> names = names_in(folder);
     std::erase_if(names, [](const std::string& name) { return !name.starts_with("."); });
     return names;
-}
-
-// Whether the hidden entries of `folder` are gone within the time their removal takes (a few hundred
-// files here; ten seconds leave room for a loaded machine).
-bool hidden_gone(const fs::path& folder) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!hidden_in(folder).empty()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
 }
 
 // One corpus file of two texts as the per-text indexing writes it: "Maison chats." and "maison chats le",
@@ -352,7 +340,7 @@ TEST_F(IndexBuilder, AKillAtAnyPointLeavesTheOldOrTheNewIndexWhole) {
             EXPECT_TRUE(snapshot(index) == (row.new_in_place ? fresh : old));
             EXPECT_TRUE(saves_found() == saves);
             if (row.kill_at_end) {
-                EXPECT_TRUE(hidden_gone(root_));
+                EXPECT_TRUE(vd::testing::eventually([&] { return hidden_in(root_).empty(); }));
             }
 
             {
@@ -360,7 +348,7 @@ TEST_F(IndexBuilder, AKillAtAnyPointLeavesTheOldOrTheNewIndexWhole) {
                 settle_before_opening(*files_, index.string(), removal);
             }
             EXPECT_TRUE(snapshot(index) == (row.new_in_place ? fresh : whole));
-            EXPECT_TRUE(hidden_gone(root_));
+            EXPECT_TRUE(vd::testing::eventually([&] { return hidden_in(root_).empty(); }));
 
             build(true, names);
             EXPECT_TRUE(snapshot(index) == fresh);

@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "exploration/index/index_builder.h"
@@ -18,6 +16,7 @@
 #include "platform/scripted_dialogs.h"
 #include "platform/text.h"
 #include "shell/application.h"
+#include "support/eventually.h"
 
 using namespace vd;
 namespace fs = std::filesystem;
@@ -232,15 +231,12 @@ TEST_F(OpeningCommands, OpeningSettlesWhatAKilledIndexerLeft) {
     EXPECT_TRUE(home().control("NIVEAU_DIA").visible());
     std::ifstream saved(index_folder() / "SAUVEGARDES/CONCORDANCES/chat_20240105_101112.txt", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), "concordance\r\n");
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     const auto hidden_left = [&] {
         for (const auto& entry : fs::directory_iterator(corpus_folder))
             if (entry.path().filename().string().starts_with(".")) return true;
         return false;
     };
-    while (hidden_left() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(hidden_left());
+    EXPECT_TRUE(vd::testing::eventually([&] { return !hidden_left(); }));
 }
 
 TEST_F(OpeningCommands, ACorpusOfNoTokenIsRefusedBeforeAnythingChanges) {
