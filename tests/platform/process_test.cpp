@@ -12,12 +12,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "support/bytes.h"
 #include "support/eventually.h"
 
 using namespace vd;
@@ -31,11 +31,6 @@ fs::path scratch(const char* name) {
     fs::remove_all(p);
     fs::create_directories(p);
     return p;
-}
-
-std::string read_text(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Both starts: the program the windows start (facmap) and the one started apart.
@@ -82,10 +77,10 @@ TEST(StartDetached, TheProgramOutlivesTheKillOfItsStarterAndItsGroup) {
     int status = 0;
     ASSERT_EQ(::waitpid(starter, &status, 0), starter);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-    EXPECT_EQ(read_text(folder / "depart"), "11");  // started, and no child left to the starter
+    EXPECT_EQ(vd::testing::read_bytes(folder / "depart"), "11");  // started, and no child left to the starter
     ASSERT_TRUE(eventually([&] { return fs::exists(folder / "fini"); }, std::chrono::seconds(5)));
-    EXPECT_EQ(read_text(folder / "sortie"), "/dev/null\n");
-    const std::string session = read_text(folder / "session");
+    EXPECT_EQ(vd::testing::read_bytes(folder / "sortie"), "/dev/null\n");
+    const std::string session = vd::testing::read_bytes(folder / "session");
     EXPECT_NE(session, std::to_string(::getsid(0)) + "\n");
     EXPECT_NE(session, std::to_string(starter) + "\n");
 }

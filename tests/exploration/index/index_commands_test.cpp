@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,17 +14,14 @@
 #include "platform/scripted_dialogs.h"
 #include "platform/text.h"
 #include "shell/application.h"
+#include "support/bytes.h"
 #include "support/eventually.h"
 
 using namespace vd;
 namespace fs = std::filesystem;
+using vd::testing::write_bytes;
 
 namespace {
-
-void write_bytes(const fs::path& p, std::string_view bytes) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
-}
 
 // A corpus file of four texts of 100, 150, 150 and 0 tokens (one word, "chat", then full stops),
 // indexed on drive d; the application started over it with a resource folder on drive c.
@@ -229,8 +224,8 @@ TEST_F(OpeningCommands, OpeningSettlesWhatAKilledIndexerLeft) {
     EXPECT_FALSE(app_->ended());
     EXPECT_TRUE(dialogs_.messages().empty());
     EXPECT_TRUE(home().control("NIVEAU_DIA").visible());
-    std::ifstream saved(index_folder() / "SAUVEGARDES/CONCORDANCES/chat_20240105_101112.txt", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), "concordance\r\n");
+    EXPECT_EQ(vd::testing::read_bytes(index_folder() / "SAUVEGARDES/CONCORDANCES/chat_20240105_101112.txt"),
+              "concordance\r\n");
     const auto hidden_left = [&] {
         for (const auto& entry : fs::directory_iterator(corpus_folder))
             if (entry.path().filename().string().starts_with(".")) return true;
