@@ -4,9 +4,8 @@
 
 #include "support/bytes.h"
 #include "support/eventually.h"
+#include "support/small_disk.h"
 
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -364,59 +363,48 @@ TEST_F(IndexBuilder, AKillAtAnyPointLeavesTheOldOrTheNewIndexWhole) {
 TEST_F(IndexBuilder, AFullDiskLeavesTheIndexInPlaceAndSaysSo) {
     const fs::path disk = root_ / "disque";
     fs::create_directories(disk);
-    const fs::path outcome = root_ / "issue.txt";
     const char* const rows[] = {"the first run", "a rerun"};
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const auto report = [&](const std::string& text) {
-            write_bytes(outcome, text);
-            ::_exit(0);
-        };
-        // A mount namespace of its own, nothing propagated back, and a disk of a few pages.
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=4m") != 0)
-            report("skip");
-        fs::copy(root_ / "SORVEN_TT", disk / "SORVEN_TT", fs::copy_options::recursive);
-        DriveTable drives;
-        FileSystem files(drives);
-        const std::vector<std::string> names{"F"};
-        const std::string index = (disk / "LISTE_VRDN_INDEX").string();
-        build_exploration_index(files, {disk.string(), names}, index, true);
-        const std::map<std::string, std::string> old = snapshot(index);
-        // Room for a few more pages only: the new index cannot be written whole.
-        struct statvfs st {};
-        ::statvfs(disk.c_str(), &st);
-        const std::string size = "size=" + std::to_string((st.f_blocks - st.f_bfree) * st.f_frsize + 8192);
-        if (::mount("tmpfs", disk.c_str(), "tmpfs", MS_REMOUNT, size.c_str()) != 0) report("skip");
-        ::statvfs(disk.c_str(), &st);
-        const auto free_before = st.f_bfree;
-        std::string issue;
-        for (const char* row : rows) {
-            std::string what = "no failure";
-            FolderRemoval removal(files);
-            try {
-                build_exploration_index(files, {disk.string(), names}, index, true, removal);
-            } catch (const Failure& f) {
-                // As the failure is said: what is on the disk then.
-                ::statvfs(disk.c_str(), &st);
-                what = f.what_failed() + "\n" + (snapshot(index) == old ? "intact" : "changed") + "\n" +
-                       std::to_string(names_in(disk).size()) + " " +
-                       (st.f_bfree == free_before ? "free" : "taken");
+    const std::vector<std::string> names{"F"};
+    const std::string index = (disk / "LISTE_VRDN_INDEX").string();
+    std::map<std::string, std::string> old;  // the index in place, as the child made it
+    // Room for a few more pages only: the new index cannot be written whole.
+    const auto issue = vd::testing::run_on_small_disk(
+        disk, 8192,
+        [&] {
+            fs::copy(root_ / "SORVEN_TT", disk / "SORVEN_TT", fs::copy_options::recursive);
+            DriveTable drives;
+            FileSystem files(drives);
+            build_exploration_index(files, {disk.string(), names}, index, true);
+            old = snapshot(index);
+        },
+        [&] {
+            DriveTable drives;
+            FileSystem files(drives);
+            struct statvfs st {};
+            ::statvfs(disk.c_str(), &st);
+            const auto free_before = st.f_bfree;
+            std::string said;
+            for (const char* row : rows) {
+                std::string what = "no failure";
+                FolderRemoval removal(files);
+                try {
+                    build_exploration_index(files, {disk.string(), names}, index, true, removal);
+                } catch (const Failure& f) {
+                    // As the failure is said: what is on the disk then.
+                    ::statvfs(disk.c_str(), &st);
+                    what = f.what_failed() + "\n" + (snapshot(index) == old ? "intact" : "changed") + "\n" +
+                           std::to_string(names_in(disk).size()) + " " +
+                           (st.f_bfree == free_before ? "free" : "taken");
+                }
+                said += std::string(row) + ": " + what + "\n";
             }
-            issue += std::string(row) + ": " + what + "\n";
-        }
-        report(issue);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    const std::string issue = read_bytes(outcome);
-    if (issue == "skip") GTEST_SKIP() << "no memory file system can be mounted here";
+            return said;
+        });
+    if (!issue) GTEST_SKIP() << "no memory file system can be mounted here";
     std::string expected;
     for (const char* row : rows)  // SORVEN_TT and the index, nothing aside left, no block taken
         expected += std::string(row) + ": " +
                     std::string("écriture impossible (disque plein) ; l'index précédent est intact"_w) +
                     "\nintact\n2 free\n";
-    EXPECT_EQ(issue, expected);
+    EXPECT_EQ(*issue, expected);
 }
