@@ -13,8 +13,9 @@ import pathlib
 import re
 import sys
 
+from source_scan import line_of, product_sources
+
 root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".")
-FOLDERS = ("src", "app", "gui", "facmap")
 
 
 def home(name):
@@ -60,35 +61,28 @@ def resource_folders():
 folders = resource_folders()
 folders_any_case = {f.lower() for f in folders}
 bad = []
-for folder in FOLDERS:
-    for path in sorted((root / folder).rglob("*")):
-        if path.suffix not in (".h", ".hpp", ".cpp", ".cc"):
-            continue
-        text = path.read_text(encoding="latin-1")
-        where = path.relative_to(root)
-
-        def line_of(offset):
-            return text.count("\n", 0, offset) + 1
-
-        if path not in (paths_header, paths_source):
-            for at, value in literals(text):
-                parts = re.split(r"[/\\]", value)
-                # A component of a path (the resolver ignores case), or a literal that is one folder's
-                # name alone, as spelt there (upper-case "DICO" and "COMP" are list markers, no folders).
-                named = [p for p in parts if p.lower() in folders_any_case] if len(parts) > 1 else \
-                    [value] if value in folders else []
-                if named:
-                    bad.append(f"{where}:{line_of(at)}: resource folder \"{named[0]}\" spelt outside "
-                               f"resource_paths: use resource_file and a place of {paths_header.relative_to(root)}")
-        if path != text_header:
-            for m in re.finditer(r"\bis_transparent\b", code_without_comments(text)):
-                bad.append(f"{where}:{line_of(m.start())}: transparent hash written outside "
-                           f"src/platform/text.h: use TextHash")
-        if path != tab_reader:
-            for at, value in literals(text):
-                if "sans tabulation" in value.lower():
-                    bad.append(f"{where}:{line_of(at)}: \"sans tabulation\" failure outside "
-                               f"{tab_reader.relative_to(root)}: read the line with checked_tab_pair")
+for path in product_sources(root):
+    text = path.read_text(encoding="latin-1")
+    where = path.relative_to(root)
+    if path not in (paths_header, paths_source):
+        for at, value in literals(text):
+            parts = re.split(r"[/\\]", value)
+            # A component of a path (the resolver ignores case), or a literal that is one folder's
+            # name alone, as spelt there (upper-case "DICO" and "COMP" are list markers, no folders).
+            named = [p for p in parts if p.lower() in folders_any_case] if len(parts) > 1 else \
+                [value] if value in folders else []
+            if named:
+                bad.append(f"{where}:{line_of(text, at)}: resource folder \"{named[0]}\" spelt outside "
+                           f"resource_paths: use resource_file and a place of {paths_header.relative_to(root)}")
+    if path != text_header:
+        for m in re.finditer(r"\bis_transparent\b", code_without_comments(text)):
+            bad.append(f"{where}:{line_of(text, m.start())}: transparent hash written outside "
+                       f"src/platform/text.h: use TextHash")
+    if path != tab_reader:
+        for at, value in literals(text):
+            if "sans tabulation" in value.lower():
+                bad.append(f"{where}:{line_of(text, at)}: \"sans tabulation\" failure outside "
+                           f"{tab_reader.relative_to(root)}: read the line with checked_tab_pair")
 for b in bad:
     print(b)
 print(f"{len(bad)} house rule(s) broken" if bad else "house rules: ok")

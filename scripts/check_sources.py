@@ -6,24 +6,22 @@ import pathlib
 import re
 import sys
 
+from source_scan import line_of, product_sources
+
 root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".")
 # Comments are matched first so that quotes inside them are not taken for literals.
 literal = re.compile(rb'//[^\n]*|/\*.*?\*/|(u8|u|U|L)?"((?:[^"\\\n]|\\.)*)"(_w)?|\'((?:[^\'\\\n]|\\.)*)\'',
                      re.S)
 bad = []
-for folder in ("src", "app", "gui", "facmap"):
-    for path in sorted((root / folder).rglob("*")):
-        if path.suffix not in (".h", ".hpp", ".cpp", ".cc"):
+for path in product_sources(root):
+    text = path.read_bytes()
+    for m in literal.finditer(text):
+        body = m.group(2) if m.group(2) is not None else m.group(4)
+        if body is None or all(b < 0x80 for b in body):
             continue
-        text = path.read_bytes()
-        for m in literal.finditer(text):
-            body = m.group(2) if m.group(2) is not None else m.group(4)
-            if body is None or all(b < 0x80 for b in body):
-                continue
-            if m.group(3) or m.group(1) in (b"u8", b"u", b"U", b"L"):
-                continue
-            line = text.count(b"\n", 0, m.start()) + 1
-            bad.append(f"{path.relative_to(root)}:{line}: non-ASCII literal without _w")
+        if m.group(3) or m.group(1) in (b"u8", b"u", b"U", b"L"):
+            continue
+        bad.append(f"{path.relative_to(root)}:{line_of(text, m.start())}: non-ASCII literal without _w")
 for b in bad:
     print(b)
 print(f"{len(bad)} literal(s) to fix" if bad else "source literals: ok")
