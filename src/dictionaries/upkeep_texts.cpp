@@ -44,10 +44,7 @@ std::int64_t take_out_lines(std::vector<std::string>& texts, std::string& refuse
 }  // namespace
 
 void refuse_line(std::string& refused, std::string_view line, std::string_view reason) {
-    refused += line;
-    refused += '\t';
-    refused += reason;
-    refused += "\r\n";
+    append_line(refused, line, reason);
 }
 
 void write_refused_lines(const FileSystem& files, std::string_view folder, std::string_view refused) {

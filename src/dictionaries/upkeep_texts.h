@@ -23,6 +23,14 @@ inline void append_line(std::string& out, std::string_view line) {
     out += "\r\n";
 }
 
+// Appends `a`, TAB, `b` and CR LF: a line of two fields.
+inline void append_line(std::string& out, std::string_view a, std::string_view b) {
+    out += a;
+    out += '\t';
+    out += b;
+    out += "\r\n";
+}
+
 // The log of the lines a run refused because the loader of the dictionary it writes would refuse them,
 // each followed by TAB and the loader's message, in the folder of that dictionary's logs.
 inline constexpr std::string_view refused_lines_file = "LIGNES_REFUSEES.txt";
