@@ -38,7 +38,7 @@ CorpusDictionaryResult build_corpus_dictionary(const BucketTexts& dico, std::str
             append_line(remarks, line, "FORME SANS FICHIER DE SEAU : NON INTEGREE");
             continue;
         }
-        if (!accept_contribution(line, c, result.lignes_refusees)) continue;
+        if (!accept_dictionary_line(c.ligne_dico, line, result.lignes_refusees)) continue;
         FUSIONNER_APPORT(table, key, c, ParticipleRule::apart, merged);
         for (std::string_view code : merged.remarks) {
             if (c.categorie == "SW") {

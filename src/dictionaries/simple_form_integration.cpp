@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "dictionaries/contribution.h"
 #include "dictionaries/dictionary_backup.h"
 #include "dictionaries/merge.h"
 #include "dictionaries/upkeep_texts.h"
@@ -58,13 +59,6 @@ void write_outcome(std::string& remarks, std::string_view line, const BucketKey&
 
 }  // namespace
 
-bool accept_contribution(std::string_view line, const EncodedContribution& c, std::string& refused) {
-    const DictionaryFault fault = dictionary_line_fault(c.ligne_dico);
-    if (fault == DictionaryFault::none) return true;
-    refuse_line(refused, line, fault_message(fault));
-    return false;
-}
-
 IntegrationCounts integrate_contributions(std::string_view contributions, SimpleFormDictionary& dico,
                                           std::string& remarks, std::string& refused) {
     IntegrationCounts counts;
@@ -87,7 +81,7 @@ IntegrationCounts integrate_contributions(std::string_view contributions, Simple
             continue;
         }
         // Checked before the merge: a faulty analysis merged into the form's line would spoil it whole.
-        if (!accept_contribution(line, c, refused)) continue;
+        if (!accept_dictionary_line(c.ligne_dico, line, refused)) continue;
         FUSIONNER_APPORT(dico, key, c, ParticipleRule::joined, result);
         write_outcome(remarks, line, key, c, result);
         if (result.outcome == MergeOutcome::absent) {

@@ -52,9 +52,13 @@ void write_refused_lines(const FileSystem& files, std::string_view folder, std::
 }
 
 bool accept_dictionary_line(std::string_view line, std::string& refused) {
+    return accept_dictionary_line(line, line, refused);
+}
+
+bool accept_dictionary_line(std::string_view line, std::string_view shown, std::string& refused) {
     const DictionaryFault fault = dictionary_line_fault(line);
     if (fault == DictionaryFault::none) return true;
-    refuse_line(refused, line, fault_message(fault));
+    refuse_line(refused, shown, fault_message(fault));
     return false;
 }
 

@@ -46,6 +46,9 @@ void write_refused_lines(const FileSystem& files, std::string_view folder, std::
 // Whether the simple-form dictionary loader reads `line`; if not, the line goes to `refused` with the
 // loader's message. An empty line reads.
 bool accept_dictionary_line(std::string_view line, std::string& refused);
+// The same, with `shown` going to `refused` in place of `line`: a contribution is refused as the user
+// wrote it, not as the dictionary line made of it.
+bool accept_dictionary_line(std::string_view line, std::string_view shown, std::string& refused);
 
 // The same for a line of the compound dictionary and its loader.
 bool accept_compound_line(std::string_view line, std::string& refused);
