@@ -54,10 +54,7 @@ std::optional<std::string> SequenceCommands::ask_key(std::size_t room) {
     Dialogs& dialogs = form_.services.dialogs;
     auto key = vd::ask_key(dialogs, "Entrez la clé de sélection"_w);
     if (!key) return std::nullopt;
-    if (const auto refusal = long_name_refusal(key_file_name(*key), room)) {
-        dialogs.message(*refusal);
-        return std::nullopt;
-    }
+    if (!name_fits(dialogs, key_file_name(*key), room)) return std::nullopt;
     return key;
 }
 
