@@ -11,17 +11,6 @@
 
 namespace vd {
 
-namespace {
-
-void remark(std::string& remarks, std::string_view a, std::string_view b) {
-    remarks += a;
-    remarks += '\t';
-    remarks += b;
-    remarks += "\r\n";
-}
-
-}  // namespace
-
 CorpusDictionaryResult build_corpus_dictionary(const BucketTexts& dico, std::string_view contributions) {
     SimpleFormDictionary table;
     std::vector<std::string_view> lines;
@@ -41,15 +30,15 @@ CorpusDictionaryResult build_corpus_dictionary(const BucketTexts& dico, std::str
         if (line.empty()) continue;
         ++counts.compteur_lignes;
         if (!CODER_APPORT(line, c, PsCodes::whole)) {
-            remark(remarks, line, "LIGNE MAL FORMEE : MOINS DE DEUX VIRGULES");
+            append_line(remarks, line, "LIGNE MAL FORMEE : MOINS DE DEUX VIRGULES");
             continue;
         }
         const BucketKey key = CLE_ALPHA_LONGUEUR(c.forme);
         if (!has_bucket_file(key)) {
-            remark(remarks, line, "FORME SANS FICHIER DE SEAU : NON INTEGREE");
+            append_line(remarks, line, "FORME SANS FICHIER DE SEAU : NON INTEGREE");
             continue;
         }
-        if (!accept_contribution(line, c, result.lignes_refusees)) continue;
+        if (!accept_dictionary_line(c.ligne_dico, line, result.lignes_refusees)) continue;
         FUSIONNER_APPORT(table, key, c, ParticipleRule::apart, merged);
         for (std::string_view code : merged.remarks) {
             if (c.categorie == "SW") {
@@ -57,9 +46,9 @@ CorpusDictionaryResult build_corpus_dictionary(const BucketTexts& dico, std::str
                 tagged += code;
                 remarks += line;
                 remarks += '\t';
-                remark(remarks, tagged, c.ligne_dico);
+                append_line(remarks, tagged, c.ligne_dico);
             } else {
-                remark(remarks, code, c.ligne_dico);
+                append_line(remarks, code, c.ligne_dico);
             }
         }
         switch (merged.outcome) {
@@ -73,7 +62,7 @@ CorpusDictionaryResult build_corpus_dictionary(const BucketTexts& dico, std::str
             case MergeOutcome::unreadable_line: {
                 std::string what = "LIGNE DU DICTIONNAIRE ILLISIBLE : ";
                 what += merged.unreadable;
-                remark(remarks, line, what);
+                append_line(remarks, line, what);
                 break;
             }
             default:

@@ -27,13 +27,6 @@ long long whole_count(std::string_view text, std::string_view path, long n) {
     return *value;
 }
 
-void append_line(std::string& out, std::string_view a, std::string_view b) {
-    out += a;
-    out += '\t';
-    out += b;
-    out += "\r\n";
-}
-
 }  // namespace
 
 // ---- Filtering buckets -----------------------------------------------------------------------------

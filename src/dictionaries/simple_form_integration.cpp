@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "dictionaries/contribution.h"
 #include "dictionaries/dictionary_backup.h"
 #include "dictionaries/merge.h"
 #include "dictionaries/upkeep_texts.h"
@@ -17,13 +18,6 @@ namespace {
 
 constexpr std::string_view tab = "\t";
 
-void remark(std::string& remarks, std::string_view line, std::string_view what) {
-    remarks += line;
-    remarks += tab;
-    remarks += what;
-    remarks += "\r\n";
-}
-
 void write_outcome(std::string& remarks, std::string_view line, const BucketKey& key,
                    const EncodedContribution& c, const MergeResult& r) {
     for (std::string_view code : r.remarks) {
@@ -37,13 +31,13 @@ void write_outcome(std::string& remarks, std::string_view line, const BucketKey&
     }
     switch (r.outcome) {
         case MergeOutcome::identical:
-            remark(remarks, line, "DEJA REPERTORIEE : IDENTIQUE");
+            append_line(remarks, line, "DEJA REPERTORIEE : IDENTIQUE");
             break;
         case MergeOutcome::new_interpretation:
-            remark(remarks, line, "DEJA REPERTORIEE : INTERPRETATION NOUVELLE");
+            append_line(remarks, line, "DEJA REPERTORIEE : INTERPRETATION NOUVELLE");
             break;
         case MergeOutcome::existing_interpretation:
-            if (!r.reported) remark(remarks, line, "DEJA REPERTORIEE : INTERPRETATION EXISTANTE");
+            if (!r.reported) append_line(remarks, line, "DEJA REPERTORIEE : INTERPRETATION EXISTANTE");
             break;
         case MergeOutcome::absent:
             remarks += std::to_string(key.classe_longueur);
@@ -52,25 +46,18 @@ void write_outcome(std::string& remarks, std::string_view line, const BucketKey&
             remarks += ' ';
             remarks += c.ligne_dico;
             remarks += "\r\n";
-            remark(remarks, line, "ENTREE TOTALEMENT ABSENTE");
+            append_line(remarks, line, "ENTREE TOTALEMENT ABSENTE");
             break;
         case MergeOutcome::unreadable_line: {
             std::string what = "LIGNE DU DICTIONNAIRE ILLISIBLE : ";
             what += r.unreadable;
-            remark(remarks, line, what);
+            append_line(remarks, line, what);
             break;
         }
     }
 }
 
 }  // namespace
-
-bool accept_contribution(std::string_view line, const EncodedContribution& c, std::string& refused) {
-    const DictionaryFault fault = dictionary_line_fault(c.ligne_dico);
-    if (fault == DictionaryFault::none) return true;
-    refuse_line(refused, line, fault_message(fault));
-    return false;
-}
 
 IntegrationCounts integrate_contributions(std::string_view contributions, SimpleFormDictionary& dico,
                                           std::string& remarks, std::string& refused) {
@@ -83,18 +70,18 @@ IntegrationCounts integrate_contributions(std::string_view contributions, Simple
         if (line.empty()) continue;
         ++counts.compteur_lignes;
         if (!CODER_APPORT(line, c)) {
-            remark(remarks, line, "LIGNE MAL FORMEE : MOINS DE DEUX VIRGULES");
+            append_line(remarks, line, "LIGNE MAL FORMEE : MOINS DE DEUX VIRGULES");
             continue;
         }
         const BucketKey key = CLE_ALPHA_LONGUEUR(c.forme);
         // No bucket file holds a form of letter class 0 (or the empty form): kept in memory it would be
         // counted as added and then lost when the files are written.
         if (key.classe_lettre == 0 || key.classe_longueur == 0) {
-            remark(remarks, line, "FORME SANS FICHIER DE SEAU : NON INTEGREE");
+            append_line(remarks, line, "FORME SANS FICHIER DE SEAU : NON INTEGREE");
             continue;
         }
         // Checked before the merge: a faulty analysis merged into the form's line would spoil it whole.
-        if (!accept_contribution(line, c, refused)) continue;
+        if (!accept_dictionary_line(c.ligne_dico, line, refused)) continue;
         FUSIONNER_APPORT(dico, key, c, ParticipleRule::joined, result);
         write_outcome(remarks, line, key, c, result);
         if (result.outcome == MergeOutcome::absent) {

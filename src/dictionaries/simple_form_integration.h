@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "dictionaries/contribution.h"
 #include "dictionaries/simple_form_dictionary.h"
 
 namespace vd {
@@ -28,10 +27,6 @@ struct IntegrationCounts {
 // (LIGNES_REFUSEES.txt) with the loader's message. They count as propositions only.
 IntegrationCounts integrate_contributions(std::string_view contributions, SimpleFormDictionary& dico,
                                           std::string& remarks, std::string& refused);
-
-// Whether the dictionary line of the encoded contribution `c` (from the contribution line `line`) reads
-// as the loader reads it; if not, `line` goes to `refused` with the loader's message.
-bool accept_contribution(std::string_view line, const EncodedContribution& c, std::string& refused);
 
 // The whole run on the resource folder `kelmo_res` ("c:/KELMORAN/kelmo_res"), stamped `texte_horodatage`:
 // every bucket file is read first, so that a missing one (vd::Failure) stops the run before anything is

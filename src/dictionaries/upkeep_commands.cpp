@@ -104,7 +104,7 @@ bool DictionaryUpkeep::rewrite_from_chosen_file(std::string_view title, const Re
     form_.chemin_fichier = *chosen;
     const std::string input = files.read_file(*chosen);
     const BucketTexts dico = read_bucket_folder(files, sorven_folder(form_));
-    const DictionaryRewrite result = rewrite(dico, input, *chosen);
+    const DictionaryRewrite result = rewrite(dico, input);
 
     backup_dictionary(files, sorven_folder(form_), stamp, dico);
     for (const auto& [name, text] : result.logs) files.write_file(dico_folder(form_) + "/" + std::string(name), text);
@@ -123,8 +123,7 @@ bool DictionaryUpkeep::rewrite_from_chosen_file(std::string_view title, const Re
 }
 
 void DictionaryUpkeep::smn_ilc_Click() {
-    const bool done = rewrite_from_chosen_file(contributions_title, [](const BucketTexts& dico, const std::string& input,
-                                                                         const std::string&) {
+    const bool done = rewrite_from_chosen_file(contributions_title, [](const BucketTexts& dico, const std::string& input) {
         ReadyLinesResult r = integrate_ready_lines(dico, input);
         IntegrationCounts counts;
         counts.entrees_ajoutees = r.ajouts;
@@ -153,7 +152,7 @@ void DictionaryUpkeep::smn_fusdic_Click() {
 }
 
 void DictionaryUpkeep::smn_spd_Click() {
-    rewrite_from_chosen_file(removals_title, [](const BucketTexts& dico, const std::string& list, const std::string&) {
+    rewrite_from_chosen_file(removals_title, [](const BucketTexts& dico, const std::string& list) {
         LineRemovalResult r = remove_listed_lines(dico, list);
         return DictionaryRewrite{std::move(r.buckets), {{"SUPPRESSIONS_2.txt", std::move(r.suppressions)}},
                                  std::move(r.lignes_refusees), {format_whole(r.suppressions_faites) + " suppressions."},
@@ -162,7 +161,7 @@ void DictionaryUpkeep::smn_spd_Click() {
 }
 
 void DictionaryUpkeep::smn_spl_Click() {
-    rewrite_from_chosen_file(removals_title, [this](const BucketTexts& dico, const std::string& list, const std::string&) {
+    rewrite_from_chosen_file(removals_title, [this](const BucketTexts& dico, const std::string& list) {
         LemmaRemovalResult r = remove_lemmas(dico, list, sorven_folder(form_));
         return DictionaryRewrite{std::move(r.buckets),
                                  {{"SUPPRESSIONS_FAITES.txt", std::move(r.suppressions_faites)},
@@ -175,7 +174,7 @@ void DictionaryUpkeep::smn_spl_Click() {
 }
 
 void DictionaryUpkeep::smn_suppfl_Click() {
-    rewrite_from_chosen_file(removals_title, [this](const BucketTexts& dico, const std::string& list, const std::string&) {
+    rewrite_from_chosen_file(removals_title, [this](const BucketTexts& dico, const std::string& list) {
         ParticipleResult r = correct_participles(dico, list, sorven_folder(form_));
         return DictionaryRewrite{std::move(r.buckets), {{"SUPPRESSIONS_1.txt", std::move(r.suppressions_1)}},
                                  std::move(r.lignes_refusees),

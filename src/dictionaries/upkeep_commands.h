@@ -69,8 +69,7 @@ private:
         std::vector<std::string> report;
         std::string message;
     };
-    using RewriteFromFile =
-        std::function<DictionaryRewrite(const BucketTexts& dico, const std::string& input, const std::string& path)>;
+    using RewriteFromFile = std::function<DictionaryRewrite(const BucketTexts& dico, const std::string& input)>;
 
     // Lets the user choose the input file in the dialog titled `title`, reads it and the dictionary,
     // computes the rewrite (which checks everything before a write), backs the dictionary up, writes the

@@ -44,10 +44,7 @@ std::int64_t take_out_lines(std::vector<std::string>& texts, std::string& refuse
 }  // namespace
 
 void refuse_line(std::string& refused, std::string_view line, std::string_view reason) {
-    refused += line;
-    refused += '\t';
-    refused += reason;
-    refused += "\r\n";
+    append_line(refused, line, reason);
 }
 
 void write_refused_lines(const FileSystem& files, std::string_view folder, std::string_view refused) {
@@ -55,9 +52,13 @@ void write_refused_lines(const FileSystem& files, std::string_view folder, std::
 }
 
 bool accept_dictionary_line(std::string_view line, std::string& refused) {
+    return accept_dictionary_line(line, line, refused);
+}
+
+bool accept_dictionary_line(std::string_view line, std::string_view shown, std::string& refused) {
     const DictionaryFault fault = dictionary_line_fault(line);
     if (fault == DictionaryFault::none) return true;
-    refuse_line(refused, line, fault_message(fault));
+    refuse_line(refused, shown, fault_message(fault));
     return false;
 }
 

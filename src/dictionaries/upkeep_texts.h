@@ -23,6 +23,14 @@ inline void append_line(std::string& out, std::string_view line) {
     out += "\r\n";
 }
 
+// Appends `a`, TAB, `b` and CR LF: a line of two fields.
+inline void append_line(std::string& out, std::string_view a, std::string_view b) {
+    out += a;
+    out += '\t';
+    out += b;
+    out += "\r\n";
+}
+
 // The log of the lines a run refused because the loader of the dictionary it writes would refuse them,
 // each followed by TAB and the loader's message, in the folder of that dictionary's logs.
 inline constexpr std::string_view refused_lines_file = "LIGNES_REFUSEES.txt";
@@ -38,6 +46,9 @@ void write_refused_lines(const FileSystem& files, std::string_view folder, std::
 // Whether the simple-form dictionary loader reads `line`; if not, the line goes to `refused` with the
 // loader's message. An empty line reads.
 bool accept_dictionary_line(std::string_view line, std::string& refused);
+// The same, with `shown` going to `refused` in place of `line`: a contribution is refused as the user
+// wrote it, not as the dictionary line made of it.
+bool accept_dictionary_line(std::string_view line, std::string_view shown, std::string& refused);
 
 // The same for a line of the compound dictionary and its loader.
 bool accept_compound_line(std::string_view line, std::string& refused);

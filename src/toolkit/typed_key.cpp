@@ -28,4 +28,10 @@ std::optional<std::string> long_name_refusal(std::string_view name, std::size_t 
     return message;
 }
 
+bool name_fits(Dialogs& dialogs, std::string_view name, std::size_t room) {
+    const std::optional<std::string> refusal = long_name_refusal(name, room);
+    if (refusal) dialogs.message(*refusal);
+    return !refusal;
+}
+
 }  // namespace vd

@@ -27,4 +27,7 @@ std::optional<std::string> ask_key(Dialogs& dialogs, std::string_view prompt, st
 // with the name's start and the limit left to it. Nothing when it fits.
 std::optional<std::string> long_name_refusal(std::string_view name, std::size_t room = 0);
 
+// Whether `name` fits as long_name_refusal tells; if not, its message is shown and the command stops.
+bool name_fits(Dialogs& dialogs, std::string_view name, std::size_t room = 0);
+
 }  // namespace vd

@@ -78,10 +78,7 @@ std::optional<std::string> folder_name(Dialogs& dialogs, std::string_view typed)
         what += typed;
         throw Failure(std::move(what));
     }
-    if (const std::optional<std::string> refusal = long_name_refusal(name, stamp_room)) {
-        dialogs.message(*refusal);
-        return std::nullopt;
-    }
+    if (!name_fits(dialogs, name, stamp_room)) return std::nullopt;
     return name;
 }
 
@@ -295,10 +292,7 @@ void ExtractionCommands::smn_qtoc_Click() {
     if (!key) return;
     const std::string name = as_file_name(*key);
     // The file is <key>.txt, or <key>_<long stamp>.txt beside an earlier one.
-    if (const std::optional<std::string> refusal = long_name_refusal(name, stamp_room + 4)) {
-        dialogs.message(*refusal);
-        return;
-    }
+    if (!name_fits(dialogs, name, stamp_room + 4)) return;
     const std::optional<std::string> casse = dialogs.input(case_prompt, {}, "NON");
     if (!casse) return;
     const auto heure_debut = services.clock.monotonic();

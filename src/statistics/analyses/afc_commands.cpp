@@ -11,7 +11,6 @@
 #include "statistics/collections/releve_panel.h"
 #include "toolkit/ordered_pool.h"
 #include "toolkit/shown_path.h"
-#include "toolkit/time_texts.h"
 
 namespace vd {
 
@@ -126,7 +125,7 @@ void AfcCommands::smn_afc_Click() {
     afc_non_finalisee = true;
 
     window.control("BO1_O3").show();
-    show_result_lines(window, {DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut)});
+    show_duration(window, services.clock, heure_debut);
 }
 
 bool AfcCommands::FINALISER_RESULTATS_AFC() {

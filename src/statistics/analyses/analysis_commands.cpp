@@ -41,12 +41,6 @@ std::optional<std::string> AnalysisCommands::choose_file(std::string_view title)
     return form_.services.dialogs.open_file(title, text_filter);
 }
 
-std::string AnalysisCommands::show_duration(std::chrono::steady_clock::time_point heure_debut) {
-    const std::string texte_duree = DUREE_ECOULEE_AFFICHEE(form_.services.clock, heure_debut);
-    show_result_lines(form_.window, {texte_duree});
-    return texte_duree;
-}
-
 void AnalysisCommands::smn_sepc_Click() {
     Services& services = form_.services;
     Dialogs& dialogs = services.dialogs;
@@ -86,7 +80,8 @@ void AnalysisCommands::smn_sepc_Click() {
     const std::string path = unused_stamped_path(services.files, std::string(folder_of(*specific_path)) + "/SPECIFICITES",
                                                  "", ".txt");
     services.files.write_file(path, texte);
-    dialogs.message(std::string("Terminé en "_w) + show_duration(heure_debut) + "\r\n" + written_file(services.files, path));
+    dialogs.message(std::string("Terminé en "_w) + show_duration(form_.window, services.clock, heure_debut) + "\r\n" +
+                    written_file(services.files, path));
 }
 
 void AnalysisCommands::Smn_x2_Click() {

@@ -33,8 +33,6 @@ public:
 private:
     // The open-file dialog of the window titled `title`; nothing when cancelled.
     std::optional<std::string> choose_file(std::string_view title);
-    // Prints the elapsed time in the result box and returns it.
-    std::string show_duration(std::chrono::steady_clock::time_point heure_debut);
     void run_binomial();
 
     Form3Members& form_;

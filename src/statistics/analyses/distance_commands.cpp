@@ -117,8 +117,7 @@ void DistanceCommands::run(DistanceKind kind) {
     }
     if (!done) return;
     if (kind == DistanceKind::kzn) {
-        const std::string texte_duree = DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut);
-        show_result_lines(form_.window, {texte_duree});
+        const std::string texte_duree = show_duration(form_.window, services.clock, heure_debut);
         dialogs.message(std::string("Terminé en "_w) + texte_duree);
     } else {
         dialogs.message("Terminé"_w);

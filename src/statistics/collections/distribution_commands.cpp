@@ -150,10 +150,7 @@ void ReleveCommands::MICRO_DISTRIBUTION() {
                        : as_file_name(*typed);
     if (nom_matrice == "." || nom_matrice == "..") throw Failure(std::string("nom de matrice refusé"_w), *typed);
     // Said before the counts rather than by a folder that cannot be made after them.
-    if (const auto refusal = long_name_refusal(nom_matrice, stamp_number_room)) {
-        dialogs.message(*refusal);
-        return;
-    }
+    if (!name_fits(dialogs, nom_matrice, stamp_number_room)) return;
 
     const auto heure_debut = services.clock.monotonic();
     ControlRef progress_box = form_.window.control("BO1_P1");

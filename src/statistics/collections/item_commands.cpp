@@ -222,10 +222,7 @@ void ItemCommands::smn_fillex_Click() {
     if (!lexicon) return;
     form_.nom_fichier = *lexicon;
     const std::string path = filter_path(*lexicon, *chaine, *code);
-    if (const auto refusal = long_name_refusal(name_of(path))) {
-        services.dialogs.message(*refusal);
-        return;
-    }
+    if (!name_fits(services.dialogs, name_of(path))) return;
     services.files.write_file(path,
                               filter_lexicon_lines(services.files.read_file(*lexicon), *chaine, *position));
     services.dialogs.message("Terminé"_w);

@@ -7,7 +7,6 @@
 #include "platform/numbers.h"
 #include "statistics/collections/substring_index.h"
 #include "toolkit/case_rules.h"
-#include "toolkit/string_split.h"
 #include "toolkit/formats/tab_pair.h"
 
 namespace vd {
@@ -16,13 +15,11 @@ std::string select_proper_nouns(std::string_view lexique, std::string_view lexic
     const SubstringIndex index(lexique);
     std::vector<std::string_view> lines;
     split_lines(lexique, lines);
-    StringSplit fields;
     std::string lowered;
     std::string out;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        checked_tab_pair(lines[i], lexicon_file, static_cast<long>(i + 1));
-        DECOUPER_CHAINE(lines[i], "\t", fields);
-        const std::string_view mot = fields[0];
+        const TabPair fields = checked_tab_pair(lines[i], lexicon_file, static_cast<long>(i + 1));
+        const std::string_view mot = fields.cle;
         if (ANALYSER_CASSE(mot) != 1) continue;
         lowered.assign(mot);
         const auto initial = static_cast<unsigned char>(lowered[0]);
@@ -31,7 +28,7 @@ std::string select_proper_nouns(std::string_view lexique, std::string_view lexic
         if (lower_at && *lower_at < *index.first(mot)) continue;
         out += mot;
         out += '\t';
-        out += fields[1];
+        out += before_tab(fields.valeur);  // the frequency: a further TAB ends it
         out += '\t';
         append_whole(out, static_cast<long long>(mot.size()));
         out += "\r\n";

@@ -161,8 +161,7 @@ void ReleveCommands::run_large_lexicon() {
         services.dialogs.message(releve_refusal(result));
         return;
     }
-    const std::string texte_duree = DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut);
-    show_result_lines(form_.window, {texte_duree});
+    const std::string texte_duree = show_duration(form_.window, services.clock, heure_debut);
     services.dialogs.message(std::string("Lexique établi en"_w) + "\r\n" + texte_duree + "\r\n" +
                              written_in_folder(services.files, result.dossier));
 }
@@ -178,8 +177,7 @@ void ReleveCommands::run_multiple_lexicons() {
         services.dialogs.message(releve_refusal(result));
         return;
     }
-    const std::string texte_duree = DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut);
-    show_result_lines(form_.window, {texte_duree});
+    const std::string texte_duree = show_duration(form_.window, services.clock, heure_debut);
     services.dialogs.message(std::string("Lexique établi en"_w) + "\r\n" + texte_duree + "\r\n" +
                              written_in_folder(services.files, result.dossier));
 }

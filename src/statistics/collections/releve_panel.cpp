@@ -2,6 +2,7 @@
 
 #include "platform/controls/design_table.h"
 #include "platform/text.h"
+#include "toolkit/time_texts.h"
 
 #include <algorithm>
 
@@ -48,6 +49,12 @@ void build_releve_panel(Window& window) {
     window.control("DO1_O1_O1_X2", 0).set_value(1);
     window.control("DO1_O1_O1_X3", 0).set_value(1);
     window.control("BO1_P1").set_border_style(1);
+}
+
+std::string show_duration(Window& window, const Clock& clock, std::chrono::steady_clock::time_point heure_debut) {
+    std::string texte_duree = DUREE_ECOULEE_AFFICHEE(clock, heure_debut);
+    show_result_lines(window, {texte_duree});
+    return texte_duree;
 }
 
 }  // namespace vd

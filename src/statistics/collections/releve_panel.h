@@ -3,11 +3,14 @@
 // options and the span length, with the label "VALIDATION"; and the progress box BO1_P1 beside the
 // result box BO1_P4. The window's design holds the frame BO1_O1 and BO1_P4; this adds what they hold.
 
+#include <chrono>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <string>
 #include <string_view>
 
+#include "platform/clock.h"
 #include "platform/controls/window.h"
 
 namespace vd {
@@ -43,6 +46,10 @@ void show_result_lines(Window& window, std::span<const std::string_view> lines);
 inline void show_result_lines(Window& window, std::initializer_list<std::string_view> lines) {
     show_result_lines(window, std::span<const std::string_view>(lines.begin(), lines.size()));
 }
+
+// Shows the time since `heure_debut` alone in the result box (as DUREE_ECOULEE_AFFICHEE gives it) and
+// returns it, for the end message that repeats it.
+std::string show_duration(Window& window, const Clock& clock, std::chrono::steady_clock::time_point heure_debut);
 
 // The width of the progress box and of a full bar, in twips.
 inline constexpr std::int32_t largeur_progression = 6732;

@@ -54,17 +54,8 @@ std::optional<std::string> SequenceCommands::ask_key(std::size_t room) {
     Dialogs& dialogs = form_.services.dialogs;
     auto key = vd::ask_key(dialogs, "Entrez la clé de sélection"_w);
     if (!key) return std::nullopt;
-    if (const auto refusal = long_name_refusal(key_file_name(*key), room)) {
-        dialogs.message(*refusal);
-        return std::nullopt;
-    }
+    if (!name_fits(dialogs, key_file_name(*key), room)) return std::nullopt;
     return key;
-}
-
-std::string SequenceCommands::show_duration(std::chrono::steady_clock::time_point heure_debut) {
-    std::string texte_duree = DUREE_ECOULEE_AFFICHEE(form_.services.clock, heure_debut);
-    show_result_lines(form_.window, {texte_duree});
-    return texte_duree;
 }
 
 void SequenceCommands::smn_sgr_Click() {
@@ -135,7 +126,7 @@ void SequenceCommands::smn_qtoc_Click() {
     }
     const auto counts = occurrences_by_year(files, form_.dossier_corpus, form_.tab_liste, *key, *casse == "NON");
     files.write_file(path, occurrences_text(counts));
-    const std::string texte_duree = show_duration(heure_debut);
+    const std::string texte_duree = show_duration(form_.window, form_.services.clock, heure_debut);
     dialogs.message(std::string("Terminé  en "_w) + texte_duree);
 }
 
@@ -159,7 +150,7 @@ void SequenceCommands::smn_rcplt_Click() {
     files.create_folder(dossier);
     files.write_file(path, right_contexts_text(files, form_.dossier_corpus, form_.tab_liste, *key, *casse == "NON",
                                             static_cast<std::int32_t>(*n)));
-    const std::string texte_duree = show_duration(heure_debut);
+    const std::string texte_duree = show_duration(form_.window, form_.services.clock, heure_debut);
     dialogs.message(std::string("Terminé en "_w) + texte_duree);
 }
 
@@ -179,7 +170,7 @@ void SequenceCommands::smn_sqq_Click() {
         services.dialogs.message(releve_refusal(result));
         return;
     }
-    const std::string texte_duree = show_duration(heure_debut);
+    const std::string texte_duree = show_duration(form_.window, form_.services.clock, heure_debut);
     services.dialogs.message(std::string("Terminé en "_w) + texte_duree);
 }
 
@@ -192,7 +183,7 @@ void SequenceCommands::smn_sqpr_Click() {
     if (!form_.choose_list()) return;
     const auto heure_debut = services.clock.monotonic();
     write_group_sequences(services.files, form_.dossier_corpus, form_.nom_fichier, form_.tab_liste, lists, *seuil);
-    const std::string texte_duree = show_duration(heure_debut);
+    const std::string texte_duree = show_duration(form_.window, form_.services.clock, heure_debut);
     services.dialogs.message(std::string("Terminé en "_w) + texte_duree);
 }
 
@@ -202,7 +193,7 @@ void SequenceCommands::smn_sqq2_Click() {
     const auto heure_debut = services.clock.monotonic();
     const SequenceTotal total = total_sequences(services.files, form_.dossier_corpus, form_.tab_liste);
     services.files.write_file(form_.dossier_corpus + "/A_TOTAL.txt", total.texte);
-    show_duration(heure_debut);
+    show_duration(form_.window, form_.services.clock, heure_debut);
     services.dialogs.message("N = " + format_whole(total.nb_occurrences));
 }
 

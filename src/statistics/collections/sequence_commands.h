@@ -33,8 +33,6 @@ private:
     // The key typed for an expression search (see vd::ask_key), checked as the file name it gives
     // (room: what the file name adds to it); nothing when cancelled, empty or too long, said first.
     std::optional<std::string> ask_key(std::size_t room);
-    // The elapsed time printed in the result box.
-    std::string show_duration(std::chrono::steady_clock::time_point heure_debut);
 
     Form3Members& form_;
     const ReleveCommands& releves_;

@@ -6,9 +6,7 @@ namespace vd {
 
 CodingLine coding_line(std::string_view line, std::string_view path, long number) {
     const TabPair pair = checked_tab_pair(line, path, number);
-    std::string_view item = pair.cle;
-    if (item.ends_with(' ')) item.remove_suffix(1);
-    return {item, pair.valeur};
+    return {without_final_blank(pair.cle), pair.valeur};
 }
 
 }  // namespace vd

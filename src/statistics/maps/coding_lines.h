@@ -12,6 +12,12 @@ struct CodingLine {
     std::string_view code;  // the rest of the line
 };
 
+// `text` without one final blank, when it ends with one: the blank a coding line allows before its TAB.
+inline std::string_view without_final_blank(std::string_view text) {
+    if (text.ends_with(' ')) text.remove_suffix(1);
+    return text;
+}
+
 // The item and code of line `number` (from 1) of `path`; a line without TAB throws vd::Failure
 // ("ligne sans tabulation") naming them. Views into `line`.
 CodingLine coding_line(std::string_view line, std::string_view path, long number);

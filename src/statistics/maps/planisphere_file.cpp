@@ -11,11 +11,6 @@ namespace vd {
 
 namespace {
 
-std::string_view without_final_blank(std::string_view text) {
-    if (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
-
 [[noreturn]] void malformed(std::string_view what, std::string_view path, std::size_t line) {
     throw Failure(std::string(what), std::string(path), static_cast<long>(line));
 }

@@ -65,12 +65,6 @@ std::optional<CompoundAnalysis> decode_compound_analysis(std::string_view analys
                             colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1)};
 }
 
-CompoundAnalysis checked_compound_analysis(std::string_view analyse, std::string_view file, long number) {
-    const std::optional<CompoundAnalysis> decoded = decode_compound_analysis(analyse);
-    if (!decoded) throw_compound_analysis_without_dot(file, number);
-    return *decoded;
-}
-
 void throw_compound_analysis_without_dot(std::string_view file, long number) {
     throw Failure(std::string(compound_fault_message(CompoundFault::analysis_without_dot)), std::string(file), number);
 }

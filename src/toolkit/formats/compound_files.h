@@ -78,10 +78,8 @@ struct CompoundAnalysis {
 };
 // The parts of an analysis; nothing when it holds no ".".
 std::optional<CompoundAnalysis> decode_compound_analysis(std::string_view analyse);
-// The same for an analysis read from line `number` of `file`: no "." throws vd::Failure("analyse de
+// The failure of an analysis without "." read from line `number` of `file`: vd::Failure("analyse de
 // composé sans point").
-CompoundAnalysis checked_compound_analysis(std::string_view analyse, std::string_view file, long number);
-// The failure of an analysis without ".", for a reader that finds the analysis its own way.
 [[noreturn]] void throw_compound_analysis_without_dot(std::string_view file, long number);
 
 // What keeps the compound loader of the automatic pass from reading a compound line.

@@ -232,6 +232,7 @@ TEST(ProperNouns, KeepsCapitalisedItemsNotMetEarlierInSmallLetters) {
          "\x8C" "dipe\t2\r\nmaison\t2\r\n2001\t1\r\n",
          "Paris\t10\t5\r\nNantes\t6\t6\r\nMcDonald\t4\t8\r\n"},
         {"a longer small item above: parisien drops Paris", "parisien\t3\r\nParis\t2\r\n", ""},
+        {"a further TAB ends the frequency", "Lyon\t3\tx\r\n", "Lyon\t3\t4\r\n"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);

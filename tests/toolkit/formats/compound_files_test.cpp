@@ -24,7 +24,7 @@ TEST(CompoundFiles, LinesAndAnalyses) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.analyse);
-        const CompoundAnalysis a = checked_compound_analysis(r.analyse, "f", 1);
+        const CompoundAnalysis a = *decode_compound_analysis(r.analyse);
         EXPECT_EQ(a.lemme, r.lemme);
         EXPECT_EQ(a.categorie, r.categorie);
         EXPECT_EQ(a.code_flexion, r.code_flexion);
