@@ -84,18 +84,27 @@ void FileToolsCommands::smn_xmltxm_Click() {
                                         250, rgb(0, 0, 200), true);
                        });
     bar.hide();
-    std::string message("Terminé"_w);
-    if (!totals.unwritten.empty()) {
-        // A disk that refuses every text names the first few of them, not thousands.
-        constexpr std::size_t named = 5;
-        message += "\r\n";
-        append_whole(message, static_cast<long long>(totals.unwritten.size()));
-        message += " textes que l'export n'a pas pu écrire : "_w;
-        for (std::size_t i = 0; i < totals.unwritten.size() && i < named; ++i) {
-            if (i > 0) message += " ; ";
-            message += totals.unwritten[i].name + " (" + totals.unwritten[i].reason + ")";
-        }
-        if (totals.unwritten.size() > named) message += " ...";
+    if (totals.unwritten.empty()) {
+        services.dialogs.message("Terminé"_w);
+        return;
+    }
+    // What could not be written comes first, and no end is claimed over it: what was written is said
+    // after it, or that nothing was. A disk that refuses every text names the first few, not thousands.
+    constexpr std::size_t named = 5;
+    std::string message;
+    append_whole(message, static_cast<long long>(totals.unwritten.size()));
+    message += " textes que l'export n'a pas pu écrire : "_w;
+    for (std::size_t i = 0; i < totals.unwritten.size() && i < named; ++i) {
+        if (i > 0) message += " ; ";
+        message += totals.unwritten[i].name + " (" + totals.unwritten[i].reason + ")";
+    }
+    if (totals.unwritten.size() > named) message += " ...";
+    message += "\r\n";
+    if (totals.documents == 0) {
+        message += "Aucun fichier n'a été écrit."_w;
+    } else {
+        message += "Documents exportés : "_w;
+        append_whole(message, totals.documents);
     }
     services.dialogs.message(message);
 }

@@ -163,7 +163,8 @@ void ImportCommands::smn_acr_Click() {
     } catch (const Failure& failure) {
         if (result.backup_folder.empty()) throw;
         services.dialogs.message(failure.message() + "\r\n" +
-                                 std::string("La liste et le texte précédents sont gardés dans "_w) + result.backup_folder);
+                                 std::string("La liste et le texte précédents sont gardés dans "_w) +
+                                 shown_path(services.files, result.backup_folder));
         return;
     }
     if (!result.separator_found) {
@@ -178,7 +179,7 @@ void ImportCommands::smn_acr_Click() {
     if (!result.backup_folder.empty()) {
         message += "\r\n";
         message += "Fichiers précédents gardés dans "_w;
-        message += result.backup_folder;
+        message += shown_path(services.files, result.backup_folder);
     }
     services.dialogs.message(message);
 }

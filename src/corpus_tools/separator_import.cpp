@@ -83,39 +83,30 @@ void import_separator_file(const FileSystem& files, std::string_view source_path
 
     const std::string list_path = corpus + "/REPERTOIRE.txt";
     const std::string raw_path = corpus + "/ARCHIVE_BRUT/1.txt";
-    // The earlier files are copied, never kept as a second name of the file: a run stopped between the
-    // backup and the new set would leave the corpus's file and its backup one file, which an editor
-    // saving in place or a later append would change both ways. A copy that fails (a full disk) stops
-    // the import before anything of the corpus is touched, and takes the backup begun with it.
-    const std::string backups = corpus + "/AVANT_SEPARATEURS";
-    const bool earlier_backups = files.folder_exists(backups);
-    try {
-        for (const std::string_view name : {std::string_view("REPERTOIRE.txt"), std::string_view("ARCHIVE_BRUT/1.txt")}) {
-            const std::string from = corpus + "/" + std::string(name);
-            if (!files.file_exists(from)) continue;
-            if (result.backup_folder.empty())
-                result.backup_folder = unused_folder(files, backups + "/" + std::string(texte_horodatage));
-            const std::string to = result.backup_folder + "/" + std::string(name);
-            files.create_folder(folder_of(to));
-            files.copy_file(from, to);
-        }
-    } catch (const Failure&) {
-        if (!result.backup_folder.empty()) {
-            try {
-                files.remove_folder(earlier_backups ? result.backup_folder : backups);
-            } catch (const Failure&) {
-                // The failure that stopped the import is the one to report.
-            }
-            result.backup_folder.clear();
-        }
-        throw;
-    }
     FileSetCommit set(files, corpus);
+    // The earlier files are kept as files of the import's own set: their backup appears with the new
+    // files or not at all, so that a run stopped before the set is decided leaves no backup of an import
+    // that did not happen, and its rerun no second one. Their copies are files of their own, never a
+    // second name of the corpus's files, which an editor saving in place would change both ways.
+    std::string backup_folder;
+    for (const std::string_view name : {std::string_view("REPERTOIRE.txt"), std::string_view("ARCHIVE_BRUT/1.txt")}) {
+        const std::string from = corpus + "/" + std::string(name);
+        if (!files.file_exists(from)) continue;
+        if (backup_folder.empty())
+            backup_folder = unused_folder(files, corpus + "/AVANT_SEPARATEURS/" + std::string(texte_horodatage));
+        set.stage(backup_folder + "/" + std::string(name), files.read_file(from));
+    }
     // The list last: it is what the next command opens.
     set.stage(raw_path, raw);
     set.stage(list_path, "1");
-    files.create_folder(corpus + "/ARCHIVE_BRUT");
-    set.commit();
+    try {
+        set.commit();
+    } catch (const Failure&) {
+        // Once decided, the set (its backup with it) is completed by the next start or save.
+        if (set.decided()) result.backup_folder = std::move(backup_folder);
+        throw;
+    }
+    result.backup_folder = std::move(backup_folder);
 }
 
 }  // namespace vd

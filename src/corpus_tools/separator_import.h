@@ -38,12 +38,12 @@ struct SeparatorImport {
 
 // Reads `source_path` and CORPUS/TABLEAU.txt first (a missing source throws vd::Failure before anything
 // is written); `on_copy_start` runs once they are read, just before the copy. When the source holds a
-// separator line: copies the REPERTOIRE.txt and ARCHIVE_BRUT/1.txt that the folder holds already into a
-// new folder CORPUS/AVANT_SEPARATEURS/<texte_horodatage> (never over an earlier backup; a failed copy
-// leaves no backup folder and the corpus untouched), then gives
-// both files their new bytes as one set (see FileSetCommit): a failure or a kill part way leaves the
-// earlier list and raw text in place, or both new ones once the set is completed. `result` is filled
-// as the import goes, so that after a Failure it still says where the earlier files were kept.
+// separator line: gives the new raw text and list, and copies of the REPERTOIRE.txt and
+// ARCHIVE_BRUT/1.txt that the folder holds already in a new folder CORPUS/AVANT_SEPARATEURS/
+// <texte_horodatage> (never over an earlier backup), their bytes as one set (see FileSetCommit): a
+// failure or a kill part way leaves the earlier list and raw text in place and no backup, or the new
+// files with the backup once the set is completed. `result.backup_folder` names the backup once the set
+// is decided, after a Failure as well.
 void import_separator_file(const FileSystem& files, std::string_view source_path, std::string_view separator,
                                   std::string_view texte_horodatage, const std::function<void()>& on_copy_start,
                                   SeparatorImport& result);

@@ -303,6 +303,29 @@ void export_document(std::string_view document, const ExportSettings& settings, 
     out.words = d;
 }
 
+namespace {
+
+// Writes the two files of one document, or neither: when the second cannot be written (a full disk),
+// the first goes again, and so does a file of an earlier run under the second's name, so that no TXM
+// file is ever left without its TEI file, nor beside one of another run.
+void write_pair(const FileSystem& files, const std::string& txm_path, std::string_view txm, const std::string& tei_path,
+                std::string_view tei) {
+    try {
+        files.write_file(txm_path, txm);
+        files.write_file(tei_path, tei);
+    } catch (const Failure&) {
+        try {
+            files.remove_file(txm_path);
+            files.remove_file(tei_path);
+        } catch (const Failure&) {
+            // The failure of the write is the one to report.
+        }
+        throw;
+    }
+}
+
+}  // namespace
+
 ExportTotals export_xml_txm(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& tab_liste,
                             const ExportSettings& settings,
                             const std::function<void(std::size_t, std::size_t)>& progress) {
@@ -340,8 +363,7 @@ ExportTotals export_xml_txm(const FileSystem& files, std::string_view corpus, co
                 for (std::size_t d = 1; d < documents.size(); ++d) {
                     export_document(documents[d], settings, document, scratch);
                     file_name_of(d);
-                    files.write_file(txm_folder + file_name, document.txm);
-                    files.write_file(tei_folder + file_name, document.tei);
+                    write_pair(files, txm_folder + file_name, document.txm, tei_folder + file_name, document.tei);
                     ++totals.documents;
                     totals.words += document.words;
                     totals.bytes_written += static_cast<std::int64_t>(document.txm.size() + document.tei.size());

@@ -51,21 +51,8 @@ constexpr unsigned release_threads = 4;
 FileStaging::FileStaging(const FileSystem& files, std::string_view folder)
     : files_(files), releases_(std::make_unique<BackgroundQueue>(BackgroundQueue::Options{.threads = release_threads})) {
     parent_ = files.resolve_for_write(folder, "dossier absent");
-    const auto before = stamp_of(parent_);
-    if (!before) throw Failure("dossier absent", string_of(folder));
-    files.sweep_once(parent_);
-    // Named as the temporary files are, so that the sweep of a later run removes it after a crash.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = files.cache_->temporary_name();
-        if (::mkdir((parent_ / name).c_str(), 0700) == 0) {
-            folder_ = parent_ / name;
-            break;
-        }
-        if (errno != EEXIST) break;
-    }
-    if (folder_.empty()) throw Failure(std::string("création de dossier impossible"_w), string_of(folder));
-    files.cache_->note_change(parent_, before, folder_.filename().native(), FileSystem::FolderCache::Change::created);
-    device_ = static_cast<std::uintmax_t>(before->device);
+    folder_ = files.make_temporary_folder(parent_, folder, 0700);
+    device_ = static_cast<std::uintmax_t>(stamp_of(parent_)->device);
 }
 
 FileStaging::~FileStaging() {

@@ -5,6 +5,7 @@
 
 #include "platform/failure.h"
 #include "platform/files_internal.h"
+#include "platform/folder_removal.h"
 #include "platform/text.h"
 
 #include <dirent.h>
@@ -94,10 +95,15 @@ void file_layer::remove_stale_temporaries(const fs::path& folder) {
         const auto owner = temporary_owner(e->d_name);
         if (!owner || *owner == self) continue;
         if (::kill(*owner, 0) == 0 || errno != ESRCH) continue;
-        // A staging folder (see FileStaging) goes with what it holds.
-        if (::unlinkat(::dirfd(dir), e->d_name, 0) != 0 && errno == EISDIR) {
-            std::error_code ec;
-            fs::remove_all(folder / e->d_name, ec);
+        // Only what the program made itself, a plain file or a folder: a link under such a name is none
+        // of ours, and is left as it is.
+        struct stat st;
+        if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISREG(st.st_mode)) {
+            ::unlinkat(::dirfd(dir), e->d_name, 0);
+        } else if (S_ISDIR(st.st_mode)) {
+            // A staging folder (see FileStaging) goes with what it holds, never through a link in it.
+            remove_folder_within(folder, e->d_name);
         }
     }
     ::closedir(dir);
@@ -260,6 +266,33 @@ void FileSystem::remove_folder(std::string_view path) const {
     std::error_code ec;
     fs::remove_all(*p, ec);  // removes links, never what they point to
     if (ec) throw Failure("suppression impossible", string_of(path));
+}
+
+fs::path FileSystem::make_temporary_folder(const fs::path& parent, std::string_view path, unsigned mode) const {
+    const auto before = stamp_of(parent);
+    if (!before) throw Failure("dossier absent", string_of(path));
+    sweep_once(parent);
+    // Named as the temporary files are, so that the sweep of a later run removes it after a crash. A
+    // name that anything holds already, a link included, is passed over by mkdir.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path made = parent / cache_->temporary_name();
+        if (::mkdir(made.c_str(), static_cast<mode_t>(mode)) == 0) {
+            cache_->note_change(parent, before, made.filename().native(), FolderCache::Change::created);
+            return made;
+        }
+        if (errno != EEXIST) {
+            throw Failure(std::string("création de dossier impossible"_w) + failure_cause(errno), string_of(path));
+        }
+    }
+    throw Failure(std::string("création de dossier impossible"_w), string_of(path));
+}
+
+std::string FileSystem::create_temporary_folder(std::string_view folder) const {
+    const fs::path made = make_temporary_folder(resolve_for_write(folder, "dossier absent"), folder, 0777);
+    std::string path(folder);
+    path += '/';
+    path += from_utf8(made.filename().native());
+    return path;
 }
 
 FolderWriter FileSystem::folder_writer(std::string_view folder) const {

@@ -233,6 +233,31 @@ bool FileSystem::file_exists(std::string_view path) const {
     return p && ::stat(p->c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+namespace {
+
+// The kind of the entry `path` names, links not followed: S_IFDIR, S_IFREG, 0 when there is none.
+// Anything else refused, naming `path`.
+mode_t own_kind(const std::optional<fs::path>& p, std::string_view path, std::string_view expected) {
+    struct stat st;
+    if (!p || ::lstat(p->c_str(), &st) != 0) return 0;
+    const mode_t kind = st.st_mode & S_IFMT;
+    if (kind == S_IFDIR || kind == S_IFREG) return kind;
+    throw Failure(std::string(S_ISLNK(st.st_mode) ? "lien symbolique refusé à la place d'un "_w
+                                                  : "entrée spéciale refusée à la place d'un "_w) +
+                      std::string(expected),
+                  string_of(path));
+}
+
+}  // namespace
+
+bool FileSystem::own_folder_exists(std::string_view path) const {
+    return own_kind(resolve(path), path, "dossier") == S_IFDIR;
+}
+
+bool FileSystem::own_file_exists(std::string_view path) const {
+    return own_kind(resolve(path), path, "fichier") == S_IFREG;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Listing
 

@@ -139,6 +139,15 @@ public:
 
     bool folder_exists(std::string_view path) const;
     bool file_exists(std::string_view path) const;
+    // The same for the names the program gives its own hidden and staging folders and files (beside an
+    // index, the folder of a file set, the backups made aside): a link is never followed, since a corpus
+    // folder can arrive holding links under those names, and whatever the program then renamed, moved
+    // or removed would be what the link points to. An entry of that name that is a symbolic link (or
+    // anything else but a folder or a plain file) is refused: Failure "lien symbolique refusé à la place
+    // d'un dossier" ("... d'un fichier") naming it. False when nothing has the name, or an entry of the
+    // other kind.
+    bool own_folder_exists(std::string_view path) const;
+    bool own_file_exists(std::string_view path) const;
 
     // Whole file as bytes. Throws Failure("fichier absent", path) when missing.
     std::string read_file(std::string_view path) const;
@@ -170,6 +179,10 @@ public:
     void remove_file(std::string_view path) const;                     // no error when absent
     void create_folder(std::string_view path) const;                   // with its parents; no error when present
     void remove_folder(std::string_view path) const;                   // with its contents; no error when absent
+    // Makes a new hidden folder in the existing folder `folder`, named as the temporary files are, and
+    // returns its path: a folder written aside and renamed to its own name once whole. Left behind by a
+    // process that ended, it goes with that process's temporary files. Throws Failure naming `folder`.
+    std::string create_temporary_folder(std::string_view folder) const;
     // A writer of new files into the existing folder `folder` (see FolderWriter). Throws Failure when
     // the folder does not exist.
     FolderWriter folder_writer(std::string_view folder) const;
@@ -215,6 +228,10 @@ private:
                      std::string_view bytes) const;
     // Clears `folder` of what killed runs left there, the first time this process writes into it.
     void sweep_once(const std::filesystem::path& folder) const;
+    // Makes a new temporary folder in the existing folder `parent` (`path` as the caller spelled it),
+    // with the permissions `mode` (less the process's mask); returns its native path. Throws Failure naming `path`.
+    std::filesystem::path make_temporary_folder(const std::filesystem::path& parent, std::string_view path,
+                                                unsigned mode) const;
     // Writes `bytes` to a new temporary file in `folder`. Throws Failure naming `path`. With
     // `start_writeback`, the writing out to disk begins before the return (see FileStaging::stage).
     std::filesystem::path write_temporary(const std::filesystem::path& folder, std::string_view path,

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,12 +76,31 @@ bool remove_folder_within(const std::filesystem::path& parent, const std::string
     const int folder = ::openat(at, name.c_str(), folder_flags);
     if (folder < 0) {
         gone = errno == ENOENT;
+    } else if (::flock(folder, LOCK_EX | LOCK_NB) != 0) {
+        ::close(folder);  // another remover is at work on it
     } else {
-        empty_folder(folder);
+        // The lock lives as long as a descriptor of the folder: empty_folder closes the one it is given.
+        const int walk = ::dup(folder);
+        if (walk >= 0) empty_folder(walk);
         gone = ::unlinkat(at, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT;
+        ::close(folder);
     }
     ::close(at);
     return gone;
+}
+
+bool folder_being_removed(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), folder_flags);
+    if (fd < 0) return false;
+    const bool locked = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);  // drops the shared lock taken, if any
+    return locked;
+}
+
+std::optional<FolderIdentity> folder_identity(const std::filesystem::path& folder) {
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    return FolderIdentity{st.st_dev, st.st_ino};
 }
 
 }  // namespace vd

@@ -28,19 +28,28 @@ std::string aside_name(std::size_t i) { return "/" + std::to_string(i + 1); }
 
 void finish_file_set(const FileSystem& files, std::string_view root) {
     const std::string folder = std::string(root) + std::string(aside_folder);
-    if (!files.folder_exists(folder)) return;
+    // Links under the folder's names are refused, never followed: a link named as the folder would
+    // have the files of the folder it points to moved into the root.
+    if (!files.own_folder_exists(folder)) return;
     const std::string list = folder + std::string(list_name);
-    if (files.file_exists(list)) {
+    if (files.own_file_exists(list)) {
         const std::vector<std::string> targets = files.read_lines(list);
         // Checked whole first: a list that is not ours must not move any file.
-        for (std::size_t i = 0; i < targets.size(); ++i)
+        std::vector<bool> still_aside(targets.size());
+        for (std::size_t i = 0; i < targets.size(); ++i) {
             if (!under_root(targets[i]))
                 throw Failure(std::string("chemin hors du dossier de la sauvegarde : "_w) + targets[i], list,
                               static_cast<long>(i + 1));
+            still_aside[i] = files.own_file_exists(folder + aside_name(i));
+        }
         // A file no longer aside was renamed before the process stopped.
         for (std::size_t i = 0; i < targets.size(); ++i) {
-            const std::string aside = folder + aside_name(i);
-            if (files.file_exists(aside)) files.move_file(aside, std::string(root) + "/" + targets[i]);
+            if (!still_aside[i]) continue;
+            const std::string target = std::string(root) + "/" + targets[i];
+            // A set may bring a folder of its own (a backup made with the files it keeps).
+            const std::string_view target_folder = folder_of(target);
+            if (!files.folder_exists(target_folder)) files.create_folder(target_folder);
+            files.move_file(folder + aside_name(i), target);
         }
         files.remove_file(list);
     }
@@ -95,7 +104,12 @@ void FileSetCommit::commit() {
         list += "\r\n";
     }
     // The moment the set is decided: the list appears whole or not at all.
-    files_.write_file(folder_ + std::string(list_name), list);
+    try {
+        files_.write_file(folder_ + std::string(list_name), list);
+    } catch (const Failure& failure) {
+        // Named by a file the user knows, not by the list aside.
+        throw Failure(failure.what_failed(), root_ + "/" + targets_.front());
+    }
     committed_ = true;
     finish_file_set(files_, root_);
 }

@@ -50,9 +50,11 @@ private:
 };
 
 // Completes the set that a commit killed after writing its list left under `root`, renaming each file
-// still aside over its target, then removes the folder aside; without a list, only removes the folder
-// (the old set stands). Nothing to do when there is no such folder. Throws Failure naming the list when
-// a line of it is not a path under the root, before anything is renamed.
+// still aside over its target (its folder made when missing), then removes the folder aside; without a
+// list, only removes the folder (the old set stands). Nothing to do when there is no such folder. Throws
+// Failure before anything is renamed: naming the list when a line of it is not a path under the root,
+// naming the entry when the folder aside, the list or a file aside is a symbolic link (which is never
+// followed).
 void finish_file_set(const FileSystem& files, std::string_view root);
 
 }  // namespace vd

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -119,6 +120,13 @@ protected:
         return message;
     }
 
+    // The backup folders the imports made.
+    int backups_made() const {
+        const fs::path folder = root_ / "drive_d/C/AVANT_SEPARATEURS";
+        if (!fs::exists(folder)) return 0;
+        return static_cast<int>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+    }
+
     std::string source_;
 };
 
@@ -128,9 +136,10 @@ TEST_F(SeparatorImportOverACorpus, AKillLeavesTheEarlierCorpusOrTheNewOneWhole) 
     EXPECT_EQ(earlier.names, (std::vector<std::string>{"A", "B"}));
     EXPECT_FALSE(earlier.raw_text);
 
-    // The copy of the earlier list, then the set's list, the raw text and the list, are renamed into
+    // The set's list, then the backup of the earlier list, the raw text and the list, are renamed into
     // place: four points to stop at.
     ASSERT_EQ(import_killed_at(0), 4);
+    EXPECT_EQ(backups_made(), 1);
     const Found imported = next_list_choice();
     EXPECT_EQ(imported.names, std::vector<std::string>{"1"});
     EXPECT_EQ(imported.list, "1");
@@ -141,9 +150,16 @@ TEST_F(SeparatorImportOverACorpus, AKillLeavesTheEarlierCorpusOrTheNewOneWhole) 
         SCOPED_TRACE(kill_at);
         earlier_corpus();
         ASSERT_EQ(import_killed_at(kill_at), -1);
-        EXPECT_EQ(fs::exists(root_ / "drive_d/C/.virdalon-ensemble"), kill_at > 1);
-        // Before the set's list stands the earlier corpus stays; after, the set is completed.
-        EXPECT_EQ(next_list_choice(), kill_at <= 2 ? earlier : imported);
+        EXPECT_TRUE(fs::exists(root_ / "drive_d/C/.virdalon-ensemble"));
+        // Before the set's list stands the earlier corpus stays, with no backup of an import that did
+        // not happen; after, the set is completed, its backup with it.
+        EXPECT_EQ(next_list_choice(), kill_at == 1 ? earlier : imported);
+        EXPECT_EQ(backups_made(), kill_at == 1 ? 0 : 1);
+        if (kill_at == 1) {
+            // The rerun makes the one backup.
+            ASSERT_EQ(import_killed_at(0), 4);
+            EXPECT_EQ(backups_made(), 1);
+        }
         EXPECT_EQ(disk("drive_d/C/ARCHIVE_BRUT/A.txt"), "<VRDN_ATTR N=A >\r\nTexte A.\r\n");
         // The backup is a file of its own: writing the list in place leaves it as it was.
         if (kill_at > 1) {
@@ -154,23 +170,14 @@ TEST_F(SeparatorImportOverACorpus, AKillLeavesTheEarlierCorpusOrTheNewOneWhole) 
     }
 }
 
-TEST_F(SeparatorImportOverACorpus, AFullDiskLeavesTheEarlierCorpusAndSaysWhereItsListWasKept) {
+// The new raw text too large to write: the import stops before its set is decided, leaving the
+// earlier corpus as it was and no backup, and names the file the user asked for, not its place aside.
+TEST_F(SeparatorImportOverACorpus, AFullDiskLeavesTheEarlierCorpusAndNoBackup) {
     earlier_corpus();
     const auto before = tree();
     const std::string message = import_on_a_full_disk();
-    EXPECT_TRUE(message.starts_with("Erreur : écriture impossible")) << message;
-    EXPECT_NE(message.find("\r\nLa liste et le texte précédents sont gardés dans d:/C/AVANT_SEPARATEURS/20240102_030405"),
-              std::string::npos)
-        << message;
-    // The earlier corpus as it was, its list kept as well; nothing half-written, nothing aside.
-    auto after = tree();
-    after.erase((root_ / backup).string());
-    after.erase((root_ / backup).parent_path().string());
-    after.erase((root_ / backup / "REPERTOIRE.txt").string());
-    EXPECT_EQ(after, before);
-    EXPECT_EQ(disk("drive_d/C/REPERTOIRE.txt"), earlier_list);
-    EXPECT_EQ(disk(fs::path(backup) / "REPERTOIRE.txt"), earlier_list);
-    EXPECT_EQ(fs::hard_link_count(root_ / backup / "REPERTOIRE.txt"), 1u);
+    EXPECT_EQ(message, "Erreur : écriture impossible (fichier trop grand) (fichier d:/C/ARCHIVE_BRUT/1.txt)");
+    EXPECT_EQ(tree(), before);
 }
 
 // An earlier raw text too large to copy: the import stops before the corpus is touched, with no backup

@@ -13,7 +13,10 @@
 
 #include "corpus_tools/xml_export.h"
 #include "platform/text.h"
+#include "platform/files.h"
+#include "support/bytes.h"
 #include "support/headless_app.h"
+#include "support/small_disk.h"
 
 using namespace vd;
 using vd::testing::HeadlessApp;
@@ -236,10 +239,60 @@ TEST_F(XmlExportCommandTest, GoesOnPastATextItCannotWriteAndNamesIt) {
     fs::create_directories(root_ / "drive_d/C/ARCHIVE_XMLTEI/T1_1.txt");  // where a file is to go
     dialogs_.choose_file("d:/C/REPERTOIRE.txt");
     ASSERT_TRUE(choose(app_->form2().window, "smn_xmltxm"));
-    EXPECT_EQ(last_message(), "Terminé\r\n2 textes que l'export n'a pas pu écrire : " + longest +
-                                  " (nom trop long pour un fichier) ; T1 (écriture impossible)");
+    // What it could not write first, with no "Terminé" over it, then what it wrote.
+    EXPECT_EQ(last_message(), "2 textes que l'export n'a pas pu écrire : " + longest +
+                                  " (nom trop long pour un fichier) ; T1 (écriture impossible)\r\nDocuments exportés : 1");
     EXPECT_TRUE(parse_xml(disk("drive_d/C/ARCHIVE_XMLTEI/T2_1.txt"), "article"));
     EXPECT_NE(disk("drive_d/C/ARCHIVE_XMLTXM/T2_1.txt").find("<journalIssue journal=\"J\" "), std::string::npos);
+    // No TXM file without its TEI file.
+    EXPECT_FALSE(fs::exists(root_ / "drive_d/C/ARCHIVE_XMLTXM/T1_1.txt"));
+
+    // Nothing written: nothing claimed, and the files of an earlier run for that document go too.
+    fs::remove(root_ / "drive_d/C/ARCHIVE_XMLTEI/T2_1.txt");
+    fs::create_directories(root_ / "drive_d/C/ARCHIVE_XMLTEI/T2_1.txt");
+    dialogs_.choose_file("d:/C/REPERTOIRE.txt");
+    ASSERT_TRUE(choose(app_->form2().window, "smn_xmltxm"));
+    EXPECT_EQ(last_message(), "3 textes que l'export n'a pas pu écrire : " + longest +
+                                  " (nom trop long pour un fichier) ; T1 (écriture impossible) ; T2 (écriture impossible)"
+                                  "\r\nAucun fichier n'a été écrit.");
+    EXPECT_FALSE(fs::exists(root_ / "drive_d/C/ARCHIVE_XMLTXM/T2_1.txt"));
+}
+
+// A disk that fills during the export: every document has both its files or neither, and the texts it
+// could not write are named.
+TEST(XmlExportFullDisk, EveryDocumentHasBothFilesOrNeither) {
+    const fs::path disk = fs::path(VIRDALON_SCRATCH) / "xml_export_full_disk";
+    fs::remove_all(disk);
+    fs::create_directories(disk);
+    std::string text = "<VRDN_ATTR JOURNAL=J >\r\n";
+    for (int i = 0; i < 60; ++i) text += "<M f=chat l=chat_SM >\r\n";
+    const std::vector<std::string> names{"T1", "T2", "T3", "T4", "T5"};
+    // The pages a document's files take: the disk is left room for two documents and the TXM file of a
+    // third, so that it fills between the two files of a document.
+    ExportedDocument one;
+    ExportScratch scratch;
+    export_document(std::string_view(text).substr(5), ExportSettings{"SRC", "Moi", "02/01/2024"}, one, scratch);
+    const auto pages = [](std::size_t bytes) { return (bytes + 4095) / 4096 * 4096; };
+    const std::size_t room = 2 * (pages(one.txm.size()) + pages(one.tei.size())) + pages(one.txm.size());
+    const std::optional<std::string> outcome = vd::testing::run_on_small_disk(
+        disk, room,
+        [&] {
+            for (const std::string& name : names) vd::testing::write_bytes(disk / "C/SORVEN_TT" / (name + ".txt"), text);
+            fs::create_directories(disk / "C/ARCHIVE_XMLTXM");
+            fs::create_directories(disk / "C/ARCHIVE_XMLTEI");
+        },
+        [&] {
+            const FileSystem files{DriveTable()};
+            const ExportTotals totals =
+                export_xml_txm(files, (disk / "C").string(), names, ExportSettings{"SRC", "Moi", "02/01/2024"});
+            std::string said;
+            for (const UnwrittenText& unwritten : totals.unwritten) said += unwritten.name + " (" + unwritten.reason + ") ";
+            return said + "\n" + vd::testing::paths_under(disk / "C/ARCHIVE_XMLTXM") + "|\n" +
+                   vd::testing::paths_under(disk / "C/ARCHIVE_XMLTEI");
+        });
+    if (!outcome) GTEST_SKIP() << "no memory file system can be mounted here";
+    EXPECT_EQ(*outcome, "T3 (\xE9" "criture impossible (disque plein)) T4 (\xE9" "criture impossible (disque plein)) "
+                        "T5 (\xE9" "criture impossible (disque plein)) \nT1_1.txt\nT2_1.txt\n|\nT1_1.txt\nT2_1.txt\n");
 }
 
 TEST_F(XmlExportCommandTest, RefusesWithoutSettingsOrTaggedText) {

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <ctime>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -327,8 +328,20 @@ TEST_F(FilesTest, AWriterRemovesTheTemporaryFilesThatKilledRunsLeftBehind) {
     const std::string own = ".virdalon-" + std::to_string(::getpid()) + "-5.tmp";
     make_file(fs::path("Corpus") / own, "mine");
     make_file("Corpus/.virdalon-x-1.tmp", "not of our naming");
+    // Links under the names of a dead run's temporaries are none of ours: they stay, and so does what
+    // they point to; a link inside a staging folder goes as a link.
+    make_file("ailleurs/garde.txt", "garde");
+    fs::create_directory_symlink(root_ / "ailleurs", root_ / "Corpus/.virdalon-4194303-18.tmp");
+    fs::create_symlink(root_ / "ailleurs/garde.txt", root_ / "Corpus/.virdalon-4194303-19.tmp");
+    make_file("Corpus/.virdalon-4194303-20.tmp/.virdalon-4194303-21.tmp", "half");
+    fs::create_directory_symlink(root_ / "ailleurs", root_ / "Corpus/.virdalon-4194303-20.tmp/lien");
     files_->write_file("d:/texte.txt", "contenu");
-    EXPECT_EQ(names_on_disk("Corpus"), (std::vector<std::string>{own, ".virdalon-x-1.tmp", "texte.txt"}));
+    const std::vector<std::string> left = names_on_disk("Corpus");
+    EXPECT_EQ(std::set<std::string>(left.begin(), left.end()),
+              (std::set<std::string>{".virdalon-4194303-18.tmp", ".virdalon-4194303-19.tmp", own, ".virdalon-x-1.tmp",
+                                     "texte.txt"}));
+    EXPECT_EQ(names_on_disk("ailleurs"), std::vector<std::string>{"garde.txt"});
+    EXPECT_EQ(disk_content("ailleurs/garde.txt"), "garde");
 }
 
 TEST_F(FilesTest, AFailedWriteSaysWhyAndLeavesTheTargetAsItWas) {

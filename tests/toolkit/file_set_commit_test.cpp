@@ -94,6 +94,62 @@ TEST_F(FileSetCommitTest, AnInterruptedSetIsCompletedOrDroppedByTheNextStart) {
     }
 }
 
+// A set may bring a folder of its own (a backup kept with the files it replaces): a set completed after
+// a kill makes it.
+TEST_F(FileSetCommitTest, ASetCompletedAfterAKillMakesTheFoldersItBrings) {
+    write("SORVEN_TT/.virdalon-ensemble/1", "a ancien");
+    write("SORVEN_TT/.virdalon-ensemble/2", "a nouveau");
+    write("SORVEN_TT/.virdalon-ensemble/LISTE.txt", "AVANT/2024/a.txt\r\na.txt\r\n");
+    finish_file_set(*files_, "d:/SORVEN_TT");
+    EXPECT_EQ(read("SORVEN_TT/AVANT/2024/a.txt"), "a ancien");
+    EXPECT_EQ(read("SORVEN_TT/a.txt"), "a nouveau");
+    EXPECT_FALSE(aside_left());
+}
+
+// A corpus folder can arrive holding links under the names of a set aside: each is refused, naming it,
+// before anything moves, and what it points to stays as it was (a folder laid out as a set aside,
+// another corpus's index, a file).
+TEST_F(FileSetCommitTest, ALinkUnderTheNamesOfASetAsideIsRefusedAndNothingGoesThroughIt) {
+    struct Row {
+        const char* link;    // from SORVEN_TT
+        const char* target;  // from the root
+        const char* kind;
+    };
+    const Row rows[] = {
+        {".virdalon-ensemble", "AILLEURS/ensemble", "dossier"},
+        {".virdalon-ensemble", "AUTRE/L_VRDN_INDEX", "dossier"},
+        {".virdalon-ensemble", "AILLEURS/ensemble/1", "dossier"},
+        {".virdalon-ensemble/LISTE.txt", "AILLEURS/ensemble/LISTE.txt", "fichier"},
+        {".virdalon-ensemble/1", "AILLEURS/ensemble/1", "fichier"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.link);
+        fs::remove_all(root_);
+        write("SORVEN_TT/a.txt", "a ancien");
+        write("AILLEURS/ensemble/1", "a d'ailleurs");
+        write("AILLEURS/ensemble/LISTE.txt", "a.txt\r\n");
+        write("AUTRE/L_VRDN_INDEX/SAUVEGARDES/c.txt", "concordance");
+        if (std::string_view(row.link) != ".virdalon-ensemble") {
+            write("SORVEN_TT/.virdalon-ensemble/1", "a nouveau");
+            write("SORVEN_TT/.virdalon-ensemble/LISTE.txt", "a.txt\r\n");
+            fs::remove(root_ / "SORVEN_TT" / row.link);
+        }
+        fs::create_symlink(root_ / row.target, root_ / "SORVEN_TT" / row.link);
+        try {
+            FileSetCommit set(*files_, "d:/SORVEN_TT");
+            ADD_FAILURE() << "the link was taken";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.message(), std::string("Erreur : lien symbolique refus\xE9 \xE0 la place d'un ") + row.kind + " (" +
+                                       row.kind + " d:/SORVEN_TT/" + row.link + ")");
+        }
+        EXPECT_EQ(read("SORVEN_TT/a.txt"), "a ancien");
+        EXPECT_EQ(read("AILLEURS/ensemble/1"), "a d'ailleurs");
+        EXPECT_EQ(read("AILLEURS/ensemble/LISTE.txt"), "a.txt\r\n");
+        EXPECT_EQ(read("AUTRE/L_VRDN_INDEX/SAUVEGARDES/c.txt"), "concordance");
+        EXPECT_TRUE(fs::is_symlink(root_ / "SORVEN_TT" / row.link));
+    }
+}
+
 TEST_F(FileSetCommitTest, AListNamingAFileOutsideTheRootMovesNothing) {
     write("SORVEN_TT/.virdalon-ensemble/1", "a nouveau");
     write("SORVEN_TT/.virdalon-ensemble/2", "dehors");

@@ -695,7 +695,7 @@ void build_exploration_index(const FileSystem& files, const CorpusList& list, st
         // one there was: the user is told so.
         throw Failure(f.what_failed() + (replacing ? std::string(" ; l'index précédent est intact"_w)
                                                    : std::string(" ; aucun index n'a été créé"_w)),
-                      f.file(), f.line());
+                      index_path_shown(dossier_index, f.file()), f.line());
     } catch (...) {
         remove_failed_build(files, dossier_index, removal);
         throw;

@@ -57,12 +57,21 @@ void carry_saves(const FileSystem& files, std::string_view dossier_index, std::s
 
 std::string partial_index_folder(std::string_view dossier_index) { return hidden_beside(dossier_index, ".partiel"); }
 
+std::string index_path_shown(std::string_view dossier_index, std::string_view path) {
+    const std::string partial = partial_index_folder(dossier_index);
+    if (path.size() < partial.size() || !same_name(path.substr(0, partial.size()), partial) ||
+        (path.size() > partial.size() && path[partial.size()] != '/' && path[partial.size()] != '\\'))
+        return std::string(path);
+    return std::string(dossier_index) + std::string(path.substr(partial.size()));
+}
+
 std::string set_index_folder_aside(const FileSystem& files, std::string_view folder, std::string_view dossier_index) {
     const std::string prefix = aside_prefix(dossier_index);
     // A number no folder aside has: an earlier one may still be being removed by a process that ended.
     for (unsigned n = 1;; ++n) {
         std::string aside = prefix + std::to_string(n);
-        if (files.folder_exists(aside) || files.file_exists(aside)) continue;
+        // A link under the name is refused, never taken for a folder aside.
+        if (files.own_folder_exists(aside) || files.own_file_exists(aside)) continue;
         files.rename_folder(folder, aside);
         return aside;
     }
@@ -73,30 +82,34 @@ void hand_back_saves(const FileSystem& files, std::string_view dossier_index) {
 }
 
 std::vector<std::string> settle_index_leftovers(const FileSystem& files, std::string_view dossier_index) {
+    // The hidden names are looked at without following links, and a link under one of them is refused
+    // before anything moves: taken for a leftover, a link to another corpus's index would take this
+    // index's name, and the saves would move through it out of this corpus.
     const std::string complete = complete_index_folder(dossier_index);
-    if (files.folder_exists(complete)) {
+    const std::string partial = partial_index_folder(dossier_index);
+    const bool complete_left = files.own_folder_exists(complete);
+    const bool partial_left = files.own_folder_exists(partial);
+    const std::string_view parent = folder_of(dossier_index);
+    const std::string prefix = aside_prefix(dossier_index);
+    const auto set_aside = [&](const FolderEntry& entry) { return numbered_after(entry.name, name_of(prefix)); };
+    for (const FolderEntry& entry : files.list(parent))
+        if (set_aside(entry)) files.own_folder_exists(path_in(parent, entry.name));
+
+    if (complete_left) {
         if (files.folder_exists(dossier_index)) {
             give_saves(files, dossier_index, complete);
             set_index_folder_aside(files, dossier_index, dossier_index);
         }
         files.rename_folder(complete, dossier_index);
     }
-    const std::string partial = partial_index_folder(dossier_index);
-    if (files.folder_exists(partial)) {
+    if (partial_left) {
         hand_back_saves(files, dossier_index);
         set_index_folder_aside(files, partial, dossier_index);
     }
 
     std::vector<std::string> aside;
-    const std::string_view parent = folder_of(dossier_index);
-    const std::string prefix = aside_prefix(dossier_index);
-    for (const FolderEntry& entry : files.list(parent)) {
-        if (!entry.is_folder || !numbered_after(entry.name, name_of(prefix))) continue;
-        std::string path(parent);
-        path += '/';
-        path += entry.name;
-        aside.push_back(std::move(path));
-    }
+    for (const FolderEntry& entry : files.list(parent))
+        if (entry.is_folder && set_aside(entry)) aside.push_back(path_in(parent, entry.name));
     return aside;
 }
 
@@ -118,13 +131,26 @@ std::optional<std::string> put_index_in_place(const FileSystem& files, std::stri
 
 void FolderRemoval::remove(std::vector<std::string> folders) {
     // The folders by the folder they are in (one, beside the index, in practice): native names, as
-    // the remover takes them.
+    // the remover takes them, below an absolute path, since the remover does not start in this process's
+    // working folder. A folder already handed to a remover, by this process or by another one still at
+    // work on it, is not handed again: each opening of the corpus would start one more remover on it.
+    // A folder is known by its name and its identity: once gone, its name may be given to another.
+    std::erase_if(handed_, [](const auto& handed) { return folder_identity(handed.first) != handed.second; });
     std::map<std::string, std::vector<std::string>> by_place;
     for (const std::string& folder : folders) {
-        const std::optional<std::filesystem::path> native = files_.resolve(folder);
-        if (native) by_place[native->parent_path().string()].push_back(native->filename().string());
+        const std::optional<std::filesystem::path> resolved = files_.resolve(folder);
+        if (!resolved) continue;
+        std::error_code error;
+        const std::filesystem::path native = std::filesystem::absolute(*resolved, error);
+        if (error || folder_being_removed(native)) continue;
+        const std::optional<FolderIdentity> identity = folder_identity(native);
+        if (!identity || !handed_.try_emplace(native.string(), *identity).second) continue;
+        by_place[native.parent_path().string()].push_back(native.filename().string());
     }
-    for (auto& [place, names] : by_place) {
+    for (auto& entry : by_place) {
+        // Named, not bound: clang before 16 refuses a lambda that captures a structured binding.
+        const std::string& place = entry.first;
+        std::vector<std::string>& names = entry.second;
         if (!remover_.empty()) {
             std::vector<std::string> arguments{std::string(remove_set_aside_argument), place};
             arguments.insert(arguments.end(), names.begin(), names.end());
@@ -170,6 +196,9 @@ bool is_set_aside_name(std::string_view name) {
 }
 
 int remove_set_aside_folders(const std::string& folder, const std::vector<std::string>& names) {
+    // Started apart, the remover's working folder is none of the corpus's: a relative folder would name
+    // another place.
+    if (!std::filesystem::path(folder).is_absolute()) return 1;
     int status = 0;
     for (const std::string& name : names)
         if (!is_set_aside_name(name) || !remove_folder_within(folder, name)) status = 1;

@@ -8,6 +8,7 @@
 // the old index just swapped out of the name), ".<nom>.complet" (a complete index waiting for the name,
 // where the file system cannot swap two names) and ".<nom>.ancien-<n>" (folders to be removed).
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 
 #include "platform/background_queue.h"
 #include "platform/files.h"
+#include "platform/folder_removal.h"
 
 namespace vd {
 
@@ -23,6 +25,10 @@ inline constexpr std::string_view index_folder_suffix = "_VRDN_INDEX";
 
 // The folder in which the index `dossier_index` is built: ".<nom>.partiel" beside it.
 std::string partial_index_folder(std::string_view dossier_index);
+
+// `path` as the user knows it: a file of the partial folder of `dossier_index` is named as in the index
+// it is built to be, any other path stays as it is.
+std::string index_path_shown(std::string_view dossier_index, std::string_view path);
 
 // The sub-folder of an index that holds what the user saved there (concordances, distribution tables,
 // the map marks): "Indexer" hands it from the old index to the new one whole, by one rename.
@@ -60,6 +66,8 @@ void hand_back_saves(const FileSystem& files, std::string_view dossier_index);
 // process, one after another, and destroying the object (the workbench ending) waits for the folder
 // under way only: the others stay aside for the next start that opens the corpus. A folder that cannot
 // be removed (refused) is left the same way; one that goes meanwhile (another remover) is no failure.
+// A folder is handed over once: given again (the corpus opened again while its remover works), or
+// while a remover of another process is at work on it (folder_being_removed), it is left to that one.
 class FolderRemoval {
 public:
     explicit FolderRemoval(const FileSystem& files, std::string_view remover = {})
@@ -73,6 +81,8 @@ public:
 private:
     const FileSystem& files_;
     std::string remover_;
+    // The folders handed over, by absolute native path.
+    std::map<std::string, FolderIdentity> handed_;
     BackgroundQueue queue_;
 };
 
@@ -96,7 +106,8 @@ inline constexpr std::string_view remove_set_aside_argument = "--remove-set-asid
 // "." and the index folder's name (ending in index_folder_suffix, any case), ".ancien-", a number.
 bool is_set_aside_name(std::string_view name);
 
-// The remover's work: removes the folders `names` of the folder `folder` (native paths in UTF-8), each
+// The remover's work: removes the folders `names` of the folder `folder` (an absolute native path; a
+// relative one removes nothing; names and path in UTF-8), each
 // only when is_set_aside_name says its name is one of a folder set aside, and never through a symbolic
 // link (remove_folder_within): any other name is left as it is. Returns 0 when every folder named is
 // gone, 1 when one is refused or left.

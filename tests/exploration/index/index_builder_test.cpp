@@ -392,7 +392,9 @@ TEST_F(IndexBuilder, AFullDiskLeavesTheIndexInPlaceAndSaysSo) {
                 } catch (const Failure& f) {
                     // As the failure is said: what is on the disk then.
                     ::statvfs(disk.c_str(), &st);
-                    what = f.what_failed() + "\n" + (snapshot(index) == old ? "intact" : "changed") + "\n" +
+                    // The file is named as the index is to hold it, not in the hidden folder it was built in.
+                    what = f.what_failed() + "\n" + (f.file().starts_with(index + "/") ? "named in the index" : f.file()) +
+                           "\n" + (snapshot(index) == old ? "intact" : "changed") + "\n" +
                            std::to_string(names_in(disk).size()) + " " +
                            (st.f_bfree == free_before ? "free" : "taken");
                 }
@@ -405,6 +407,6 @@ TEST_F(IndexBuilder, AFullDiskLeavesTheIndexInPlaceAndSaysSo) {
     for (const char* row : rows)  // SORVEN_TT and the index, nothing aside left, no block taken
         expected += std::string(row) + ": " +
                     std::string("écriture impossible (disque plein) ; l'index précédent est intact"_w) +
-                    "\nintact\n2 free\n";
+                    "\nnamed in the index\nintact\n2 free\n";
     EXPECT_EQ(*issue, expected);
 }

@@ -2,13 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/failure.h"
+#include "platform/folder_removal.h"
 #include "support/bytes.h"
 
 using namespace vd;
@@ -150,6 +158,130 @@ TEST(IndexReplacement, TheRemoverRemovesOnlyFoldersSetAsideAndNeverGoesOutThroug
         EXPECT_EQ(remove_set_aside_folders(corpus.string(), {row.entry}), row.status);
         EXPECT_EQ(!fs::exists(fs::symlink_status(entry)), row.gone);
     }
+    // The folder is named by an absolute path, or nothing goes.
+    write_bytes(corpus / ".L_VRDN_INDEX.ancien-5/qui.txt", "x");
+    EXPECT_EQ(remove_set_aside_folders(fs::relative(corpus).string(), {".L_VRDN_INDEX.ancien-5"}), 1);
+    EXPECT_TRUE(fs::exists(corpus / ".L_VRDN_INDEX.ancien-5/qui.txt"));
     EXPECT_EQ(read_bytes(outside / "garde.txt"), "garde");
     EXPECT_EQ(read_bytes(corpus / "L_VRDN_INDEX/LONPARTS_M.txt"), "3\r\n");
+}
+
+namespace {
+
+// Every file under `folder` with its bytes, and every link with its target: what a test checks intact.
+std::map<std::string, std::string> contents_under(const fs::path& folder) {
+    std::map<std::string, std::string> found;
+    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string relative = fs::relative(it->path(), folder).generic_string();
+        if (it->is_symlink()) found[relative] = "-> " + fs::read_symlink(it->path()).string();
+        else if (it->is_regular_file()) found[relative] = read_bytes(it->path());
+        else found[relative] = "/";
+    }
+    return found;
+}
+
+}  // namespace
+
+// A corpus folder can arrive (from an archive) holding links under the names of the folders that
+// "Indexer" keeps beside an index. Opening the corpus refuses such a link, naming it, before anything
+// moves: the index and its saves stay where they are, and so does whatever the link points to, another
+// corpus's index above all.
+TEST(IndexReplacement, ALinkUnderAHiddenNameIsRefusedAndNothingGoesThroughIt) {
+    const fs::path root = scratch_root();
+    const fs::path corpus = root / "corpus";
+    const fs::path other = root / "autre";
+    struct Target {
+        const char* name;
+        fs::path path;
+    };
+    const Target targets[] = {{"a file", root / "fichier.txt"},
+                              {"a folder", root / "dossier"},
+                              {"another corpus's index", other / "L_VRDN_INDEX"}};
+    const char* const hidden[] = {".L_VRDN_INDEX.complet", ".L_VRDN_INDEX.partiel", ".L_VRDN_INDEX.ancien-1"};
+    for (const Target& target : targets) {
+        for (const char* name : hidden) {
+            SCOPED_TRACE(std::string(name) + " to " + target.name);
+            fs::remove_all(root);
+            write_bytes(root / "fichier.txt", "fichier");
+            write_bytes(root / "dossier/qui.txt", "dossier");
+            write_bytes(other / "L_VRDN_INDEX/LONPARTS_M.txt", "autre");
+            write_bytes(other / "L_VRDN_INDEX/SAUVEGARDES/c.txt", "concordance de l'autre");
+            write_bytes(corpus / "L_VRDN_INDEX/LONPARTS_M.txt", "ici");
+            write_bytes(corpus / "L_VRDN_INDEX/SAUVEGARDES/c.txt", "concordance d'ici");
+            fs::create_symlink(target.path, corpus / name);
+            const auto before = contents_under(root);
+
+            const FileSystem files{DriveTable()};
+            FolderRemoval removal(files);
+            const std::string index = (corpus / "L_VRDN_INDEX").string();
+            try {
+                settle_before_opening(files, index, removal);
+                ADD_FAILURE() << "the link was taken";
+            } catch (const Failure& failure) {
+                EXPECT_EQ(failure.message(), "Erreur : lien symbolique refus\xE9 \xE0 la place d'un dossier (dossier " +
+                                                 (corpus / name).string() + ")");
+            }
+            removal.wait();
+            EXPECT_EQ(contents_under(root), before);
+        }
+    }
+}
+
+// A folder aside is handed to one remover: opening the corpus again while its remover works starts no
+// second one, nor does a remover of another process at work on it; the remover is told the folder by an
+// absolute path, whatever the drive table holds.
+TEST(IndexReplacement, AFolderAsideIsHandedToOneRemoverByAnAbsolutePath) {
+    const fs::path root = fs::absolute(scratch_root());
+    fs::remove_all(root);
+    const fs::path corpus = root / "corpus";
+    const fs::path log = root / "remover.log";
+    const fs::path remover = root / "remover.sh";
+    // A remover that removes nothing and notes its arguments.
+    write_bytes(remover, "#!/bin/sh\necho \"$@\" >> '" + log.string() + "'\n");
+    fs::permissions(remover, fs::perms::owner_all);
+    write_bytes(corpus / ".L_VRDN_INDEX.ancien-1/qui.txt", "1");
+    write_bytes(corpus / ".L_VRDN_INDEX.ancien-2/qui.txt", "2");
+    const auto lines_noted = [&](std::size_t expected) {
+        std::string noted;
+        for (int i = 0; i < 500; ++i) {
+            noted = fs::exists(log) ? read_bytes(log) : "";
+            if (static_cast<std::size_t>(std::count(noted.begin(), noted.end(), '\n')) >= expected) break;
+            ::usleep(10'000);
+        }
+        return noted;
+    };
+
+    DriveTable drives;
+    drives.map('c', fs::relative(corpus, fs::current_path()));
+    const FileSystem files(drives);
+    FolderRemoval removal(files, remover.string());
+    const std::string aside_1 = "c:/.L_VRDN_INDEX.ancien-1";
+    const std::string aside_2 = "c:/.L_VRDN_INDEX.ancien-2";
+    removal.remove({aside_1});
+    const std::string first = "--remove-set-aside " + corpus.string() + " .L_VRDN_INDEX.ancien-1\n";
+    EXPECT_EQ(lines_noted(1), first);
+
+    {
+        // Another process's remover at work on the second folder holds its lock.
+        const int held = ::open((corpus / ".L_VRDN_INDEX.ancien-2").c_str(), O_RDONLY | O_DIRECTORY);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        EXPECT_TRUE(folder_being_removed(corpus / ".L_VRDN_INDEX.ancien-2"));
+        EXPECT_EQ(remove_set_aside_folders(corpus.string(), {".L_VRDN_INDEX.ancien-2"}), 1);
+        EXPECT_TRUE(fs::exists(corpus / ".L_VRDN_INDEX.ancien-2/qui.txt"));
+        removal.remove({aside_1, aside_2});
+        ::close(held);
+    }
+    removal.remove({aside_1, aside_2});
+    const std::string second = "--remove-set-aside " + corpus.string() + " .L_VRDN_INDEX.ancien-2\n";
+    EXPECT_EQ(lines_noted(2), first + second);
+    ::usleep(200'000);  // a remover started in excess would note itself meanwhile
+    EXPECT_EQ(read_bytes(log), first + second);
+
+    // Once its folder is gone, a name is another folder's: handed again.
+    fs::remove_all(corpus / ".L_VRDN_INDEX.ancien-1");
+    removal.remove({});
+    write_bytes(corpus / ".L_VRDN_INDEX.ancien-1/qui.txt", "1 bis");
+    removal.remove({aside_1});
+    EXPECT_EQ(lines_noted(3), first + second + first);
 }
