@@ -88,12 +88,15 @@ void import_separator_file(const FileSystem& files, std::string_view source_path
     // files or not at all, so that a run stopped before the set is decided leaves no backup of an import
     // that did not happen, and its rerun no second one. Their copies are files of their own, never a
     // second name of the corpus's files, which an editor saving in place would change both ways.
+    // The backups' own folder is never a link: they would be written wherever it points.
+    const std::string backups = corpus + "/AVANT_SEPARATEURS";
+    files.own_folder_exists(backups);
     std::string backup_folder;
     for (const std::string_view name : {std::string_view("REPERTOIRE.txt"), std::string_view("ARCHIVE_BRUT/1.txt")}) {
         const std::string from = corpus + "/" + std::string(name);
         if (!files.file_exists(from)) continue;
         if (backup_folder.empty())
-            backup_folder = unused_folder(files, corpus + "/AVANT_SEPARATEURS/" + std::string(texte_horodatage));
+            backup_folder = unused_folder(files, backups + "/" + std::string(texte_horodatage));
         set.stage(backup_folder + "/" + std::string(name), files.read_file(from));
     }
     // The list last: it is what the next command opens.

@@ -192,4 +192,19 @@ TEST_F(SeparatorImportOverACorpus, AFullDiskThatRefusesTheBackupLeavesNothingAsi
     EXPECT_EQ(tree(), before);
 }
 
+// A link in place of the backups' folder is refused before anything is written: no backup goes where it
+// points, and the corpus stays as it was.
+TEST_F(SeparatorImportOverACorpus, ALinkInPlaceOfTheBackupFolderIsRefused) {
+    earlier_corpus();
+    fs::create_directories(root_ / "ailleurs");
+    fs::create_directory_symlink(root_ / "ailleurs", root_ / "drive_d/C/AVANT_SEPARATEURS");
+    const auto before = tree();
+    Application& app = start();
+    import_in(app);
+    EXPECT_EQ(to_utf8(dialogs_.messages().back()),
+              "Erreur : lien symbolique refusé à la place d'un dossier (dossier d:/C/AVANT_SEPARATEURS)");
+    EXPECT_EQ(tree(), before);
+    EXPECT_TRUE(fs::is_empty(root_ / "ailleurs"));
+}
+
 }  // namespace

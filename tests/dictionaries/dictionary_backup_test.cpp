@@ -78,7 +78,9 @@ TEST(DictionaryBackup, AFullDiskLeavesNoPartialBackupAndSaysNothingWasChanged) {
             std::string again;
             try {
                 const FileSystem files_again{DriveTable()};
-                backup_dictionary(files_again, base, "20240102_030406", BucketTexts(texts.begin(), texts.begin() + 140));
+                BucketTexts smaller = texts;
+                for (std::size_t i = 140; i < smaller.size(); ++i) smaller[i].clear();
+                backup_dictionary(files_again, base, "20240102_030406", smaller);
             } catch (const Failure& failure) {
                 again = failure.message();
             }

@@ -140,9 +140,15 @@ void FolderRemoval::remove(std::vector<std::string> folders) {
     for (const std::string& folder : folders) {
         const std::optional<std::filesystem::path> resolved = files_.resolve(folder);
         if (!resolved) continue;
+        // The folder it is in by a path of its own ("." and ".." resolved), the folder itself by its name,
+        // which the remover never follows as a link.
         std::error_code error;
-        const std::filesystem::path native = std::filesystem::absolute(*resolved, error);
-        if (error || folder_being_removed(native)) continue;
+        const std::filesystem::path absolute = std::filesystem::absolute(resolved->parent_path(), error);
+        if (error) continue;
+        const std::filesystem::path place = std::filesystem::weakly_canonical(absolute, error);
+        if (error) continue;
+        const std::filesystem::path native = place / resolved->filename();
+        if (folder_being_removed(native)) continue;
         const std::optional<FolderIdentity> identity = folder_identity(native);
         if (!identity || !handed_.try_emplace(native.string(), *identity).second) continue;
         by_place[native.parent_path().string()].push_back(native.filename().string());

@@ -231,8 +231,9 @@ TEST(IndexReplacement, ALinkUnderAHiddenNameIsRefusedAndNothingGoesThroughIt) {
 // second one, nor does a remover of another process at work on it; the remover is told the folder by an
 // absolute path, whatever the drive table holds.
 TEST(IndexReplacement, AFolderAsideIsHandedToOneRemoverByAnAbsolutePath) {
-    const fs::path root = fs::absolute(scratch_root());
-    fs::remove_all(root);
+    fs::remove_all(scratch_root());
+    fs::create_directories(scratch_root());
+    const fs::path root = fs::canonical(scratch_root());
     const fs::path corpus = root / "corpus";
     const fs::path log = root / "remover.log";
     const fs::path remover = root / "remover.sh";
