@@ -74,6 +74,7 @@ TEST(DictionaryBackup, AFullDiskLeavesNoPartialBackupAndSaysNothingWasChanged) {
             } catch (const Failure& failure) {
                 said = failure.message();
             }
+            const std::string left = paths_under(disk) == before ? "same" : paths_under(disk);
             // Room for the backup once more, all of it: what the failed one took is free again.
             std::string again;
             try {
@@ -84,7 +85,7 @@ TEST(DictionaryBackup, AFullDiskLeavesNoPartialBackupAndSaysNothingWasChanged) {
             } catch (const Failure& failure) {
                 again = failure.message();
             }
-            return said + "\n" + (paths_under(disk) == before ? "same" : paths_under(disk)) + "\n" + again;
+            return said + "\n" + left + "\n" + again;
         });
     if (!outcome) GTEST_SKIP() << "no memory file system can be mounted here";
     const std::string expected_start = "Erreur : \xE9" "criture impossible (disque plein) ; rien n'a \xE9t\xE9 modifi\xE9 (fichier " +
