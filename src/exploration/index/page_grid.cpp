@@ -325,9 +325,13 @@ void check_index(const FileSystem& files, const OpenCorpus& corpus) {
                 const std::string_view tag = balises.substr(0, end == std::string_view::npos ? end : end + 1);
                 balises.remove_prefix(tag.size());
                 const std::size_t at = corpus.tables.lexindex.find(bucket, tag);
-                const std::string_view forme = ANALYSER_BALISE(tag).forme_balise;
-                lowered.assign(forme);
-                MINUSCULISER(lowered);
+                PlainTag plain;
+                const std::string_view forme = read_plain_tag(tag, plain) ? plain.forme : ANALYSER_BALISE(tag).forme_balise;
+                // An index without case distinction files a form under its lower-cased spelling.
+                if (forme != key) {
+                    lowered.assign(forme);
+                    MINUSCULISER(lowered);
+                }
                 agrees = at != BucketTable<TagEntry>::npos && (forme == key || lowered == key);
                 if (agrees) counted += corpus.tables.lexindex.value(bucket, at).frequence;
             }
