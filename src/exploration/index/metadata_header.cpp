@@ -91,7 +91,8 @@ std::string metadata_name_refusal(std::string_view name, const std::vector<std::
 
 std::string left_out_names_message(const std::vector<std::string>& left_out) {
     if (left_out.empty()) return {};
-    std::string message("Seules les dix premières métadonnées sont retenues ; non retenues : "_w);
+    const std::string_view& head = "Seules les dix premières métadonnées sont retenues ; non retenues : "_w;
+    std::string message(head);
     for (std::size_t i = 0; i < left_out.size(); ++i) {
         if (i > 0) message += ", ";
         message += left_out[i];

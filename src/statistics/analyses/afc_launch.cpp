@@ -12,16 +12,16 @@ namespace vd {
 namespace {
 
 // What is wrong with the first faulty cell, and where.
-enum class CellFault { non_numeric, negative, too_large };
+enum class CellDefect { non_numeric, negative, too_large };
 
-std::string cell_message(CellFault fault, std::size_t row, std::size_t column) {
+std::string cell_message(CellDefect fault, std::size_t row, std::size_t column) {
     const std::string_view& negative = "une valeur négative"_w;
     const std::string_view& non_numeric = "des données non numériques"_w;
     const std::string_view& where = ", notamment à la ligne "_w;
     const std::string_view& check = ". Vérifiez-la."_w;
     std::string message = "Votre matrice comporte ";
-    message += fault == CellFault::negative    ? negative
-               : fault == CellFault::too_large ? std::string_view("une valeur trop grande")
+    message += fault == CellDefect::negative    ? negative
+               : fault == CellDefect::too_large ? std::string_view("une valeur trop grande")
                                                : non_numeric;
     message += where;
     message += format_whole(static_cast<long long>(row));
@@ -104,7 +104,7 @@ AfcPreparation preparer_afc(std::string_view matrix_text) {
     std::vector<std::string_view> row_labels;
     struct BadCell {
         std::size_t row, column;
-        CellFault fault;
+        CellDefect fault;
     };
     std::optional<BadCell> first_bad;
     for (std::size_t l = 1; l < lines.size(); ++l) {
@@ -118,12 +118,12 @@ AfcPreparation preparer_afc(std::string_view matrix_text) {
             const std::int64_t cell = j < pieces.size() ? cell_of(pieces[j]) : not_a_count;
             if (cell < 0 && !first_bad)
                 first_bad = BadCell{row, j + 1,
-                                    cell == too_large_count ? CellFault::too_large
-                                    : cell == negative_count ? CellFault::negative
-                                                             : CellFault::non_numeric};
+                                    cell == too_large_count ? CellDefect::too_large
+                                    : cell == negative_count ? CellDefect::negative
+                                                             : CellDefect::non_numeric};
             cells.push_back(cell);
         }
-        if (pieces.size() > m && !first_bad) first_bad = BadCell{row, m + 1, CellFault::non_numeric};
+        if (pieces.size() > m && !first_bad) first_bad = BadCell{row, m + 1, CellDefect::non_numeric};
     }
 
     for (std::string_view label : row_labels) (result.item_lignes += label) += "\r\n";
