@@ -406,7 +406,7 @@ TEST_F(UpkeepCommands, CompoundLinesTheLoaderRefusesAreNeverWritten) {
         {"pomme\x01 de,.SF", std::string("caractère de contrôle dans la séquence"_w)},
         {"pomme <de,.SF", std::string(R"("<", ">", "=" ou guillemet dans la séquence)"_w)},
         {"pomme de=,.SF", std::string(R"("<", ">", "=" ou guillemet dans la séquence)"_w)},
-        {"pomme de,pomme\tde.SF", sign_in_analysis},
+        {"pomme de,pomme\x02" "de.SF", sign_in_analysis},  // a TAB ends the line before its code
         {"pomme de,pomme \"de\".SF", sign_in_analysis},
         {"pomme de,.S F", sign_in_analysis},
         {"pomme de,.SF:s>", sign_in_analysis},

@@ -230,7 +230,7 @@ TEST_F(IndexBuilder, MetadataNamesAreRefusedBeforeAnythingIsWritten) {
         {"too long to name a file", std::string(300, 'N'), "... » trop long pour nommer un fichier de l'index"},
         {"the name of the list of names", "INDEX", "nom de métadonnée « INDEX » réservé à l'index"},
         {"two names of one file", "Journal", "nom de métadonnée « Journal » confondu avec « JOURNAL »"},
-        {"an empty name", "", "nom de métadonnée vide (« = » après un blanc)"},
+        {"an empty name", "DATE=1 ", "nom de métadonnée vide (« = » après un blanc)"},  // "DATE=1 ="2""
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
