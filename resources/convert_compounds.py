@@ -327,6 +327,11 @@ class Compounds:
             self.skipped["lemme ou séquence avec virgule ou point"] += 1
             return
         cat_code, flex = cat
+        # What a tag cannot carry, which the workbench's compound loader refuses.
+        if any(ch in '<>="' or ord(ch) < 32 or ord(ch) == 127 for ch in sequence + lemma + cat_code + (flex or "")) \
+                or " " in cat_code + (flex or ""):
+            self.skipped["caractère qu'une balise ne peut porter"] += 1
+            return
         text = f"{sequence},{lemma}.{cat_code}" + (f":{flex}" if flex else "")
         ambiguous = cat_code[0] not in "SN" and all(w in self.simple_forms for w in words)
         # One sequence read both ways stays ambiguous whatever its other readings say.

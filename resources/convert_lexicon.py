@@ -308,6 +308,9 @@ def check_spelling(form, lemma):
         raise Skip("initiale hors des seaux du dictionnaire")
     if " " in lemma:
         raise Skip("lemme de plusieurs mots")
+    # What a tag <M f= l= x= > cannot carry, which the workbench's loader refuses.
+    if any(ch in '<>="' or ord(ch) < 32 or ord(ch) == 127 for ch in form + lemma):
+        raise Skip("caractère qu'une balise ne peut porter")
     code = t.lemma_code(form, lemma)
     suffix = code.lstrip("0123456789")
     # The analysis ends at "." and "/", and reads every leading digit as the count of characters to cut:

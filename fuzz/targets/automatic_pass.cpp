@@ -26,7 +26,7 @@ struct Tables {
     Tables() {
         for (const std::string_view line :
              {"chat,0.SM:s\r\n", "ferme,0.SF:s/1r.V:3s/0.J:fs\r\n", "la,0.DFS/0.P:fs\r\n", "le,0.DMS/0.P:ms\r\n",
-              "matou,0 x=y.SM:s\r\n", "loup,0 z.SM:s/0.SF:s/1r.V:3s\r\n", "paris,0.N\r\n", "terre,0.SF:s\r\n",
+              "matou,0x_y.SM:s\r\n", "loup,0z.SM:s/0.SF:s/1r.V:3s\r\n", "paris,0.N\r\n", "terre,0.SF:s\r\n",
               "il,0.P:ms\r\n", "porte,0.SF:s/1r.V:3s\r\n"}) {
             const std::string_view form = line.substr(0, line.find(','));
             dictionary.add_bucket_text(CLE_ALPHA_LONGUEUR(form), std::string(line), "fuzz.txt");

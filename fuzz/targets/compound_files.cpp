@@ -6,6 +6,7 @@
 #include "dictionaries/compound_dictionary.h"
 #include "dictionaries/compound_upkeep.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/tag_round_trip.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "toolkit/formats/compound_files.h"
@@ -69,6 +70,7 @@ void new_sequences(std::string_view input) {
             for (const std::string& line : tables.entries(half, n, c)) {
                 fuzz::check(compound_word_count(line) == n, "a line lies in the bucket of its word count");
                 fuzz::check(CLE_ALPHA_LONGUEUR(line).classe_lettre == c, "a line lies in the bucket of its initial");
+                fuzz::check_compound_line_in_tag(line);
             }
 }
 

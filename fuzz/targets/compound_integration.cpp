@@ -1,12 +1,13 @@
 // The integration of a file of new sequences (the input) into the compound dictionary of a small resource
 // folder on drive c, whose amb half holds a line the compound loader refuses when the first byte is odd.
 // Whatever the file, either the integration refuses it before anything is written, or the compound
-// loader of the automatic pass reads back both halves, the tables hold what was written, and every
-// refused line is whole.
+// loader of the automatic pass reads back both halves, the tags of the compound marking carry each line
+// (fuzz/tag_round_trip.h), the tables hold what was written, and every refused line is whole.
 
 #include "dictionaries/compound_dictionary.h"
 #include "dictionaries/compound_integration.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/tag_round_trip.h"
 #include "fuzz/statistics_checks.h"
 #include "platform/failure.h"
 #include "platform/files.h"
@@ -84,6 +85,7 @@ VD_FUZZ_ENTRY(compound_integration) {
             for (std::size_t i = 0; i < lines.size(); ++i) {
                 fuzz::check(!lines[i].empty(), "no empty line is written");
                 table.add_line(lines[i], path, static_cast<long>(i + 1));
+                fuzz::check_compound_line_in_tag(lines[i]);
                 fuzz::check(compound_word_count(lines[i]) == n, "a line lies in the bucket of its word count");
             }
             written += lines.size();

@@ -6,6 +6,7 @@
 #include "dictionaries/simple_form_dictionary.h"
 #include "dictionaries/simple_form_integration.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/tag_round_trip.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "toolkit/formats/bucket_files.h"
@@ -20,11 +21,13 @@ namespace {
 constexpr std::string_view start_lines[] = {"chat,.SM:s", "chats,1.SM:p", "porte,.SF:s/r.V:1a", "vite,.R",
                                             "aimée,2er.V:yfs", "bleue,1.J:fs", "Paris,5paris.N"};
 
-// Every line of every bucket is a dictionary line that the loader reads, filed in the bucket of its form:
+// Every line of every bucket is a dictionary line that the loader reads and a tag carries, filed in the
+// bucket of its form:
 // the contributions are checked before they are merged, and a merge keeps a line readable.
 void check_buckets(const BucketTexts& texts) {
     for_each_bucket_line(texts, [](const BucketKey& key, long, std::string_view line) {
         fuzz::check(dictionary_line_fault(line) == DictionaryFault::none, "the dictionary loader reads every line written");
+        fuzz::check_dictionary_line_in_tag(line);
         const std::optional<DictionaryLine> parsed = parse_dictionary_line(line);
         fuzz::check(CLE_ALPHA_LONGUEUR(parsed->forme) == key, "a line lies in the bucket of its form");
     });

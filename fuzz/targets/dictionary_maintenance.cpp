@@ -3,13 +3,14 @@
 // loader refuses. The first byte chooses the input: even, the rest is cut at each byte 0x1E into the five
 // inflection tables and a list of lemmas (as the inflection_tables target reads them), whose inflected
 // forms are then integrated; odd, the rest is a contribution file integrated as it is. Whatever the
-// input, the dictionary loader of the automatic pass reads back the whole dictionary written, and every
-// refused line is whole.
+// input, the dictionary loader of the automatic pass reads back the whole dictionary written, the tags
+// of a tagged text carry each of its lines (fuzz/tag_round_trip.h), and every refused line is whole.
 
 #include "dictionaries/inflection_tables.h"
 #include "dictionaries/inflector.h"
 #include "dictionaries/simple_form_integration.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/tag_round_trip.h"
 #include "fuzz/statistics_checks.h"
 #include "platform/failure.h"
 #include "platform/files.h"
@@ -79,5 +80,12 @@ VD_FUZZ_ENTRY(dictionary_maintenance) {
                 "the line of the dictionary that the loader refuses is taken out, after the contributions");
     DictionaryTable table;
     table.load(files, "c");  // a line it refuses would throw vd::Failure, which ends the run
+    const std::string sorven = resource_file(kelmo_res, resource_paths::dictionaries, "sorven");
+    for (const BucketKey key : file_buckets()) {
+        const std::string text = files.read_file(bucket_path(sorven, key));
+        std::vector<std::string_view> lines;
+        split_lines(text, lines);
+        for (const std::string_view line : lines) fuzz::check_dictionary_line_in_tag(line);
+    }
     return 0;
 }

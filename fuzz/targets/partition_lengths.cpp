@@ -62,13 +62,16 @@ VD_FUZZ_ENTRY(partition_lengths) {
     for (const std::string& name : names) {
         const std::optional<long long> year = year_of(name);
         fails = fails || !is_plain_file_name(name) || !year;
-        if (!is_plain_file_name(name) || name.size() > 200) continue;
+        // The file is named on disk in UTF-8, as the program names it: a name of Windows-1252 letters
+        // written as its own bytes would be a file the program never finds.
+        const std::string file_name = to_utf8(name) + ".txt";
+        if (!is_plain_file_name(name) || file_name.size() > 200) continue;
         // Names that differ in letter case only name one file, which the test cannot write twice.
         const auto [at, added] = spelled.try_emplace(folded_name(name), name);
         if (!added && at->second != name) return 0;
         if (input.empty()) continue;
         indexes[folded_name(name)] = fuzz::take_piece(input);
-        fuzz::put_file(index_folder / (name + ".txt"), indexes[folded_name(name)]);
+        fuzz::put_file(index_folder / file_name, indexes[folded_name(name)]);
     }
     std::map<long long, long long> totals;
     for (const std::string& name : names) {

@@ -186,10 +186,12 @@ VD_FUZZ_ENTRY(press_synopsis) {
     if (from_list && check_list_names(list.tab_liste)) return 0;
     std::set<std::string> existing;  // the tagged texts, by folded name with ".txt"
     for (std::size_t i = 0; i < list.tab_liste.size(); ++i) {
-        if (list.tab_liste[i].size() > 200) return 0;
+        // On disk a name is UTF-8, as the program names its files ("Libération" is two bytes longer
+        // there): a name written as its Windows-1252 bytes would be a file the program never finds.
+        if (to_utf8(list.tab_liste[i]).size() > 200) return 0;
         if (!(existence >> (i % 8) & 1)) continue;
         const std::string file = list.tab_liste[i] + ".txt";
-        fuzz::put_file(corpus / "SORVEN_TT" / file, list.tab_liste[i]);
+        fuzz::put_file(corpus / "SORVEN_TT" / to_utf8(file), list.tab_liste[i]);
         existing.insert(folded_name(file));
     }
     if (from_list) phase_one(files, corpus, list, existing);

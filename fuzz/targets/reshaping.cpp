@@ -75,7 +75,7 @@ void cut(std::string_view input) {
         for (;;) {
             fuzz::check(next < pieces.size(), "every line of the input is in the cut text");
             const std::string_view piece = pieces[next++];
-            fuzz::check(piece.size() <= long_line_length, "no piece passes 120,000 characters");
+            fuzz::check(piece.size() < long_line_length, "every piece is under 120,000 characters");
             joined += piece;
             if (joined.size() >= line.size()) {
                 fuzz::check(piece.size() < long_line_length || line.size() < long_line_length,

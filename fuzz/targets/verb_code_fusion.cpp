@@ -1,10 +1,12 @@
 // The fusion of verb codes over dictionary lines, one a line of the input. Each line alone: the fusion
 // keeps its form, and keeps a line that the dictionary loader reads readable. When the first byte is 0,
 // the lines also go, in the buckets of their forms, through the whole fusion into dico/sorven_fus of a
-// resource folder, whose loader reads back every line written; the others go to LIGNES_REFUSEES.txt.
+// resource folder, whose loader reads back every line written, as the tags of a tagged text carry it
+// (fuzz/tag_round_trip.h); the others go to LIGNES_REFUSEES.txt.
 
 #include "dictionaries/verb_code_fusion.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/tag_round_trip.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "toolkit/formats/bucket_files.h"
@@ -40,9 +42,11 @@ void whole_fusion(const std::vector<std::string_view>& lines) {
         std::vector<std::string_view> split;
         const std::string text = files.read_file(bucket_path(folder, key));
         split_lines(text, split);
-        for (std::string_view line : split)
+        for (std::string_view line : split) {
             fuzz::check(dictionary_line_fault(line) == DictionaryFault::none,
                         "the dictionary loader reads back every line written");
+            fuzz::check_dictionary_line_in_tag(line);
+        }
         written += split.size();
     }
     std::vector<std::string_view> refused;
@@ -76,9 +80,11 @@ VD_FUZZ_ENTRY(verb_code_fusion) {
             continue;
         }
         fuzz::check(form_before_comma(merged) == before->forme, "the fusion keeps the form");
-        if (dictionary_line_fault(line) == DictionaryFault::none)
+        if (dictionary_line_fault(line) == DictionaryFault::none) {
             fuzz::check(dictionary_line_fault(merged) == DictionaryFault::none,
                         "the fusion keeps a line that the loader reads readable");
+            fuzz::check_dictionary_line_in_tag(merged);
+        }
     }
     if (whole && lines.size() <= 64) whole_fusion(lines);
     return 0;

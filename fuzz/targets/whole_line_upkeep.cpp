@@ -2,10 +2,12 @@
 // lines and an empty one, a line its loader refuses. The first byte chooses the command: ready-made
 // lines, a second dictionary (the rest of the input is the text of one of its bucket files, the second
 // byte choosing which) or a list of lines to remove; the rest is that command's input. Whatever the
-// input, the dictionary loader reads back every line written, and every line is accounted for.
+// input, the dictionary loader reads back every line written, a tag carries it (fuzz/tag_round_trip.h),
+// and every line is accounted for.
 
 #include "dictionaries/whole_line_upkeep.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/tag_round_trip.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "toolkit/formats/bucket_files.h"
@@ -35,7 +37,7 @@ BucketTexts start_dictionary() {
 
 std::int64_t count_lines(std::string_view text) { return static_cast<std::int64_t>(fuzz::non_empty_lines(text)); }
 
-// Every line written is read by the loader; returns the non-empty lines written.
+// Every line written is read by the loader and carried by a tag; returns the non-empty lines written.
 std::int64_t check_written(const BucketTexts& texts) {
     fuzz::check(texts.size() == nb_bucket_files, "every bucket file is written");
     std::int64_t lines = 0;
@@ -45,6 +47,7 @@ std::int64_t check_written(const BucketTexts& texts) {
         for (std::string_view line : split) {
             fuzz::check(dictionary_line_fault(line) == DictionaryFault::none,
                         "the dictionary loader reads back every line written");
+            fuzz::check_dictionary_line_in_tag(line);
             lines += line.empty() ? 0 : 1;
         }
     }

@@ -56,8 +56,10 @@ LineCut cut_long_lines(std::string_view bytes) {
                 return out;
             }
             if (line.size() >= long_line_length) {
-                // The piece ends after the block's last blank; what follows it goes back to the line.
-                const std::string_view block(line.data(), long_line_length);
+                // The piece ends after the block's last blank; what follows it goes back to the line. The
+                // block stops one short of the length, so that a blank at its very end cannot make a
+                // piece of the full length, which is what the cut is there to prevent.
+                const std::string_view block(line.data(), long_line_length - 1);
                 const std::size_t last_blank = block.rfind(' ');
                 const std::size_t piece = last_blank == std::string_view::npos ? 0 : last_blank + 1;
                 out.text.append(line, 0, piece);

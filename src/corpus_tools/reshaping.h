@@ -28,9 +28,9 @@ struct LineCut {
     bool failed = false;
 };
 
-// Lines of 120,000 characters or more are cut in passes: the first 120,000 characters, cut after their
-// last blank, make one line and the rest goes back to the line; a rest under 120,000 characters ends
-// the line. The trace gets "A <pass>" and the piece's length for a cut, "B <pass>" and the rest's
+// Lines of 120,000 characters or more are cut in passes: the first 119,999 characters, cut after their
+// last blank, make one line (so that every line written is under 120,000 characters) and the rest goes
+// back to the line; a rest under 120,000 characters ends the line. The trace gets "A <pass>" and the piece's length for a cut, "B <pass>" and the rest's
 // length for the end, then after each pass the length of the text so far. A tenth pass fails.
 LineCut cut_long_lines(std::string_view bytes);
 

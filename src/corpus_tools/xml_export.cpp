@@ -85,6 +85,19 @@ private:
     char* end_;
 };
 
+// Whether the two characters written before byte `at` of `value` are "]]": the bytes dropped between
+// them are not written, so "]]" and ">" meet in the output across them.
+bool after_two_brackets(std::string_view value, std::size_t at) {
+    int brackets = 0;
+    while (at > 0 && brackets < 2) {
+        const char c = value[--at];
+        if (xml_bytes[static_cast<unsigned char>(c)] == XmlByte::drop) continue;
+        if (c != ']') return false;
+        ++brackets;
+    }
+    return brackets == 2;
+}
+
 // Appends `value` as XML character data (`attribute`: as an attribute value between double quotes).
 template <typename Out>
 void append_escaped(Out& out, std::string_view value, bool attribute) {
@@ -98,7 +111,7 @@ void append_escaped(Out& out, std::string_view value, bool attribute) {
             if (c == '&') entity = "&amp;";
             else if (c == '<') entity = "&lt;";
             else if (c == '"') entity = attribute ? "&quot;" : "";
-            else if (i >= 2 && value[i - 1] == ']' && value[i - 2] == ']') entity = "&gt;";  // "]]>" ends CDATA
+            else if (after_two_brackets(value, i)) entity = "&gt;";  // "]]>" ends CDATA
             if (entity.empty()) continue;
             out.append(value.data() + run, i - run);
             out.append(entity.data(), entity.size());

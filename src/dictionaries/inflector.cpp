@@ -225,6 +225,11 @@ InflectorOutput inflect_list(const InflectionTables& tables, std::string_view li
         if (!parts) fail("ligne sans virgule");
         e.lemme = parts->forme;
         e.categorie = parts->analyses;
+        // The contribution lines made of it would be refused by every integration, one by one: the
+        // list line is refused here, as the dictionary refuses its form and analyses.
+        if (const DictionaryFault fault = form_fault(e.lemme); fault != DictionaryFault::none)
+            fail(std::string(fault_message(fault)));
+        if (!tag_can_carry(e.categorie)) fail(std::string(fault_message(DictionaryFault::sign_in_analysis)));
 
         const bool modelled = e.categorie == "R" || e.categorie == "J" || e.categorie == "V" || e.categorie.starts_with('S');
         if (modelled && !nombre.empty()) {

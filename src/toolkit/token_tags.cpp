@@ -124,6 +124,14 @@ std::optional<LemmaParts> CLE_LEMME(std::string_view forme, std::string_view ana
     return parts;
 }
 
+bool tag_can_carry(std::string_view value) {
+    for (const char c : value) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code <= 32 || code == 127 || c == '<' || c == '>' || c == '=' || c == '"') return false;
+    }
+    return true;
+}
+
 bool read_plain_tag(std::string_view tag, PlainTag& out) {
     const std::size_t blank = tag.find(' ');
     if (blank == std::string_view::npos) return false;

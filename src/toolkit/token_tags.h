@@ -50,6 +50,13 @@ struct PlainTag {
 // Reads `tag` as such a tag into `out`; false for any other tag, which ANALYSER_BALISE must read.
 bool read_plain_tag(std::string_view tag, PlainTag& out);
 
+// Whether `value` can stand in a tag as (part of) the value of an attribute and be read back whole:
+// it holds no control character (codes 0 to 31 and 127), blank, "<", ">", "=" or '"'. A blank ends a
+// value, ">" ends the tag, "<" begins another, "=" and a quote are what an attribute is written with,
+// and a TAB or a line end breaks the tagged line. The apostrophe is a letter of French forms and
+// stays. Every dictionary and contribution line passes this for its form and its analyses.
+bool tag_can_carry(std::string_view value);
+
 // Leading ASCII digits of a lemma code ("12ir"): their value (nb_car_coupes, 0 without a digit,
 // saturating at the 32-bit maximum) and the suffix that follows them (code_lemme).
 struct InitialNumber {

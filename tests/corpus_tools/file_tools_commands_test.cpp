@@ -223,6 +223,13 @@ TEST_F(FileToolsTest, LongLinesCutAfterABlankWithTheirTrace) {
     EXPECT_EQ(disk("drive_c/verif.txt"), "A 1\r\n119994\r\n120003\r\nA 2\r\n119994\r\n239999\r\n"
                                          "B 3\r\n10012\r\n250013\r\n");
 
+    // A blank that is the 120,000th character would end a piece of 120,000 characters: the piece ends
+    // at the blank before it, and every line is under 120,000 characters.
+    const std::string edge = std::string(119000, 'a') + " " + std::string(998, 'b') + " zz";
+    write("drive_d/T/long.txt", edge + "\r\n");
+    EXPECT_EQ(app_->run([&] { tools().COUPER_LIGNES_LONGUES("d:/T", "long"); }), Outcome::completed);
+    EXPECT_EQ(disk("drive_d/T/long.txt"), edge.substr(0, 119001) + "\r\n" + edge.substr(119001) + "\r\n");
+
     // A stretch of 120,000 characters without a blank comes back whole to each pass: "Erreur" at the
     // tenth, the text left as it was, the trace where the setting puts it.
     write("config/virdalon/settings.txt", "fichier_trace_verif=d:/trace.txt\n");

@@ -170,13 +170,15 @@ TEST(XmlExport, DocumentWithoutHeaderEndIsAHeaderAlone) {
 }
 
 TEST(XmlExport, CharactersXmlForbidsAreLeftOutAndCdataEndIsEscaped) {
-    const std::string document = "_ATTR TITRE=t\x02u >\r\n<M f=a\x01" "b\x81" "c\x9D l=x_SM > ]]> \x1F\x8F]\r\n";
+    // The "]]>" of the last gap forms only once the control characters between its signs are left out.
+    const std::string document =
+        "_ATTR TITRE=t\x02u >\r\n<M f=a\x01" "b\x81" "c\x9D l=x_SM > ]]> \x1F\x8F] ]\x01]\x02>\r\n";
     const ExportedDocument out = exported(document);
     EXPECT_NE(out.txm.find("<article titre=\"tu\">"), std::string::npos);
     EXPECT_NE(out.txm.find("<form>abc</form>"), std::string::npos);
-    EXPECT_NE(out.tei.find("form=\"abc\" lemme=\"x_SM\" pos=\"SM\" > ]]&gt; ]</w>"), std::string::npos);
+    EXPECT_NE(out.tei.find("form=\"abc\" lemme=\"x_SM\" pos=\"SM\" > ]]&gt; ] ]]&gt;</w>"), std::string::npos);
     EXPECT_EQ(parse_xml(out.txm, "form"), "abc");
-    EXPECT_EQ(parse_xml(out.tei, "w"), " ]]> ]");
+    EXPECT_EQ(parse_xml(out.tei, "w"), " ]]> ] ]]>");
 }
 
 // --- The command ----------------------------------------------------------------------------------

@@ -242,6 +242,9 @@ TEST(Inflector, FaultyListLinesNameTheLine) {
         {"cut count longer than the lemma", "\r\nl,SM\t1\r\n", "moins de 2", 2},
         {"no comma", "aimer\t1\r\n", "virgule", 1},
         {"number that is none", "aimer,V\tdeux\r\n", "deux", 1},
+        // What a tag cannot carry: every contribution line made of it would be refused.
+        {"a lemma of two words", "vert,J\t1\r\npomme de,SF\t1\r\n", "blanc, \"<\", \">\", \"=\" ou guillemet dans la forme", 2},
+        {"a category holding a sign", "vert,J>\t1\r\n", "guillemet dans l'analyse", 1},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);

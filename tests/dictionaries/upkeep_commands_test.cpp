@@ -268,6 +268,9 @@ std::string refused_text(const std::vector<Refusal>& refusals) {
 }
 
 // Lines of the simple-form dictionary that its loader refuses, one of each fault.
+const std::string sign_in_form(R"(blanc, "<", ">", "=" ou guillemet dans la forme)");
+const std::string sign_in_analysis(R"(caractère de contrôle, blanc, "<", ">", "=" ou guillemet dans l'analyse)"_w);
+
 std::vector<Refusal> bad_dictionary_lines() {
     const std::string no_dot("analyse sans point"_w);
     return {
@@ -277,6 +280,18 @@ std::vector<Refusal> bad_dictionary_lines() {
         {std::string("zorg\0lub,.SM", 12), std::string("caractère de contrôle dans la forme"_w)},
         {"chats,9.SM:p", "coupe plus longue que la forme"},
         {"chiens", "ligne de dictionnaire sans virgule"},
+        // What a tag cannot carry: a TAB breaks every later indexing, a blank cuts the lemma, ">" ends
+        // the tag, "=" and a quote are how attributes are written.
+        {"ch at,.SM", sign_in_form},
+        {"cha<t,.SM", sign_in_form},
+        {"chat\",.SM", sign_in_form},
+        {"zorglub,.SM\t:s", sign_in_analysis},
+        {"zorglub,.S M", sign_in_analysis},
+        {"zorglub,.SM:s/>.J", sign_in_analysis},
+        {"zorglub,.SM=x", sign_in_analysis},
+        {"zorglub,\".SM", sign_in_analysis},
+        {"zorglub,<.SM", sign_in_analysis},
+        {"zorglub,.SM:s\x01", sign_in_analysis},
     };
 }
 
@@ -359,6 +374,11 @@ TEST_F(UpkeepCommands, ContributionsWhoseDictionaryLineTheLoaderRefusesAreLeftOu
         {"zorglub,zorg/lub,SMS", std::string("analyse sans point"_w)},   // "3/lub.SM:s": a "/" in the lemma
         {"zorglub,zorglub,J/x", std::string("analyse sans point"_w)},    // ".J:/x": a "/" in the code
         {std::string("zorg\0lub,zorglub,SMS", 20), std::string("caractère de contrôle dans la forme"_w)},
+        {"zorg<lub,zorglub,SMS", sign_in_form},
+        {"zorglub,zorg lub,SMS", sign_in_analysis},   // "3 lub.SM:s"
+        {"zorglub,zorglub,S\tMS", sign_in_analysis},
+        {"zorglub,zorg\x01lub,SMS", sign_in_analysis},
+        {"zorglub,zorg=lub,SMS", sign_in_analysis},
     };
     // A line of the dictionary that the loader refuses goes too, after the contributions.
     put(res("dico/sorven/5c.txt"), "chats,9.SM:p\r\n");
@@ -384,6 +404,12 @@ TEST_F(UpkeepCommands, CompoundLinesTheLoaderRefusesAreNeverWritten) {
         {"un/deux trois,.SM:s", separator},
         {"pomme de,terre|x.SF", separator},
         {"pomme\x01 de,.SF", std::string("caractère de contrôle dans la séquence"_w)},
+        {"pomme <de,.SF", std::string(R"("<", ">", "=" ou guillemet dans la séquence)"_w)},
+        {"pomme de=,.SF", std::string(R"("<", ">", "=" ou guillemet dans la séquence)"_w)},
+        {"pomme de,pomme\x02" "de.SF", sign_in_analysis},  // a TAB ends the line before its code
+        {"pomme de,pomme \"de\".SF", sign_in_analysis},
+        {"pomme de,.S F", sign_in_analysis},
+        {"pomme de,.SF:s>", sign_in_analysis},
     };
     std::string sequences;
     for (const Refusal& r : bad) sequences += r.line + "\t2\r\n";

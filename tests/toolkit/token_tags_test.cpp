@@ -126,3 +126,24 @@ TEST(TokenTags, LemmaOfAnAnalysis) {
     EXPECT_FALSE(CLE_LEMME("chat", "5x.SM", lemma).has_value());
     EXPECT_EQ(lemma, "");
 }
+
+// Every value the rule lets through comes back whole from a tag, in each place a writer puts it; the
+// rule refuses exactly the characters that end a value or a tag, begin another, break the tagged line,
+// or write an attribute.
+TEST(TokenTags, WhatATagCanCarry) {
+    for (int code = 0; code < 256; ++code) {
+        SCOPED_TRACE(code);
+        const std::string value = "a" + std::string(1, static_cast<char>(code)) + "b";
+        const bool refused = code < 32 || code == 127 || code == ' ' || code == '<' || code == '>' ||
+                             code == '=' || code == '"';
+        EXPECT_EQ(tag_can_carry(value), !refused);
+        if (refused) continue;
+        const std::string tag = "<M f=" + value + " l=" + value + "_SM x=" + value + " >";
+        const ParsedTag parsed = ANALYSER_BALISE(tag);
+        EXPECT_EQ(parsed.forme_balise, value);
+        EXPECT_EQ(parsed.lemme_balise, value + "_SM");
+        EXPECT_EQ(parsed.code_x, value);
+    }
+    EXPECT_TRUE(tag_can_carry(""));
+    EXPECT_TRUE(tag_can_carry("aujourd'hui"));
+}

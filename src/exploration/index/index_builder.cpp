@@ -668,25 +668,29 @@ std::string index_folder_of(std::string_view chemin_fichier) {
     return folder;
 }
 
-void build_index_folder(const FileSystem& files, const CorpusList& list, std::string_view dossier_index,
-                        bool sans_casse, ExplorationTables& tables, const IndexProgress& progress, unsigned threads) {
+std::vector<std::string> build_index_folder(const FileSystem& files, const CorpusList& list, std::string_view dossier_index,
+                                            bool sans_casse, ExplorationTables& tables, const IndexProgress& progress,
+                                            unsigned threads) {
     MetadataTable names;
     const std::vector<FileSurvey> surveys = survey_corpus(files, list, threads, names);
+    std::vector<std::string> left_out = names.left_out();
     files.create_folder(dossier_index);
     for (const std::string_view sub : index_sub_folders) files.create_folder(path_in(dossier_index, sub));
     CorpusPass pass(files, dossier_index, sans_casse, tables, threads, std::move(names));
     pass.run(list, surveys, progress);
+    return left_out;
 }
 
-void build_exploration_index(const FileSystem& files, const CorpusList& list, std::string_view dossier_index,
-                             bool sans_casse, FolderRemoval& removal, const IndexProgress& progress,
-                             unsigned threads) {
+std::vector<std::string> build_exploration_index(const FileSystem& files, const CorpusList& list,
+                                                 std::string_view dossier_index, bool sans_casse, FolderRemoval& removal,
+                                                 const IndexProgress& progress, unsigned threads) {
+    std::vector<std::string> left_out;
     settle_before_opening(files, dossier_index, removal);
     const std::string partial = partial_index_folder(dossier_index);
     const bool replacing = files.folder_exists(dossier_index);
     try {
         ExplorationTables tables;
-        build_index_folder(files, list, partial, sans_casse, tables, progress, threads);
+        left_out = build_index_folder(files, list, partial, sans_casse, tables, progress, threads);
         // Moving the saves is the last step that can fail here: a failure leaves them in the old index.
         carry_saves(files, dossier_index, partial);
     } catch (const Failure& f) {
@@ -716,18 +720,22 @@ void build_exploration_index(const FileSystem& files, const CorpusList& list, st
         throw;
     }
     if (old) removal.remove({std::move(*old)});
+    return left_out;
 }
 
-void build_exploration_index(const FileSystem& files, const CorpusList& list, std::string_view dossier_index,
-                             bool sans_casse, const IndexProgress& progress, unsigned threads) {
+std::vector<std::string> build_exploration_index(const FileSystem& files, const CorpusList& list,
+                                                 std::string_view dossier_index, bool sans_casse,
+                                                 const IndexProgress& progress, unsigned threads) {
     FolderRemoval removal(files);
+    std::vector<std::string> left_out;
     try {
-        build_exploration_index(files, list, dossier_index, sans_casse, removal, progress, threads);
+        left_out = build_exploration_index(files, list, dossier_index, sans_casse, removal, progress, threads);
     } catch (...) {
         removal.wait();
         throw;
     }
     removal.wait();
+    return left_out;
 }
 
 }  // namespace vd

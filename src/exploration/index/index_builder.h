@@ -43,10 +43,11 @@ using IndexProgress = std::function<void(std::size_t indice, std::size_t total)>
 // vd::Failure for a missing per-text file, a per-text file whose texts disagree with its NB_PARTITIONS
 // file (naming the text when it is one text's tags that disagree), a malformed lexicon line, or a
 // corpus of more than 10,744,799 tokens (naming the text where it passes); the folder is then left as
-// far as it was written.
-void build_index_folder(const FileSystem& files, const CorpusList& list, std::string_view dossier_index,
-                        bool sans_casse, ExplorationTables& tables, const IndexProgress& progress = {},
-                        unsigned threads = 1);
+// far as it was written. Returns the metadata names left out past the tenth (MetadataTable::left_out).
+std::vector<std::string> build_index_folder(const FileSystem& files, const CorpusList& list,
+                                            std::string_view dossier_index, bool sans_casse,
+                                            ExplorationTables& tables, const IndexProgress& progress = {},
+                                            unsigned threads = 1);
 
 // Builds the index of `list` beside it as `dossier_index` (index_folder_of the list file): in the hidden
 // folder beside it, which then takes the index's name (index_replacement.h), so that at every moment the
@@ -54,12 +55,13 @@ void build_index_folder(const FileSystem& files, const CorpusList& list, std::st
 // What a run stopped midway left there is settled first (settle_before_opening). A build that fails is
 // removed before the failure is thrown (remove_failed_build), which then ends with "; l'index précédent
 // est intact" (or "; aucun index n'a été créé"). The folders set aside (the old index, the leftovers of
-// stopped runs) go to `removal`.
-void build_exploration_index(const FileSystem& files, const CorpusList& list, std::string_view dossier_index,
-                             bool sans_casse, FolderRemoval& removal, const IndexProgress& progress = {},
-                             unsigned threads = 1);
+// stopped runs) go to `removal`. Returns the metadata names left out past the tenth.
+std::vector<std::string> build_exploration_index(const FileSystem& files, const CorpusList& list,
+                                                 std::string_view dossier_index, bool sans_casse, FolderRemoval& removal,
+                                                 const IndexProgress& progress = {}, unsigned threads = 1);
 // The same, the folders set aside being removed on a thread of this process before it returns.
-void build_exploration_index(const FileSystem& files, const CorpusList& list, std::string_view dossier_index,
-                             bool sans_casse, const IndexProgress& progress = {}, unsigned threads = 1);
+std::vector<std::string> build_exploration_index(const FileSystem& files, const CorpusList& list,
+                                                 std::string_view dossier_index, bool sans_casse,
+                                                 const IndexProgress& progress = {}, unsigned threads = 1);
 
 }  // namespace vd

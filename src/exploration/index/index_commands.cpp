@@ -117,9 +117,10 @@ void IndexCommands::smn_idx_Click() {
         task.set_caption("Indexation. Fichier " + std::to_string(indice) + " de " + std::to_string(total));
         window.refresh();
     };
+    std::vector<std::string> left_out;
     try {
-        build_exploration_index(services.files, {form_.dossier_liste, form_.tab_liste}, dossier_index, sans_casse,
-                                removal_, progress, computing_threads(services.settings));
+        left_out = build_exploration_index(services.files, {form_.dossier_liste, form_.tab_liste}, dossier_index,
+                                           sans_casse, removal_, progress, computing_threads(services.settings));
     } catch (...) {
         bar.hide();
         task.hide();
@@ -128,6 +129,8 @@ void IndexCommands::smn_idx_Click() {
     bar.hide();
     task.hide();
     services.dialogs.message(std::string("Indexation terminée en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
+    // The names past the tenth have no file in the index: said, rather than lost without a word.
+    if (!left_out.empty()) services.dialogs.message(left_out_names_message(left_out));
     throw ApplicationEnd{};
 }
 

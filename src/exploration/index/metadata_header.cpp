@@ -32,7 +32,10 @@ std::string MetadataTable::add_header(std::int32_t texte, std::string_view heade
     for (const auto& [name, value] : pairs_) {
         auto it = std::find(names_.begin(), names_.end(), name);
         if (it == names_.end()) {
-            if (names_.size() == max_names) continue;
+            if (names_.size() == max_names) {
+                if (std::find(left_out_.begin(), left_out_.end(), name) == left_out_.end()) left_out_.emplace_back(name);
+                continue;
+            }
             if (std::string refusal = metadata_name_refusal(name, names_); !refusal.empty()) return refusal;
             names_.emplace_back(name);
             values_.emplace_back();
@@ -67,6 +70,8 @@ constexpr std::size_t max_file_name_bytes = 255;
 }  // namespace
 
 std::string metadata_name_refusal(std::string_view name, const std::vector<std::string>& names) {
+    // An "=" after a blank names nothing; its file would be the hidden ".txt".
+    if (name.empty()) return std::string("nom de métadonnée vide (« = » après un blanc)"_w);
     const std::string file = metadata_file_name(name);
     // The resolver matches names without regard to case: "INDEX" would be index.txt as well.
     if (same_name(file, "index.txt"))
@@ -82,6 +87,17 @@ std::string metadata_name_refusal(std::string_view name, const std::vector<std::
             return std::string("nom de métadonnée « "_w) + std::string(name) + std::string(" » confondu avec « "_w) +
                    other + std::string(" » dans les fichiers de l'index"_w);
     return {};
+}
+
+std::string left_out_names_message(const std::vector<std::string>& left_out) {
+    if (left_out.empty()) return {};
+    const std::string_view& head = "Seules les dix premières métadonnées sont retenues ; non retenues : "_w;
+    std::string message(head);
+    for (std::size_t i = 0; i < left_out.size(); ++i) {
+        if (i > 0) message += ", ";
+        message += left_out[i];
+    }
+    return message;
 }
 
 }  // namespace vd

@@ -33,6 +33,7 @@ void read_index_lines(std::string_view content, const std::string& path, std::ve
         DECOUPER_SANS_VIDES(line, "\t", fields);
         const auto frequence = parse_whole(fields[1]);
         if (fields.size() < 2 || !frequence) throw Failure(std::string("ligne d'index sans fréquence"_w), path, number);
+        if (*frequence < 0) throw Failure(std::string("ligne d'index de fréquence négative"_w), path, number);
         add(fields[0], *frequence, fields[2]);
     }
 }

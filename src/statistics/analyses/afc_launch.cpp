@@ -11,16 +11,24 @@ namespace vd {
 
 namespace {
 
-std::string non_numeric_message(std::size_t row, std::size_t column) {
-    return std::string("Votre matrice comporte des données non numériques, notamment à la ligne "_w) +
-           format_whole(static_cast<long long>(row)) + " dans la colonne " +
-           format_whole(static_cast<long long>(column)) + std::string(". Vérifiez-la."_w);
-}
+// What is wrong with the first faulty cell, and where.
+enum class CellDefect { non_numeric, negative, too_large };
 
-std::string too_large_message(std::size_t row, std::size_t column) {
-    return std::string("Votre matrice comporte une valeur trop grande, notamment à la ligne "_w) +
-           format_whole(static_cast<long long>(row)) + " dans la colonne " +
-           format_whole(static_cast<long long>(column)) + std::string(". Vérifiez-la."_w);
+std::string cell_message(CellDefect fault, std::size_t row, std::size_t column) {
+    const std::string_view& negative = "une valeur négative"_w;
+    const std::string_view& non_numeric = "des données non numériques"_w;
+    const std::string_view& where = ", notamment à la ligne "_w;
+    const std::string_view& check = ". Vérifiez-la."_w;
+    std::string message = "Votre matrice comporte ";
+    message += fault == CellDefect::negative    ? negative
+               : fault == CellDefect::too_large ? std::string_view("une valeur trop grande")
+                                               : non_numeric;
+    message += where;
+    message += format_whole(static_cast<long long>(row));
+    message += " dans la colonne ";
+    message += format_whole(static_cast<long long>(column));
+    message += check;
+    return message;
 }
 
 // A count written in plain digits, the usual case, read without the general number reader.
@@ -51,10 +59,29 @@ bool plain_decimal(std::string_view text) {
 // The largest count facmap takes, and the largest cell of the 32-bit table of counts.
 constexpr std::int64_t largest_count = 2147483647;
 
-// A cell that is not a count, kept in the table of counts, which are never negative; and one that is
-// a count too large for the table.
+// Cells that are not counts, kept in the table of counts, which are never negative: by what is wrong
+// with them.
 constexpr std::int64_t not_a_count = -1;
-constexpr std::int64_t too_large_count = -2;
+constexpr std::int64_t negative_count = -2;
+constexpr std::int64_t too_large_count = -3;
+
+// A cell as the table keeps it: its count, or what keeps it from being one. A number written with an
+// exponent is no count for facmap, which reads plain decimals only; it is still said to be negative or
+// too large when it is.
+std::int64_t cell_of(std::string_view text) {
+    if (const auto plain = plain_count(text)) return *plain > largest_count ? too_large_count : *plain;
+    // Nothing only for a number beyond the range of a double, or no number at all.
+    const auto number = parse_number(text);
+    const bool minus = text.starts_with('-');
+    if (plain_decimal(text)) {
+        const auto whole = number ? round_to_whole(*number) : std::nullopt;
+        if (whole && *whole >= 0) return *whole > largest_count ? too_large_count : *whole;
+        return minus ? negative_count : too_large_count;
+    }
+    if (!number) return not_a_count;
+    if (*number < 0) return negative_count;
+    return *number > static_cast<double>(largest_count) ? too_large_count : not_a_count;
+}
 
 }  // namespace
 
@@ -77,7 +104,7 @@ AfcPreparation preparer_afc(std::string_view matrix_text) {
     std::vector<std::string_view> row_labels;
     struct BadCell {
         std::size_t row, column;
-        bool too_large;
+        CellDefect fault;
     };
     std::optional<BadCell> first_bad;
     for (std::size_t l = 1; l < lines.size(); ++l) {
@@ -88,23 +115,15 @@ AfcPreparation preparer_afc(std::string_view matrix_text) {
         if (tab == std::string_view::npos) DECOUPER_SANS_VIDES(std::string_view{}, "\t", pieces);
         else DECOUPER_CHAINE(line.substr(tab + 1), "\t", pieces);
         for (std::size_t j = 0; j < m; ++j) {
-            std::int64_t cell = not_a_count;
-            if (j < pieces.size()) {
-                if (const auto plain = plain_count(pieces[j])) {
-                    cell = *plain;
-                } else if (plain_decimal(pieces[j])) {
-                    // Nothing only for a number beyond the range of a double.
-                    const auto number = parse_number(pieces[j]);
-                    const auto whole = number ? round_to_whole(*number) : std::nullopt;
-                    if (whole && *whole >= 0) cell = *whole;
-                    else if (number ? *number > 0 : !pieces[j].starts_with('-')) cell = too_large_count;
-                }
-                if (cell > largest_count) cell = too_large_count;
-            }
-            if (cell < 0 && !first_bad) first_bad = BadCell{row, j + 1, cell == too_large_count};
+            const std::int64_t cell = j < pieces.size() ? cell_of(pieces[j]) : not_a_count;
+            if (cell < 0 && !first_bad)
+                first_bad = BadCell{row, j + 1,
+                                    cell == too_large_count ? CellDefect::too_large
+                                    : cell == negative_count ? CellDefect::negative
+                                                             : CellDefect::non_numeric};
             cells.push_back(cell);
         }
-        if (pieces.size() > m && !first_bad) first_bad = BadCell{row, m + 1, false};
+        if (pieces.size() > m && !first_bad) first_bad = BadCell{row, m + 1, CellDefect::non_numeric};
     }
 
     for (std::string_view label : row_labels) (result.item_lignes += label) += "\r\n";
@@ -114,8 +133,7 @@ AfcPreparation preparer_afc(std::string_view matrix_text) {
     result.nb_colonnes = static_cast<std::int64_t>(m);
 
     if (first_bad) {
-        result.stop_message = first_bad->too_large ? too_large_message(first_bad->row, first_bad->column)
-                                                   : non_numeric_message(first_bad->row, first_bad->column);
+        result.stop_message = cell_message(first_bad->fault, first_bad->row, first_bad->column);
         result.ends_application = true;
         return result;
     }

@@ -84,6 +84,9 @@ std::vector<GrandLexiqueFile> grand_lexique_files(const FileSystem& files, const
         const std::string contents = files.read_file(index_paths[i]);
         for_each_index_line(contents, index_paths[i], [&](const IndexLine& line) {
             lexicon_key(ANALYSER_BALISE_FORME_LEMME(line.tag), niveau, &postclitiques, AmbiguousLemmas::apart, key);
+            // Read before the key decides anything: a line whose tag gives no item still has a count,
+            // copied into the control file, and a count that is no number is a damaged file.
+            const std::int32_t count = index_count(line, index_paths[i]);
             if (i == 0) {
                 append_whole(controle, static_cast<std::int32_t>(niveau));
                 controle.push_back('\t');
@@ -93,7 +96,7 @@ std::vector<GrandLexiqueFile> grand_lexique_files(const FileSystem& files, const
                 controle += "\r\n";
             }
             if (key.empty()) return;
-            count_item(lexicon, key, index_count(line, index_paths[i]), index_paths[i], line.number);
+            count_item(lexicon, key, count, index_paths[i], line.number);
         });
         std::vector<EntryLine>& entry = entries[i];
         for (const BucketKey bucket : lettered_and_class_0_buckets()) {

@@ -69,12 +69,23 @@ void throw_compound_analysis_without_dot(std::string_view file, long number) {
     throw Failure(std::string(compound_fault_message(CompoundFault::analysis_without_dot)), std::string(file), number);
 }
 
+namespace {
+
+// Whether every character of `text` but its blanks is one that a tag carries.
+bool carried_between_blanks(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || tag_can_carry({&c, 1}); });
+}
+
+}  // namespace
+
 std::string_view compound_fault_message(CompoundFault fault) {
     switch (fault) {
         case CompoundFault::slash_or_bar: return "ligne de composé contenant \"/\" ou \"|\""_w;
         case CompoundFault::no_comma: return "ligne de composé sans virgule"_w;
         case CompoundFault::analysis_without_dot: return "analyse de composé sans point"_w;
         case CompoundFault::control_in_sequence: return "caractère de contrôle dans la séquence"_w;
+        case CompoundFault::sign_in_sequence: return R"("<", ">", "=" ou guillemet dans la séquence)"_w;
+        case CompoundFault::sign_in_analysis: return fault_message(DictionaryFault::sign_in_analysis);
         case CompoundFault::none: break;
     }
     return {};
@@ -86,7 +97,15 @@ CompoundFault compound_line_fault(std::string_view line) {
     if (!parsed) return CompoundFault::no_comma;
     if (!decode_compound_analysis(parsed->analyse)) return CompoundFault::analysis_without_dot;
     // The same rule as a dictionary form's: a NUL or a line-breaking byte would cut a tag where it stands.
-    if (form_fault(parsed->mots) != DictionaryFault::none) return CompoundFault::control_in_sequence;
+    const DictionaryFault words = form_fault(parsed->mots);
+    if (words == DictionaryFault::control_in_form) return CompoundFault::control_in_sequence;
+    // The blanks between the words, and those of a lemma written out, become "_" in the tag: what stands
+    // between them, and the category and inflection code, must be what a tag carries.
+    if (words != DictionaryFault::none && !carried_between_blanks(parsed->mots)) return CompoundFault::sign_in_sequence;
+    const CompoundAnalysis analysis = *decode_compound_analysis(parsed->analyse);
+    if (!carried_between_blanks(analysis.lemme) || !tag_can_carry(analysis.categorie) ||
+        !tag_can_carry(analysis.code_flexion))
+        return CompoundFault::sign_in_analysis;
     return CompoundFault::none;
 }
 

@@ -89,9 +89,15 @@ enum class CompoundFault {
     no_comma,              // no ","
     analysis_without_dot,  // no "." after the first ","
     control_in_sequence,   // a control character (code 0 to 31 or 127) in the words
+    sign_in_sequence,      // a "<", ">", "=" or '"' in the words
+    sign_in_analysis,      // a control character, "<", ">", "=" or '"' in the analysis, or a blank in its
+                           // category or inflection code (the blanks of a lemma are joined by "_")
 };
 // "ligne de composé contenant "/" ou "|"", "ligne de composé sans virgule", "analyse de composé sans point",
-// "caractère de contrôle dans la séquence"; empty text for none.
+// "caractère de contrôle dans la séquence", ""<", ">", "=" ou guillemet dans la séquence", and the
+// dictionary's "caractère de contrôle, blanc, "<", ">", "=" ou guillemet dans l'analyse"; empty text for
+// none. A compound line is thus written only when a tag (toolkit/token_tags.h, tag_can_carry) carries
+// its words, its lemma, its category and its inflection code.
 std::string_view compound_fault_message(CompoundFault fault);
 // The loader's check of a non-empty line, the first fault in the order above; every command that writes
 // compound lines passes each through it, so that none is written that the loader would refuse.

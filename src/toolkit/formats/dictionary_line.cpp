@@ -14,6 +14,9 @@ std::string_view fault_message(DictionaryFault fault) {
         case DictionaryFault::analysis_without_dot: return "analyse sans point";
         case DictionaryFault::cut_beyond_form: return "coupe plus longue que la forme";
         case DictionaryFault::control_in_form: return "caractère de contrôle dans la forme"_w;
+        case DictionaryFault::sign_in_form: return R"(blanc, "<", ">", "=" ou guillemet dans la forme)";
+        case DictionaryFault::sign_in_analysis:
+            return R"(caractère de contrôle, blanc, "<", ">", "=" ou guillemet dans l'analyse)"_w;
         case DictionaryFault::none: break;
     }
     return {};
@@ -64,12 +67,13 @@ LemmaParts checked_lemma_key(std::string_view forme, std::string_view analyse, s
 }
 
 DictionaryFault form_fault(std::string_view forme) {
+    if (tag_can_carry(forme)) return DictionaryFault::none;
     // A NUL or a line-breaking byte inside a form would cut a tagged text's tag or line where it stands.
     const bool control = std::any_of(forme.begin(), forme.end(), [](char c) {
         const auto code = static_cast<unsigned char>(c);
         return code < 32 || code == 127;
     });
-    return control ? DictionaryFault::control_in_form : DictionaryFault::none;
+    return control ? DictionaryFault::control_in_form : DictionaryFault::sign_in_form;
 }
 
 DictionaryFault dictionary_line_fault(std::string_view line) {

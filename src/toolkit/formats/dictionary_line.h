@@ -26,10 +26,13 @@ enum class DictionaryFault {
     analysis_without_dot,  // an analysis without "."
     cut_beyond_form,       // a cut count larger than the form's length
     control_in_form,       // a control character (code 0 to 31 or 127) in the form
+    sign_in_form,          // a blank, "<", ">", "=" or '"' in the form
+    sign_in_analysis,      // a control character, blank, "<", ">", "=" or '"' in the analyses
 };
 
 // The message of a fault: "ligne de dictionnaire sans virgule", "analyse sans point", "coupe plus longue
-// que la forme", "caractère de contrôle dans la forme"; empty text for none.
+// que la forme", "caractère de contrôle dans la forme", "blanc, "<", ">", "=" ou guillemet dans la
+// forme", "caractère de contrôle, blanc, "<", ">", "=" ou guillemet dans l'analyse"; empty text for none.
 std::string_view fault_message(DictionaryFault fault);
 // Throws vd::Failure with the message of `fault`, naming line `number` (from 1) of `file`.
 [[noreturn]] void throw_dictionary_fault(DictionaryFault fault, std::string_view file, long number);
@@ -101,14 +104,15 @@ constexpr void for_each_analysis(std::string_view analyses, F&& f) {
     }
 }
 
-// What keeps `forme` from being a dictionary form: DictionaryFault::control_in_form, or none.
+// What keeps `forme` from being a dictionary form, one that a tag carries (tag_can_carry):
+// DictionaryFault::control_in_form, sign_in_form, or none.
 DictionaryFault form_fault(std::string_view forme);
 
 // The dictionary loader's check of one line, handing each analysis it decodes to
-// f(std::string_view piece, const DictionaryAnalysis&) in order: the first fault met (no ",", a control
-// character in the form, an analysis that does not decode, an empty one included), or none when the line
-// reads. `parts` receives the form and analyses of a line that holds a ",". An empty line reads: it
-// is an entry that matches nothing.
+// f(std::string_view piece, const DictionaryAnalysis&) in order: the first fault met (no ",", a form or
+// analyses that a tag cannot carry, an analysis that does not decode, an empty one included), or none
+// when the line reads. `parts` receives the form and analyses of a line that holds a ",". An empty line
+// reads: it is an entry that matches nothing.
 template <class F>
 DictionaryFault read_dictionary_line(std::string_view line, DictionaryLine& parts, F&& f) {
     parts = DictionaryLine{};
@@ -117,6 +121,8 @@ DictionaryFault read_dictionary_line(std::string_view line, DictionaryLine& part
     if (!parsed) return DictionaryFault::no_comma;
     parts = *parsed;
     if (const DictionaryFault fault = form_fault(parts.forme); fault != DictionaryFault::none) return fault;
+    // The analyses become the l= and x= values of the tags the automatic pass writes.
+    if (!tag_can_carry(parts.analyses)) return DictionaryFault::sign_in_analysis;
     DictionaryFault fault = DictionaryFault::none;
     for_each_analysis(parts.analyses, [&](std::string_view piece) {
         const std::optional<DictionaryAnalysis> decoded = decode_analysis(parts.forme, piece);

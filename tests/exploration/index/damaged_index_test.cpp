@@ -129,6 +129,19 @@ void set_positions(const fs::path& index, std::string_view tag, std::string_view
     write_bytes(file, bytes);
 }
 
+// Replaces the first `from` in the files of `folder` by `to`.
+void replace_in(const fs::path& folder, std::string_view from, std::string_view to) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        std::string bytes = read_bytes(entry.path());
+        if (const std::size_t found = bytes.find(from); found != std::string::npos) {
+            bytes.replace(found, from.size(), to);
+            write_bytes(entry.path(), bytes);
+            return;
+        }
+    }
+    FAIL() << "not found: " << from;
+}
+
 }  // namespace
 
 TEST(DamagedIndex, RefusesWithTheFileThatDisagrees) {
@@ -160,6 +173,13 @@ TEST(DamagedIndex, RefusesWithTheFileThatDisagrees) {
         // Only the query meets it: the last position, 245, is the corpus's last.
         {"a position past the corpus before the last", [&](const fs::path& i) { set_positions(i, chien, "\"$\"\"#:"); },
          "LEXINDEX/" + FICHIER_SEAU(CASIER_MOT("chien"))},
+        // The form index: a damaged form would find nothing, a damaged tag or count would miscount.
+        {"a form's bytes damaged", [](const fs::path& i) { replace_in(i / "LEXINDEX_F", "chat\t", "ch\xE2t\t"); },
+         "LEXINDEX_F/" + FICHIER_SEAU(CASIER_MOT("chat"))},
+        {"a form's count damaged", [](const fs::path& i) { replace_in(i / "LEXINDEX_F", "chat\t2\t", "chat\t3\t"); },
+         "LEXINDEX_F/" + FICHIER_SEAU(CASIER_MOT("chat"))},
+        {"a form's tag damaged", [](const fs::path& i) { replace_in(i / "LEXINDEX_F", "l=chat_SM", "l=chot_SM"); },
+         "LEXINDEX_F/" + FICHIER_SEAU(CASIER_MOT("chat"))},
     };
     DriveTable drives;
     const FileSystem files(drives);
@@ -177,6 +197,27 @@ TEST(DamagedIndex, RefusesWithTheFileThatDisagrees) {
         } catch (const Failure& f) {
             EXPECT_EQ(f.what_failed(), "index endommagé : réindexez le corpus"_w);
             EXPECT_TRUE(f.file().ends_with(row.file)) << f.file();
+        }
+    }
+}
+
+// A negative count is no count: the line is refused with the file and the line, whichever index file
+// holds it.
+TEST(DamagedIndex, NegativeFrequencyIsRefused) {
+    const fs::path root = fs::path(VIRDALON_SCRATCH) / "DamagedIndexNegative";
+    DriveTable drives;
+    const FileSystem files(drives);
+    for (const char* folder : {"LEXINDEX", "LEXINDEX_F", "LEXINDEX_L"}) {
+        SCOPED_TRACE(folder);
+        const fs::path index = build_index(root);
+        replace_in(index / folder, "\t2\t", "\t-2\t");
+        try {
+            open_and_query(files, index);
+            ADD_FAILURE() << "no failure";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.what_failed(), "ligne d'index de fréquence négative"_w);
+            EXPECT_NE(f.file().find(std::string(folder) + "/"), std::string::npos) << f.file();
+            EXPECT_EQ(f.line(), 1);
         }
     }
 }

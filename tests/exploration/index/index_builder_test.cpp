@@ -230,6 +230,7 @@ TEST_F(IndexBuilder, MetadataNamesAreRefusedBeforeAnythingIsWritten) {
         {"too long to name a file", std::string(300, 'N'), "... » trop long pour nommer un fichier de l'index"},
         {"the name of the list of names", "INDEX", "nom de métadonnée « INDEX » réservé à l'index"},
         {"two names of one file", "Journal", "nom de métadonnée « Journal » confondu avec « JOURNAL »"},
+        {"an empty name", "DATE=1 ", "nom de métadonnée vide (« = » après un blanc)"},  // "DATE=1 ="2""
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -249,6 +250,18 @@ TEST_F(IndexBuilder, MetadataNamesAreRefusedBeforeAnythingIsWritten) {
         EXPECT_EQ(worked, 0u);
         EXPECT_FALSE(fs::exists(folder()));
     }
+}
+
+// Names past the tenth have no file in the index: the build hands them back for "Indexer" to say.
+TEST_F(IndexBuilder, NamesPastTheTenthAreHandedBack) {
+    const fs::path tt = root_ / "SORVEN_TT";
+    std::string etiq = read_bytes(tt / "TEXTE_ETIQ/F.txt");
+    etiq.replace(etiq.find("DATE=\"2\""), 8, "N1=1 N2=2 N3=3 N4=4 N5=5 N6=6 N7=7 N8=8 N9=9 N10=10 N11=11 N9=9");
+    write_bytes(tt / "TEXTE_ETIQ/F.txt", etiq);
+    const std::vector<std::string> left_out = build_exploration_index(*files_, {root_.string(), {"F"}}, folder(), true);
+    EXPECT_EQ(left_out, (std::vector<std::string>{"N10", "N11"}));
+    EXPECT_TRUE(fs::exists(root_ / "LISTE_VRDN_INDEX/METADONNEES_VRDN/N9.txt"));
+    EXPECT_FALSE(fs::exists(root_ / "LISTE_VRDN_INDEX/METADONNEES_VRDN/N10.txt"));
 }
 
 // "Indexer" over an existing index keeps what the user saved in it: the old index's saved results go

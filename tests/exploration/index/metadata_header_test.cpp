@@ -45,6 +45,12 @@ TEST(MetadataHeader, TenNamesAtMostAndEmptyValuesForMissingOnes) {
     EXPECT_EQ(table.value(0, 3), "");
     EXPECT_EQ(table.value(9, 3), "8");
     EXPECT_EQ(table.value(2, 1), "");
+    // The names past the tenth are noted once each, in the order met, for "Indexer" to say.
+    table.add_header(4, "<VRDN_ATTR N10=1 N9=2 DATE=3 >");
+    EXPECT_EQ(table.left_out(), (std::vector<std::string>{"N9", "N10"}));
+    EXPECT_EQ(left_out_names_message(table.left_out()),
+              "Seules les dix premières métadonnées sont retenues ; non retenues : N9, N10"_w);
+    EXPECT_EQ(left_out_names_message({}), "");
 }
 
 TEST(MetadataHeader, FileNamesStayOneComponent) {
@@ -63,6 +69,7 @@ TEST(MetadataHeader, NamesThatWouldShareAFileAreRefused) {
     };
     const Row rows[] = {
         {"index", {}, "« index » réservé à l'index"},
+        {"", {}, "nom de métadonnée vide (« = » après un blanc)"},  // it would name the hidden ".txt"
         {"INDEX", {"DATE"}, "« INDEX » réservé"},
         {"DATE", {"TITRE", "Date"}, "« DATE » confondu avec « Date »"},
         {"a_b", {"a/b"}, "« a_b » confondu avec « a/b »"},
@@ -83,5 +90,7 @@ TEST(MetadataHeader, NamesThatWouldShareAFileAreRefused) {
     MetadataTable table;
     EXPECT_EQ(table.add_header(1, "<VRDN_ATTR Date=1 >"), "");
     EXPECT_NE(table.add_header(2, "<VRDN_ATTR JOURNAL=a date=2 >").find("« date »"_w), std::string::npos);
+    EXPECT_EQ(table.names(), (std::vector<std::string>{"Date", "JOURNAL"}));
+    EXPECT_NE(table.add_header(3, "<VRDN_ATTR Date=3 =x >").find("vide"), std::string::npos);
     EXPECT_EQ(table.names(), (std::vector<std::string>{"Date", "JOURNAL"}));
 }

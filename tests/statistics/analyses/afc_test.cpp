@@ -52,7 +52,15 @@ TEST(PreparerAfc, ChecksInTheirOrder) {
     const std::string ok = "\t1\t1\t1\t1\t1\t1\t1\r\n";
     const Row rows[] = {
         {"minus two at row 4 column 7", five + "a" + ok + "b" + ok + "c" + ok + "d\t1\t1\t1\t1\t1\t1\t-2\r\n",
-         std::string("Votre matrice comporte des données non numériques, notamment à la ligne 4 dans la colonne 7. Vérifiez-la."_w), true},
+         std::string("Votre matrice comporte une valeur négative, notamment à la ligne 4 dans la colonne 7. Vérifiez-la."_w), true},
+        {"minus twelve, a decimal", "\tA\tB\r\na\t1\t-12,5\r\nb\t1\t1\r\n",
+         std::string("Votre matrice comporte une valeur négative, notamment à la ligne 1 dans la colonne 2. Vérifiez-la."_w), true},
+        {"a negative exponent form", "\tA\tB\r\na\t1\t2\r\nb\t-1e3\t1\r\n",
+         std::string("Votre matrice comporte une valeur négative, notamment à la ligne 2 dans la colonne 1. Vérifiez-la."_w), true},
+        {"1e308", "\tA\tB\r\na\t1\t2\r\nb\t1\t1e308\r\n",
+         std::string("Votre matrice comporte une valeur trop grande, notamment à la ligne 2 dans la colonne 2. Vérifiez-la."_w), true},
+        {"a decimal beyond a double", "\tA\tB\r\na\t1\t2\r\nb\t1\t1" + std::string(400, '0') + "\r\n",
+         std::string("Votre matrice comporte une valeur trop grande, notamment à la ligne 2 dans la colonne 2. Vérifiez-la."_w), true},
         {"the bad cell before an earlier zero row", "\tA\tB\r\na\t0\t0\r\nb\t1\tx\r\n",
          std::string("Votre matrice comporte des données non numériques, notamment à la ligne 2 dans la colonne 2. Vérifiez-la."_w), true},
         {"a short row", "\tA\tB\tC\r\na\t1\t2\t3\r\nb\t1\t2\r\n",

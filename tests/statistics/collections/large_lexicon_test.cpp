@@ -97,6 +97,21 @@ TEST_F(GrandLexique, NoItemWritesAnEmptyRangeAndAMemoOfZeros) {
     EXPECT_EQ(written, expected);
 }
 
+// A count that is no number is refused with its file and line, on a line whose tag gives no item too
+// (its count would go into CONTROLE.txt as it is).
+TEST_F(GrandLexique, ACountThatIsNoNumberIsRefusedEvenWithoutAnItem) {
+    write("d:/corpus/SORVEN_TT/LEXINDEX/A.txt", {"<---------->", "<M f=chat >\t2\t!", "<PC l=Q >\tdeux\t!"});
+    const std::vector<std::string> liste = {"A"};
+    NoReleveProgress progress;
+    try {
+        RELEVE_GRAND_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::formes_min, postclitiques, "s"}, progress);
+        ADD_FAILURE() << "no failure";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.what_failed(), "effectif illisible \"deux\"");
+        EXPECT_EQ(f.line(), 3);
+    }
+}
+
 TEST_F(GrandLexique, LemmasAskedOfIndexFilesWithoutThemMakeNoRunFolder) {
     write("d:/corpus/SORVEN_TT/LEXINDEX/A.txt", {"<---------->", "<M f=chat >\t2\t!"});
     const std::vector<std::string> liste = {"A"};

@@ -231,11 +231,12 @@ TEST(AutomaticPass, OnePassOverATextGivesWhatTheTwoStepsGive) {
     table.add_bucket_text(CLE_ALPHA_LONGUEUR("chat"), "chat,0.SM:s\r\n", "4c.txt");
     table.add_bucket_text(CLE_ALPHA_LONGUEUR("ferme"), "ferme,0.SF:s/1r.V:3s/0.J:fs\r\n", "5f.txt");
     table.add_bucket_text(CLE_ALPHA_LONGUEUR("la"), "la,0.DFS/0.P:fs\r\n", "2l.txt");
-    // Lemmas written with a blank, whose tags a parse reads otherwise than they were written.
-    table.add_bucket_text(CLE_ALPHA_LONGUEUR("matou"), "matou,0 x=y.SM:s\r\n", "5m.txt");
-    // A form that ends its tag: the tag written for it holds a ">" before its end.
-    table.add_bucket_text(CLE_ALPHA_LONGUEUR("ferme>"), "ferme>,0.SF:s/1r.V:3s\r\n", "6f.txt");
-    table.add_bucket_text(CLE_ALPHA_LONGUEUR("loup"), "loup,0 z.SM:s/0.SF:s/1r.V:3s\r\n", "4l.txt");
+    // Lemmas written with a blank or "=", and a form holding ">", would make tags that a parse reads
+    // otherwise than they were written: the loader refuses them, so no such tag is ever written.
+    EXPECT_THROW(table.add_bucket_text(CLE_ALPHA_LONGUEUR("matou"), "matou,0 x=y.SM:s\r\n", "5m.txt"), Failure);
+    EXPECT_THROW(table.add_bucket_text(CLE_ALPHA_LONGUEUR("ferme>"), "ferme>,0.SF:s/1r.V:3s\r\n", "6f.txt"), Failure);
+    EXPECT_THROW(table.add_bucket_text(CLE_ALPHA_LONGUEUR("loup"), "loup,0 z.SM:s/0.SF:s/1r.V:3s\r\n", "4l.txt"), Failure);
+    table.add_bucket_text(CLE_ALPHA_LONGUEUR("loup"), "loup,0.SM:s/0.SF:s/1r.V:3s\r\n", "4l.txt");
     ContextResources resources;
     resources.add_context_entries("il\t3\t\r\n", 1, "preverb.txt");
     resources.add_context_entries("D\t3\r\nla\t3\r\n", 2, "prenom.txt");

@@ -29,6 +29,9 @@ TEST(CompoundFiles, LinesAndAnalyses) {
         EXPECT_EQ(a.categorie, r.categorie);
         EXPECT_EQ(a.code_flexion, r.code_flexion);
     }
+    // The blanks of the words and of a lemma written out are joined by "_" in the tag: they are kept.
+    for (const std::string_view kept : {"cartes bleues,carte bleue.SF:p", "aujourd'hui encore,.R", "a priori,.R"})
+        EXPECT_EQ(compound_line_fault(kept), CompoundFault::none) << kept;
     EXPECT_EQ(compound_word_count("en  fait,.A"), 3);  // two blanks in a row count one word more
     EXPECT_EQ(compound_word_count("seul"), 1);
 }
