@@ -11,6 +11,7 @@
 #include "toolkit/tagged_line_split.h"
 #include "toolkit/token_tags.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/ligatures.h"
 
 namespace vd {
 
@@ -27,10 +28,13 @@ bool ends_sentence(std::string_view forme) {
 }
 
 MicroScanner::MicroScanner(const MicroInput& input) : input_(input) {
+    // The items are looked up folded as every typed word is: lower-cased at the level of the lower-cased
+    // forms, which the tokens are compared at.
+    const bool lower_case = input.niveau == NiveauReleve::formes_min;
     for (std::size_t i = 0; i < input.items_lignes.size(); ++i)
-        pivots_.emplace(input.items_lignes[i], static_cast<std::int32_t>(i));
+        pivots_.emplace(fold_typed_word(input.items_lignes[i], lower_case), static_cast<std::int32_t>(i));
     for (std::size_t i = 0; i < input.items_colonnes.size(); ++i)
-        columns_.emplace(input.items_colonnes[i], static_cast<std::int32_t>(i));
+        columns_.emplace(fold_typed_word(input.items_colonnes[i], lower_case), static_cast<std::int32_t>(i));
 }
 
 void MicroScanner::count(std::int32_t pivot, std::int32_t column, MicroCounts& counts) const {
