@@ -7,7 +7,6 @@
 #include "platform/failure.h"
 #include "platform/text.h"
 #include "toolkit/ordered_pool.h"
-#include "toolkit/ligatures.h"
 
 namespace vd {
 
@@ -184,7 +183,7 @@ QueryPanel QueryCommands::read_panel() {
     panel.mode = -1;
     for (int i = 0; i < 4 && panel.mode < 0; ++i)
         if (selected(window, "CFP_OPTX", i)) panel.mode = i;
-    if (panel.mode >= 0) panel.texte = fold_typed_word(window.control(fields[panel.mode]).text(), false);
+    if (panel.mode >= 0) panel.texte = window.control(fields[panel.mode]).text();
     panel.casse = selected(window, "CFP_MAJOPT", 0);
     panel.concordance = selected(window, "CFP_CB", 0);
     panel.macro_distribution = selected(window, "CFP_CB", 1);

@@ -28,13 +28,20 @@ bool ends_sentence(std::string_view forme) {
 }
 
 MicroScanner::MicroScanner(const MicroInput& input) : input_(input) {
-    // The items are looked up folded as every typed word is: lower-cased at the level of the lower-cased
-    // forms, which the tokens are compared at.
-    const bool lower_case = input.niveau == NiveauReleve::formes_min;
+    // At the levels of the forms, the items are looked up folded as every typed word is (lower-cased at
+    // the level of the lower-cased forms, which the tokens are compared at); a lemma holds the
+    // dictionary's spelling ("œil_SM") and is looked up as written.
+    const auto key = [&](const std::string& item) {
+        switch (input.niveau) {
+            case NiveauReleve::formes_min: return fold_typed_word(item, true);
+            case NiveauReleve::formes_typ: return fold_typed_word(item, false);
+            default: return item;
+        }
+    };
     for (std::size_t i = 0; i < input.items_lignes.size(); ++i)
-        pivots_.emplace(fold_typed_word(input.items_lignes[i], lower_case), static_cast<std::int32_t>(i));
+        pivots_.emplace(key(input.items_lignes[i]), static_cast<std::int32_t>(i));
     for (std::size_t i = 0; i < input.items_colonnes.size(); ++i)
-        columns_.emplace(fold_typed_word(input.items_colonnes[i], lower_case), static_cast<std::int32_t>(i));
+        columns_.emplace(key(input.items_colonnes[i]), static_cast<std::int32_t>(i));
 }
 
 void MicroScanner::count(std::int32_t pivot, std::int32_t column, MicroCounts& counts) const {
