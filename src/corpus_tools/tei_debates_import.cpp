@@ -98,7 +98,7 @@ std::optional<std::string> entity_text(std::string_view name) {
         code = code * (hex ? 16 : 10) + d;
     }
     std::string utf8, text;
-    if (code > 0x10FFFF) return text;
+    if (code == 0 || code > 0x10FFFF) return text;  // no character: the reference leaves nothing
     append_utf8(utf8, code);
     append_from_utf8(text, utf8, Unconvertible::base_letter);
     return text;
