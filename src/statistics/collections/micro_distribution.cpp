@@ -38,10 +38,11 @@ MicroScanner::MicroScanner(const MicroInput& input) : input_(input) {
             default: return item;
         }
     };
-    for (std::size_t i = 0; i < input.items_lignes.size(); ++i)
-        pivots_.emplace(key(input.items_lignes[i]), static_cast<std::int32_t>(i));
-    for (std::size_t i = 0; i < input.items_colonnes.size(); ++i)
-        columns_.emplace(key(input.items_colonnes[i]), static_cast<std::int32_t>(i));
+    for (const std::string& item : input.items_lignes) keys_.push_back(key(item));
+    for (const std::string& item : input.items_colonnes) keys_.push_back(key(item));
+    const std::size_t rows = input.items_lignes.size();
+    for (std::size_t i = 0; i < rows; ++i) pivots_.emplace(keys_[i], static_cast<std::int32_t>(i));
+    for (std::size_t i = rows; i < keys_.size(); ++i) columns_.emplace(keys_[i], static_cast<std::int32_t>(i - rows));
 }
 
 void MicroScanner::count(std::int32_t pivot, std::int32_t column, MicroCounts& counts) const {

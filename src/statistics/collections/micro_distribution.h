@@ -53,6 +53,7 @@ private:
     void count(std::int32_t pivot, std::int32_t column, MicroCounts& counts) const;
 
     const MicroInput& input_;
+    std::vector<std::string> keys_;  // the items folded, which the indexes' keys view
     FirstIndex pivots_, columns_;
     // Per token of the line in hand: pivot row, column, sentence end.
     std::vector<std::int32_t> pivot_of_, column_of_;
