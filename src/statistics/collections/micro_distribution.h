@@ -46,6 +46,9 @@ bool ends_sentence(std::string_view forme);
 class MicroScanner {
 public:
     explicit MicroScanner(const MicroInput& input);
+    // Its indexes view its own keys: not copied.
+    MicroScanner(const MicroScanner&) = delete;
+    MicroScanner& operator=(const MicroScanner&) = delete;
     void scan_line(std::string_view line, MicroCounts& counts);
 
 private:
