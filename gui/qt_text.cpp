@@ -16,7 +16,7 @@ QString to_qstring(std::string_view cp1252) {
 
 std::string from_qstring(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
-    return from_utf8(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    return from_typed_utf8(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
 QString to_display_lines(std::string_view cp1252) { return to_qstring(pane_text(cp1252)); }

@@ -16,7 +16,8 @@
 namespace vd {
 
 QString to_qstring(std::string_view cp1252);
-// Characters that Windows-1252 lacks become "?".
+// What the user typed or pasted, converted as imported text is: a letter that Windows-1252 lacks
+// becomes its base letter, another character that the set lacks leaves nothing.
 std::string from_qstring(const QString& text);
 
 // Text for a widget that shows lines: every CR LF, lone CR or lone LF becomes "\n".

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     }
     const std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     try {
-        const auto lines = vd::script::parse_script(vd::from_utf8(utf8));
+        const auto lines = vd::script::parse_script(vd::from_typed_utf8(utf8));
         vd::script::ScriptRunner runner(std::cout, path.parent_path(), vd::own_program_path());
         runner.run(lines);
     } catch (const vd::script::ScriptError& e) {

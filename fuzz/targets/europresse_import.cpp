@@ -55,9 +55,21 @@ VD_FUZZ_ENTRY(europresse_import) {
     std::vector<std::string_view> lines;
     const std::string log = files.read_file(corpus + "/CONTROLE_PREMIERE_LIGNE.txt");
     split_lines(log, lines);
-    std::int64_t named = 0;
-    for (const std::string_view line : lines) named += line.starts_with("ARCHIVE/1/") ? 1 : 0;
+    std::int64_t named = 0, windows_1252 = 0, lossy = 0;
+    for (const std::string_view line : lines) {
+        if (!line.starts_with("ARCHIVE/1/")) continue;
+        const std::string_view why = line.substr(line.find('\t') + 1);
+        if (why.starts_with("pb_")) ++named;
+        else if (why == "lu en Windows-1252") ++windows_1252;
+        else ++lossy;
+    }
     fuzz::check(named == counts.skipped, "every skipped export is named in the log");
+    // An export is read in one set: a Windows-1252 one is named, a UTF-8 one that lost characters counted.
+    fuzz::check(windows_1252 == counts.read_windows_1252 && counts.read_windows_1252 + counts.skipped <= exports,
+                "every export read in Windows-1252 is named in the log, once");
+    fuzz::check(lossy <= exports - counts.read_windows_1252 - counts.skipped &&
+                    (lossy > 0) == (counts.losses.replaced + counts.losses.dropped > 0),
+                "the characters a UTF-8 export lost are logged");
 
     const std::vector<FolderEntry> articles = files.list(corpus + "/ARTICLES");
     fuzz::check(articles.size() == static_cast<std::size_t>(counts.articles), "one file an article");

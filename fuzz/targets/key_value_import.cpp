@@ -1,10 +1,12 @@
 // The import of sources whose documents open with "key : value" blocks: the input is two source files
-// one after the other (cut at the first NUL byte), the second reading on with what the first left open.
+// one after the other (cut at the first NUL byte), the second reading on with what the first left open;
+// each is read as UTF-8 when it is well-formed UTF-8 as a whole, as Windows-1252 otherwise.
 
 #include "corpus_tools/key_value_import.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "toolkit/utf8_conversion.h"
 
 using namespace vd;
 
@@ -19,11 +21,16 @@ VD_FUZZ_ENTRY(key_value_import) {
     std::vector<std::string_view> lines;
     for (const std::string_view source : sources) {
         const std::size_t before = out.size();
-        append_key_value_source(source, months, state, out);
+        const SourceCharset charset = append_key_value_source(source, months, state, out);
+        // The source is read in one set, decided on the whole: a Windows-1252 source keeps its bytes.
+        fuzz::check(charset == source_charset(source), "the set is the one decided on the whole source");
+        std::string text;
+        read_as_windows_1252(source, text);
+        if (charset == SourceCharset::windows_1252) fuzz::check(text == source, "a Windows-1252 source is read as it is");
         // A line that is no "key : value" line is text: it comes out whole, on a line of its own.
         const std::string_view added = std::string_view(out).substr(before);
         std::size_t from = 0;
-        split_lines(source, lines);
+        split_lines(text, lines);
         for (const std::string_view line : lines) {
             if (line.empty() || line.find(':') < 24) continue;
             const std::size_t at = added.find(std::string(line) + "\r\n", from);

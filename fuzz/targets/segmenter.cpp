@@ -5,6 +5,7 @@
 // tokens is the cut of the line written.
 
 #include "fuzz/fuzz_support.h"
+#include "platform/text.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "tagging/segmentation/line_segmenter.h"
@@ -12,6 +13,8 @@
 #include "tagging/segmentation/text_indexer.h"
 #include "toolkit/token_tags.h"
 #include "toolkit/formats/text_header.h"
+
+#include <algorithm>
 
 using namespace vd;
 
@@ -55,7 +58,8 @@ VD_FUZZ_ENTRY(segmenter) {
 
     std::vector<std::string_view> raw_lines, tagged_lines;
     // A UTF-8 byte order mark opening the text is not part of its first line.
-    split_lines(raw.starts_with("\xEF\xBB\xBF") ? raw.substr(3) : raw, raw_lines);
+    const std::string_view body = raw.starts_with("\xEF\xBB\xBF") ? raw.substr(3) : raw;
+    split_lines(body, raw_lines);
     split_lines(tagged, tagged_lines);
     fuzz::check(raw_lines.size() == tagged_lines.size(), "one tagged line per raw line");
     fuzz::check(tagged.empty() || tagged.ends_with("\r\n"), "every tagged line ends with CR LF");
@@ -65,10 +69,24 @@ VD_FUZZ_ENTRY(segmenter) {
     std::string line;
     LineSplit from_tokens, split, any_kind;
     std::vector<HeaderAttribute> attributes;
+    // One decision of the set for each text (the lines before the first header, then each header and
+    // the lines up to the next): a text read as Windows-1252 is segmented as its lines stand.
+    const std::vector<bool> utf8 = texts_read_as_utf8(body);
+    std::size_t text = 0;
+    std::vector<bool> well_formed(utf8.size(), true), beyond_ascii(utf8.size(), false);
+    segmenter.read_as_utf8(utf8.at(0));
     for (std::size_t n = 0; n < tagged_lines.size(); ++n) {
+        if (is_text_header(raw_lines[n])) {
+            fuzz::check(++text < utf8.size(), "one decision for each text");
+            segmenter.read_as_utf8(utf8[text]);
+        }
+        well_formed[text] = well_formed[text] && is_well_formed_utf8(raw_lines[n]);
+        beyond_ascii[text] = beyond_ascii[text] || std::any_of(raw_lines[n].begin(), raw_lines[n].end(), [](char c) {
+                                 return static_cast<unsigned char>(c) >= 0x80;
+                             });
         line.clear();
         segmenter.append_segmented_line(raw_lines[n], tables, line, from_tokens);
-        fuzz::check(line == tagged_lines[n], "a line segmented alone is the line of the text");
+        fuzz::check(line == tagged_lines[n], "a line segmented alone, in its text's set, is the line of the text");
         split_tagged_line(line, line_split_tagging, split);
         fuzz::check(from_tokens.tags == split.tags && from_tokens.gaps == split.gaps,
                     "the cut known from the tokens is the cut of the line written");
@@ -93,6 +111,11 @@ VD_FUZZ_ENTRY(segmenter) {
                 fuzz::check(a.value.find('=') == std::string_view::npos, "a header value holds no =");
         }
     }
+
+    fuzz::check(text + 1 == utf8.size(), "one decision for each text");
+    // A text is read as UTF-8 when each of its lines is well-formed UTF-8 and one goes beyond ASCII.
+    for (std::size_t t = 0; t < utf8.size(); ++t)
+        fuzz::check(utf8[t] == (well_formed[t] && beyond_ascii[t]), "a text is UTF-8 only when it is so as a whole");
 
     index_text(tagged);
     index_text(raw);

@@ -8,15 +8,21 @@
 
 namespace vd {
 
-std::string convert_utf8_lines(std::string_view utf8) {
+std::string convert_utf8_lines(std::string_view bytes, SourceCharset* charset, ConversionLosses* losses) {
+    const SourceCharset read_as = source_charset(bytes);
+    if (charset) *charset = read_as;
     std::vector<std::string_view> lines;
-    split_lines(utf8, lines);
+    split_lines(bytes, lines);
     std::string out;
-    out.reserve(utf8.size() + lines.size());
+    out.reserve(bytes.size() + lines.size());
     std::string converted;
     for (std::string_view line : lines) {
-        CONVERTIR_UTF8_ANSI(line, converted);
-        out += converted;
+        if (read_as == SourceCharset::utf8) {
+            CONVERTIR_UTF8_ANSI(line, converted, losses);
+            out += converted;
+        } else {
+            out += line;
+        }
         out += "\r\n";
     }
     return out;
@@ -66,8 +72,8 @@ std::string transliterate(std::string_view text, const TransliterationTable& tab
     return out;
 }
 
-void convert_utf8_folder(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& tab_liste,
-                         std::string_view suffix) {
+FolderConversion convert_utf8_folder(const FileSystem& files, std::string_view corpus,
+                                     const std::vector<std::string>& tab_liste, std::string_view suffix) {
     require_list_names(tab_liste, corpus);
     const std::string source = std::string(corpus) + "/ARCHIVE_U8/";
     const std::string target = std::string(corpus) + "/ARCHIVE/";
@@ -77,10 +83,14 @@ void convert_utf8_folder(const FileSystem& files, std::string_view corpus, const
     }
     files.create_folder(target);
     std::string bytes;
+    FolderConversion done;
     for_each_listed_text(tab_liste, [&](std::size_t i) {
         files.read_file_into(source + tab_liste[i] + "." + std::string(suffix), bytes);
-        files.write_file(target + tab_liste[i] + ".txt", convert_utf8_lines(bytes));
+        SourceCharset charset = SourceCharset::utf8;
+        files.write_file(target + tab_liste[i] + ".txt", convert_utf8_lines(bytes, &charset, &done.losses));
+        if (charset == SourceCharset::windows_1252) ++done.windows_1252;
     });
+    return done;
 }
 
 }  // namespace vd

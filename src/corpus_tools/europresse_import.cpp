@@ -291,7 +291,8 @@ EuropresseCounts import_europresse(const FileSystem& files, std::string_view cor
             path += ".txt";
             if (!exports->read(path, exported)) continue;
             counts.export_bytes += exported.size();
-            CONVERTIR_UTF8_ANSI(exported, converted);
+            ConversionLosses losses;
+            const SourceCharset charset = read_as_windows_1252(exported, converted, &losses);
             // An export saved with LF line ends, as most systems save text, is read as the CR LF one.
             std::string_view text = converted;
             if (text.find("\r\n") == std::string_view::npos && text.find('\n') != std::string_view::npos) {
@@ -301,19 +302,30 @@ EuropresseCounts import_europresse(const FileSystem& files, std::string_view cor
 
             // Each article ends at a line that begins with "*/"; what follows the last one is no article.
             DECOUPER_CHAINE(text, "\r\n*/", pieces);
-            if (const std::string_view problem = unread_export(exported, text, pieces.size() - 1); !problem.empty()) {
-                // An export that gives nothing is counted and named in the log.
-                ++counts.skipped;
-                if (problem == "pb_utf16") ++counts.skipped_utf16;
+            const auto log_export = [&](std::string_view what) {
                 log += "ARCHIVE/";
                 append_whole(log, folder);
                 log += '/';
                 append_whole(log, file);
                 log += ".txt\t";
-                log += problem;
+                log += what;
                 log += "\r\n";
+            };
+            if (const std::string_view problem = unread_export(exported, text, pieces.size() - 1); !problem.empty()) {
+                // An export that gives nothing is counted and named in the log.
+                ++counts.skipped;
+                if (problem == "pb_utf16") ++counts.skipped_utf16;
+                log_export(problem);
                 continue;
             }
+            // An export not in UTF-8 (an editor's "ANSI" save) keeps its letters; it is counted and named,
+            // and so is what the conversion of a UTF-8 export could not copy as it came.
+            if (charset == SourceCharset::windows_1252) {
+                ++counts.read_windows_1252;
+                log_export("lu en Windows-1252");
+            }
+            if (const std::string lost = losses_text(losses); !lost.empty()) log_export(lost);
+            counts.losses += losses;
             const std::vector<std::string_view> articles(pieces.begin(), pieces.end() - 1);
             for (std::size_t j = 0; j < articles.size(); ++j) {
                 write_article_text(articles[j], j == 0, lines, article);

@@ -5,7 +5,10 @@
 // opened by its header <VRDN_ATTR JOURNAL=... DATE=yyyy_mm_dd >, to the raw-text file of its journal
 // and day in CORPUS/ARCHIVE_BRUT. Problems with a journal or date line are logged in
 // CORPUS/CONTROLE_PREMIERE_LIGNE.txt and the article is imported all the same. An export saved with LF
-// line ends is read as the CR LF one. An export that gives no article is skipped and logged as
+// line ends is read as the CR LF one. An export that is not well-formed UTF-8 as a whole is read as
+// Windows-1252 and logged as "ARCHIVE/i/k.txt", TAB, "lu en Windows-1252"; one whose conversion from
+// UTF-8 replaced or dropped characters is logged with their counts (utf8_conversion.h losses_text).
+// An export that gives no article is skipped and logged as
 // "ARCHIVE/i/k.txt", TAB and why: "pb_utf16" (UTF-16 text), "pb_vide" (nothing but blanks and line
 // ends), "pb_fins_de_ligne_CR" (lines ended by a lone CR) or "pb_separateur" (no line begins with "*/").
 
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace vd {
 
@@ -23,6 +27,8 @@ struct EuropresseCounts {
     std::int64_t articles = 0;
     std::int64_t skipped = 0;        // export files that gave no article (each logged)
     std::int64_t skipped_utf16 = 0;  // those of them in UTF-16
+    std::int64_t read_windows_1252 = 0;  // export files read in Windows-1252 (not well-formed UTF-8)
+    ConversionLosses losses;             // characters of the UTF-8 exports not copied as they came
     std::int64_t replaced = 0;       // journal-day files of an earlier run started anew
     std::string backup_folder;       // where their earlier content is kept (when some were replaced)
 };

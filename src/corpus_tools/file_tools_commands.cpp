@@ -148,9 +148,12 @@ void FileToolsCommands::smn_utf8_Click() {
     if (!path) return;
     form_.chemin_fichier = *path;
     const auto heure_debut = services.clock.monotonic();
-    const std::string converted = convert_utf8_lines(services.files.read_file(*path));
+    SourceCharset charset = SourceCharset::utf8;
+    ConversionLosses losses;
+    const std::string converted = convert_utf8_lines(services.files.read_file(*path), &charset, &losses);
     services.files.write_file(beside(*path, "_ANSI.txt"), converted);
-    services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
+    services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) +
+                             conversion_note(charset == SourceCharset::windows_1252 ? 1 : 0, "Windows-1252", losses));
 }
 
 void FileToolsCommands::smn_UTF_Click() {
@@ -168,8 +171,9 @@ void FileToolsCommands::smn_UTF_Click() {
                                  "Vérifiez et relancez Sorven."_w);
         throw ApplicationEnd{};
     }
-    convert_utf8_folder(services.files, form_.dossier_liste, form_.tab_liste, suffix);
-    services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
+    const FolderConversion done = convert_utf8_folder(services.files, form_.dossier_liste, form_.tab_liste, suffix);
+    services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) +
+                             conversion_note(done.windows_1252, "Windows-1252", done.losses));
 }
 
 void FileToolsCommands::smn_trrus_Click() {

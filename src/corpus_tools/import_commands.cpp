@@ -17,6 +17,7 @@
 #include "toolkit/formats/resource_paths.h"
 #include "toolkit/shown_path.h"
 #include "toolkit/time_texts.h"
+#include "toolkit/utf8_conversion.h"
 
 #include <cmath>
 
@@ -137,6 +138,7 @@ void ImportCommands::smn_eur_Click() {
         message += " ; voir ";
         message += shown_path(services.files, form_.dossier_liste + "/CONTROLE_PREMIERE_LIGNE.txt");
     }
+    message += conversion_note(counts.read_windows_1252, "Windows-1252", counts.losses);
     services.dialogs.message(message);
 }
 
@@ -210,14 +212,17 @@ void ImportCommands::smn_fos_Click() {
     std::string total;
     KeyValueState state;
     std::string source;
+    std::int64_t windows_1252 = 0;
+    ConversionLosses losses;
     const std::size_t n = form_.tab_liste.size();
     for (std::size_t i = 0; i < n; ++i) {
         draw_progress(bar, i + 1, n);
         files.read_file_into(corpus + "/ARCHIVE/" + form_.tab_liste[i] + ".txt", source);
-        append_key_value_source(source, month_names, state, total);
+        if (append_key_value_source(source, month_names, state, total, &losses) == SourceCharset::windows_1252)
+            ++windows_1252;
     }
     files.write_file(corpus + "/ARCHIVE_BRUT/TOTAL.txt", total);
-    services.dialogs.message("Terminé !"_w);
+    services.dialogs.message(std::string("Terminé !"_w) + conversion_note(windows_1252, "Windows-1252", losses));
 }
 
 void ImportCommands::smn_lsl_Click() {
@@ -231,7 +236,10 @@ void ImportCommands::smn_lsl_Click() {
     const std::optional<std::string> source = choose_file(total_file_title);
     if (!source) return;
     const FileSystem& files = services.files;
-    const std::vector<std::string> debates = import_tei_debates(files.read_file(*source), *source, read_speaker_table(*table));
+    SourceCharset charset = SourceCharset::utf8;
+    ConversionLosses losses;
+    const std::vector<std::string> debates =
+        import_tei_debates(files.read_file(*source), *source, read_speaker_table(*table), &charset, &losses);
     const std::string corpus(folder_of(*source));
     files.create_folder(corpus + "/ARCHIVE_BRUT");
     std::string repertoire;
@@ -242,7 +250,8 @@ void ImportCommands::smn_lsl_Click() {
         repertoire += "\r\n";
     }
     files.write_file(corpus + "/REPERTOIRE.txt", repertoire);
-    services.dialogs.message("Terminé"_w);
+    services.dialogs.message(std::string("Terminé"_w) +
+                             conversion_note(charset == SourceCharset::windows_1252 ? 1 : 0, "Windows-1252", losses));
 }
 
 void ImportCommands::smn_shbk_Click() {

@@ -1,6 +1,9 @@
 #include "corpus_tools/key_value_import.h"
 
+#include <algorithm>
+
 #include "platform/files.h"
+#include "platform/text.h"
 #include "toolkit/string_split.h"
 #include "toolkit/formats/text_header.h"
 
@@ -39,7 +42,9 @@ void append_date(std::string& out, const StringSplit& words, const std::vector<s
             break;
         }
     }
-    const std::string day = w[0];
+    // The first of the month is written "1er".
+    std::string day = w[0];
+    if (day.size() > 2 && day.ends_with("er") && std::all_of(day.begin(), day.end() - 2, is_digit)) day.resize(day.size() - 2);
     w[0] = zero_padded(w[2]);
     w[2] = zero_padded(day);
     for (std::size_t i = 0; i < w.size(); ++i) {
@@ -50,8 +55,10 @@ void append_date(std::string& out, const StringSplit& words, const std::vector<s
 
 }  // namespace
 
-void append_key_value_source(std::string_view source, const std::vector<std::string>& month_names,
-                             KeyValueState& state, std::string& out) {
+SourceCharset append_key_value_source(std::string_view bytes, const std::vector<std::string>& month_names,
+                                      KeyValueState& state, std::string& out, ConversionLosses* losses) {
+    std::string source;
+    const SourceCharset charset = read_as_windows_1252(bytes, source, losses);
     std::vector<std::string_view> lines;
     split_lines(source, lines);
     StringSplit pieces;
@@ -89,6 +96,7 @@ void append_key_value_source(std::string_view source, const std::vector<std::str
             out += ' ';
         }
     }
+    return charset;
 }
 
 }  // namespace vd

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "toolkit/utf8_conversion.h"
+
 namespace vd {
 
 // What carries over from one source file to the next: whether a header block is open.
@@ -15,9 +17,11 @@ struct KeyValueState {
 };
 
 // Appends to `out` what one source gives: text lines with CR LF, each header block as one header line.
-// `month_names` are the month names 1 to 12 (fewer when the table is short), for the "Date" rewrite
-// "3 mars 1999" -> 1999_03_03.
-void append_key_value_source(std::string_view source, const std::vector<std::string>& month_names,
-                             KeyValueState& state, std::string& out);
+// The source is read as UTF-8 when it is well-formed UTF-8 as a whole, as Windows-1252 otherwise (what
+// the conversion could not copy as it came is added to `losses` when given); the set it was read in is
+// returned. `month_names` are the month names 1 to 12 (fewer when the table is short), for the "Date"
+// rewrite "3 mars 1999" -> 1999_03_03 ("1er mars 1999" -> 1999_03_01).
+SourceCharset append_key_value_source(std::string_view source, const std::vector<std::string>& month_names,
+                                      KeyValueState& state, std::string& out, ConversionLosses* losses = nullptr);
 
 }  // namespace vd

@@ -26,9 +26,12 @@ std::string missing_lexicon_forms(std::string_view lexicon, const KnownForms& fo
     split_lines(lexicon, lines);
     std::string report;
     std::string converted;
+    // One decision for the whole lexicon: a Windows-1252 file keeps its letters.
+    const bool utf8 = source_charset(lexicon) == SourceCharset::utf8;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].find("<orthography>") == std::string_view::npos) continue;
-        CONVERTIR_UTF8_ANSI(lines[i], converted);
+        if (utf8) CONVERTIR_UTF8_ANSI(lines[i], converted);
+        else converted.assign(lines[i]);
         const std::size_t open = converted.find('>');
         const std::size_t close = open == std::string::npos ? open : converted.find('<', open + 1);
         if (close == std::string::npos)

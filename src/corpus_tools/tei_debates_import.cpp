@@ -10,30 +10,11 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <optional>
 
 namespace vd {
 
 namespace {
-
-// The encoding the XML declaration names, lower-cased; empty when there is no declaration or it
-// names none.
-std::string declared_encoding(std::string_view source) {
-    if (!source.starts_with("<?xml")) return {};
-    const std::string_view decl = source.substr(0, source.find("?>"));
-    const std::size_t at = decl.find("encoding");
-    if (at == std::string_view::npos) return {};
-    const std::size_t open = decl.find_first_of("\"'", at);
-    if (open == std::string_view::npos) return {};
-    const std::size_t close = decl.find(decl[open], open + 1);
-    if (close == std::string_view::npos) return {};
-    return folded_name(decl.substr(open + 1, close - open - 1));
-}
-
-bool is_utf8_source(std::string_view source) {
-    if (source.starts_with("\xEF\xBB\xBF")) return true;
-    const std::string encoding = declared_encoding(source);
-    return encoding.empty() || encoding == "utf-8" || encoding == "utf8";
-}
 
 long line_of(std::string_view text, std::size_t offset) {
     offset = std::min(offset, text.size());
@@ -94,7 +75,76 @@ Failure debate_failure(std::size_t k, std::string_view what) {
     return Failure(std::string("Débat "_w) + std::to_string(k) + " : " + std::string(what));
 }
 
-void append_utterance_text(std::string& out, std::string_view text) {
+// The character an entity or character reference names ("&amp;", "&#287;"), as Windows-1252 bytes:
+// a character the set lacks as its base letter, or nothing (platform/base_letters.h). Nothing when
+// `name` (what stands between "&" and ";") names none, and the reference is then kept as written.
+std::optional<std::string> entity_text(std::string_view name) {
+    if (name == "amp") return "&";
+    if (name == "lt") return "<";
+    if (name == "gt") return ">";
+    if (name == "quot") return "\"";
+    if (name == "apos") return "'";
+    if (!name.starts_with('#') || name.size() < 2) return std::nullopt;
+    const bool hex = name[1] == 'x' || name[1] == 'X';
+    const std::string_view digits = name.substr(hex ? 2 : 1);
+    if (digits.empty() || digits.size() > 8) return std::nullopt;
+    char32_t code = 0;
+    for (const char c : digits) {
+        unsigned d;
+        if (is_digit(c)) d = static_cast<unsigned>(c - '0');
+        else if (hex && c >= 'a' && c <= 'f') d = static_cast<unsigned>(c - 'a' + 10);
+        else if (hex && c >= 'A' && c <= 'F') d = static_cast<unsigned>(c - 'A' + 10);
+        else return std::nullopt;
+        code = code * (hex ? 16 : 10) + d;
+    }
+    std::string utf8, text;
+    if (code == 0 || code > 0x10FFFF) return text;  // no character: the reference leaves nothing
+    append_utf8(utf8, code);
+    append_from_utf8(text, utf8, Unconvertible::base_letter);
+    return text;
+}
+
+// The text of an utterance as the corpus carries it: its markup (inner elements, the end tags that
+// follow it, comments) dropped, its entities and character references decoded, CDATA kept as written.
+std::string utterance_text(std::string_view xml) {
+    std::string out;
+    out.reserve(xml.size());
+    std::size_t i = 0;
+    while (i < xml.size()) {
+        const char c = xml[i];
+        if (c == '<') {
+            if (xml.substr(i).starts_with("<![CDATA[")) {
+                const std::size_t end = xml.find("]]>", i + 9);
+                out += xml.substr(i + 9, end == std::string_view::npos ? end : end - i - 9);
+                i = end == std::string_view::npos ? xml.size() : end + 3;
+            } else if (xml.substr(i).starts_with("<!--")) {
+                const std::size_t end = xml.find("-->", i + 4);
+                i = end == std::string_view::npos ? xml.size() : end + 3;
+            } else {
+                i = end_of_start_tag(xml, i);
+            }
+        } else if (c == '&') {
+            const std::size_t semicolon = xml.find(';', i + 1);
+            const std::optional<std::string> decoded =
+                semicolon == std::string_view::npos || semicolon - i > 12 ? std::nullopt
+                                                                           : entity_text(xml.substr(i + 1, semicolon - i - 1));
+            if (decoded) {
+                out += *decoded;
+                i = semicolon + 1;
+            } else {
+                out += c;
+                ++i;
+            }
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+void append_utterance_text(std::string& out, std::string_view xml) {
+    const std::string text = utterance_text(xml);
     std::vector<std::string_view> lines;
     split_lines(text, lines);
     for (std::string_view line : lines) {
@@ -122,8 +172,11 @@ SpeakerTable read_speaker_table(std::string_view setting) {
 }
 
 std::vector<std::string> import_tei_debates(std::string_view source, std::string_view source_path,
-                                            const SpeakerTable& speakers) {
-    const std::string text = is_utf8_source(source) ? CONVERTIR_UTF8_ANSI(source) : std::string(source);
+                                            const SpeakerTable& speakers, SourceCharset* charset,
+                                            ConversionLosses* losses) {
+    std::string text;
+    const SourceCharset read_as = read_as_windows_1252(source, text, losses);
+    if (charset) *charset = read_as;
 
     // Minimal parsing keeps the buffer as it was, so the offsets the parser reports are byte offsets
     // of `text`; the structure is still checked whole.

@@ -4,13 +4,16 @@
 // <VRDN_ATTR DATE=1984 THEME=Economie LOCUTEUR=SMITH parti=DEM > and the utterance on one line.
 //
 // The file is parsed by a real XML parser; what each line holds is then cut from the source bytes at
-// the offsets the parser reports, so an utterance keeps its inner markup and the end tags that follow
-// it, as the corpus has always carried them.
+// the offsets the parser reports. An utterance's markup (inner elements such as <hi rend="italic">, the
+// end tags that follow it, comments) is dropped and its entities decoded ("&amp;" "&", "&lt;chiffres&gt;"
+// "<chiffres>"), so that no piece of XML reaches the segmenter as words.
 
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "toolkit/utf8_conversion.h"
 
 namespace vd {
 
@@ -21,11 +24,13 @@ using SpeakerTable = std::unordered_map<std::string, std::string>;
 // without ":".
 SpeakerTable read_speaker_table(std::string_view setting);
 
-// The debate texts in file order (the file of debate k is entry k - 1). The source is taken in
-// Windows-1252; a source in UTF-8 (a byte-order mark, or a declaration of UTF-8 or of no encoding) is
-// converted first. A file that is not well-formed XML throws Failure naming the file and the line; a
-// debate without title, argument or a part's first paragraph throws Failure naming its number.
+// The debate texts in file order (the file of debate k is entry k - 1). The source is read as UTF-8
+// when it is well-formed UTF-8 as a whole, as Windows-1252 otherwise, whatever its declaration says
+// (the set is put in `charset`, what the conversion did not copy as it came added to `losses`, when
+// given). A file that is not well-formed XML throws Failure naming the file and the line; a debate
+// without title, argument or a part's first paragraph throws Failure naming its number.
 std::vector<std::string> import_tei_debates(std::string_view source, std::string_view source_path,
-                                            const SpeakerTable& speakers);
+                                            const SpeakerTable& speakers, SourceCharset* charset = nullptr,
+                                            ConversionLosses* losses = nullptr);
 
 }  // namespace vd

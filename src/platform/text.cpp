@@ -1,5 +1,7 @@
 #include "platform/text.h"
 
+#include "platform/base_letters.h"
+
 namespace vd {
 
 void append_utf8(std::string& out, char32_t code) {
@@ -42,30 +44,70 @@ std::string from_utf8(std::string_view utf8) {
     return out;
 }
 
-void append_from_utf8(std::string& out, std::string_view utf8, Unconvertible rule) {
+std::string from_typed_utf8(std::string_view utf8) {
+    std::string out;
+    append_from_utf8(out, utf8, Unconvertible::base_letter);
+    return out;
+}
+
+bool is_well_formed_utf8(std::string_view bytes) noexcept {
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        const auto ch = decode_utf8(bytes, pos);
+        if (!ch) return false;
+        pos += ch->length;
+    }
+    return true;
+}
+
+void append_from_utf8(std::string& out, std::string_view utf8, Unconvertible rule, ConversionLosses* losses) {
     const bool marked = rule == Unconvertible::marked;
+    ConversionLosses lost;
     out.reserve(out.size() + utf8.size());
+    // Where the last ASCII letter was written, which a combining mark may join.
+    std::size_t letter_at = std::string::npos;
     std::size_t pos = 0;
     while (pos < utf8.size()) {
         // Runs of ASCII, most of a French text, are the same in both sets: copied whole.
         std::size_t run = pos;
         while (run < utf8.size() && static_cast<unsigned char>(utf8[run]) < 0x80) ++run;
         out.append(utf8.data() + pos, run - pos);
+        if (run > pos) letter_at = out.size() - 1;
         pos = run;
         if (pos == utf8.size()) break;
-        if (const auto ch = decode_utf8(utf8, pos)) {
-            std::optional<unsigned char> byte = from_unicode(ch->code);
-            if (!marked && ch->code >= 0x80 && ch->code <= 0x9F) byte = static_cast<unsigned char>(ch->code);
-            if (byte)
-                out.push_back(static_cast<char>(*byte));
-            else if (marked)
-                out.push_back('?');
-            pos += ch->length;
-        } else {
+        const std::size_t joinable = letter_at;
+        letter_at = std::string::npos;
+        const auto ch = decode_utf8(utf8, pos);
+        if (!ch) {
             if (marked) out.push_back(utf8[pos]);
+            else ++lost.dropped;
             ++pos;
+            continue;
+        }
+        pos += ch->length;
+        std::optional<unsigned char> byte = from_unicode(ch->code);
+        if (!marked && ch->code >= 0x80 && ch->code <= 0x9F) byte = static_cast<unsigned char>(ch->code);
+        if (byte) {
+            out.push_back(static_cast<char>(*byte));
+        } else if (marked) {
+            out.push_back('?');
+        } else if (const std::string_view base = base_letters(ch->code); !base.empty()) {
+            out += base;
+            ++lost.replaced;
+        } else if (const auto letter = joinable == std::string::npos || joinable + 1 != out.size()
+                                           ? std::nullopt
+                                           : composed_letter(out[joinable], ch->code)) {
+            out[joinable] = *letter;
+            ++lost.replaced;
+        } else {
+            ++lost.dropped;
         }
     }
+    if (losses) *losses += lost;
 }
 
 int compare_codes(std::string_view a, std::string_view b) {

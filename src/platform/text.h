@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -81,20 +82,44 @@ std::size_t utf8_size(std::string_view cp1252);
 
 // What UTF-8 to Windows-1252 makes of what it cannot convert.
 enum class Unconvertible {
-    // For names and text from the GUI or the operating system: a character the set lacks becomes "?", a
-    // byte that begins no well-formed sequence is kept as the character it already is (a name written
-    // in Windows-1252 stays readable).
+    // For names from the operating system: a character the set lacks becomes "?", a byte that begins
+    // no well-formed sequence is kept as the character it already is (a name written in Windows-1252
+    // stays readable).
     marked,
-    // For imported text: a character the set lacks, and a byte that begins no well-formed sequence, leave
-    // nothing; the C1 controls U+0080 to U+009F (left by a Windows-1252 text once read as Latin-1) give
-    // the bytes 80 to 9F.
-    dropped,
+    // For imported text and for what the user types: a character the set lacks is written as its base
+    // letter, or as the letters or the hyphen that stand for it (platform/base_letters.h), and leaves
+    // nothing when none does; a combining mark after an ASCII letter makes with it the Windows-1252
+    // letter they spell ("e" U+0301 "é"). A byte that begins no well-formed sequence leaves nothing;
+    // the C1 controls U+0080 to U+009F (left by a Windows-1252 text once read as Latin-1) give the
+    // bytes 80 to 9F.
+    base_letter,
 };
 
-// UTF-8 to Windows-1252, for text coming from the GUI or the operating system (`Unconvertible::marked`).
+// What a conversion under `Unconvertible::base_letter` did not copy as it came: characters written
+// as a stand-in (base letter, letters of a ligature, hyphen, a mark joined to its letter) and
+// characters or bytes that left nothing.
+struct ConversionLosses {
+    std::int64_t replaced = 0;
+    std::int64_t dropped = 0;
+    ConversionLosses& operator+=(const ConversionLosses& other) {
+        replaced += other.replaced;
+        dropped += other.dropped;
+        return *this;
+    }
+};
+
+// UTF-8 to Windows-1252, for names from the operating system (`Unconvertible::marked`).
 std::string from_utf8(std::string_view utf8);
-// The same, appended to `out` (whose capacity a caller can reuse from line to line), under `rule`.
-void append_from_utf8(std::string& out, std::string_view utf8, Unconvertible rule = Unconvertible::marked);
+// UTF-8 to Windows-1252 for what the user types (`Unconvertible::base_letter`): "Erdoğan" is
+// "Erdogan", as the import writes it.
+std::string from_typed_utf8(std::string_view utf8);
+// The same, appended to `out` (whose capacity a caller can reuse from line to line), under `rule`;
+// under `base_letter`, what was not copied as it came is added to `losses` when given.
+void append_from_utf8(std::string& out, std::string_view utf8, Unconvertible rule = Unconvertible::marked,
+                      ConversionLosses* losses = nullptr);
+
+// Whether `bytes` are well-formed UTF-8 as a whole (pure ASCII included).
+bool is_well_formed_utf8(std::string_view bytes) noexcept;
 
 // Orders two strings by the code point of each character ("by character codes"): "œ" (0x9C, U+0153)
 // sorts after "ÿ". Returns <0, 0 or >0. The one comparator for every ordering of text.

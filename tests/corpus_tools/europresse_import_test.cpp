@@ -112,6 +112,36 @@ TEST_P(EuropresseImport, AJournalTitleTooLongForAFileNameShortensTheName) {
     EXPECT_TRUE(fs::exists(root_ / "PRESSE/ARCHIVE_BRUT/Le_Soir_2013_12_05.txt"));
 }
 
+// Each export is read in one set, decided on the whole file: an editor's "ANSI" save keeps every letter
+// (its date with an accented month too), a UTF-8 export gets base letters for what Windows-1252 lacks;
+// the log names the first and counts what the second lost, and so do the counts the end message says.
+TEST_P(EuropresseImport, EachExportIsReadInTheSetItIsIn) {
+    fs::remove_all(root_ / "PRESSE/ARCHIVE");
+    fs::create_directories(root_ / "PRESSE/ARCHIVE/1");
+    const std::string separator = "*/ Ce document est prot\xE9g\xE9.\r\n";
+    std::ofstream(root_ / "PRESSE/ARCHIVE/1/1.txt", std::ios::binary)
+        << "Titre\r\n\r\nLe Figaro\r\nPolitique, jeudi 13 d\xE9" "cembre 2012, p. 3\r\n"
+           "\xC9lections europ\xE9" "ennes : la majorit\xE9 inqui\xE8te \xAB\xA0Oui\xA0\xBB\x92\r\n"
+        << separator;
+    std::ofstream(root_ / "PRESSE/ARCHIVE/1/2.txt", std::ios::binary)
+        << "Titre\n\nLe Monde\nMonde, samedi 15 d\xC3\xA9" "cembre 2012, p. 4\n"
+           "M.\xE2\x80\xAF" "Erdo\xC4\x9F" "an et Wa\xC5\x82\xC4\x99sa \xC3\xA0 Saint\xE2\x80\x91\xC3\x89tienne\n"
+           "*/ Ce document est prot\xC3\xA9g\xC3\xA9.\n";
+    const EuropresseCounts counts = import_europresse(*files_, "d:/PRESSE", months_, "20240101_120000", GetParam());
+    EXPECT_EQ(counts.articles, 2);
+    EXPECT_EQ(counts.read_windows_1252, 1);
+    EXPECT_EQ(counts.losses.replaced, 4);  // g, l, e, the non-breaking hyphen
+    EXPECT_EQ(counts.losses.dropped, 1);   // the narrow no-break space
+    EXPECT_EQ(vd::testing::read_bytes(root_ / "PRESSE/ARCHIVE_BRUT/Le_Figaro_2012_12_13.txt"),
+              "<VRDN_ATTR JOURNAL=Le_Figaro DATE=2012_12_13 >\r\n"
+              "\xC9lections europ\xE9" "ennes : la majorit\xE9 inqui\xE8te \xAB\xA0Oui\xA0\xBB\x92\r\n");
+    EXPECT_EQ(vd::testing::read_bytes(root_ / "PRESSE/ARCHIVE_BRUT/Le_Monde_2012_12_15.txt"),
+              "<VRDN_ATTR JOURNAL=Le_Monde DATE=2012_12_15 >\r\nM.Erdogan et Walesa \xE0 Saint-\xC9tienne\r\n");
+    EXPECT_EQ(vd::testing::read_bytes(root_ / "PRESSE/CONTROLE_PREMIERE_LIGNE.txt"),
+              "ARCHIVE/1/1.txt\tlu en Windows-1252\r\n"
+              "ARCHIVE/1/2.txt\tcaract\xE8res absents de Windows-1252 : 4 remplac\xE9s, 1 supprim\xE9\r\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Threads, EuropresseImport, ::testing::Values(1u, 4u));
 
 }  // namespace

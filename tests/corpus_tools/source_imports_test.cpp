@@ -67,6 +67,37 @@ TEST(KeyValueImport, OddLinesFollowTheLayoutRules) {
     }
 }
 
+// A source is read as UTF-8 when it is well-formed UTF-8 as a whole, as Windows-1252 otherwise; either
+// way its letters reach the header. "1er" is the day 01.
+TEST(KeyValueImport, EachSourceIsReadInItsSetAndTheFirstOfTheMonthIsDay01) {
+    struct Row {
+        std::string_view name, source;
+        SourceCharset charset;
+        std::string_view expected;
+    };
+    const Row rows[] = {
+        {"UTF-8", "Source : x\nAuteur : Jean-\xC3\x89ric Erdo\xC4\x9F" "an\nDate : 3 d\xC3\xA9" "cembre 2013\nTexte-article :\n",
+         SourceCharset::utf8, "<VRDN_ATTR Auteur=Jean-\xC9ric_Erdogan Date=2013_12_03 >\r\n"},
+        {"Windows-1252", "Source : x\nAuteur : Jean-\xC9ric\nDate : 3 d\xE9" "cembre 2013\nTexte-article :\n",
+         SourceCharset::windows_1252, "<VRDN_ATTR Auteur=Jean-\xC9ric Date=2013_12_03 >\r\n"},
+        {"the first of the month", "Source : x\nDate : 1er octobre 2013\nTexte-article :\n", SourceCharset::utf8,
+         "<VRDN_ATTR Date=2013_10_01 >\r\n"},
+        {"the first of the month, two digits", "Source : x\nDate : 01er octobre 2013\nTexte-article :\n",
+         SourceCharset::utf8, "<VRDN_ATTR Date=2013_10_01 >\r\n"},
+        {"a day that only ends with er", "Source : x\nDate : ver octobre 2013\nTexte-article :\n", SourceCharset::utf8,
+         "<VRDN_ATTR Date=2013_10_ver >\r\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string out;
+        KeyValueState state;
+        ConversionLosses losses;
+        EXPECT_EQ(append_key_value_source(row.source, months, state, out, &losses), row.charset);
+        EXPECT_EQ(out, row.expected);
+        EXPECT_EQ(losses.replaced, row.name == "UTF-8" ? 1 : 0);
+    }
+}
+
 TEST(KeyValueImport, AnOpenBlockCarriesOverToTheNextSource) {
     std::string out;
     KeyValueState state;
@@ -84,7 +115,7 @@ const std::string tei =
     "<TEI><teiHeader><title>1984 Louisville</title></teiHeader><text>\n"
     "<argument><p>Economie et emploi</p></argument>\n"
     "<u who=\"SMITH\" n=\"1\">Bonjour\n   à tous.\n\n</u>\n"
-    "<u who=\"NEWSMAN\">Question <hi>vive</hi> ?</u>\n"
+    "<u who=\"NEWSMAN\">Question <hi rend=\"italic\">vive</hi> &amp; &lt;chiffres&gt; Erdo&#287;an&#x2011;Ankara<!-- x -->&#8217; &nbsp;?</u>\n"
     "<argument><p>Défense</p></argument><u who=\"JONES\">Non.</u>\n"
     "</text></TEI>\n"
     "<TEI><title>1988</title><argument><p>Santé</p></argument><u who=\"JONES\">Oui</u></TEI>\n"
@@ -93,27 +124,37 @@ const std::string tei =
 TEST(TeiDebates, EachDebateGivesATextPerUtteranceWithItsHeader) {
     const std::vector<std::string> files = import_tei_debates(from_utf8(tei), "c:/x/debats.xml", speakers);
     ASSERT_EQ(files.size(), 2u);
+    // The markup inside and after each utterance is dropped and its entities decoded (an unknown one kept
+    // as written), so that no piece of XML reaches the segmenter as words.
     EXPECT_EQ(files[0], from_utf8("<VRDN_ATTR DATE=1984 THEME=Economie LOCUTEUR=SMITH parti=DEM >\r\n"
-                                  "Bonjour à tous. </u> \r\n"
+                                  "Bonjour à tous. \r\n"
                                   "<VRDN_ATTR DATE=1984 THEME=Economie LOCUTEUR=NEWSMAN parti=MEDIA >\r\n"
-                                  "Question <hi>vive</hi> ?</u> \r\n"
+                                  "Question vive & <chiffres> Erdogan-Ankara’ &nbsp;? \r\n"
                                   "<VRDN_ATTR DATE=1984 THEME=Défense LOCUTEUR=JONES parti=REP >\r\n"
-                                  "Non.</u> </text></TEI> \r\n"));
-    EXPECT_EQ(files[1], from_utf8("<VRDN_ATTR DATE=1988 THEME=Santé LOCUTEUR=JONES parti=REP >\r\n"
-                                  "Oui</u></TEI> </teiCorpus> \r\n"));
+                                  "Non. \r\n"));
+    EXPECT_EQ(files[1], from_utf8("<VRDN_ATTR DATE=1988 THEME=Santé LOCUTEUR=JONES parti=REP >\r\nOui \r\n"));
 }
 
 TEST(TeiDebates, HeaderValuesLoseWhatAHeaderCannotHold) {
     const std::vector<std::string> files = import_tei_debates(
         "<TEI><title>1990</title><argument><p>Th=x</p></argument><u who=\"A=B>C\">Oui</u></TEI>", "x.xml", speakers);
     ASSERT_EQ(files.size(), 1u);
-    EXPECT_EQ(files[0], "<VRDN_ATTR DATE=1990 THEME=Th_x LOCUTEUR=A_B_C parti=MEDIA >\r\nOui</u></TEI> \r\n");
+    EXPECT_EQ(files[0], "<VRDN_ATTR DATE=1990 THEME=Th_x LOCUTEUR=A_B_C parti=MEDIA >\r\nOui \r\n");
 }
 
 TEST(TeiDebates, AUtf8SourceIsConvertedAndBadInputsNameTheirPlace) {
-    // No declaration: the bytes are UTF-8 and come out in Windows-1252.
-    std::string utf8 = tei.substr(tei.find("<teiCorpus>"));
-    EXPECT_EQ(import_tei_debates(utf8, "d.xml", speakers)[1].substr(0, 45), from_utf8("<VRDN_ATTR DATE=1988 THEME=Santé LOCUTEUR=JON"));
+    // The set is decided on the bytes, whatever the declaration says: well-formed UTF-8 is converted,
+    // anything else read as Windows-1252.
+    SourceCharset charset = SourceCharset::windows_1252;
+    ConversionLosses losses;
+    EXPECT_EQ(import_tei_debates(tei, "d.xml", speakers, &charset, &losses)[1].substr(0, 45),
+              from_utf8("<VRDN_ATTR DATE=1988 THEME=Santé LOCUTEUR=JON"));
+    EXPECT_EQ(charset, SourceCharset::utf8);
+    EXPECT_EQ(losses.replaced + losses.dropped, 0);
+    const std::string utf8_declared = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + from_utf8(tei.substr(tei.find("<teiCorpus>")));
+    EXPECT_EQ(import_tei_debates(utf8_declared, "d.xml", speakers, &charset)[1].substr(0, 45),
+              from_utf8("<VRDN_ATTR DATE=1988 THEME=Santé LOCUTEUR=JON"));
+    EXPECT_EQ(charset, SourceCharset::windows_1252);
 
     try {
         import_tei_debates("<teiCorpus>\n<TEI><title>1990</title>\n<u who=\"A\"></TEI>\n", "c:/x/mal.xml", speakers);

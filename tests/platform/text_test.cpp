@@ -40,3 +40,13 @@ TEST(Text, Utf8RoundTripAndRepair) {
     EXPECT_EQ(from_utf8("\xE4\xB8\xAD"), "?");
     EXPECT_EQ(from_utf8("\xC0\x80"), "\xC0\x80");  // overlong form: not decoded
 }
+
+// What the user types is converted as the imports convert text: "Erdoğan" finds what the import wrote,
+// and no result is named with a "?".
+TEST(Text, TypedTextTakesBaseLetters) {
+    EXPECT_EQ(from_typed_utf8("Erdo\xC4\x9F" "an"), "Erdogan");
+    EXPECT_EQ(from_typed_utf8("c\xC5\x93ur \xC3\xA9t\xC3\xA9"), "c\x9Cur \xE9t\xE9");
+    EXPECT_EQ(from_typed_utf8("x\xE4\xB8\xADy"), "xy");
+    EXPECT_TRUE(is_well_formed_utf8("caf\xC3\xA9"));
+    EXPECT_FALSE(is_well_formed_utf8("caf\xE9"));
+}

@@ -32,7 +32,6 @@ TEST(Utf8Conversion, ConvertsWellFormedTextAndLeavesNothingForWhatItCannot) {
         {"narrow no-break space", "maire\xE2\x80\xAF; 12\xE2\x80\xAF" "000, dit-il\xE2\x80\xAF!",
          "maire; 12000, dit-il!"},
         {"arrow outside the set", "a\xE2\x86\x92z", "az"},
-        {"e caron outside the set", "\xC4\x9B", ""},
         {"four-byte character", "x\xF0\x9F\x98\x80y", "xy"},
         {"mixed line loses its Windows-1252 letters", "caf\xE9 et \xC3\xA9t\xC3\xA9", "caf et \xE9t\xE9"},
         {"lone lead byte at the end", "abc\xC3", "abc"},
@@ -55,4 +54,85 @@ TEST(Utf8Conversion, EveryWindows1252CharacterComesBack) {
     std::string all;
     for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
     EXPECT_EQ(CONVERTIR_UTF8_ANSI(to_utf8(all)), all);
+}
+
+// A letter that Windows-1252 lacks is written as its base letter, never dropped from inside a word; the
+// losses count what was replaced and what left nothing.
+TEST(Utf8Conversion, LettersOutsideTheSetBecomeTheirBaseLetters) {
+    struct Row {
+        std::string_view name;
+        std::string_view utf8;
+        std::string_view cp1252;
+        std::int64_t replaced;
+        std::int64_t dropped;
+    };
+    const Row rows[] = {
+        {"g breve", "Erdoğan", "Erdogan", 1, 0},
+        {"l stroke, e ogonek", "Wałęsa", "Walesa", 2, 0},
+        {"s comma below", "Ceaușescu", "Ceausescu", 1, 0},
+        {"r caron, a acute kept", "Dvořák", "Dvor\xE1k", 1, 0},
+        {"e caron", "\xC4\x9B", "e", 1, 0},
+        {"dotless i, d stroke, h stroke", "\xC4\xB1\xC4\x91\xC4\xA7", "idh", 3, 0},
+        {"o stroke acute keeps the stroke", "\xC7\xBF", "\xF8", 1, 0},
+        {"Vietnamese e circumflex tilde", "Nguyễn", "Nguy\xEAn", 1, 0},
+        {"ij ligature", "\xC4\xB3s", "ijs", 1, 0},
+        {"fi and ffi ligatures", "conﬁance eﬃcace", "confiance efficace", 2, 0},
+        {"fl and ff ligatures", "ﬂeur eﬀet", "fleur effet", 2, 0},
+        {"non-breaking hyphen", "Saint\xE2\x80\x91\xC3\x89tienne", "Saint-\xC9tienne", 1, 0},
+        {"hyphen", "a\xE2\x80\x90z", "a-z", 1, 0},
+        {"decomposed e acute", "caf" "e\xCC\x81", "caf\xE9", 1, 0},
+        {"decomposed c cedilla capital", "C\xCC\xA7" "a", "\xC7" "a", 1, 0},
+        {"mark with no letter in the set", "o\xCC\x84", "o", 0, 1},
+        {"greek leaves nothing", "\xCE\xB1\xCE\xB2", "", 0, 2},
+        {"narrow no-break space leaves nothing", "12\xE2\x80\xAF" "000", "12000", 0, 1},
+        {"stray byte", "a\xFFz", "az", 0, 1},
+    };
+    std::string out;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ConversionLosses losses;
+        CONVERTIR_UTF8_ANSI(r.utf8, out, &losses);
+        EXPECT_EQ(out, r.cp1252);
+        EXPECT_EQ(losses.replaced, r.replaced);
+        EXPECT_EQ(losses.dropped, r.dropped);
+    }
+}
+
+// One decision for a whole file: well-formed UTF-8 is UTF-8, anything else Windows-1252 kept byte for byte.
+TEST(Utf8Conversion, TheSetIsDecidedOnTheWholeFile) {
+    struct Row {
+        std::string_view name;
+        std::string_view bytes;
+        SourceCharset charset;
+        std::string_view text;
+    };
+    const Row rows[] = {
+        {"UTF-8", "\xC3\xA9lections europ\xC3\xA9" "ennes\r\n\xC2\xAB Oui \xC2\xBB", SourceCharset::utf8,
+         "\xE9lections europ\xE9" "ennes\r\n\xAB Oui \xBB"},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" "d\xC3\xA9" "cembre", SourceCharset::utf8, "d\xE9" "cembre"},
+        {"Windows-1252 (an ANSI save)", "\xE9lections europ\xE9" "ennes : la majorit\xE9 inqui\xE8te\r\n\x92\xAB",
+         SourceCharset::windows_1252, "\xE9lections europ\xE9" "ennes : la majorit\xE9 inqui\xE8te\r\n\x92\xAB"},
+        // "É" then a no-break space forms U+0260; another letter of the file is not UTF-8.
+        {"Windows-1252 holding a valid sequence", "ASSEZ CAUS\xC9\xA0!\r\nd\xE9j\xE0", SourceCharset::windows_1252,
+         "ASSEZ CAUS\xC9\xA0!\r\nd\xE9j\xE0"},
+        {"UTF-8 with one Windows-1252 letter", "caf\xC3\xA9 et th\xE9", SourceCharset::windows_1252,
+         "caf\xC3\xA9 et th\xE9"},
+        {"ASCII", "plain text", SourceCharset::utf8, "plain text"},
+        {"empty", "", SourceCharset::utf8, ""},
+    };
+    std::string out = "stale";
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(source_charset(r.bytes), r.charset);
+        EXPECT_EQ(read_as_windows_1252(r.bytes, out), r.charset);
+        EXPECT_EQ(out, r.text);
+    }
+}
+
+TEST(Utf8Conversion, EndMessageNoteCountsFilesAndCharacters) {
+    EXPECT_EQ(conversion_note(0, "Windows-1252", {}), "");
+    EXPECT_EQ(conversion_note(1, "Windows-1252", {}), "\r\n1 fichier lu en Windows-1252");
+    EXPECT_EQ(conversion_note(3, "Windows-1252", {2, 1}),
+              std::string("\r\n3 fichiers lus en Windows-1252\r\ncaract\xE8res absents de Windows-1252 : 2 remplac\xE9s, 1 supprim\xE9"));
+    EXPECT_EQ(losses_text({0, 4}), std::string("caract\xE8res absents de Windows-1252 : 0 remplac\xE9, 4 supprim\xE9s"));
 }

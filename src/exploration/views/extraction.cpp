@@ -7,6 +7,7 @@
 #include "toolkit/case_rules.h"
 #include "toolkit/string_split.h"
 #include "toolkit/token_tags.h"
+#include "toolkit/ligatures.h"
 
 namespace vd {
 
@@ -43,9 +44,10 @@ ExtractionStrings read_extraction_strings(std::string_view answer, bool with_exc
     ExtractionStrings strings;
     StringSplit cut;
     DECOUPER_SANS_VIDES(wanted, "/", cut);
-    for (const std::string_view piece : cut) strings.chaines.emplace_back(piece);
+    // Spelt as the tagged texts spell their forms ("cœur" as "coeur"), as every typed word is.
+    for (const std::string_view piece : cut) strings.chaines.push_back(fold_typed_word(piece, false));
     DECOUPER_SANS_VIDES(excluded, "/", cut);
-    for (const std::string_view piece : cut) strings.exclues.emplace_back(piece);
+    for (const std::string_view piece : cut) strings.exclues.push_back(fold_typed_word(piece, false));
     return strings;
 }
 
@@ -65,7 +67,11 @@ bool holds_wanted_string(std::string_view text, const ExtractionStrings& strings
 bool is_sentence_header(std::string_view line) { return line.size() >= 12 && line.starts_with("<VRDN_ATTR "); }
 
 SentenceExtractor::SentenceExtractor(ExtractionStrings strings, bool by_list)
-    : strings_(std::move(strings)), by_list_(by_list) {}
+    : strings_(std::move(strings)), by_list_(by_list) {
+    // The forms are compared lower-cased: so are the strings ("Cœur" finds "coeur" and "Coeur").
+    for (std::string& s : strings_.chaines) s = fold_typed_word(s, true);
+    for (std::string& s : strings_.exclues) s = fold_typed_word(s, true);
+}
 
 void SentenceExtractor::extract_text(std::string_view tagged_text, std::string& entete, std::string& raw) {
     std::string pending;

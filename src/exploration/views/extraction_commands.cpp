@@ -16,6 +16,7 @@
 #include "toolkit/list_run.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/typed_key.h"
+#include "toolkit/ligatures.h"
 
 namespace vd {
 
@@ -311,9 +312,10 @@ void ExtractionCommands::smn_qtoc_Click() {
 
     YearCounts counts;
     std::string plain;
+    const std::string searched = fold_typed_word(*key, *casse == "NON");
     for_each_listed_text(dated, [&](std::size_t i) {
         files.read_file_into(text_path(plain_folder, dated[i]), plain);
-        counts[years[i]] += count_occurrences(plain, *key);
+        counts[years[i]] += count_occurrences(plain, searched);
     });
 
     const std::string result_folder = list->dossier_liste + "/REPERAGES";
@@ -382,10 +384,11 @@ void ExtractionCommands::smn_extd_Click() {
 
     DocumentExtractor extractor;
     std::string plain, tagged, extracted, list_text;
+    const std::string searched = fold_typed_word(*key, *casse == "NON");
     for_each_listed_text(texts, [&](std::size_t i) {
         const std::string& texte = texts[i];
         files.read_file_into(text_path(plain_folder, texte), plain);
-        if (extractor.select(plain, *key) == 0) return;
+        if (extractor.select(plain, searched) == 0) return;
         const std::string tagged_path = text_path(tagged_folder, texte);
         files.read_file_into(tagged_path, tagged);
         extracted.clear();

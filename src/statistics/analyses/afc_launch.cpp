@@ -145,12 +145,13 @@ AfcPreparation preparer_afc(std::string_view matrix_text) {
             row_totals[i] += cells[i * m + j];
             column_totals[j] += cells[i * m + j];
         }
+    // A row or column totalling zero (an item the corpus never holds) stops the command, not the
+    // application: the user mends the matrix and runs "AFC" again.
     std::int64_t total = 0;
     for (std::size_t i = 0; i < n; ++i) {
         if (row_totals[i] == 0) {
             result.stop_message = std::string("Votre matrice comporte (au moins) une ligne totalisant zéro : ligne "_w) +
                                   format_whole(static_cast<long long>(i + 1)) + std::string(". Vérifiez-la."_w);
-            result.ends_application = true;
             return result;
         }
         total += row_totals[i];
@@ -160,7 +161,6 @@ AfcPreparation preparer_afc(std::string_view matrix_text) {
             result.stop_message =
                 std::string("Votre matrice comporte (au moins) une colonne totalisant zéro : colonne "_w) +
                 format_whole(static_cast<long long>(j + 1)) + std::string(". Vérifiez-la."_w);
-            result.ends_application = true;
             return result;
         }
     }

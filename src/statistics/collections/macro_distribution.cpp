@@ -15,6 +15,7 @@
 #include "toolkit/string_split.h"
 #include "toolkit/token_tags.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/ligatures.h"
 
 namespace vd {
 
@@ -86,10 +87,11 @@ DateRangeAnswer check_date_range(std::string_view answer) {
 MacroCounts count_macro_distribution(const FileSystem& files, const MacroInput& input) {
     require_list_names(input.tab_liste, input.dossier_corpus);
     MacroCounts counts;
-    // The counted forms are lower-cased: an item is looked up lower-cased the same way ("Paris" counts
-    // "paris" and "Paris"); an item folding to an earlier one's key counts nothing, as a repeated item.
-    std::vector<std::string> folded_items = input.items_lignes;
-    for (std::string& item : folded_items) MINUSCULISER(item);
+    // The counted forms are lower-cased: an item is looked up folded as every typed word is, lower-cased
+    // ("Paris" counts "paris" and "Paris", "Cœur" counts "coeur"); an item folding to an earlier one's key
+    // counts nothing, as a repeated item.
+    std::vector<std::string> folded_items;
+    for (const std::string& item : input.items_lignes) folded_items.push_back(fold_typed_word(item, true));
     const FirstIndex rows = first_index(folded_items);
     FirstIndex columns;
     std::vector<std::unique_ptr<std::string>> column_labels;  // stable storage for the index's keys

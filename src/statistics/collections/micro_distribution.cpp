@@ -11,6 +11,7 @@
 #include "toolkit/tagged_line_split.h"
 #include "toolkit/token_tags.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/ligatures.h"
 
 namespace vd {
 
@@ -27,10 +28,21 @@ bool ends_sentence(std::string_view forme) {
 }
 
 MicroScanner::MicroScanner(const MicroInput& input) : input_(input) {
-    for (std::size_t i = 0; i < input.items_lignes.size(); ++i)
-        pivots_.emplace(input.items_lignes[i], static_cast<std::int32_t>(i));
-    for (std::size_t i = 0; i < input.items_colonnes.size(); ++i)
-        columns_.emplace(input.items_colonnes[i], static_cast<std::int32_t>(i));
+    // At the levels of the forms, the items are looked up folded as every typed word is (lower-cased at
+    // the level of the lower-cased forms, which the tokens are compared at); a lemma holds the
+    // dictionary's spelling ("œil_SM") and is looked up as written.
+    const auto key = [&](const std::string& item) {
+        switch (input.niveau) {
+            case NiveauReleve::formes_min: return fold_typed_word(item, true);
+            case NiveauReleve::formes_typ: return fold_typed_word(item, false);
+            default: return item;
+        }
+    };
+    for (const std::string& item : input.items_lignes) keys_.push_back(key(item));
+    for (const std::string& item : input.items_colonnes) keys_.push_back(key(item));
+    const std::size_t rows = input.items_lignes.size();
+    for (std::size_t i = 0; i < rows; ++i) pivots_.emplace(keys_[i], static_cast<std::int32_t>(i));
+    for (std::size_t i = rows; i < keys_.size(); ++i) columns_.emplace(keys_[i], static_cast<std::int32_t>(i - rows));
 }
 
 void MicroScanner::count(std::int32_t pivot, std::int32_t column, MicroCounts& counts) const {

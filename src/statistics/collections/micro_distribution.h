@@ -46,6 +46,9 @@ bool ends_sentence(std::string_view forme);
 class MicroScanner {
 public:
     explicit MicroScanner(const MicroInput& input);
+    // Its indexes view its own keys: not copied.
+    MicroScanner(const MicroScanner&) = delete;
+    MicroScanner& operator=(const MicroScanner&) = delete;
     void scan_line(std::string_view line, MicroCounts& counts);
 
 private:
@@ -53,6 +56,7 @@ private:
     void count(std::int32_t pivot, std::int32_t column, MicroCounts& counts) const;
 
     const MicroInput& input_;
+    std::vector<std::string> keys_;  // the items folded, which the indexes' keys view
     FirstIndex pivots_, columns_;
     // Per token of the line in hand: pivot row, column, sentence end.
     std::vector<std::int32_t> pivot_of_, column_of_;

@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/string_split.h"
+#include "toolkit/ligatures.h"
 
 namespace vd {
 
@@ -25,10 +26,11 @@ std::map<long long, std::int64_t> occurrences_by_year(const FileSystem& files, s
     std::map<long long, std::int64_t> counts;
     const std::string folder = std::string(dossier_corpus) + (minuscules ? "/SORVEN_TT/TEXTE_MIN/" : "/SORVEN_TT/TEXTE_NU/");
     std::string text;
+    const std::string searched = fold_typed_word(key, minuscules);
     for (const std::string& entry : tab_liste) {
         const long long year = year_of_entry(entry);
         files.read_file_into(folder + entry + ".txt", text);
-        counts[year] += count_occurrences(text, key);
+        counts[year] += count_occurrences(text, searched);
     }
     return counts;
 }

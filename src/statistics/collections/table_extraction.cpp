@@ -4,6 +4,7 @@
 #include "platform/text.h"
 #include "statistics/collections/matrix_file.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/ligatures.h"
 
 namespace vd {
 
@@ -70,10 +71,13 @@ std::optional<PositionFiltre> position_code(std::string_view answer) {
     return std::nullopt;
 }
 
-std::string filter_lexicon_lines(std::string_view lexique, std::string_view chaine, PositionFiltre position) {
+std::string filter_lexicon_lines(std::string_view lexique, std::string_view typed, PositionFiltre position) {
     std::vector<std::string_view> lines;
     split_lines(lexique, lines);
     std::string out;
+    // The lexicon's forms are compared exactly, with the string spelt as the corpus spells its forms.
+    const std::string folded = fold_typed_word(typed, false);
+    const std::string_view chaine = folded;
     for (std::string_view line : lines) {
         const std::string_view mot = line.substr(0, line.find('\t'));
         bool keep = false;

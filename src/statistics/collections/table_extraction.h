@@ -28,9 +28,10 @@ enum class PositionFiltre { indifferente, debut, fin };
 // "I", "D" or "F" exactly; nothing for any other answer.
 std::optional<PositionFiltre> position_code(std::string_view answer);
 
-// The lines of `lexique` whose item (the text before the first TAB) holds `chaine` anywhere, begins
-// or ends with it (exact comparison), in the lexicon's order, each ended by CR LF.
-std::string filter_lexicon_lines(std::string_view lexique, std::string_view chaine, PositionFiltre position);
+// The lines of `lexique` whose item (the text before the first TAB) holds the typed string anywhere,
+// begins or ends with it (exact comparison, the string spelt as fold_typed_word spells it, case kept),
+// in the lexicon's order, each ended by CR LF.
+std::string filter_lexicon_lines(std::string_view lexique, std::string_view typed, PositionFiltre position);
 
 // Beside the lexicon: its path less its last four characters, "_FILTRE_", the string made one
 // file-name component, "_", the code, ".txt".

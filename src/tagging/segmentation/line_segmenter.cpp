@@ -1,6 +1,9 @@
 #include "tagging/segmentation/line_segmenter.h"
 
+#include <algorithm>
+
 #include "platform/text.h"
+#include "toolkit/line_cutter.h"
 #include "tagging/segmentation/joining_rules.h"
 #include "tagging/segmentation/raw_header.h"
 #include "tagging/segmentation/token_tagging.h"
@@ -8,37 +11,15 @@
 
 namespace vd {
 
-namespace {
-
-bool is_multibyte_utf8(std::string_view line) noexcept {
-    bool multibyte = false;
-    for (std::size_t p = 0; p < line.size();) {
-        if (static_cast<unsigned char>(line[p]) < 0x80) {
-            ++p;
-            continue;
-        }
-        const auto c = decode_utf8(line, p);
-        if (!c) return false;
-        multibyte = true;
-        p += c->length;
-    }
-    return multibyte;
-}
-
-}  // namespace
-
 bool LineSegmenter::tag_line(std::string_view line, const SegmentationTables& tables, std::string& out,
                              std::vector<TagPlace>* places) {
+    if (utf8_) {
+        CONVERTIR_UTF8_ANSI(line, converted_);
+        line = converted_;
+    }
     if (is_text_header(line)) {
         append_raw_header(out, line);
         return true;
-    }
-    // A line that is well-formed UTF-8 and holds a multi-byte sequence came from a UTF-8 source: it is
-    // read as UTF-8. Windows-1252 text seldom forms valid sequences ("Ã©" would), so other lines are taken
-    // as Windows-1252.
-    if (is_multibyte_utf8(line)) {
-        CONVERTIR_UTF8_ANSI(line, converted_);
-        line = converted_;
     }
     const std::size_t start = out.size();
     cut_line(line, record_);
@@ -84,6 +65,28 @@ void LineSegmenter::append_segmented_line(std::string_view line, const Segmentat
     }
     split.gaps.push_back(std::string_view(out).substr(gap_start));
     split.trailing = {};
+}
+
+std::vector<bool> texts_read_as_utf8(std::string_view raw) {
+    std::vector<bool> utf8;
+    bool well_formed = true, beyond_ascii = false;
+    LineCutter lines(raw);
+    for (std::string_view line; lines.next(line);) {
+        if (is_text_header(line)) {
+            utf8.push_back(well_formed && beyond_ascii);
+            well_formed = true;
+            beyond_ascii = false;
+        }
+        if (!well_formed) continue;
+        // Line ends are ASCII: the text is well-formed as a whole when each of its lines is.
+        const bool ascii = std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        if (!ascii) {
+            beyond_ascii = true;
+            well_formed = is_well_formed_utf8(line);
+        }
+    }
+    utf8.push_back(well_formed && beyond_ascii);
+    return utf8;
 }
 
 std::string segment_line(std::string_view line, const SegmentationTables& tables) {

@@ -1,10 +1,11 @@
 #pragma once
 // One raw line into its line of the tagged text (TEXTE_TT).
 //
-// A header line ("<VRDN_ATTR " and at least one character more) is written by the header writer's rule
-// (raw_header.h): unchanged unless a name or value holds what a header cannot hold. Any other line
-// is repaired (a line holding the UTF-8 bytes of "é" is read as UTF-8; "Œ", "œ" and "÷" are spelt out),
-// cut into tokens, joined by the joining rules and written token by token: separator, tag, source text.
+// A line of a text read as UTF-8 is first converted to Windows-1252 (the decision is taken on the whole
+// text: texts_read_as_utf8). A header line ("<VRDN_ATTR " and at least one character more) is written by
+// the header writer's rule (raw_header.h): unchanged unless a name or value holds what a header cannot
+// hold. Any other line is repaired ("Œ", "œ" and "÷" are spelt out), cut into tokens, joined by the
+// joining rules and written token by token: separator, tag, source text.
 
 #include <string>
 #include <string_view>
@@ -36,6 +37,10 @@ public:
     void append_segmented_line(std::string_view line, const SegmentationTables& tables, std::string& out,
                                LineSplit& split);
 
+    // Whether the lines that follow come from a text read as UTF-8 (converted before anything else) or
+    // as Windows-1252 (taken as they are, the default).
+    void read_as_utf8(bool utf8) noexcept { utf8_ = utf8; }
+
     // The tokens of the last line segmented (not a header line), as tagged.
     const TokenRecord& tokens() const noexcept { return record_; }
 
@@ -48,11 +53,19 @@ private:
     bool rewrite_if_a_header(std::string& out, std::size_t start);
 
     TokenRecord record_;
+    bool utf8_ = false;
     std::vector<TagPlace> places_;
     std::string converted_;
     std::string mot;
     std::string header_;
 };
+
+// The decision of the character set of each text of a raw file (byte-order mark already dropped), in
+// order: the lines before the first header, then each header with the lines up to the next one. A text
+// is read as UTF-8 when it is well-formed UTF-8 as a whole and holds a character beyond ASCII;
+// otherwise as Windows-1252, so that one stray sequence in a Windows-1252 text ("É" then a no-break
+// space makes U+0260) never changes a letter.
+std::vector<bool> texts_read_as_utf8(std::string_view raw);
 
 // The same for a single line, with buffers of its own.
 std::string segment_line(std::string_view line, const SegmentationTables& tables);

@@ -69,12 +69,16 @@ template <class AfterLine>
 void segment_lines(std::string_view raw, std::string_view path, const SegmentationTables& tables, std::string& out,
                    LineSplit* split, AfterLine after_line) {
     raw = without_byte_order_mark(raw);
+    const std::vector<bool> utf8 = texts_read_as_utf8(raw);
+    std::size_t text = 0;
     LineCutter lines(raw);
     LineSegmenter segmenter;
+    segmenter.read_as_utf8(utf8[0]);
     long number = 0;
     for (std::string_view line; lines.next(line);) {
         ++number;
         if (line.size() > max_line_bytes) throw Failure("ligne trop longue", std::string(path), number);
+        if (is_text_header(line)) segmenter.read_as_utf8(utf8[++text]);
         const std::size_t start = out.size();
         if (split) {
             segmenter.append_segmented_line(line, tables, out, *split);

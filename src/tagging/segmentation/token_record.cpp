@@ -19,7 +19,9 @@ constexpr std::array<CharClass, 256> make_classes() {
         if ((c >= '0' && c <= '9') || c == '%' || c == 137 || c == 176 || c == 178 || c == 179 || c == 185 ||
             c == 186)
             k = CharClass::digit;
-        else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == 140 || c == 156 || c == 164 || c >= 192)
+        // Besides the Latin-1 letters: Œ œ, and Š š Ž ž Ÿ ("Babiš" is one word).
+        else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == 138 || c == 140 || c == 142 || c == 154 ||
+                 c == 156 || c == 158 || c == 159 || c == 164 || c >= 192)
             k = CharClass::letter;
         else if (c == ' ' || c == 160)
             k = CharClass::blank;

@@ -12,6 +12,7 @@ import glob
 import os
 import re
 import sys
+import unicodedata
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from road_checks import RoadChecks, lines_of, read_cp1252  # noqa: E402
@@ -22,9 +23,24 @@ checks = RoadChecks(corpus)
 check, single = checks.check, checks.single
 
 
+# Letters with no decomposition to a base letter, and the Unicode hyphens.
+STAND_INS = {"ł": "l", "Ł": "L", "đ": "d", "Đ": "D", "ı": "i", "\u2010": "-", "\u2011": "-"}
+
+
+def stand_in(c):
+    """What the import writes for a character: itself when Windows-1252 has it; else its base letter, the
+    letters of a ligature or "-" for a hyphen; else nothing (the narrow no-break space)."""
+    if c.encode("cp1252", errors="ignore"):
+        return c
+    if c in STAND_INS:
+        return STAND_INS[c]
+    letters = "".join(x for x in unicodedata.normalize("NFKD", c) if not unicodedata.combining(x))
+    return letters if letters.isalpha() and letters.encode("cp1252", errors="ignore") == letters.encode("cp1252", errors="replace") else ""
+
+
 def as_cp1252(text):
-    """The text as the import keeps it: what Windows-1252 lacks (the narrow no-break space) left out."""
-    return "".join(c for c in text if c.encode("cp1252", errors="ignore"))
+    """The text as the import keeps it."""
+    return "".join(stand_in(c) for c in text)
 
 
 # --- The exports, read here: an article ends at a line that begins with "*/"; the first article of a
@@ -35,10 +51,34 @@ MONTHS = ["janvier", "février", "mars", "avril", "mai", "juin", "juillet", "ao�
 Article = collections.namedtuple("Article", "journal date body")
 articles = []
 question_marks = 0
+# The import's log names each export read in Windows-1252 and counts the characters of a UTF-8 export
+# that Windows-1252 lacks: replaced by a stand-in, or dropped.
+expected_log = ""
+changed_words = set()  # the words that hold a letter Windows-1252 lacks, as the import writes them
+
+
+def agreed(n, word):
+    return f"{n} {word}" + ("s" if n > 1 else "")
+
+
 for path in sorted(glob.glob(os.path.join(corpus, "ARCHIVE", "*", "*.txt"))):
-    with open(path, encoding="utf-8", newline="") as f:
-        export = f.read()
-    check("\r" not in export and "\u202f" in export, f"{path}: an export with LF line ends and narrow spaces")
+    name = os.path.relpath(path, corpus).replace(os.sep, "/")
+    with open(path, "rb") as f:
+        raw = f.read()
+    try:
+        export = raw.decode("utf-8")
+        lacking = [c for c in export if not c.encode("cp1252", errors="ignore")]
+        replaced = sum(1 for c in lacking if stand_in(c))
+        if lacking:
+            expected_log += (f"{name}\tcaractères absents de Windows-1252 : {agreed(replaced, 'remplacé')}, "
+                             f"{agreed(len(lacking) - replaced, 'supprimé')}\r\n")
+        changed_words.update(as_cp1252(w) for w in re.findall(r"\w+", export) if any(c in lacking for c in w))
+    except UnicodeDecodeError:
+        export = raw.decode("cp1252")
+        expected_log += f"{name}\tlu en Windows-1252\r\n"
+    if name.startswith("ARCHIVE/1/"):
+        check("\r" not in export and "\u202f" in export, f"{path}: an export with LF line ends and narrow spaces")
+    export = export.replace("\r\n", "\n")
     for j, piece in enumerate(export.split("\n*/")[:-1]):
         lines = piece.split("\n")[1 if j > 0 else 0:]  # a later article: past the notice line
         lines = [line for line in lines if line.strip()][1:]  # past the export's title, or the identifier
@@ -49,9 +89,10 @@ for path in sorted(glob.glob(os.path.join(corpus, "ARCHIVE", "*", "*.txt"))):
         date = f"{year}_{MONTHS.index(month) + 1:02d}_{int(day):02d}"
         articles.append(Article(journal, date, [as_cp1252(line) for line in body]))
         question_marks += sum(line.count("?") for line in body)
-check(len(articles) == 6, f"6 articles expected in the exports, found {len(articles)}")
+check(len(articles) == 10, f"10 articles expected in the exports, found {len(articles)}")
 check(len(os.listdir(os.path.join(corpus, "ARTICLES"))) == len(articles), "one article file an article")
-check(read_cp1252(os.path.join(corpus, "CONTROLE_PREMIERE_LIGNE.txt")) == "", "the import logged a problem")
+log = read_cp1252(os.path.join(corpus, "CONTROLE_PREMIERE_LIGNE.txt"))
+check(log == expected_log, f"the import's log {log!r}, expected {expected_log!r}")
 
 # Raw texts: one per journal and day, its articles in order, each opened by its header.
 expected_raw = collections.OrderedDict()
@@ -86,6 +127,9 @@ check(signs == question_marks, f"{signs} question-mark signs in the tagged texts
 check(not any("?" in form for text in tagged.values() for form in forms_of(text, "M")), "a form holds a question mark")
 for number in ("12000", "1500", "2300", "3000000"):
     check(any(number in forms_of(text, "M") for text in tagged.values()), f"the number {number} is not one token")
+# A word holding a letter Windows-1252 lacks is one form, written with its base letters ("Erdogan").
+all_forms = {form for text in tagged.values() for form in forms_of(text, "M")}
+check(changed_words and changed_words <= all_forms, f"words not kept whole: {sorted(changed_words - all_forms)}")
 check(len(lines_of(os.path.join(corpus, "REPERTOIRE_VRDN_INDEX", "LONPARTS_M.txt"))) == len(articles),
       "LONPARTS_M.txt: one line an article (a document of a raw text) expected")
 

@@ -64,9 +64,9 @@ TEST(SentenceExtractor, SentencesOfOneLine) {
         {"match before the stop", le_chat_dort, "dort", false, "Le chat dort \r\n"},
         {"form equal by list", le_chat_dort, "chat", true, "Le chat dort\r\n"},
         {"part of a form by list", le_chat_dort, "cha", true, ""},
-        // The key is lower-cased, the typed strings are not.
-        {"capital typed", le_chat_dort, "Chat", false, ""},
-        {"capital typed by list", le_chat_dort, "Le", true, ""},
+        // The forms are compared lower-cased, and so are the typed strings.
+        {"capital typed", le_chat_dort, "Chat", false, "Le chat dort\r\n"},
+        {"capital typed by list", le_chat_dort, "Le", true, "Le chat dort\r\n"},
         {"capital in the text", le_chat_dort, "le", true, "Le chat dort\r\n"},
         {"excluded string", "<M f=Le >Le <M f=chateau >chateau <M f=du >du <M f=chien >chien<PC f=. l=PT >.",
          "chat/chien%chateau", false, "Le chateau du chien \r\n"},
@@ -101,6 +101,32 @@ TEST(SentenceExtractor, SentencesOfOneLine) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(sentences(r.line, r.answer, r.by_list), r.expected);
+    }
+}
+
+// A typed word is folded as every typed word is: "œ" spelt "oe" as the tagged texts spell it, lower-cased
+// where the forms are compared lower-cased (sentences), case kept where the line is searched as it
+// stands (paragraphs).
+TEST(ExtractionStrings, TypedWordsAreFoldedAsTheTaggedTextsSpellThem) {
+    constexpr std::string_view line = "<M f=Le >Le <M f=Coeur >Coeur <M f=bat >bat<PC f=. l=PT >.";
+    struct Row {
+        std::string typed;
+        std::string_view paragraph;  // what "Extraire §" finds
+    };
+    const Row rows[] = {
+        {std::string("cœur"_w), ""},
+        {std::string("Cœur"_w), "\r\n<M f=Le >Le <M f=Coeur >Coeur <M f=bat >bat<PC f=. l=PT >.\r\n"},
+        {"coeur", ""},
+        {std::string("CŒUR"_w), ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.typed);
+        EXPECT_EQ(sentences(line, r.typed, false), "Le Coeur bat\r\n");
+        EXPECT_EQ(sentences(line, r.typed, true), "Le Coeur bat\r\n");
+        std::string entete, out;
+        std::vector<std::string_view> lines;
+        extract_paragraphs(line, read_extraction_strings(r.typed, true), entete, lines, out);
+        EXPECT_EQ(out, r.paragraph);
     }
 }
 

@@ -73,9 +73,9 @@ TEST(PreparerAfc, ChecksInTheirOrder) {
         {"an exponent", "\tA\tB\r\na\t1\t2\r\nb\t1e2\t1\r\n",
          std::string("Votre matrice comporte des données non numériques, notamment à la ligne 2 dans la colonne 1. Vérifiez-la."_w), true},
         {"a zero row", "\tA\tB\r\na\t1\t2\r\nb\t0\t0\r\n",
-         std::string("Votre matrice comporte (au moins) une ligne totalisant zéro : ligne 2. Vérifiez-la."_w), true},
+         std::string("Votre matrice comporte (au moins) une ligne totalisant zéro : ligne 2. Vérifiez-la."_w), false},
         {"a zero column", "\tA\tB\r\na\t1\t0\r\nb\t2\t0,4\r\n",
-         std::string("Votre matrice comporte (au moins) une colonne totalisant zéro : colonne 2. Vérifiez-la."_w), true},
+         std::string("Votre matrice comporte (au moins) une colonne totalisant zéro : colonne 2. Vérifiez-la."_w), false},
         {"one column", "\tA\r\na\t1\r\nb\t2\r\n", "Votre matrice a moins de 2 colonnes : l'analyse factorielle est impossible.", false},
         {"one row", "\tA\tB\r\na\t1\t2\r\n", "Votre matrice a moins de 2 lignes : l'analyse factorielle est impossible.", false},
     };

@@ -1,4 +1,5 @@
 #include "tagging/segmentation/line_segmenter.h"
+#include "tagging/segmentation/segmenter.h"
 
 #include <gtest/gtest.h>
 
@@ -125,16 +126,10 @@ TEST(SegmentLine, GoldenLines) {
         {"markup that only starts like one", "<Mx>a<m f=b >", "<Mx><M f=a >a<m f=b >"},
         // Characters.
         {"OE spelt out", "Œuvre c÷ur sœur"_w, "<M f=OEuvre >OEuvre <M f=coeur >coeur <M f=soeur >soeur"},
-        {"UTF-8 line", "Caf\xC3\xA9 cr\xC3\xA8me \xE2\x80\x99", "<M f=Café >Café <M f=crème >crème <PC f=’ l=Q > ’"_w},
-        // A well-formed UTF-8 line with a multi-byte sequence is read as UTF-8 (issue 47); a line that
-        // is not well-formed UTF-8 is Windows-1252.
-        {"UTF-8 without é", "cr\xC3\xA8me", "<M f=crème >crème"_w},
-        {"UTF-8 apostrophe", "l\xE2\x80\x99" "ami \xC3\xA0 Paris", "<M f=l' >l’<M f=ami >ami <M f=à >à <M f=Paris >Paris"_w},
-        // The narrow no-break space of French press text, which Windows-1252 lacks, leaves nothing: a
-        // number written with it stays one number, and no "?" stands for it.
-        {"UTF-8 narrow no-break spaces", "maire\xE2\x80\xAF; 12\xE2\x80\xAF" "000 \xC3\xA9lus\xE2\x80\xAF?",
-         "<M f=maire >maire<PC f=; l=PV >; <M f=12000 >12000 <M f=élus >élus<PC f=? l=I > ?"_w},
+        // A line of a text read as Windows-1252 (the default) stays as it is, UTF-8-looking bytes included.
         {"Windows-1252 bytes that form no UTF-8", "cr\xE8" "me \xC3", "<M f=crème >crème <M f=Ã >Ã"_w},
+        {"Windows-1252 letters that form a UTF-8 sequence", "CAUS\xC9\xA0!", "<M f=CAUSÉ >CAUSÉ <PC f=! l=E > !"_w},
+        {"S, Z caron and Y diaeresis are letters", "Babiš Žižek Ÿ"_w, "<M f=Babiš >Babiš <M f=Žižek >Žižek <M f=Ÿ >Ÿ"_w},
         {"no-break spaces", "«\u00A0Bonjour\u00A0»"_w, "<PC f=« l=Q > « <M f=Bonjour >Bonjour <PC f=» l=Q > »"_w},
         {"tab", "a\tb", "<M f=a >a\t<M f=b >b"},
         {"low quotation mark read as a comma", "a‚ b"_w, "<M f=a >a<PC f=, l=V > , <M f=b >b"},
@@ -211,4 +206,35 @@ TEST(SegmentLine, VeryLongLine) {
         expected += "<M f=dit >dit<M f=-il >-il <M f=3,5 >3,5";
     }
     EXPECT_EQ(segment_line(raw, sample_tables()), expected);
+}
+
+// The set is decided for each text of a raw file (the lines before the first header, then each header
+// with the lines up to the next one): a text that is well-formed UTF-8 as a whole is converted, header
+// included, a letter Windows-1252 lacks becoming its base letter; any other text is taken as it is, so
+// that "É" then a no-break space (which form U+0260) keeps its letter.
+TEST(SegmentText, EachTextIsReadInOneSet) {
+    const std::string raw =
+        "<VRDN_ATTR TITRE=Sant\xC3\xA9 >\r\n"
+        "Caf\xC3\xA9 cr\xC3\xA8me \xE2\x80\x99\r\n"
+        "l\xE2\x80\x99" "ami \xC3\xA0 Paris\r\n"
+        // The narrow no-break space of French press text, which Windows-1252 lacks, leaves nothing: a
+        // number written with it stays one number, and no "?" stands for it.
+        "maire\xE2\x80\xAF; 12\xE2\x80\xAF" "000 \xC3\xA9lus\xE2\x80\xAF?\r\n"
+        "Erdo\xC4\x9F" "an Wa\xC5\x82\xC4\x99sa con\xEF\xAC\x81" "ance Babi\xC5\xA1\r\n"
+        "<VRDN_ATTR TITRE=Sant\xE9 >\r\n"
+        "ASSEZ CAUS\xC9\xA0!\r\n"
+        "d\xE9j\xE0\r\n";
+    const std::string expected = std::string(
+        "<VRDN_ATTR TITRE=Santé >\r\n"
+        "<M f=Café >Café <M f=crème >crème <PC f=’ l=Q > ’\r\n"
+        "<M f=l' >l’<M f=ami >ami <M f=à >à <M f=Paris >Paris\r\n"
+        "<M f=maire >maire<PC f=; l=PV >; <M f=12000 >12000 <M f=élus >élus<PC f=? l=I > ?\r\n"
+        "<M f=Erdogan >Erdogan <M f=Walesa >Walesa <M f=confiance >confiance <M f=Babiš >Babiš\r\n"
+        "<VRDN_ATTR TITRE=Santé >\r\n"
+        "<M f=ASSEZ >ASSEZ <M f=CAUSÉ >CAUSÉ <PC f=! l=E > !\r\n"
+        "<M f=déjà >déjà\r\n"_w);
+    std::string tagged;
+    segment_text(raw, "T.txt", sample_tables(), tagged);
+    EXPECT_EQ(tagged, expected);
+    EXPECT_EQ(texts_read_as_utf8(raw), (std::vector<bool>{false, true, false}));
 }
