@@ -407,7 +407,7 @@ TEST_F(UpkeepCommands, CompoundLinesTheLoaderRefusesAreNeverWritten) {
         {"pomme <de,.SF", std::string(R"("<", ">", "=" ou guillemet dans la séquence)"_w)},
         {"pomme de=,.SF", std::string(R"("<", ">", "=" ou guillemet dans la séquence)"_w)},
         {"pomme de,pomme\x02" "de.SF", sign_in_analysis},  // a TAB ends the line before its code
-        {"pomme de,pomme \"de\".SF", sign_in_analysis},
+        {"pomme de,pomme\"de.SF", sign_in_analysis},
         {"pomme de,.S F", sign_in_analysis},
         {"pomme de,.SF:s>", sign_in_analysis},
     };
