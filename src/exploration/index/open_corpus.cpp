@@ -20,12 +20,13 @@ std::string_view line_of(const std::vector<std::string_view>& lines, std::int32_
     return static_cast<std::size_t>(k) <= lines.size() ? lines[static_cast<std::size_t>(k - 1)] : std::string_view{};
 }
 
-// Reads one index file into `add(key, frequency, third)`, lines cut at TAB with the empty pieces
-// dropped, so that an empty third field reads as empty. `content` is a buffer kept from file to file.
-template <class Add>
+// Reads the lines of one index file into `add(key, frequency, third)`, lines cut at TAB with the empty
+// pieces dropped, so that an empty third field reads as empty; `reserve(lines)` first.
+template <class Reserve, class Add>
 void read_index_lines(std::string_view content, const std::string& path, std::vector<std::string_view>& lines,
-                      StringSplit& fields, Add add) {
+                      StringSplit& fields, Reserve reserve, Add add) {
     split_lines(content, lines);
+    reserve(lines.size());
     long number = 0;
     for (const std::string_view line : lines) {
         ++number;
@@ -37,11 +38,14 @@ void read_index_lines(std::string_view content, const std::string& path, std::ve
     }
 }
 
-template <class Add>
-void read_index_file(const FileReader::Folder& folder, std::string_view name, const std::string& path, std::string& content,
-                     std::vector<std::string_view>& lines, StringSplit& fields, Add add) {
+// Reads the index file `name` of `folder` whole and keeps it in `tables`, whose entries point into it.
+template <class Reserve, class Add>
+void read_index_file(const FileReader::Folder& folder, std::string_view name, const std::string& path,
+                     ExplorationTables& tables, std::vector<std::string_view>& lines, StringSplit& fields,
+                     Reserve reserve, Add add) {
+    std::string content;
     if (!folder.read(name, content)) throw Failure("fichier absent", path);
-    read_index_lines(content, path, lines, fields, add);
+    read_index_lines(tables.keep_file(std::move(content)), path, lines, fields, reserve, add);
 }
 
 // The reader of an index sub-folder: the many bucket files of a folder are opened without resolving
@@ -91,42 +95,35 @@ void read_sizes(std::string_view lonparts, std::string_view path, OpenCorpus& co
 void load_index_tables(const FileReader& files, std::string_view dossier_index, ExplorationTables& tables) {
     std::vector<std::string_view> lines;
     StringSplit fields;
-    std::string content;
     const FileReader::Folder tags = index_reader(files, dossier_index, "LEXINDEX");
     const std::pair<BucketTable<KeyEntry>*, FileReader::Folder> keyed[] = {
         {&tables.formes, index_reader(files, dossier_index, "LEXINDEX_F")},
         {&tables.lemmes, index_reader(files, dossier_index, "LEXINDEX_L")}};
     for (const BucketKey bucket : file_buckets()) {
         const std::string file = FICHIER_SEAU(bucket);
-        read_index_file(tags, file, path_in(dossier_index, std::string(index_folders[0]) + file), content, lines, fields,
-                        [&](std::string_view key, long long frequence, std::string_view positions) {
-                            TagEntry entry;
-                            entry.frequence = frequence;
-                            entry.positions.assign(positions);
-                            tables.lexindex.append(bucket, key, std::move(entry));
-                        });
+        read_index_file(
+            tags, file, path_in(dossier_index, std::string(index_folders[0]) + file), tables, lines, fields,
+            [&](std::size_t count) { tables.lexindex.reserve(bucket, count); },
+            [&](std::string_view key, long long frequence, std::string_view positions) {
+                tables.lexindex.append(bucket, key, TagEntry{frequence, IndexField::pointing_into(positions), 0});
+            });
         for (std::size_t i = 0; i < 2; ++i) {
             BucketTable<KeyEntry>* table = keyed[i].first;
-            read_index_file(keyed[i].second, file, path_in(dossier_index, std::string(index_folders[i + 1]) + file), content,
-                            lines, fields, [&](std::string_view key, long long frequence, std::string_view balises) {
-                                KeyEntry entry;
-                                entry.frequence = frequence;
-                                entry.balises.assign(balises);
-                                table->append(bucket, key, std::move(entry));
-                            });
+            read_index_file(
+                keyed[i].second, file, path_in(dossier_index, std::string(index_folders[i + 1]) + file), tables, lines,
+                fields, [&](std::size_t count) { table->reserve(bucket, count); },
+                [&](std::string_view key, long long frequence, std::string_view balises) {
+                    table->append(bucket, key, KeyEntry{frequence, IndexField::pointing_into(balises), {}});
+                });
         }
     }
-    // The category file is kept whole; an entry's tags are copied out of it when first asked for.
     const FileReader::Folder categories = index_reader(files, dossier_index, "LEXINDEX_C");
-    const std::string categ_path = path_in(dossier_index, "LEXINDEX_C/CATEG.txt");
-    std::string categ;
-    if (!categories.read("CATEG.txt", categ)) throw Failure("fichier absent", categ_path);
-    tables.categories.keep_source(std::move(categ));
-    const std::string_view source = tables.categories.source();
-    read_index_lines(source, categ_path, lines, fields, [&](std::string_view key, long long frequence, std::string_view balises) {
-        const std::size_t offset = balises.empty() ? 0 : static_cast<std::size_t>(balises.data() - source.data());
-        tables.categories.append_from_source(key, frequence, offset, balises.size());
-    });
+    read_index_file(
+        categories, "CATEG.txt", path_in(dossier_index, "LEXINDEX_C/CATEG.txt"), tables, lines, fields,
+        [](std::size_t) {},
+        [&](std::string_view key, long long frequence, std::string_view balises) {
+            tables.categories.append(key, KeyEntry{frequence, IndexField::pointing_into(balises), {}});
+        });
     // Every query asks whether the index folds case: settled here, with the loading, rather than by the
     // first query.
     tables.folds_case();
