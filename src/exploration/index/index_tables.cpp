@@ -36,9 +36,13 @@ void CategoryTable::clear() {
 }
 
 std::string_view ExplorationTables::keep_file(std::string text) {
-    kept_files_.push_back(std::make_shared<const std::string>(std::move(text)));
-    return *kept_files_.back();
+    auto kept = std::make_shared<const std::string>(std::move(text));
+    const std::string_view bytes = *kept;
+    kept_files_.push_back(std::move(kept));
+    return bytes;
 }
+
+void ExplorationTables::keep_files(std::shared_ptr<const FileArena> arena) { kept_files_.push_back(std::move(arena)); }
 
 bool ExplorationTables::holds_lemmas() const {
     for (const BucketKey key : all_buckets())

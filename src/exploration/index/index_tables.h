@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/file_arena.h"
 #include "toolkit/bucket_table.h"
 #include "toolkit/first_entry_index.h"
 
@@ -135,6 +136,8 @@ struct ExplorationTables {
     // Keeps the text of an index file that entries loaded from it point into (IndexField::pointing_into),
     // for as long as the tables: the text's bytes stay where they are. Returns the kept text.
     std::string_view keep_file(std::string text);
+    // Keeps the files read into `arena` in the same way.
+    void keep_files(std::shared_ptr<const FileArena> arena);
 
     // Whether any tag carries a lemma: an index made before the texts were tagged holds none.
     bool holds_lemmas() const;
@@ -147,9 +150,9 @@ struct ExplorationTables {
 
 private:
     mutable std::optional<bool> folds_case_;
-    // Each text on its own: a kept text never moves, whatever is kept after it; copies of the tables
-    // share them.
-    std::vector<std::shared_ptr<const std::string>> kept_files_;
+    // Each text or arena on its own: a kept text never moves, whatever is kept after it; copies of the
+    // tables share them.
+    std::vector<std::shared_ptr<const void>> kept_files_;
 };
 
 }  // namespace vd
