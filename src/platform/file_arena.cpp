@@ -1,6 +1,7 @@
 #include "platform/file_arena.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,7 +18,13 @@ namespace vd {
 namespace {
 // A block holds many bucket files (tens of kilobytes each); a larger file takes a block of its own size.
 constexpr std::size_t block_bytes = 4 * huge_page_bytes;
+// From this size on, a file is mapped.
+constexpr std::size_t mapped_bytes = huge_page_bytes;
 }  // namespace
+
+FileArena::~FileArena() {
+    for (const std::string_view file : mapped_) ::munmap(const_cast<char*>(file.data()), file.size());
+}
 
 char* FileArena::room_for(std::size_t bytes) {
     if (bytes > room_) {
@@ -44,6 +51,14 @@ std::optional<std::string_view> FileArena::read(const std::filesystem::path& nat
     if (S_ISDIR(st.st_mode)) return std::nullopt;
     // The size the file has now, and the bytes beyond it should it grow meanwhile.
     std::size_t size = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
+    if (size >= mapped_bytes) {
+        // Every byte is read at once: the pages come in one call rather than a fault each.
+        mapped_.reserve(mapped_.size() + 1);
+        void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd.get(), 0);
+        if (data == MAP_FAILED) throw unreadable();
+        mapped_.emplace_back(static_cast<const char*>(data), size);
+        return mapped_.back();
+    }
     std::string more;
     char* at = size > 0 ? room_for(size) : nullptr;
     std::size_t done = 0;

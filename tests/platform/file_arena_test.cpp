@@ -13,15 +13,15 @@ using namespace vd;
 namespace fs = std::filesystem;
 
 // Files read into the arena keep their bytes where they are while more files come after them, small ones
-// sharing a block and one larger than a block in a block of its own; a missing name and a folder read
-// as no file.
+// sharing blocks, one of megabytes mapped; a missing name and a folder read as no file.
 TEST(FileArena, KeepsEveryFileWholeWhereItWasRead) {
     const fs::path root = fs::path(VIRDALON_SCRATCH) / "FileArena";
     fs::remove_all(root);
     fs::create_directories(root / "folder");
     std::vector<std::string> contents;
     for (int i = 0; i < 300; ++i) contents.push_back(std::string(static_cast<std::size_t>(i * 97 % 40000), static_cast<char>('a' + i % 26)));
-    contents.push_back(std::string(9 << 20, 'z'));  // beyond a block
+    contents.push_back(std::string((1 << 20) + 7, 'y'));
+    contents.push_back(std::string(9 << 20, 'z'));  // mapped
     contents.push_back("");
     contents.push_back("last\r\n");
     for (std::size_t i = 0; i < contents.size(); ++i)
