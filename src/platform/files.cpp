@@ -227,9 +227,62 @@ bool FileSystem::folder_exists(std::string_view path) const {
     return p && ::stat(p->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+namespace {
+
+// The most letters a name may hold for its spellings to be tried one by one: 16 look-ups at most.
+constexpr std::size_t max_probed_letters = 4;
+
+// The places of the letters of `name` when its spellings may be tried one by one (see
+// probe_spellings): a name of ASCII bytes, other than "." and "..", with few letters; its spellings
+// are then the only names that fold as it does. Nothing otherwise.
+std::optional<std::vector<std::size_t>> probed_letters(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return std::nullopt;
+    std::vector<std::size_t> letters;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (static_cast<unsigned char>(name[i]) >= 0x80) return std::nullopt;
+        if (is_ascii_letter(name[i])) letters.push_back(i);
+    }
+    if (letters.size() > max_probed_letters) return std::nullopt;
+    return letters;
+}
+
+// The entry of the existing folder `folder` that the resolver would take for `name` (letters at
+// `letters`), found by trying its spellings instead of reading the folder: the name itself, then the
+// others in the order of their character codes, as the resolver's cache keeps the first of the entries
+// that fold alike. Nothing when none exists. A folder of tens of thousands of files (an index's pages)
+// is then not read whole to learn that one name is missing.
+std::optional<fs::path> probe_spellings(const fs::path& folder, std::string_view name,
+                                        const std::vector<std::size_t>& letters) {
+    if (fs::path exact = folder / std::string(name); entry_exists(exact)) return exact;
+    std::string spelling(name);
+    const std::size_t count = std::size_t{1} << letters.size();
+    // Bit (size - 1 - j) gives letter j its case: capitals first, the earlier letters weighing more.
+    for (std::size_t mask = 0; mask < count; ++mask) {
+        for (std::size_t j = 0; j < letters.size(); ++j) {
+            const char c = name[letters[j]];
+            const bool lower = (mask >> (letters.size() - 1 - j)) & 1;
+            spelling[letters[j]] = lower ? static_cast<char>(c | 0x20) : static_cast<char>(c & ~0x20);
+        }
+        if (fs::path candidate = folder / spelling; entry_exists(candidate)) return candidate;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+// A missing name of ASCII bytes with few letters ("47001.txt") is looked for under each of its spellings,
+// without reading its folder.
 bool FileSystem::file_exists(std::string_view path) const {
-    const auto p = resolve(path);
     struct stat st;
+    const std::string_view name = name_of(path);
+    if (const auto letters = probed_letters(name); letters && name.size() < path.size()) {
+        const auto folder = resolve(path.substr(0, path.size() - name.size()));
+        if (folder && ::stat(folder->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            const auto p = probe_spellings(*folder, name, *letters);
+            return p && ::stat(p->c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+        }
+    }
+    const auto p = resolve(path);
     return p && ::stat(p->c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 

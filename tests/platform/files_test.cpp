@@ -101,6 +101,29 @@ TEST_F(FilesTest, ResolverMatchesExistingEntriesWithoutRegardToCase) {
     EXPECT_FALSE(files_->file_exists("q:/Corpus/Textes/Un.TXT"));
 }
 
+// A short name missing in its exact spelling is looked for under its other spellings (the pages of an
+// index, "47001.txt"), which must answer as the resolver does.
+TEST_F(FilesTest, FileExistsAnswersForEverySpellingAsTheResolver) {
+    make_file("P/7.TXT");
+    fs::create_directories(root_ / "P/8.txt");
+    fs::create_directories(root_ / "P/9.TXT");  // first by character codes: the resolver takes the folder
+    make_file("P/9.txt");
+    make_file("P/Notes.Text");
+    fs::create_symlink(root_ / "P/absent", root_ / "P/10.txt");
+    struct Row { std::string_view path; bool file; };
+    const Row rows[] = {
+        {"c:/p/7.txt", true},         {"c:/p/7.TxT", true},  {"c:/p/8.TXT", false}, {"c:/p/9.Txt", false},
+        {"c:/p/9.txt", true},         {"c:/p/12.txt", false}, {"c:/p/10.TXT", false}, {"c:/p/notes.text", true},
+        {"c:/p/absent/1.txt", false}, {"C:/P/7.txt", true},    {"c:/p/..", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        EXPECT_EQ(files_->file_exists(row.path), row.file);
+        const auto resolved = files_->resolve(row.path);
+        EXPECT_EQ(row.file, resolved && fs::is_regular_file(*resolved));
+    }
+}
+
 TEST_F(FilesTest, NewFileInFolderOfOtherCaseTakesWritersSpellingAndListsBack) {
     make_file("Corpus/Textes/Un.TXT");
     files_->write_file("D:/TEXTES/Été.txt"_w, "contenu");

@@ -16,7 +16,6 @@ std::size_t CategoryTable::find_or_append(std::string_view key) {
     if (const std::size_t at = index_.find(key, h, keys_); at != FirstEntryIndex::npos) return at;
     keys_.emplace_back(key);
     entries_.emplace_back();
-    ranges_.emplace_back();
     index_.add_last(h, keys_);
     return keys_.size() - 1;
 }
@@ -26,33 +25,24 @@ std::size_t CategoryTable::append(std::string_view key, KeyEntry entry) {
     const bool known = index_.find(key, h, keys_) != FirstEntryIndex::npos;
     keys_.emplace_back(key);
     entries_.push_back(std::move(entry));
-    ranges_.emplace_back();
     if (!known) index_.add_last(h, keys_);
     return keys_.size() - 1;
-}
-
-std::size_t CategoryTable::append_from_source(std::string_view key, std::int64_t frequence, std::size_t offset,
-                                              std::size_t size) {
-    KeyEntry entry;
-    entry.frequence = frequence;
-    const std::size_t at = append(key, std::move(entry));
-    ranges_[at] = {offset, size, true};
-    return at;
-}
-
-void CategoryTable::fill(std::size_t i) const {
-    SourceRange& range = ranges_[i];
-    entries_[i].balises.assign(std::string_view(source_).substr(range.offset, range.size));
-    range.pending = false;
 }
 
 void CategoryTable::clear() {
     keys_.clear();
     entries_.clear();
-    ranges_.clear();
-    source_.clear();
     index_.clear();
 }
+
+std::string_view ExplorationTables::keep_file(std::string text) {
+    auto kept = std::make_shared<const std::string>(std::move(text));
+    const std::string_view bytes = *kept;
+    kept_files_.push_back(std::move(kept));
+    return bytes;
+}
+
+void ExplorationTables::keep_files(std::shared_ptr<const FileArena> arena) { kept_files_.push_back(std::move(arena)); }
 
 bool ExplorationTables::holds_lemmas() const {
     for (const BucketKey key : all_buckets())
@@ -78,6 +68,7 @@ void ExplorationTables::clear() {
     lemmes.clear();
     categories.clear();
     folds_case_.reset();
+    kept_files_.clear();
 }
 
 }  // namespace vd

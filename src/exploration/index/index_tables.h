@@ -4,25 +4,86 @@
 // index files and writes them out; loading an indexed corpus fills them from the index files.
 //
 // Entries keep their order of first appearance in the corpus; a look-up returns the first equal
-// entry through the hash index beside each bucket, as a scan of the bucket would.
+// entry through the hash index beside each bucket, as a scan of the bucket would. Loaded tables point
+// into the index files' texts, which they keep.
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/file_arena.h"
 #include "toolkit/bucket_table.h"
 #include "toolkit/first_entry_index.h"
 
 namespace vd {
 
+// A field of an index line: a tag's positions, or the tags of a key. While an index is built the field
+// holds its own bytes and grows; loaded from an index file, it points into the file's text, which the
+// tables keep (ExplorationTables::keep_file): opening an index then makes no string and copies nothing
+// for each of its hundreds of thousands of entries. Reads go through the view it converts to.
+class IndexField {
+public:
+    IndexField() = default;
+    // A field holding a copy of `bytes`.
+    explicit IndexField(std::string_view bytes) : owned_(bytes) {}
+    // A field pointing into `bytes`, which must outlive it.
+    static IndexField pointing_into(std::string_view bytes) {
+        IndexField field;
+        field.kept_ = bytes;
+        field.pointing_ = true;
+        return field;
+    }
+
+    std::string_view view() const { return pointing_ ? kept_ : std::string_view(owned_); }
+    operator std::string_view() const { return view(); }
+    bool empty() const { return view().empty(); }
+    std::size_t size() const { return view().size(); }
+    const char* data() const { return view().data(); }
+    template <class... Args>
+    std::size_t find(Args&&... args) const { return view().find(std::forward<Args>(args)...); }
+    std::string_view substr(std::size_t pos, std::size_t count = std::string_view::npos) const {
+        return view().substr(pos, count);
+    }
+
+    // Changes make the field hold its own bytes (a field pointing into a file gets a copy first).
+    IndexField& append(std::string_view bytes) {
+        own() += bytes;
+        return *this;
+    }
+    IndexField& append(const std::string& bytes, std::size_t pos, std::size_t count) {
+        own().append(bytes, pos, count);
+        return *this;
+    }
+    IndexField& operator+=(std::string_view bytes) { return append(bytes); }
+    void assign(std::string_view bytes) {
+        pointing_ = false;
+        kept_ = {};
+        owned_.assign(bytes);
+    }
+    void clear() { assign({}); }
+
+    friend bool operator==(const IndexField& a, std::string_view b) { return a.view() == b; }
+
+private:
+    std::string& own() {
+        if (pointing_) assign(std::string(kept_));
+        return owned_;
+    }
+
+    std::string owned_;
+    std::string_view kept_;
+    bool pointing_ = false;
+};
+
 // An entry of the full-tag index (key: the tag without its k= attribute).
 struct TagEntry {
     std::int64_t frequence = 0;
-    std::string positions;  // the CODE_POSITION of every recorded occurrence, in corpus order
+    IndexField positions;  // the CODE_POSITION of every recorded occurrence, in corpus order
     std::uint32_t rang = 0;  // the tag's number, from 0, in order of first appearance over the corpus
 };
 
@@ -31,7 +92,7 @@ struct KeyEntry {
     std::int64_t frequence = 0;
     // The distinct tags that carry the key, concatenated in order of first appearance, as the index
     // files hold them.
-    std::string balises;
+    IndexField balises;
     // While an index is built: the same tags by their `rang`, the field being concatenated once, when
     // the index is written.
     std::vector<std::uint32_t> rangs_balises;
@@ -44,21 +105,13 @@ struct KeyEntry {
     }
 };
 
-// The category index: keys in order of first appearance, with a hash index. Loaded from an index file,
-// the table keeps the file's text and copies an entry's tags out of it when the entry is first asked
-// for: the file runs to megabytes (every tag under each of its categories) and a query asks for one
-// or two categories.
+// The category index: keys in order of first appearance, with a hash index.
 class CategoryTable {
 public:
     std::size_t size() const { return keys_.size(); }
     const std::string& key(std::size_t i) const { return keys_.at(i); }
-    // Inline: the index builder asks for an entry at every category of every lexicon line.
-    const KeyEntry& entry(std::size_t i) const {
-        const KeyEntry& e = entries_.at(i);
-        if (ranges_[i].pending) fill(i);
-        return e;
-    }
-    KeyEntry& entry(std::size_t i) { return const_cast<KeyEntry&>(std::as_const(*this).entry(i)); }
+    const KeyEntry& entry(std::size_t i) const { return entries_.at(i); }
+    KeyEntry& entry(std::size_t i) { return entries_.at(i); }
 
     // The first entry of `key`, or FirstEntryIndex::npos.
     std::size_t find(std::string_view key) const;
@@ -66,26 +119,11 @@ public:
     std::size_t find_or_append(std::string_view key);
     // Appends an entry even when the key is there already (a file may repeat a key).
     std::size_t append(std::string_view key, KeyEntry entry);
-    // The text of the file the table is loaded from (replacing any before); the tags of the entries
-    // append_from_source appends are ranges of it.
-    void keep_source(std::string text) { source_ = std::move(text); }
-    std::string_view source() const { return source_; }
-    // Appends an entry whose tags are `size` bytes of the kept text from `offset`.
-    std::size_t append_from_source(std::string_view key, std::int64_t frequence, std::size_t offset, std::size_t size);
     void clear();
 
 private:
-    struct SourceRange {
-        std::size_t offset = 0, size = 0;
-        bool pending = false;  // the tags are still in the kept text only
-    };
-    // Copies entry i's tags out of the kept text.
-    void fill(std::size_t i) const;
-
     std::vector<std::string> keys_;
-    mutable std::vector<KeyEntry> entries_;
-    mutable std::vector<SourceRange> ranges_;  // parallel to entries_
-    std::string source_;
+    std::vector<KeyEntry> entries_;
     FirstEntryIndex index_;
 };
 
@@ -94,6 +132,12 @@ struct ExplorationTables {
     BucketTable<KeyEntry> formes;    // forms (lower-cased when the index folds case)
     BucketTable<KeyEntry> lemmes;    // whole l= values, in the bucket of the lemma before its last "_"
     CategoryTable categories;
+
+    // Keeps the text of an index file that entries loaded from it point into (IndexField::pointing_into),
+    // for as long as the tables: the text's bytes stay where they are. Returns the kept text.
+    std::string_view keep_file(std::string text);
+    // Keeps the files read into `arena` in the same way.
+    void keep_files(std::shared_ptr<const FileArena> arena);
 
     // Whether any tag carries a lemma: an index made before the texts were tagged holds none.
     bool holds_lemmas() const;
@@ -106,6 +150,9 @@ struct ExplorationTables {
 
 private:
     mutable std::optional<bool> folds_case_;
+    // Each text or arena on its own: a kept text never moves, whatever is kept after it; copies of the
+    // tables share them.
+    std::vector<std::shared_ptr<const void>> kept_files_;
 };
 
 }  // namespace vd

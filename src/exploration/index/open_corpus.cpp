@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/failure.h"
+#include "platform/file_arena.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/list_run.h"
@@ -20,12 +21,13 @@ std::string_view line_of(const std::vector<std::string_view>& lines, std::int32_
     return static_cast<std::size_t>(k) <= lines.size() ? lines[static_cast<std::size_t>(k - 1)] : std::string_view{};
 }
 
-// Reads one index file into `add(key, frequency, third)`, lines cut at TAB with the empty pieces
-// dropped, so that an empty third field reads as empty. `content` is a buffer kept from file to file.
-template <class Add>
+// Reads the lines of one index file into `add(key, frequency, third)`, lines cut at TAB with the empty
+// pieces dropped, so that an empty third field reads as empty; `reserve(lines)` first.
+template <class Reserve, class Add>
 void read_index_lines(std::string_view content, const std::string& path, std::vector<std::string_view>& lines,
-                      StringSplit& fields, Add add) {
+                      StringSplit& fields, Reserve reserve, Add add) {
     split_lines(content, lines);
+    reserve(lines.size());
     long number = 0;
     for (const std::string_view line : lines) {
         ++number;
@@ -38,23 +40,99 @@ void read_index_lines(std::string_view content, const std::string& path, std::ve
     }
 }
 
-template <class Add>
-void read_index_file(const FileReader::Folder& folder, std::string_view name, const std::string& path, std::string& content,
-                     std::vector<std::string_view>& lines, StringSplit& fields, Add add) {
-    if (!folder.read(name, content)) throw Failure("fichier absent", path);
-    read_index_lines(content, path, lines, fields, add);
-}
+// The four folders of the index tables, in the order the loaders name them.
+constexpr std::string_view table_folders[] = {"LEXINDEX", "LEXINDEX_F", "LEXINDEX_L", "LEXINDEX_C"};
 
-// The reader of an index sub-folder: the many bucket files of a folder are opened without resolving
-// the whole path for each.
-FileReader::Folder index_reader(const FileReader& files, std::string_view dossier_index, std::string_view folder) {
-    const std::string path = path_in(dossier_index, folder);
-    std::optional<FileReader::Folder> reader = files.folder(path);
-    if (!reader) throw Failure("dossier absent", path);
-    return *reader;
-}
+// The index files read through a FileReader (on disk, or texts held in memory), each read whole and
+// kept by the tables.
+class ReadFiles {
+public:
+    ReadFiles(const FileReader& files, std::string_view dossier_index) {
+        for (const std::string_view sub : table_folders) {
+            const std::string path = path_in(dossier_index, sub);
+            std::optional<FileReader::Folder> reader = files.folder(path);
+            if (!reader) throw Failure("dossier absent", path);
+            folders_.push_back(std::move(*reader));
+        }
+    }
+    // The text of file `name` of table folder `sub` (`path`), kept by `tables`.
+    std::string_view operator()(std::size_t sub, std::string_view name, const std::string& path,
+                                ExplorationTables& tables) const {
+        std::string content;
+        if (!folders_[sub].read(name, content)) throw Failure("fichier absent", path);
+        return tables.keep_file(std::move(content));
+    }
 
-constexpr std::string_view index_folders[] = {"LEXINDEX/", "LEXINDEX_F/", "LEXINDEX_L/"};
+private:
+    std::vector<FileReader::Folder> folders_;
+};
+
+// The index files of a disk, read into one arena that the tables keep: hundreds of files of tens of
+// kilobytes each, with no allocation of their own. A folder is resolved once, a file opened under the
+// name the index writes, and looked for without regard to case only when that name is missing.
+class ArenaFiles {
+public:
+    ArenaFiles(const FileSystem& files, std::string_view dossier_index, ExplorationTables& tables) : files_(files) {
+        for (const std::string_view sub : table_folders) {
+            const std::string path = path_in(dossier_index, sub);
+            if (!files.folder_exists(path)) throw Failure("dossier absent", path);
+            folders_.push_back(*files.resolve(path));
+        }
+        tables.keep_files(arena_);
+    }
+    std::string_view operator()(std::size_t sub, std::string_view name, const std::string& path,
+                                ExplorationTables&) const {
+        std::optional<std::string_view> bytes = arena_->read(folders_[sub] / to_utf8(name), path);
+        if (!bytes) {
+            if (const auto native = files_.resolve(path)) bytes = arena_->read(*native, path);
+            if (!bytes) throw Failure("fichier absent", path);
+        }
+        return *bytes;
+    }
+
+private:
+    const FileSystem& files_;
+    std::vector<std::filesystem::path> folders_;
+    std::shared_ptr<FileArena> arena_ = std::make_shared<FileArena>();
+};
+
+// Fills `tables` from the index files that `keep` gives (see load_index_tables).
+template <class Keep>
+void load_tables(const Keep& keep, std::string_view dossier_index, ExplorationTables& tables) {
+    std::vector<std::string_view> lines;
+    StringSplit fields;
+    const auto file_path = [&](std::size_t sub, std::string_view name) {
+        return path_in(dossier_index, std::string(table_folders[sub]) + "/" + std::string(name));
+    };
+    for (const BucketKey bucket : file_buckets()) {
+        const std::string file = FICHIER_SEAU(bucket);
+        std::string path = file_path(0, file);
+        read_index_lines(
+            keep(0, file, path, tables), path, lines, fields,
+            [&](std::size_t count) { tables.lexindex.reserve(bucket, count); },
+            [&](std::string_view key, long long frequence, std::string_view positions) {
+                tables.lexindex.append(bucket, key, TagEntry{frequence, IndexField::pointing_into(positions), 0});
+            });
+        for (std::size_t sub = 1; sub <= 2; ++sub) {
+            BucketTable<KeyEntry>& table = sub == 1 ? tables.formes : tables.lemmes;
+            path = file_path(sub, file);
+            read_index_lines(
+                keep(sub, file, path, tables), path, lines, fields, [&](std::size_t count) { table.reserve(bucket, count); },
+                [&](std::string_view key, long long frequence, std::string_view balises) {
+                    table.append(bucket, key, KeyEntry{frequence, IndexField::pointing_into(balises), {}});
+                });
+        }
+    }
+    const std::string categ = file_path(3, "CATEG.txt");
+    read_index_lines(
+        keep(3, "CATEG.txt", categ, tables), categ, lines, fields, [](std::size_t) {},
+        [&](std::string_view key, long long frequence, std::string_view balises) {
+            tables.categories.append(key, KeyEntry{frequence, IndexField::pointing_into(balises), {}});
+        });
+    // Every query asks whether the index folds case: settled here, with the loading, rather than by the
+    // first query.
+    tables.folds_case();
+}
 
 bool is_title_name(std::string_view name) { return name == "TITRE" || name == "Titre" || name == "titre"; }
 
@@ -90,47 +168,11 @@ void read_sizes(std::string_view lonparts, std::string_view path, OpenCorpus& co
 }
 
 void load_index_tables(const FileReader& files, std::string_view dossier_index, ExplorationTables& tables) {
-    std::vector<std::string_view> lines;
-    StringSplit fields;
-    std::string content;
-    const FileReader::Folder tags = index_reader(files, dossier_index, "LEXINDEX");
-    const std::pair<BucketTable<KeyEntry>*, FileReader::Folder> keyed[] = {
-        {&tables.formes, index_reader(files, dossier_index, "LEXINDEX_F")},
-        {&tables.lemmes, index_reader(files, dossier_index, "LEXINDEX_L")}};
-    for (const BucketKey bucket : file_buckets()) {
-        const std::string file = FICHIER_SEAU(bucket);
-        read_index_file(tags, file, path_in(dossier_index, std::string(index_folders[0]) + file), content, lines, fields,
-                        [&](std::string_view key, long long frequence, std::string_view positions) {
-                            TagEntry entry;
-                            entry.frequence = frequence;
-                            entry.positions.assign(positions);
-                            tables.lexindex.append(bucket, key, std::move(entry));
-                        });
-        for (std::size_t i = 0; i < 2; ++i) {
-            BucketTable<KeyEntry>* table = keyed[i].first;
-            read_index_file(keyed[i].second, file, path_in(dossier_index, std::string(index_folders[i + 1]) + file), content,
-                            lines, fields, [&](std::string_view key, long long frequence, std::string_view balises) {
-                                KeyEntry entry;
-                                entry.frequence = frequence;
-                                entry.balises.assign(balises);
-                                table->append(bucket, key, std::move(entry));
-                            });
-        }
-    }
-    // The category file is kept whole; an entry's tags are copied out of it when first asked for.
-    const FileReader::Folder categories = index_reader(files, dossier_index, "LEXINDEX_C");
-    const std::string categ_path = path_in(dossier_index, "LEXINDEX_C/CATEG.txt");
-    std::string categ;
-    if (!categories.read("CATEG.txt", categ)) throw Failure("fichier absent", categ_path);
-    tables.categories.keep_source(std::move(categ));
-    const std::string_view source = tables.categories.source();
-    read_index_lines(source, categ_path, lines, fields, [&](std::string_view key, long long frequence, std::string_view balises) {
-        const std::size_t offset = balises.empty() ? 0 : static_cast<std::size_t>(balises.data() - source.data());
-        tables.categories.append_from_source(key, frequence, offset, balises.size());
-    });
-    // Every query asks whether the index folds case: settled here, with the loading, rather than by the
-    // first query.
-    tables.folds_case();
+    load_tables(ReadFiles(files, dossier_index), dossier_index, tables);
+}
+
+void load_index_tables(const FileSystem& files, std::string_view dossier_index, ExplorationTables& tables) {
+    load_tables(ArenaFiles(files, dossier_index, tables), dossier_index, tables);
 }
 
 bool is_date_name(std::string_view name) { return name == "DATE" || name == "Date" || name == "date"; }

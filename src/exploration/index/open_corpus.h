@@ -59,7 +59,10 @@ void read_sizes(std::string_view lonparts, std::string_view path, OpenCorpus& co
 // 1 to 15, letter class 1 to 20) and from LEXINDEX_C/CATEG.txt of `dossier_index`: each line, cut at
 // TAB, is the next entry of its bucket (key, frequency, positions or tags). Throws vd::Failure for
 // a missing file or a line without a whole frequency.
+// The entries point into the files' texts, which the tables keep: read whole through a FileReader
+// (texts in memory included); from a FileSystem's disk, into one arena of large blocks.
 void load_index_tables(const FileReader& files, std::string_view dossier_index, ExplorationTables& tables);
+void load_index_tables(const FileSystem& files, std::string_view dossier_index, ExplorationTables& tables);
 
 // Whether a metadata name is a date ("DATE", "Date" or "date").
 bool is_date_name(std::string_view name);

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "platform/failure.h"
+#include "platform/files.h"
 #include "platform/text.h"
+#include "toolkit/bucket_keys.h"
+#include "toolkit/formats/bucket_files.h"
 
 using namespace vd;
 
@@ -135,4 +138,56 @@ TEST(OpenCorpus, ShortTitlesAndTheChooser) {
     set_short_titles(&titles, corpus);
     EXPECT_EQ(corpus.tab_titres_courts, (std::vector<std::string>{"", "Gazette", "Gazette", "Temps", "Gazette", ""}));
     EXPECT_EQ(corpus.liste_textes, (std::vector<std::string>{"Gazette", "Temps", "Gazette", ""}));
+}
+
+namespace {
+
+// An index folder in memory: every bucket file of the three folders, and CATEG.txt, empty but for
+// `lines` (path in the folder -> its text).
+FileReader::Texts index_texts(const std::vector<std::pair<std::string, std::string>>& lines) {
+    FileReader::Texts texts;
+    for (std::string_view sub : {"LEXINDEX/", "LEXINDEX_F/", "LEXINDEX_L/"})
+        for (std::size_t i = 0; i < nb_bucket_files; ++i)
+            texts.emplace("c:/I/" + std::string(sub) + FICHIER_SEAU(bucket_of_file(i)), std::string{});
+    texts.emplace("c:/I/LEXINDEX_C/CATEG.txt", std::string{});
+    for (const auto& [path, text] : lines) texts.at("c:/I/" + path) = text;
+    return texts;
+}
+
+}  // namespace
+
+// The loaded entries point into the index files' texts, which the tables keep: they read the same
+// once the reader's texts and the tables first loaded are gone, in a copy and in a move.
+TEST(OpenCorpus, LoadedTablesKeepTheFilesTheyPointInto) {
+    const std::string bucket = FICHIER_SEAU(CASIER_MOT("chat"));
+    const std::string tag = "<M f=chat l=chat_SM x=s >";
+    ExplorationTables copied, moved;
+    {
+        FileReader::Texts texts = index_texts({
+            {"LEXINDEX/" + bucket, tag + "\t2\t\"\"\"\"\"#\r\n<M f=chat l=chat_SM x=p >\t5\t\r\n"},
+            {"LEXINDEX_F/" + bucket, "chat\t7\t" + tag + "<M f=chat l=chat_SM x=p >\r\n"},
+            {"LEXINDEX_L/" + bucket, "chat_SM\t7\t" + tag + "\r\n"},
+            {"LEXINDEX_C/CATEG.txt", "S\t7\t" + tag + "\r\nSM\t0\t\r\n"},
+        });
+        ExplorationTables loaded;
+        load_index_tables(FileReader(texts), "c:/I", loaded);
+        texts.clear();
+        copied = loaded;
+        moved = std::move(loaded);
+    }
+    for (const ExplorationTables* tables : {&copied, &moved}) {
+        const BucketKey b = CASIER_MOT("chat");
+        ASSERT_EQ(tables->lexindex.count(b), 2u);
+        EXPECT_EQ(tables->lexindex.key(b, 0), tag);
+        EXPECT_EQ(tables->lexindex.value(b, 0).positions, "\"\"\"\"\"#");
+        EXPECT_EQ(tables->lexindex.value(b, 1).frequence, 5);
+        EXPECT_EQ(tables->lexindex.value(b, 1).positions, "");
+        EXPECT_EQ(tables->formes.value(b, 0).balises, tag + "<M f=chat l=chat_SM x=p >");
+        EXPECT_EQ(tables->lemmes.value(b, 0).balises, tag);
+        EXPECT_EQ(tables->categories.entry(tables->categories.find("S")).balises, tag);
+        EXPECT_EQ(tables->categories.entry(tables->categories.find("SM")).balises, "");
+    }
+    // A loaded field that changes takes a copy of its bytes first.
+    moved.formes.value(CASIER_MOT("chat"), 0).balises.append("<x>");
+    EXPECT_EQ(moved.formes.value(CASIER_MOT("chat"), 0).balises, tag + "<M f=chat l=chat_SM x=p ><x>");
 }

@@ -1,0 +1,44 @@
+#pragma once
+// Files read whole into a few large blocks that stay together: the many files a loader reads and keeps
+// (the hundreds of bucket files of an exploration index) cost one read each, with no allocation and no
+// copy of their own, and are given back in a few pieces. The blocks prefer huge pages; the room a
+// block has left at its end is never touched, so it takes no memory. A file of megabytes is mapped
+// instead: its bytes are then the system's file cache itself, neither copied nor put in fresh memory
+// that the system must first clear. (Mapping every file would cost more: each mapping given back
+// makes the system flush its address translations.) A mapped file must not be cut short in place
+// while the arena lives; the workbench replaces its files whole, which leaves a mapping as it was.
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/large_memory.h"
+
+namespace vd {
+
+class FileArena {
+public:
+    // Reads the regular file at the native path `native` whole into the arena: its bytes, which stay
+    // where they are for as long as the arena; nothing when there is no such file. Throws
+    // vd::Failure("lecture impossible", `path`) when it is there but cannot be read (`path`: the file
+    // as the caller spelled it).
+    std::optional<std::string_view> read(const std::filesystem::path& native, std::string_view path);
+
+    FileArena() = default;
+    FileArena(const FileArena&) = delete;
+    FileArena& operator=(const FileArena&) = delete;
+    ~FileArena();
+
+private:
+    // Room for `bytes`, in a new block when the last one lacks it.
+    char* room_for(std::size_t bytes);
+
+    std::vector<LargeBlock> blocks_;
+    std::vector<std::string_view> mapped_;  // the files mapped, given back with the arena
+    char* free_ = nullptr;  // the unused end of the last block
+    std::size_t room_ = 0;
+};
+
+}  // namespace vd
