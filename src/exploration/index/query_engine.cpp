@@ -72,8 +72,8 @@ std::string partial_sequence_message(std::string_view item, const std::vector<st
 }
 
 std::string_view complete_counts_message() {
-    return "Cet index a été fait sans le relevé de chaque position : les lemmes, catégories et séquences n'y comptent "
-           "pas les occurrences des formes trop fréquentes ni celles des nombres. Relancez « Indexer » pour des "
+    return "Cet index a été fait sans le relevé de chaque position : les lemmes, catégories et séquences n'y comptent "_w
+           "pas les occurrences des formes trop fréquentes ni celles des nombres. Relancez « Indexer » pour des "_w
            "comptes complets."_w;
 }
 
