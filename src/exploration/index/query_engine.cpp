@@ -716,23 +716,33 @@ void Query::start_lemmas(const std::vector<std::string>& lemmes) {
     }
 }
 
-// Every item is tested through the record, so any can start the sequence: the rarest does.
+// Every item is tested through the record, so any can start the sequence: the rarest of those whose
+// places the index holds all (the item a sequence always started from, so that its occurrences come
+// in the same order), else the rarest.
 void Query::start_sequence_by_record() {
     const UnitRecord& record = corpus_.record;
     std::vector<std::int64_t> frequences(items_.size());
-    std::size_t absents = 0, start = 0;
+    std::size_t absents = 0, start = items_.size(), rarest = 0;
     for (std::size_t k = 0; k < items_.size(); ++k) {
         unit_sets_.push_back(record_set(items_[k], frequences[k]));
         if (frequences[k] == 0) ++absents;
-        if (frequences[k] < frequences[start]) start = k;
+        if (frequences[k] < frequences[rarest]) rarest = k;
+        bool placed = frequences[k] > 0;
+        for (std::uint32_t n = 0; placed && n < unit_sets_[k].size(); ++n) {
+            if (!unit_sets_[k][n]) continue;
+            const TagEntry* e = find_tag(t_, record.tag(n).balise);
+            placed = e && static_cast<std::int64_t>(e->positions.size() / 3) == record.tag(n).frequence;
+        }
+        if (placed && (start == items_.size() || frequences[k] < frequences[start])) start = k;
     }
+    if (start == items_.size()) start = rarest;
     if (absents == items_.size()) {
         r_.messages.emplace_back("Saisie incorrecte ou items absents du corpus");
         return;
     }
     record_query_ = true;
     r_.item_rare = static_cast<std::int32_t>(start + 1);
-    if (absents > 0) return;  // an item absent from the corpus: the sequence is not there
+    // An item absent from the corpus: the sequence is not there, and each start tag is listed with its 0.
     // Its tags in the order the index lists them, then the record's others (numbers, post-clitics).
     const std::vector<std::uint8_t>& set = unit_sets_[start];
     std::vector<std::uint8_t> listed(set.size());
@@ -804,8 +814,13 @@ void Query::collect_by_record() {
     std::int64_t total = 0;
     for (const std::uint32_t n : start_numbers_) total += static_cast<std::int64_t>(found[static_cast<std::size_t>(slot_of[n])].size());
     // The count is known before anything is recorded: the limits of the concordance and of the offsets
-    // go by it, and pages are read only for what is shown.
+    // go by it, and pages are read only for what is shown. What a sequence expects stays the places of
+    // its start tags, its bound.
     r_.nb_occurrences_prevu = total;
+    if (unit_sets_.size() > 1) {
+        r_.nb_occurrences_prevu = 0;
+        for (const std::uint32_t n : start_numbers_) r_.nb_occurrences_prevu += unit_record.tag(n).frequence;
+    }
     r_.offsets_recorded = total <= max_ordered;
     r_.contexts_recorded = panel_.concordance && total <= max_concordance;
     const std::int64_t units = std::max<std::int64_t>(1, static_cast<std::int64_t>(unit_sets_.size()));
