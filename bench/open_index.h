@@ -28,6 +28,8 @@ inline void load_index(const FileSystem& files, const std::filesystem::path& ind
     corpus.dossier_index = index.string();
     read_sizes(read_bytes(index / "LONPARTS_M.txt"), "LONPARTS_M.txt", corpus);
     load_index_tables(files, corpus.dossier_index, corpus.tables);
+    // As "VALIDATION" does: the per-position record when the index has one.
+    corpus.record = UnitRecord::load(files, corpus.dossier_index, corpus.taille_corpus);
     corpus.tab_valeur_texte.assign(static_cast<std::size_t>(corpus.nb_textes) + 1, 0);
 }
 

@@ -36,6 +36,7 @@ std::optional<LoadedCorpus> load_corpus(const FileSystem& files, std::string_vie
     if (files.file_exists(short_titles_path)) short_titles = files.read_file(short_titles_path);
     load_index_tables(files, dossier_index, corpus.tables);
     check_index(files, corpus);
+    corpus.record = UnitRecord::load(files, dossier_index, corpus.taille_corpus);
     loaded.forms[0] = files.read_file(path_in(dossier_index, "DICTIONNAIRES/FREQUENTIEL_FORMES.txt"));
     loaded.lemmas[0] = files.read_file(path_in(dossier_index, "DICTIONNAIRES/FREQUENTIEL_LEMMES.txt"));
     for (std::size_t i = 1; i <= dictionary_letters; ++i) {

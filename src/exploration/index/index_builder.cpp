@@ -5,12 +5,14 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "exploration/index/category_keys.h"
 #include "exploration/index/index_dictionaries.h"
 #include "exploration/index/metadata_header.h"
 #include "exploration/index/position_code.h"
+#include "exploration/index/unit_record.h"
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
@@ -188,6 +190,11 @@ struct FileWork {
     // The tags that go into pages shared with other files: the file's first page and its last.
     std::string head, tail;
     std::int64_t head_page = 0, tail_page = 0;
+    // The per-position record of the file: its distinct tags (without k=) in order of first appearance,
+    // tag i ending at record_tag_ends[i], and the number of each of its positions among them.
+    std::string record_tags;
+    std::vector<std::size_t> record_tag_ends;
+    std::vector<std::uint32_t> record_numbers;
 };
 
 // Reads `line` ("tag TAB count TAB codes", a view into work.lexindex) of a text whose tokens follow
@@ -249,6 +256,9 @@ struct WorkerScratch {
     std::vector<std::string_view> etiq_sections, lexindex_sections, nu_sections, lines;
     LineSplit split;
     std::string page, name;
+    // The record's tags of the file in hand, by their text without k=.
+    std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> record_tags;
+    std::string stripped;
 };
 
 class CorpusPass {
@@ -319,6 +329,14 @@ private:
     std::int32_t nb_textes = 0;
     std::string lonparts_;
 
+    // The per-position record: its tags by number (pointing at the keys of record_index_), their counts,
+    // and the number of every position so far.
+    std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> record_index_;
+    std::vector<const std::string*> record_tags_;
+    std::vector<std::int64_t> record_counts_;
+    std::vector<std::uint32_t> record_numbers_;
+    std::vector<std::uint32_t> record_translation_;  // a file's numbers to the corpus's
+
     // Scratch of the list-order side.
     std::string lowered_;  // the lower-cased form of a tag's word, when case is set aside
     std::vector<std::string> keys_;
@@ -346,6 +364,9 @@ FileWork CorpusPass::spare_work() {
     work.positions.clear();
     work.head.clear();
     work.tail.clear();
+    work.record_tags.clear();
+    work.record_tag_ends.clear();
+    work.record_numbers.clear();
     return work;
 }
 
@@ -386,6 +407,8 @@ void CorpusPass::pass_tokens(WorkerScratch& s, const FileSurvey& counts, const F
     std::int64_t position = place.offset;
     std::int64_t text_end = place.offset;
     s.page.clear();
+    s.record_tags.clear();
+    work.record_numbers.reserve(static_cast<std::size_t>(counts.total));
     for (std::size_t j = 0; j < counts.counts.size(); ++j) {
         text_end += counts.counts[j];
         if (text_end > max_corpus_position)
@@ -402,6 +425,14 @@ void CorpusPass::pass_tokens(WorkerScratch& s, const FileSurvey& counts, const F
                 ++position;
                 // Past the text's count the tags are only counted, for the failure to say how many.
                 if (position > text_end) continue;
+                const std::string_view key = tag_without_offset(tag, s.stripped);
+                auto at = s.record_tags.find(key);
+                if (at == s.record_tags.end()) {
+                    at = s.record_tags.emplace(key, static_cast<std::uint32_t>(work.record_tag_ends.size())).first;
+                    work.record_tags += key;
+                    work.record_tag_ends.push_back(work.record_tags.size());
+                }
+                work.record_numbers.push_back(at->second);
                 const std::int64_t page = page_of(position);
                 if (whole_here(page)) {
                     s.page += tag;
@@ -449,6 +480,7 @@ void CorpusPass::run(const CorpusList& list, const std::vector<FileSurvey>& coun
         place.offset += counts[i].total;
         place.first_text += static_cast<std::int32_t>(counts[i].counts.size());
     }
+    record_numbers_.reserve(static_cast<std::size_t>(place.offset));
 
     const std::string etiq_folder = path_in(list.dossier_liste, "SORVEN_TT/TEXTE_ETIQ");
     const std::vector<std::uintmax_t> weights =
@@ -494,6 +526,26 @@ void CorpusPass::shared_page(std::int64_t page, std::string_view tags) {
 void CorpusPass::finish(const FileWork& work, const FileSurvey& counts) {
     if (!work.head.empty()) shared_page(work.head_page, work.head);
     if (!work.tail.empty()) shared_page(work.tail_page, work.tail);
+
+    // The file's tags take the corpus's numbers, new ones after those of the files before.
+    record_translation_.clear();
+    std::size_t begin = 0;
+    for (const std::size_t end : work.record_tag_ends) {
+        const std::string_view tag(work.record_tags.data() + begin, end - begin);
+        begin = end;
+        auto at = record_index_.find(tag);
+        if (at == record_index_.end()) {
+            at = record_index_.emplace(tag, static_cast<std::uint32_t>(record_tags_.size())).first;
+            record_tags_.push_back(&at->first);
+            record_counts_.push_back(0);
+        }
+        record_translation_.push_back(at->second);
+    }
+    for (const std::uint32_t local : work.record_numbers) {
+        const std::uint32_t number = record_translation_[local];
+        record_numbers_.push_back(number);
+        ++record_counts_[number];
+    }
 
     std::size_t line = 0;
     for (std::size_t j = 0; j < counts.counts.size(); ++j) {
@@ -619,9 +671,10 @@ void CorpusPass::write_out() {
         metadata_.write(metadata_file_name(names[i]), column);
     }
 
-    // Jobs: the three bucket files of each length class, then the category file, then the dictionaries.
+    // Jobs: the three bucket files of each length class, then the category file, then the dictionaries,
+    // then the per-position record.
     constexpr std::size_t bucket_jobs = nb_length_classes - 1;
-    run_jobs(bucket_jobs + 3, threads_, [&](unsigned, std::size_t job) {
+    run_jobs(bucket_jobs + 4, threads_, [&](unsigned, std::size_t job) {
         std::string text;
         if (job < bucket_jobs) {
             const auto length = static_cast<std::int32_t>(job + 1);
@@ -648,6 +701,14 @@ void CorpusPass::write_out() {
             for (std::size_t i = 0; i < tables_.categories.size(); ++i)
                 append_tags_line(text, tables_.categories.key(i), tables_.categories.entry(i));
             categories_.write("CATEG.txt", text);
+        } else if (job == bucket_jobs + 3) {
+            for (std::size_t n = 0; n < record_tags_.size(); ++n) {
+                text += *record_tags_[n];
+                text += '\t';
+                append_whole(text, record_counts_[n]);
+                text += "\r\n";
+            }
+            write_unit_record(index_, text, record_numbers_);
         } else {
             // The dictionaries read only the keys and frequencies, which the other jobs leave as they are.
             const bool forms = job == bucket_jobs + 1;

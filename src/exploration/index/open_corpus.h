@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "exploration/index/index_tables.h"
+#include "exploration/index/unit_record.h"
 #include "platform/files.h"
 
 namespace vd {
@@ -25,6 +26,7 @@ struct OpenCorpus {
     std::vector<double> tab_parts_textes;  // size of text k / taille_corpus
 
     ExplorationTables tables;
+    UnitRecord record;  // absent for an index built before "Indexer" wrote it
 
     // "k. NAME=value ||| NAME=value" from the metadata ticked in the panel.
     std::vector<std::string> tab_descriptions;

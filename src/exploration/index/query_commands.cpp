@@ -213,6 +213,10 @@ void QueryCommands::CFP_valide_Click() {
         throw;
     }
     for (const std::string& message : results->messages) form_.services.dialogs.message(message);
+    if (results->counts_without_record && told_without_record_ != corpus.dossier_index) {
+        told_without_record_ = corpus.dossier_index;
+        form_.services.dialogs.message(complete_counts_message());
+    }
     if (results->fin_application) throw ApplicationEnd{};
 
     form_.nb_occurrences = results->nb_occurrences;

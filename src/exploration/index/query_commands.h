@@ -52,6 +52,7 @@ private:
     Form1Members& form_;
     const IndexCommands& index_;
     std::optional<PageGrid> grid_;  // the pages read so far, kept for the run
+    std::string told_without_record_;  // the index last told that "Indexer" completes its counts
 };
 
 }  // namespace vd

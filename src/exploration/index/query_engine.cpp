@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 #include "exploration/index/position_code.h"
 #include "platform/failure.h"
@@ -68,6 +69,12 @@ std::string partial_sequence_message(std::string_view item, const std::vector<st
     message += item;
     message += " » s'écrit "_w;
     return listing(message, formes, " (formes trop fréquentes, non indexées) ne sont pas comptées."_w);
+}
+
+std::string_view complete_counts_message() {
+    return "Cet index a été fait sans le relevé de chaque position : les lemmes, catégories et séquences n'y comptent "_w
+           "pas les occurrences des formes trop fréquentes ni celles des nombres. Relancez « Indexer » pour des "_w
+           "comptes complets."_w;
 }
 
 std::string absent_items_message(const std::vector<std::string>& items) {
@@ -253,6 +260,36 @@ bool item_matches(const Item& item, std::string_view balise, bool casse) {
     }
 }
 
+// The offset and length of the occurrence of `units` units from position `first`, read on its pages:
+// a mixed sequence runs from its first unit's offset to its last unit's end; a sequence of forms is
+// its forms joined by one blank.
+OccurrenceSpan span_at(PageGrid& grid, std::int64_t first, std::int64_t units, bool mixed) {
+    const GridCell c = grid.unit(first);
+    if (units <= 1) return {c.k, static_cast<std::int32_t>(c.forme.size())};
+    if (mixed) {
+        const GridCell end = grid.unit(first + units - 1);
+        return {c.k, end.k + static_cast<std::int32_t>(end.forme.size()) - c.k};
+    }
+    std::int64_t joined = units - 1 + static_cast<std::int64_t>(c.forme.size());
+    for (std::int64_t k = 1; k < units; ++k) joined += static_cast<std::int64_t>(grid.unit(first + k).forme.size());
+    return {c.k, static_cast<std::int32_t>(joined)};
+}
+
+// Whether the unit of record tag `t` matches `item`, as item_matches tells for its tag.
+bool record_matches(const Item& item, const RecordTag& t, bool casse) {
+    switch (item.kind) {
+        case 'l': return t.lemme == item.text;
+        case 'c':
+            if (item.categorie.empty() && item.flexion.empty()) return false;
+            if (!item.categorie.empty() &&
+                !(t.lemme.size() > item.categorie.size() && t.lemme.ends_with(item.categorie) &&
+                  t.lemme[t.lemme.size() - item.categorie.size() - 1] == '_'))
+                return false;
+            return item.flexion.empty() || contains(t.code_x, item.flexion);
+        default: return casse ? t.forme == item.text : folds_to(t.forme, item.folded);
+    }
+}
+
 // Whether the per-text indexer leaves the form out of its lexicons, and so the index out of its
 // tables: a form with no letter class in the tagging window's key (numbers, post-clitics such as
 // "-il", forms opening with a sign). Its occurrences are in the token pages only.
@@ -314,6 +351,22 @@ private:
     void each_item_tag(const Item& item, Each each) const;
     void start_sequence(bool mixed, const std::vector<std::string_view>& pieces);
     void collect();
+
+    // Through the per-position record: every unit counts, frequent forms and numbers included.
+    bool by_record() const { return corpus_.record.present(); }
+    // The record's tags that `item` matches, one flag a tag number; their total count in `frequence`.
+    std::vector<std::uint8_t> record_set(const Item& item, std::int64_t& frequence) const;
+    // The start tags of a lemma or list of lemmas (`lemmes`, as typed_lemma spells them): for each, the
+    // tags the lemma index lists, then the record's other tags of that lemma (numbers), in number order.
+    void start_lemmas(const std::vector<std::string>& lemmes);
+    void start_sequence_by_record();
+    // Appends record tag `number` to the start tags, and its tag to tab_balises_item.
+    void add_start(std::uint32_t number);
+    // The occurrences through the record, from the places of the start tags when the index holds them
+    // all and that is cheaper, else by one pass over the record.
+    void collect_by_record();
+    // Whether the sequence whose start unit is at p, a unit of a start tag, is there.
+    bool record_sequence_at(std::int64_t p) const;
     void record(std::int64_t first, std::int32_t texte, std::string_view forme_balise,
                 std::int32_t longueur, std::int32_t k);
     bool sequence_at(std::int64_t p, std::int32_t& longueur);
@@ -340,6 +393,11 @@ private:
     std::vector<Item> items_;
     std::vector<const TagEntry*> start_entries_;  // a sequence: the entries of the tags it starts from
     std::vector<std::string> left_out_;  // forms asked for that the index leaves out by their kind
+    // The record path: the flags of each unit's tags (a sequence), the start tags by record number in the
+    // order their counts are listed (a list may name a lemma twice), and whether the query takes it.
+    std::vector<std::vector<std::uint8_t>> unit_sets_;
+    std::vector<std::uint32_t> start_numbers_;
+    bool record_query_ = false;
     TextFinder text_of_{corpus_.tab_fins_textes};
     std::string scratch_;
 };
@@ -382,13 +440,13 @@ void Query::checks() {
             if (contains(texte, "_")) r_.messages.emplace_back("Cette liste ne doit pas contenir de lemmes");
             break;
         case 2:
-            // A category typed alone is the one-item sequence it is with a blank after it.
-            if (!contains(texte, "_") && !contains(texte, " ") && !texte.starts_with('$')) {
-                r_.messages.emplace_back("Vous devez saisir un lemme avec son suffixe catégoriel précédé de l'underscore"_w);
-                r_.valide = false;
-            }
+            // One message, the one that fits: a truncated word (cha*) lacks no suffix, it asks for what a
+            // lemma cannot be. A category typed alone is the one-item sequence it is with a blank after it.
             if (truncates(texte)) {
                 r_.messages.emplace_back("Aucune troncature n'est admise pour la saisie d'un lemme");
+                r_.valide = false;
+            } else if (!contains(texte, "_") && !contains(texte, " ") && !texte.starts_with('$')) {
+                r_.messages.emplace_back("Vous devez saisir un lemme avec son suffixe catégoriel précédé de l'underscore"_w);
                 r_.valide = false;
             }
             break;
@@ -567,6 +625,7 @@ void Query::start_sequence(bool mixed, const std::vector<std::string_view>& piec
         r_.not_in_index = true;
         return;
     }
+    if (by_record()) return start_sequence_by_record();
     std::vector<HeldItem> held(items_.size());
     for (std::size_t k = 0; k < items_.size(); ++k)
         each_item_tag(items_[k], [&](std::string_view tag, const TagEntry* e) { held[k].add(tag, e); });
@@ -615,7 +674,199 @@ void Query::start_sequence(bool mixed, const std::vector<std::string_view>& piec
     }
 }
 
-// An index made before the texts were tagged holds no lemma: a lemma query there would find nothing
+std::vector<std::uint8_t> Query::record_set(const Item& item, std::int64_t& frequence) const {
+    const UnitRecord& record = corpus_.record;
+    std::vector<std::uint8_t> set(record.tag_count());
+    frequence = 0;
+    for (std::uint32_t n = 0; n < set.size(); ++n) {
+        const RecordTag& t = record.tag(n);
+        if (!record_matches(item, t, panel_.casse)) continue;
+        set[n] = 1;
+        frequence += t.frequence;
+    }
+    return set;
+}
+
+void Query::add_start(std::uint32_t number) {
+    start_numbers_.push_back(number);
+    r_.tab_balises_item.emplace_back(corpus_.record.tag(number).balise);
+}
+
+void Query::start_lemmas(const std::vector<std::string>& lemmes) {
+    record_query_ = true;
+    const UnitRecord& record = corpus_.record;
+    std::vector<std::uint8_t> listed(record.tag_count());
+    for (const std::string& lemme : lemmes) {
+        Item item;
+        item.kind = 'l';
+        item.text = lemme;
+        std::int64_t frequence = 0;
+        const std::vector<std::uint8_t> set = record_set(item, frequence);
+        std::fill(listed.begin(), listed.end(), 0);
+        if (const KeyEntry* entry = find_lemma(t_, lemme))
+            for_each_tag(entry->balises, [&](std::string_view tag) {
+                const std::optional<std::uint32_t> n = record.find(tag);
+                if (n && set[*n] && !listed[*n]) {
+                    listed[*n] = 1;
+                    add_start(*n);
+                }
+            });
+        for (std::uint32_t n = 0; n < set.size(); ++n)
+            if (set[n] && !listed[n]) add_start(n);
+    }
+}
+
+// Every item is tested through the record, so any can start the sequence: the rarest of those whose
+// places the index holds all (the item a sequence always started from, so that its occurrences come
+// in the same order), else the rarest.
+void Query::start_sequence_by_record() {
+    const UnitRecord& record = corpus_.record;
+    std::vector<std::int64_t> frequences(items_.size());
+    std::size_t absents = 0, start = items_.size(), rarest = 0;
+    for (std::size_t k = 0; k < items_.size(); ++k) {
+        unit_sets_.push_back(record_set(items_[k], frequences[k]));
+        if (frequences[k] == 0) ++absents;
+        if (frequences[k] < frequences[rarest]) rarest = k;
+        bool placed = frequences[k] > 0;
+        for (std::uint32_t n = 0; placed && n < unit_sets_[k].size(); ++n) {
+            if (!unit_sets_[k][n]) continue;
+            const TagEntry* e = find_tag(t_, record.tag(n).balise);
+            placed = e && static_cast<std::int64_t>(e->positions.size() / 3) == record.tag(n).frequence;
+        }
+        if (placed && (start == items_.size() || frequences[k] < frequences[start])) start = k;
+    }
+    if (start == items_.size()) start = rarest;
+    if (absents == items_.size()) {
+        r_.messages.emplace_back("Saisie incorrecte ou items absents du corpus");
+        return;
+    }
+    record_query_ = true;
+    r_.item_rare = static_cast<std::int32_t>(start + 1);
+    // An item absent from the corpus: the sequence is not there, and each start tag is listed with its 0.
+    // Its tags in the order the index lists them, then the record's others (numbers, post-clitics).
+    const std::vector<std::uint8_t>& set = unit_sets_[start];
+    std::vector<std::uint8_t> listed(set.size());
+    each_item_tag(items_[start], [&](std::string_view tag, const TagEntry*) {
+        const std::optional<std::uint32_t> n = record.find(tag);
+        if (n && set[*n] && !listed[*n]) {
+            listed[*n] = 1;
+            add_start(*n);
+        }
+    });
+    for (std::uint32_t n = 0; n < set.size(); ++n)
+        if (set[n] && !listed[n]) add_start(n);
+}
+
+bool Query::record_sequence_at(std::int64_t p) const {
+    const auto n = static_cast<std::int64_t>(unit_sets_.size());
+    if (n <= 1) return true;
+    const std::int64_t first = p - (r_.item_rare - 1), last = first + n - 1;
+    if (first < 1 || last > corpus_.taille_corpus) return false;
+    for (std::int64_t k = 0; k < n; ++k)
+        if (k != r_.item_rare - 1 && !unit_sets_[static_cast<std::size_t>(k)][corpus_.record.number_at(first + k)])
+            return false;
+    // No occurrence spans the end of one text and the start of the next.
+    return text_of_(first) == text_of_(last);
+}
+
+void Query::collect_by_record() {
+    const UnitRecord& unit_record = corpus_.record;
+    const std::int64_t taille = corpus_.taille_corpus;
+    // The distinct start tags, each with the places where the query is found from it.
+    std::vector<std::int32_t> slot_of(unit_record.tag_count(), -1);
+    std::vector<std::uint32_t> distinct;
+    for (const std::uint32_t n : start_numbers_)
+        if (slot_of[n] < 0) {
+            slot_of[n] = static_cast<std::int32_t>(distinct.size());
+            distinct.push_back(n);
+        }
+    std::vector<std::vector<std::int32_t>> found(distinct.size());
+    // From the index's places when it records every one of the start tags and they are few beside the
+    // corpus; otherwise one pass over the record.
+    std::int64_t places = 0;
+    bool all_placed = true;
+    std::vector<const TagEntry*> entries;
+    for (const std::uint32_t n : distinct) {
+        const RecordTag& t = unit_record.tag(n);
+        const TagEntry* e = find_tag(t_, t.balise);
+        all_placed = all_placed && e && static_cast<std::int64_t>(e->positions.size() / 3) == t.frequence;
+        entries.push_back(e);
+        places += t.frequence;
+    }
+    if (all_placed && places * 16 < taille) {
+        std::vector<std::int32_t> positions;
+        for (std::size_t d = 0; d < distinct.size(); ++d) {
+            positions.clear();
+            DECODER_POSITIONS(entries[d]->positions, positions);
+            for (const std::int32_t p : positions) {
+                if (p < 1 || p > taille || unit_record.number_at(p) != distinct[d])
+                    throw Failure(std::string(damaged_index_message()), lexindex_file(unit_record.tag(distinct[d]).balise));
+                if (record_sequence_at(p)) found[d].push_back(p);
+            }
+        }
+    } else {
+        for (std::int64_t p = 1; p <= taille; ++p) {
+            const std::int32_t slot = slot_of[unit_record.number_at(p)];
+            if (slot >= 0 && record_sequence_at(p)) found[static_cast<std::size_t>(slot)].push_back(static_cast<std::int32_t>(p));
+        }
+    }
+
+    std::int64_t total = 0;
+    for (const std::uint32_t n : start_numbers_) total += static_cast<std::int64_t>(found[static_cast<std::size_t>(slot_of[n])].size());
+    // The count is known before anything is recorded: the limits of the concordance and of the offsets
+    // go by it, and pages are read only for what is shown. What a sequence expects stays the places of
+    // its start tags, its bound.
+    r_.nb_occurrences_prevu = total;
+    if (unit_sets_.size() > 1) {
+        r_.nb_occurrences_prevu = 0;
+        for (const std::uint32_t n : start_numbers_) r_.nb_occurrences_prevu += unit_record.tag(n).frequence;
+    }
+    r_.offsets_recorded = total <= max_ordered;
+    r_.contexts_recorded = panel_.concordance && total <= max_concordance;
+    const std::int64_t units = std::max<std::int64_t>(1, static_cast<std::int64_t>(unit_sets_.size()));
+    reads_pages_ = r_.contexts_recorded || panel_.micro_distribution || (units > 1 && r_.offsets_recorded);
+    r_.offsets_deferred = r_.offsets_recorded && !reads_pages_;
+    const auto room = static_cast<std::size_t>(total) + 1;
+    for (auto* v : {&r_.tab_texte_occ, &r_.tab_position_occ, &r_.tab_longueur_occ, &r_.tab_corpus_occ}) v->reserve(room);
+    if (r_.offsets_recorded) r_.tab_forme_occ.reserve(room);
+    if (r_.contexts_recorded)
+        for (auto* v : {&r_.tab_contexte_gauche, &r_.tab_contexte_droit}) v->reserve(room);
+
+    const std::int64_t before = r_.item_rare > 0 ? r_.item_rare - 1 : 0;
+    if (reads_pages_) {
+        std::vector<std::int32_t> pages;
+        for (const auto& places_of : found)
+            for (const std::int32_t p : places_of)
+                for (std::int64_t q = p - before; q < p - before + units; ++q)
+                    pages.push_back(static_cast<std::int32_t>((q - 1) / positions_per_page + 1));
+        std::sort(pages.begin(), pages.end());
+        grid_.load_pages(pages);
+    }
+    for (const std::uint32_t n : start_numbers_) {
+        const std::string_view forme = unit_record.tag(n).forme;
+        r_.repartition_occ += forme;
+        r_.repartition_occ += ' ';
+        const std::vector<std::int32_t>& places_of = found[static_cast<std::size_t>(slot_of[n])];
+        for (const std::int32_t p : places_of) {
+            const std::int64_t first = p - before;
+            const std::int32_t texte = text_of_(first);
+            if (!reads_pages_ || !r_.offsets_recorded) {
+                record(first, texte, forme, 0, 0);
+            } else {
+                const OccurrenceSpan span = span_at(grid_, first, units, mixed_);
+                record(first, texte, forme, span.longueur, span.k);
+            }
+            walk(first, texte);
+        }
+        r_.repartition_occ += std::to_string(places_of.size());
+        r_.repartition_occ += "\r\n";
+    }
+    if (panel_.concordance && r_.nb_occurrences > max_concordance)
+        r_.messages.push_back(std::string("Votre requête recense "_w) + std::to_string(r_.nb_occurrences) +
+                              std::string(" occurrences. C'est trop pour afficher une concordance."_w));
+}
+
+// An index made before the texts were unit_record holds no lemma: a lemma query there would find nothing
 // and say that the corpus has none.
 bool Query::refuse_without_lemmas() {
     if (t_.holds_lemmas()) return false;
@@ -665,6 +916,11 @@ void Query::resolve() {
             }
             r_.nb_items = 1;
             if (refuse_without_lemmas()) return;
+            if (by_record()) {
+                typed_lemma(lemme.assign(texte));
+                start_lemmas({lemme});
+                return;
+            }
             append_tags(typed_lemma(lemme.assign(texte)));
             return;
         case 3:
@@ -672,6 +928,13 @@ void Query::resolve() {
             r_.libelle_requete = std::string(pieces[0]) + "_LISTE";
             r_.nb_items = 1;
             if (refuse_without_lemmas()) return;
+            if (by_record()) {
+                std::vector<std::string> lemmes;
+                for (const std::string_view line : pieces)
+                    if (contains(line, "_")) typed_lemma(lemmes.emplace_back(line));
+                start_lemmas(lemmes);
+                return;
+            }
             for (const std::string_view line : pieces)
                 if (contains(line, "_")) append_tags(typed_lemma(lemme.assign(line)));
             return;
@@ -691,24 +954,18 @@ bool Query::sequence_at(std::int64_t p, std::int32_t& longueur) {
     for (std::int64_t k = 0; k < n; ++k)
         if (k != r_.item_rare - 1 && !item_matches(items_[static_cast<std::size_t>(k)], grid_.tag(first + k), panel_.casse))
             return false;
-    if (mixed_) {
-        const GridCell end = grid_.unit(last);
-        longueur = end.k + static_cast<std::int32_t>(end.forme.size()) - grid_.unit(first).k;
-        return true;
-    }
-    // The length of the forms joined by one blank.
-    std::int64_t joined = n - 1;
-    for (std::int64_t k = 0; k < n; ++k) joined += static_cast<std::int64_t>(form_of(grid_.tag(first + k)).size());
-    longueur = static_cast<std::int32_t>(joined);
+    longueur = span_at(grid_, first, n, mixed_).longueur;
     return true;
 }
 
 void Query::collect() {
+    if (record_query_) return collect_by_record();
     // Tags whose forms are too frequent for the per-text indexer to record their places have a
     // frequency and no positions: they count for nothing here, and the query says so.
     std::vector<const TagEntry*> entries;
     entries.reserve(r_.tab_balises_item.size());
     std::vector<std::string> non_indexees;
+    std::vector<std::size_t> unlisted;  // tags whose places the index does not hold: no count to list
     for (std::size_t i = 0; i < r_.tab_balises_item.size(); ++i) {
         const std::string& tag = r_.tab_balises_item[i];
         const std::string_view form = form_of(tag);
@@ -718,6 +975,7 @@ void Query::collect() {
             const std::string forme(form);
             if (std::find(non_indexees.begin(), non_indexees.end(), forme) == non_indexees.end()) non_indexees.push_back(forme);
             entries.push_back(nullptr);
+            unlisted.push_back(i);
             continue;
         }
         entries.push_back(e);
@@ -753,6 +1011,7 @@ void Query::collect() {
     for (std::size_t i = 0; i < r_.tab_balises_item.size(); ++i) {
         const std::string& tag = r_.tab_balises_item[i];
         const std::string_view forme = form_of(tag);
+        if (std::find(unlisted.begin(), unlisted.end(), i) != unlisted.end()) continue;
         r_.repartition_occ += forme;
         r_.repartition_occ += ' ';
         const std::int32_t before = r_.nb_occurrences;
@@ -1029,6 +1288,7 @@ void Query::run() {
         return;
     }
     resolve();
+    r_.counts_without_record = !by_record() && (panel_.mode >= 2 || sequence_);
     collect();
     if (r_.nb_occurrences >= 1) {
         r_.afficher_concordance = panel_.concordance && r_.nb_occurrences <= max_concordance;

@@ -88,6 +88,9 @@ struct QueryResults {
     // What the query asked for is not in the index (forms too frequent to be indexed, an index without
     // lemmas): a message says so in place of the label.
     bool not_in_index = false;
+    // A lemma, category or sequence query on an index built before its per-position record: frequent
+    // forms and numbers may be missing from its count (the window says once that "Indexer" completes it).
+    bool counts_without_record = false;
     bool menus_resultats = false;       // smn_ccc and smn_st switched on
     bool montrer_cooccurrents = false;  // CS_F2 shown
     bool montrer_statistiques = false;  // ONGLET_CONC hidden, ONGLET_STAT shown
@@ -114,6 +117,8 @@ std::string sequence_not_indexed_message(const std::vector<std::string>& left_ou
 // The message of a sequence none of whose items has all its forms indexed: its count leaves out the
 // occurrences where `item`, the item it starts from, is one of `formes`.
 std::string partial_sequence_message(std::string_view item, const std::vector<std::string>& formes);
+// What the window says once of an index built before its per-position record.
+std::string_view complete_counts_message();
 // The message of a sequence that cannot start from any item, some of them (`items`) absent from the corpus.
 std::string absent_items_message(const std::vector<std::string>& items);
 

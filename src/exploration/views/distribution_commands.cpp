@@ -142,12 +142,19 @@ void DistributionCommands::Picture2_MouseDown(int button, double x) {
 
 void DistributionCommands::Picture2_MouseUp() { form_.window.control("Label8").hide(); }
 
+std::string_view no_result_to_save_message() { return "Aucun résultat à enregistrer."_w; }
+
 void DistributionCommands::Label11_Click(int index) {
     if (index != 2 && index != 3) return;
     const auto& results = form_.resultats_requete;
     const OpenCorpus& corpus = index_.corpus();
     // Before a corpus is loaded and a query has run there are no figures to save.
     if (!results || corpus.nb_textes < 1 || corpus.dossier_index.empty()) return;
+    // A refused query, or one that found nothing, leaves no figures: a table of zeros would pass for one.
+    if (!results->valide || results->nb_occurrences < 1) {
+        form_.services.dialogs.message(no_result_to_save_message());
+        return;
+    }
     const bool per_text = index == 2;
     const std::string table = distribution_table(per_text ? text_units() : value_units(),
                                                  results->nb_occurrences, per_text);

@@ -9,6 +9,9 @@
 
 namespace vd {
 
+// What "ENREGISTRER" says after a query that left no figures (refused, or nothing found).
+std::string_view no_result_to_save_message();
+
 class DistributionCommands {
 public:
     // Builds CS_F1 in the statistics tab and binds its pictures and labels.

@@ -21,6 +21,7 @@
 #include "exploration/index/index_builder.h"
 #include "exploration/index/open_corpus.h"
 #include "exploration/index/query_engine.h"
+#include "exploration/index/unit_record.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "support/bytes.h"
@@ -200,9 +201,14 @@ public:
             read_sizes(vd::testing::read_bytes(index / "LONPARTS_M.txt"), "LONPARTS_M.txt", opened.corpus);
             load_index_tables(*opened.files, opened.corpus.dossier_index, opened.corpus.tables);
             opened.corpus.tab_valeur_texte.assign(static_cast<std::size_t>(opened.corpus.nb_textes) + 1, 0);
+            opened.corpus.record = UnitRecord::load(*opened.files, opened.corpus.dossier_index, opened.corpus.taille_corpus);
         }
+        // The same index as one built before "Indexer" kept its per-position record.
+        former.corpus = cased.corpus;
+        former.corpus.record = {};
     }
     OpenedIndex cased, folded;
+    OpenedIndex former;  // its corpus only; the files are cased's
 
 private:
     DriveTable drives_;
@@ -240,6 +246,18 @@ void expect_counts(const std::vector<Row>& rows, bool some_found = true) {
                 if (expected > 0) {
                     EXPECT_EQ(r.messages, std::vector<std::string>{});
                 }
+                // The count box: "form count" lines adding up to the count, each form of a query of one
+                // unit with the occurrences it has.
+                std::int64_t listed = 0;
+                std::istringstream lines(r.repartition_occ);
+                for (std::string line; std::getline(lines, line);) {
+                    const std::int64_t n = std::stoll(line.substr(line.rfind(' ') + 1));
+                    listed += n;
+                    if (row.mode == 1 || row.mode == 3 || texte.find(' ') == std::string::npos) {
+                        EXPECT_GT(n, 0) << line;
+                    }
+                }
+                EXPECT_EQ(listed, r.nb_occurrences);
                 found += expected;
             }
         // A row that finds nothing in any form tests nothing.
@@ -276,6 +294,67 @@ TEST(QueryCounts, SequencesOfTwoAndThreeItems) {
         {2, "$N $V"}, {2, "$fp $p"}, {2, "Madame $N"}, {2, "madame $N $V"}, {2, "$DFS $J $SF"},
         {2, "il être_V $J"}, {2, "la $SF de"}, {2, "$B la_O* $SF"},
     });
+}
+
+// Frequent forms (courts_frequents.txt) and numbers have no places in the index: lemmas, categories and
+// sequences count them through the per-position record all the same.
+TEST(QueryCounts, FrequentFormsAndNumbersCountInLemmasCategoriesAndSequences) {
+    expect_counts({
+        {2, "être_V"}, {2, "la_O*"}, {2, "il_P"}, {2, "de_O"}, {3, "être_V\r\nla_O*\r\nêtre_V"}, {2, "1830_U"},
+        {2, "$U"}, {2, "$V3a"}, {2, "$O*"}, {2, "$P"}, {2, "$O"}, {2, "$3ms"},
+        {2, "de_O $U"}, {2, "$U $SM"}, {2, "$U ,"}, {2, "$B $U"}, {2, "de $O* $SF"}, {2, "$O* $SF"},
+        {0, "de la"}, {0, "il est"}, {0, "de 1848"}, {0, "est très"}, {0, "la maison est"},
+        {2, "de la"}, {2, "de_O la_O*"}, {2, "il_P être_V"}, {2, "$O $O*"}, {2, "$P $V3a"},
+        {2, "$V $V"}, {2, "$SF $SF"},
+    });
+}
+
+// A form, a list of forms or a truncation typed alone answers as the index has it: the places of a
+// frequent form or a number are not in it, and the query says so; the count box lists only the forms
+// it counted.
+TEST(QueryCounts, FormsTypedAloneKeepTheIndexAnswer) {
+    struct Case {
+        std::int32_t mode;
+        const char* texte;
+        std::vector<std::string> messages;
+        const char* repartition;
+    };
+    const std::vector<Case> cases = {
+        {0, "est", {not_indexed_message({"est"})}, ""},
+        {0, "1830", {not_recorded_message({"1830"})}, ""},
+        {1, "est\r\nmaison", {not_indexed_message({"est"})}, "maison 38\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.texte);
+        QueryPanel panel;
+        panel.mode = c.mode;
+        panel.texte = c.texte;
+        PageGrid grid = page_grid_of(*indexes().cased.files, indexes().cased.corpus);
+        const QueryResults r = EXECUTER_REQUETE(indexes().cased.corpus, grid, panel);
+        EXPECT_EQ(r.messages, c.messages);
+        EXPECT_EQ(r.repartition_occ, c.repartition);
+        EXPECT_FALSE(r.counts_without_record);
+    }
+}
+
+// An index built before the per-position record answers as it did, and tells the window that
+// "Indexer" would count the rest; a form typed alone has nothing more to gain.
+TEST(QueryCounts, IndexWithoutTheRecordAnswersAsBefore) {
+    const Texts& texts = tagged_units();
+    const OpenedIndex& former = indexes().former;
+    PageGrid grid = page_grid_of(*indexes().cased.files, former.corpus);
+    QueryPanel panel;
+    panel.mode = 2;
+    panel.texte = "$V3a";
+    const QueryResults category = EXECUTER_REQUETE(former.corpus, grid, panel);
+    EXPECT_TRUE(category.counts_without_record);
+    EXPECT_GT(category.nb_occurrences, 0);
+    EXPECT_LT(category.nb_occurrences, count(texts, 2, "$V3a", false));
+    panel.mode = 0;
+    panel.texte = "maison";
+    const QueryResults form = EXECUTER_REQUETE(former.corpus, grid, panel);
+    EXPECT_FALSE(form.counts_without_record);
+    EXPECT_EQ(form.nb_occurrences, count(texts, 0, "maison", false));
 }
 
 // Sequences that the texts hold only across the end of one text and the start of the next, within one

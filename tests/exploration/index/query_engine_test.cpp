@@ -153,9 +153,9 @@ TEST(QueryEngine, ChecksComeInOrderAndStopTheQuery) {
     EXPECT_FALSE(r.valide);
     EXPECT_TRUE(r.tab_balises_item.empty());
 
+    // A truncated word in the lemma field: one message, the one that fits (it lacks no suffix).
     r = cased().run(panel(2, "chat*"));
-    EXPECT_EQ(r.messages.size(), 2u);
-    EXPECT_EQ(r.messages[1], "Aucune troncature n'est admise pour la saisie d'un lemme");
+    EXPECT_EQ(r.messages, (std::vector<std::string>{"Aucune troncature n'est admise pour la saisie d'un lemme"}));
 
     r = cased().run(panel(-1, "chat"));
     EXPECT_EQ(r.messages, (std::vector<std::string>{std::string("Vous n'avez rien saisi dans le champ coché."_w)}));

@@ -14,6 +14,7 @@
 
 #include "exploration/index/index_builder.h"
 #include "exploration/index/query_engine.h"
+#include "exploration/views/distribution_commands.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/process_recording.h"
@@ -158,11 +159,14 @@ TEST_F(HomeViews, ARefusedQueryClearsTheChartsAndKeepsThePanel) {
         int option;
         const char* field;
         const char* texte;
+        const char* message;  // UTF-8: the one message the query gives
     };
     const Row rows[] = {
-        {"a lemma without its category", 2, "CFP_lemme", "chat"},
-        {"a truncated lemma", 2, "CFP_lemme", "chat*_SM"},
-        {"an empty field", 0, "CFP_simple", ""},
+        {"a lemma without its category", 2, "CFP_lemme", "chat",
+         "Vous devez saisir un lemme avec son suffixe catégoriel précédé de l'underscore"},
+        {"a truncated lemma", 2, "CFP_lemme", "chat*_SM", "Aucune troncature n'est admise pour la saisie d'un lemme"},
+        {"a truncated word as a lemma", 2, "CFP_lemme", "cha*", "Aucune troncature n'est admise pour la saisie d'un lemme"},
+        {"an empty field", 0, "CFP_simple", "", "Vous n'avez rien saisi dans le champ coché."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -173,7 +177,16 @@ TEST_F(HomeViews, ARefusedQueryClearsTheChartsAndKeepsThePanel) {
         home().control(row.field).set_text(row.texte);
         const std::size_t messages = dialogs_.messages().size();
         click("CFP_valide");
-        EXPECT_GT(dialogs_.messages().size(), messages);
+        ASSERT_EQ(dialogs_.messages().size(), messages + 1);
+        EXPECT_EQ(dialogs_.messages().back(), from_utf8(row.message));
+        // Nothing to save: "ENREGISTRER" says so and writes nothing.
+        const fs::path saves = index_folder() / "SAUVEGARDES/DISTRIBUTIONS";
+        const auto saved = [&] { return fs::exists(saves) ? std::distance(fs::directory_iterator(saves), {}) : std::ptrdiff_t{0}; };
+        const auto before = saved();
+        click("Label11", 2);
+        click("Label11", 3);
+        EXPECT_EQ(saved(), before);
+        EXPECT_EQ(dialogs_.messages().back(), no_result_to_save_message());
         EXPECT_TRUE(home().control("Picture1").display_list().empty());
         EXPECT_TRUE(home().control("Picture2").display_list().empty());
         EXPECT_TRUE(home().control("CF_parametres").visible());

@@ -1,0 +1,84 @@
+#pragma once
+// The per-position record of an exploration index: the number of the tag of every corpus position, and
+// the table that gives each number its tag, form, lemma and code. "Indexer" writes it beside the other
+// index files; the query engine tests the items of a lemma, category or sequence query through it, so
+// that frequent forms and numbers, which the per-text lexicons give no places, count as every other
+// unit does.
+//
+// Files (in the index folder):
+// - unit_record_tags.txt: one line a tag number, from 0: the tag as the pages write it without its k=
+//   attribute, TAB, its count in the corpus, CR LF;
+// - unit_record.bin: for positions 1 to the corpus size, the tag number as four bytes, low byte first.
+//
+// An index built before the record existed has neither file: the record is then absent and the engine
+// answers as it did.
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vd {
+
+class FileSystem;
+class FolderWriter;
+
+inline constexpr std::string_view unit_record_file = "unit_record.bin";
+inline constexpr std::string_view unit_record_tags_file = "unit_record_tags.txt";
+
+// The tag `page_tag` as the page writes it, less the "k=<offset> " that follows its kind: the tag as the
+// per-text lexicons and LEXINDEX key it. A tag without one is returned whole; otherwise the result is
+// put together in `scratch`.
+std::string_view tag_without_offset(std::string_view page_tag, std::string& scratch);
+
+// A tag of the record, parsed once.
+struct RecordTag {
+    std::string_view balise;  // without k=
+    std::string_view forme, lemme, code_x;
+    std::int64_t frequence = 0;
+    bool ponctuation = false;
+};
+
+class UnitRecord {
+public:
+    bool present() const { return data_ != nullptr; }
+    std::size_t tag_count() const { return tag_count_; }
+    const RecordTag& tag(std::uint32_t number) const { return tags_[number]; }
+    // The tag number of corpus position p (1 to the corpus size).
+    std::uint32_t number_at(std::int64_t p) const {
+        std::uint32_t n;
+        const char* at = numbers_ + 4 * static_cast<std::size_t>(p - 1);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&n, at, 4);
+        } else {
+            const auto* b = reinterpret_cast<const unsigned char*>(at);
+            n = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+        }
+        return n;
+    }
+    // The number of tag `balise` (without k=), nothing when no position carries it. The table of
+    // numbers by tag is made the first time it is asked for.
+    std::optional<std::uint32_t> find(std::string_view balise) const;
+
+    // Reads the record of `dossier_index` for a corpus of `taille_corpus` positions: absent when neither
+    // file is there. Throws vd::Failure(damaged_index_message(), file) when one is missing or disagrees
+    // with the corpus (its size, a number past the table, a malformed line).
+    static UnitRecord load(const FileSystem& files, std::string_view dossier_index, std::int64_t taille_corpus);
+
+private:
+    struct Data;
+    std::shared_ptr<const Data> data_;  // shared by copies: the pointers below stay valid
+    const char* numbers_ = nullptr;
+    const RecordTag* tags_ = nullptr;
+    std::size_t tag_count_ = 0;
+};
+
+// Writes the record's two files through `index` (the index folder): the tag lines `tags` ("tag TAB
+// count CR LF" in number order) and the numbers of positions 1, 2 ...
+void write_unit_record(const FolderWriter& index, std::string_view tags, const std::vector<std::uint32_t>& numbers);
+
+}  // namespace vd
