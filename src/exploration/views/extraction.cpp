@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/files.h"
+#include "platform/text.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/string_split.h"
 #include "toolkit/token_tags.h"
@@ -42,10 +43,13 @@ ExtractionStrings read_extraction_strings(std::string_view answer, bool with_exc
     }
     ExtractionStrings strings;
     StringSplit cut;
+    // A string of blanks would be found in every text, as an empty one would: it is no string.
     DECOUPER_SANS_VIDES(wanted, "/", cut);
-    for (const std::string_view piece : cut) strings.chaines.emplace_back(piece);
+    for (const std::string_view piece : cut)
+        if (!trim_blanks(piece).empty()) strings.chaines.emplace_back(piece);
     DECOUPER_SANS_VIDES(excluded, "/", cut);
-    for (const std::string_view piece : cut) strings.exclues.emplace_back(piece);
+    for (const std::string_view piece : cut)
+        if (!trim_blanks(piece).empty()) strings.exclues.emplace_back(piece);
     return strings;
 }
 
