@@ -166,9 +166,14 @@ private:
     BackgroundQueue writes_;  // last: it ends before what its writes use
 };
 
-}  // namespace
-
-namespace {
+// `s` less its leading and trailing blanks, tabs and no-break spaces: a no-break space at the end of a
+// journal line is a blank to the eye, and would make a second journal of the same name.
+std::string_view trim_blanks_and_no_breaks(std::string_view s) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\xA0'; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return s;
+}
 
 // The date value of a date line, and whether it was read whole (see ArticleHeading).
 struct DateValue {

@@ -30,15 +30,6 @@ constexpr std::string_view trim_blanks(std::string_view s) {
     return s;
 }
 
-// `s` less its leading and trailing blanks, tabs and no-break spaces (0xA0): for a name read from a
-// source where a no-break space is a blank to the eye (a press export's journal line).
-constexpr bool is_blank_or_no_break(char c) { return c == ' ' || c == '\t' || c == '\xA0'; }
-constexpr std::string_view trim_blanks_and_no_breaks(std::string_view s) {
-    while (!s.empty() && is_blank_or_no_break(s.front())) s.remove_prefix(1);
-    while (!s.empty() && is_blank_or_no_break(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 // The Unicode code point of one Windows-1252 byte.
 constexpr char32_t to_unicode(unsigned char byte) {
     return (byte >= 0x80 && byte <= 0x9F) ? detail::cp1252_high[byte - 0x80] : char32_t{byte};

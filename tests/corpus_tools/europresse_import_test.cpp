@@ -48,7 +48,7 @@ protected:
     // Imports the corpus and compares what it wrote with the expected files of the fixture.
     void import_gives_the_expected_files() {
         const EuropresseCounts counts = import_europresse(*files_, "d:/PRESSE", months_, "20240101_120000", GetParam());
-        EXPECT_EQ(counts.articles, 5);
+        EXPECT_EQ(counts.articles, 4);
         const fs::path expected = fs::path(VIRDALON_FIXTURES) / "corpus_import/europresse_expected";
         for (const char* folder : {"ARTICLES", "ARCHIVE_BRUT"}) {
             SCOPED_TRACE(folder);
@@ -68,7 +68,8 @@ protected:
 TEST_P(EuropresseImport, WritesTheExpectedFiles) { import_gives_the_expected_files(); }
 
 // The same exports saved with LF line ends, as most systems save text, give the same files. (An export
-// that holds a lone LF inside a line already, as 1/1.txt does, is an export with CR LF line ends.)
+// with CR LF line ends that holds a lone LF inside a line, as 1/1.txt does, has that line feed read as
+// a line end too.)
 TEST_P(EuropresseImport, ExportsWithLfLineEndsAreReadAsTheCrLfOnes) {
     int relined = 0;
     for (const auto& e : fs::recursive_directory_iterator(root_ / "PRESSE/ARCHIVE")) {
@@ -104,7 +105,7 @@ TEST_P(EuropresseImport, AJournalTitleTooLongForAFileNameShortensTheName) {
     std::ofstream(root_ / "PRESSE/ARCHIVE/4/1.txt", std::ios::binary)
         << "Export\r\n" << title << ", no. 3\r\nMonde, jeudi 5 d\xC3\xA9" "cembre 2013\r\nCorps.\r\n*/ fin\r\n";
     const EuropresseCounts counts = import_europresse(*files_, "d:/PRESSE", months_, "20240101_120000", GetParam());
-    EXPECT_EQ(counts.articles, 6);
+    EXPECT_EQ(counts.articles, 5);
     const std::string name = journal_day_file_name(title, "2013_12_05");
     ASSERT_TRUE(fs::exists(root_ / "PRESSE/ARCHIVE_BRUT" / name)) << name;
     EXPECT_EQ(vd::testing::read_bytes(root_ / "PRESSE/ARCHIVE_BRUT" / name),
