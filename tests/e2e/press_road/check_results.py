@@ -118,7 +118,9 @@ def words_of(text):
 
 # Tagged texts: as many "?" signs as the articles hold question marks, no form holding one, and the
 # numbers written with narrow spaces kept whole.
-tagged = {name: read_cp1252(os.path.join(corpus, "SORVEN_TT", name + ".txt")) for name in names}
+tagged_paths = {name: os.path.join(corpus, "SORVEN_TT", name + ".txt") for name in names}
+check(all(os.path.isfile(path) for path in tagged_paths.values()), "a raw text has no tagged text")
+tagged = {name: read_cp1252(path) if os.path.isfile(path) else "" for name, path in tagged_paths.items()}
 signs = sum(forms_of(text, "PC").count("?") for text in tagged.values())
 check(signs == question_marks, f"{signs} question-mark signs in the tagged texts, {question_marks} in the articles")
 check(not any("?" in form for text in tagged.values() for form in forms_of(text, "M")), "a form holds a question mark")
