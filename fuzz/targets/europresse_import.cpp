@@ -1,9 +1,11 @@
 // The import of press-database exports: the input is up to three export files of folder ARCHIVE/1
 // (cut at NUL bytes), imported into a corpus folder in a scratch folder. Every article found is written
 // to ARTICLES and reaches a journal-day file of ARCHIVE_BRUT under its header; every export that gives
-// none is counted and named in the log. The first half of the input as a journal and the second as a
-// date give a journal-day name that the disk holds with the XML export's suffix added, and a journal
-// line gives the same journal with blanks around it.
+// none is counted and named in the log; an article without a journal line is counted apart and reaches
+// none. The first half of the input as a journal and the second as a date give a journal-day name that
+// the disk holds with the XML export's suffix added, whose journal part is the same for every date; a
+// journal line gives the same journal with blanks or no-break spaces around it, spelt as the file name
+// spells it.
 
 #include "corpus_tools/europresse_import.h"
 #include "fuzz/fuzz_support.h"
@@ -31,10 +33,19 @@ VD_FUZZ_ENTRY(europresse_import) {
         fuzz::check(is_plain_file_name(name) && name.ends_with(".txt"), "a journal-day name is one file name");
         fuzz::check(utf8_size(name) <= longest_text_name + 4, "a journal-day name leaves room for later suffixes");
         const std::string_view line = input.substr(0, input.size() / 2);
-        const ArticleHeading plain = read_article_heading(line, {}, "", months);
-        const ArticleHeading padded = read_article_heading(" " + std::string(line) + " ", {}, "", months);
+        const std::string_view half = input.substr(0, input.size() / 2);
+        const std::string other_day = journal_day_file_name(half, "2013_12_06");
+        const std::string one_day = journal_day_file_name(half, "2013_12_05");
+        fuzz::check(one_day.size() == other_day.size() &&
+                        one_day.substr(0, one_day.size() - 15) == other_day.substr(0, other_day.size() - 15),
+                    "every day of a journal gives one journal part");
+        // Below a date line the journal line is always taken for one.
+        const std::string_view date_line = "x, lundi 16 avril 2012";
+        const ArticleHeading plain = read_article_heading(line, date_line, "", months);
+        const ArticleHeading padded = read_article_heading(" \xA0" + std::string(line) + "\xA0 ", date_line, "", months);
         fuzz::check(plain.journal == padded.journal && plain.journal_problem == padded.journal_problem,
-                    "blanks around the journal line change nothing");
+                    "blanks and no-break spaces around the journal line change nothing");
+        fuzz::check(plain.journal == as_file_name(plain.journal), "a journal is spelt as its file name spells it");
     }
     int exports = 0;
     for (int file = 1; file <= 3 && !input.empty(); ++file) {
@@ -81,6 +92,8 @@ VD_FUZZ_ENTRY(europresse_import) {
         split_lines(text, lines);
         for (const std::string_view line : lines) headers += line.starts_with("<VRDN_ATTR JOURNAL=") ? 1 : 0;
     }
-    fuzz::check(headers >= static_cast<std::size_t>(counts.articles), "every article reaches a journal-day file");
+    fuzz::check(counts.without_journal <= counts.articles, "articles without a journal line are articles");
+    fuzz::check(headers >= static_cast<std::size_t>(counts.articles - counts.without_journal),
+                "every article with a journal line reaches a journal-day file");
     return 0;
 }

@@ -64,7 +64,6 @@ void BackupCommands::ONGLISTE_LB_Click() {
     Services& services = form_.services;
     const std::string texte_horodatage = HORODATAGE(services.clock);
     const LocalTime start = services.clock.now();
-    const auto heure_debut = services.clock.monotonic();
     std::vector<std::string> ticked;
     Window& w = form_.window;
     for (int i = 1; i <= nb_liste; ++i) {
@@ -74,6 +73,7 @@ void BackupCommands::ONGLISTE_LB_Click() {
     const std::optional<std::string> answer = services.dialogs.input("Entrez la lettre correspondant au disque de sauvegarde");
     if (!answer) return;
     const char lettre = drive_letter(*answer);
+    const auto heure_debut = services.clock.monotonic();
     const std::int64_t copied =
         run_backup(services.files, ticked,
                    services.settings.value_or("fichier_info_sauvegardes", "c:/SAUVEGARDES/INFO_SAUVEGARDES.txt"),

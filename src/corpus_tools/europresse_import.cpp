@@ -166,50 +166,84 @@ private:
     BackgroundQueue writes_;  // last: it ends before what its writes use
 };
 
-}  // namespace
+// `s` less its leading and trailing blanks, tabs and no-break spaces: a no-break space at the end of a
+// journal line is a blank to the eye, and would make a second journal of the same name.
+std::string_view trim_blanks_and_no_breaks(std::string_view s) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\xA0'; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return s;
+}
 
-ArticleHeading read_article_heading(std::string_view journal_line, std::string_view date_line,
-                                    std::string_view previous_journal,
-                                    const std::vector<std::string>& month_names) {
-    ArticleHeading heading;
-    // A blank left at the end of the line would make a second journal of the same name ("Le_Monde_").
-    const std::string_view journal = trim_blanks(journal_line.substr(0, journal_line.find(',')));
-    if (journal.empty()) {
-        heading.journal_problem = true;
-        heading.journal = previous_journal;
-    } else {
-        heading.journal = journal;
-        for (char& c : heading.journal)
-            if (c == ' ') c = '_';
-        // The journal names the raw-text file too: what the header could not hold goes from both.
-        clean_header_value(heading.journal);
-    }
+// The date value of a date line, and whether it was read whole (see ArticleHeading).
+struct DateValue {
+    std::string date;
+    bool problem = false;
+    bool plain = false;  // read whole, with a day and a year in digits: a line that can only be a date line
+};
 
+DateValue read_date_line(std::string_view date_line, const std::vector<std::string>& month_names) {
+    DateValue value;
     StringSplit pieces;
     DECOUPER_CHAINE(date_line, ",", pieces);
     StringSplit words;
     DECOUPER_SANS_VIDES(pieces[1], " ", words);
-    heading.date_problem = pieces.size() < 2 || words.size() < 4;
-    heading.date = words[3];
+    value.problem = pieces.size() < 2 || words.size() < 4;
+    value.date = words[3];
     if (words.size() >= 3) {
         const std::size_t months = std::min<std::size_t>(month_names.size(), 12);
         std::size_t month = 0;
         for (std::size_t m = 1; m <= months && month == 0; ++m)
             if (month_names[m - 1] == words[2]) month = m;
         if (month == 0) {
-            heading.date_problem = true;
+            value.problem = true;
         } else {
-            heading.date += month < 10 ? "_0" : "_";
-            append_whole(heading.date, static_cast<long long>(month));
+            value.date += month < 10 ? "_0" : "_";
+            append_whole(value.date, static_cast<long long>(month));
         }
     }
+    const auto digits = [](std::string_view word) { return !word.empty() && std::all_of(word.begin(), word.end(), is_digit); };
     if (words.size() >= 2) {
         // The first of the month is written "1er": its date is the day 01.
         std::string_view day = words[1];
-        if (day.size() > 2 && day.ends_with("er") && std::all_of(day.begin(), day.end() - 2, is_digit))
-            day.remove_suffix(2);
-        heading.date += day.size() == 2 ? "_" : "_0";
-        heading.date += day;
+        if (day.size() > 2 && day.ends_with("er") && digits(day.substr(0, day.size() - 2))) day.remove_suffix(2);
+        value.date += day.size() == 2 ? "_" : "_0";
+        value.date += day;
+        value.plain = !value.problem && digits(day) && digits(words[3]);
+    }
+    return value;
+}
+
+}  // namespace
+
+ArticleHeading read_article_heading(std::string_view journal_line, std::string_view date_line,
+                                    std::string_view previous_journal,
+                                    const std::vector<std::string>& month_names) {
+    ArticleHeading heading;
+    DateValue date = read_date_line(date_line, month_names);
+    // An export that leaves the journal line out puts the date line first, and the rubric before its
+    // "," would be taken for the journal.
+    if (date.problem && read_date_line(journal_line, month_names).plain) {
+        heading.no_journal_line = true;
+        heading.journal = previous_journal;
+        return heading;
+    }
+    heading.date = std::move(date.date);
+    heading.date_problem = date.problem;
+
+    // A blank or a no-break space left at the end of the line would make a second journal of the same
+    // name ("Le_Monde_").
+    const std::string_view journal = trim_blanks_and_no_breaks(journal_line.substr(0, journal_line.find(',')));
+    if (journal.empty()) {
+        heading.journal_problem = true;
+        heading.journal = previous_journal;
+    } else {
+        // The journal names the raw-text file too: it is written as the file name writes it ("/" and
+        // ":" as "_"), and what the header could not hold goes from both.
+        heading.journal = as_file_name(journal);
+        for (char& c : heading.journal)
+            if (c == ' ' || c == '\xA0') c = '_';
+        clean_header_value(heading.journal);
     }
     return heading;
 }
@@ -227,6 +261,13 @@ std::string_view utf8_prefix(std::string_view text, std::size_t budget) {
     return text.substr(0, end);
 }
 
+// Whether a line feed of `text` ends a line without a carriage return before it.
+bool has_lone_line_feed(std::string_view text) {
+    for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1))
+        if (at == 0 || text[at - 1] != '\r') return true;
+    return false;
+}
+
 // Why an export file gives no article, as the log says it; empty when it is read.
 std::string_view unread_export(std::string_view exported, std::string_view converted, std::size_t articles) {
     if (is_utf16_text(exported)) return "pb_utf16";
@@ -241,23 +282,34 @@ std::string_view unread_export(std::string_view exported, std::string_view conve
 std::string journal_day_file_name(std::string_view journal, std::string_view date) {
     // The name less ".txt" is a text's name, to which later commands add their own suffixes.
     constexpr std::size_t longest = longest_text_name + 4;
-    std::string name = as_file_name(std::string(journal) + "_" + std::string(date) + ".txt");
-    if (utf8_size(name) <= longest) return name;
-    // FNV-1a: a hash that stays the same from one build and one machine to the next.
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const char c : folded_name(name)) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    std::string mark = "~";
-    for (int shift = 60; shift >= 0; shift -= 4) mark += "0123456789abcdef"[(hash >> shift) & 0xF];
+    // What a date of the usual shape adds: "_yyyy_mm_dd.txt".
+    constexpr std::size_t usual_tail = 15;
+    // FNV-1a, of the name folded as the disk compares names: a mark that stays the same from one build
+    // and one machine to the next, whatever the letter case.
+    const auto mark_of = [](std::string_view name) {
+        std::uint64_t hash = 14695981039346656037ull;
+        for (const char c : folded_name(name)) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        std::string mark = "~";
+        for (int shift = 60; shift >= 0; shift -= 4) mark += "0123456789abcdef"[(hash >> shift) & 0xF];
+        return mark;
+    };
+    constexpr std::size_t mark_size = 17;
 
-    std::string tail = as_file_name("_" + std::string(date) + ".txt");
+    // A journal too long is cut by itself, its mark drawn from the journal alone: every day of one
+    // journal gives the same journal part, which "Structure" and its synopsis take for one source.
     std::string head = as_file_name(journal);
-    if (utf8_size(tail) + mark.size() > longest) {
-        tail = ".txt";
-        head = name.substr(0, name.size() - tail.size());
+    if (utf8_size(head) + usual_tail > longest) {
+        std::string cut(utf8_prefix(head, longest - mark_size - usual_tail));
+        cut += mark_of(head);
+        head = std::move(cut);
     }
-    std::string shortened(utf8_prefix(head, longest - mark.size() - utf8_size(tail)));
-    shortened += mark;
-    shortened += tail;
+    std::string name = head + as_file_name("_" + std::string(date) + ".txt");
+    if (utf8_size(name) <= longest) return name;
+    // A date part too long by itself: the whole name is cut so.
+    std::string whole = name.substr(0, name.size() - 4);
+    std::string shortened(utf8_prefix(whole, longest - mark_size - 4));
+    shortened += mark_of(whole);
+    shortened += ".txt";
     return shortened;
 }
 
@@ -293,9 +345,11 @@ EuropresseCounts import_europresse(const FileSystem& files, std::string_view cor
             counts.export_bytes += exported.size();
             ConversionLosses losses;
             const SourceCharset charset = read_as_windows_1252(exported, converted, &losses);
-            // An export saved with LF line ends, as most systems save text, is read as the CR LF one.
+            // An export saved with LF line ends, as most systems save text, is read as the CR LF one, and
+            // so is one whose lines end both ways (an LF export edited on another system): every line
+            // feed ends a line.
             std::string_view text = converted;
-            if (text.find("\r\n") == std::string_view::npos && text.find('\n') != std::string_view::npos) {
+            if (has_lone_line_feed(text)) {
                 relined = with_crlf_line_ends(text);
                 text = relined;
             }
@@ -311,11 +365,14 @@ EuropresseCounts import_europresse(const FileSystem& files, std::string_view cor
                 log += what;
                 log += "\r\n";
             };
-            if (const std::string_view problem = unread_export(exported, text, pieces.size() - 1); !problem.empty()) {
-                // An export that gives nothing is counted and named in the log.
+            // An export that gives nothing is counted and named in the log.
+            const auto log_unread = [&](std::string_view problem) {
                 ++counts.skipped;
                 if (problem == "pb_utf16") ++counts.skipped_utf16;
                 log_export(problem);
+            };
+            if (const std::string_view problem = unread_export(exported, text, pieces.size() - 1); !problem.empty()) {
+                log_unread(problem);
                 continue;
             }
             // An export not in UTF-8 (an editor's "ANSI" save) keeps its letters; it is counted and named,
@@ -327,8 +384,13 @@ EuropresseCounts import_europresse(const FileSystem& files, std::string_view cor
             if (const std::string lost = losses_text(losses); !lost.empty()) log_export(lost);
             counts.losses += losses;
             const std::vector<std::string_view> articles(pieces.begin(), pieces.end() - 1);
+            std::int64_t read = 0;
             for (std::size_t j = 0; j < articles.size(); ++j) {
                 write_article_text(articles[j], j == 0, lines, article);
+                // Two separator lines in a row, or a separator and a notice with nothing after them,
+                // hold no article.
+                if (article.empty()) continue;
+                ++read;
                 const std::int64_t number = ++counts.articles;
                 path.clear();
                 append_whole(path, number);
@@ -341,6 +403,14 @@ EuropresseCounts import_europresse(const FileSystem& files, std::string_view cor
                     return i < article_lines.size() ? article_lines[i] : std::string_view{};
                 };
                 const ArticleHeading heading = read_article_heading(line(0), line(1), journal, month_names);
+                if (heading.no_journal_line) {
+                    // Its rubric is no journal: the article keeps its file, named in the log, and goes
+                    // to no raw text.
+                    ++counts.without_journal;
+                    append_whole(log, number);
+                    log += "\tpb_sans_journal\r\n";
+                    continue;
+                }
                 journal = heading.journal;
                 if (heading.journal_problem) {
                     append_whole(log, number);
@@ -362,6 +432,7 @@ EuropresseCounts import_europresse(const FileSystem& files, std::string_view cor
                 }
                 raw_texts.add(journal_day_file_name(heading.journal, heading.date), raw_text);
             }
+            if (read == 0) log_unread("pb_vide");
         }
     }
     raw_texts.finish();

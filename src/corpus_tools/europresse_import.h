@@ -4,13 +4,17 @@
 // Every article is written to CORPUS/ARTICLES/<number>.txt (numbered from 1 over the whole run), then,
 // opened by its header <VRDN_ATTR JOURNAL=... DATE=yyyy_mm_dd >, to the raw-text file of its journal
 // and day in CORPUS/ARCHIVE_BRUT. Problems with a journal or date line are logged in
-// CORPUS/CONTROLE_PREMIERE_LIGNE.txt and the article is imported all the same. An export saved with LF
-// line ends is read as the CR LF one. An export that is not well-formed UTF-8 as a whole is read as
-// Windows-1252 and logged as "ARCHIVE/i/k.txt", TAB, "lu en Windows-1252"; one whose conversion from
-// UTF-8 replaced or dropped characters is logged with their counts (utf8_conversion.h losses_text).
-// An export that gives no article is skipped and logged as
+// CORPUS/CONTROLE_PREMIERE_LIGNE.txt and the article is imported all the same. An article whose
+// journal line is missing (its first line is its date line) keeps its article file, is logged as its
+// number, TAB, "pb_sans_journal", and goes to no raw text. An export with a line feed not preceded by
+// a carriage return (LF line ends, or both kinds) has each such line feed read as CR LF. A piece
+// between two separators that holds no line after the cuts is no article. An export that is not
+// well-formed UTF-8 as a whole is read as Windows-1252 and logged as "ARCHIVE/i/k.txt", TAB, "lu en
+// Windows-1252"; one whose conversion from UTF-8 replaced or dropped characters is logged with their
+// counts (utf8_conversion.h losses_text). An export that gives no article is skipped and logged as
 // "ARCHIVE/i/k.txt", TAB and why: "pb_utf16" (UTF-16 text), "pb_vide" (nothing but blanks and line
-// ends), "pb_fins_de_ligne_CR" (lines ended by a lone CR) or "pb_separateur" (no line begins with "*/").
+// ends, or separators with no article between them), "pb_fins_de_ligne_CR" (lines ended by a lone CR)
+// or "pb_separateur" (no line begins with "*/").
 
 #include <cstdint>
 #include <string>
@@ -24,7 +28,8 @@ namespace vd {
 
 struct EuropresseCounts {
     std::uint64_t export_bytes = 0;  // bytes of the export files read
-    std::int64_t articles = 0;
+    std::int64_t articles = 0;       // article files written
+    std::int64_t without_journal = 0;  // those of them left out of the raw texts: no journal line
     std::int64_t skipped = 0;        // export files that gave no article (each logged)
     std::int64_t skipped_utf16 = 0;  // those of them in UTF-16
     std::int64_t read_windows_1252 = 0;  // export files read in Windows-1252 (not well-formed UTF-8)
@@ -36,11 +41,15 @@ struct EuropresseCounts {
 // The journal value and date value of an article, from its first two lines, as the header and the
 // raw-text file name carry them.
 struct ArticleHeading {
-    std::string journal;  // blanks at its ends dropped, the others replaced by "_"; the previous article's
-                          // when the line gives none
+    std::string journal;  // blanks and no-break spaces at its ends dropped, the others and each "/", "\",
+                          // ":" and control character replaced by "_" (as the file name writes them);
+                          // the previous article's when the line gives none
     std::string date;     // year, "_" two-digit month, "_" two-digit day ("1er" is 01), of the words present
     bool journal_problem = false;  // no journal before the first ","
     bool date_problem = false;     // no ",", fewer than four words after it, or an unknown month
+    // The journal line is missing: line 2 is no date line, and line 1 is one whose day and year are
+    // digits (the rubric before its "," would be taken for a journal). Then nothing else is read.
+    bool no_journal_line = false;
 };
 
 // `journal_line` and `date_line`: lines 1 and 2 of the article; `previous_journal`: the journal value of
@@ -54,11 +63,12 @@ ArticleHeading read_article_heading(std::string_view journal_line, std::string_v
 inline constexpr std::size_t longest_text_name = max_name_bytes - 24;
 
 // The name of the raw-text file of a journal and a day: journal, "_", date and ".txt", made one path
-// component. A name whose part before ".txt" passes `longest_text_name` bytes keeps its date and ".txt"
-// and loses the end of its journal part, in whole characters, for "~" and 16 hexadecimal digits of a
-// hash of the whole name folded as the disk compares names: the same journal and day always give the
-// same name, whatever the letter case, and two long journals that begin alike give two names. (A date
-// part too long by itself leaves the whole name cut so.)
+// component. A journal too long for a name with a date of the usual shape ("_yyyy_mm_dd", so that the
+// name less ".txt" passes `longest_text_name` bytes) loses its end, in whole characters, for "~" and 16
+// hexadecimal digits of a hash of the journal alone, folded as the disk compares names: every day of
+// one journal gives one journal part, whatever the letter case, and two long journals that begin alike
+// give two. (A name still too long, by a date part too long by itself, is cut so as a whole, its mark
+// drawn from the whole name.)
 std::string journal_day_file_name(std::string_view journal, std::string_view date);
 
 // Runs the whole import of the corpus folder `corpus`. `texte_horodatage` names the folder

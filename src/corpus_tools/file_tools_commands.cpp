@@ -164,8 +164,8 @@ void FileToolsCommands::smn_UTF_Click() {
     // The suffix ends a file name: it stays inside its folder.
     const std::string suffix = as_file_name(*answer);
     if (suffix == "." || suffix == "..") throw Failure("suffixe invalide : " + suffix);
-    const auto heure_debut = services.clock.monotonic();
     if (!form_.choose_list()) return;
+    const auto heure_debut = services.clock.monotonic();
     if (!services.files.folder_exists(form_.dossier_liste + "/ARCHIVE_U8/")) {
         services.dialogs.message("Vous n'avez pas correctement renommé votre dossier ARCHIVE en ARCHIVE_U8. "_w
                                  "Vérifiez et relancez Sorven."_w);

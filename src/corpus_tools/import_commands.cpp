@@ -125,6 +125,14 @@ void ImportCommands::smn_eur_Click() {
         message += " fichiers journal-jour remplacés ; leur contenu précédent est gardé dans "_w;
         message += counts.backup_folder;
     }
+    if (counts.without_journal > 0) {
+        // Their rubric would have been taken for a journal: the user is told how many, and where they
+        // are named.
+        message += "\r\n";
+        append_whole(message, counts.without_journal);
+        message += " articles sans ligne de journal ignorés ; voir "_w;
+        message += shown_path(services.files, form_.dossier_liste + "/CONTROLE_PREMIERE_LIGNE.txt");
+    }
     if (counts.skipped > 0) {
         // An export it could not read gives no article: the user is told how many, and where they are named.
         message += "\r\n";
@@ -133,7 +141,7 @@ void ImportCommands::smn_eur_Click() {
         if (counts.skipped_utf16 > 0) {
             message += ", dont ";
             append_whole(message, counts.skipped_utf16);
-            message += " en UTF-16 (enregistrez-les en UTF-8)";
+            message += counts.skipped_utf16 == 1 ? " en UTF-16 (enregistrez-le en UTF-8)" : " en UTF-16 (enregistrez-les en UTF-8)";
         }
         message += " ; voir ";
         message += shown_path(services.files, form_.dossier_liste + "/CONTROLE_PREMIERE_LIGNE.txt");

@@ -46,11 +46,11 @@ void DictionaryMaintenance::smn_ifs_Click() {
     ControlRef box = report_box(form_.window);
     box.hide();
     box.clear();
-    const auto heure_debut = services.clock.monotonic();
     const std::string texte_horodatage = HORODATAGE(services.clock);
 
     const auto chosen = services.dialogs.open_file("Localiser le fichier d'apports", text_filter);
     if (!chosen) return;
+    const auto heure_debut = services.clock.monotonic();
     form_.chemin_fichier = *chosen;
     const std::string contributions = services.files.read_file(*chosen);
     const IntegrationCounts counts =

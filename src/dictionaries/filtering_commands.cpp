@@ -97,11 +97,11 @@ void FilteringCommands::smn_ngr_Click() {
 void FilteringCommands::smn_ime_Click() {
     Services& services = form_.services;
     const FileSystem& files = services.files;
-    const auto heure_debut = services.clock.monotonic();
     const std::string etrangers = folder(resource_paths::foreign_words);
     const std::vector<std::string> lists = read_foreign_lists(files, etrangers);
     const auto chosen = services.dialogs.open_file("Localiser le fichier d'apports", text_filter);
     if (!chosen) return;
+    const auto heure_debut = services.clock.monotonic();
     form_.chemin_fichier = *chosen;
     const ForeignIntegration result = integrate_foreign_words(lists, files.read_file(*chosen), *chosen);
 

@@ -199,7 +199,6 @@ void DictionaryUpkeep::smn_std_Click() {
 void DictionaryUpkeep::smn_lmsocc_Click() {
     Services& services = form_.services;
     const FileSystem& files = services.files;
-    const auto heure_debut = services.clock.monotonic();
     const std::optional<std::string> filtrage = services.settings.value("fichier_filtrage");
     if (!filtrage || filtrage->empty()) {
         services.dialogs.message(missing_setting_message("le fichier de fréquences FILTRAGE.txt"_w, "fichier_filtrage"));
@@ -209,6 +208,7 @@ void DictionaryUpkeep::smn_lmsocc_Click() {
     const auto chosen = services.dialogs.open_file("Localiser le fichier liste", text_filter);
     if (!chosen) return;
     form_.chemin_fichier = *chosen;
+    const auto heure_debut = services.clock.monotonic();
     const std::string orphans = orphan_lemmas(frequencies, *filtrage, files.read_file(*chosen), *chosen);
     files.write_file(orphan_file_path(*chosen), orphans);
     report_box(form_.window).print(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
@@ -315,11 +315,11 @@ void DictionaryUpkeep::smn_exlf_Click() {
 void DictionaryUpkeep::smn_extracat_Click() {
     Services& services = form_.services;
     const FileSystem& files = services.files;
-    const auto heure_debut = services.clock.monotonic();
     const auto compounds = services.dialogs.input("Inclure les composés ?"_w, "", "O");
     if (!compounds) return;
     const auto categorie = ask_key(services.dialogs, "Catégorie ?"_w);
     if (!categorie) return;
+    const auto heure_debut = services.clock.monotonic();
     const BucketTexts dico = read_bucket_folder(files, sorven_folder(form_));
     std::string text;
     if (*compounds == "O") {

@@ -16,6 +16,7 @@ TEST(EuropresseHeading, JournalAndDateValues) {
         std::string_view name, journal_line, date_line;
         std::string_view journal, date;
         bool journal_problem, date_problem;
+        bool no_journal_line = false;
     };
     const Row rows[] = {
         {"issue number and page", "Le Courrier de Valnor, no. 12", "Culture, mercredi 16 mai 2012, p. 12",
@@ -34,6 +35,25 @@ TEST(EuropresseHeading, JournalAndDateValues) {
         {"three words", "Le Soir", "x, 16 mai 2012", "Le_Soir", "_0mai", false, true},
         {"signs a header cannot hold", "Le>Soir <X=1>", "x, lundi 1 mars 2010", "Le_Soir__X_1_", "2010_03_01", false,
          false},
+        // A no-break space is a blank to the eye: at the ends it goes, inside it is written "_".
+        {"no-break space at the end", "Le Monde\xA0", "x, lundi 16 avril 2012", "Le_Monde", "2012_04_16", false, false},
+        {"no-break spaces inside and around", "\xA0Le\xA0Monde \xA0, no 3", "x, lundi 16 avril 2012", "Le_Monde",
+         "2012_04_16", false, false},
+        {"journal line of no-break spaces", "\xA0\xA0, no 3", "x, lundi 16 avril 2012", "Avant", "2012_04_16", true, false},
+        // Written as the file name writes them, so that the header and the file name are one journal.
+        {"slash, colon, backslash and TAB", "AFP / Infos:\\Monde\tdu jour", "x, lundi 16 avril 2012",
+         "AFP___Infos__Monde_du_jour", "2012_04_16", false, false},
+        // The journal line is missing: the date line comes first, its rubric before the ",".
+        {"no journal line", "Culture, dimanche 1er avril 2012, p. 22", "Le concert a eu lieu.", "Avant", "", false, false,
+         true},
+        {"no journal line, title with a comma", "Culture, lundi 16 avril 2012", "Paris, la nuit", "Avant", "", false,
+         false, true},
+        // A journal line that happens to read as a date, above a date line: a journal.
+        {"date-like journal line above a date line", "Culture, lundi 16 avril 2012", "x, lundi 16 avril 2012",
+         "Culture", "2012_04_16", false, false},
+        // A title that does not read whole as a date is no date line: a missing date, not a missing journal.
+        {"month in a title", "Le Soir", "Le 16 avril 2012", "Le_Soir", "", false, true},
+        {"day in words", "Culture, lundi seize avril 2012", "Paris, la nuit", "Culture", "_0nuit", false, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -42,6 +62,7 @@ TEST(EuropresseHeading, JournalAndDateValues) {
         EXPECT_EQ(heading.date, row.date);
         EXPECT_EQ(heading.journal_problem, row.journal_problem);
         EXPECT_EQ(heading.date_problem, row.date_problem);
+        EXPECT_EQ(heading.no_journal_line, row.no_journal_line);
     }
 }
 
@@ -71,6 +92,13 @@ TEST(EuropresseHeading, FileNamesTooLongForTheDiskAreShortened) {
     EXPECT_NE(journal_day_file_name(common + "_Edition_du_matin", "2013_12_06"), one);
     // Names the disk takes for one another stay one file.
     EXPECT_EQ(journal_day_file_name(common + "_EDITION_DU_MATIN", "2013_12_05"), one);
+    // Every day of one journal, a day whose month was not found included, gives one journal part, which
+    // "Structure" takes for one source.
+    const std::string journal_part = one.substr(0, one.size() - 15);
+    for (const char* date : {"2013_12_06", "2014_01_31", "2013_05"}) {
+        SCOPED_TRACE(date);
+        EXPECT_EQ(journal_day_file_name(common + "_Edition_du_matin", date), journal_part + "_" + date + ".txt");
+    }
 
     // Accented letters take two bytes of UTF-8, "€" three: the cut falls between whole characters.
     const std::string accented = journal_day_file_name(std::string(200, '\xE9') + "\x80", "2013_12_05");

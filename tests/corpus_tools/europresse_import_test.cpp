@@ -48,7 +48,7 @@ protected:
     // Imports the corpus and compares what it wrote with the expected files of the fixture.
     void import_gives_the_expected_files() {
         const EuropresseCounts counts = import_europresse(*files_, "d:/PRESSE", months_, "20240101_120000", GetParam());
-        EXPECT_EQ(counts.articles, 5);
+        EXPECT_EQ(counts.articles, 4);
         const fs::path expected = fs::path(VIRDALON_FIXTURES) / "corpus_import/europresse_expected";
         for (const char* folder : {"ARTICLES", "ARCHIVE_BRUT"}) {
             SCOPED_TRACE(folder);
@@ -60,6 +60,7 @@ protected:
 
     const std::vector<std::string> months_ = {"janvier", "f\xE9vrier", "mars",      "avril",   "mai",      "juin",
                                               "juillet", "ao\xFBt",    "septembre", "octobre", "novembre", "d\xE9""cembre"};
+    const fs::path expected_ = fs::path(VIRDALON_FIXTURES) / "corpus_import/europresse_expected";
     fs::path root_;
     std::unique_ptr<FileSystem> files_;
 };
@@ -67,7 +68,8 @@ protected:
 TEST_P(EuropresseImport, WritesTheExpectedFiles) { import_gives_the_expected_files(); }
 
 // The same exports saved with LF line ends, as most systems save text, give the same files. (An export
-// that holds a lone LF inside a line already, as 1/1.txt does, is an export with CR LF line ends.)
+// with CR LF line ends that holds a lone LF inside a line, as 1/1.txt does, has that line feed read as
+// a line end too.)
 TEST_P(EuropresseImport, ExportsWithLfLineEndsAreReadAsTheCrLfOnes) {
     int relined = 0;
     for (const auto& e : fs::recursive_directory_iterator(root_ / "PRESSE/ARCHIVE")) {
@@ -103,7 +105,7 @@ TEST_P(EuropresseImport, AJournalTitleTooLongForAFileNameShortensTheName) {
     std::ofstream(root_ / "PRESSE/ARCHIVE/4/1.txt", std::ios::binary)
         << "Export\r\n" << title << ", no. 3\r\nMonde, jeudi 5 d\xC3\xA9" "cembre 2013\r\nCorps.\r\n*/ fin\r\n";
     const EuropresseCounts counts = import_europresse(*files_, "d:/PRESSE", months_, "20240101_120000", GetParam());
-    EXPECT_EQ(counts.articles, 6);
+    EXPECT_EQ(counts.articles, 5);
     const std::string name = journal_day_file_name(title, "2013_12_05");
     ASSERT_TRUE(fs::exists(root_ / "PRESSE/ARCHIVE_BRUT" / name)) << name;
     EXPECT_EQ(vd::testing::read_bytes(root_ / "PRESSE/ARCHIVE_BRUT" / name),
@@ -140,6 +142,59 @@ TEST_P(EuropresseImport, EachExportIsReadInTheSetItIsIn) {
     EXPECT_EQ(vd::testing::read_bytes(root_ / "PRESSE/CONTROLE_PREMIERE_LIGNE.txt"),
               "ARCHIVE/1/1.txt\tlu en Windows-1252\r\n"
               "ARCHIVE/1/2.txt\tcaract\xE8res absents de Windows-1252 : 4 remplac\xE9s, 1 supprim\xE9\r\n");
+}
+
+// What real exports hold beside well-formed articles: an LF export edited somewhere into one CR LF line,
+// an export of separator lines only, an article whose journal line is missing, a journal line with "/"
+// and ":", and a title too long for a file name over two days.
+TEST_P(EuropresseImport, OddExportsGiveWholeArticlesAndNothingElse) {
+    const std::string notice = "*/ Ce document est prot\xC3\xA9g\xC3\xA9 par les conventions.";
+    fs::create_directories(root_ / "PRESSE/ARCHIVE/4");
+    const auto write = [&](const char* name, const std::string& text) {
+        std::ofstream(root_ / "PRESSE/ARCHIVE/4" / name, std::ios::binary) << text;
+    };
+    // Every line but one ends with LF.
+    write("1.txt", "Export\nLe Soir\nMonde, jeudi 5 d\xC3\xA9" "cembre 2013\r\nPremier.\nSecond.\n" + notice +
+                       "\n\nnews-1\nLe Soir\nMonde, vendredi 6 d\xC3\xA9" "cembre 2013\nTroisi\xC3\xA8me.\n" + notice + "\n");
+    // Separators alone, as a failed export leaves them.
+    std::string separators;
+    for (int i = 0; i < 200; ++i) separators += notice + "\r\n";
+    write("2.txt", "\r\n" + separators);
+    // The second article has no journal line; the third's holds "/" and ":"; the fourth and fifth are one
+    // long title on two days.
+    const std::string title(240, 'T');
+    write("3.txt", "Export\r\nLe Soir\r\nMonde, jeudi 5 d\xC3\xA9" "cembre 2013\r\nQuatri\xC3\xA8me.\r\n" + notice +
+                       "\r\n\r\nnews-2\r\nCulture, jeudi 5 d\xC3\xA9" "cembre 2013, p. 3\r\nSans journal.\r\n" + notice +
+                       "\r\n\r\nnews-3\r\nAFP / Infos : Monde, 2\r\nMonde, jeudi 5 d\xC3\xA9" "cembre 2013\r\nD\xC3\xA9p\xC3\xAA" "che.\r\n" +
+                       notice + "\r\n\r\nnews-4\r\n" + title + "\r\nMonde, jeudi 5 d\xC3\xA9" "cembre 2013\r\nLong 1.\r\n" + notice +
+                       "\r\n\r\nnews-5\r\n" + title + "\r\nMonde, vendredi 6 d\xC3\xA9" "cembre 2013\r\nLong 2.\r\n" + notice + "\r\n");
+
+    const EuropresseCounts counts = import_europresse(*files_, "d:/PRESSE", months_, "20240101_120000", GetParam());
+    // The batch's 4 articles, 2 of 4/1.txt, 5 of 4/3.txt; nothing of 4/2.txt.
+    EXPECT_EQ(counts.articles, 11);
+    EXPECT_EQ(counts.without_journal, 1);
+    EXPECT_EQ(files_under(root_ / "PRESSE/ARTICLES").size(), 11u);
+    const fs::path raw = root_ / "PRESSE/ARCHIVE_BRUT";
+    EXPECT_EQ(vd::testing::read_bytes(raw / "Le_Soir_2013_12_06.txt"), "<VRDN_ATTR JOURNAL=Le_Soir DATE=2013_12_06 >\r\nTroisi\xE8me.\r\n");
+    EXPECT_EQ(vd::testing::read_bytes(raw / "Le_Soir_2013_12_05.txt").substr(vd::testing::read_bytes(expected_ / "ARCHIVE_BRUT/Le_Soir_2013_12_05.txt").size()),
+              "\r\n<VRDN_ATTR JOURNAL=Le_Soir DATE=2013_12_05 >\r\nPremier.\r\nSecond.\r\n"
+              "\r\n<VRDN_ATTR JOURNAL=Le_Soir DATE=2013_12_05 >\r\nQuatri\xE8me.\r\n");
+    EXPECT_EQ(vd::testing::read_bytes(raw / "AFP___Infos___Monde_2013_12_05.txt"),
+              "<VRDN_ATTR JOURNAL=AFP___Infos___Monde DATE=2013_12_05 >\r\nD\xE9p\xEA" "che.\r\n");
+    const std::string day_5 = journal_day_file_name(title, "2013_12_05");
+    const std::string day_6 = journal_day_file_name(title, "2013_12_06");
+    EXPECT_EQ(day_5.substr(0, day_5.size() - 15), day_6.substr(0, day_6.size() - 15));
+    EXPECT_EQ(vd::testing::read_bytes(raw / day_6), "<VRDN_ATTR JOURNAL=" + title + " DATE=2013_12_06 >\r\nLong 2.\r\n");
+    // No raw text of the rubric, none of an empty article.
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : files_under(raw)) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"AFP___Infos___Monde_2013_12_05.txt", "Le_Courrier_de_Valnor_2012_05_16.txt",
+                                               "Le_Monde_2012_16.txt", "Le_Soir_2013_12_05.txt", "Le_Soir_2013_12_06.txt",
+                                               day_5, day_6}));
+    const std::string log = vd::testing::read_bytes(root_ / "PRESSE/CONTROLE_PREMIERE_LIGNE.txt");
+    EXPECT_NE(log.find("\r\n8\tpb_sans_journal\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\r\nARCHIVE/4/2.txt\tpb_vide\r\n"), std::string::npos) << log;
+    EXPECT_EQ(counts.skipped, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, EuropresseImport, ::testing::Values(1u, 4u));

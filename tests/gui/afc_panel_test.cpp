@@ -30,6 +30,22 @@ int colour_runs(const QImage& image, int y, QRgb colour) {
     return runs;
 }
 
+// facmap's results in `folder`, written by hand: 30 factors whose percentages decrease from 30.
+void write_thirty_factors(const fs::path& folder) {
+    std::string eigen = "facteur\tvaleur\tpourcentage\tcumul\r\n";
+    std::string items = "item";
+    for (int k = 1; k <= 30; ++k) {
+        eigen += "F" + std::to_string(k) + "\t0." + std::to_string(100 - k) + "\t" + std::to_string(31 - k) + ".5\t0\r\n";
+        items += "\tF" + std::to_string(k);
+    }
+    items += "\r\na ";
+    for (int k = 1; k <= 30; ++k) items += "\t0.1";
+    items += "\r\n";
+    vd::testing::put_file(folder / "eigen.txt", eigen);
+    for (const char* name : {"conco", "conli", "corco", "corli", "cosco", "cosli", "disco", "disli"})
+        vd::testing::put_file(folder / (std::string(name) + ".txt"), items);
+}
+
 TEST(AfcPanels, GraphOfThirtyFactorsAndProjectionPanel) {
     const fs::path root = vd::testing::scratch_folder();
     fs::create_directories(root / "c" / "KELMORAN" / "kelmo_res");
@@ -48,19 +64,7 @@ TEST(AfcPanels, GraphOfThirtyFactorsAndProjectionPanel) {
     dialogs.choose_file("c:/m/M.txt");
     front.run_input([&] { form.afc.smn_afc_Click(); });
     ASSERT_EQ(processes.starts().size(), 1u);
-    // facmap's results, written by hand: 30 factors whose percentages decrease from 30.
-    std::string eigen = "facteur\tvaleur\tpourcentage\tcumul\r\n";
-    std::string items = "item";
-    for (int k = 1; k <= 30; ++k) {
-        eigen += "F" + std::to_string(k) + "\t0." + std::to_string(100 - k) + "\t" + std::to_string(31 - k) + ".5\t0\r\n";
-        items += "\tF" + std::to_string(k);
-    }
-    items += "\r\na ";
-    for (int k = 1; k <= 30; ++k) items += "\t0.1";
-    items += "\r\n";
-    vd::testing::put_file(root / "c" / "m" / "M" / "eigen.txt", eigen);
-    for (const char* name : {"conco", "conli", "corco", "corli", "cosco", "cosli", "disco", "disli"})
-        vd::testing::put_file(root / "c" / "m" / "M" / (std::string(name) + ".txt"), items);
+    write_thirty_factors(root / "c" / "m" / "M");
     front.run_input([&] { w.user_click(*w.find("CO1_O3_L1")); });
     front.sync();
 
@@ -92,6 +96,38 @@ TEST(AfcPanels, GraphOfThirtyFactorsAndProjectionPanel) {
     EXPECT_TRUE(axis3->isVisibleTo(&view));
     EXPECT_GT(vd::testing::distinct_colors(vd::testing::screenshot(view, "Form3_AOP_3D", view.widget_of(*w.find("AOP")))), 3);
     EXPECT_EQ(front.harness_failure(), "");
+}
+
+// The relevé panel and the item-selection panel open where the graph of a finalised AFC lies: the graph
+// is put away first, as its own label would, and the label finalises again. (The screenshot's check
+// fails on a panel drawn over the graph.)
+TEST(AfcPanels, ACollectionsPanelPutsAFinalisedGraphAway) {
+    for (const std::string_view panel : {"smn_lx", "smn_sl"}) {
+        SCOPED_TRACE(panel);
+        const fs::path root = vd::testing::scratch_folder() / panel;
+        fs::create_directories(root / "c" / "KELMORAN" / "kelmo_res");
+        vd::testing::put_file(root / "c" / "KELMORAN" / "facmap" / "facmap.exe", "x");
+        vd::testing::put_file(root / "c" / "m" / "M.txt", "\tA\tB\r\nx\t1\t2\r\ny\t3\t4\r\n");
+        vd::testing::ScratchApplication run({{'c', root / "c"}});
+        Application& app = run.app;
+        ASSERT_EQ(app.start(), Outcome::completed);
+        Form3& form = app.form3();
+        Window& w = form.window;
+        FrontEnd front(app.dispatcher(), {&w}, vd::testing::test_scale);
+        w.show();
+        run.headless.dialogs.choose_file("c:/m/M.txt");
+        front.run_input([&] { form.afc.smn_afc_Click(); });
+        write_thirty_factors(root / "c" / "m" / "M");
+        front.run_input([&] { w.user_click(*w.find("CO1_O3_L1")); });
+        ASSERT_TRUE(w.control("BO1_O3").visible());
+
+        front.run_input([&] { ASSERT_TRUE(w.user_choose(*w.find_menu(panel))); });
+        front.sync();
+        EXPECT_FALSE(w.control("BO1_O3").visible());
+        EXPECT_EQ(w.control("CO1_O3_L1").caption(), "FINALISATION DES FICHIERS");
+        vd::testing::screenshot(*front.view("Form3"), "Form3_" + std::string(panel) + "_after_afc_graph");
+        EXPECT_EQ(front.harness_failure(), "");
+    }
 }
 
 }  // namespace

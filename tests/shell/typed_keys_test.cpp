@@ -1,6 +1,6 @@
 // What the user types for the commands of the three windows to search with or to name their results
-// by: an empty key, and a name too long for a folder entry, are refused with a message before
-// anything is made or written.
+// by: an empty key or a key of blanks, and a name too long for a folder entry, are refused with a
+// message before anything is made or written.
 
 #include <gtest/gtest.h>
 
@@ -91,7 +91,17 @@ TEST_F(TypedKeys, AnEmptyKeyIsSaidAndNothingIsWritten) {
          {"list", "ARCHIVE_BRUT", ""}},
         {"Extraire une catégorie", [](Application& a) { a.form2().upkeep.smn_extracat_Click(); }, {"O", ""}},
     };
-    for (const Row& r : rows) run_refused(r, message_cle_vide);
+    // A key of blanks would be found wherever a blank is: it is an empty key too.
+    for (const std::string key : {"", " ", " \t  "}) {
+        SCOPED_TRACE("key \"" + key + "\"");
+        for (Row r : rows) {
+            for (std::string& answer : r.answers)
+                if (answer.empty()) answer = key;
+            run_refused(r, message_cle_vide);
+        }
+    }
+    // Strings of blanks between slashes are no strings either.
+    run_refused({"Extraire phrases, CH blanks between slashes", extract_sentences, {"CH", " / /  % "}}, message_cle_vide);
 }
 
 TEST_F(TypedKeys, ANameTooLongForAFolderIsSaidBeforeAnyFolderIsMade) {

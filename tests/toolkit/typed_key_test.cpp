@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/scripted_dialogs.h"
 #include "platform/text.h"
 
 using namespace vd;
@@ -34,6 +37,36 @@ TEST(TypedKey, ANameFitsWhileItsUtf8BytesAndTheRoomAskedStayWithin255) {
     EXPECT_EQ(long_name_refusal(std::string(50, 'b') + std::string(200, 'a'), 16),
               std::string("Le nom « "_w) + std::string(40, 'b') +
                   std::string("... » est trop long pour un dossier ou un fichier (239 octets au plus) : rien n'a été écrit."_w));
+}
+
+// A key of blanks would be found wherever a blank is, as an empty key everywhere: both are refused with
+// one message. Any other key comes back as typed, its blanks kept; a cancel says nothing.
+TEST(TypedKey, AKeyOfBlanksIsAnEmptyKey) {
+    struct Row {
+        std::string_view name;
+        std::optional<std::string> typed;  // nothing: a cancel
+        std::optional<std::string> key;
+        bool refused;
+    };
+    const Row rows[] = {
+        {"empty", "", std::nullopt, true},
+        {"one blank", " ", std::nullopt, true},
+        {"blanks and tabs", " \t  ", std::nullopt, true},
+        {"a word between blanks", " yeux ", " yeux ", false},
+        {"two words", "Un chat", "Un chat", false},
+        {"cancel", std::nullopt, std::nullopt, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ScriptedDialogs dialogs;
+        if (r.typed)
+            dialogs.answer(*r.typed);
+        else
+            dialogs.answer_cancel();
+        EXPECT_EQ(ask_key(dialogs, "Entrez la clé de sélection"_w), r.key);
+        EXPECT_EQ(dialogs.messages(), r.refused ? std::vector<std::string>{std::string(message_cle_vide)}
+                                                : std::vector<std::string>{});
+    }
 }
 
 }  // namespace

@@ -79,7 +79,6 @@ void IndexCommands::smn_idx_Click() {
     if (!casse) return;
     const bool sans_casse = *casse == "N";
 
-    const auto heure_debut = services.clock.monotonic();
     std::optional<ChosenList> list = CHARGER_LISTE(services.dialogs, services.files);
     if (!list) return;
     form_.chemin_fichier = std::move(list->chemin_fichier);
@@ -103,6 +102,8 @@ void IndexCommands::smn_idx_Click() {
     if (!stale_index_accepted(services.files, services.dialogs, form_.dossier_liste, form_.tab_liste,
                               {texte_etiq_folder, lexindex_folder}, "l'index ne correspondrait pas à l'étiquetage"_w))
         return;
+    // The work is timed from the last answer.
+    const auto heure_debut = services.clock.monotonic();
 
     Window& window = form_.window;
     ControlRef bar = window.control("BARRE_TEMPS");

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/files.h"
+#include "platform/text.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/string_split.h"
 #include "toolkit/token_tags.h"
@@ -43,11 +44,14 @@ ExtractionStrings read_extraction_strings(std::string_view answer, bool with_exc
     }
     ExtractionStrings strings;
     StringSplit cut;
+    // A string of blanks would be found in every text, as an empty one would: it is no string.
     DECOUPER_SANS_VIDES(wanted, "/", cut);
     // Spelt as the tagged texts spell their forms ("cœur" as "coeur"), as every typed word is.
-    for (const std::string_view piece : cut) strings.chaines.push_back(fold_typed_word(piece, false));
+    for (const std::string_view piece : cut)
+        if (!trim_blanks(piece).empty()) strings.chaines.push_back(fold_typed_word(piece, false));
     DECOUPER_SANS_VIDES(excluded, "/", cut);
-    for (const std::string_view piece : cut) strings.exclues.push_back(fold_typed_word(piece, false));
+    for (const std::string_view piece : cut)
+        if (!trim_blanks(piece).empty()) strings.exclues.push_back(fold_typed_word(piece, false));
     return strings;
 }
 

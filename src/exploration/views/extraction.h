@@ -20,7 +20,7 @@ struct ExtractionStrings {
     std::vector<std::string> exclues;
 };
 
-// The answer cut at "/" with empty pieces dropped; with `with_exclusions`, it is first cut at its first
+// The answer cut at "/" with empty pieces and pieces of blanks dropped; with `with_exclusions`, it is first cut at its first
 // "%": what stands before gives the strings to extract, what stands after the excluded strings.
 ExtractionStrings read_extraction_strings(std::string_view answer, bool with_exclusions);
 

@@ -14,6 +14,7 @@
 #include "toolkit/file_set_commit.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/list_run.h"
+#include "toolkit/stamped_names.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/typed_key.h"
 #include "toolkit/ligatures.h"
@@ -32,13 +33,14 @@ constexpr const std::string_view& refused_name = "nom de dossier refusé : "_w;
 constexpr const std::string_view& done = "Terminé"_w;
 constexpr const std::string_view& no_sentence = "Aucune phrase trouvée : rien n'a été écrit."_w;
 constexpr const std::string_view& no_paragraph = "Aucun paragraphe trouvé : rien n'a été écrit."_w;
+constexpr const std::string_view& no_document = "Aucun document trouvé : rien n'a été écrit."_w;
 constexpr const std::string_view& done_in = "Terminé en "_w;
 constexpr const std::string_view& done_count = "Terminé. "_w;
-constexpr const std::string_view& done_count_in = "Terminé  en "_w;
 constexpr const std::string_view& undated_texts = " textes sans année)"_w;
 constexpr const std::string_view& nothing_written = " ; rien n'a été écrit"_w;
-// What a folder named by the user may take after the name: "_" and the long time stamp.
-constexpr std::size_t stamp_room = 16;
+// What a folder named by the user may take after the name: "_", the long time stamp and its number
+// when a run of the same second took it ("_2").
+constexpr std::size_t stamp_room = 16 + stamp_number_room;
 
 // The mode and the strings of "Extraire phrases" and "Extraire §". Nothing when the user cancels, or
 // gives no string to extract (said with message_cle_vide); a mode other than "CH" or "LI" ends the
@@ -123,7 +125,7 @@ std::optional<ExtractionFolder> extraction_folder(const Services& services, cons
             "Le dossier d'extraits existe déjà. Voulez-vous en constituer un autre -O/N- ?"_w, {}, "O");
         if (!answer) return std::nullopt;
         if (*answer == "O") {
-            folder.path += "_" + HORODATAGE(services.clock);
+            folder.path = unused_stamped_path(files, folder.path + "_", HORODATAGE(services.clock), "");
             make(folder.path);
         }
     }
@@ -321,10 +323,11 @@ void ExtractionCommands::smn_qtoc_Click() {
     const std::string result_folder = list->dossier_liste + "/REPERAGES";
     files.create_folder(result_folder);
     std::string result = text_path(result_folder, name);
-    if (files.file_exists(result)) result = text_path(result_folder, name + "_" + HORODATAGE(services.clock));
+    if (files.file_exists(result))
+        result = unused_stamped_path(files, result_folder + "/" + name + "_", HORODATAGE(services.clock), ".txt");
     files.write_file(result, occurrences_text(counts));
 
-    std::string message(done_count_in);
+    std::string message(done_in);
     message += DUREE_ECOULEE(services.clock, heure_debut);
     if (const std::size_t undated = list->tab_liste.size() - dated.size(); undated > 0) {
         message += " (";
@@ -374,13 +377,17 @@ void ExtractionCommands::smn_extd_Click() {
     require_listed_texts(files, plain_folder, texts);
     require_listed_texts(files, tagged_folder, texts);
 
-    const std::string parent = corpus + "/EXTRAITS_DOCS";
-    files.create_folder(parent);
-    // A second run with the same key never writes over the first.
-    if (files.folder_exists(parent + "/" + *name)) *name += "_" + HORODATAGE(services.clock);
-    const std::string folder = parent + "/" + *name;
-    const std::string new_tagged_folder = folder + "/SORVEN_TT";
-    files.create_folder(new_tagged_folder);
+    // The folder is made at the first document found: a run that finds none writes nothing. A second
+    // run with the same key never writes over the first, nor does a run of the same second.
+    std::string folder, new_tagged_folder;
+    const auto make_folder = [&] {
+        const std::string parent = corpus + "/EXTRAITS_DOCS";
+        files.create_folder(parent);
+        folder = parent + "/" + *name;
+        if (files.folder_exists(folder)) folder = unused_stamped_path(files, folder + "_", HORODATAGE(services.clock), "");
+        new_tagged_folder = folder + "/SORVEN_TT";
+        files.create_folder(new_tagged_folder);
+    };
 
     DocumentExtractor extractor;
     std::string plain, tagged, extracted, list_text;
@@ -393,10 +400,15 @@ void ExtractionCommands::smn_extd_Click() {
         files.read_file_into(tagged_path, tagged);
         extracted.clear();
         extractor.append_selected(tagged, tagged_path, extracted);
+        if (folder.empty()) make_folder();
         files.write_file(text_path(new_tagged_folder, texte), extracted);
         list_text += texte;
         list_text += crlf;
     });
+    if (folder.empty()) {
+        dialogs.message(no_document);
+        return;
+    }
     files.write_file(folder + "/REPERTOIRE.txt", list_text);
     dialogs.message(done);
 }

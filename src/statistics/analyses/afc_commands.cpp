@@ -19,7 +19,6 @@ namespace {
 using enum ControlKind;
 
 constexpr std::string_view text_filter = "Text files (*.TXT)|*.TXT";
-constexpr std::string_view finalisation_caption = "FINALISATION DES FICHIERS";
 
 // The controls of the finalisation panel and of the projection panel, inside the frames of the
 // window's design.
@@ -150,8 +149,7 @@ void AfcCommands::CO1_O3_L1_Click() {
         FINALISER_RESULTATS_AFC();
         return;
     }
-    window.control("CO1_O3_L1").set_caption(finalisation_caption);
-    window.control("BO1_O3").hide();
+    put_away_inertia_graph(window);
 }
 
 EndVote AfcCommands::unsaved_results_question() {

@@ -44,7 +44,6 @@ std::optional<std::string> AnalysisCommands::choose_file(std::string_view title)
 void AnalysisCommands::smn_sepc_Click() {
     Services& services = form_.services;
     Dialogs& dialogs = services.dialogs;
-    const auto heure_debut = services.clock.monotonic();
 
     const auto reference_path = choose_file("LEXIQUE DE REFERENCE");
     if (!reference_path) return;
@@ -74,6 +73,9 @@ void AnalysisCommands::smn_sepc_Click() {
         if (!memo) return;
         n = static_cast<double>(memo_count(services.files.read_file(*memo), *memo));
     }
+
+    // The work is timed from the last answer.
+    const auto heure_debut = services.clock.monotonic();
 
     const std::string texte = SPECIFICITES(reference, n_ref, specific, *specific_path, n);
     // A second run beside the same lexicon keeps the first one's table: SPECIFICITES_2.txt ...

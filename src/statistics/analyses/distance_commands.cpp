@@ -102,66 +102,69 @@ void DistanceCommands::smn_lab_Click() { run(DistanceKind::labbe); }
 void DistanceCommands::run(DistanceKind kind) {
     Services& services = form_.services;
     Dialogs& dialogs = services.dialogs;
-    // The kzn end message counts from here, the user's answering time included.
-    const auto heure_debut = services.clock.monotonic();
     const auto mode = dialogs.input("Calcul simple -S- (une paire) ou multiple -M- (un corpus) ?", "TYPE DE CALCUL", "M");
     if (!mode) return;
-    bool done = false;
+    // The kzn end message counts the work, from the last answer.
+    std::optional<std::chrono::steady_clock::time_point> heure_debut;
     if (*mode == "S") {
-        done = pair_mode(kind);
+        heure_debut = pair_mode(kind);
     } else if (*mode == "M") {
-        done = corpus_mode(kind);
+        heure_debut = corpus_mode(kind);
     } else {
         dialogs.message("Choix erroné : M ou S seulement. Vérifiez."_w);
         throw ApplicationEnd{};
     }
-    if (!done) return;
+    if (!heure_debut) return;
     if (kind == DistanceKind::kzn) {
-        const std::string texte_duree = show_duration(form_.window, services.clock, heure_debut);
+        const std::string texte_duree = show_duration(form_.window, services.clock, *heure_debut);
         dialogs.message(std::string("Terminé en "_w) + texte_duree);
     } else {
         dialogs.message("Terminé"_w);
     }
 }
 
-bool DistanceCommands::pair_mode(DistanceKind kind) {
+std::optional<std::chrono::steady_clock::time_point> DistanceCommands::pair_mode(DistanceKind kind) {
     Services& services = form_.services;
     const auto first = services.dialogs.open_file("lexique 1", text_filter);
-    if (!first) return false;
+    if (!first) return std::nullopt;
     const auto second = services.dialogs.open_file("lexique 2", text_filter);
-    if (!second) return false;
+    if (!second) return std::nullopt;
+    const auto heure_debut = services.clock.monotonic();
     LoadedTexts texts;
     std::vector<std::uint32_t> forms;
     for (const std::string* path : {&*first, &*second})
         if (const auto refusal = texts.add(services.files, kind, *path, *path, forms)) {
             services.dialogs.message(*refusal);
-            return false;
+            return std::nullopt;
         }
     DistanceScratch scratch;
     scratch.fit(texts.ids.size());
     const std::optional<PairResult> r = pair_distance(kind, texts, 0, 1, scratch);
     if (!r) {
         services.dialogs.message(zero_denominator_refusal(*first, *second));
-        return false;
+        return std::nullopt;
     }
     std::string message(kind == DistanceKind::jaccard ? "Distance Jaccard = "
                         : kind == DistanceKind::labbe  ? "Distance Labbé = "_w
                                                        : "Distance kzn = ");
     append_double(message, r->distance);
+    const auto work = services.clock.monotonic() - heure_debut;
     services.dialogs.message(message);
-    return true;
+    // The time the user takes to read the distance is no work.
+    return services.clock.monotonic() - work;
 }
 
-bool DistanceCommands::corpus_mode(DistanceKind kind) {
+std::optional<std::chrono::steady_clock::time_point> DistanceCommands::corpus_mode(DistanceKind kind) {
     Services& services = form_.services;
     Dialogs& dialogs = services.dialogs;
     const auto data = dialogs.input("Vocaulaire des formes -F-, des lemmes -L-, des catégories -C- ?"_w,
                                     "TYPE DE DONNEES", "F");
-    if (!data) return false;
+    if (!data) return std::nullopt;
     // Categories have no lexicon suffix: their files are looked for, and found missing.
     const std::string_view suffix = *data == "F" ? "FORMIN" : *data == "L" ? "LEMMES" : "";
     std::optional<ChosenList> list = CHARGER_LISTE(dialogs, services.files);
-    if (!list) return false;
+    if (!list) return std::nullopt;
+    const auto heure_debut = services.clock.monotonic();
     form_.dossier_corpus = std::move(list->dossier_liste);
     form_.nom_fichier = std::move(list->nom_fichier);
     form_.tab_liste = std::move(list->tab_liste);
@@ -187,7 +190,7 @@ bool DistanceCommands::corpus_mode(DistanceKind kind) {
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (const auto refusal = texts.add(services.files, kind, paths[i], entries[i], forms)) {
             dialogs.message(*refusal);
-            return false;
+            return std::nullopt;
         }
     DistanceScratch scratch;
     scratch.fit(texts.ids.size());
@@ -197,7 +200,7 @@ bool DistanceCommands::corpus_mode(DistanceKind kind) {
             const std::optional<PairResult> r = pair_distance(kind, texts, i, j, scratch);
             if (!r) {
                 dialogs.message(zero_denominator_refusal(entries[i], entries[j]));
-                return false;
+                return std::nullopt;
             }
             texte += entries[i];
             texte += '\t';
@@ -220,7 +223,7 @@ bool DistanceCommands::corpus_mode(DistanceKind kind) {
                                                                 : "/distance";
     const std::string before = form_.dossier_corpus + std::string(name);
     services.files.write_file(unused_stamped_path(services.files, before, texte_horodatage, ".txt"), texte);
-    return true;
+    return heure_debut;
 }
 
 }  // namespace vd

@@ -3,6 +3,8 @@
 // "Distance kzn" and "Distance Labbé" (hidden in the window, reached through its handler), for one
 // pair of files or for every pair of entries of a corpus list.
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,9 +26,10 @@ public:
 private:
     // The dialogue the three commands share.
     void run(DistanceKind kind);
-    // False when the command stopped (a cancel or a refusal shown).
-    bool pair_mode(DistanceKind kind);
-    bool corpus_mode(DistanceKind kind);
+    // Nothing when the command stopped (a cancel or a refusal shown); else where the end message's
+    // elapsed time starts: the time the work took, counted back from now, the dialogs left out.
+    std::optional<std::chrono::steady_clock::time_point> pair_mode(DistanceKind kind);
+    std::optional<std::chrono::steady_clock::time_point> corpus_mode(DistanceKind kind);
 
     Form3Members& form_;
 };

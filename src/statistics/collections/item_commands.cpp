@@ -61,6 +61,7 @@ ItemCommands::ItemCommands(Form3Members& form) : form_(form) {
 }
 
 void ItemCommands::smn_sl_Click() {
+    put_away_inertia_graph(form_.window);
     form_.window.control("BO1_O2").show();
     form_.window.control("PARAL_DIM").set_focus();
 }

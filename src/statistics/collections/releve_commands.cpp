@@ -47,6 +47,7 @@ void ReleveCommands::show_panel(double height, std::string_view mode) {
     const bool macro = mode == "mac";
     window.control("CO1_O1_O1").set_height(macro ? hauteur_niveaux_macro : hauteur_niveaux);
     window.control("DO1_O1_O1_X1", 3).set_visible(!macro);
+    put_away_inertia_graph(window);
     ControlRef panel = window.control("BO1_O1");
     panel.set_height(height);
     panel.show();

@@ -57,4 +57,12 @@ std::string show_duration(Window& window, const Clock& clock, std::chrono::stead
     return texte_duree;
 }
 
+void put_away_inertia_graph(Window& window) {
+    if (!window.find("CO1_O3_L1")) return;  // a window without the AFC's panel
+    ControlRef button = window.control("CO1_O3_L1");
+    if (button.caption() == finalisation_caption) return;
+    button.set_caption(finalisation_caption);
+    window.control("BO1_O3").hide();
+}
+
 }  // namespace vd

@@ -51,6 +51,16 @@ inline void show_result_lines(Window& window, std::initializer_list<std::string_
 // returns it, for the end message that repeats it.
 std::string show_duration(Window& window, const Clock& clock, std::chrono::steady_clock::time_point heure_debut);
 
+// The caption of the label CO1_O3_L1 of the AFC's panel BO1_O3 that finalises a launch. Once the
+// finalisation has drawn its graph of decreasing inertia there, the label reads otherwise and puts
+// the graph away.
+inline constexpr std::string_view finalisation_caption = "FINALISATION DES FICHIERS";
+
+// Puts away the graph that a finalised AFC left in BO1_O3, as the panel's own label does (its caption
+// back to finalisation_caption, the panel hidden): the panels of the collections open where it lies
+// and would be drawn over it. A launch that awaits its finalisation keeps its panel.
+void put_away_inertia_graph(Window& window);
+
 // The width of the progress box and of a full bar, in twips.
 inline constexpr std::int32_t largeur_progression = 6732;
 

@@ -116,6 +116,8 @@ void SequenceCommands::smn_qtoc_Click() {
     const auto casse = dialogs.input("Respect de la casse (OUI/NON) ?", "", "NON");
     if (!casse) return;
     const auto heure_debut = services.clock.monotonic();
+    // Counted first: a run stopped by a name without a year leaves no REPERAGES folder behind.
+    const auto counts = occurrences_by_year(files, form_.dossier_corpus, form_.tab_liste, *key, *casse == "NON");
     const std::string dossier = form_.dossier_corpus + "/REPERAGES";
     files.create_folder(dossier);
     const std::string name = key_file_name(*key);
@@ -124,10 +126,9 @@ void SequenceCommands::smn_qtoc_Click() {
         const std::string stamped = dossier + "/" + name + "_";
         path = unused_stamped_path(files, stamped, HORODATAGE_COURT(services.clock), ".txt");
     }
-    const auto counts = occurrences_by_year(files, form_.dossier_corpus, form_.tab_liste, *key, *casse == "NON");
     files.write_file(path, occurrences_text(counts));
     const std::string texte_duree = show_duration(form_.window, form_.services.clock, heure_debut);
-    dialogs.message(std::string("Terminé  en "_w) + texte_duree);
+    dialogs.message(std::string("Terminé en "_w) + texte_duree);
 }
 
 void SequenceCommands::smn_rcplt_Click() {
@@ -135,7 +136,6 @@ void SequenceCommands::smn_rcplt_Click() {
     Dialogs& dialogs = services.dialogs;
     const FileSystem& files = services.files;
     if (!form_.choose_list()) return;
-    const auto heure_debut = services.clock.monotonic();
     const auto key = ask_key(4);  // ".txt"
     if (!key) return;
     const auto casse = dialogs.input("Respect de la casse (OUI/NON) ?", "", "NON");
@@ -145,6 +145,7 @@ void SequenceCommands::smn_rcplt_Click() {
     // Past 15 words every context would fall in length class 0, which is never written.
     const auto n = parse_whole(*answer);
     if (!n || *n < 1 || *n > 15) throw Failure("nombre de mots incorrect : " + *answer);
+    const auto heure_debut = services.clock.monotonic();
     const std::string dossier = form_.dossier_corpus + "/SEQUENCES";
     const std::string path = dossier + "/" + key_file_name(*key) + ".txt";
     files.create_folder(dossier);

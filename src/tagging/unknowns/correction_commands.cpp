@@ -138,9 +138,9 @@ void CorrectionCommands::smn_vac_Click() {
 void CorrectionCommands::smn_mocol_Click() {
     if (form_.refuse_during_session()) return;
     Services& services = form_.services;
-    const auto heure_debut = services.clock.monotonic();
     const std::optional<ChosenList> list = choose_list();
     if (!list) return;
+    const auto heure_debut = services.clock.monotonic();
     const std::string source = list->dossier_liste + "/SORVEN_TT";
     if (!services.files.folder_exists(source)) {
         services.dialogs.message(std::string("Il n'existe pas de dossier pour cette étape : "_w) + source);
@@ -159,9 +159,9 @@ void CorrectionCommands::smn_mocol_Click() {
 void CorrectionCommands::smn_respn_Click() {
     if (form_.refuse_during_session()) return;
     Services& services = form_.services;
-    const auto heure_debut = services.clock.monotonic();
     const std::optional<ChosenList> list = choose_list();
     if (!list) return;
+    const auto heure_debut = services.clock.monotonic();
     recut_glued_words(services.files, list->dossier_liste, list->tab_liste);
     services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
 }
@@ -169,7 +169,6 @@ void CorrectionCommands::smn_respn_Click() {
 void CorrectionCommands::smn_ctc_Click() {
     if (form_.refuse_during_session()) return;
     Services& services = form_.services;
-    const auto heure_debut = services.clock.monotonic();
     const std::optional<std::string> answer = services.dialogs.input("Seuil de fréquence ?"_w, "", "1");
     if (!answer) return;
     const auto seuil = parse_whole(*answer);
@@ -179,6 +178,7 @@ void CorrectionCommands::smn_ctc_Click() {
     const SuggestionTables tables = load_suggestion_tables(services.files, form_.resource_path(), form_.lettres_accentuees);
     const std::optional<std::string> folder = choose_folder();
     if (!folder) return;
+    const auto heure_debut = services.clock.monotonic();
     const SuggestionCounts counts = recensement_fautes(services.files, tables, *folder, *seuil);
     services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) + "(" +
                              format_whole(counts.suggestions) + " suggestions sur " + format_whole(counts.examines) +

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Checks the press corpus's road (press_road_index.vds, then press_road.vds) against a reading of its
-own of the two exports: the articles, journals and dates, the raw texts byte for byte (the narrow
-no-break space and the characters Windows-1252 lacks left out), the question marks of the tagged
-texts, the query's count, the lexicon, the macro-distribution's matrix, the correspondence analysis's
-chi-square and eigenvalues, and the journal of every XML export file.
+own of the exports: the articles, journals and dates, the raw texts byte for byte (the narrow no-break
+space and the characters Windows-1252 lacks left out) under names that agree with their headers, the
+question marks of the tagged texts, the query's count, the lexicon, the macro-distribution's matrix,
+the correspondence analysis's chi-square and eigenvalues, and the journal of every XML export file.
+The exports hold journal lines with no-break spaces, "/" and ":", a letter Windows-1252 lacks, a title
+too long for a file name over three days, and an LF export with one CR LF line.
 
     check_results.py WORK_FOLDER EXPECTED_OUTPUT
 """
@@ -45,15 +47,43 @@ def as_cp1252(text):
 
 # --- The exports, read here: an article ends at a line that begins with "*/"; the first article of a
 # file follows the export's title line, each later one the rest of the notice line and an identifier
-# line; then come the journal line, the date line and the body.
+# line; then come the journal line, the date line and the body. Every line feed ends a line.
 MONTHS = ["janvier", "février", "mars", "avril", "mai", "juin", "juillet", "août", "septembre", "octobre",
           "novembre", "décembre"]
 Article = collections.namedtuple("Article", "journal date body")
+
+
+def journal_of(line):
+    """The journal of a journal line: up to its first ",", blanks and no-break spaces at its ends dropped,
+    the others and "/", "\\" and ":" written "_", as a file name may hold it."""
+    journal = line.split(",")[0].strip(" \t\u00a0")
+    return as_cp1252(re.sub(r"[ \u00a0/\\:\t]", "_", journal))
+
+
+def journal_part(journal):
+    """The journal's part of its raw texts' names: the journal, or, when it would leave no room for
+    "_yyyy_mm_dd.txt" in 235 bytes of UTF-8, its beginning of 203 bytes in whole characters, "~" and the
+    FNV-1a hash (64 bits) of the journal as the disk compares names (letter case folded)."""
+    if len(journal.encode("utf-8")) + 15 <= 235:
+        return journal
+    cut, size = "", 0
+    for c in journal:
+        size += len(c.encode("utf-8"))
+        if size > 203:
+            break
+        cut += c
+    h = 14695981039346656037
+    for b in journal.lower().encode("cp1252"):
+        h = ((h ^ b) * 1099511628211) % 2**64
+    return f"{cut}~{h:016x}"
+
+
 articles = []
 question_marks = 0
 # The import's log names each export read in Windows-1252 and counts the characters of a UTF-8 export
 # that Windows-1252 lacks: replaced by a stand-in, or dropped.
 expected_log = ""
+mixed_exports = 0
 changed_words = set()  # the words that hold a letter Windows-1252 lacks, as the import writes them
 
 
@@ -76,6 +106,8 @@ for path in sorted(glob.glob(os.path.join(corpus, "ARCHIVE", "*", "*.txt"))):
     except UnicodeDecodeError:
         export = raw.decode("cp1252")
         expected_log += f"{name}\tlu en Windows-1252\r\n"
+    mixed_exports += "\r\n" in export and "\n" in export.replace("\r\n", "")
+    check("\r" not in export.replace("\r\n", ""), f"{path}: a lone CR")
     if name.startswith("ARCHIVE/1/"):
         check("\r" not in export and "\u202f" in export, f"{path}: an export with LF line ends and narrow spaces")
     export = export.replace("\r\n", "\n")
@@ -83,31 +115,37 @@ for path in sorted(glob.glob(os.path.join(corpus, "ARCHIVE", "*", "*.txt"))):
         lines = piece.split("\n")[1 if j > 0 else 0:]  # a later article: past the notice line
         lines = [line for line in lines if line.strip()][1:]  # past the export's title, or the identifier
         journal_line, date_line, body = lines[0], lines[1], lines[2:]
-        journal = journal_line.split(",")[0].strip().replace(" ", "_")
         day, month, year = date_line.split(",")[1].split()[1:4]
         day = day[:-2] if day.endswith("er") else day
         date = f"{year}_{MONTHS.index(month) + 1:02d}_{int(day):02d}"
-        articles.append(Article(journal, date, [as_cp1252(line) for line in body]))
+        articles.append(Article(journal_of(journal_line), date, [as_cp1252(line) for line in body]))
         question_marks += sum(line.count("?") for line in body)
-check(len(articles) == 10, f"10 articles expected in the exports, found {len(articles)}")
+check(len(articles) == 17, f"17 articles expected in the exports, found {len(articles)}")
+check(mixed_exports == 1, "one export with CR LF and LF line ends expected")
 check(len(os.listdir(os.path.join(corpus, "ARTICLES"))) == len(articles), "one article file an article")
 log = read_cp1252(os.path.join(corpus, "CONTROLE_PREMIERE_LIGNE.txt"))
 check(log == expected_log, f"the import's log {log!r}, expected {expected_log!r}")
 
-# Raw texts: one per journal and day, its articles in order, each opened by its header.
+# Raw texts: one per journal and day, its articles in order, each opened by its header; the file's name
+# begins with its headers' journal, or that journal cut and hashed when too long.
 expected_raw = collections.OrderedDict()
 for a in articles:
     text = expected_raw.get((a.journal, a.date))
     text = "" if text is None else text + "\r\n"
     text += f"<VRDN_ATTR JOURNAL={a.journal} DATE={a.date} >\r\n" + "".join(line + "\r\n" for line in a.body)
     expected_raw[(a.journal, a.date)] = text
-names = sorted(f"{j}_{d}" for j, d in expected_raw)
+name_of = {(j, d): f"{journal_part(j)}_{d}" for j, d in expected_raw}
+names = sorted(name_of.values())
 check(lines_of(os.path.join(corpus, "REPERTOIRE.txt")) == names, f"the list does not name {names}")
 for (journal, date), text in expected_raw.items():
-    path = os.path.join(corpus, "ARCHIVE_BRUT", f"{journal}_{date}.txt")
-    check(os.path.isfile(path) and read_cp1252(path) == text, f"raw text {journal}_{date} differs")
+    path = os.path.join(corpus, "ARCHIVE_BRUT", name_of[(journal, date)] + ".txt")
+    check(os.path.isfile(path) and read_cp1252(path) == text, f"raw text {name_of[(journal, date)]} differs")
 journals = sorted({a.journal for a in articles})
-check(journals == ["Le_Figaro", "Le_Monde", "Libération"], f"journals {journals}")
+long_title = max(journals, key=len)
+check(journals == sorted(["Le_Figaro", "Le_Monde", "Libération", "AFP___Infos___Régions", as_cp1252("Adevărul"),
+                          long_title]) and journal_part(long_title) != long_title,
+      f"journals {journals}")
+check(len({d for j, d in expected_raw if j == long_title}) == 3, "the long title over three days")
 
 def forms_of(text, kind):
     """The forms (f=) of the tags of a kind ("M" words, "PC" signs) of a tagged text."""
@@ -121,7 +159,9 @@ def words_of(text):
 
 # Tagged texts: as many "?" signs as the articles hold question marks, no form holding one, and the
 # numbers written with narrow spaces kept whole.
-tagged = {name: read_cp1252(os.path.join(corpus, "SORVEN_TT", name + ".txt")) for name in names}
+tagged_paths = {name: os.path.join(corpus, "SORVEN_TT", name + ".txt") for name in names}
+check(all(os.path.isfile(path) for path in tagged_paths.values()), "a raw text has no tagged text")
+tagged = {name: read_cp1252(path) if os.path.isfile(path) else "" for name, path in tagged_paths.items()}
 signs = sum(forms_of(text, "PC").count("?") for text in tagged.values())
 check(signs == question_marks, f"{signs} question-mark signs in the tagged texts, {question_marks} in the articles")
 check(not any("?" in form for text in tagged.values() for form in forms_of(text, "M")), "a form holds a question mark")
@@ -143,7 +183,7 @@ def counted(form):
 
 per_journal = collections.defaultdict(collections.Counter)
 for (journal, date) in expected_raw:
-    per_journal[journal].update(words_of(tagged[f"{journal}_{date}"]))
+    per_journal[journal].update(words_of(tagged[name_of[(journal, date)]]))
 all_words = sum(per_journal.values(), collections.Counter())
 
 with open(expected_output, encoding="utf-8") as f:
@@ -201,7 +241,7 @@ check(len(exported) == len(articles), f"{len(exported)} XML files for {len(artic
 for path in exported:
     name = os.path.basename(path).rsplit("_", 1)[0]
     shown_journal = re.search(r'<journalIssue journal="([^"]*)"', read_cp1252(path))
-    check(shown_journal is not None and name.startswith(shown_journal.group(1) + "_"),
+    check(shown_journal is not None and name.startswith(journal_part(shown_journal.group(1)) + "_"),
           f"{path}: journal {shown_journal and shown_journal.group(1)}")
 
 checks.finish(f"{len(articles)} articles, {question_marks} question marks, maire {maire}, N = {total}, chi-square {chi2!r}")

@@ -1,5 +1,5 @@
 # A press corpus from import to the factor map, with the small fixture resource folders and the real
-# facmap: press_road_index.vds imports four exports (tests/fixtures/press_road) and segments, tags, exports
+# facmap: press_road_index.vds imports seven exports (tests/fixtures/press_road) and segments, tags, exports
 # and indexes them (it ends the application, as "Indexer" does), press_road.vds walks on to "AFC";
 # check_results.py then checks every count against its own reading of the exports.
 vd_add_road_test(press_road

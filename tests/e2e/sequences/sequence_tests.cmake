@@ -15,3 +15,8 @@ vd_add_script_test(script_sequence_levels
          ${sequences}/COURTE.txt=d/corpus ${sequences}/lexindex=d/corpus/SORVEN_TT/LEXINDEX
   COMPARE ${sequences}/expected_levels=d/corpus/LEXIQUES/PARMOIS_REPERTOIRE
   ABSENT d/corpus/LEXIQUES/PARMOIS_COURTE)
+vd_add_script_test(script_sequence_undated
+  SCRIPT sequences/undated.vds EXPECTED sequences/undated.out
+  COPIES ${PROJECT_SOURCE_DIR}/tests/fixtures/corpus_stats/drive=c ${PROJECT_SOURCE_DIR}/tests/fixtures/corpus_stats/corpus=d/corpus
+         ${sequences}/COURTE.txt=d/corpus
+  ABSENT d/corpus/REPERAGES)

@@ -96,6 +96,21 @@ protected:
 
 }  // namespace
 
+// "Indexer" over an existing index: the end message counts the indexing, not the time the user takes
+// to answer the case question, choose the list and confirm.
+TEST_F(OpeningCommands, IndexingIsTimedFromTheLastAnswer) {
+    dialogs_.set_sink([&](const DialogRecord& r) {
+        if (r.kind != DialogRecord::Kind::message) clock_.advance(std::chrono::seconds(100));
+    });
+    dialogs_.answer("N");
+    dialogs_.choose_file("d:/CORPUS/LISTE.txt");
+    dialogs_.answer("O");
+    app_->run([&] { app_->form1().index.smn_idx_Click(); });
+    EXPECT_EQ(dialogs_.pending_answers(), 0u);
+    ASSERT_FALSE(dialogs_.messages().empty());
+    EXPECT_EQ(dialogs_.messages().back(), "Indexation termin\xE9" "e en 1 secondes");
+}
+
 TEST_F(OpeningCommands, OpeningShowsOneRowPerNameAndValidationLoadsTheModel) {
     dialogs_.choose_file_cancel();
     app_->run([&] { home().user_key(*parse_shortcut("Ctrl+O")); });

@@ -93,6 +93,24 @@ TEST_F(AnalysisCommandsTest, OnlyTheAnswerPReadsAMemo) {
     EXPECT_EQ(on_d(written[0]), rows[0].expected);
 }
 
+// The end message counts the work, not the time the user takes to choose the lexicons and to answer.
+TEST_F(AnalysisCommandsTest, SpecificitiesAreTimedFromTheLastAnswer) {
+    put("l/REF.txt", "de\t400\r\nle\t600\r\n");
+    put("l/MEMO.txt", "N = 2000\r\nV = 2\r\n");
+    put("l/SPEC.txt", "de\t60\r\nle\t40\r\n");
+    dialogs_.set_sink([&](const DialogRecord& r) {
+        if (r.kind != DialogRecord::Kind::message) clock_.advance(std::chrono::seconds(100));
+    });
+    dialogs_.choose_file("d:/l/REF.txt");
+    dialogs_.answer("P");
+    dialogs_.choose_file("d:/l/MEMO.txt");
+    dialogs_.choose_file("d:/l/SPEC.txt");
+    dialogs_.answer("T");
+    run(&AnalysisCommands::smn_sepc_Click);
+    ASSERT_FALSE(dialogs_.messages().empty());
+    EXPECT_TRUE(dialogs_.messages().back().starts_with("Termin\xE9 en  1 secondes\r\n")) << dialogs_.messages().back();
+}
+
 TEST_F(AnalysisCommandsTest, CancelsAndRefusalsWriteNothing) {
     put("l/REF.txt", "de\t400\r\n");
     put("l/SPEC.txt", "de\t60\r\n");
