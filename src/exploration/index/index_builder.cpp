@@ -14,6 +14,7 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/formats/count_lines.h"
 #include "toolkit/list_run.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/case_rules.h"
@@ -196,20 +197,13 @@ struct FileWork {
 // for a line without its count, and for a partition code outside the text.
 void read_lexicon_line(std::string_view line, std::int64_t text_offset, std::int64_t text_size,
                        std::string_view lexindex_path, FileWork& work) {
-    const std::size_t tab1 = line.find('\t');
-    const std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
-    const auto count =
-        tab2 == std::string_view::npos ? std::nullopt : parse_whole(line.substr(tab1 + 1, tab2 - tab1 - 1));
-    if (!count)
-        throw Failure(std::string("ligne de lexique mal formée"_w), std::string(lexindex_path),
-                      line_of(work.lexindex, line));
+    const auto [tag, count, codes] = lexindex_fields(line, lexindex_path, line_of(work.lexindex, line));
     LexiconLine entry;
     entry.tag_begin = static_cast<std::size_t>(line.data() - work.lexindex.data());
-    entry.tag_size = tab1;
-    entry.tag_hash = FirstEntryIndex::hash(line.substr(0, tab1));
-    entry.count = *count;
+    entry.tag_size = tag.size();
+    entry.tag_hash = FirstEntryIndex::hash(tag);
+    entry.count = count;
     entry.positions_begin = work.positions.size();
-    const std::string_view codes = line.substr(tab2 + 1);
     if (codes != "!") {
         for (std::size_t i = 0; i + 3 <= codes.size(); i += 3) {
             const std::int64_t ordinal = ordinal_in_text(codes.substr(i, 3));
