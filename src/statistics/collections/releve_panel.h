@@ -51,7 +51,5 @@ inline void show_result_lines(Window& window, std::initializer_list<std::string_
 // returns it, for the end message that repeats it.
 std::string show_duration(Window& window, const Clock& clock, std::chrono::steady_clock::time_point heure_debut);
 
-// The width of the progress box and of a full bar, in twips.
-inline constexpr std::int32_t largeur_progression = 6732;
 
 }  // namespace vd
