@@ -190,7 +190,6 @@ bool folds_to(std::string_view form, std::string_view folded) {
 
 bool contains(std::string_view hay, std::string_view needle) { return hay.find(needle) != std::string_view::npos; }
 
-bool is_category_capital(unsigned char c) { return (c >= 65 && c <= 90) || (c >= 192 && c <= 223); }
 
 // Whether a "*" of `texte` (lemma items or category items, separated by blanks or line ends) asks for
 // a truncation: a "*" that ends a category code made of capitals (la_O*, $O*) is part of the code.
@@ -199,7 +198,7 @@ bool truncates(std::string_view texte) {
         const std::size_t after = star + 1;
         const bool ends_item = after == texte.size() || texte[after] == ' ' || texte[after] == '\r' || texte[after] == '\n';
         std::size_t code = star;
-        while (code > 0 && is_category_capital(static_cast<unsigned char>(texte[code - 1]))) --code;
+        while (code > 0 && in_capital_range(static_cast<unsigned char>(texte[code - 1]))) --code;
         const bool after_code = code < star && code > 0 && (texte[code - 1] == '_' || texte[code - 1] == '$');
         if (!ends_item || !after_code) return true;
     }
@@ -224,7 +223,7 @@ Item make_item(std::string_view text, bool mixed) {
         item.kind = 'c';
         for (std::size_t i = 1; i < text.size(); ++i) {
             const auto ch = static_cast<unsigned char>(text[i]);
-            const bool code = is_category_capital(ch) || (ch == '*' && is_category_capital(static_cast<unsigned char>(text[i - 1])));
+            const bool code = in_capital_range(ch) || (ch == '*' && in_capital_range(static_cast<unsigned char>(text[i - 1])));
             (code ? item.categorie : item.flexion) += text[i];
         }
         item.needle = "_" + item.categorie + " ";
