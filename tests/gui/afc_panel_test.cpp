@@ -33,8 +33,8 @@ int colour_runs(const QImage& image, int y, QRgb colour) {
 TEST(AfcPanels, GraphOfThirtyFactorsAndProjectionPanel) {
     const fs::path root = vd::testing::scratch_folder();
     fs::create_directories(root / "c" / "KELMORAN" / "kelmo_res");
-    vd::testing::put_file(root / "c" / "KELMORAN" / "facmap" / "facmap.exe", "x");
-    vd::testing::put_file(root / "c" / "m" / "M.txt", "\tA\tB\r\nx\t1\t2\r\ny\t3\t4\r\n");
+    vd::testing::write_bytes(root / "c" / "KELMORAN" / "facmap" / "facmap.exe", "x");
+    vd::testing::write_bytes(root / "c" / "m" / "M.txt", "\tA\tB\r\nx\t1\t2\r\ny\t3\t4\r\n");
     vd::testing::ScratchApplication run({{'c', root / "c"}});
     Application& app = run.app;
     ScriptedDialogs& dialogs = run.headless.dialogs;
@@ -58,9 +58,9 @@ TEST(AfcPanels, GraphOfThirtyFactorsAndProjectionPanel) {
     items += "\r\na ";
     for (int k = 1; k <= 30; ++k) items += "\t0.1";
     items += "\r\n";
-    vd::testing::put_file(root / "c" / "m" / "M" / "eigen.txt", eigen);
+    vd::testing::write_bytes(root / "c" / "m" / "M" / "eigen.txt", eigen);
     for (const char* name : {"conco", "conli", "corco", "corli", "cosco", "cosli", "disco", "disli"})
-        vd::testing::put_file(root / "c" / "m" / "M" / (std::string(name) + ".txt"), items);
+        vd::testing::write_bytes(root / "c" / "m" / "M" / (std::string(name) + ".txt"), items);
     front.run_input([&] { w.user_click(*w.find("CO1_O3_L1")); });
     front.sync();
 
