@@ -77,7 +77,7 @@ public:
 private:
     struct Page {
         const char* text = nullptr;             // the page's line, in a block
-        const std::uint32_t* spans = nullptr;   // offset and size of slot s at 2(s - 1) and 2(s - 1) + 1
+        const std::uint32_t* spans = nullptr;   // offset and size of slot s (from 0) at 2s and 2s + 1
         std::uint32_t count = 0;                // its tags
         std::string_view tag(std::size_t slot) const { return {text + spans[2 * slot], spans[2 * slot + 1]}; }
     };
@@ -87,7 +87,7 @@ private:
         char* free = nullptr;  // the unused end of the last block
         std::size_t room = 0;
         Page* pages = nullptr;  // page n at n, in the first block; count 0 until read
-        // Slot s at s - 1 of each page whose cells were asked for, parsed then.
+        // Slot s (from 0) at s of each page whose cells were asked for, parsed then.
         std::unordered_map<std::int32_t, std::vector<GridCell>> cells;
         std::string buffer;  // the page being read
         LineSplit split;     // its tags
