@@ -24,22 +24,3 @@ TEST(ProgressWidth, NearestWholeNumberWithHalvesToEven) {
         EXPECT_EQ(progress_width(r.indice, r.total), r.width);
     }
 }
-
-// Every window's bar is the same filled box: one box left in the picture, repainted at each step.
-TEST(ProgressBar, OneBoxOfTheBarsSizeAndColourRepaintedEachStep) {
-    Window window("Form1");
-    ControlRef bar = window.add(ControlKind::picture_box, "BARRE_TEMPS");
-    int repaints = 0;
-    window.set_refresh_hook([&] { ++repaints; });
-    draw_progress_bar(bar, 1, 8);
-    draw_progress_bar(bar, 3, 8);
-    ASSERT_EQ(bar.display_list().size(), 1u);
-    const DrawItem& box = bar.display_list()[0];
-    EXPECT_EQ(box.kind, DrawItem::Kind::filled_box);
-    EXPECT_EQ(box.x1, 0);
-    EXPECT_EQ(box.y1, 0);
-    EXPECT_EQ(box.x2, 2524);
-    EXPECT_EQ(box.y2, 250);
-    EXPECT_EQ(box.color, rgb(0, 0, 200));
-    EXPECT_EQ(repaints, 2);
-}

@@ -56,16 +56,18 @@ TEST(LexiconReading, ACountThatCannotBeReadHasOneMessageInEveryReader) {
         struct Row {
             const char* reader;
             std::function<void()> read;
+            bool decimal = false;  // reads a decimal frequency: a count past 64 bits is a number to it
         };
         const Row rows[] = {
             {"lexicon_frequency", [&] { for (const auto& l : lexicon_lines(lexicon, "L.txt")) lexicon_frequency(l, "L.txt"); }},
             {"specificities, reference", [&] { load_reference_lexicon(lexicon, "L.txt"); }},
             {"specificities, specific lexicon", [&] { specific_lexicon_total(lexicon, "L.txt"); }},
-            {"distances", [&] { read_lexicon_profile(lexicon, "L.txt", ids, true); }},
+            {"distances", [&] { read_lexicon_profile(lexicon, "L.txt", ids, true); }, true},
             {"counts of a list", [&] { frequencies_on_list(lexicon, "L.txt", "Chat\r\n"); }},
             {"index lines", [&] { for_each_index_line(lexicon, "L.txt", [](const IndexLine& l) { index_count(l, "L.txt"); }); }},
         };
         for (const Row& row : rows) {
+            if (row.decimal && count.size() > 18) continue;
             SCOPED_TRACE(std::string(row.reader) + ", count \"" + std::string(count) + "\"");
             try {
                 row.read();
