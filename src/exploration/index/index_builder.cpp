@@ -252,7 +252,7 @@ public:
     CorpusPass(const FileSystem& files, std::string_view dossier_index, bool sans_casse, ExplorationTables& tables,
                unsigned threads, MetadataTable names)
         : files_(files),
-          sans_casse_(sans_casse),
+          case_blind_(sans_casse),
           tables_(tables),
           threads_(std::max(threads, 1u)),
           scratch_(threads_),
@@ -292,7 +292,7 @@ private:
     void write_out();
 
     const FileSystem& files_;
-    bool sans_casse_;
+    bool case_blind_;
     ExplorationTables& tables_;
     unsigned threads_;
     std::vector<WorkerScratch> scratch_;
@@ -311,7 +311,7 @@ private:
     std::int64_t page_number_ = 0;
     std::int64_t offset_ = 0;  // tokens of the texts done
     std::int32_t nb_textes = 0;
-    std::string lonparts_;
+    std::string part_lengths_;
 
     // Scratch of the list-order side.
     std::string lowered_;  // the lower-cased form of a tag's word, when case is set aside
@@ -494,8 +494,8 @@ void CorpusPass::finish(const FileWork& work, const FileSurvey& counts) {
         ++nb_textes;
         for (; line < work.text_ends[j]; ++line) absorb_line(work, work.lines[line]);
         offset_ += counts.counts[j];
-        append_whole(lonparts_, offset_);
-        lonparts_ += "\r\n";
+        append_whole(part_lengths_, offset_);
+        part_lengths_ += "\r\n";
     }
 }
 
@@ -522,7 +522,7 @@ std::uint32_t CorpusPass::link_new_tag(std::string_view tag) {
     const auto rang = static_cast<std::uint32_t>(links_.size());
     const ParsedTag parsed = ANALYSER_BALISE(tag);
     std::string_view mot = parsed.forme_balise;
-    if (sans_casse_) {
+    if (case_blind_) {
         lowered_.assign(mot);
         MINUSCULISER(lowered_);
         mot = lowered_;
@@ -588,7 +588,7 @@ void CorpusPass::append_tags_line(std::string& out, std::string_view key, KeyEnt
 // The index files, each written whole from the filled tables; the files of different buckets, the
 // category file and the two dictionaries are independent of one another, and made on every thread.
 void CorpusPass::write_out() {
-    index_.write("LONPARTS_M.txt", lonparts_);
+    index_.write("LONPARTS_M.txt", part_lengths_);
 
     // Metadata.
     const std::vector<std::string>& names = names_.names();

@@ -72,7 +72,7 @@ public:
     // cannot be read is left unread, for load_page to report when the query comes to it.
     void load_pages(const std::vector<std::int32_t>& pages);
     bool page_looked_for(std::int32_t page) const;
-    const std::vector<std::int64_t>& fins_textes() const { return fins_; }
+    const std::vector<std::int64_t>& fins_textes() const { return text_ends_; }
 
 private:
     struct Page {
@@ -109,9 +109,9 @@ private:
     const Page* loaded_page_of(std::int64_t p, std::size_t& slot);
     GridCell parse(const Page& page, std::size_t slot, std::int64_t p) const;
 
-    std::vector<std::int64_t> fins_;
+    std::vector<std::int64_t> text_ends_;
     PageReader reader_;
-    std::string dossier_pages_;
+    std::string pages_folder_;
     std::int32_t last_page_ = 0;
     unsigned threads_ = 1;
     std::unique_ptr<Store> store_;

@@ -88,26 +88,26 @@ std::string lowered(std::string_view word) {
 // category otherwise each take a binary search over the texts).
 class TextFinder {
 public:
-    explicit TextFinder(const std::vector<std::int64_t>& fins) : fins_(fins) {
+    explicit TextFinder(const std::vector<std::int64_t>& fins) : text_ends_(fins) {
         if (fins.size() < 2) return;
         first_.resize(static_cast<std::size_t>(fins.back() >> shift) + 1);
         std::int32_t texte = 1;
         for (std::size_t run = 0; run < first_.size(); ++run) {
             const std::int64_t p = std::max<std::int64_t>(1, static_cast<std::int64_t>(run) << shift);
-            while (fins_[static_cast<std::size_t>(texte)] < p) ++texte;
+            while (text_ends_[static_cast<std::size_t>(texte)] < p) ++texte;
             first_[run] = texte;
         }
     }
     std::int32_t operator()(std::int64_t p) const {
-        if (p < 1 || fins_.size() < 2 || p > fins_.back()) return text_of_position(fins_, p);
+        if (p < 1 || text_ends_.size() < 2 || p > text_ends_.back()) return text_of_position(text_ends_, p);
         auto texte = static_cast<std::size_t>(first_[static_cast<std::size_t>(p >> shift)]);
-        while (fins_[texte] < p) ++texte;
+        while (text_ends_[texte] < p) ++texte;
         return static_cast<std::int32_t>(texte);
     }
 
 private:
     static constexpr int shift = 12;
-    const std::vector<std::int64_t>& fins_;
+    const std::vector<std::int64_t>& text_ends_;
     std::vector<std::int32_t> first_;
 };
 

@@ -58,7 +58,7 @@ constexpr std::int64_t too_large_count = -2;
 
 }  // namespace
 
-AfcPreparation preparer_afc(std::string_view matrix_text) {
+AfcPreparation prepare_afc(std::string_view matrix_text) {
     AfcPreparation result;
     std::vector<std::string_view> lines;
     split_lines(matrix_text, lines);

@@ -48,7 +48,7 @@ LexiconSum sum_lexicons(const FileSystem& files, std::string_view partiels_folde
     return sum;
 }
 
-std::string additionner_matrices(const FileSystem& files, const std::vector<std::string>& paths) {
+std::string add_matrices(const FileSystem& files, const std::vector<std::string>& paths) {
     std::vector<std::string> items_lignes;
     std::vector<std::string> items_colonnes;
     std::vector<std::int64_t> cells;

@@ -97,7 +97,7 @@ void rewrite_text_in_one_pass(DictionaryApplication& dictionary, ContextPass& co
     }
 }
 
-AutomaticPassResult appliquer_dictionnaire_et_contexte(const FileSystem& files, const DictionaryTable& table,
+AutomaticPassResult apply_dictionary_and_context(const FileSystem& files, const DictionaryTable& table,
                                                        const ContextResources& resources,
                                                        std::string_view dossier_source,
                                                        std::string_view dossier_sortie,
@@ -233,7 +233,7 @@ std::optional<AutomaticPassResult> run_automatic_pass(const FileSystem& files, c
     const std::string dossier_sortie =
         prepare_backup_folder(files, dossier_source + "/AVANT_AUTOMATE_SIMPLES", tab_liste, clock);
     if (!names_a_text_twice(tab_liste))
-        return appliquer_dictionnaire_et_contexte(files, table, resources, dossier_source, dossier_sortie, tab_liste,
+        return apply_dictionary_and_context(files, table, resources, dossier_source, dossier_sortie, tab_liste,
                                                   display, threads);
     AutomaticPassResult result;
     result.dictionary =
