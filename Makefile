@@ -4,7 +4,9 @@ JOBS ?= $(shell nproc)
 HOME_DRIVE ?= $(HOME)
 KELMORAN ?= $(HOME_DRIVE)/KELMORAN
 
-.PHONY: run test build programs deps resources install-facmap clean
+CLANG_BUILD_DIR ?= build-clang
+
+.PHONY: run test build programs deps resources install-facmap compile-clang clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -24,8 +26,7 @@ test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 resources: programs
-	@if [ -x scripts/build-resources.sh ]; then bash scripts/build-resources.sh "$(BUILD_DIR)" "$(KELMORAN)/kelmo_res"; \
-	else echo "The resource builder is not part of this version."; fi
+	bash scripts/build-resources.sh "$(BUILD_DIR)" "$(KELMORAN)/kelmo_res"
 
 install-facmap: programs
 	@if [ -x $(BUILD_DIR)/facmap/facmap ] && ! cmp -s $(BUILD_DIR)/facmap/facmap "$(KELMORAN)/facmap/facmap.exe"; then \
@@ -37,5 +38,11 @@ run: programs install-facmap
 	@if [ -z "$$GLIBC_TUNABLES" ]; then export GLIBC_TUNABLES=glibc.malloc.hugetlb=1 VIRDALON_HUGE_PAGES=1; fi; \
 	  exec $(BUILD_DIR)/app/virdalon/virdalon
 
+# Compiles every target with clang as well, in a build folder of its own, without optimising: the tests run
+# in the gcc build, this only keeps "builds with gcc and with clang" true (a compiler error fails it).
+compile-clang: deps
+	CXX=clang++ cmake -S . -B $(CLANG_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=
+	cmake --build $(CLANG_BUILD_DIR) -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(CLANG_BUILD_DIR)

@@ -7,6 +7,7 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "tests/support/bytes.h"
 
 #include <cmath>
 #include <filesystem>
@@ -84,11 +85,9 @@ inline std::optional<std::vector<CountedTag>> counted_tags(std::string_view inde
     return out;
 }
 
-// Writes `bytes` as the file `path` (its folder must exist), as another program would have.
+// Writes `bytes` as the file `path`, as another program would have.
 inline void put_file(const std::filesystem::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    check(out.good(), "a scratch file is written");
+    check(vd::testing::write_bytes(path, bytes), "a scratch file is written");
 }
 
 inline std::string file_bytes(const std::filesystem::path& path) {

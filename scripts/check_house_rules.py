@@ -7,7 +7,10 @@ one edit:
 - a transparent hash or comparator (`is_transparent`) outside src/platform/text.h, which holds TextHash
   and CodeLess;
 - a failure "... sans tabulation" outside the reader of TAB lines, src/toolkit/formats/tab_pair.cpp, so that a
-  line without TAB has one message whichever command reads its file.
+  line without TAB has one message whichever command reads its file;
+- a TAB cut by hand (`find('\\t')`, `rfind('\\t')` ...) with a failure within the next lines, outside the
+  readers of src/toolkit/formats and the files of `hand_cuts_allowed`: a reader that cuts and refuses a
+  line by itself gives its fault a message of its own; it calls the module of its file kind instead.
 The folders of the resource folder are read from resource_paths.h itself. Usage: check_house_rules.py ROOT"""
 import pathlib
 import re
@@ -26,14 +29,26 @@ def home(name):
     return found[0]
 
 
+# Files that cut at a TAB by hand next to a failure for a reason other than reading a line format.
+hand_cuts_allowed = {
+    "src/tagging/segmentation/text_indexer.cpp": "refuses a tag that holds a TAB; it cuts no line",
+    "src/tagging/review/review_reports.cpp": "the value's fields after checked_tab_pair, and a summary line's "
+                                              "last field, both checked as a whole line",
+    "src/corpus_tools/press_synopsis.cpp": "LIMITES.txt: a line without TAB names no title, it is skipped",
+}
+
 paths_header = home("resource_paths.h")
 paths_source = paths_header.with_suffix(".cpp")
 text_header = root / "src" / "platform" / "text.h"
 tab_reader = home("tab_pair.cpp")
+formats_folder = tab_reader.parent
 
 # Comments first, so that quotes inside them are not taken for literals; then string literals.
 token = re.compile(r'//[^\n]*|/\*.*?\*/|"((?:[^"\\\n]|\\.)*)"|\'(?:[^\'\\\n]|\\.)*\'', re.S)
 escape = re.compile(r"\\(.)")
+hand_tab_cut = re.compile(r"""\b(?:r?find|find_(?:first|last)_of)\(\s*'\\t'""")
+failure_nearby = re.compile(r"\bthrow\b|\bFailure\s*[({]|\b\w*(?:fail|refuse)\w*\s*\(")
+lines_after_cut = 5
 
 
 def literals(text):
@@ -83,6 +98,12 @@ for path in product_sources(root):
             if "sans tabulation" in value.lower():
                 bad.append(f"{where}:{line_of(text, at)}: \"sans tabulation\" failure outside "
                            f"{tab_reader.relative_to(root)}: read the line with checked_tab_pair")
+    if formats_folder not in path.parents and where.as_posix() not in hand_cuts_allowed:
+        code = code_without_comments(text).split("\n")
+        for n, line in enumerate(code):
+            if hand_tab_cut.search(line) and any(failure_nearby.search(c) for c in code[n:n + lines_after_cut + 1]):
+                bad.append(f"{where}:{n + 1}: TAB cut by hand next to a failure: read the line with the module "
+                           f"of its file kind in {formats_folder.relative_to(root)} (checked_tab_pair, count_lines.h ...)")
 for b in bad:
     print(b)
 print(f"{len(bad)} house rule(s) broken" if bad else "house rules: ok")

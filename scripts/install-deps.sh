@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those that are missing.
 set -euo pipefail
-packages=(g++ cmake ninja-build qt6-base-dev qt6-translations-l10n libeigen3-dev libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev
+packages=(g++ clang cmake ninja-build qt6-base-dev qt6-translations-l10n libeigen3-dev libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev
           python3 time python3-grammalecte apertium-fra-cat lttoolbox-dev wngerman wamerican wspanish witalian libxml2-dev)
 missing=()
 for p in "${packages[@]}"; do

@@ -13,6 +13,7 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "statistics/collections/lexicon_keys.h"
+#include "toolkit/case_rules.h"
 #include "toolkit/token_tags.h"
 
 using namespace vd;
@@ -59,7 +60,7 @@ VD_FUZZ_ENTRY(lexicon_keys) {
                     fuzz::check(key == lemma, "the lemma");
                 break;
             case NiveauReleve::noms_propres:
-                fuzz::check(key == (!form.empty() && is_proper_noun_initial(static_cast<unsigned char>(form[0]))
+                fuzz::check(key == (!form.empty() && in_capital_range(static_cast<unsigned char>(form[0]))
                                         ? form
                                         : std::string_view{}),
                             "the form of a capital initial");

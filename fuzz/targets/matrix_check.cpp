@@ -35,7 +35,7 @@ std::size_t longest_digit_run(std::string_view text) {
 
 VD_FUZZ_ENTRY(matrix_check) {
     const std::string_view matrix = fuzz::bytes_of(data, size);
-    const AfcPreparation prepared = preparer_afc(matrix);
+    const AfcPreparation prepared = prepare_afc(matrix);
     fuzz::check(line_count(prepared.item_lignes) == static_cast<std::size_t>(prepared.nb_lignes), "a row label a row");
     fuzz::check(line_count(prepared.item_colonnes) == static_cast<std::size_t>(prepared.nb_colonnes), "a column label a column");
     if (prepared.stop_message) {

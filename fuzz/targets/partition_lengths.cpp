@@ -82,7 +82,7 @@ VD_FUZZ_ENTRY(partition_lengths) {
     }
 
     try {
-        longueur_partitions(files, corpus.string(), names);
+        measure_partition_lengths(files, corpus.string(), names);
     } catch (const Failure& f) {
         fuzz::check_failure(f);
         fuzz::check(fails, "only a bad name, a missing index or a bad count fails");

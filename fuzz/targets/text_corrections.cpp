@@ -51,7 +51,7 @@ void automatic(const fuzz::ScratchFolder& scratch, std::string_view input) {
     NoProgress progress;
     AutoCorrectionCounts counts;
     try {
-        counts = correction_automatique(file_system(), resources.prefix(), corpus.string(), {"t"}, "2024", progress);
+        counts = correct_texts_automatically(file_system(), resources.prefix(), corpus.string(), {"t"}, "2024", progress);
     } catch (const Failure& f) {
         fuzz::check_failure(f);
         fuzz::check(same_name(f.file(), resources.path(rescor)) || same_name(f.file(), resources.path(sorven)),

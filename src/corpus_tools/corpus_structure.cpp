@@ -6,6 +6,7 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/formats/count_lines.h"
 
 namespace vd {
 
@@ -51,12 +52,7 @@ std::int64_t lexindex_words(std::string_view text, const std::string& path) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
         if (line.empty() || line.starts_with("<-")) continue;
-        const std::size_t tab = line.find('\t');
-        std::string_view count = tab == std::string_view::npos ? std::string_view{} : line.substr(tab + 1);
-        count = count.substr(0, count.find('\t'));
-        const std::optional<long long> c = parse_whole(count);
-        if (!c) throw Failure("nombre d'occurrences non entier", path, static_cast<long>(i + 1));
-        words += *c;
+        words += lexindex_fields(line, path, static_cast<long>(i + 1)).count;
     }
     return words;
 }

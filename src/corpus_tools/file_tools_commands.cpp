@@ -14,6 +14,7 @@
 #include "platform/text.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/formats/resource_paths.h"
+#include "toolkit/progress_bar.h"
 #include "toolkit/time_texts.h"
 
 namespace vd {
@@ -64,12 +65,12 @@ void FileToolsCommands::smn_xmltxm_Click() {
     if (form_.refuse_during_session()) return;
     const std::optional<std::string> source = services.settings.value("source_export");
     if (!source || source->empty()) {
-        services.dialogs.message(missing_setting_message("la source des exports XML", "source_export"));
+        services.dialogs.message(missing_setting_message(services.settings, "la source des exports XML", "source_export"));
         return;
     }
     const std::optional<std::string> responsable = services.settings.value("responsable_export");
     if (!responsable || responsable->empty()) {
-        services.dialogs.message(missing_setting_message("le responsable des exports XML", "responsable_export"));
+        services.dialogs.message(missing_setting_message(services.settings, "le responsable des exports XML", "responsable_export"));
         return;
     }
     if (!form_.choose_list()) return;
@@ -79,9 +80,7 @@ void FileToolsCommands::smn_xmltxm_Click() {
     const ExportTotals totals =
         export_xml_txm(services.files, form_.dossier_liste, form_.tab_liste, settings,
                        [&bar](std::size_t done, std::size_t total) {
-                           bar.clear();
-                           bar.draw_box(0, 0, std::nearbyint(6732.0 * static_cast<double>(done) / static_cast<double>(total)),
-                                        250, rgb(0, 0, 200), true);
+                           draw_progress_bar(bar, static_cast<std::int64_t>(done), static_cast<std::int64_t>(total));
                        });
     bar.hide();
     if (totals.unwritten.empty()) {

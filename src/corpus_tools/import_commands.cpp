@@ -15,6 +15,7 @@
 #include "toolkit/list_choice.h"
 #include "toolkit/ordered_pool.h"
 #include "toolkit/formats/resource_paths.h"
+#include "toolkit/progress_bar.h"
 #include "toolkit/shown_path.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/utf8_conversion.h"
@@ -43,13 +44,6 @@ constexpr DesignRow releve_frame[] = {
     {label, "REL_MONDIPLO", -1, "AF2", 240, 1800, 3700, 255, "RELEVE MONDE DIPLOMATIQUE", false},
     {label, "REL_GRUVAL", -1, "AF2", 240, 2100, 3700, 255, "RELEVE GRUVAL"},
 };
-
-// The progress bar of the key-value import: filled to 6732 twips once every source is read.
-void draw_progress(ControlRef bar, std::size_t done, std::size_t total) {
-    bar.clear();
-    const double right = std::nearbyint(6732.0 * static_cast<double>(done) / static_cast<double>(total));
-    bar.draw_box(0, 0, right, 250, rgb(0, 0, 200), true);
-}
 
 // Writes the parts into CORPUS/ARCHIVE_BRUT and the list into CORPUS.
 void write_split(const FileSystem& files, const std::string& corpus, const SplitResult& split) {
@@ -224,7 +218,7 @@ void ImportCommands::smn_fos_Click() {
     ConversionLosses losses;
     const std::size_t n = form_.tab_liste.size();
     for (std::size_t i = 0; i < n; ++i) {
-        draw_progress(bar, i + 1, n);
+        draw_progress_bar(bar, static_cast<std::int64_t>(i + 1), static_cast<std::int64_t>(n));
         files.read_file_into(corpus + "/ARCHIVE/" + form_.tab_liste[i] + ".txt", source);
         if (append_key_value_source(source, month_names, state, total, &losses) == SourceCharset::windows_1252)
             ++windows_1252;
@@ -238,7 +232,7 @@ void ImportCommands::smn_lsl_Click() {
     const std::optional<std::string> table = services.settings.value("table_locuteurs");
     if (!table || table->empty()) {
         services.dialogs.message(missing_setting_message(
-            "la table des locuteurs (LIBELLE:PARTI;LIBELLE:PARTI...)", "table_locuteurs"));
+            services.settings, "la table des locuteurs (LIBELLE:PARTI;LIBELLE:PARTI...)", "table_locuteurs"));
         return;
     }
     const std::optional<std::string> source = choose_file(total_file_title);
@@ -266,7 +260,7 @@ void ImportCommands::smn_shbk_Click() {
     const Services& services = form_.services;
     const std::optional<std::string> folder = services.settings.value("dossier_corpus_fixe");
     if (!folder || folder->empty()) {
-        services.dialogs.message(missing_setting_message("le dossier du corpus à convertir"_w, "dossier_corpus_fixe"));
+        services.dialogs.message(missing_setting_message(services.settings, "le dossier du corpus à convertir"_w, "dossier_corpus_fixe"));
         return;
     }
     const FileSystem& files = services.files;

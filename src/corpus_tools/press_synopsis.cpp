@@ -247,7 +247,7 @@ void check_press_issues(const FileSystem& files, std::string_view corpus) {
     files.write_file(folder + "/NUM_EXISTANTS_JOURS.txt", weekdays);
 }
 
-std::string fichier_calendrier_par_defaut() {
+std::string default_calendar_file() {
     return resource_file(resource_prefix("c"), resource_paths::utilities, "calend.txt");
 }
 

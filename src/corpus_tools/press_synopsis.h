@@ -41,7 +41,7 @@ std::string_view JOUR_DE_LA_SEMAINE(std::int64_t jour_date, std::int64_t mois_da
 
 // Where the calendar file goes when the setting `fichier_calendrier` names no other file: calend.txt in
 // the utilities folder of the resource folder on drive c.
-std::string fichier_calendrier_par_defaut();
+std::string default_calendar_file();
 
 // Writes `fichier_calendrier` anew: 20,000 lines from 1 January 1961, one a day without a gap,
 // "yyyy_mm_dd", TAB and the three-letter weekday ("dim" on the first line); February has 29 days in

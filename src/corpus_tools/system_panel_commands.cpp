@@ -107,13 +107,13 @@ void SystemPanelCommands::Command4_Click() {
     const Services& services = form_.services;
     const std::optional<std::string> root = services.settings.value("racine_corpus_auteurs");
     if (!root || root->empty()) {
-        services.dialogs.message(missing_setting_message("le dossier des corpus d'auteurs", "racine_corpus_auteurs"));
+        services.dialogs.message(missing_setting_message(services.settings, "le dossier des corpus d'auteurs", "racine_corpus_auteurs"));
         return;
     }
     const std::optional<std::string> names = services.settings.value("auteurs_corpus");
     const std::vector<std::string> authors = names ? semicolon_list(*names) : std::vector<std::string>{};
     if (authors.empty()) {
-        services.dialogs.message(missing_setting_message("les auteurs (NOM;NOM...)", "auteurs_corpus"));
+        services.dialogs.message(missing_setting_message(services.settings, "les auteurs (NOM;NOM...)", "auteurs_corpus"));
         return;
     }
     merge_author_corpora(services.files, *root, authors);

@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/formats/count_lines.h"
 #include "toolkit/string_split.h"
 #include "toolkit/formats/tab_pair.h"
 #include "toolkit/token_tags.h"
@@ -73,10 +74,8 @@ std::string orphan_lemmas(std::string_view frequencies, std::string_view frequen
     std::unordered_map<std::string_view, long long> frequency;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].empty()) continue;
-        const std::size_t tab = lines[i].find('\t');
-        const auto value = tab == std::string_view::npos ? std::nullopt : parse_whole(lines[i].substr(tab + 1));
-        if (!value) throw Failure(std::string("ligne mal formée"_w), std::string(frequencies_name), static_cast<long>(i + 1));
-        frequency.emplace(lines[i].substr(0, tab), *value);
+        const TabPair pair = checked_tab_pair(lines[i], frequencies_name, static_cast<long>(i + 1));
+        frequency.emplace(pair.cle, checked_count(pair.valeur, frequencies_name, static_cast<long>(i + 1)));
     }
 
     std::string orphans;

@@ -65,8 +65,8 @@ std::string form_code(const BucketKey& key, std::int32_t n) {
 
 NgramFiles build_ngrams(const BucketTexts& filtrage, std::string_view filtrage_folder) {
     NgramFiles out;
-    out.ngrams.resize(13 * 20);
-    out.kept.resize(11 * 20);
+    out.ngrams.resize(nb_bucket_files - first_ngram_file);
+    out.kept.resize(nb_bucket_files - first_kept_file);
     CountingTable grams;
     std::vector<std::string_view> lines;
     for (const BucketKey key : BucketWalk{5, 15, 1}) {

@@ -13,6 +13,7 @@
 
 #include "dictionaries/dictionary_backup.h"
 #include "toolkit/bucket_table.h"
+#include "toolkit/formats/bucket_files.h"
 #include "toolkit/formats/filtering_buckets.h"
 #include "toolkit/formats/foreign_word_files.h"
 
@@ -47,13 +48,11 @@ struct NgramFiles {
 NgramFiles build_ngrams(const BucketTexts& filtrage, std::string_view filtrage_folder);
 
 // The position of the n-gram file of `key` (length class 3 to 15) in NgramFiles::ngrams, and of the
-// kept-form file (length class 5 to 15) in NgramFiles::kept.
-inline std::size_t ngram_index(const BucketKey& key) {
-    return static_cast<std::size_t>((key.classe_longueur - 3) * 20 + key.classe_lettre - 1);
-}
-inline std::size_t kept_index(const BucketKey& key) {
-    return static_cast<std::size_t>((key.classe_longueur - 5) * 20 + key.classe_lettre - 1);
-}
+// kept-form file (length class 5 to 15) in NgramFiles::kept: the file order from the first such file.
+inline constexpr std::size_t first_ngram_file = bucket_file_index({3, 1});
+inline constexpr std::size_t first_kept_file = bucket_file_index({5, 1});
+inline std::size_t ngram_index(const BucketKey& key) { return bucket_file_index(key) - first_ngram_file; }
+inline std::size_t kept_index(const BucketKey& key) { return bucket_file_index(key) - first_kept_file; }
 
 // ---- One-letter correction -------------------------------------------------------------------------
 

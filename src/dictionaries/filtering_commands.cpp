@@ -117,7 +117,7 @@ void FilteringCommands::smn_efnp_Click() {
     const std::optional<std::string> lexiques = services.settings.value("dossier_lexiques_reference");
     if (!lexiques || lexiques->empty()) {
         services.dialogs.message(
-            missing_setting_message("le dossier des lexiques DEFI_2.txt à DEFI_8.txt"_w, "dossier_lexiques_reference"));
+            missing_setting_message(services.settings, "le dossier des lexiques DEFI_2.txt à DEFI_8.txt"_w, "dossier_lexiques_reference"));
         return;
     }
     const std::string dico = folder(resource_paths::dictionaries);

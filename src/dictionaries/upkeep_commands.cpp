@@ -201,7 +201,7 @@ void DictionaryUpkeep::smn_lmsocc_Click() {
     const FileSystem& files = services.files;
     const std::optional<std::string> filtrage = services.settings.value("fichier_filtrage");
     if (!filtrage || filtrage->empty()) {
-        services.dialogs.message(missing_setting_message("le fichier de fréquences FILTRAGE.txt"_w, "fichier_filtrage"));
+        services.dialogs.message(missing_setting_message(services.settings, "le fichier de fréquences FILTRAGE.txt"_w, "fichier_filtrage"));
         return;
     }
     const std::string frequencies = files.read_file(*filtrage);

@@ -111,12 +111,21 @@ DriveTable Settings::drive_table() const {
     return drive_table_in(settings_text(drives), home_);
 }
 
-std::string missing_setting_message(std::string_view what, std::string_view key) {
+std::string Settings::shown_file() const {
+    if (file_.empty()) return "~/.config/virdalon/settings.txt";
+    const fs::path below_home = home_.empty() ? fs::path() : file_.lexically_relative(home_);
+    if (!below_home.empty() && *below_home.begin() != "..") return from_utf8("~/" + below_home.generic_string());
+    return from_utf8(file_.generic_string());
+}
+
+std::string missing_setting_message(const Settings& settings, std::string_view what, std::string_view key) {
     std::string message("Indiquez ");
     message += what;
     message += " par la clé "_w;
     message += key;
-    message += " du fichier ~/.config/virdalon/settings.txt.";
+    message += " du fichier ";
+    message += settings.shown_file();
+    message += '.';
     return message;
 }
 

@@ -56,6 +56,11 @@ public:
     // drive_table_in).
     DriveTable drive_table() const;
 
+    // The settings file as messages name it (Windows-1252): below the home folder from "~/"
+    // ("~/.config/virdalon/settings.txt"), elsewhere (XDG_CONFIG_HOME) its whole path; settings that read
+    // no file (the headless driver, tests) name the usual place.
+    std::string shown_file() const;
+
 private:
     std::filesystem::path file_;
     std::filesystem::path home_;
@@ -63,8 +68,8 @@ private:
 };
 
 // What a command shows when a setting it needs is missing: "Indiquez " + what + " par la clé " + key +
-// " du fichier ~/.config/virdalon/settings.txt." (Windows-1252).
-std::string missing_setting_message(std::string_view what, std::string_view key);
+// " du fichier " + settings.shown_file() + "." (Windows-1252).
+std::string missing_setting_message(const Settings& settings, std::string_view what, std::string_view key);
 
 // Calls `each(key, value)` for every "key=value" line of settings text, in order, with the blanks around
 // both parts trimmed and the value as the file holds it (UTF-8); the views point into `text`.

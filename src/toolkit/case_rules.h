@@ -12,6 +12,9 @@
 
 namespace vd {
 
+// The capital range that the system tests an initial with (a proper noun, a category code, a word after a
+// full stop): codes 65 to 90 and 192 to 223, the signs × and ß included and Œ left out, unlike is_capital.
+constexpr bool in_capital_range(unsigned char c) { return (c >= 65 && c <= 90) || (c >= 192 && c <= 223); }
 constexpr bool is_capital(unsigned char c) {
     return (c >= 65 && c <= 90) || c == 140 || (c >= 192 && c <= 222 && c != 215);
 }

@@ -301,8 +301,9 @@ TEST_F(XmlExportCommandTest, RefusesWithoutSettingsOrTaggedText) {
     write("drive_d/C/REPERTOIRE.txt", "T1\r\n");
     // No settings: the command names the key to set and asks nothing.
     ASSERT_TRUE(choose(app_->form2().window, "smn_xmltxm"));
-    EXPECT_EQ(last_message(), "Indiquez la source des exports XML par la clé source_export du fichier "
-                              "~/.config/virdalon/settings.txt.");
+    // The message names the settings file the test's session reads, in its scratch folder.
+    EXPECT_TRUE(last_message().starts_with("Indiquez la source des exports XML par la clé source_export du fichier /"));
+    EXPECT_TRUE(last_message().ends_with("/config/virdalon/settings.txt."));
     write("config/virdalon/settings.txt", "source_export=SRC\n");
     ASSERT_TRUE(choose(app_->form2().window, "smn_xmltxm"));
     EXPECT_NE(last_message().find("responsable_export"), std::string::npos);

@@ -41,16 +41,16 @@ void write_thirty_factors(const fs::path& folder) {
     items += "\r\na ";
     for (int k = 1; k <= 30; ++k) items += "\t0.1";
     items += "\r\n";
-    vd::testing::put_file(folder / "eigen.txt", eigen);
+    vd::testing::write_bytes(folder / "eigen.txt", eigen);
     for (const char* name : {"conco", "conli", "corco", "corli", "cosco", "cosli", "disco", "disli"})
-        vd::testing::put_file(folder / (std::string(name) + ".txt"), items);
+        vd::testing::write_bytes(folder / (std::string(name) + ".txt"), items);
 }
 
 TEST(AfcPanels, GraphOfThirtyFactorsAndProjectionPanel) {
     const fs::path root = vd::testing::scratch_folder();
     fs::create_directories(root / "c" / "KELMORAN" / "kelmo_res");
-    vd::testing::put_file(root / "c" / "KELMORAN" / "facmap" / "facmap.exe", "x");
-    vd::testing::put_file(root / "c" / "m" / "M.txt", "\tA\tB\r\nx\t1\t2\r\ny\t3\t4\r\n");
+    vd::testing::write_bytes(root / "c" / "KELMORAN" / "facmap" / "facmap.exe", "x");
+    vd::testing::write_bytes(root / "c" / "m" / "M.txt", "\tA\tB\r\nx\t1\t2\r\ny\t3\t4\r\n");
     vd::testing::ScratchApplication run({{'c', root / "c"}});
     Application& app = run.app;
     ScriptedDialogs& dialogs = run.headless.dialogs;
@@ -106,8 +106,8 @@ TEST(AfcPanels, ACollectionsPanelPutsAFinalisedGraphAway) {
         SCOPED_TRACE(panel);
         const fs::path root = vd::testing::scratch_folder() / panel;
         fs::create_directories(root / "c" / "KELMORAN" / "kelmo_res");
-        vd::testing::put_file(root / "c" / "KELMORAN" / "facmap" / "facmap.exe", "x");
-        vd::testing::put_file(root / "c" / "m" / "M.txt", "\tA\tB\r\nx\t1\t2\r\ny\t3\t4\r\n");
+        vd::testing::write_bytes(root / "c" / "KELMORAN" / "facmap" / "facmap.exe", "x");
+        vd::testing::write_bytes(root / "c" / "m" / "M.txt", "\tA\tB\r\nx\t1\t2\r\ny\t3\t4\r\n");
         vd::testing::ScratchApplication run({{'c', root / "c"}});
         Application& app = run.app;
         ASSERT_EQ(app.start(), Outcome::completed);

@@ -7,6 +7,7 @@
 #include "gui/front_end.h"
 #include "gui/qt_text.h"
 #include "layout_check.h"
+#include "tests/support/bytes.h"
 #include "tests/support/scratch.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/text.h"
@@ -155,12 +156,6 @@ inline QImage screenshot(WindowView& view, const std::string& name, QWidget* par
     std::filesystem::create_directories(file.parent_path());
     image.save(QString::fromStdString(file.string()));
     return image;
-}
-
-// Writes `bytes` to `path`, its folders made first.
-inline void put_file(const std::filesystem::path& path, const std::string& bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 // A scratch folder per test.

@@ -45,8 +45,8 @@ void write_files(const fs::path& folder) {
         if (k > 60 && k % 7 == 0) coding += label + "\t" + std::to_string(1 + (k / 7) % 4) + "\r\n";
     }
     for (int k = 0; k < 8; ++k) projection += "***" + std::to_string(30 - 3 * k) + ",25\r\n";
-    vd::testing::put_file(folder / "P_PLANISPH_123.txt", projection);
-    vd::testing::put_file(folder / "COLOR_x.txt", coding);
+    vd::testing::write_bytes(folder / "P_PLANISPH_123.txt", projection);
+    vd::testing::write_bytes(folder / "COLOR_x.txt", coding);
 }
 
 TEST(PlanispherePanel, FiveHundredItemsAndTheirDetailView) {

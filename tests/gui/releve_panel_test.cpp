@@ -36,8 +36,8 @@ TEST(RelevePanelView, OneCommandAfterAnotherHidesNothing) {
     fs::copy(stats / "drive", root / "c", fs::copy_options::recursive);
     fs::create_directories(root / "d");
     vd::testing::copy_fixture_tree(stats / "corpus", root / "d" / "corpus");
-    vd::testing::put_file(root / "c" / "KELMORAN" / "facmap" / "facmap.exe", "x");
-    vd::testing::put_file(root / "d" / "m" / "M.txt", "\tA\tB\r\nx\t1\t2\r\ny\t3\t4\r\n");
+    vd::testing::write_bytes(root / "c" / "KELMORAN" / "facmap" / "facmap.exe", "x");
+    vd::testing::write_bytes(root / "d" / "m" / "M.txt", "\tA\tB\r\nx\t1\t2\r\ny\t3\t4\r\n");
     vd::testing::ScratchApplication run({{'c', root / "c"}, {'d', root / "d"}});
     Application& app = run.app;
     ScriptedDialogs& dialogs = run.headless.dialogs;

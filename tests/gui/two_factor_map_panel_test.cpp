@@ -70,8 +70,8 @@ std::string projection_of_2000_items() {
 TEST(TwoFactorMapPanel, TwoThousandItemsWithHighlightsAndDetailSquare) {
     const fs::path root = vd::testing::scratch_folder();
     fs::create_directories(root / "c" / "KELMORAN" / "kelmo_res");
-    vd::testing::put_file(root / "c" / "afc" / "coli_PROJ12.txt", projection_of_2000_items());
-    vd::testing::put_file(root / "c" / "afc" / "COLOR_carte.txt", "col\t1\r\nmai\t2\r\nrue\t3\r\nvil\t4\r\n");
+    vd::testing::write_bytes(root / "c" / "afc" / "coli_PROJ12.txt", projection_of_2000_items());
+    vd::testing::write_bytes(root / "c" / "afc" / "COLOR_carte.txt", "col\t1\r\nmai\t2\r\nrue\t3\r\nvil\t4\r\n");
     vd::testing::ScratchApplication run({{'c', root / "c"}});
     Application& app = run.app;
     ScriptedDialogs& dialogs = run.headless.dialogs;

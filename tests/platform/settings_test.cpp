@@ -129,3 +129,27 @@ TEST(UserFolders, FoundFromTheEnvironmentOnce) {
 }
 
 }  // namespace
+
+// A missing setting names the settings file where the workbench reads it, XDG_CONFIG_HOME included.
+TEST(MissingSetting, NamesTheSettingsFileWhereItIs) {
+    const std::string tail = std::string(" par la clé "_w) + "source_export du fichier ";
+    struct Row {
+        const char* name;
+        Settings settings;
+        std::string file;
+    };
+    const Row rows[] = {
+        {"below the home folder", Settings(UserFolders{"/home/ana", "/home/ana/.config/virdalon"}),
+         "~/.config/virdalon/settings.txt"},
+        {"XDG_CONFIG_HOME elsewhere", Settings(UserFolders{"/home/ana", "/srv/conf/virdalon"}),
+         "/srv/conf/virdalon/settings.txt"},
+        {"a home folder that only starts alike", Settings(UserFolders{"/home/ana", "/home/anatole/virdalon"}),
+         "/home/anatole/virdalon/settings.txt"},
+        {"no file read", Settings(), "~/.config/virdalon/settings.txt"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(missing_setting_message(row.settings, "la source", "source_export"),
+                  "Indiquez la source" + tail + row.file + ".");
+    }
+}

@@ -14,10 +14,12 @@ inline std::string read_bytes(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Writes `bytes` as the whole file, making its folder first.
-inline void write_bytes(const std::filesystem::path& path, std::string_view bytes) {
+// Writes `bytes` as the whole file, making its folder first; whether every byte was written.
+inline bool write_bytes(const std::filesystem::path& path, std::string_view bytes) {
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return out.good();
 }
 
 // The empty bucket files <n>a.txt to <n>t.txt of a resource folder, for n from `first` to `last`.

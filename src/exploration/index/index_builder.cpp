@@ -16,6 +16,7 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/formats/count_lines.h"
 #include "toolkit/list_run.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/case_rules.h"
@@ -203,20 +204,13 @@ struct FileWork {
 // for a line without its count, and for a partition code outside the text.
 void read_lexicon_line(std::string_view line, std::int64_t text_offset, std::int64_t text_size,
                        std::string_view lexindex_path, FileWork& work) {
-    const std::size_t tab1 = line.find('\t');
-    const std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
-    const auto count =
-        tab2 == std::string_view::npos ? std::nullopt : parse_whole(line.substr(tab1 + 1, tab2 - tab1 - 1));
-    if (!count)
-        throw Failure(std::string("ligne de lexique mal formée"_w), std::string(lexindex_path),
-                      line_of(work.lexindex, line));
+    const auto [tag, count, codes] = lexindex_fields(line, lexindex_path, line_of(work.lexindex, line));
     LexiconLine entry;
     entry.tag_begin = static_cast<std::size_t>(line.data() - work.lexindex.data());
-    entry.tag_size = tab1;
-    entry.tag_hash = FirstEntryIndex::hash(line.substr(0, tab1));
-    entry.count = *count;
+    entry.tag_size = tag.size();
+    entry.tag_hash = FirstEntryIndex::hash(tag);
+    entry.count = count;
     entry.positions_begin = work.positions.size();
-    const std::string_view codes = line.substr(tab2 + 1);
     if (codes != "!") {
         for (std::size_t i = 0; i + 3 <= codes.size(); i += 3) {
             const std::int64_t ordinal = ordinal_in_text(codes.substr(i, 3));
@@ -268,7 +262,7 @@ public:
     CorpusPass(const FileSystem& files, std::string_view dossier_index, bool sans_casse, ExplorationTables& tables,
                unsigned threads, MetadataTable names)
         : files_(files),
-          sans_casse_(sans_casse),
+          case_blind_(sans_casse),
           tables_(tables),
           threads_(std::max(threads, 1u)),
           scratch_(threads_),
@@ -308,7 +302,7 @@ private:
     void write_out();
 
     const FileSystem& files_;
-    bool sans_casse_;
+    bool case_blind_;
     ExplorationTables& tables_;
     unsigned threads_;
     std::vector<WorkerScratch> scratch_;
@@ -327,7 +321,7 @@ private:
     std::int64_t page_number_ = 0;
     std::int64_t offset_ = 0;  // tokens of the texts done
     std::int32_t nb_textes = 0;
-    std::string lonparts_;
+    std::string part_lengths_;
 
     // The per-position record: its tags by number (pointing at the keys of record_index_), their counts,
     // and the number of every position so far.
@@ -552,8 +546,8 @@ void CorpusPass::finish(const FileWork& work, const FileSurvey& counts) {
         ++nb_textes;
         for (; line < work.text_ends[j]; ++line) absorb_line(work, work.lines[line]);
         offset_ += counts.counts[j];
-        append_whole(lonparts_, offset_);
-        lonparts_ += "\r\n";
+        append_whole(part_lengths_, offset_);
+        part_lengths_ += "\r\n";
     }
 }
 
@@ -580,7 +574,7 @@ std::uint32_t CorpusPass::link_new_tag(std::string_view tag) {
     const auto rang = static_cast<std::uint32_t>(links_.size());
     const ParsedTag parsed = ANALYSER_BALISE(tag);
     std::string_view mot = parsed.forme_balise;
-    if (sans_casse_) {
+    if (case_blind_) {
         lowered_.assign(mot);
         MINUSCULISER(lowered_);
         mot = lowered_;
@@ -646,7 +640,7 @@ void CorpusPass::append_tags_line(std::string& out, std::string_view key, KeyEnt
 // The index files, each written whole from the filled tables; the files of different buckets, the
 // category file and the two dictionaries are independent of one another, and made on every thread.
 void CorpusPass::write_out() {
-    index_.write("LONPARTS_M.txt", lonparts_);
+    index_.write("LONPARTS_M.txt", part_lengths_);
 
     // Metadata.
     const std::vector<std::string>& names = names_.names();

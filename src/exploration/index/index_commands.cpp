@@ -16,6 +16,7 @@
 #include "toolkit/list_run.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/ordered_pool.h"
+#include "toolkit/progress_bar.h"
 #include "toolkit/time_texts.h"
 
 namespace vd {
@@ -50,8 +51,6 @@ constexpr DesignRow progress_design[] = {
     {label, "TACHE_LAB", -1, "", 500, 600, 6800, 300, "", false},
     {picture_box, "BARRE_TEMPS", -1, "", 500, 1000, 6800, 300, "", false},
 };
-constexpr double progress_width = 6732;
-constexpr double progress_height = 250;
 
 // The folders whose absence makes an index unusable.
 constexpr std::string_view checked_folders[] = {"LEXINDEX",       "LEXINDEX_F",       "LEXINDEX_L",
@@ -112,9 +111,7 @@ void IndexCommands::smn_idx_Click() {
     bar.show();
     task.show();
     const auto progress = [&](std::size_t indice, std::size_t total) {
-        bar.clear();
-        bar.draw_box(0, 0, progress_width * static_cast<double>(indice) / static_cast<double>(total), progress_height,
-                     rgb(0, 0, 200), true);
+        draw_progress_bar(bar, static_cast<std::int64_t>(indice), static_cast<std::int64_t>(total));
         task.set_caption("Indexation. Fichier " + std::to_string(indice) + " de " + std::to_string(total));
         window.refresh();
     };

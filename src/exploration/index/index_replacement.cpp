@@ -163,6 +163,7 @@ void FolderRemoval::remove(std::vector<std::string> folders) {
             if (start_detached(remover_, arguments)) continue;
         }
         for (std::string& name : names) {
+            // `place = place`: clang 14 refuses to capture a structured binding by name.
             queue_.post([place = place, name = std::move(name)] {
                 // Whatever stops it (a refusal, the memory running out), the folder stays aside for the
                 // next start that opens the corpus.

@@ -60,9 +60,9 @@ void cut_page(std::string_view line, LineSplit& split) {
 
 PageGrid::PageGrid(std::vector<std::int64_t> tab_fins_textes, PageReader reader, std::string dossier_pages,
                    unsigned threads)
-    : fins_(std::move(tab_fins_textes)), reader_(std::move(reader)), dossier_pages_(std::move(dossier_pages)),
+    : text_ends_(std::move(tab_fins_textes)), reader_(std::move(reader)), pages_folder_(std::move(dossier_pages)),
       threads_(std::max(1u, threads)) {
-    const std::int64_t taille = fins_.empty() ? 0 : fins_.back();
+    const std::int64_t taille = text_ends_.empty() ? 0 : text_ends_.back();
     last_page_ = static_cast<std::int32_t>((taille + positions_per_page - 1) / positions_per_page);
     store_ = std::make_unique<Store>();
     // The page table takes the start of the first block, on its huge pages: as a vector of its own
@@ -122,7 +122,7 @@ GridCell PageGrid::parse(const Page& page, std::size_t slot, std::int64_t p) con
     c.code_x = parsed.code_x;
     c.k = parsed.decalage_k;
     c.ponctuation = c.balise.starts_with("<PC ");
-    c.texte = text_of_position(fins_, p);
+    c.texte = text_of_position(text_ends_, p);
     return c;
 }
 
@@ -161,7 +161,7 @@ void PageGrid::load_page(std::int32_t page) {
     if (page < 1 || page > last_page_ || !store_ || store_->pages[page].text) return;
     if (!read_page(page, store_->buffer, store_->split, nullptr))
         throw Failure(std::string(damaged_index_message()),
-                      dossier_pages_.empty() ? std::string{} : dossier_pages_ + "/" + std::to_string(page) + ".txt");
+                      pages_folder_.empty() ? std::string{} : pages_folder_ + "/" + std::to_string(page) + ".txt");
 }
 
 bool PageGrid::read_page(std::int32_t page, std::string& buffer, LineSplit& split, std::mutex* room_lock) {
@@ -172,7 +172,7 @@ bool PageGrid::read_page(std::int32_t page, std::string& buffer, LineSplit& spli
     line = line.substr(0, std::min(line.find('\r'), line.find('\n')));
     cut_page(line, split);
     const std::int64_t first = static_cast<std::int64_t>(page - 1) * positions_per_page + 1;
-    const std::int64_t expected = std::min<std::int64_t>(positions_per_page, fins_.back() - first + 1);
+    const std::int64_t expected = std::min<std::int64_t>(positions_per_page, text_ends_.back() - first + 1);
     if (static_cast<std::int64_t>(split.count()) != expected) return false;
     // The tags' places, then the line itself (a page without tags keeps a line of its own all the same,
     // its text marking it read).

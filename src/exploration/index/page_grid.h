@@ -72,12 +72,12 @@ public:
     // cannot be read is left unread, for load_page to report when the query comes to it.
     void load_pages(const std::vector<std::int32_t>& pages);
     bool page_looked_for(std::int32_t page) const;
-    const std::vector<std::int64_t>& fins_textes() const { return fins_; }
+    const std::vector<std::int64_t>& fins_textes() const { return text_ends_; }
 
 private:
     struct Page {
         const char* text = nullptr;             // the page's line, in a block
-        const std::uint32_t* spans = nullptr;   // offset and size of slot s at 2(s - 1) and 2(s - 1) + 1
+        const std::uint32_t* spans = nullptr;   // offset and size of slot s (from 0) at 2s and 2s + 1
         std::uint32_t count = 0;                // its tags
         std::string_view tag(std::size_t slot) const { return {text + spans[2 * slot], spans[2 * slot + 1]}; }
     };
@@ -87,7 +87,7 @@ private:
         char* free = nullptr;  // the unused end of the last block
         std::size_t room = 0;
         Page* pages = nullptr;  // page n at n, in the first block; count 0 until read
-        // Slot s at s - 1 of each page whose cells were asked for, parsed then.
+        // Slot s (from 0) at s of each page whose cells were asked for, parsed then.
         std::unordered_map<std::int32_t, std::vector<GridCell>> cells;
         std::string buffer;  // the page being read
         LineSplit split;     // its tags
@@ -109,9 +109,9 @@ private:
     const Page* loaded_page_of(std::int64_t p, std::size_t& slot);
     GridCell parse(const Page& page, std::size_t slot, std::int64_t p) const;
 
-    std::vector<std::int64_t> fins_;
+    std::vector<std::int64_t> text_ends_;
     PageReader reader_;
-    std::string dossier_pages_;
+    std::string pages_folder_;
     std::int32_t last_page_ = 0;
     unsigned threads_ = 1;
     std::unique_ptr<Store> store_;

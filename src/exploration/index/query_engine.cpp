@@ -95,26 +95,26 @@ std::string lowered(std::string_view word) {
 // category otherwise each take a binary search over the texts).
 class TextFinder {
 public:
-    explicit TextFinder(const std::vector<std::int64_t>& fins) : fins_(fins) {
+    explicit TextFinder(const std::vector<std::int64_t>& fins) : text_ends_(fins) {
         if (fins.size() < 2) return;
         first_.resize(static_cast<std::size_t>(fins.back() >> shift) + 1);
         std::int32_t texte = 1;
         for (std::size_t run = 0; run < first_.size(); ++run) {
             const std::int64_t p = std::max<std::int64_t>(1, static_cast<std::int64_t>(run) << shift);
-            while (fins_[static_cast<std::size_t>(texte)] < p) ++texte;
+            while (text_ends_[static_cast<std::size_t>(texte)] < p) ++texte;
             first_[run] = texte;
         }
     }
     std::int32_t operator()(std::int64_t p) const {
-        if (p < 1 || fins_.size() < 2 || p > fins_.back()) return text_of_position(fins_, p);
+        if (p < 1 || text_ends_.size() < 2 || p > text_ends_.back()) return text_of_position(text_ends_, p);
         auto texte = static_cast<std::size_t>(first_[static_cast<std::size_t>(p >> shift)]);
-        while (fins_[texte] < p) ++texte;
+        while (text_ends_[texte] < p) ++texte;
         return static_cast<std::int32_t>(texte);
     }
 
 private:
     static constexpr int shift = 12;
-    const std::vector<std::int64_t>& fins_;
+    const std::vector<std::int64_t>& text_ends_;
     std::vector<std::int32_t> first_;
 };
 
@@ -197,7 +197,6 @@ bool folds_to(std::string_view form, std::string_view folded) {
 
 bool contains(std::string_view hay, std::string_view needle) { return hay.find(needle) != std::string_view::npos; }
 
-bool is_category_capital(unsigned char c) { return (c >= 65 && c <= 90) || (c >= 192 && c <= 223); }
 
 // Whether a "*" of `texte` (lemma items or category items, separated by blanks or line ends) asks for
 // a truncation: a "*" that ends a category code made of capitals (la_O*, $O*) is part of the code.
@@ -206,7 +205,7 @@ bool truncates(std::string_view texte) {
         const std::size_t after = star + 1;
         const bool ends_item = after == texte.size() || texte[after] == ' ' || texte[after] == '\r' || texte[after] == '\n';
         std::size_t code = star;
-        while (code > 0 && is_category_capital(static_cast<unsigned char>(texte[code - 1]))) --code;
+        while (code > 0 && in_capital_range(static_cast<unsigned char>(texte[code - 1]))) --code;
         const bool after_code = code < star && code > 0 && (texte[code - 1] == '_' || texte[code - 1] == '$');
         if (!ends_item || !after_code) return true;
     }
@@ -231,7 +230,7 @@ Item make_item(std::string_view text, bool mixed) {
         item.kind = 'c';
         for (std::size_t i = 1; i < text.size(); ++i) {
             const auto ch = static_cast<unsigned char>(text[i]);
-            const bool code = is_category_capital(ch) || (ch == '*' && is_category_capital(static_cast<unsigned char>(text[i - 1])));
+            const bool code = in_capital_range(ch) || (ch == '*' && in_capital_range(static_cast<unsigned char>(text[i - 1])));
             (code ? item.categorie : item.flexion) += text[i];
         }
         item.needle = "_" + item.categorie + " ";

@@ -22,7 +22,7 @@ constexpr std::string_view line_end = "\r\n";
 
 }  // namespace
 
-bool ajouter_item(std::string& list, std::string_view item) {
+bool add_list_item(std::string& list, std::string_view item) {
     std::string whole(item);
     whole += line_end;
     if (list.starts_with(whole)) return false;
@@ -86,12 +86,12 @@ std::string CurrentLists::clicked_entry(const char* pane, int index) const {
 // empty line of the list, and an empty query.
 void CurrentLists::RTBDIC_F_Click(int index) {
     if (const std::string entry = clicked_entry("RTBDIC_F", index); !entry.empty())
-        ajouter_item(form_.liste_formes_en_cours, entry);
+        add_list_item(form_.liste_formes_en_cours, entry);
 }
 
 void CurrentLists::RTBDIC_L_Click(int index) {
     if (const std::string entry = clicked_entry("RTBDIC_L", index); !entry.empty())
-        ajouter_item(form_.liste_lemmes_en_cours, entry);
+        add_list_item(form_.liste_lemmes_en_cours, entry);
 }
 
 void CurrentLists::RTBDIC_F_DblClick(int index) {

@@ -13,7 +13,7 @@ namespace vd {
 
 // Adds `item` to `list` (items each followed by CR LF) unless it is there already as a whole item:
 // at the start followed by CR LF, or between two CR LF. Returns whether it was added.
-bool ajouter_item(std::string& list, std::string_view item);
+bool add_list_item(std::string& list, std::string_view item);
 
 // The line of `text` under caret offset `c` (from 0), without its line ends.
 std::string_view line_under_caret(std::string_view text, std::size_t c);

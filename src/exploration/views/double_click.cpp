@@ -84,8 +84,8 @@ void DoubleClicks::RTB_TX_DblClick() {
     if (!word) return;
     const std::string forme(word->forme);
     const std::string lemme(word->lemme);
-    ajouter_item(form_.liste_formes_en_cours, forme);
-    if (!lemme.empty()) ajouter_item(form_.liste_lemmes_en_cours, lemme);
+    add_list_item(form_.liste_formes_en_cours, forme);
+    if (!lemme.empty()) add_list_item(form_.liste_lemmes_en_cours, lemme);
     window.control("CFP_multiple").set_text(form_.liste_formes_en_cours);
     window.control("CFP_lemlist").set_text(form_.liste_lemmes_en_cours);
     window.control("CFP_lemme").set_text(lemme);

@@ -309,13 +309,13 @@ void FactorMapCommands::AFC_LB_IT_Click(int Index) {
     Window& w = form_.window;
     const std::string label = w.control("AFC_LB_IT", Index).caption();
     if (is_lemma_label(label)) {
-        ajouter_item(form_.liste_lemmes_en_cours, label);
+        add_list_item(form_.liste_lemmes_en_cours, label);
         form_.window.menu("smn_lled").set_enabled(true);
         form_.window.menu("smn_llx").set_enabled(true);
         // Writing the field raises its change, which selects its option in the query panel.
         w.control("CFP_lemme").set_text(label);
     } else {
-        ajouter_item(form_.liste_formes_en_cours, label);
+        add_list_item(form_.liste_formes_en_cours, label);
         form_.window.menu("smn_lfed").set_enabled(true);
         form_.window.menu("smn_lfx").set_enabled(true);
         w.control("CFP_simple").set_text(label);

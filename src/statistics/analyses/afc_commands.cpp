@@ -80,7 +80,7 @@ void AfcCommands::smn_afc_Click() {
     const std::string matrix_text = files.read_file(*nom_fichier);
 
     // A refused matrix leaves nothing: no folder, and the files of an earlier launch as they were.
-    const AfcPreparation preparation = preparer_afc(matrix_text);
+    const AfcPreparation preparation = prepare_afc(matrix_text);
     if (preparation.stop_message) {
         if (preparation.ends_application) end_with(*preparation.stop_message);
         services.dialogs.message(*preparation.stop_message);
@@ -120,7 +120,7 @@ void AfcCommands::smn_afc_Click() {
     const std::string native_r = native_folder->string() + "/";
     if (!services.processes.start(native_program->string(), facmap_arguments(native_r, native_matrix->string())))
         throw Failure(std::string("le programme n'a pas pu être lancé"_w), program);
-    dossier_afc_ = dossier_travail;
+    afc_folder_ = dossier_travail;
     afc_non_finalisee = true;
 
     window.control("BO1_O3").show();
@@ -128,8 +128,8 @@ void AfcCommands::smn_afc_Click() {
 }
 
 bool AfcCommands::FINALISER_RESULTATS_AFC() {
-    if (dossier_afc_.empty()) return false;
-    const AfcFinalisation result = vd::FINALISER_RESULTATS_AFC(form_.services.files, dossier_afc_, computing_threads(form_.services.settings));
+    if (afc_folder_.empty()) return false;
+    const AfcFinalisation result = vd::FINALISER_RESULTATS_AFC(form_.services.files, afc_folder_, computing_threads(form_.services.settings));
     if (result.refusal) {
         form_.services.dialogs.message(*result.refusal);
         return false;

@@ -39,7 +39,7 @@ private:
 
     Form3Members& form_;
     // The launch's own folder: other commands of the window change their working folder freely.
-    std::string dossier_afc_;
+    std::string afc_folder_;
     bool afc_non_finalisee = false;
 };
 

@@ -85,7 +85,7 @@ std::int64_t cell_of(std::string_view text) {
 
 }  // namespace
 
-AfcPreparation preparer_afc(std::string_view matrix_text) {
+AfcPreparation prepare_afc(std::string_view matrix_text) {
     AfcPreparation result;
     std::vector<std::string_view> lines;
     split_lines(matrix_text, lines);

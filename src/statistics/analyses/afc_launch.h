@@ -28,7 +28,7 @@ struct AfcPreparation {
 
 // Reads and checks the matrix text. Every row must have one cell per column label; cells are read as
 // numbers (decimal comma or point) rounded to whole counts, halves to the even neighbour.
-AfcPreparation preparer_afc(std::string_view matrix_text);
+AfcPreparation prepare_afc(std::string_view matrix_text);
 
 // The path facmap's matrix goes to when the chosen one must be transposed: "x.txt" gives
 // "x_TRANSPOSEE.txt".

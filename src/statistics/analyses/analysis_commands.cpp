@@ -90,7 +90,7 @@ void AnalysisCommands::Smn_x2_Click() {
     Services& services = form_.services;
     const auto path = choose_file("matrice ?");
     if (!path) return;
-    const ChiDeuxResult result = compute_chi_deux(services.files.read_file(*path), *path);
+    const ChiDeuxResult result = compute_chi_square(services.files.read_file(*path), *path);
     if (result.refusal) {
         services.dialogs.message(*result.refusal);
         return;
@@ -111,7 +111,7 @@ void AnalysisCommands::smn_compmat_Click() {
     const auto second = choose_file("2ème matrice"_w);
     if (!second) return;
     const ComparaisonResult result =
-        comparer_matrices(first_text, *first, services.files.read_file(*second), *second);
+        compare_matrices(first_text, *first, services.files.read_file(*second), *second);
     if (result.refusal) {
         services.dialogs.message(*result.refusal);
         return;

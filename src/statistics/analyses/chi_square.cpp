@@ -43,7 +43,7 @@ double pair_chi2(const CountMatrix& m, std::size_t i, std::size_t k) {
 
 }  // namespace
 
-ChiDeuxResult compute_chi_deux(std::string_view matrix_text, std::string_view file) {
+ChiDeuxResult compute_chi_square(std::string_view matrix_text, std::string_view file) {
     ChiDeuxResult result;
     const CountMatrix m = read_count_matrix(matrix_text, file);
     const std::size_t nb_lignes = m.items_lignes.size();

@@ -22,6 +22,6 @@ struct ChiDeuxResult {
 
 // Computes the three files from a matrix text read whole. Throws Failure naming `file` and the line
 // for a cell that is not a whole number from 0 or a row whose cells do not match the header.
-ChiDeuxResult compute_chi_deux(std::string_view matrix_text, std::string_view file);
+ChiDeuxResult compute_chi_square(std::string_view matrix_text, std::string_view file);
 
 }  // namespace vd

@@ -8,6 +8,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/bucket_keys.h"
+#include "toolkit/formats/count_lines.h"
 #include "toolkit/formats/tab_pair.h"
 
 namespace vd {
@@ -41,9 +42,7 @@ LexiconProfile read_lexicon_profile(std::string_view text, std::string_view path
         float frequence = 0.0f;
         if (frequencies) {
             const std::optional<double> value = parse_number(pair.valeur);
-            if (!value)
-                throw Failure(std::string("fréquence non numérique : "_w) + std::string(pair.valeur),
-                              std::string(path), static_cast<long>(k) + 1);
+            if (!value) throw_unreadable_count(pair.valeur, path, static_cast<long>(k) + 1);
             frequence = static_cast<float>(*value);
             const std::optional<long long> total =
                 round_to_whole(static_cast<double>(profile.nb_occurrences) + static_cast<double>(frequence));

@@ -3,6 +3,7 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/formats/count_lines.h"
 #include "toolkit/formats/tab_pair.h"
 
 namespace vd {
@@ -22,9 +23,7 @@ std::vector<LexiconLine> lexicon_lines(std::string_view text, std::string_view f
 }
 
 std::int64_t lexicon_frequency(const LexiconLine& line, std::string_view file) {
-    const auto value = parse_whole(line.frequency);
-    if (!value) throw Failure(std::string("fréquence non entière : "_w) + std::string(line.frequency), std::string(file), line.number);
-    return *value;
+    return checked_count(line.frequency, file, line.number);
 }
 
 std::int64_t memo_count(std::string_view memo_text, std::string_view file) {

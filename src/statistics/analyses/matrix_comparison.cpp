@@ -47,7 +47,7 @@ std::int64_t cell_at(const ComparedRows& rows, std::size_t i, std::size_t j) {
 
 }  // namespace
 
-ComparaisonResult comparer_matrices(std::string_view first_text, std::string_view first_file,
+ComparaisonResult compare_matrices(std::string_view first_text, std::string_view first_file,
                                     std::string_view second_text, std::string_view second_file) {
     const ComparedRows a = read_rows(first_text, first_file);
     const ComparedRows b = read_rows(second_text, second_file);

@@ -5,6 +5,7 @@
 
 #include "platform/failure.h"
 #include "platform/numbers.h"
+#include "toolkit/formats/count_lines.h"
 #include "toolkit/per_text_freshness.h"
 #include "toolkit/formats/tab_pair.h"
 #include "toolkit/token_tags.h"
@@ -17,10 +18,7 @@ IndexLine index_line(std::string_view line, std::string_view file, long number) 
 }
 
 std::int32_t index_count(const IndexLine& line, std::string_view file) {
-    const auto value = parse_whole(line.count);
-    if (!value || *value < std::numeric_limits<std::int32_t>::min() || *value > std::numeric_limits<std::int32_t>::max())
-        throw Failure("effectif illisible \"" + std::string(line.count) + "\"", std::string(file), line.number);
-    return static_cast<std::int32_t>(*value);
+    return checked_count32(line.count, file, line.number);
 }
 
 LemmaGaps lemma_gaps(const FileSystem& files, const std::vector<std::string>& tab_liste,

@@ -186,7 +186,7 @@ void ItemCommands::smn_admat_Click() {
         if (!path) return;
         paths.push_back(*path);
     }
-    const std::string total = additionner_matrices(form_.services.files, paths);
+    const std::string total = add_matrices(form_.services.files, paths);
     form_.nom_fichier = paths.back();
     form_.services.files.write_file(std::string(folder_of(paths.back())) + "/MATRICE_TOTALE.txt", total);
 }

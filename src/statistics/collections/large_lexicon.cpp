@@ -64,11 +64,11 @@ std::vector<TotalLine> total_lines(std::string_view total) {
     return lines;
 }
 
-std::string grand_lexique_folder(std::string_view dossier_corpus, std::string_view texte_horodatage) {
+std::string large_lexicon_folder(std::string_view dossier_corpus, std::string_view texte_horodatage) {
     return std::string(dossier_corpus) + "/LEXIQUES/TG_LEXIQUE_" + std::string(texte_horodatage);
 }
 
-std::vector<GrandLexiqueFile> grand_lexique_files(const FileSystem& files, const std::vector<std::string>& index_paths,
+std::vector<GrandLexiqueFile> large_lexicon_files(const FileSystem& files, const std::vector<std::string>& index_paths,
                                                   NiveauReleve niveau, const PostClitics& postclitiques,
                                                   ReleveProgress& progress) {
     ItemPool pool;
@@ -200,7 +200,7 @@ std::vector<GrandLexiqueFile> grand_lexique_files(const FileSystem& files, const
 ReleveResult RELEVE_GRAND_LEXIQUE(const FileSystem& files, const GrandLexiqueInput& input, ReleveProgress& progress) {
     require_list_names(input.tab_liste, input.dossier_corpus);
     // A run of the same minute as an earlier one takes a folder of its own.
-    const std::string folder = unused_folder(files, grand_lexique_folder(input.dossier_corpus, input.texte_horodatage));
+    const std::string folder = unused_folder(files, large_lexicon_folder(input.dossier_corpus, input.texte_horodatage));
     ReleveResult result;
     const std::string dossier_travail = std::string(input.dossier_corpus) + "/SORVEN_TT/LEXINDEX/";
     if (!files.folder_exists(dossier_travail)) {
@@ -220,7 +220,7 @@ ReleveResult RELEVE_GRAND_LEXIQUE(const FileSystem& files, const GrandLexiqueInp
     }
     files.create_folder(folder);
     progress.show();
-    for (const GrandLexiqueFile& file : grand_lexique_files(files, paths, input.niveau, input.postclitiques, progress))
+    for (const GrandLexiqueFile& file : large_lexicon_files(files, paths, input.niveau, input.postclitiques, progress))
         files.write_file(folder + "/" + file.name, file.contents);
     result.dossier = folder;
     return result;

@@ -31,9 +31,9 @@ struct GrandLexiqueInput {
 inline constexpr std::size_t batch_bucket_limit = 5000;
 
 // The run folder "LEXIQUES/TG_LEXIQUE_" + stamp of the corpus folder.
-std::string grand_lexique_folder(std::string_view dossier_corpus, std::string_view texte_horodatage);
+std::string large_lexicon_folder(std::string_view dossier_corpus, std::string_view texte_horodatage);
 
-// The run folder is grand_lexique_folder, or, when a folder or file has that name (a run of the same
+// The run folder is large_lexicon_folder, or, when a folder or file has that name (a run of the same
 // minute), the same with "_2", "_3" ... When SORVEN_TT/LEXINDEX is missing, creates the run folder (and
 // LEXIQUES) and writes nothing else; at level 2, when the words of some entry carry no lemma, writes
 // nothing. Otherwise writes "DEFI_<s>.txt", "SYNTHESE.txt", "MEMO.txt" and "CONTROLE.txt" in the run
@@ -55,7 +55,7 @@ struct GrandLexiqueFile {
 };
 // Phases 1 to 4 over the index files `index_paths` (in list order): the run folder's files at the
 // end, "CONTROLE.txt" first, then "SYNTHESE.txt", the "DEFI_" files and "MEMO.txt".
-std::vector<GrandLexiqueFile> grand_lexique_files(const FileSystem& files, const std::vector<std::string>& index_paths,
+std::vector<GrandLexiqueFile> large_lexicon_files(const FileSystem& files, const std::vector<std::string>& index_paths,
                                                   NiveauReleve niveau, const PostClitics& postclitiques,
                                                   ReleveProgress& progress);
 

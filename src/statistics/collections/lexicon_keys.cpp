@@ -38,7 +38,7 @@ void lexicon_key(const ParsedTag& tag, NiveauReleve level, const PostClitics* po
             key.append(tag.lemme_balise);
             break;
         case NiveauReleve::noms_propres:
-            if (!form.empty() && is_proper_noun_initial(static_cast<unsigned char>(form.front()))) key.assign(form);
+            if (!form.empty() && in_capital_range(static_cast<unsigned char>(form.front()))) key.assign(form);
             break;
     }
 }

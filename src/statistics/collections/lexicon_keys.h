@@ -39,10 +39,6 @@ enum class AmbiguousLemmas {
     ordinary,  // the l= value, like any other (the per-entry lexicons)
 };
 
-// Whether `c` is a capital initial for the proper-noun level: Windows-1252 codes 65 to 90 and 192
-// to 223.
-constexpr bool is_proper_noun_initial(unsigned char c) { return (c >= 65 && c <= 90) || (c >= 192 && c <= 223); }
-
 // Sets `key` (cleared first) to the item a token tag counts under at `level`; empty when the tag
 // counts under none (no l= at level 2, no capital initial at level 3, no form). `postclitics`, when
 // given, groups a form made of "-" and a listed post-clitic under that post-clitic.

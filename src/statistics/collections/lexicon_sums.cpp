@@ -9,6 +9,7 @@
 #include "statistics/collections/sorted_lexicon.h"
 #include "toolkit/formats/bucket_files.h"
 #include "toolkit/bucket_lexicon.h"
+#include "toolkit/formats/count_lines.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/formats/tab_pair.h"
 
@@ -27,12 +28,9 @@ LexiconSum sum_lexicons(const FileSystem& files, std::string_view partiels_folde
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const long line_number = static_cast<long>(i + 1);
             const TabPair pair = checked_tab_pair(lines[i], path, line_number);
-            const auto frequency = parse_whole(before_tab(pair.valeur));
-            if (!frequency || *frequency < std::numeric_limits<std::int32_t>::min() ||
-                *frequency > std::numeric_limits<std::int32_t>::max())
-                throw Failure("effectif illisible", path, line_number);
-            sum.nb_occurrences += *frequency;
-            if (count_item(lexicon, pair.cle, static_cast<std::int32_t>(*frequency), path, line_number))
+            const std::int32_t frequency = checked_count32(before_tab(pair.valeur), path, line_number);
+            sum.nb_occurrences += frequency;
+            if (count_item(lexicon, pair.cle, frequency, path, line_number))
                 ++sum.nb_vocables;
         }
     }
@@ -50,7 +48,7 @@ LexiconSum sum_lexicons(const FileSystem& files, std::string_view partiels_folde
     return sum;
 }
 
-std::string additionner_matrices(const FileSystem& files, const std::vector<std::string>& paths) {
+std::string add_matrices(const FileSystem& files, const std::vector<std::string>& paths) {
     std::vector<std::string> items_lignes;
     std::vector<std::string> items_colonnes;
     std::vector<std::int64_t> cells;

@@ -27,6 +27,6 @@ LexiconSum sum_lexicons(const FileSystem& files, std::string_view partiels_folde
 // even) to the cell read plus the total so far. Labels are those of the first matrix. Throws
 // Failure naming the file (and line) when a matrix has not the row and column counts of the first,
 // a row not one cell per column, or a cell is not a number; returns the total matrix's text.
-std::string additionner_matrices(const FileSystem& files, const std::vector<std::string>& paths);
+std::string add_matrices(const FileSystem& files, const std::vector<std::string>& paths);
 
 }  // namespace vd

@@ -8,6 +8,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/bucket_lexicon.h"
+#include "toolkit/formats/count_lines.h"
 #include "toolkit/formats/tab_pair.h"
 
 namespace vd {
@@ -18,12 +19,8 @@ std::string frequencies_on_list(std::string_view lexique, std::string_view lexic
     split_lines(lexique, lines);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto [mot, effectif] = checked_tab_pair(lines[i], lexicon_file, static_cast<long>(i + 1));
-        const auto frequency = parse_whole(effectif);
-        if (!frequency || *frequency < std::numeric_limits<std::int32_t>::min() ||
-            *frequency > std::numeric_limits<std::int32_t>::max())
-            throw Failure(std::string("ligne de lexique mal formée"_w),
-                          std::string(lexicon_file), static_cast<long>(i + 1));
-        seaux2.find_or_append(CLE_INITIALE_LONGUEUR(mot), mot, static_cast<std::int32_t>(*frequency));
+        const std::int32_t frequency = checked_count32(effectif, lexicon_file, static_cast<long>(i + 1));
+        seaux2.find_or_append(CLE_INITIALE_LONGUEUR(mot), mot, frequency);
     }
     split_lines(liste, lines);
     std::string out;

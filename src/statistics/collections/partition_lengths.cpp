@@ -24,7 +24,7 @@ long long entry_year(std::string_view entry) {
 
 }  // namespace
 
-void longueur_partitions(const FileSystem& files, std::string_view dossier_corpus,
+void measure_partition_lengths(const FileSystem& files, std::string_view dossier_corpus,
                          const std::vector<std::string>& tab_liste) {
     require_list_names(tab_liste, dossier_corpus);
     std::vector<long long> years;

@@ -17,7 +17,7 @@ inline constexpr int lonparts_last_year = 2015;
 // the end), then writes "LONPARTS.txt": year TAB total for 1981 to 2015. Throws Failure naming the
 // entry, before writing anything, when a name has fewer than three pieces or its year piece is no
 // whole number, and naming the file and line for a missing index file or a malformed count.
-void longueur_partitions(const FileSystem& files, std::string_view dossier_corpus,
+void measure_partition_lengths(const FileSystem& files, std::string_view dossier_corpus,
                          const std::vector<std::string>& tab_liste);
 
 }  // namespace vd

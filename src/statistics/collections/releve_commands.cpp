@@ -185,7 +185,7 @@ void ReleveCommands::run_multiple_lexicons() {
 
 void ReleveCommands::smn_tpd_Click() {
     if (!form_.choose_list()) return;
-    longueur_partitions(form_.services.files, form_.dossier_corpus, form_.tab_liste);
+    measure_partition_lengths(form_.services.files, form_.dossier_corpus, form_.tab_liste);
     form_.services.dialogs.message("Terminé"_w);
 }
 

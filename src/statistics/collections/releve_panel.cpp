@@ -2,6 +2,7 @@
 
 #include "platform/controls/design_table.h"
 #include "platform/text.h"
+#include "toolkit/progress_bar.h"
 #include "toolkit/time_texts.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@ namespace {
 using enum ControlKind;
 
 constexpr DesignRow releve_panel_rows[] = {
-    {picture_box, "BO1_P1", -1, "AO1", 0, 5400, largeur_progression, 300, "", false},
+    {picture_box, "BO1_P1", -1, "AO1", 0, 5400, progress_bar_width, 300, "", false},
     {label, "CO1_O1_L1", -1, "BO1_O1", 1485, 0, 1365, 255, "VALIDATION"},
     {frame, "CO1_O1_O1", -1, "BO1_O1", 120, 360, 2760, hauteur_niveaux, "niveau lexical à traiter"_w},
     {option_button, "DO1_O1_O1_X1", 0, "CO1_O1_O1", 120, 240, 2600, 240, "formes, sans respect typogr."},

@@ -61,7 +61,4 @@ inline constexpr std::string_view finalisation_caption = "FINALISATION DES FICHI
 // and would be drawn over it. A launch that awaits its finalisation keeps its panel.
 void put_away_inertia_graph(Window& window);
 
-// The width of the progress box and of a full bar, in twips.
-inline constexpr std::int32_t largeur_progression = 6732;
-
 }  // namespace vd

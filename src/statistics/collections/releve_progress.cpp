@@ -2,14 +2,9 @@
 
 #include "platform/numbers.h"
 #include "statistics/collections/releve_panel.h"
+#include "toolkit/progress_bar.h"
 
 namespace vd {
-
-namespace {
-
-constexpr Color progress_color = rgb(0, 0, 200);
-
-}  // namespace
 
 void PanelProgress::show() {
     box_.show();
@@ -17,12 +12,7 @@ void PanelProgress::show() {
 }
 
 void PanelProgress::entry(std::size_t indice, std::size_t total) {
-    const double width = round_half_even(static_cast<double>(largeur_progression) * static_cast<double>(indice) /
-                                         static_cast<double>(total));
-    // Each bar covers the last one whole: only the longest is kept in the drawing.
-    box_.clear();
-    box_.draw_box(0, 0, width, 250, progress_color, true);
-    box_.window().refresh();
+    draw_progress_bar(box_, static_cast<std::int64_t>(indice), static_cast<std::int64_t>(total));
 }
 
 }  // namespace vd

@@ -33,7 +33,7 @@ std::string key_file_name(const std::string& key) {
 
 }  // namespace
 
-SequenceCommands::SequenceCommands(Form3Members& form, const ReleveCommands& releves) : form_(form), releves_(releves) {
+SequenceCommands::SequenceCommands(Form3Members& form, const ReleveCommands& releves) : form_(form), releve_commands_(releves) {
     form_.bind_menu("smn_sgr", [this] { smn_sgr_Click(); });
     form_.bind_menu("smn_qtoc", [this] { smn_qtoc_Click(); });
     form_.bind_menu("smn_rcplt", [this] { smn_rcplt_Click(); });
@@ -160,13 +160,13 @@ void SequenceCommands::smn_sqq_Click() {
     // The grouping needs neither a threshold nor the exclusion lists of "seq_provi", which builds
     // them itself: this step asks for the list alone.
     if (!form_.choose_list()) return;
-    if (releves_.niveau_releve() == NiveauReleve::lemmes &&
+    if (releve_commands_.niveau_releve() == NiveauReleve::lemmes &&
         !stale_lemma_index_accepted(services.files, services.dialogs, form_.dossier_corpus, form_.tab_liste))
         return;
     const auto heure_debut = services.clock.monotonic();
     const ReleveResult result = write_group_lexicons(services.files, form_.dossier_corpus, form_.nom_fichier,
-                                                    form_.tab_liste, releves_.niveau_releve(),
-                                                    releves_.lexicon_postclitics());
+                                                    form_.tab_liste, releve_commands_.niveau_releve(),
+                                                    releve_commands_.lexicon_postclitics());
     if (result.outcome != ReleveOutcome::written) {
         services.dialogs.message(releve_refusal(result));
         return;

@@ -35,7 +35,7 @@ private:
     std::optional<std::string> ask_key(std::size_t room);
 
     Form3Members& form_;
-    const ReleveCommands& releves_;
+    const ReleveCommands& releve_commands_;
 };
 
 }  // namespace vd

@@ -117,7 +117,7 @@ GroupSequences::GroupSequences(const SequenceExclusions& lists, std::int32_t seu
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].empty()) continue;
         const auto [item, frequency] = item_and_count(lines[i], file, i);
-        if (frequency > static_cast<std::int64_t>(seuil) - 1) frequents_.emplace(item);
+        if (frequency > static_cast<std::int64_t>(seuil) - 1) frequent_words_.emplace(item);
     }
 }
 

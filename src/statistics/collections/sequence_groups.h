@@ -63,11 +63,11 @@ public:
     std::string write() const;
 
 private:
-    bool frequent(std::string_view w) const { return !w.empty() && frequents_.find(w) != frequents_.end(); }
+    bool frequent(std::string_view w) const { return !w.empty() && frequent_words_.find(w) != frequent_words_.end(); }
 
     const SequenceExclusions& lists_;
     std::int32_t seuil;
-    WordSet frequents_;
+    WordSet frequent_words_;
     LexiqueSeaux sequences_provisoires;
     LineSplit split_;
     std::vector<std::string_view> mots_ligne;

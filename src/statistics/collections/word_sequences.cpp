@@ -163,12 +163,12 @@ void RepeatedSequences::count_line(std::string_view line) {
         t.lower = std::string_view(lowered_).substr(starts_[k], starts_[k + 1] - starts_[k]);
         const std::uint32_t h = RunningHash::of(t.lower);
         // Punctuation matters only as the word after one of outils_2.
-        t.outil_2 = outils_2_.contains(t.lower, h);
+        t.outil_2 = stop_words_2_.contains(t.lower, h);
         if (!t.word) continue;
         const auto first = t.lower.empty() ? 0u : static_cast<unsigned char>(t.lower[0]);
         t.head_initial = (first >= 'a' && first <= 'z') || first >= 224;
         t.digit = holds_digit(t.lower);
-        t.outil_3 = outils_3_.contains(t.lower, h);
+        t.outil_3 = stop_words_3_.contains(t.lower, h);
     }
     for (std::size_t k = 0; k + 1 < n; ++k) {
         const Token& t = tokens_[k];

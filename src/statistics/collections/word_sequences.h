@@ -130,7 +130,7 @@ class RepeatedSequences {
 public:
     // `composes` is null when the compound filter is off.
     RepeatedSequences(const WordSet& outils_3, const WordSet& outils_2, const SequenceCompounds* composes)
-        : outils_3_(outils_3), outils_2_(outils_2), composes(composes) {}
+        : stop_words_3_(outils_3), stop_words_2_(outils_2), composes(composes) {}
 
     // Counts the sequences of one tagged line.
     void count_line(std::string_view line);
@@ -154,8 +154,8 @@ private:
     };
     void count(std::string_view sequence, std::uint32_t h, std::string_view longest);
 
-    HashedWords outils_3_;
-    HashedWords outils_2_;
+    HashedWords stop_words_3_;
+    HashedWords stop_words_2_;
     const SequenceCompounds* composes;
     SequenceTable table_;
     std::size_t nb_purges_ = 0;

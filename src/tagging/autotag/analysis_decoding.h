@@ -13,10 +13,5 @@ namespace vd {
 bool append_lemma_category(std::string& out, std::string_view form, std::string_view analysis,
                             std::string_view& inflection);
 
-// A capital as the tagging passes test a form's first character: codes 65 to 90 and 192 to 223.
-constexpr bool is_initial_capital(char ch) {
-    const auto c = static_cast<unsigned char>(ch);
-    return (c >= 65 && c <= 90) || (c >= 192 && c <= 223);
-}
 
 }  // namespace vd

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <type_traits>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/failure.h"
 #include "platform/files.h"
@@ -40,6 +42,39 @@ void add_counts(ContextCounts& sum, const ContextCounts& more) {
     sum.nb_positions += more.nb_positions;
 }
 
+// The one loop of the pass over the listed texts of `dossier_source`, for each of its steps: on the
+// pool, each text read into a spare buffer, rewritten by `rewrite(worker, text, out)` (which gives the
+// text's tallies) and staged beside it; then in list order `show(i)` and `keep(i, staging, staged,
+// tallies)`, which puts the text in place. Two buffers per thread at work.
+template <typename Rewrite, typename Show, typename Keep>
+void rewrite_listed_texts(const FileSystem& files, std::string_view dossier_source,
+                          const std::vector<std::string>& tab_liste, unsigned threads, Rewrite&& rewrite, Show&& show,
+                          Keep&& keep) {
+    using Tallies = std::invoke_result_t<Rewrite&, unsigned, const std::string&, std::string&>;
+    struct Rewritten {
+        StagedFile staged;
+        Tallies tallies;
+    };
+    SpareBuffers<std::string> spare(2 * static_cast<std::size_t>(std::max(threads, 1u)));
+    const FileStaging staging(files, dossier_source);
+    for_each_listed_text_on_pool(
+        tab_liste, threads, listed_text_sizes(files, dossier_source, tab_liste),
+        [&](unsigned worker, std::size_t i) {
+            const std::string path = text_path(dossier_source, tab_liste[i]);
+            std::string text = spare.take();
+            files.read_file_into(path, text);
+            std::string rewritten = spare.take();
+            rewritten.clear();
+            reserve_large(rewritten, text.size() + text.size() / 2);
+            Tallies tallies = rewrite(worker, text, rewritten);
+            Rewritten out{staging.stage(path, rewritten), std::move(tallies)};
+            spare.give(std::move(text));
+            spare.give(std::move(rewritten));
+            return out;
+        },
+        show, [&](std::size_t i, Rewritten out) { keep(i, staging, out.staged, std::move(out.tallies)); });
+}
+
 }  // namespace
 
 void rewrite_text_in_one_pass(DictionaryApplication& dictionary, ContextPass& context, std::string_view text,
@@ -62,7 +97,7 @@ void rewrite_text_in_one_pass(DictionaryApplication& dictionary, ContextPass& co
     }
 }
 
-AutomaticPassResult appliquer_dictionnaire_et_contexte(const FileSystem& files, const DictionaryTable& table,
+AutomaticPassResult apply_dictionary_and_context(const FileSystem& files, const DictionaryTable& table,
                                                        const ContextResources& resources,
                                                        std::string_view dossier_source,
                                                        std::string_view dossier_sortie,
@@ -78,46 +113,30 @@ AutomaticPassResult appliquer_dictionnaire_et_contexte(const FileSystem& files, 
     };
     std::vector<std::unique_ptr<Worker>> workers;
     for (unsigned w = 0; w < std::max(threads, 1u); ++w) workers.push_back(std::make_unique<Worker>(table, resources));
-    // Two buffers per thread at work; each thread writes its text aside, and the texts take their new
-    // bytes in list order.
-    SpareBuffers<std::string> spare(2 * static_cast<std::size_t>(std::max(threads, 1u)));
-    const FileStaging staging(files, dossier_source);
     AmbiguityIndex index;
     AutomaticPassResult result;
-    struct Rewritten {
-        StagedFile rewritten;
+    struct Tallies {
         DictionaryCounts dictionary;
         ContextCounts context;
         AmbiguityLog log;
     };
-    for_each_listed_text_on_pool(
-        tab_liste, threads, listed_text_sizes(files, dossier_source, tab_liste),
-        [&](unsigned worker, std::size_t i) {
-            const std::string path = text_path(dossier_source, tab_liste[i]);
-            std::string text = spare.take();
-            files.read_file_into(path, text);
+    rewrite_listed_texts(
+        files, dossier_source, tab_liste, threads,
+        [&](unsigned worker, const std::string& text, std::string& rewritten) {
             Worker& w = *workers[worker];
             w.dictionary.reset_counts();
             w.context.reset_counts();
             w.log.clear();
-            std::string rewritten = spare.take();
-            rewritten.clear();
-            reserve_large(rewritten, text.size() + text.size() / 2);
             rewrite_text_in_one_pass(w.dictionary, w.context, text, w.buffers, rewritten);
-            Rewritten out;
-            out.rewritten = staging.stage(path, rewritten);
-            out.dictionary = w.dictionary.counts();
-            out.context = w.context.counts();
+            Tallies out{w.dictionary.counts(), w.context.counts(), {}};
             std::swap(out.log, w.log);
-            spare.give(std::move(text));
-            spare.give(std::move(rewritten));
             return out;
         },
         [&](std::size_t i) { display.text_started(i + 1, tab_liste.size()); },
-        [&](std::size_t i, Rewritten out) {
+        [&](std::size_t i, const FileStaging& staging, StagedFile& staged, Tallies out) {
             // The backup folder holds none of the listed texts, and no name comes twice here.
             commit_keeping_backup(files, staging, text_path(dossier_source, tab_liste[i]),
-                                  text_path(dossier_sortie, tab_liste[i]), out.rewritten);
+                                  text_path(dossier_sortie, tab_liste[i]), staged);
             add_counts(result.dictionary, out.dictionary);
             out.log.replay(index, result.context.nb_positions);
             add_counts(result.context, out.context);
@@ -135,30 +154,21 @@ DictionaryCounts APPLIQUER_DICTIONNAIRE(const FileSystem& files, const Dictionar
     for (unsigned w = 0; w < std::max(threads, 1u); ++w) applications.push_back(std::make_unique<DictionaryApplication>(table));
     std::unordered_set<std::string> backed_up;
     DictionaryCounts counts;
-    const FileStaging staging(files, dossier_source);
-    struct Rewritten {
-        StagedFile rewritten;
-        DictionaryCounts counts;
-    };
-    for_each_listed_text_on_pool(
-        tab_liste, threads, listed_text_sizes(files, dossier_source, tab_liste),
-        [&](unsigned worker, std::size_t i) {
-            const std::string path = text_path(dossier_source, tab_liste[i]);
-            const std::string text = files.read_file(path);
+    rewrite_listed_texts(
+        files, dossier_source, tab_liste, threads,
+        [&](unsigned worker, const std::string& text, std::string& rewritten) {
             DictionaryApplication& application = *applications[worker];
             application.reset_counts();
-            std::string rewritten;
-            reserve_large(rewritten, text.size() + text.size() / 2);
             application.rewrite_text(text, rewritten);
-            return Rewritten{staging.stage(path, rewritten), application.counts()};
+            return application.counts();
         },
         [&](std::size_t i) { display.text_started(i + 1, tab_liste.size()); },
-        [&](std::size_t i, Rewritten&& out) {
+        [&](std::size_t i, const FileStaging& staging, StagedFile& staged, DictionaryCounts text_counts) {
             // A name listed twice must not replace the copy of the text as it was before this run.
             const bool first_turn = backed_up.insert(folded_name(tab_liste[i])).second;
             commit_keeping_backup(files, staging, text_path(dossier_source, tab_liste[i]),
-                                  first_turn ? text_path(dossier_sortie, tab_liste[i]) : std::string(), out.rewritten);
-            add_counts(counts, out.counts);
+                                  first_turn ? text_path(dossier_sortie, tab_liste[i]) : std::string(), staged);
+            add_counts(counts, text_counts);
         });
     return counts;
 }
@@ -178,28 +188,22 @@ ContextCounts LEVER_AMBIGUITES_CONTEXTE(const FileSystem& files, const ContextRe
     for (unsigned w = 0; w < std::max(threads, 1u); ++w) workers.push_back(std::make_unique<Worker>(resources));
     AmbiguityIndex index;
     ContextCounts counts;
-    const FileStaging staging(files, dossier_source);
-    struct Rewritten {
-        StagedFile rewritten;
+    struct Tallies {
         ContextCounts counts;
         AmbiguityLog log;
     };
-    for_each_listed_text_on_pool(
-        tab_liste, threads, listed_text_sizes(files, dossier_source, tab_liste),
-        [&](unsigned worker, std::size_t i) {
-            const std::string path = text_path(dossier_source, tab_liste[i]);
-            const std::string text = files.read_file(path);
+    rewrite_listed_texts(
+        files, dossier_source, tab_liste, threads,
+        [&](unsigned worker, const std::string& text, std::string& rewritten) {
             Worker& w = *workers[worker];
             w.pass.reset_counts();
             w.log.clear();
-            std::string rewritten;
-            reserve_large(rewritten, text.size());
             w.pass.rewrite_text(text, rewritten);
-            return Rewritten{staging.stage(path, rewritten), w.pass.counts(), w.log};
+            return Tallies{w.pass.counts(), w.log};
         },
         [](std::size_t) {},
-        [&](std::size_t, Rewritten&& out) {
-            staging.commit(out.rewritten);
+        [&](std::size_t, const FileStaging& staging, StagedFile& staged, Tallies out) {
+            staging.commit(staged);
             out.log.replay(index, counts.nb_positions);
             add_counts(counts, out.counts);
         });
@@ -229,7 +233,7 @@ std::optional<AutomaticPassResult> run_automatic_pass(const FileSystem& files, c
     const std::string dossier_sortie =
         prepare_backup_folder(files, dossier_source + "/AVANT_AUTOMATE_SIMPLES", tab_liste, clock);
     if (!names_a_text_twice(tab_liste))
-        return appliquer_dictionnaire_et_contexte(files, table, resources, dossier_source, dossier_sortie, tab_liste,
+        return apply_dictionary_and_context(files, table, resources, dossier_source, dossier_sortie, tab_liste,
                                                   display, threads);
     AutomaticPassResult result;
     result.dictionary =

@@ -71,7 +71,7 @@ void rewrite_text_in_one_pass(DictionaryApplication& dictionary, ContextPass& co
 // the four reports. Gives the files and counts of the two steps in turn when the list names no text
 // twice (a text named twice is what its first turn wrote when the second reads it: those lists take the
 // two steps in turn).
-AutomaticPassResult appliquer_dictionnaire_et_contexte(const FileSystem& files, const DictionaryTable& table,
+AutomaticPassResult apply_dictionary_and_context(const FileSystem& files, const DictionaryTable& table,
                                                        const ContextResources& resources,
                                                        std::string_view dossier_source,
                                                        std::string_view dossier_sortie,

@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "tagging/autotag/automatic_pass.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/progress_bar.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/ordered_pool.h"
 
@@ -42,10 +43,7 @@ public:
         window_.refresh();
     }
     void text_started(std::size_t number, std::size_t total) override {
-        const double width = round_half_even(static_cast<double>(number) * 6732.0 / static_cast<double>(total));
-        bar_.clear();
-        bar_.draw_box(0, 0, width, 250, rgb(0, 0, 200), true);
-        window_.refresh();
+        draw_progress_bar(bar_, static_cast<std::int64_t>(number), static_cast<std::int64_t>(total));
     }
     void context_pass_started() override {
         status_.show();

@@ -45,8 +45,7 @@ std::string_view form_of_word_tag(std::string_view tag) {
 // to 90 or 192 to 223.
 bool begins_with_capital(std::string_view form) {
     if (form.empty()) return false;
-    const auto c = static_cast<unsigned char>(form.front());
-    return (c >= 65 && c <= 90) || (c >= 192 && c <= 223);
+    return in_capital_range(static_cast<unsigned char>(form.front()));
 }
 
 

@@ -48,8 +48,8 @@ CandidateList read_candidates(const FileSystem& files, const std::string& path, 
 CompoundSessionFiles::CompoundSessionFiles(std::string_view resource_path)
     : folder_(session_folder(resource_path)),
       ajouts_(session_file(resource_path, "AJOUTS.txt")),
-      etat_(session_file(resource_path, "AJOUTS_ETAT.txt")),
-      antidico_(session_file(resource_path, "ANTIDICO.txt")) {}
+      state_path_(session_file(resource_path, "AJOUTS_ETAT.txt")),
+      antidico_path_(session_file(resource_path, "ANTIDICO.txt")) {}
 
 void CompoundSessionFiles::finish_interrupted_save(const FileSystem& files) const {
     finish_file_set(files, folder_);
@@ -58,14 +58,14 @@ void CompoundSessionFiles::finish_interrupted_save(const FileSystem& files) cons
 bool CompoundSessionFiles::exists(const FileSystem& files) const { return files.file_exists(ajouts_); }
 
 void CompoundSessionFiles::require_all(const FileSystem& files) const {
-    for (const std::string* path : {&etat_, &antidico_})
+    for (const std::string* path : {&state_path_, &antidico_path_})
         if (!files.file_exists(*path)) throw Failure("fichier absent", *path);
 }
 
 std::int32_t CompoundSessionFiles::saved_case(const FileSystem& files) const {
-    const std::vector<std::string> state = files.read_lines(etat_);
+    const std::vector<std::string> state = files.read_lines(state_path_);
     const auto number = parse_state(state.empty() ? std::string_view{} : std::string_view(state.front()));
-    if (!number) throw Failure("nombre de cas illisible", etat_, 1);
+    if (!number) throw Failure("nombre de cas illisible", state_path_, 1);
     return *number;
 }
 
@@ -73,24 +73,24 @@ void CompoundSessionFiles::create(const FileSystem& files) const {
     files.create_folder(folder_);
     FileSetCommit set(files, folder_);
     set.stage(ajouts_, "\r\n");
-    set.stage(etat_, "0\r\n");
-    set.stage(antidico_, "");
+    set.stage(state_path_, "0\r\n");
+    set.stage(antidico_path_, "");
     set.commit();
 }
 
 void CompoundSessionFiles::append_batch(const FileSystem& files, std::string_view additions,
                                         std::string_view rejections, std::int32_t last_case) const {
     std::string ajouts_text = files.read_file(ajouts_);
-    if (!files.file_exists(etat_)) throw Failure("fichier absent", etat_);
-    std::string antidico_text = files.read_file(antidico_);
+    if (!files.file_exists(state_path_)) throw Failure("fichier absent", state_path_);
+    std::string antidico_text = files.read_file(antidico_path_);
     ajouts_text += "\r\n";
     ajouts_text += additions;
     antidico_text += "\r\n";
     antidico_text += rejections;
     FileSetCommit set(files, folder_);
     set.stage(ajouts_, ajouts_text);
-    set.stage(etat_, format_whole(last_case));
-    set.stage(antidico_, antidico_text);
+    set.stage(state_path_, format_whole(last_case));
+    set.stage(antidico_path_, antidico_text);
     set.commit();
 }
 

@@ -50,8 +50,8 @@ public:
 private:
     std::string folder_;
     std::string ajouts_;
-    std::string etat_;
-    std::string antidico_;
+    std::string state_path_;
+    std::string antidico_path_;
 };
 
 }  // namespace vd

@@ -223,7 +223,7 @@ void DictionaryApplication::append_ending(std::string& out, std::string_view for
         out.append(" >");
     };
     if (!entry.holds_proper || !entry.holds_slash || after_stop) return keep_field();
-    if (is_initial_capital(form.front())) {
+    if (in_capital_range(form.front())) {
         out.append(" l=");
         out.append(mot);
         out.append("_N >");

@@ -74,7 +74,7 @@ bool REGLE_PAS(const TokenWindow& window, std::size_t i, RuleDecision& out) {
 
 bool REGLE_NOM_PROPRE(const TokenWindow& window, std::size_t i, Readings& readings, RuleDecision& out) {
     const std::string_view form = window.forms[i];
-    if (!form.empty() && is_initial_capital(form.front())) {
+    if (!form.empty() && in_capital_range(form.front())) {
         bool proper = false;
         for (std::size_t r = 0; r < readings.size(); ++r) proper = proper || holds(readings[r].analysis, ".N");
         if (!proper) return false;
@@ -107,7 +107,7 @@ bool REGLE_EST(const TokenWindow& window, std::size_t i, RuleDecision& out) {
     const std::string_view before = window.forms[i - 1];
     if (holds(window.tags[i - 2], "_P") && before == "l'") return settle_as_etre(window, i, tail, out);
     if (before == "Sud" || before == "Nord") return false;
-    if (!before.empty() && is_initial_capital(before.front())) return settle_as_etre(window, i, tail, out);
+    if (!before.empty() && in_capital_range(before.front())) return settle_as_etre(window, i, tail, out);
     return false;
 }
 

@@ -72,8 +72,7 @@ void ExplorationAidCommands::AF1_L1_Click() {
     std::string contexts;
     const std::size_t total = list->tab_liste.size();
     for (std::size_t f = 0; f < total; ++f) {
-        progress.fill_bar(progress_width(static_cast<std::int64_t>(f + 1), static_cast<std::int64_t>(total)),
-                          progress_bar_height, progress_bar_color);
+        progress.fill_bar(progress_width(static_cast<std::int64_t>(f + 1), static_cast<std::int64_t>(total)));
         append_form_contexts(fs.read_file(part_file(dossier_cible, list->tab_liste[f])), *forme1, *forme2, contexts);
     }
     fs.create_folder(dossier_cible + "/CONTEXTES");

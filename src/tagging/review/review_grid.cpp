@@ -38,8 +38,7 @@ void load_review_grid(const FileSystem& files, std::string_view dossier_liste,
     LineSplit split;
     const std::size_t total = tab_liste.size();
     for (std::size_t f = 0; f < total; ++f) {
-        progress.fill_bar(progress_width(static_cast<std::int64_t>(f + 1), static_cast<std::int64_t>(total)),
-                          progress_bar_height, progress_bar_color);
+        progress.fill_bar(progress_width(static_cast<std::int64_t>(f + 1), static_cast<std::int64_t>(total)));
         const std::string path = folder + tab_liste[f] + ".txt";
         files.read_file_into(path, text);
 

@@ -33,9 +33,7 @@ constexpr bool is_hyphen(unsigned char c) {
     return c == '-' || c == 30 || c == 150 || c == 151 || c == 172 || c == 173;
 }
 constexpr bool is_apostrophe(unsigned char c) { return c == '\'' || c == 146 || c == 145 || c == '`'; }
-// Around a full stop, capitals are A to Z and the codes 192 to 223; small initials a to z, œ and the
-// codes from 224.
-constexpr bool is_stop_capital(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 192 && c <= 223); }
+// Around a full stop, capitals are those of in_capital_range; small initials a to z, œ and the codes from 224.
 constexpr bool is_small_initial(unsigned char c) { return (c >= 'a' && c <= 'z') || c >= 224 || c == 156; }
 
 // Whether `a` followed by `b` reads `whole`.
@@ -265,8 +263,8 @@ private:
         const std::string_view ptext = text(p);
         const std::string_view ftext = text(f);
         // Capitals on both sides: civilities (M.Dupont) and initials (U.S.A).
-        if (cur.touches() && f.touches() && is_stop_capital(static_cast<unsigned char>(ptext.back())) &&
-            is_stop_capital(static_cast<unsigned char>(ftext.front()))) {
+        if (cur.touches() && f.touches() && in_capital_range(static_cast<unsigned char>(ptext.back())) &&
+            in_capital_range(static_cast<unsigned char>(ftext.front()))) {
             if ((p.kind != TokenKind::initials && ptext.size() > 1) || ftext.size() > 1) {
                 if (ptext == "M" || ptext == "MM") return join_with_previous(TokenKind::word);
             } else {
@@ -276,7 +274,7 @@ private:
         // The full stop that closes initials, whatever stands before it.
         if (p.kind == TokenKind::initials) return join_with_previous(TokenKind::word);
         // A single initial: J. Dupont.
-        if (cur.touches() && ptext.size() == 1 && is_stop_capital(static_cast<unsigned char>(ptext[0])))
+        if (cur.touches() && ptext.size() == 1 && in_capital_range(static_cast<unsigned char>(ptext[0])))
             return join_with_previous(p.kind);
         const bool small_after = is_small_initial(static_cast<unsigned char>(ftext.front()));
         // Abbreviation followed by a word in small letters: etc., cf.

@@ -10,11 +10,7 @@ void PictureProgressBoxes::show_cleared() {
     bar_.window().refresh();
 }
 
-void PictureProgressBoxes::fill_bar(std::int32_t width, std::int32_t height, std::uint32_t color) {
-    bar_.clear();
-    bar_.draw_box(0, 0, width, height, Color{color}, true);
-    bar_.window().refresh();
-}
+void PictureProgressBoxes::fill_bar(std::int32_t width) { fill_progress_bar(bar_, width); }
 
 void PictureProgressBoxes::print_status(std::string_view text) {
     status_.clear();

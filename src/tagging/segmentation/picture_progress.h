@@ -12,7 +12,7 @@ public:
     PictureProgressBoxes(ControlRef bar, ControlRef status) : bar_(bar), status_(status) {}
 
     void show_cleared() override;
-    void fill_bar(std::int32_t width, std::int32_t height, std::uint32_t color) override;
+    void fill_bar(std::int32_t width) override;
     void print_status(std::string_view text) override;
 
 private:

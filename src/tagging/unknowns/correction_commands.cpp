@@ -69,7 +69,7 @@ void CorrectionCommands::smn_crator_Click() {
         throw ApplicationEnd{};
     }
     PictureProgressBoxes progress = progress_boxes(form_);
-    const AutoCorrectionCounts counts = correction_automatique(
+    const AutoCorrectionCounts counts = correct_texts_automatically(
         services.files, form_.resource_path(), list->dossier_liste, list->tab_liste, texte_horodatage, progress);
     hide_progress(form_);
     services.dialogs.message(auto_correction_message(counts));
@@ -84,7 +84,7 @@ void integrate(Form2Members& form, CorrectionResource resource, std::string_view
     const std::optional<std::string> chosen = services.dialogs.open_file(title, "");
     if (!chosen) return;
     const std::int64_t left_out =
-        integrer_ressource(services.files, form.resource_path(), resource, *chosen, texte_horodatage);
+        integrate_resource(services.files, form.resource_path(), resource, *chosen, texte_horodatage);
     services.dialogs.message(integration_message(left_out));
 }
 

@@ -136,8 +136,7 @@ GluedWordCounts find_glued_words(const FileSystem& files, const GluedWordTables&
     std::string w;
     std::vector<std::string_view> lines;
     for (std::size_t i = 0; i < partitions.size(); ++i) {
-        progress.fill_bar(progress_width(static_cast<std::int64_t>(i + 1), static_cast<std::int64_t>(partitions.size())),
-                          progress_bar_height, progress_bar_color);
+        progress.fill_bar(progress_width(static_cast<std::int64_t>(i + 1), static_cast<std::int64_t>(partitions.size())));
         for (const std::string& path : partitions[i]) {
             const std::string text = files.read_file(path);
             split_lines(text, lines);

@@ -24,12 +24,12 @@ public:
     IdentificationSession(std::string suffixe, std::vector<SessionCase> cases, std::int32_t etat,
                           std::vector<std::string> saved_records);
 
-    const std::string& suffixe_session() const { return suffixe_; }
+    const std::string& suffixe_session() const { return suffixe_session_; }
     std::int32_t nb_cas_session() const { return static_cast<std::int32_t>(cases_.size()); }
-    std::int32_t cas_session() const { return cas_; }
-    std::int32_t ecart_retour() const { return ecart_; }
+    std::int32_t cas_session() const { return case_in_hand_; }
+    std::int32_t ecart_retour() const { return steps_back_; }
     const SessionCase& case_at(std::int32_t n) const { return cases_.at(static_cast<std::size_t>(n - 1)); }
-    const SessionCase& current() const { return case_at(cas_); }
+    const SessionCase& current() const { return case_at(case_in_hand_); }
     // Records indexed by case number (entry 0 unused), "" while undecided.
     const std::vector<std::string>& decisions_session() const { return decisions_; }
 
@@ -59,14 +59,14 @@ public:
     std::optional<Step> jump_back(std::int32_t k);
     // The number of cases the end of the session saves: those before the case in hand, or before
     // the case left for a revision.
-    std::int32_t end_count() const { return cas_ + ecart_ - 1; }
+    std::int32_t end_count() const { return case_in_hand_ + steps_back_ - 1; }
 
 private:
-    std::string suffixe_;
+    std::string suffixe_session_;
     std::vector<SessionCase> cases_;
     std::vector<std::string> decisions_;
-    std::int32_t cas_ = 1;
-    std::int32_t ecart_ = 0;
+    std::int32_t case_in_hand_ = 1;
+    std::int32_t steps_back_ = 0;
     bool complex_started_ = false;
 };
 

@@ -11,7 +11,7 @@
 
 namespace vd {
 
-std::int64_t integrer_ressource(const FileSystem& files, std::string_view kelmo_res, CorrectionResource resource,
+std::int64_t integrate_resource(const FileSystem& files, std::string_view kelmo_res, CorrectionResource resource,
                                 std::string_view chosen_file, std::string_view texte_horodatage) {
     const bool rescor = resource == CorrectionResource::rescor;
     const std::string live =

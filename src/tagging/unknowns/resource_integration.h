@@ -17,7 +17,7 @@ enum class CorrectionResource { incor, rescor };
 // number of forms left out: a key of letter class 0, a rescor line with an empty correction, or a
 // second, different correction of a wrong form (the stored one stays). A backup folder that exists
 // already is never written into: Failure.
-std::int64_t integrer_ressource(const FileSystem& files, std::string_view kelmo_res, CorrectionResource resource,
+std::int64_t integrate_resource(const FileSystem& files, std::string_view kelmo_res, CorrectionResource resource,
                                 std::string_view chosen_file, std::string_view texte_horodatage);
 
 // "Terminé", followed when forms were left out by CR LF, their number and " formes non intégrées".

@@ -95,9 +95,10 @@ std::vector<DiacriticRow> load_diacritic_groups(const FileSystem& files, std::st
     long number = 0;
     for (const std::string& line : read_utility_file(files, kelmo_res, name)) {
         ++number;
-        const std::size_t tab = line.find('\t');
-        const auto code = tab == std::string::npos ? std::nullopt : parse_whole(line.substr(0, tab));
-        const auto group = tab == std::string::npos ? std::nullopt : parse_whole(line.substr(tab + 1));
+        const auto [code_text, group_text] =
+            checked_tab_pair(line, resource_file(kelmo_res, resource_paths::utilities, name), number);
+        const auto code = parse_whole(code_text);
+        const auto group = parse_whole(group_text);
         if (!code || !group || *code < 0 || *code > 255)
             throw Failure("ligne mal form\xe9" "e", resource_file(kelmo_res, resource_paths::utilities, name), number);
         rows.push_back({static_cast<unsigned char>(*code), *group});

@@ -101,7 +101,7 @@ std::string auto_correction_message(const AutoCorrectionCounts& c) {
     return m;
 }
 
-AutoCorrectionCounts correction_automatique(const FileSystem& files, std::string_view kelmo_res,
+AutoCorrectionCounts correct_texts_automatically(const FileSystem& files, std::string_view kelmo_res,
                                             std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
                                             std::string_view texte_horodatage, ProgressBoxes& progress) {
     const AutoCorrectionTables t = load_auto_correction_tables(files, kelmo_res);

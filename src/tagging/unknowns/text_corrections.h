@@ -30,7 +30,7 @@ struct AutoCorrectionTables;
 // Copies every text of `tab_liste` from `dossier_liste`/SORVEN_TT into SORVEN_TT/CORR_<texte_horodatage>
 // with its unknown word tokens corrected (fz=1) or marked (fz=2) and its empty lines left out, and
 // writes controle_corrections.txt into `dossier_liste`. The caller has checked that SORVEN_TT exists.
-AutoCorrectionCounts correction_automatique(const FileSystem& files, std::string_view kelmo_res,
+AutoCorrectionCounts correct_texts_automatically(const FileSystem& files, std::string_view kelmo_res,
                                             std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
                                             std::string_view texte_horodatage, ProgressBoxes& progress);
 

@@ -40,8 +40,8 @@ inline constexpr std::string_view prefixes = "/utilitaires/PREFIXES.txt";
 inline constexpr std::string_view short_frequent_forms = "/utilitaires/courts_frequents.txt";
 }  // namespace resource_paths
 
-// `kelmo_res` (a resource prefix) followed by `place` (one of resource_paths, or a place below it, such as
-// "/utilitaires/OUTILS.txt").
+// `kelmo_res` (a resource prefix) followed by `place`, one of resource_paths: a folder, or a file the
+// resource folder names (resource_paths::prefixes). A file a caller names goes through the next one.
 std::string resource_file(std::string_view kelmo_res, std::string_view place);
 // `kelmo_res` & `folder` & "/" & `name`: a file named by the caller in one of the folders above.
 std::string resource_file(std::string_view kelmo_res, std::string_view folder, std::string_view name);

@@ -179,7 +179,9 @@ TEST_F(IndexBuilder, FailuresNameTheFileAndTextAndLeaveTheOldIndex) {
         {"more tokens than positions", tt / "NB_PARTITIONS/F.txt", "3\r\n10744797",
          "le corpus passe 10744799 jetons au texte 2"},
         {"a code beyond its text", tt / "LEXINDEX/F.txt", lexindex + "<M f=x >\t1\t\"\"%\r\n", "code de partition hors du texte"},
-        {"a line without its fields", tt / "LEXINDEX/F.txt", lexindex + "<M f=x >\r\n", "ligne de lexique mal form"},
+        {"a line without its fields", tt / "LEXINDEX/F.txt", lexindex + "<M f=x >\r\n", "ligne sans tabulation"},
+        {"a count that cannot be read", tt / "LEXINDEX/F.txt", lexindex + "<M f=x >\tdeux\t!\r\n",
+         "effectif illisible : deux"},
         {"a missing file", tt / "TEXTE_NU/F.txt", "", "fichier absent"},
         // A metadata name whose file would be the list of names, or the file of another name.
         {"the name of the list of names", tt / "TEXTE_ETIQ/F.txt",

@@ -27,12 +27,12 @@ TEST(AjouterItem, OnlyAWholeItemCountsAsPresent) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         std::string list = r.list;
-        ajouter_item(list, r.item);
+        add_list_item(list, r.item);
         EXPECT_EQ(list, r.after);
     }
     std::string twice;
-    EXPECT_TRUE(ajouter_item(twice, "chat"));
-    EXPECT_FALSE(ajouter_item(twice, "chat"));
+    EXPECT_TRUE(add_list_item(twice, "chat"));
+    EXPECT_FALSE(add_list_item(twice, "chat"));
     EXPECT_EQ(twice, "chat\r\n");
 }
 

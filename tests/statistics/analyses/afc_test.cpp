@@ -20,7 +20,7 @@ using namespace vd;
 namespace {
 
 TEST(PreparerAfc, ThreeRowsFiveColumnsGoTransposed) {
-    const AfcPreparation p = preparer_afc(
+    const AfcPreparation p = prepare_afc(
         "\tA\tB\tC\tD\tE\r\nx\t1\t0\t2\t1\t1\r\ny\t0\t3\t1\t0\t2\r\nz\t2\t1\t0\t3,7\t2,5\r\n");
     ASSERT_FALSE(p.stop_message) << *p.stop_message;
     EXPECT_EQ(p.item_lignes, "x\r\ny\r\nz\r\n");
@@ -33,7 +33,7 @@ TEST(PreparerAfc, ThreeRowsFiveColumnsGoTransposed) {
 }
 
 TEST(PreparerAfc, StatisticsOfASquareTableAndNoTransposition) {
-    const AfcPreparation p = preparer_afc("\tc\td\r\na\t10\t20\r\nb\t30\t40\r\n");
+    const AfcPreparation p = prepare_afc("\tc\td\r\na\t10\t20\r\nb\t30\t40\r\n");
     ASSERT_FALSE(p.stop_message);
     EXPECT_FALSE(p.transposed);
     // E = 12, 18, 28, 42: chi-square 4/12 + 4/18 + 4/28 + 4/42.
@@ -81,7 +81,7 @@ TEST(PreparerAfc, ChecksInTheirOrder) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        const AfcPreparation p = preparer_afc(r.matrix);
+        const AfcPreparation p = prepare_afc(r.matrix);
         ASSERT_TRUE(p.stop_message);
         EXPECT_EQ(*p.stop_message, r.message);
         EXPECT_EQ(p.ends_application, r.ends);

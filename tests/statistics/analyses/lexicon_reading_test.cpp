@@ -1,5 +1,6 @@
 // The lexicons of the statistics window (item TAB frequency) as each of its readers takes them: a
-// lexicon line without TAB is one fault with one message, whichever command reads the file.
+// lexicon line without TAB, or with a count that cannot be read, is one fault with one message, whichever
+// command reads the file.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "statistics/analyses/distance_lexicons.h"
 #include "statistics/analyses/lexicon_reading.h"
 #include "statistics/analyses/specificities.h"
+#include "statistics/collections/index_lines.h"
 #include "statistics/collections/item_selection.h"
 #include "statistics/collections/list_counts.h"
 #include "statistics/collections/proper_nouns.h"
@@ -43,6 +45,36 @@ TEST(LexiconReading, ALineWithoutTabHasOneMessageInEveryReader) {
             ADD_FAILURE() << "a line without TAB was accepted";
         } catch (const Failure& f) {
             EXPECT_EQ(f.message(), "Erreur : ligne sans tabulation (fichier L.txt, ligne 2)");
+        }
+    }
+}
+
+TEST(LexiconReading, ACountThatCannotBeReadHasOneMessageInEveryReader) {
+    ItemIds ids;
+    for (const std::string_view count : {"deux", "", "99999999999999999999"}) {
+        const std::string lexicon = "Chat\t2\r\nChien\t" + std::string(count) + "\r\n";
+        struct Row {
+            const char* reader;
+            std::function<void()> read;
+            bool decimal = false;  // reads a decimal frequency: a count past 64 bits is a number to it
+        };
+        const Row rows[] = {
+            {"lexicon_frequency", [&] { for (const auto& l : lexicon_lines(lexicon, "L.txt")) lexicon_frequency(l, "L.txt"); }},
+            {"specificities, reference", [&] { load_reference_lexicon(lexicon, "L.txt"); }},
+            {"specificities, specific lexicon", [&] { specific_lexicon_total(lexicon, "L.txt"); }},
+            {"distances", [&] { read_lexicon_profile(lexicon, "L.txt", ids, true); }, true},
+            {"counts of a list", [&] { frequencies_on_list(lexicon, "L.txt", "Chat\r\n"); }},
+            {"index lines", [&] { for_each_index_line(lexicon, "L.txt", [](const IndexLine& l) { index_count(l, "L.txt"); }); }},
+        };
+        for (const Row& row : rows) {
+            if (row.decimal && count.size() > 18) continue;
+            SCOPED_TRACE(std::string(row.reader) + ", count \"" + std::string(count) + "\"");
+            try {
+                row.read();
+                ADD_FAILURE() << "an unreadable count was accepted";
+            } catch (const Failure& f) {
+                EXPECT_EQ(f.message(), "Erreur : effectif illisible : " + std::string(count) + " (fichier L.txt, ligne 2)");
+            }
         }
     }
 }

@@ -84,7 +84,7 @@ TEST_F(LongueurPartitions, EntriesOfOneYearAddUpAndEveryYearFrom1981To2015IsWrit
     write(lexindex + "LIBE_2001_06_02.txt", {"<---------->", "<M f=chat >\t4\t!", "<---------->"});
     write(lexindex + "LIBE_2015_01_01.txt", {"<---------->", "<M f=chat >\t1\t!", "<---------->"});
     write(lexindex + "LIBE_1975_01_01.txt", {"<---------->", "<M f=chat >\t9\t!", "<---------->"});
-    longueur_partitions(*files_, "d:/corpus",
+    measure_partition_lengths(*files_, "d:/corpus",
                         {"LE_MONDE_2001_03_15", "LIBE_2001_06_02", "LIBE_2015_01_01", "LIBE_1975_01_01"});
     std::string expected;
     for (int year = 1981; year <= 2015; ++year)
@@ -97,7 +97,7 @@ TEST_F(LongueurPartitions, ANameWithoutADateFailsNamingTheEntryBeforeAnythingIsW
     for (const std::string bad : {"LIBE_06", "LIBE_20x1_06_02"}) {
         SCOPED_TRACE(bad);
         try {
-            longueur_partitions(*files_, "d:/corpus", {"LIBE_2001_06_02", bad});
+            measure_partition_lengths(*files_, "d:/corpus", {"LIBE_2001_06_02", bad});
             FAIL() << "no failure";
         } catch (const Failure& f) {
             EXPECT_EQ(f.file(), bad);

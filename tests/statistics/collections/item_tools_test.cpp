@@ -119,12 +119,12 @@ TEST_F(ItemTools, MatrixSumRoundsEachAdditionHalvesToEven) {
     files_->write_file("d:/m/m3.txt", "\tX\tY\r\nq\t1\t1\r\nq2\t0\t0\r\n");
     files_->write_file("d:/m/narrow.txt", "\tA\r\nr1\t1\r\nr2\t1\r\n");
     // With itself: halves go to 0 at each addition, 1,5 twice gives 2 then 4.
-    EXPECT_EQ(additionner_matrices(*files_, {"d:/m/m1.txt", "d:/m/m1.txt"}), "\tA\tB\r\nr1\t2\t0\r\nr2\t4\t4\r\n");
+    EXPECT_EQ(add_matrices(*files_, {"d:/m/m1.txt", "d:/m/m1.txt"}), "\tA\tB\r\nr1\t2\t0\r\nr2\t4\t4\r\n");
     // 0,5 onto 1 gives 2; the labels are those of the first matrix.
-    EXPECT_EQ(additionner_matrices(*files_, {"d:/m/m3.txt", "d:/m/m1.txt"}), "\tX\tY\r\nq\t2\t2\r\nq2\t2\t2\r\n");
-    EXPECT_EQ(additionner_matrices(*files_, {"d:/m/m1.txt"}), "\tA\tB\r\nr1\t1\t0\r\nr2\t2\t2\r\n");
+    EXPECT_EQ(add_matrices(*files_, {"d:/m/m3.txt", "d:/m/m1.txt"}), "\tX\tY\r\nq\t2\t2\r\nq2\t2\t2\r\n");
+    EXPECT_EQ(add_matrices(*files_, {"d:/m/m1.txt"}), "\tA\tB\r\nr1\t1\t0\r\nr2\t2\t2\r\n");
     try {
-        additionner_matrices(*files_, {"d:/m/m1.txt", "d:/m/narrow.txt"});
+        add_matrices(*files_, {"d:/m/m1.txt", "d:/m/narrow.txt"});
         FAIL() << "a matrix of another shape was added";
     } catch (const Failure& f) {
         EXPECT_EQ(f.file(), "d:/m/narrow.txt");

@@ -49,7 +49,7 @@ std::vector<std::string> body_lines() {
 
 struct Recorder final : ProgressBoxes, PassDisplay {
     void show_cleared() override { events += "clear;"; }
-    void fill_bar(std::int32_t width, std::int32_t, std::uint32_t) override { events += std::to_string(width) + ";"; }
+    void fill_bar(std::int32_t width) override { events += std::to_string(width) + ";"; }
     void print_status(std::string_view text) override { (events += text) += ";"; }
     void text_started(std::size_t number, std::size_t total) override {
         events += "text " + std::to_string(number) + "/" + std::to_string(total) + ";";

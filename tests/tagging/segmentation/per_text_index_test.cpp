@@ -24,9 +24,7 @@ namespace {
 class RecordingProgress final : public ProgressBoxes {
 public:
     void show_cleared() override { calls.push_back("show"); }
-    void fill_bar(std::int32_t width, std::int32_t height, std::uint32_t color) override {
-        calls.push_back("bar " + std::to_string(width) + "x" + std::to_string(height) + " " + std::to_string(color));
-    }
+    void fill_bar(std::int32_t width) override { calls.push_back("bar " + std::to_string(width)); }
     void print_status(std::string_view text) override { calls.push_back("status " + std::string(text)); }
     std::vector<std::string> calls;
 };
@@ -89,9 +87,9 @@ TEST_F(IndexerTexts, DrawsItsProgressFileByFile) {
     run({"RECUEIL", "SANS_ENTETE", "RECUEIL"});
     const std::vector<std::string> expected = {
         "show",          "status Indexation.",
-        "bar 2244x250 13107200", "status Segmentation. Fichier1 de 3",
-        "bar 4488x250 13107200", "status Segmentation. Fichier2 de 3",
-        "bar 6732x250 13107200", "status Segmentation. Fichier3 de 3",
+        "bar 2244", "status Segmentation. Fichier1 de 3",
+        "bar 4488", "status Segmentation. Fichier2 de 3",
+        "bar 6732", "status Segmentation. Fichier3 de 3",
     };
     EXPECT_EQ(progress_.calls, expected);
 }

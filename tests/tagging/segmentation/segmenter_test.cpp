@@ -29,9 +29,7 @@ namespace {
 class RecordingProgress final : public ProgressBoxes {
 public:
     void show_cleared() override { calls.push_back("show"); }
-    void fill_bar(std::int32_t width, std::int32_t height, std::uint32_t color) override {
-        calls.push_back("bar " + std::to_string(width) + "x" + std::to_string(height) + " " + std::to_string(color));
-    }
+    void fill_bar(std::int32_t width) override { calls.push_back("bar " + std::to_string(width)); }
     void print_status(std::string_view text) override { calls.push_back("status " + std::string(text)); }
     std::vector<std::string> calls;
 };
@@ -95,9 +93,9 @@ TEST_F(SegmenterTest, WritesEachTaggedTextAndBacksUpThePreviousOnesOnTheNextRun)
     EXPECT_FALSE(fs::exists(corpus_ / "SORVEN_TT" / "AVANT_SEGMENTATION"));
     EXPECT_EQ(progress_.calls, (std::vector<std::string>{
                                    "show", "status Segmentation.",
-                                   "bar 2244x250 13107200", "status Segmentation. Fichier1 de 3",
-                                   "bar 4488x250 13107200", "status Segmentation. Fichier2 de 3",
-                                   "bar 6732x250 13107200", "status Segmentation. Fichier3 de 3"}));
+                                   "bar 2244", "status Segmentation. Fichier1 de 3",
+                                   "bar 4488", "status Segmentation. Fichier2 de 3",
+                                   "bar 6732", "status Segmentation. Fichier3 de 3"}));
     // The known forms are emptied after the run; the other tables stay loaded.
     EXPECT_FALSE(tables_.is_known_form("inflation"));
     EXPECT_TRUE(tables_.is_abbreviation("etc"));

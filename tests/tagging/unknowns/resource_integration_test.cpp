@@ -19,7 +19,7 @@ TEST_F(ResourceIntegrationTest, FirstIncorRunCreatesTheListWithoutBackup) {
     // An empty line is no form: skipped, not counted among the forms left out.
     write(disk("corpus/MANQUANTS/INCORRECTIONS.txt"),
           "ortografe\r\nOrtografe\r\n\r\northografe\r\nortografe\r\n3ans\r\n\xf9n\r\n");
-    EXPECT_EQ(integrer_ressource(files(), res, CorrectionResource::incor, "d:/corpus/MANQUANTS/INCORRECTIONS.txt",
+    EXPECT_EQ(integrate_resource(files(), res, CorrectionResource::incor, "d:/corpus/MANQUANTS/INCORRECTIONS.txt",
                                  "20240102_030405"),
               2);
     EXPECT_EQ(files_in(resource("incor/incor")), 300u);
@@ -42,7 +42,7 @@ TEST_F(ResourceIntegrationTest, RescorMergeKeepsStoredCorrectionsAndBacksUp) {
           "3\tde la sorte\tdelasorte\r\n"
           "apeupres\t\xe0 peu pr\xe8s\r\n"
           "abcdefghijklmnopq\tlong\r\n");
-    EXPECT_EQ(integrer_ressource(files(), res, CorrectionResource::rescor, "d:/corpus/MANQUANTS/CORRECTIONS.txt",
+    EXPECT_EQ(integrate_resource(files(), res, CorrectionResource::rescor, "d:/corpus/MANQUANTS/CORRECTIONS.txt",
                                  "20240102_030405"),
               4);
     EXPECT_EQ(read(resource("rescor/rescor/6f.txt")), "fesait\tfaisait\r\n");
@@ -58,17 +58,17 @@ TEST_F(ResourceIntegrationTest, RescorMergeKeepsStoredCorrectionsAndBacksUp) {
     EXPECT_EQ(integration_message(0), "Termin\xe9");
 
     // The same stamp again would overwrite the backup: refused, the live table untouched.
-    EXPECT_THROW(integrer_ressource(files(), res, CorrectionResource::rescor, "d:/corpus/MANQUANTS/CORRECTIONS.txt",
+    EXPECT_THROW(integrate_resource(files(), res, CorrectionResource::rescor, "d:/corpus/MANQUANTS/CORRECTIONS.txt",
                                     "20240102_030405"),
                  Failure);
     EXPECT_EQ(read(resource("rescor/rescor_20240102_030405/6f.txt")), "");
 }
 
 TEST_F(ResourceIntegrationTest, MissingChosenFileOrLiveBucketWritesNothing) {
-    EXPECT_THROW(integrer_ressource(files(), res, CorrectionResource::rescor, "d:/corpus/absent.txt", "s1"), Failure);
+    EXPECT_THROW(integrate_resource(files(), res, CorrectionResource::rescor, "d:/corpus/absent.txt", "s1"), Failure);
     fs::remove(resource("rescor/rescor/7c.txt"));
     write(disk("corpus/CORRECTIONS.txt"), "fesait\tfaisait\r\n");
-    EXPECT_THROW(integrer_ressource(files(), res, CorrectionResource::rescor, "d:/corpus/CORRECTIONS.txt", "s2"), Failure);
+    EXPECT_THROW(integrate_resource(files(), res, CorrectionResource::rescor, "d:/corpus/CORRECTIONS.txt", "s2"), Failure);
     EXPECT_FALSE(fs::exists(resource("rescor/rescor_s2")));
     EXPECT_EQ(read(resource("rescor/rescor/6f.txt")), "");
 }

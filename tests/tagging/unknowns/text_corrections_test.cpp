@@ -44,7 +44,7 @@ TEST_F(TextCorrectionsTest, AutomaticCorrectionCopiesMarksAndCounts) {
           "<PC f=. > <M f=ecole > <M f=eleve > <M f=zorg k=3 > <M f=lhomme > <M f=aujourdhui >\r\n");
     write(disk("corpus/SORVEN_TT/t2.txt"), "<M f=zorg > <M f=zorg > <M f=Zorg > <M f=zorg > <M f=zorg >\r\n");
     const AutoCorrectionCounts counts =
-        correction_automatique(files(), res, corpus, {"t1", "t2"}, "20240102_030405", no_progress);
+        correct_texts_automatically(files(), res, corpus, {"t1", "t2"}, "20240102_030405", no_progress);
     EXPECT_EQ(read(disk("corpus/SORVEN_TT/CORR_20240102_030405/t1.txt")),
               "<VRDN t1>\r\n"
               "<M f=faisait fz=1 > <M f=le > <M f=Chat ><br><M f=xv3 > <M f=ab > <M f=-t-il >\r\n"
@@ -63,7 +63,7 @@ TEST_F(TextCorrectionsTest, AutomaticCorrectionCopiesMarksAndCounts) {
 
 TEST_F(TextCorrectionsTest, AutomaticCorrectionChecksEveryTextBeforeWriting) {
     write(disk("corpus/SORVEN_TT/t1.txt"), "<M f=zorg >\r\n");
-    EXPECT_THROW(correction_automatique(files(), res, corpus, {"t1", "absent"}, "20240102_030405", no_progress), Failure);
+    EXPECT_THROW(correct_texts_automatically(files(), res, corpus, {"t1", "absent"}, "20240102_030405", no_progress), Failure);
     EXPECT_FALSE(fs::exists(disk("corpus/SORVEN_TT/CORR_20240102_030405")));
     EXPECT_FALSE(fs::exists(disk("corpus/controle_corrections.txt")));
 }

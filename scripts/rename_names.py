@@ -1,0 +1,61 @@
+#!/usr/bin/env python3
+"""Renames the names that break the naming rule of docs/DEVELOPING.md ("Names"): functions we added with
+coined French names, and our own private members with French names (the system's members carry no "_";
+ours are English). Each name is replaced as a whole word in the C++ sources, the fuzz targets, the tests,
+the benchmarks and the docs. Re-runnable: a second run, or a run after other branches are merged, renames
+what is left and changes nothing else; it prints each file it changed. Usage: rename_names.py [ROOT]"""
+import pathlib
+import re
+import sys
+
+RENAMES = {
+    # Functions: English for what they do (the system's own procedures, upper-case, keep their names).
+    "preparer_afc": "prepare_afc",
+    "compute_chi_deux": "compute_chi_square",
+    "integrer_ressource": "integrate_resource",
+    "additionner_matrices": "add_matrices",
+    "comparer_matrices": "compare_matrices",
+    "ajouter_item": "add_list_item",
+    "appliquer_dictionnaire_et_contexte": "apply_dictionary_and_context",
+    "correction_automatique": "correct_texts_automatically",
+    "fichier_calendrier_par_defaut": "default_calendar_file",
+    "longueur_partitions": "measure_partition_lengths",
+    "grand_lexique_folder": "large_lexicon_folder",
+    "grand_lexique_files": "large_lexicon_files",
+    # Members: ours, English with "_"; a member shown by an accessor keeps the accessor's name and "_".
+    "suffixe_": "suffixe_session_",
+    "cas_": "case_in_hand_",
+    "ecart_": "steps_back_",
+    "outils_3_": "stop_words_3_",
+    "outils_2_": "stop_words_2_",
+    "etat_": "state_path_",
+    "antidico_": "antidico_path_",
+    "frequents_": "frequent_words_",
+    "releves_": "releve_commands_",
+    "fins_": "text_ends_",
+    "lonparts_": "part_lengths_",
+    "sans_casse_": "case_blind_",
+    "dossier_pages_": "pages_folder_",
+    "dossier_afc_": "afc_folder_",
+}
+
+FOLDERS = ("src", "app", "gui", "facmap", "tests", "fuzz", "bench", "docs")
+SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".md"}
+
+root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".")
+pattern = re.compile(r"\b(" + "|".join(map(re.escape, RENAMES)) + r")\b")
+files = [p for folder in FOLDERS for p in sorted((root / folder).rglob("*"))
+         if p.suffix in SUFFIXES and p.is_file() and not p.is_symlink()]
+files.append(root / "README.md")
+changed = 0
+for path in files:
+    if not path.is_file() or path.is_symlink():
+        continue
+    # Sources are ASCII with UTF-8 literals; bytes that are not UTF-8 go back as they came.
+    text = path.read_text(encoding="utf-8", errors="surrogateescape")
+    renamed = pattern.sub(lambda m: RENAMES[m.group(1)], text)
+    if renamed != text:
+        path.write_text(renamed, encoding="utf-8", errors="surrogateescape")
+        print(path.relative_to(root))
+        changed += 1
+print(f"{changed} file(s) renamed")
