@@ -84,7 +84,7 @@ std::string_view compound_fault_message(CompoundFault fault) {
         case CompoundFault::no_comma: return "ligne de composé sans virgule"_w;
         case CompoundFault::analysis_without_dot: return "analyse de composé sans point"_w;
         case CompoundFault::control_in_sequence: return "caractère de contrôle dans la séquence"_w;
-        case CompoundFault::sign_in_sequence: return R"("<", ">", "=" ou guillemet dans la séquence)"_w;
+        case CompoundFault::sign_in_sequence: return "\"<\", \">\", \"=\" ou guillemet dans la séquence"_w;
         case CompoundFault::sign_in_analysis: return fault_message(DictionaryFault::sign_in_analysis);
         case CompoundFault::none: break;
     }

@@ -16,7 +16,7 @@ std::string_view fault_message(DictionaryFault fault) {
         case DictionaryFault::control_in_form: return "caractère de contrôle dans la forme"_w;
         case DictionaryFault::sign_in_form: return R"(blanc, "<", ">", "=" ou guillemet dans la forme)";
         case DictionaryFault::sign_in_analysis:
-            return R"(caractère de contrôle, blanc, "<", ">", "=" ou guillemet dans l'analyse)"_w;
+            return "caractère de contrôle, blanc, \"<\", \">\", \"=\" ou guillemet dans l'analyse"_w;
         case DictionaryFault::none: break;
     }
     return {};

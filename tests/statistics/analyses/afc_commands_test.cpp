@@ -149,7 +149,7 @@ TEST_F(AfcCommandsTest, AFailedCheckEndsTheApplicationAfterItsMessage) {
     put("m/M.txt", "\tA\tB\r\nx\t1\t-2\r\ny\t1\t1\r\n");
     launch("c:/m/M.txt");
     EXPECT_EQ(dialogs_.messages().back(),
-              std::string("Votre matrice comporte des données non numériques, notamment à la ligne 1 dans la colonne 2. Vérifiez-la."_w));
+              std::string("Votre matrice comporte une valeur négative, notamment à la ligne 1 dans la colonne 2. Vérifiez-la."_w));
     EXPECT_TRUE(app_->ended());
     EXPECT_TRUE(processes_.starts().empty());
     // Nothing of a refused matrix is left: no folder, no item lists, no statistics.
