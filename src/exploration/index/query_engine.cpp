@@ -361,6 +361,10 @@ private:
     void start_sequence_by_record();
     // Appends record tag `number` to the start tags, and its tag to tab_balises_item.
     void add_start(std::uint32_t number);
+    // The start tags of `set`: first those of the tags listed_tags(take) hands to take, in that order (the
+    // index's order), then the record's others in number order (numbers, post-clitics).
+    template <class Listed>
+    void add_starts(const std::vector<std::uint8_t>& set, Listed listed_tags);
     // The occurrences through the record, from the places of the start tags when the index holds them
     // all and that is cheaper, else by one pass over the record.
     void collect_by_record();
@@ -693,26 +697,30 @@ void Query::add_start(std::uint32_t number) {
 
 void Query::start_lemmas(const std::vector<std::string>& lemmes) {
     record_query_ = true;
-    const UnitRecord& record = corpus_.record;
-    std::vector<std::uint8_t> listed(record.tag_count());
     for (const std::string& lemme : lemmes) {
         Item item;
         item.kind = 'l';
         item.text = lemme;
         std::int64_t frequence = 0;
-        const std::vector<std::uint8_t> set = record_set(item, frequence);
-        std::fill(listed.begin(), listed.end(), 0);
-        if (const KeyEntry* entry = find_lemma(t_, lemme))
-            for_each_tag(entry->balises, [&](std::string_view tag) {
-                const std::optional<std::uint32_t> n = record.find(tag);
-                if (n && set[*n] && !listed[*n]) {
-                    listed[*n] = 1;
-                    add_start(*n);
-                }
-            });
-        for (std::uint32_t n = 0; n < set.size(); ++n)
-            if (set[n] && !listed[n]) add_start(n);
+        const KeyEntry* entry = find_lemma(t_, lemme);
+        add_starts(record_set(item, frequence), [&](const auto& take) {
+            if (entry) for_each_tag(entry->balises, take);
+        });
     }
+}
+
+template <class Listed>
+void Query::add_starts(const std::vector<std::uint8_t>& set, Listed listed_tags) {
+    std::vector<std::uint8_t> listed(set.size());
+    listed_tags([&](std::string_view tag) {
+        const std::optional<std::uint32_t> n = corpus_.record.find(tag);
+        if (n && set[*n] && !listed[*n]) {
+            listed[*n] = 1;
+            add_start(*n);
+        }
+    });
+    for (std::uint32_t n = 0; n < set.size(); ++n)
+        if (set[n] && !listed[n]) add_start(n);
 }
 
 // Every item is tested through the record, so any can start the sequence: the rarest of those whose
@@ -742,18 +750,9 @@ void Query::start_sequence_by_record() {
     record_query_ = true;
     r_.item_rare = static_cast<std::int32_t>(start + 1);
     // An item absent from the corpus: the sequence is not there, and each start tag is listed with its 0.
-    // Its tags in the order the index lists them, then the record's others (numbers, post-clitics).
-    const std::vector<std::uint8_t>& set = unit_sets_[start];
-    std::vector<std::uint8_t> listed(set.size());
-    each_item_tag(items_[start], [&](std::string_view tag, const TagEntry*) {
-        const std::optional<std::uint32_t> n = record.find(tag);
-        if (n && set[*n] && !listed[*n]) {
-            listed[*n] = 1;
-            add_start(*n);
-        }
+    add_starts(unit_sets_[start], [&](const auto& take) {
+        each_item_tag(items_[start], [&](std::string_view tag, const TagEntry*) { take(tag); });
     });
-    for (std::uint32_t n = 0; n < set.size(); ++n)
-        if (set[n] && !listed[n]) add_start(n);
 }
 
 bool Query::record_sequence_at(std::int64_t p) const {
