@@ -18,15 +18,10 @@ struct BaseBlock {
 
 // U+0100 to U+024F: Latin Extended-A and -B.
 constexpr std::string_view latin_extended =
-    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIi  JjKk LlLlLlLlLlNnNnNn   OoOoOo  RrRrRrSsSsSs  TtTtTtUu"
-    "UuUuUuUuUuWwYy ZzZz   bBBb   Cc DDd    F G   IKkl  NnOOo  Pp     tTtTUu VYyZz              D  L  N AaIiOo"
-    "UuÜüÜüÜüÜü ÄäAaÆæGgGgKkOoOo  j D Gg  NnÅåÆæØøAaAaEeEeIiIiOoOoRrRrUuUuSsTt  HhNd  ZzAaEeÖöÕõOoOoYylntj  A"
-    "CcLTsz  B  EeJj qRrYy"_w;
+    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIi  JjKk LlLlLlLlLlNnNnNn   OoOoOo  RrRrRrSsSsSs  TtTtTtUuUuUuUuUuUuWwYy ZzZz   bBBb   Cc DDd    F G   IKkl  NnOOo  Pp     tTtTUu VYyZz              D  L  N AaIiOoUuÜüÜüÜüÜü ÄäAaÆæGgGgKkOoOo  j D Gg  NnÅåÆæØøAaAaEeEeIiIiOoOoRrRrUuUuSsTt  HhNd  ZzAaEeÖöÕõOoOoYylntj  ACcLTsz  B  EeJj qRrYy"_w;
 // U+1E00 to U+1EFF: Latin Extended Additional (Vietnamese among others).
 constexpr std::string_view latin_additional =
-    "AaBbBbBbÇçDdDdDdDdDdEeEeEeEeEeFfGgHhHhHhHhHhIiÏïKkKkKkLlLlLlLlMmMmMmNnNnNnNnÕõÕõOoOoPpPpRrRrRrRrSsSsSsŠšSs"
-    "TtTtTtTtUuUuUuUuUuVvVvWwWwWwWwWwXxXxYyZzZzZzhtwya     AaAaÂâÂâÂâÂâAaAaAaAaAaAaEeEeEeÊêÊêÊêÊêEeIiIiOoOoÔô"
-    "ÔôÔôÔôOoOoOoOoOoOoUuUuUuUuUuUuUuYyYyYyYy    Yy"_w;
+    "AaBbBbBbÇçDdDdDdDdDdEeEeEeEeEeFfGgHhHhHhHhHhIiÏïKkKkKkLlLlLlLlMmMmMmNnNnNnNnÕõÕõOoOoPpPpRrRrRrRrSsSsSsŠšSsTtTtTtTtUuUuUuUuUuVvVvWwWwWwWwWwXxXxYyZzZzZzhtwya     AaAaÂâÂâÂâÂâAaAaAaAaAaAaEeEeEeÊêÊêÊêÊêEeIiIiOoOoÔôÔôÔôÔôOoOoOoOoOoOoUuUuUuUuUuUuUuYyYyYyYy    Yy"_w;
 
 constexpr BaseBlock blocks[] = {{0x0100, latin_extended}, {0x1E00, latin_additional}};
 

@@ -98,7 +98,7 @@ TEST_F(SourceImportCommandsTest, TeiDebatesNeedTheSpeakerTableAndWriteNothingWhe
     EXPECT_EQ(last_message(), "Terminé");
     EXPECT_EQ(disk("d/TEI/REPERTOIRE.txt"), "1\r\n");
     EXPECT_EQ(disk("d/TEI/ARCHIVE_BRUT/1.txt"),
-              "<VRDN_ATTR DATE=1992 THEME=Sante LOCUTEUR=B parti=DEM >\r\nOui.</u></TEI></c> \r\n");
+              "<VRDN_ATTR DATE=1992 THEME=Sante LOCUTEUR=B parti=DEM >\r\nOui. \r\n");
 
     write("d/MAL/debats.xml", "<c>\r\n<TEI><title>1992</title>\r\n</c>\r\n");
     dialogs_.choose_file("d:/MAL/debats.xml");

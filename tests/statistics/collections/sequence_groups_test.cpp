@@ -206,7 +206,8 @@ TEST_F(GroupFiles, OccurrencesByYearInPlainOrLowerCasedTexts) {
     const std::vector<std::string> liste{"J_2001_03_15", "K_2001_04_01"};
     using Counts = std::map<long long, std::int64_t>;
     EXPECT_EQ(occurrences_by_year(*files_, "d:/C", liste, "chat", true), (Counts{{2001, 5}}));
-    EXPECT_EQ(occurrences_by_year(*files_, "d:/C", liste, "Chat", true), (Counts{{2001, 0}}));
+    // Lower-cased texts: the typed key is lower-cased too.
+    EXPECT_EQ(occurrences_by_year(*files_, "d:/C", liste, "Chat", true), (Counts{{2001, 5}}));
     EXPECT_EQ(occurrences_by_year(*files_, "d:/C", liste, "Chat", false), (Counts{{2001, 1}}));
 }
 
