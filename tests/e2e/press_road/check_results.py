@@ -102,7 +102,6 @@ for path in sorted(glob.glob(os.path.join(corpus, "ARCHIVE", "*", "*.txt"))):
         if lacking:
             expected_log += (f"{name}\tcaractères absents de Windows-1252 : {agreed(replaced, 'remplacé')}, "
                              f"{agreed(len(lacking) - replaced, 'supprimé')}\r\n")
-        changed_words.update(as_cp1252(w) for w in re.findall(r"\w+", export) if any(c in lacking for c in w))
     except UnicodeDecodeError:
         export = raw.decode("cp1252")
         expected_log += f"{name}\tlu en Windows-1252\r\n"
@@ -120,7 +119,10 @@ for path in sorted(glob.glob(os.path.join(corpus, "ARCHIVE", "*", "*.txt"))):
         date = f"{year}_{MONTHS.index(month) + 1:02d}_{int(day):02d}"
         articles.append(Article(journal_of(journal_line), date, [as_cp1252(line) for line in body]))
         question_marks += sum(line.count("?") for line in body)
-check(len(articles) == 17, f"17 articles expected in the exports, found {len(articles)}")
+        # A journal line's letters go to a header, not to a form: only the bodies' words are looked for.
+        changed_words.update(as_cp1252(w) for line in body for w in re.findall(r"\w+", line)
+                             if any(not c.encode("cp1252", errors="ignore") for c in w))
+check(len(articles) == 19, f"19 articles expected in the exports, found {len(articles)}")
 check(mixed_exports == 1, "one export with CR LF and LF line ends expected")
 check(len(os.listdir(os.path.join(corpus, "ARTICLES"))) == len(articles), "one article file an article")
 log = read_cp1252(os.path.join(corpus, "CONTROLE_PREMIERE_LIGNE.txt"))

@@ -107,7 +107,7 @@ TEST_F(GrandLexique, ACountThatIsNoNumberIsRefusedEvenWithoutAnItem) {
         RELEVE_GRAND_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::formes_min, postclitiques, "s"}, progress);
         ADD_FAILURE() << "no failure";
     } catch (const Failure& f) {
-        EXPECT_EQ(f.what_failed(), "effectif illisible \"deux\"");
+        EXPECT_EQ(f.what_failed(), "effectif illisible : deux");
         EXPECT_EQ(f.line(), 3);
     }
 }
