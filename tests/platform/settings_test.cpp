@@ -130,9 +130,12 @@ TEST(UserFolders, FoundFromTheEnvironmentOnce) {
 
 }  // namespace
 
+// Made at namespace scope: clang 14 crashes on this literal inside the test's body.
+constexpr std::string_view by_the_key = " par la clé "_w;
+
 // A missing setting names the settings file where the workbench reads it, XDG_CONFIG_HOME included.
 TEST(MissingSetting, NamesTheSettingsFileWhereItIs) {
-    const std::string tail = std::string(" par la clé "_w) + "source_export du fichier ";
+    const std::string tail = std::string(by_the_key) + "source_export du fichier ";
     struct Row {
         const char* name;
         Settings settings;

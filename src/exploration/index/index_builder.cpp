@@ -204,7 +204,15 @@ struct FileWork {
 // for a line without its count, and for a partition code outside the text.
 void read_lexicon_line(std::string_view line, std::int64_t text_offset, std::int64_t text_size,
                        std::string_view lexindex_path, FileWork& work) {
-    const auto [tag, count, codes] = lexindex_fields(line, lexindex_path, line_of(work.lexindex, line));
+    // The line's number is counted only for a line that is refused: counting it for every line reads the
+    // file from its start again at each line (minutes on a large corpus).
+    const auto [tag, count, codes] = [&] {
+        try {
+            return lexindex_fields(line, lexindex_path, 0);
+        } catch (const Failure&) {
+            return lexindex_fields(line, lexindex_path, line_of(work.lexindex, line));
+        }
+    }();
     LexiconLine entry;
     entry.tag_begin = static_cast<std::size_t>(line.data() - work.lexindex.data());
     entry.tag_size = tag.size();
