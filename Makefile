@@ -38,11 +38,13 @@ run: programs install-facmap
 	@if [ -z "$$GLIBC_TUNABLES" ]; then export GLIBC_TUNABLES=glibc.malloc.hugetlb=1 VIRDALON_HUGE_PAGES=1; fi; \
 	  exec $(BUILD_DIR)/app/virdalon/virdalon
 
-# Compiles every target with clang as well, in a build folder of its own, without optimising: the tests run
-# in the gcc build, this only keeps "builds with gcc and with clang" true (a compiler error fails it).
+# Compiles the programs (every library of src/, gui/, app/ and facmap) with clang as well, in a build folder
+# of its own, without optimising: the tests run in the gcc build, this only keeps "builds with gcc and with
+# clang" true (a compiler error fails it). The test sources are left out: Debian's clang 14 crashes (a
+# segmentation fault of the compiler itself) on several of them, on `_w` literals inside a table's rows.
 compile-clang: deps
-	CXX=clang++ cmake -S . -B $(CLANG_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=
-	cmake --build $(CLANG_BUILD_DIR) -j $(JOBS)
+	CXX=clang++ cmake -S . -B $(CLANG_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE= -DBUILD_TESTING=OFF
+	cmake --build $(CLANG_BUILD_DIR) -j $(JOBS) --target virdalon virdalon-script facmap
 
 clean:
 	rm -rf $(BUILD_DIR) $(CLANG_BUILD_DIR)

@@ -160,7 +160,8 @@ TEST(BucketLexicon, WrittenInBucketOrderAndEmptied) {
 TEST(BucketTable, ABucketPastItsLimitIsAFailureNamingTheLimitAndTheFile) {
     // Entries are numbered in 32 bits: the index refuses the entry beyond, and a reader that knows its
     // file checks the room for a whole file first.
-    const std::string message(std::string_view("plus de 4294967294 entrées dans un seau"_w));
+    const std::string_view limit = "plus de 4294967294 entrées dans un seau"_w;
+    const std::string message(limit);
     FirstEntryIndex index;
     try {
         index.add(FirstEntryIndex::hash("x"), max_bucket_entries);
