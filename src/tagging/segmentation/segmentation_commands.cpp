@@ -6,6 +6,7 @@
 #include "toolkit/list_choice.h"
 #include "toolkit/ordered_pool.h"
 #include "toolkit/time_texts.h"
+#include "toolkit/utf8_conversion.h"
 
 namespace vd {
 
@@ -29,10 +30,13 @@ void SegmentationCommands::smn_seg_Click() {
     const auto heure_debut = services.clock.monotonic();
     PictureProgressBoxes progress = progress_boxes();
     const unsigned threads = computing_threads(services.settings);
-    segment_and_index({services.files, services.clock, progress, threads}, form_.lettre_lecteur,
-                         form_.dossier_liste, form_.tab_liste, tables_);
+    const std::int64_t read_as_utf8 = segment_and_index({services.files, services.clock, progress, threads},
+                                                        form_.lettre_lecteur, form_.dossier_liste, form_.tab_liste,
+                                                        tables_);
     hide_progress_boxes();
-    services.dialogs.message(std::string("Segmenté et indexé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
+    // Raw texts are kept in Windows-1252: the files read in UTF-8 are named by their count.
+    services.dialogs.message(std::string("Segmenté et indexé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) +
+                             conversion_note(read_as_utf8, "UTF-8", {}));
 }
 
 void SegmentationCommands::smn_idx_Click() {

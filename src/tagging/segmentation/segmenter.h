@@ -2,6 +2,7 @@
 // The segmenter of the tagging window: the raw texts of a list (ARCHIVE_BRUT/<name>.txt of the corpus
 // folder) become its tagged texts (SORVEN_TT/<name>.txt), one tagged line per raw line.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,8 +45,9 @@ void SEGMENTER_TEXTES(const SegmentationServices& services, std::string_view let
 // indexed from the tokens just tagged, not read back from its tagged text. Every file, drawing and
 // failure is what the two in turn give (the indexing's progress is drawn once the texts are written,
 // as its own pass drew it), except that a failure of the segmentation part way leaves the index files of
-// the texts before it written (the two in turn left them as they were).
-void segment_and_index(const SegmentationServices& services, std::string_view lettre_lecteur,
+// the texts before it written (the two in turn left them as they were). Returns how many raw texts' files
+// were read in UTF-8, not the Windows-1252 the raw texts are kept in (a file counts once).
+std::int64_t segment_and_index(const SegmentationServices& services, std::string_view lettre_lecteur,
                           std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
                           SegmentationTables& tables);
 
@@ -60,9 +62,10 @@ struct IndexFiles;
 // The same, and its index files made by `indexer` into `index` as TextIndexer::index makes them from
 // the tagged text (`tagged_path` names it in the indexer's failures). A vd::Failure of the indexer is
 // caught and returned, the tagged text still made whole; a failure of the segmentation is thrown.
+// `read_as_utf8`, when given, tells whether a text of the file was read as UTF-8.
 std::optional<Failure> segment_and_index_text(std::string_view raw, std::string_view path,
                                               const SegmentationTables& tables, std::string& out,
                                               TextIndexer& indexer, std::string_view tagged_path,
-                                              IndexFiles& index);
+                                              IndexFiles& index, bool* read_as_utf8 = nullptr);
 
 }  // namespace vd

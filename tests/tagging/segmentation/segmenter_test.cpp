@@ -255,6 +255,24 @@ TEST_F(SegmenterTest, SegmentingAndIndexingInOnePassGiveWhatTheTwoPassesGive) {
     }
 }
 
+// The command's end message counts the files read in UTF-8: a file counts once, whatever its texts.
+TEST_F(SegmenterTest, OnePassCountsTheFilesReadInUtf8) {
+    write_bytes(root_ / "home" / "KELMORAN" / "kelmo_res" / "utilitaires" / "courts_frequents.txt", "un\r\net\r\n");
+    write_bytes(corpus_ / "ARCHIVE_BRUT" / "UTF8.txt",
+                "<VRDN_ATTR A=1 >\r\n\xC3\xA9t\xC3\xA9\r\n<VRDN_ATTR A=2 >\r\nD\xC3\xA9j\xC3\xA0\r\n");
+    write_bytes(corpus_ / "ARCHIVE_BRUT" / "EDGE.txt", edge_text);  // a UTF-8 sequence beside bytes that begin none: Windows-1252
+    const struct {
+        std::vector<std::string> list;
+        std::int64_t in_utf8;
+    } rows[] = {{{"TEXTE_A", "EDGE"}, 0}, {{"TEXTE_A", "UTF8", "TEXTE_B"}, 1}, {{"UTF8", "UTF8"}, 2}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.list.size());
+        EXPECT_EQ(segment_and_index({*files_, clock_, progress_, 2}, "c", corpus_.string(), row.list, tables_),
+                  row.in_utf8);
+    }
+    EXPECT_NE(read_bytes(corpus_ / "SORVEN_TT" / "UTF8.txt").find("f=D\xE9j\xE0 "), std::string::npos);
+}
+
 TEST_F(SegmenterTest, OnePassWithoutShortFrequentFormsSegmentsThenFailsAsTheIndexingWould) {
     const std::vector<std::string> list = {"TEXTE_A", "TEXTE_B"};
     try {
