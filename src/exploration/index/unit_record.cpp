@@ -6,6 +6,7 @@
 
 #include "exploration/index/page_grid.h"
 #include "platform/failure.h"
+#include "platform/file_arena.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
@@ -28,7 +29,11 @@ std::string_view tag_without_offset(std::string_view page_tag, std::string& scra
 
 struct UnitRecord::Data {
     std::string tags_text;  // unit_record_tags.txt, which the tags point into
-    std::string numbers;    // unit_record.bin
+    // unit_record.bin, mapped where it lies (tens of megabytes: no fresh memory to clear, no copy), or
+    // read whole when it cannot be mapped.
+    FileArena arena;
+    std::string numbers_read;
+    std::string_view numbers;
     std::vector<RecordTag> tags;
     mutable std::once_flag indexed;
     mutable std::unordered_map<std::string_view, std::uint32_t, TextHash, std::equal_to<>> by_tag;
@@ -57,7 +62,12 @@ UnitRecord UnitRecord::load(const FileSystem& files, std::string_view dossier_in
 
     auto data = std::make_shared<Data>();
     files.read_file_into(tags_path, data->tags_text);
-    files.read_file_into(numbers_path, data->numbers);
+    if (const auto native = files.resolve(numbers_path))
+        if (const auto bytes = data->arena.read(*native, numbers_path)) data->numbers = *bytes;
+    if (data->numbers.data() == nullptr) {
+        files.read_file_into(numbers_path, data->numbers_read);
+        data->numbers = data->numbers_read;
+    }
     const std::string_view text = data->tags_text;
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t end = text.find("\r\n", start);
