@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "open_index.h"
@@ -83,7 +84,7 @@ void print_vector(const char* name, const std::vector<T>& v) {
 // Slot i of a vector of strings, empty when the query recorded none.
 const char* slot(const std::vector<std::string>& v, std::size_t i) { return i < v.size() ? v[i].c_str() : ""; }
 
-void print_results(const QueryResults& r, PageGrid& grid) {
+void print_results(const QueryResults& r, const OpenCorpus& corpus, PageGrid& grid) {
     for (const std::string& m : r.messages) std::printf("message: %s\n", m.c_str());
     std::printf("valide %d fin %d prevu %lld occurrences %d items %d rare %d\n", r.valide, r.fin_application,
                 static_cast<long long>(r.nb_occurrences_prevu), r.nb_occurrences, r.nb_items, r.item_rare);
@@ -101,16 +102,31 @@ void print_results(const QueryResults& r, PageGrid& grid) {
     print_vector("par valeur", r.tab_occ_par_valeur);
     std::printf("repartition:\n%s", r.repartition_occ.c_str());
     std::printf("unites contextes %lld\n", static_cast<long long>(r.nb_unites_contextes));
-    for (auto [table, name] : {std::pair{&r.cooc_formes, "forme"}, std::pair{&r.cooc_lemmes, "lemme"}})
+    for (auto [table, name] : {std::pair{&r.cooc_formes, "forme"}, std::pair{&r.cooc_lemmes, "lemme"}}) {
+        const bool lemme = table == &r.cooc_lemmes;
+        std::unordered_map<std::string, std::vector<std::pair<std::int64_t, std::int32_t>>> places;
+        for_each_cooccurrent_place(r, corpus, grid, lemme, [&](std::string_view key, std::int64_t q, std::int32_t o) {
+            places[std::string(key)].emplace_back(q, o);
+        });
         for (std::int32_t l = 0; l < nb_length_classes; ++l)
             for (std::int32_t c = 0; c < nb_letter_classes; ++c) {
                 const auto keys = table->keys({l, c});
                 for (std::size_t e = 0; e < keys.size(); ++e) {
                     const Cooccurrent& x = table->value({l, c}, e);
-                    std::printf("%s %d %d %s\t%d\t%s\t%s\t%s\n", name, l, c, keys[e].c_str(), x.nb, x.refs.c_str(),
-                                x.occ.c_str(), x.longueurs.c_str());
+                    // Printed as the places were once kept: "text-k" places, occurrences and, for a lemma,
+                    // the lengths of its forms, each joined by "/".
+                    std::string refs, occ, longueurs;
+                    for (const CooccurrentSite& site : sites_of(places[keys[e]], grid)) {
+                        const char* sep = refs.empty() ? "" : "/";
+                        refs += sep + std::to_string(site.texte) + "-" + std::to_string(site.k);
+                        occ += sep + std::to_string(site.occurrence);
+                        if (lemme) longueurs += sep + std::to_string(site.longueur);
+                    }
+                    std::printf("%s %d %d %s\t%d\t%s\t%s\t%s\n", name, l, c, keys[e].c_str(), x.nb, refs.c_str(),
+                                occ.c_str(), longueurs.c_str());
                 }
             }
+    }
     std::printf("afficher %d histo %d listes %d aucune %d menus %d cooc %d stat %d param %d\n", r.afficher_concordance,
                 r.histogrammes, r.listes_cooccurrents, r.aucune_occurrence, r.menus_resultats, r.montrer_cooccurrents,
                 r.montrer_statistiques, r.montrer_parametres);
@@ -144,7 +160,7 @@ int main(int argc, char** argv) {
         try {
             PageGrid fresh = page_grid_of(files, corpus, bench_support::query_threads());
             const QueryResults first = EXECUTER_REQUETE(corpus, fresh, q);
-            print_results(first, fresh);
+            print_results(first, corpus, fresh);
             // A later run, its pages read by the queries before it, prints nothing when it agrees.
             const QueryResults later = EXECUTER_REQUETE(corpus, grid, q);
             std::fflush(stdout);

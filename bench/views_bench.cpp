@@ -3,13 +3,19 @@
 // dictionary tab's search in the largest dictionary pane. Reads the index, writes nothing.
 //
 //   views_bench <corpus folder>   (a folder holding REPERTOIRE.txt and REPERTOIRE_VRDN_INDEX)
+//   views_bench <corpus folder> --query MODE TEXT OUTPUTS
+//       one query alone (MODE as the panel's: 0 form, 2 lemma or category ...), with the outputs OUTPUTS
+//       ticked ("c" concordance, "m" macro-distribution, "u" micro-distribution, "-" none): the query
+//       and the cooccurrent lists timed; run it under GNU time for the query's peak memory.
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "open_index.h"
 #include "exploration/index/open_corpus.h"
@@ -34,8 +40,9 @@ double ms_since(Steady::time_point start) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: views_bench <corpus folder>\n");
+    const bool one_query = argc == 6 && std::string_view(argv[2]) == "--query";
+    if (argc != 2 && !one_query) {
+        std::fprintf(stderr, "usage: views_bench <corpus folder> [--query MODE TEXT OUTPUTS]\n");
         return 2;
     }
     const fs::path index = fs::path(argv[1]) / "REPERTOIRE_VRDN_INDEX";
@@ -56,6 +63,37 @@ int main(int argc, char** argv) {
     panel.texte = "maison";
     panel.macro_distribution = true;
     panel.micro_distribution = true;
+    if (one_query) {
+        const std::string_view outputs = argv[5];
+        panel.mode = std::atoi(argv[3]);
+        panel.texte = argv[4];
+        panel.concordance = outputs.find('c') != std::string_view::npos;
+        panel.macro_distribution = outputs.find('m') != std::string_view::npos;
+        panel.micro_distribution = outputs.find('u') != std::string_view::npos;
+        start = Steady::now();
+        const QueryResults r = EXECUTER_REQUETE(corpus, grid, panel);
+        const double query_ms = ms_since(start);
+        std::size_t cooc = 0;
+        for (const BucketKey b : all_buckets()) cooc += r.cooc_formes.count(b) + r.cooc_lemmes.count(b);
+        std::printf("\"%s\" (%s): %d occurrences, %zu cooccurrent entries; query %.1f ms\n", argv[4], argv[5],
+                    r.nb_occurrences, cooc, query_ms);
+        for (const std::string& m : r.messages) std::printf("  message: %s\n", m.c_str());
+        // A double click on the most frequent form cooccurrent: its places walked again and read.
+        std::string top;
+        std::int32_t top_nb = 0;
+        for (const BucketKey b : all_buckets())
+            for (std::size_t e = 0; e < r.cooc_formes.count(b); ++e)
+                if (r.cooc_formes.value(b, e).nb > top_nb) {
+                    top_nb = r.cooc_formes.value(b, e).nb;
+                    top = r.cooc_formes.key(b, e);
+                }
+        if (!top.empty()) {
+            start = Steady::now();
+            const auto sites = cooccurrent_sites(r, corpus, grid, top, false);
+            std::printf("places of \"%s\" (%zu): %.1f ms\n", top.c_str(), sites.size(), ms_since(start));
+        }
+        return 0;
+    }
     for (int run = 1; run <= 2; ++run) {
         Window window("Form1");
         ControlRef frame = window.add(ControlKind::frame, "CS_F1");

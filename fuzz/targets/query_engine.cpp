@@ -57,15 +57,21 @@ std::vector<std::string> words_of(std::string_view text) {
     return words;
 }
 
-void check_cooccurrents(const BucketTable<Cooccurrent>& table) {
-    for (std::int32_t l = 0; l < nb_length_classes; ++l)
-        for (std::int32_t c = 0; c < nb_letter_classes; ++c)
-            for (std::size_t e = 0; e < table.count({l, c}); ++e) {
-                const Cooccurrent& co = table.value({l, c}, e);
-                const auto places = static_cast<std::int32_t>(std::count(co.refs.begin(), co.refs.end(), '/')) + 1;
-                fuzz::check(co.nb == places, "a cooccurrent counts its places");
-                fuzz::check(std::count(co.occ.begin(), co.occ.end(), '/') + 1 == places, "an occurrence a place");
+// Every place of a cooccurrent, walked again, is a unit of the corpus beside an occurrence found, in that
+// occurrence's text, read back from its page; there are as many as the query counted.
+void check_cooccurrents(const BucketTable<Cooccurrent>& table, bool lemme, const QueryResults& r,
+                        const OpenCorpus& corpus, PageGrid& grid) {
+    for (const BucketKey b : all_buckets())
+        for (std::size_t e = 0; e < table.count(b); ++e) {
+            const std::vector<CooccurrentSite> sites = cooccurrent_sites(r, corpus, grid, table.key(b, e), lemme);
+            fuzz::check(table.value(b, e).nb >= 1 && static_cast<std::size_t>(table.value(b, e).nb) == sites.size(),
+                        "a cooccurrent counts its places");
+            for (const CooccurrentSite& site : sites) {
+                fuzz::check(site.occurrence >= 1 && site.occurrence <= r.nb_occurrences, "a place beside an occurrence");
+                fuzz::check(site.texte == r.tab_texte_occ[static_cast<std::size_t>(site.occurrence)] && site.k >= 1,
+                            "a cooccurrent stays in the text of its occurrence");
             }
+        }
 }
 
 }  // namespace
@@ -169,7 +175,7 @@ VD_FUZZ_ENTRY(query_engine) {
         for (std::size_t k = 1; k <= n; ++k)
             fuzz::check(r.rang_occ[static_cast<std::size_t>(r.ordre_occ[k])] == static_cast<std::int32_t>(k), "ranks invert the order");
     }
-    check_cooccurrents(r.cooc_formes);
-    check_cooccurrents(r.cooc_lemmes);
+    check_cooccurrents(r.cooc_formes, false, r, index.corpus, grid);
+    check_cooccurrents(r.cooc_lemmes, true, r, index.corpus, grid);
     return 0;
 }

@@ -1,8 +1,10 @@
 #include "exploration/index/query_engine.h"
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <optional>
+#include <tuple>
 
 #include "exploration/index/position_code.h"
 #include "platform/failure.h"
@@ -320,6 +322,46 @@ struct HeldItem {
     bool whole() const { return placed > 0 && placed == frequence; }
 };
 
+// A unit met on the walk around an occurrence: its form and lemma, its record tag number (-1: read
+// from a page), whether it is punctuation and whether it ends a sentence.
+struct WalkUnit {
+    std::string_view forme, lemme;
+    std::int64_t number = -1;
+    bool ponctuation = false;
+    bool phrase_finie = false;
+};
+
+bool ends_sentence(std::string_view forme, bool ponctuation) {
+    return ponctuation && (forme == "!" || forme == "?" || forme == "." || forme == "\x85");
+}
+
+// The units of the corpus as the walk reads them: from the per-position record when the index has one
+// (no page is read for them), else from the token pages.
+class WalkUnits {
+public:
+    WalkUnits(const OpenCorpus& corpus, PageGrid& grid) : corpus_(corpus), grid_(grid) {}
+    WalkUnit operator()(std::int64_t q) {
+        if (corpus_.record.present()) {
+            if (q < 1 || q > corpus_.taille_corpus) return {};
+            const std::uint32_t n = corpus_.record.number_at(q);
+            const RecordTag& t = corpus_.record.tag(n);
+            return {t.forme, t.lemme, static_cast<std::int64_t>(n), t.ponctuation, ends_sentence(t.forme, t.ponctuation)};
+        }
+        const GridCell c = grid_.unit(q);
+        return {c.forme, c.lemme, -1, c.ponctuation, ends_sentence(c.forme, c.ponctuation)};
+    }
+
+private:
+    const OpenCorpus& corpus_;
+    PageGrid& grid_;
+};
+
+// Whether a unit of lemma `v` has an entry among the lemma cooccurrents: one known lemma, not a list of
+// analyses.
+bool is_one_lemma(std::string_view v) {
+    return !v.empty() && !contains(v, "/") && v != "¤¤¤"_w && contains(v, "_");
+}
+
 class Query {
 public:
     Query(const OpenCorpus& corpus, PageGrid& grid, const QueryPanel& panel, QueryResults& r)
@@ -382,7 +424,14 @@ private:
     bool refuse_without_lemmas();
     std::string lexindex_file(std::string_view tag) const;
     void walk(std::int64_t p, std::int32_t texte);
-    void add_cooccurrent(const GridCell& cell);
+    // The entries of a unit in cooc_formes and cooc_lemmes (none: the unit has no such entry).
+    struct CoocEntries {
+        static constexpr std::size_t none = static_cast<std::size_t>(-1);
+        BucketKey forme_bucket, lemme_bucket;
+        std::size_t forme = none, lemme = none;
+    };
+    CoocEntries cooc_entries(const WalkUnit& u);
+    void add_cooccurrent(const WalkUnit& u);
     void close();
 
     const OpenCorpus& corpus_;
@@ -403,6 +452,8 @@ private:
     bool record_query_ = false;
     TextFinder text_of_{corpus_.tab_fins_textes};
     std::string scratch_;
+    std::vector<std::optional<CoocEntries>> cooc_of_tag_;  // by record tag number, once met
+    WalkUnits units_{corpus_, grid_};
 };
 
 void Query::clear() {
@@ -822,7 +873,8 @@ void Query::collect_by_record() {
     r_.offsets_recorded = total <= max_ordered;
     r_.contexts_recorded = panel_.concordance && total <= max_concordance;
     const std::int64_t units = std::max<std::int64_t>(1, static_cast<std::int64_t>(unit_sets_.size()));
-    reads_pages_ = r_.contexts_recorded || panel_.micro_distribution || (units > 1 && r_.offsets_recorded);
+    // The walk around each occurrence reads the record: pages only for the offsets of what is shown.
+    reads_pages_ = r_.contexts_recorded || (units > 1 && r_.offsets_recorded);
     r_.offsets_deferred = r_.offsets_recorded && !reads_pages_;
     const auto room = static_cast<std::size_t>(total) + 1;
     for (auto* v : {&r_.tab_texte_occ, &r_.tab_position_occ, &r_.tab_longueur_occ, &r_.tab_corpus_occ}) v->reserve(room);
@@ -990,7 +1042,8 @@ void Query::collect() {
     r_.contexts_recorded = panel_.concordance && (r_.nb_occurrences_prevu <= max_concordance || sequence_);
     // Pages are read only for what needs the text around an occurrence.
     const bool single = !sequence_ || items_.size() == 1;
-    reads_pages_ = !single || r_.contexts_recorded || panel_.micro_distribution;
+    // With the per-position record, the cooccurrent windows read no page.
+    reads_pages_ = !single || r_.contexts_recorded || (panel_.micro_distribution && !by_record());
     r_.offsets_deferred = r_.offsets_recorded && !reads_pages_;
 
     // The expected count bounds the occurrences: room for them all at once, rather than vectors that
@@ -1014,19 +1067,20 @@ void Query::collect() {
         r_.repartition_occ += ' ';
         const std::int32_t before = r_.nb_occurrences;
         positions.clear();
-        if (single && !reads_pages_) {
+        // Occurrences that need no walk are recorded straight from their codes.
+        if (single && !reads_pages_ && !panel_.micro_distribution) {
             if (entries[i]) record_places(entries[i]->positions, forme, tag);
         } else {
             if (entries[i]) DECODER_POSITIONS(entries[i]->positions, positions);
             if (std::any_of(positions.begin(), positions.end(), [taille](std::int32_t p) { return p < 1 || p > taille; }))
                 throw Failure(std::string(damaged_index_message()), lexindex_file(tag));
-            if (single && !reads_pages_) positions.clear();
         }
         for (const std::int32_t p : positions) {
             if (single) {
                 const std::int32_t texte = text_of_(p);
                 if (!reads_pages_) {
                     record(p, texte, forme, 0, 0);
+                    walk(p, texte);
                     continue;
                 }
                 const GridCell c = grid_.unit(p);
@@ -1147,23 +1201,16 @@ void Query::record_places(std::string_view codes, std::string_view forme, std::s
     if (sequence_) drop_past_limits();
 }
 
-bool is_sentence_end(const GridCell& c) {
-    return c.ponctuation && (c.forme == "!" || c.forme == "?" || c.forme == "." || c.forme == "\x85");
-}
-
-// Walks left and right of the occurrence whose first unit is at p, within its text: the concordance
-// contexts and the cooccurrent windows.
-void Query::walk(std::int64_t p, std::int32_t texte) {
-    if (!reads_pages_) return;
-    const bool fed = panel_.micro_distribution;
-    const bool build = r_.contexts_recorded;
-    if (!fed && !build) return;
-    const auto& fins = corpus_.tab_fins_textes;
+// Walks left then right of the occurrence whose first unit is at p, within its text `texte`: calls
+// feed(q, unit) for each unit of its cooccurrent window when `fed`, and makes its concordance contexts
+// in `gauche` and `droit` when `build`. The window: the span (each side, or one) and the sentence, as
+// the query's options set them in `r`.
+template <class Feed>
+void walk_occurrence(const QueryResults& r, const std::vector<std::int64_t>& fins, WalkUnits& units, std::int64_t p,
+                     std::int32_t texte, bool fed, Feed&& feed, bool build, std::string& gauche, std::string& droit) {
     const bool known = texte >= 1 && static_cast<std::size_t>(texte) < fins.size();
     const std::int64_t lo = known ? fins[static_cast<std::size_t>(texte) - 1] + 1 : 1;
     const std::int64_t hi = known ? fins[static_cast<std::size_t>(texte)] : p + right_walk_units;
-
-    std::string gauche;
     {
         std::vector<std::string_view> forms;
         std::size_t length = 0;
@@ -1171,17 +1218,13 @@ void Query::walk(std::int64_t p, std::int32_t texte) {
         std::int32_t d = 0;
         for (std::int64_t q = p - 1; q >= lo; --q) {
             ++d;
-            const GridCell c = grid_.unit(q);
+            const WalkUnit c = units(q);
             if (fed && !closed && !c.ponctuation) {
-                const bool in = (!r_.limite_empan_gauche || d <= r_.empan) && (!r_.limite_phrase || !crossed);
-                if (in) {
-                    ++r_.nb_unites_contextes;
-                    add_cooccurrent(c);
-                } else {
-                    closed = true;
-                }
+                const bool in = (!r.limite_empan_gauche || d <= r.empan) && (!r.limite_phrase || !crossed);
+                if (in) feed(q, c);
+                else closed = true;
             }
-            if (is_sentence_end(c)) crossed = true;
+            if (c.phrase_finie) crossed = true;
             if (fed && closed && !build) break;
             if (build) {
                 forms.push_back(c.forme);
@@ -1197,23 +1240,19 @@ void Query::walk(std::int64_t p, std::int32_t texte) {
             gauche = gauche.size() > 60 ? gauche.substr(gauche.size() - 60) : std::string(60 - gauche.size(), ' ') + gauche;
         }
     }
-    std::string droit;
     {
         bool crossed = false, closed = false;
         std::int32_t d = -1;
-        const std::int64_t last_own = p + r_.nb_items - 1;
+        const std::int64_t last_own = p + r.nb_items - 1;
         for (std::int64_t q = p; q <= std::min(hi, p + right_walk_units); ++q) {
             ++d;
-            const GridCell c = grid_.unit(q);
+            const WalkUnit c = units(q);
             if (fed && !closed && !c.ponctuation) {
-                const bool in = (!r_.limite_empan_droite || d <= r_.empan + r_.nb_items - 1) && (!r_.limite_phrase || !crossed);
+                const bool in = (!r.limite_empan_droite || d <= r.empan + r.nb_items - 1) && (!r.limite_phrase || !crossed);
                 if (!in) closed = true;
-                else if (q > last_own) {
-                    ++r_.nb_unites_contextes;
-                    add_cooccurrent(c);
-                }
+                else if (q > last_own) feed(q, c);
             }
-            if (is_sentence_end(c)) crossed = true;
+            if (c.phrase_finie) crossed = true;
             if (fed && closed && !build) break;
             if (build) {
                 droit += c.forme;
@@ -1223,36 +1262,54 @@ void Query::walk(std::int64_t p, std::int32_t texte) {
         }
         if (build) droit.resize(77, ' ');
     }
+}
+
+void Query::walk(std::int64_t p, std::int32_t texte) {
+    if (!by_record() && !reads_pages_) return;
+    const bool fed = panel_.micro_distribution;
+    const bool build = r_.contexts_recorded;
+    if (!fed && !build) return;
+    std::string gauche, droit;
+    walk_occurrence(r_, corpus_.tab_fins_textes, units_, p, texte, fed,
+                    [this](std::int64_t, const WalkUnit& u) {
+                        ++r_.nb_unites_contextes;
+                        add_cooccurrent(u);
+                    },
+                    build, gauche, droit);
     if (build) {
         r_.tab_contexte_gauche.back() = std::move(gauche);
         r_.tab_contexte_droit.back() = std::move(droit);
     }
 }
 
-void Query::add_cooccurrent(const GridCell& cell) {
-    const std::string place = std::to_string(r_.tab_texte_occ.back()) + "-" + std::to_string(cell.k);
-    const std::string occ = std::to_string(r_.nb_occurrences);
-    const auto add = [&](BucketTable<Cooccurrent>& table, const BucketKey& b, std::string_view key) -> Cooccurrent& {
-        const auto found = table.find_or_append(b, key);
-        Cooccurrent& e = table.value(b, found.entry);
-        if (found.found) {
-            e.refs += '/';
-            e.occ += '/';
-        }
-        ++e.nb;
-        e.refs += place;
-        e.occ += occ;
-        return e;
-    };
-    if (!cell.forme.empty()) {
-        const std::string key = lowered(cell.forme);
-        add(r_.cooc_formes, CASIER_MOT(key), key);
+// The entries of unit `u` in the two cooccurrent tables: its form lower-cased, and its lemma when it is
+// one lemma (neither unknown nor a list of analyses). An entry is made the first time it is met.
+Query::CoocEntries Query::cooc_entries(const WalkUnit& u) {
+    CoocEntries found;
+    if (!u.forme.empty()) {
+        const std::string key = lowered(u.forme);
+        found.forme_bucket = CASIER_MOT(key);
+        found.forme = r_.cooc_formes.find_or_append(found.forme_bucket, key).entry;
     }
-    const std::string_view v = cell.lemme;
-    if (v.empty() || contains(v, "/") || v == "¤¤¤"_w || !contains(v, "_")) return;
-    Cooccurrent& e = add(r_.cooc_lemmes, CASIER_MOT(before_last_underscore(v)), v);
-    if (e.nb > 1) e.longueurs += '/';
-    e.longueurs += std::to_string(cell.forme.size());
+    if (!is_one_lemma(u.lemme)) return found;
+    found.lemme_bucket = CASIER_MOT(before_last_underscore(u.lemme));
+    found.lemme = r_.cooc_lemmes.find_or_append(found.lemme_bucket, u.lemme).entry;
+    return found;
+}
+
+void Query::add_cooccurrent(const WalkUnit& u) {
+    CoocEntries entries;
+    if (u.number >= 0) {
+        // A tag's entries are settled once a query: a frequent category meets the same tags millions of times.
+        if (cooc_of_tag_.empty()) cooc_of_tag_.resize(corpus_.record.tag_count());
+        std::optional<CoocEntries>& settled = cooc_of_tag_[static_cast<std::size_t>(u.number)];
+        if (!settled) settled = cooc_entries(u);
+        entries = *settled;
+    } else {
+        entries = cooc_entries(u);
+    }
+    if (entries.forme != CoocEntries::none) ++r_.cooc_formes.value(entries.forme_bucket, entries.forme).nb;
+    if (entries.lemme != CoocEntries::none) ++r_.cooc_lemmes.value(entries.lemme_bucket, entries.lemme).nb;
 }
 
 void Query::close() {
@@ -1313,6 +1370,74 @@ OccurrenceSpan occurrence_span(const QueryResults& r, PageGrid& grid, std::int32
     if (!r.offsets_deferred) return {r.tab_position_occ[i], r.tab_longueur_occ[i]};
     const GridCell c = grid.unit(r.tab_corpus_occ[i]);
     return {c.k, static_cast<std::int32_t>(c.forme.size())};
+}
+
+namespace {
+
+// Whether unit `u` stands for the cooccurrent `key`: its form lower-cased, or its lemma when `lemme`.
+bool is_cooccurrent(const WalkUnit& u, std::string_view key, bool lemme) {
+    if (lemme) return is_one_lemma(u.lemme) && u.lemme == key;
+    return !u.forme.empty() && folds_to(u.forme, key);
+}
+
+// The query's walks again: calls each(unit, position, occurrence) for every unit of every occurrence's
+// cooccurrent window, in the order the query met them.
+template <class Each>
+void walk_again(const QueryResults& r, const OpenCorpus& corpus, PageGrid& grid, Each&& each) {
+    WalkUnits units(corpus, grid);
+    std::string unused_left, unused_right;
+    for (std::int32_t o = 1; o <= r.nb_occurrences && static_cast<std::size_t>(o) < r.tab_corpus_occ.size(); ++o)
+        walk_occurrence(r, corpus.tab_fins_textes, units, r.tab_corpus_occ[static_cast<std::size_t>(o)],
+                        r.tab_texte_occ[static_cast<std::size_t>(o)], true,
+                        [&](std::int64_t q, const WalkUnit& u) { each(u, q, o); }, false, unused_left, unused_right);
+}
+
+}  // namespace
+
+std::vector<CooccurrentSite> cooccurrent_sites(const QueryResults& r, const OpenCorpus& corpus, PageGrid& grid,
+                                               std::string_view key, bool lemme) {
+    // The query keeps only the counts (a frequent category meets tens of millions of units): the places
+    // are walked again. Through the record, the tags that stand for the key are settled first.
+    std::vector<std::uint8_t> of_key;
+    if (corpus.record.present()) {
+        of_key.resize(corpus.record.tag_count());
+        for (std::uint32_t n = 0; n < of_key.size(); ++n) {
+            const RecordTag& t = corpus.record.tag(n);
+            of_key[n] = is_cooccurrent({t.forme, t.lemme}, key, lemme);
+        }
+    }
+    std::vector<std::pair<std::int64_t, std::int32_t>> places;  // position, occurrence
+    walk_again(r, corpus, grid, [&](const WalkUnit& u, std::int64_t q, std::int32_t o) {
+        if (u.number >= 0 ? of_key[static_cast<std::size_t>(u.number)] != 0 : is_cooccurrent(u, key, lemme))
+            places.emplace_back(q, o);
+    });
+    return sites_of(places, grid);
+}
+
+void for_each_cooccurrent_place(const QueryResults& r, const OpenCorpus& corpus, PageGrid& grid, bool lemme,
+                                const std::function<void(std::string_view, std::int64_t, std::int32_t)>& each) {
+    walk_again(r, corpus, grid, [&](const WalkUnit& u, std::int64_t q, std::int32_t o) {
+        if (lemme) {
+            if (is_one_lemma(u.lemme)) each(u.lemme, q, o);
+        } else if (!u.forme.empty()) {
+            each(lowered(u.forme), q, o);
+        }
+    });
+}
+
+std::vector<CooccurrentSite> sites_of(const std::vector<std::pair<std::int64_t, std::int32_t>>& places, PageGrid& grid) {
+    std::vector<std::int32_t> pages;
+    pages.reserve(places.size());
+    for (const auto& [q, o] : places) pages.push_back(static_cast<std::int32_t>((q - 1) / positions_per_page + 1));
+    std::sort(pages.begin(), pages.end());
+    grid.load_pages(pages);
+    std::vector<CooccurrentSite> sites;
+    sites.reserve(places.size());
+    for (const auto& [q, o] : places) {
+        const GridCell c = grid.unit(q);
+        sites.push_back({c.texte, c.k, static_cast<std::int32_t>(c.forme.size()), o});
+    }
+    return sites;
 }
 
 }  // namespace vd

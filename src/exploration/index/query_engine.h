@@ -8,8 +8,10 @@
 // what the window is to do afterwards.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "exploration/index/open_corpus.h"
@@ -30,12 +32,11 @@ struct QueryPanel {
     bool limite_phrase = true;          // CFPP_option(0) selected
 };
 
-// An entry of a cooccurrent table.
+// An entry of a cooccurrent table: how many times the units of its key stand in the query's windows.
+// Where they stand is walked again when the user asks (cooccurrent_sites): a frequent category meets
+// tens of millions of units, and keeping each place would take gigabytes.
 struct Cooccurrent {
     std::int32_t nb = 0;
-    std::string refs;     // "text-k" places, joined by "/"
-    std::string occ;      // the occurrence numbers, parallel to the places
-    std::string longueurs;  // lemmas only: the length of each form met, parallel to the places
 };
 
 struct QueryResults {
@@ -133,5 +134,24 @@ struct OccurrenceSpan {
     std::int32_t longueur = 0;
 };
 OccurrenceSpan occurrence_span(const QueryResults& r, PageGrid& grid, std::int32_t o);
+
+// A place of a cooccurrent as the full text shows it: its text, the offset (k=) of its unit, the length
+// of the unit's form, and the occurrence of the query it was met beside.
+struct CooccurrentSite {
+    std::int32_t texte = 0;
+    std::int32_t k = 0;
+    std::int32_t longueur = 0;
+    std::int32_t occurrence = 0;
+};
+// The places of the cooccurrent `key` (a lower-cased form, or a lemma when `lemme`) in the windows of
+// the occurrences of `r`, in the order the query met them, read from `grid` (the pages of the places
+// all at once).
+std::vector<CooccurrentSite> cooccurrent_sites(const QueryResults& r, const OpenCorpus& corpus, PageGrid& grid,
+                                               std::string_view key, bool lemme);
+// Every place of every cooccurrent of `r` (forms, or lemmas when `lemme`), walked once: each(key,
+// position, occurrence), in the order the query met them; sites_of reads such places from their pages.
+void for_each_cooccurrent_place(const QueryResults& r, const OpenCorpus& corpus, PageGrid& grid, bool lemme,
+                                const std::function<void(std::string_view, std::int64_t, std::int32_t)>& each);
+std::vector<CooccurrentSite> sites_of(const std::vector<std::pair<std::int64_t, std::int32_t>>& places, PageGrid& grid);
 
 }  // namespace vd

@@ -115,16 +115,16 @@ FormFrequencies lowered_form_frequencies(const BucketTable<KeyEntry>& formes) {
     return sums;
 }
 
-const Cooccurrent* find_cut_entry(const BucketTable<Cooccurrent>& table, const BucketKey& b, std::string_view item) {
+const std::string* find_cut_key(const BucketTable<Cooccurrent>& table, const BucketKey& b, std::string_view item) {
     if (item.empty() || item.size() > cooccurrent_cut) return nullptr;
+    const auto keys = table.keys(b);
     if (item.size() < cooccurrent_cut) {
         const std::size_t at = table.find(b, item);
-        return at == BucketTable<Cooccurrent>::npos ? nullptr : &table.value(b, at);
+        return at == BucketTable<Cooccurrent>::npos ? nullptr : &keys[at];
     }
     // A key of 25 characters may stand for a longer one that the lists cut: the first either way.
-    const auto keys = table.keys(b);
-    for (std::size_t j = 0; j < keys.size(); ++j)
-        if (std::string_view(keys[j]).substr(0, cooccurrent_cut) == item) return &table.value(b, j);
+    for (const std::string& key : keys)
+        if (std::string_view(key).substr(0, cooccurrent_cut) == item) return &key;
     return nullptr;
 }
 

@@ -52,8 +52,8 @@ std::string full_list_line(std::string_view w, std::int64_t k);
 using FormFrequencies = std::unordered_map<std::string, std::int64_t, TextHash, std::equal_to<>>;
 FormFrequencies lowered_form_frequencies(const BucketTable<KeyEntry>& formes);
 
-// The entry a double click on `item` finds in bucket `b` of a table whose keys are read cut to 25
-// characters (the lists have been made): nullptr when none.
-const Cooccurrent* find_cut_entry(const BucketTable<Cooccurrent>& table, const BucketKey& b, std::string_view item);
+// The key of the entry a double click on `item` finds in bucket `b` of a table whose keys are read cut
+// to 25 characters (the lists have been made): nullptr when none.
+const std::string* find_cut_key(const BucketTable<Cooccurrent>& table, const BucketKey& b, std::string_view item);
 
 }  // namespace vd

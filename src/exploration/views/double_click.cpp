@@ -5,6 +5,7 @@
 #include "exploration/views/full_text.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/ordered_pool.h"
 #include "toolkit/string_split.h"
 
 namespace vd {
@@ -16,11 +17,6 @@ constexpr std::int64_t page_size = 220;
 std::int32_t page_of(std::int64_t p) { return static_cast<std::int32_t>((p - 1) / page_size + 1); }
 
 bool is_word(const GridCell& cell) { return cell.balise.starts_with("<M"); }
-
-std::int32_t whole_or_zero(std::string_view text) {
-    const auto v = parse_whole(text);
-    return v ? static_cast<std::int32_t>(*v) : 0;
-}
 
 }  // namespace
 
@@ -77,7 +73,7 @@ void DoubleClicks::RTB_TX_DblClick() {
     const OpenCorpus& corpus = index_.corpus();
     const std::int32_t n = form_.texte_affiche;
     if (n < 1 || n > corpus.nb_textes) return;
-    if (!grid_) grid_.emplace(page_grid_of(form_.services.files, corpus));
+    if (!grid_) grid_.emplace(page_grid_of(form_.services.files, corpus, computing_threads(form_.services.settings)));
     Window& window = form_.window;
     const auto c = static_cast<std::int64_t>(window.control("RTB_TX").sel_start());
     const auto word = word_under_caret(*grid_, n, c);
@@ -107,31 +103,28 @@ void DoubleClicks::RTB1_DblClick(int index) {
     }
     const QueryResults& results = *form_.resultats_requete;
     const bool lemma = index >= 2;
-    const Cooccurrent* entry = nullptr;
+    const std::string* key = nullptr;
     if (lemma) {
         const std::size_t under = item.rfind('_');
         // A line without "_" (an empty line, the space after the last) names no lemma.
         if (under == std::string_view::npos) return;
-        entry = find_cut_entry(results.cooc_lemmes, CASIER_MOT(item.substr(0, under)), item);
+        key = find_cut_key(results.cooc_lemmes, CASIER_MOT(item.substr(0, under)), item);
     } else {
-        entry = find_cut_entry(results.cooc_formes, CASIER_MOT(item), item);
+        key = find_cut_key(results.cooc_formes, CASIER_MOT(item), item);
     }
-    if (!entry) return;
+    if (!key) return;
 
-    StringSplit places, lengths, occurrences;
-    DECOUPER_SANS_VIDES(entry->refs, "/", places);
-    DECOUPER_SANS_VIDES(entry->occ, "/", occurrences);
-    if (lemma) DECOUPER_SANS_VIDES(entry->longueurs, "/", lengths);
-    const auto count = places.size();
+    if (!grid_) grid_.emplace(page_grid_of(form_.services.files, index_.corpus(), computing_threads(form_.services.settings)));
+    const std::vector<CooccurrentSite> sites = cooccurrent_sites(results, index_.corpus(), *grid_, *key, lemma);
+    const auto count = sites.size();
     form_.tab_contextes_croises.assign(count + 1, {});
     for (std::size_t m = 1; m <= count; ++m) {
-        const std::string_view place = places[m - 1];
-        const std::size_t dash = place.find('-');
+        const CooccurrentSite& site = sites[m - 1];
         Form1Members::CrossedContext& x = form_.tab_contextes_croises[m];
-        x.texte = whole_or_zero(place.substr(0, dash));
-        x.position = dash == std::string_view::npos ? 0 : whole_or_zero(place.substr(dash + 1));
-        x.longueur = lemma ? whole_or_zero(lengths[m - 1]) : static_cast<std::int32_t>(item.size());
-        x.occurrence = whole_or_zero(occurrences[m - 1]);
+        x.texte = site.texte;
+        x.position = site.k;
+        x.longueur = lemma ? site.longueur : static_cast<std::int32_t>(item.size());
+        x.occurrence = site.occurrence;
     }
     form_.nb_contextes_croises = static_cast<std::int32_t>(count);
 

@@ -357,6 +357,58 @@ TEST(QueryCounts, IndexWithoutTheRecordAnswersAsBefore) {
     EXPECT_EQ(form.nb_occurrences, count(texts, 0, "maison", false));
 }
 
+// The concordance contexts and the cooccurrents, walked through the per-position record, are those
+// the token pages give, place for place, under every window option; queries whose count both indexes
+// give whole.
+TEST(QueryCounts, ContextsAndCooccurrentsThroughTheRecordAreThoseOfThePages) {
+    struct Window {
+        bool empan;
+        std::int32_t cote;
+        const char* longueur;
+        bool phrase;
+    };
+    const Window windows[] = {{false, 0, "15", true}, {true, 0, "3", false}, {true, 1, "5", true}, {true, 2, "2", false}};
+    const auto sites_of = [](const QueryResults& r, bool lemme, const OpenCorpus& corpus, PageGrid& grid) {
+        const BucketTable<Cooccurrent>& table = lemme ? r.cooc_lemmes : r.cooc_formes;
+        std::vector<std::string> lines;
+        for (const BucketKey b : all_buckets())
+            for (std::size_t e = 0; e < table.count(b); ++e) {
+                std::string line = table.key(b, e) + " " + std::to_string(table.value(b, e).nb) + ":";
+                const auto sites = cooccurrent_sites(r, corpus, grid, table.key(b, e), lemme);
+                EXPECT_EQ(sites.size(), static_cast<std::size_t>(table.value(b, e).nb)) << table.key(b, e);
+                for (const CooccurrentSite& site : sites)
+                    line += " " + std::to_string(site.texte) + "-" + std::to_string(site.k) + "/" +
+                            std::to_string(site.longueur) + "/" + std::to_string(site.occurrence);
+                lines.push_back(line);
+            }
+        return lines;
+    };
+    for (const Row& row : std::vector<Row>{{0, "maison"}, {2, "maison_SF"}, {0, "la maison"}, {2, "$SF de"}})
+        for (const Window& w : windows) {
+            SCOPED_TRACE(std::string(row.texte) + ", span " + w.longueur);
+            QueryPanel panel;
+            panel.mode = row.mode;
+            panel.texte = from_utf8(row.texte);
+            panel.concordance = panel.micro_distribution = true;
+            panel.empan_limite = w.empan;
+            panel.cote_empan = w.cote;
+            panel.longueur_empan = w.longueur;
+            panel.limite_phrase = w.phrase;
+            PageGrid by_record = page_grid_of(*indexes().cased.files, indexes().cased.corpus);
+            PageGrid by_pages = page_grid_of(*indexes().cased.files, indexes().former.corpus);
+            const QueryResults r = EXECUTER_REQUETE(indexes().cased.corpus, by_record, panel);
+            const QueryResults p = EXECUTER_REQUETE(indexes().former.corpus, by_pages, panel);
+            ASSERT_GT(r.nb_occurrences, 0);
+            ASSERT_EQ(r.nb_occurrences, p.nb_occurrences);
+            EXPECT_GT(r.nb_unites_contextes, 0);
+            EXPECT_EQ(r.nb_unites_contextes, p.nb_unites_contextes);
+            EXPECT_EQ(r.tab_contexte_gauche, p.tab_contexte_gauche);
+            EXPECT_EQ(r.tab_contexte_droit, p.tab_contexte_droit);
+            for (const bool lemme : {false, true})
+                EXPECT_EQ(sites_of(r, lemme, indexes().cased.corpus, by_record), sites_of(p, lemme, indexes().former.corpus, by_pages));
+        }
+}
+
 // Sequences that the texts hold only across the end of one text and the start of the next, within one
 // file or from one file to the next: none is an occurrence.
 TEST(QueryCounts, NoSequenceSpansTwoTexts) {

@@ -414,13 +414,21 @@ TEST(QueryEngine, TooManyForAConcordanceStillOrdersAndCounts) {
     QueryPanel q = panel(0, "x");
     q.concordance = true;
     q.macro_distribution = true;
+    q.micro_distribution = true;
     const QueryResults r = index.run(q);
     EXPECT_EQ(r.messages, (std::vector<std::string>{
                               std::string("Votre requête recense 2600 occurrences. C'est trop pour afficher une concordance."_w)}));
     EXPECT_EQ(r.nb_occurrences, 2600);
     EXPECT_FALSE(r.afficher_concordance);
+    // Both tables all the same: the macro-distribution and the cooccurrents.
     EXPECT_TRUE(r.histogrammes);
     EXPECT_TRUE(r.montrer_statistiques);
+    EXPECT_EQ(r.tab_occ_par_texte, (std::vector<std::int32_t>{0, 2600}));
+    EXPECT_TRUE(r.listes_cooccurrents && r.montrer_cooccurrents);
+    const Cooccurrent* x = cooc(r.cooc_formes, "x", "x");
+    ASSERT_NE(x, nullptr);
+    EXPECT_GT(r.nb_unites_contextes, 2600);
+    EXPECT_EQ(x->nb, r.nb_unites_contextes);
     EXPECT_EQ(r.tab_contexte_gauche.size(), 1u);  // no context recorded
     PageGrid grid = index.grid();
     EXPECT_EQ(occurrence_span(r, grid, 2600).k, 2 * 2599 + 1);
@@ -535,16 +543,23 @@ TEST(QueryEngine, CooccurrentWindows) {
     q.empan_limite = true;
     q.longueur_empan = "5";
     q.limite_phrase = false;
-    const QueryResults r = cased().run(q);
+    PageGrid grid = cased().grid();
+    const QueryResults r = cased().run(grid, q);
     const Cooccurrent* paris = cooc(r.cooc_formes, "paris", "paris");
     ASSERT_NE(paris, nullptr);  // "Paris" and "paris" are one entry
     EXPECT_EQ(paris->nb, 2);
-    EXPECT_EQ(paris->refs, "1-28/1-52");
-    EXPECT_EQ(paris->occ, "1/1");
+    const auto sites = cooccurrent_sites(r, cased().corpus, grid, "paris", false);
+    ASSERT_EQ(sites.size(), 2u);
+    for (const auto& [site, k] : {std::pair{sites[0], 28}, std::pair{sites[1], 52}}) {
+        EXPECT_EQ(site.texte, 1);
+        EXPECT_EQ(site.k, k);
+        EXPECT_EQ(site.occurrence, 1);
+    }
     EXPECT_EQ(cooc(r.cooc_formes, "Paris", "Paris"), nullptr);
     const Cooccurrent* np = cooc(r.cooc_lemmes, "Paris_NP", "Paris");
     ASSERT_NE(np, nullptr);
-    EXPECT_EQ(np->longueurs, "5");
+    ASSERT_EQ(np->nb, 1);
+    EXPECT_EQ(cooccurrent_sites(r, cased().corpus, grid, "Paris_NP", true)[0].longueur, 5);
     EXPECT_EQ(entries(r.cooc_formes), 6u);  // table, paris, est, une, aussi, pomme_de_terre
 
     // Unknown and ambiguous lemmas add their forms only.

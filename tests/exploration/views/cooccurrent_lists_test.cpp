@@ -127,19 +127,19 @@ TEST(LoweredFormFrequencies, CaseKeepingIndexSumsParisAndParis) {
     EXPECT_EQ(sums.size(), 2u);
 }
 
-TEST(FindCutEntry, AnEntryLongerThan25IsFoundByItsCutOnly) {
+TEST(FindCutKey, AnEntryLongerThan25IsFoundByItsCutOnly) {
     BucketTable<Cooccurrent> table;
     const std::string longer = "anticonstitutionnellement" "ment";
     const std::string cut = longer.substr(0, 25);
-    table.append(CASIER_MOT(longer), longer, Cooccurrent{2, "1-5/2-9", "1/2", ""});
-    table.append(CASIER_MOT("maison"), "maison", Cooccurrent{1, "3-1", "3", ""});
-    EXPECT_EQ(find_cut_entry(table, CASIER_MOT(longer), longer), nullptr);
-    const Cooccurrent* found = find_cut_entry(table, CASIER_MOT(cut), cut);
+    table.append(CASIER_MOT(longer), longer, Cooccurrent{2});
+    table.append(CASIER_MOT("maison"), "maison", Cooccurrent{1});
+    EXPECT_EQ(find_cut_key(table, CASIER_MOT(longer), longer), nullptr);
+    const std::string* found = find_cut_key(table, CASIER_MOT(cut), cut);
     ASSERT_NE(found, nullptr);
-    EXPECT_EQ(found->refs, "1-5/2-9");
-    ASSERT_NE(find_cut_entry(table, CASIER_MOT("maison"), "maison"), nullptr);
-    EXPECT_EQ(find_cut_entry(table, CASIER_MOT("maiso"), "maiso"), nullptr);
-    EXPECT_EQ(find_cut_entry(table, CASIER_MOT(""), ""), nullptr);
+    EXPECT_EQ(*found, longer);
+    ASSERT_NE(find_cut_key(table, CASIER_MOT("maison"), "maison"), nullptr);
+    EXPECT_EQ(find_cut_key(table, CASIER_MOT("maiso"), "maiso"), nullptr);
+    EXPECT_EQ(find_cut_key(table, CASIER_MOT(""), ""), nullptr);
 }
 
 }  // namespace
