@@ -5,8 +5,9 @@
 //   views_bench <corpus folder>   (a folder holding REPERTOIRE.txt and REPERTOIRE_VRDN_INDEX)
 //   views_bench <corpus folder> --query MODE TEXT OUTPUTS
 //       one query alone (MODE as the panel's: 0 form, 2 lemma or category ...), with the outputs OUTPUTS
-//       ticked ("c" concordance, "m" macro-distribution, "u" micro-distribution, "-" none): the query
-//       and the cooccurrent lists timed; run it under GNU time for the query's peak memory.
+//       ticked ("c" concordance, "m" macro-distribution, "u" micro-distribution, "-" none), timed; with
+//       "d" also a double click on the most frequent form cooccurrent (its places walked again and
+//       read). Run it under GNU time for the peak memory.
 
 #include <chrono>
 #include <cstdlib>
@@ -87,7 +88,7 @@ int main(int argc, char** argv) {
                     top_nb = r.cooc_formes.value(b, e).nb;
                     top = r.cooc_formes.key(b, e);
                 }
-        if (!top.empty()) {
+        if (!top.empty() && outputs.find('d') != std::string_view::npos) {
             start = Steady::now();
             const auto sites = cooccurrent_sites(r, corpus, grid, top, false);
             std::printf("places of \"%s\" (%zu): %.1f ms\n", top.c_str(), sites.size(), ms_since(start));
