@@ -1,8 +1,11 @@
 #include "exploration/index/query_engine.h"
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
 #include <numeric>
 #include <optional>
+#include <unordered_map>
 
 #include "exploration/index/position_code.h"
 #include "platform/failure.h"
@@ -320,6 +323,63 @@ struct HeldItem {
     bool whole() const { return placed > 0 && placed == frequence; }
 };
 
+// The tags of the record that a category item stands for, settled once per index: in number order,
+// and in the order the category's index entry lists them (then the others in number order), the order
+// its counts are listed in.
+struct RecordCategory {
+    std::vector<std::uint32_t> numbers, listed_order;
+    std::int64_t frequence = 0;
+};
+
+// What queries through the per-position record settle once per opened index: the LEXINDEX entry of
+// every record tag, whether the index holds all its places, the tags whose places it does not hold
+// (frequent forms, numbers, post-clitics), and the tags of each category asked for. Kept with the
+// record (its companion) and shared by every query on it, on any thread; a record loaded again, as a
+// new index or a new opening loads it, starts without it.
+class RecordSettled {
+public:
+    RecordSettled(const UnitRecord& record, const ExplorationTables& tables) : tables_(&tables) {
+        entries_.assign(record.tag_count(), nullptr);
+        placed_.assign(record.tag_count(), 0);
+        for (const BucketKey b : all_buckets()) {
+            const auto tags = tables.lexindex.keys(b);
+            for (std::size_t e = 0; e < tags.size(); ++e)
+                if (const std::optional<std::uint32_t> n = record.find(tags[e]); n && !entries_[*n])
+                    entries_[*n] = &tables.lexindex.value(b, e);
+        }
+        for (std::uint32_t n = 0; n < entries_.size(); ++n) {
+            const TagEntry* e = entries_[n];
+            placed_[n] = e && static_cast<std::int64_t>(e->positions.size() / 3) == record.tag(n).frequence;
+            if (!placed_[n]) unplaced_.push_back(n);
+        }
+    }
+    // The tables whose entries are kept: a copy of the open corpus holds others.
+    const ExplorationTables* tables() const { return tables_; }
+    const TagEntry* entry(std::uint32_t n) const { return entries_[n]; }
+    bool placed(std::uint32_t n) const { return placed_[n] != 0; }
+    const std::vector<std::uint32_t>& unplaced() const { return unplaced_; }
+
+    // The tags of the category item keyed `key`, made by make() the first time it is asked for.
+    template <class Make>
+    std::shared_ptr<const RecordCategory> category(const std::string& key, Make make) {
+        {
+            const std::lock_guard hold(lock_);
+            if (const auto at = categories_.find(key); at != categories_.end()) return at->second;
+        }
+        auto made = std::make_shared<const RecordCategory>(make());
+        const std::lock_guard hold(lock_);
+        return categories_.try_emplace(key, std::move(made)).first->second;
+    }
+
+private:
+    const ExplorationTables* tables_;
+    std::vector<const TagEntry*> entries_;
+    std::vector<std::uint8_t> placed_;
+    std::vector<std::uint32_t> unplaced_;
+    std::mutex lock_;
+    std::unordered_map<std::string, std::shared_ptr<const RecordCategory>, TextHash, std::equal_to<>> categories_;
+};
+
 class Query {
 public:
     Query(const OpenCorpus& corpus, PageGrid& grid, const QueryPanel& panel, QueryResults& r)
@@ -353,21 +413,31 @@ private:
 
     // Through the per-position record: every unit counts, frequent forms and numbers included.
     bool by_record() const { return corpus_.record.present(); }
-    // The record's tags that `item` matches, one flag a tag number; their total count in `frequence`.
-    std::vector<std::uint8_t> record_set(const Item& item, std::int64_t& frequence) const;
+    // What the record path settles once per index (see RecordSettled).
+    RecordSettled& settled();
+    // The record's tags that `item` matches, in number order; their total count in `frequence`. A
+    // category's are settled once per index; a form's or a lemma's are those the index lists for it and
+    // those of the tags the index does not place that match it.
+    std::vector<std::uint32_t> record_numbers(const Item& item, std::int64_t& frequence);
+    // The tags of category item `item`, settled once per index.
+    std::shared_ptr<const RecordCategory> record_category(const Item& item);
     // The start tags of a lemma or list of lemmas (`lemmes`, as typed_lemma spells them): for each, the
     // tags the lemma index lists, then the record's other tags of that lemma (numbers), in number order.
     void start_lemmas(const std::vector<std::string>& lemmes);
     void start_sequence_by_record();
     // Appends record tag `number` to the start tags, and its tag to tab_balises_item.
     void add_start(std::uint32_t number);
-    // The start tags of `set`: first those of the tags listed_tags(take) hands to take, in that order (the
-    // index's order), then the record's others in number order (numbers, post-clitics).
+    // The start tags of `numbers` (in number order): first those of the tags listed_tags(take) hands to
+    // take, in that order (the index's order), then the others in number order (numbers, post-clitics).
     template <class Listed>
-    void add_starts(const std::vector<std::uint8_t>& set, Listed listed_tags);
+    void add_starts(const std::vector<std::uint32_t>& numbers, Listed listed_tags);
     // The occurrences through the record, from the places of the start tags when the index holds them
     // all and that is cheaper, else by one pass over the record.
     void collect_by_record();
+    // collect_by_record for a single item whose start tags the index places all.
+    void collect_placed();
+    // The message of a concordance asked for when the occurrences found pass its limit.
+    void say_if_too_many();
     // Whether the sequence whose start unit is at p, a unit of a start tag, is there.
     bool record_sequence_at(std::int64_t p) const;
     void record(std::int64_t first, std::int32_t texte, std::string_view forme_balise,
@@ -401,6 +471,7 @@ private:
     std::vector<std::vector<std::uint8_t>> unit_sets_;
     std::vector<std::uint32_t> start_numbers_;
     bool record_query_ = false;
+    std::shared_ptr<RecordSettled> settled_;
     TextFinder text_of_{corpus_.tab_fins_textes};
     std::string scratch_;
 };
@@ -677,17 +748,67 @@ void Query::start_sequence(bool mixed, const std::vector<std::string_view>& piec
     }
 }
 
-std::vector<std::uint8_t> Query::record_set(const Item& item, std::int64_t& frequence) const {
+RecordSettled& Query::settled() {
+    if (settled_) return *settled_;
     const UnitRecord& record = corpus_.record;
-    std::vector<std::uint8_t> set(record.tag_count());
+    const auto make = [&] { return std::make_shared<RecordSettled>(record, t_); };
+    settled_ = std::static_pointer_cast<RecordSettled>(record.companion(make));
+    // A copy of the open corpus shares the record of the corpus it copies, not its tables.
+    if (settled_->tables() != &t_) settled_ = make();
+    return *settled_;
+}
+
+std::shared_ptr<const RecordCategory> Query::record_category(const Item& item) {
+    const UnitRecord& record = corpus_.record;
+    std::string key = item.categorie;
+    key += '\t';
+    key += item.flexion;
+    return settled().category(key, [&] {
+        RecordCategory c;
+        std::vector<std::uint8_t> listed(record.tag_count());
+        for (std::uint32_t n = 0; n < record.tag_count(); ++n) {
+            const RecordTag& t = record.tag(n);
+            if (!record_matches(item, t, false)) continue;
+            c.numbers.push_back(n);
+            c.frequence += t.frequence;
+        }
+        each_item_tag(item, [&](std::string_view tag, const TagEntry*) {
+            const std::optional<std::uint32_t> n = record.find(tag);
+            if (!n || listed[*n] || !std::binary_search(c.numbers.begin(), c.numbers.end(), *n)) return;
+            listed[*n] = 1;
+            c.listed_order.push_back(*n);
+        });
+        for (const std::uint32_t n : c.numbers)
+            if (!listed[n]) c.listed_order.push_back(n);
+        return c;
+    });
+}
+
+std::vector<std::uint32_t> Query::record_numbers(const Item& item, std::int64_t& frequence) {
+    const UnitRecord& record = corpus_.record;
+    std::vector<std::uint32_t> numbers;
     frequence = 0;
-    for (std::uint32_t n = 0; n < set.size(); ++n) {
-        const RecordTag& t = record.tag(n);
-        if (!record_matches(item, t, panel_.casse)) continue;
-        set[n] = 1;
-        frequence += t.frequence;
+    if (item.kind == 'c') {
+        const std::shared_ptr<const RecordCategory> c = record_category(item);
+        frequence = c->frequence;
+        return c->numbers;
     }
-    return set;
+    const RecordSettled& s = settled();
+    const auto take = [&](std::string_view tag) {
+        if (const std::optional<std::uint32_t> n = record.find(tag); n && record_matches(item, record.tag(*n), panel_.casse))
+            numbers.push_back(*n);
+    };
+    if (item.kind == 'l') {
+        if (const KeyEntry* entry = find_lemma(t_, item.text)) for_each_tag(entry->balises, take);
+    } else {
+        each_form_tag(item.text, item.folded, take);
+    }
+    for (const std::uint32_t n : s.unplaced())
+        if (record_matches(item, record.tag(n), panel_.casse)) numbers.push_back(n);
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    for (const std::uint32_t n : numbers) frequence += record.tag(n).frequence;
+    return numbers;
 }
 
 void Query::add_start(std::uint32_t number) {
@@ -703,43 +824,41 @@ void Query::start_lemmas(const std::vector<std::string>& lemmes) {
         item.text = lemme;
         std::int64_t frequence = 0;
         const KeyEntry* entry = find_lemma(t_, lemme);
-        add_starts(record_set(item, frequence), [&](const auto& take) {
+        add_starts(record_numbers(item, frequence), [&](const auto& take) {
             if (entry) for_each_tag(entry->balises, take);
         });
     }
 }
 
 template <class Listed>
-void Query::add_starts(const std::vector<std::uint8_t>& set, Listed listed_tags) {
-    std::vector<std::uint8_t> listed(set.size());
+void Query::add_starts(const std::vector<std::uint32_t>& numbers, Listed listed_tags) {
+    std::vector<std::uint8_t> listed(numbers.size());
     listed_tags([&](std::string_view tag) {
         const std::optional<std::uint32_t> n = corpus_.record.find(tag);
-        if (n && set[*n] && !listed[*n]) {
-            listed[*n] = 1;
-            add_start(*n);
-        }
+        if (!n) return;
+        const auto at = std::lower_bound(numbers.begin(), numbers.end(), *n);
+        if (at == numbers.end() || *at != *n || listed[static_cast<std::size_t>(at - numbers.begin())]) return;
+        listed[static_cast<std::size_t>(at - numbers.begin())] = 1;
+        add_start(*n);
     });
-    for (std::uint32_t n = 0; n < set.size(); ++n)
-        if (set[n] && !listed[n]) add_start(n);
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        if (!listed[i]) add_start(numbers[i]);
 }
 
 // Every item is tested through the record, so any can start the sequence: the rarest of those whose
 // places the index holds all (the item a sequence always started from, so that its occurrences come
 // in the same order), else the rarest.
 void Query::start_sequence_by_record() {
-    const UnitRecord& record = corpus_.record;
+    const RecordSettled& s = settled();
+    std::vector<std::vector<std::uint32_t>> numbers(items_.size());
     std::vector<std::int64_t> frequences(items_.size());
     std::size_t absents = 0, start = items_.size(), rarest = 0;
     for (std::size_t k = 0; k < items_.size(); ++k) {
-        unit_sets_.push_back(record_set(items_[k], frequences[k]));
+        numbers[k] = record_numbers(items_[k], frequences[k]);
         if (frequences[k] == 0) ++absents;
         if (frequences[k] < frequences[rarest]) rarest = k;
-        bool placed = frequences[k] > 0;
-        for (std::uint32_t n = 0; placed && n < unit_sets_[k].size(); ++n) {
-            if (!unit_sets_[k][n]) continue;
-            const TagEntry* e = find_tag(t_, record.tag(n).balise);
-            placed = e && static_cast<std::int64_t>(e->positions.size() / 3) == record.tag(n).frequence;
-        }
+        const bool placed = frequences[k] > 0 &&
+                            std::all_of(numbers[k].begin(), numbers[k].end(), [&](std::uint32_t n) { return s.placed(n); });
         if (placed && (start == items_.size() || frequences[k] < frequences[start])) start = k;
     }
     if (start == items_.size()) start = rarest;
@@ -749,8 +868,20 @@ void Query::start_sequence_by_record() {
     }
     record_query_ = true;
     r_.item_rare = static_cast<std::int32_t>(start + 1);
+    // The other items are tested at each place by a flag a tag number.
+    unit_sets_.resize(items_.size());
+    if (items_.size() > 1)
+        for (std::size_t k = 0; k < items_.size(); ++k) {
+            if (k == start) continue;
+            unit_sets_[k].assign(corpus_.record.tag_count(), 0);
+            for (const std::uint32_t n : numbers[k]) unit_sets_[k][n] = 1;
+        }
     // An item absent from the corpus: the sequence is not there, and each start tag is listed with its 0.
-    add_starts(unit_sets_[start], [&](const auto& take) {
+    if (items_[start].kind == 'c') {
+        for (const std::uint32_t n : record_category(items_[start])->listed_order) add_start(n);
+        return;
+    }
+    add_starts(numbers[start], [&](const auto& take) {
         each_item_tag(items_[start], [&](std::string_view tag, const TagEntry*) { take(tag); });
     });
 }
@@ -769,7 +900,18 @@ bool Query::record_sequence_at(std::int64_t p) const {
 
 void Query::collect_by_record() {
     const UnitRecord& unit_record = corpus_.record;
+    const RecordSettled& s = settled();
     const std::int64_t taille = corpus_.taille_corpus;
+    const std::int64_t units = std::max<std::int64_t>(1, static_cast<std::int64_t>(unit_sets_.size()));
+    // From the index's places when it records every one of the start tags and they are few beside the
+    // corpus; otherwise one pass over the record.
+    std::int64_t places = 0;
+    bool all_placed = true;
+    for (const std::uint32_t n : start_numbers_) {
+        all_placed = all_placed && s.placed(n);
+        places += unit_record.tag(n).frequence;
+    }
+    if (all_placed && units == 1) return collect_placed();
     // The distinct start tags, each with the places where the query is found from it.
     std::vector<std::int32_t> slot_of(unit_record.tag_count(), -1);
     std::vector<std::uint32_t> distinct;
@@ -779,23 +921,11 @@ void Query::collect_by_record() {
             distinct.push_back(n);
         }
     std::vector<std::vector<std::int32_t>> found(distinct.size());
-    // From the index's places when it records every one of the start tags and they are few beside the
-    // corpus; otherwise one pass over the record.
-    std::int64_t places = 0;
-    bool all_placed = true;
-    std::vector<const TagEntry*> entries;
-    for (const std::uint32_t n : distinct) {
-        const RecordTag& t = unit_record.tag(n);
-        const TagEntry* e = find_tag(t_, t.balise);
-        all_placed = all_placed && e && static_cast<std::int64_t>(e->positions.size() / 3) == t.frequence;
-        entries.push_back(e);
-        places += t.frequence;
-    }
     if (all_placed && places * 16 < taille) {
         std::vector<std::int32_t> positions;
         for (std::size_t d = 0; d < distinct.size(); ++d) {
             positions.clear();
-            DECODER_POSITIONS(entries[d]->positions, positions);
+            DECODER_POSITIONS(s.entry(distinct[d])->positions, positions);
             for (const std::int32_t p : positions) {
                 if (p < 1 || p > taille || unit_record.number_at(p) != distinct[d])
                     throw Failure(std::string(damaged_index_message()), lexindex_file(unit_record.tag(distinct[d]).balise));
@@ -821,7 +951,6 @@ void Query::collect_by_record() {
     }
     r_.offsets_recorded = total <= max_ordered;
     r_.contexts_recorded = panel_.concordance && total <= max_concordance;
-    const std::int64_t units = std::max<std::int64_t>(1, static_cast<std::int64_t>(unit_sets_.size()));
     reads_pages_ = r_.contexts_recorded || panel_.micro_distribution || (units > 1 && r_.offsets_recorded);
     r_.offsets_deferred = r_.offsets_recorded && !reads_pages_;
     const auto room = static_cast<std::size_t>(total) + 1;
@@ -859,9 +988,68 @@ void Query::collect_by_record() {
         r_.repartition_occ += std::to_string(places_of.size());
         r_.repartition_occ += "\r\n";
     }
+    say_if_too_many();
+}
+
+void Query::say_if_too_many() {
     if (panel_.concordance && r_.nb_occurrences > max_concordance)
         r_.messages.push_back(std::string("Votre requête recense "_w) + std::to_string(r_.nb_occurrences) +
                               std::string(" occurrences. C'est trop pour afficher une concordance."_w));
+}
+
+// A single item whose start tags the index places all: its occurrences are the places of those tags,
+// taken from their position codes as a query without the record takes them (a category's hundred
+// thousand places are not looked up one by one in the record).
+void Query::collect_placed() {
+    const UnitRecord& unit_record = corpus_.record;
+    const RecordSettled& s = settled();
+    std::int64_t total = 0;
+    std::vector<const TagEntry*> entries;
+    entries.reserve(start_numbers_.size());
+    for (const std::uint32_t n : start_numbers_) {
+        total += unit_record.tag(n).frequence;
+        entries.push_back(s.entry(n));
+    }
+    r_.nb_occurrences_prevu = total;
+    r_.offsets_recorded = total <= max_ordered;
+    r_.contexts_recorded = panel_.concordance && total <= max_concordance;
+    reads_pages_ = r_.contexts_recorded || panel_.micro_distribution;
+    r_.offsets_deferred = r_.offsets_recorded && !reads_pages_;
+    const auto room = static_cast<std::size_t>(total) + 1;
+    for (auto* v : {&r_.tab_texte_occ, &r_.tab_position_occ, &r_.tab_longueur_occ, &r_.tab_corpus_occ}) v->reserve(room);
+    if (r_.offsets_recorded) r_.tab_forme_occ.reserve(room);
+    if (r_.contexts_recorded)
+        for (auto* v : {&r_.tab_contexte_gauche, &r_.tab_contexte_droit}) v->reserve(room);
+    if (reads_pages_) read_pages_of(entries, true);
+
+    const std::int64_t taille = corpus_.taille_corpus;
+    std::vector<std::int32_t> positions;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const RecordTag& t = unit_record.tag(start_numbers_[i]);
+        r_.repartition_occ += t.forme;
+        r_.repartition_occ += ' ';
+        const std::int32_t before = r_.nb_occurrences;
+        if (!reads_pages_) {
+            record_places(entries[i]->positions, t.forme, t.balise);
+        } else {
+            positions.clear();
+            DECODER_POSITIONS(entries[i]->positions, positions);
+            for (const std::int32_t p : positions) {
+                if (p < 1 || p > taille) throw Failure(std::string(damaged_index_message()), lexindex_file(t.balise));
+                const std::int32_t texte = text_of_(p);
+                if (r_.offsets_recorded) {
+                    const GridCell c = grid_.unit(p);
+                    record(p, texte, t.forme, static_cast<std::int32_t>(c.forme.size()), c.k);
+                } else {
+                    record(p, texte, t.forme, 0, 0);
+                }
+                walk(p, texte);
+            }
+        }
+        r_.repartition_occ += std::to_string(r_.nb_occurrences - before);
+        r_.repartition_occ += "\r\n";
+    }
+    say_if_too_many();
 }
 
 // An index made before the texts were unit_record holds no lemma: a lemma query there would find nothing
@@ -1046,9 +1234,7 @@ void Query::collect() {
         r_.repartition_occ += std::to_string(r_.nb_occurrences - before);
         r_.repartition_occ += "\r\n";
     }
-    if (panel_.concordance && r_.nb_occurrences > max_concordance)
-        r_.messages.push_back(std::string("Votre requête recense "_w) + std::to_string(r_.nb_occurrences) +
-                              std::string(" occurrences. C'est trop pour afficher une concordance."_w));
+    say_if_too_many();
     if ((!non_indexees.empty() || !left_out_.empty()) && r_.nb_occurrences == 0) r_.not_in_index = true;
 }
 
