@@ -323,41 +323,43 @@ struct HeldItem {
     bool whole() const { return placed > 0 && placed == frequence; }
 };
 
-// The tags of the record that a category item stands for, settled once per index: in number order,
-// and in the order the category's index entry lists them (then the others in number order), the order
-// its counts are listed in.
+// Whether the index holds every place of the tag whose entry is `e` and whose count is `frequence`.
+bool placed_whole(const TagEntry* e, std::int64_t frequence) {
+    return e && static_cast<std::int64_t>(e->positions.size() / 3) == frequence;
+}
+
+// The tags of the record that a category item stands for, settled once per index: in number order, and
+// in the order the category's index entry lists them (then the others in number order), the order its
+// counts are listed in; with their LEXINDEX entries when the index holds all their places.
 struct RecordCategory {
     std::vector<std::uint32_t> numbers, listed_order;
+    std::vector<const TagEntry*> entries;  // parallel to listed_order when placed, else empty
     std::int64_t frequence = 0;
+    bool placed = false;
 };
 
-// What queries through the per-position record settle once per opened index: the LEXINDEX entry of
-// every record tag, whether the index holds all its places, the tags whose places it does not hold
-// (frequent forms, numbers, post-clitics), and the tags of each category asked for. Kept with the
-// record (its companion) and shared by every query on it, on any thread; a record loaded again, as a
-// new index or a new opening loads it, starts without it.
+// What queries through the per-position record settle once per opened index: the record tags whose
+// places the index may not hold (a few thousand: frequent forms, numbers, post-clitics, signs), which
+// complete what the index lists for a form or a lemma, and the tags of each category asked for. Kept
+// with the record (its companion) and shared by every query on it, on any thread; a record loaded
+// again, as a new index or a new opening loads it, starts without it.
 class RecordSettled {
 public:
-    RecordSettled(const UnitRecord& record, const ExplorationTables& tables) : tables_(&tables) {
-        entries_.assign(record.tag_count(), nullptr);
-        placed_.assign(record.tag_count(), 0);
-        for (const BucketKey b : all_buckets()) {
-            const auto tags = tables.lexindex.keys(b);
-            for (std::size_t e = 0; e < tags.size(); ++e)
-                if (const std::optional<std::uint32_t> n = record.find(tags[e]); n && !entries_[*n])
-                    entries_[*n] = &tables.lexindex.value(b, e);
-        }
-        for (std::uint32_t n = 0; n < entries_.size(); ++n) {
-            const TagEntry* e = entries_[n];
-            placed_[n] = e && static_cast<std::int64_t>(e->positions.size() / 3) == record.tag(n).frequence;
-            if (!placed_[n]) unplaced_.push_back(n);
-        }
-    }
-    // The tables whose entries are kept: a copy of the open corpus holds others.
+    explicit RecordSettled(const ExplorationTables& tables) : tables_(&tables) {}
+    // The tables it was settled from: a copy of the open corpus holds others.
     const ExplorationTables* tables() const { return tables_; }
-    const TagEntry* entry(std::uint32_t n) const { return entries_[n]; }
-    bool placed(std::uint32_t n) const { return placed_[n] != 0; }
-    const std::vector<std::uint32_t>& unplaced() const { return unplaced_; }
+
+    // Every record tag whose places the index does not hold all, in number order: frequent forms,
+    // numbers, post-clitics, signs, and the tags the index spells otherwise (compounds).
+    const std::vector<std::uint32_t>& unplaced(const UnitRecord& record) {
+        std::call_once(unplaced_made_, [&] {
+            for (std::uint32_t n = 0; n < record.tag_count(); ++n) {
+                const RecordTag& t = record.tag(n);
+                if (t.ponctuation || !placed_whole(find_tag(*tables_, t.balise, t.forme), t.frequence)) unplaced_.push_back(n);
+            }
+        });
+        return unplaced_;
+    }
 
     // The tags of the category item keyed `key`, made by make() the first time it is asked for.
     template <class Make>
@@ -373,8 +375,7 @@ public:
 
 private:
     const ExplorationTables* tables_;
-    std::vector<const TagEntry*> entries_;
-    std::vector<std::uint8_t> placed_;
+    std::once_flag unplaced_made_;
     std::vector<std::uint32_t> unplaced_;
     std::mutex lock_;
     std::unordered_map<std::string, std::shared_ptr<const RecordCategory>, TextHash, std::equal_to<>> categories_;
@@ -415,6 +416,11 @@ private:
     bool by_record() const { return corpus_.record.present(); }
     // What the record path settles once per index (see RecordSettled).
     RecordSettled& settled();
+    // Calls each(tag) for every tag of the index that category item `item` stands for, in index order.
+    template <class Each>
+    void each_category_tag(const Item& item, Each each) const;
+    // Whether the index holds every place of each of the record tags `numbers` (and there are some).
+    bool record_placed(const std::vector<std::uint32_t>& numbers) const;
     // The record's tags that `item` matches, in number order; their total count in `frequence`. A
     // category's are settled once per index; a form's or a lemma's are those the index lists for it and
     // those of the tags the index does not place that match it.
@@ -425,8 +431,9 @@ private:
     // tags the lemma index lists, then the record's other tags of that lemma (numbers), in number order.
     void start_lemmas(const std::vector<std::string>& lemmes);
     void start_sequence_by_record();
-    // Appends record tag `number` to the start tags, and its tag to tab_balises_item.
-    void add_start(std::uint32_t number);
+    // Appends record tag `number` (its LEXINDEX entry `entry` when known) to the start tags, and its tag
+    // to tab_balises_item.
+    void add_start(std::uint32_t number, const TagEntry* entry = nullptr);
     // The start tags of `numbers` (in number order): first those of the tags listed_tags(take) hands to
     // take, in that order (the index's order), then the others in number order (numbers, post-clitics).
     template <class Listed>
@@ -436,6 +443,9 @@ private:
     void collect_by_record();
     // collect_by_record for a single item whose start tags the index places all.
     void collect_placed();
+    // collect_by_record for a single item some of whose `total` places the index does not hold, when
+    // no page is to be read.
+    void collect_single_by_scan(std::int64_t total);
     // The message of a concordance asked for when the occurrences found pass its limit.
     void say_if_too_many();
     // Whether the sequence whose start unit is at p, a unit of a start tag, is there.
@@ -472,6 +482,8 @@ private:
     std::vector<std::uint32_t> start_numbers_;
     bool record_query_ = false;
     std::shared_ptr<RecordSettled> settled_;
+    std::vector<const TagEntry*> start_tag_entries_;  // parallel to start_numbers_; null: not looked up
+    std::optional<bool> starts_placed_;  // whether the index places every start tag, when known
     TextFinder text_of_{corpus_.tab_fins_textes};
     std::string scratch_;
 };
@@ -656,22 +668,7 @@ void Query::each_item_tag(const Item& item, Each each) const {
                 for_each_tag(entry->balises, [&](std::string_view tag) { each(tag, find_tag(t_, tag)); });
             return;
         default:
-            if (item.categorie.empty() && item.flexion.empty()) return;
-            if (!item.categorie.empty()) {
-                // The key of a whole category lists every tag of that category (and of the longer ones it
-                // begins): those the item test accepts are its tags, whatever inflection keys were filed.
-                if (const KeyEntry* entry = find_category(t_, item.categorie))
-                    for_each_tag(entry->balises, [&](std::string_view tag) {
-                        if (item_matches(item, tag, panel_.casse)) each(tag, find_tag(t_, tag));
-                    });
-                return;
-            }
-            // An inflection alone ($p, $fp) may stand anywhere in a code: every tag is tested.
-            for (const BucketKey b : all_buckets()) {
-                const auto tags = t_.lexindex.keys(b);
-                for (std::size_t e = 0; e < tags.size(); ++e)
-                    if (item_matches(item, tags[e], panel_.casse)) each(tags[e], &t_.lexindex.value(b, e));
-            }
+            each_category_tag(item, [&](std::string_view tag) { each(tag, find_tag(t_, tag)); });
     }
 }
 
@@ -750,12 +747,31 @@ void Query::start_sequence(bool mixed, const std::vector<std::string_view>& piec
 
 RecordSettled& Query::settled() {
     if (settled_) return *settled_;
-    const UnitRecord& record = corpus_.record;
-    const auto make = [&] { return std::make_shared<RecordSettled>(record, t_); };
-    settled_ = std::static_pointer_cast<RecordSettled>(record.companion(make));
+    const auto make = [&] { return std::make_shared<RecordSettled>(t_); };
+    settled_ = std::static_pointer_cast<RecordSettled>(corpus_.record.companion(make));
     // A copy of the open corpus shares the record of the corpus it copies, not its tables.
     if (settled_->tables() != &t_) settled_ = make();
     return *settled_;
+}
+
+template <class Each>
+void Query::each_category_tag(const Item& item, Each each) const {
+    if (item.categorie.empty() && item.flexion.empty()) return;
+    if (!item.categorie.empty()) {
+        // The key of a whole category lists every tag of that category (and of the longer ones it
+        // begins): those the item test accepts are its tags, whatever inflection keys were filed.
+        if (const KeyEntry* entry = find_category(t_, item.categorie))
+            for_each_tag(entry->balises, [&](std::string_view tag) {
+                if (item_matches(item, tag, panel_.casse)) each(tag);
+            });
+        return;
+    }
+    // An inflection alone ($p, $fp) may stand anywhere in a code: every tag is tested.
+    for (const BucketKey b : all_buckets()) {
+        const auto tags = t_.lexindex.keys(b);
+        for (std::size_t e = 0; e < tags.size(); ++e)
+            if (item_matches(item, tags[e], panel_.casse)) each(std::string_view(tags[e]));
+    }
 }
 
 std::shared_ptr<const RecordCategory> Query::record_category(const Item& item) {
@@ -765,21 +781,36 @@ std::shared_ptr<const RecordCategory> Query::record_category(const Item& item) {
     key += item.flexion;
     return settled().category(key, [&] {
         RecordCategory c;
-        std::vector<std::uint8_t> listed(record.tag_count());
         for (std::uint32_t n = 0; n < record.tag_count(); ++n) {
             const RecordTag& t = record.tag(n);
             if (!record_matches(item, t, false)) continue;
             c.numbers.push_back(n);
             c.frequence += t.frequence;
         }
-        each_item_tag(item, [&](std::string_view tag, const TagEntry*) {
-            const std::optional<std::uint32_t> n = record.find(tag);
-            if (!n || listed[*n] || !std::binary_search(c.numbers.begin(), c.numbers.end(), *n)) return;
-            listed[*n] = 1;
-            c.listed_order.push_back(*n);
+        // The order of the index's entry, then the others (numbers, post-clitics).
+        std::unordered_map<std::string_view, std::size_t, TextHash, std::equal_to<>> at;
+        at.reserve(c.numbers.size());
+        for (std::size_t i = 0; i < c.numbers.size(); ++i) at.emplace(record.tag(c.numbers[i]).balise, i);
+        std::vector<std::uint8_t> listed(c.numbers.size());
+        each_category_tag(item, [&](std::string_view tag) {
+            const auto found = at.find(tag);
+            if (found == at.end() || listed[found->second]) return;
+            listed[found->second] = 1;
+            c.listed_order.push_back(c.numbers[found->second]);
         });
-        for (const std::uint32_t n : c.numbers)
-            if (!listed[n]) c.listed_order.push_back(n);
+        for (std::size_t i = 0; i < c.numbers.size(); ++i)
+            if (!listed[i]) c.listed_order.push_back(c.numbers[i]);
+        c.placed = c.frequence > 0;
+        for (const std::uint32_t n : c.listed_order) {
+            const RecordTag& t = record.tag(n);
+            const TagEntry* e = find_tag(t_, t.balise, t.forme);
+            if (!placed_whole(e, t.frequence)) {
+                c.placed = false;
+                c.entries.clear();
+                break;
+            }
+            c.entries.push_back(e);
+        }
         return c;
     });
 }
@@ -793,7 +824,6 @@ std::vector<std::uint32_t> Query::record_numbers(const Item& item, std::int64_t&
         frequence = c->frequence;
         return c->numbers;
     }
-    const RecordSettled& s = settled();
     const auto take = [&](std::string_view tag) {
         if (const std::optional<std::uint32_t> n = record.find(tag); n && record_matches(item, record.tag(*n), panel_.casse))
             numbers.push_back(*n);
@@ -803,7 +833,7 @@ std::vector<std::uint32_t> Query::record_numbers(const Item& item, std::int64_t&
     } else {
         each_form_tag(item.text, item.folded, take);
     }
-    for (const std::uint32_t n : s.unplaced())
+    for (const std::uint32_t n : settled().unplaced(record))
         if (record_matches(item, record.tag(n), panel_.casse)) numbers.push_back(n);
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
@@ -811,8 +841,17 @@ std::vector<std::uint32_t> Query::record_numbers(const Item& item, std::int64_t&
     return numbers;
 }
 
-void Query::add_start(std::uint32_t number) {
+bool Query::record_placed(const std::vector<std::uint32_t>& numbers) const {
+    const UnitRecord& record = corpus_.record;
+    return !numbers.empty() && std::all_of(numbers.begin(), numbers.end(), [&](std::uint32_t n) {
+        const RecordTag& t = record.tag(n);
+        return placed_whole(find_tag(t_, t.balise, t.forme), t.frequence);
+    });
+}
+
+void Query::add_start(std::uint32_t number, const TagEntry* entry) {
     start_numbers_.push_back(number);
+    start_tag_entries_.push_back(entry);
     r_.tab_balises_item.emplace_back(corpus_.record.tag(number).balise);
 }
 
@@ -849,7 +888,6 @@ void Query::add_starts(const std::vector<std::uint32_t>& numbers, Listed listed_
 // places the index holds all (the item a sequence always started from, so that its occurrences come
 // in the same order), else the rarest.
 void Query::start_sequence_by_record() {
-    const RecordSettled& s = settled();
     std::vector<std::vector<std::uint32_t>> numbers(items_.size());
     std::vector<std::int64_t> frequences(items_.size());
     std::size_t absents = 0, start = items_.size(), rarest = 0;
@@ -857,9 +895,10 @@ void Query::start_sequence_by_record() {
         numbers[k] = record_numbers(items_[k], frequences[k]);
         if (frequences[k] == 0) ++absents;
         if (frequences[k] < frequences[rarest]) rarest = k;
-        const bool placed = frequences[k] > 0 &&
-                            std::all_of(numbers[k].begin(), numbers[k].end(), [&](std::uint32_t n) { return s.placed(n); });
-        if (placed && (start == items_.size() || frequences[k] < frequences[start])) start = k;
+        // Only a rarer item can start in place of the one chosen so far.
+        if (start < items_.size() && frequences[k] >= frequences[start]) continue;
+        const bool placed = items_[k].kind == 'c' ? record_category(items_[k])->placed : record_placed(numbers[k]);
+        if (placed) start = k;
     }
     if (start == items_.size()) start = rarest;
     if (absents == items_.size()) {
@@ -878,7 +917,10 @@ void Query::start_sequence_by_record() {
         }
     // An item absent from the corpus: the sequence is not there, and each start tag is listed with its 0.
     if (items_[start].kind == 'c') {
-        for (const std::uint32_t n : record_category(items_[start])->listed_order) add_start(n);
+        const std::shared_ptr<const RecordCategory> c = record_category(items_[start]);
+        for (std::size_t i = 0; i < c->listed_order.size(); ++i)
+            add_start(c->listed_order[i], c->placed ? c->entries[i] : nullptr);
+        starts_placed_ = c->placed;
         return;
     }
     add_starts(numbers[start], [&](const auto& take) {
@@ -900,32 +942,40 @@ bool Query::record_sequence_at(std::int64_t p) const {
 
 void Query::collect_by_record() {
     const UnitRecord& unit_record = corpus_.record;
-    const RecordSettled& s = settled();
     const std::int64_t taille = corpus_.taille_corpus;
     const std::int64_t units = std::max<std::int64_t>(1, static_cast<std::int64_t>(unit_sets_.size()));
     // From the index's places when it records every one of the start tags and they are few beside the
-    // corpus; otherwise one pass over the record.
+    // corpus; otherwise one pass over the record. The start tags' entries are looked up where the start
+    // did not settle them.
     std::int64_t places = 0;
-    bool all_placed = true;
-    for (const std::uint32_t n : start_numbers_) {
-        all_placed = all_placed && s.placed(n);
-        places += unit_record.tag(n).frequence;
+    bool all_placed = starts_placed_.value_or(true);
+    for (std::size_t i = 0; i < start_numbers_.size(); ++i) {
+        const RecordTag& t = unit_record.tag(start_numbers_[i]);
+        places += t.frequence;
+        if (!all_placed) continue;
+        if (!start_tag_entries_[i]) start_tag_entries_[i] = find_tag(t_, t.balise, t.forme);
+        all_placed = placed_whole(start_tag_entries_[i], t.frequence);
     }
-    if (all_placed && units == 1) return collect_placed();
+    if (units == 1 && all_placed) return collect_placed();
+    // A single item: every place of a start tag is an occurrence.
+    if (units == 1 && !panel_.micro_distribution && !(panel_.concordance && places <= max_concordance))
+        return collect_single_by_scan(places);
     // The distinct start tags, each with the places where the query is found from it.
     std::vector<std::int32_t> slot_of(unit_record.tag_count(), -1);
     std::vector<std::uint32_t> distinct;
-    for (const std::uint32_t n : start_numbers_)
-        if (slot_of[n] < 0) {
+    std::vector<const TagEntry*> entries;
+    for (std::size_t i = 0; i < start_numbers_.size(); ++i)
+        if (const std::uint32_t n = start_numbers_[i]; slot_of[n] < 0) {
             slot_of[n] = static_cast<std::int32_t>(distinct.size());
             distinct.push_back(n);
+            entries.push_back(start_tag_entries_[i]);
         }
     std::vector<std::vector<std::int32_t>> found(distinct.size());
     if (all_placed && places * 16 < taille) {
         std::vector<std::int32_t> positions;
         for (std::size_t d = 0; d < distinct.size(); ++d) {
             positions.clear();
-            DECODER_POSITIONS(s.entry(distinct[d])->positions, positions);
+            DECODER_POSITIONS(entries[d]->positions, positions);
             for (const std::int32_t p : positions) {
                 if (p < 1 || p > taille || unit_record.number_at(p) != distinct[d])
                     throw Failure(std::string(damaged_index_message()), lexindex_file(unit_record.tag(distinct[d]).balise));
@@ -1002,14 +1052,9 @@ void Query::say_if_too_many() {
 // thousand places are not looked up one by one in the record).
 void Query::collect_placed() {
     const UnitRecord& unit_record = corpus_.record;
-    const RecordSettled& s = settled();
     std::int64_t total = 0;
-    std::vector<const TagEntry*> entries;
-    entries.reserve(start_numbers_.size());
-    for (const std::uint32_t n : start_numbers_) {
-        total += unit_record.tag(n).frequence;
-        entries.push_back(s.entry(n));
-    }
+    const std::vector<const TagEntry*>& entries = start_tag_entries_;
+    for (const std::uint32_t n : start_numbers_) total += unit_record.tag(n).frequence;
     r_.nb_occurrences_prevu = total;
     r_.offsets_recorded = total <= max_ordered;
     r_.contexts_recorded = panel_.concordance && total <= max_concordance;
@@ -1049,6 +1094,59 @@ void Query::collect_placed() {
         r_.repartition_occ += std::to_string(r_.nb_occurrences - before);
         r_.repartition_occ += "\r\n";
     }
+    say_if_too_many();
+}
+
+// A single item some of whose start tags the index does not place, no page being read: one pass over
+// the record puts each place straight into its slot of the results, the start tags in the order their
+// counts are listed, each tag's places in corpus order (no list of places per tag in fresh memory).
+void Query::collect_single_by_scan(std::int64_t total) {
+    const UnitRecord& unit_record = corpus_.record;
+    const std::int64_t taille = corpus_.taille_corpus;
+    r_.nb_occurrences_prevu = total;
+    r_.offsets_recorded = total <= max_ordered;
+    r_.offsets_deferred = r_.offsets_recorded;
+    reads_pages_ = false;
+    // Where the places of each start tag begin among the occurrences (from 1); a tag listed twice takes
+    // the places of its first listing.
+    std::vector<std::int32_t> slot_of(unit_record.tag_count(), -1);
+    std::vector<std::int64_t> next(start_numbers_.size());
+    std::int64_t at = 1;
+    for (std::size_t i = 0; i < start_numbers_.size(); ++i) {
+        const std::uint32_t n = start_numbers_[i];
+        if (slot_of[n] < 0) slot_of[n] = static_cast<std::int32_t>(i);
+        next[i] = at;
+        at += unit_record.tag(n).frequence;
+    }
+    std::vector<std::int32_t>& corpus_occ = r_.tab_corpus_occ;
+    corpus_occ.resize(static_cast<std::size_t>(total) + 1);
+    for (std::int64_t p = 1; p <= taille; ++p)
+        if (const std::int32_t slot = slot_of[unit_record.number_at(p)]; slot >= 0)
+            corpus_occ[static_cast<std::size_t>(next[static_cast<std::size_t>(slot)]++)] = static_cast<std::int32_t>(p);
+    for (std::size_t i = 0, begin = 1; i < start_numbers_.size(); ++i) {
+        const RecordTag& t = unit_record.tag(start_numbers_[i]);
+        const auto first = static_cast<std::size_t>(slot_of[start_numbers_[i]]);
+        if (first != i) {
+            const std::size_t from = static_cast<std::size_t>(next[first] - t.frequence);
+            std::copy_n(corpus_occ.begin() + static_cast<std::ptrdiff_t>(from), t.frequence, corpus_occ.begin() + static_cast<std::ptrdiff_t>(begin));
+        }
+        r_.repartition_occ += t.forme;
+        r_.repartition_occ += ' ';
+        r_.repartition_occ += std::to_string(t.frequence);
+        r_.repartition_occ += "\r\n";
+        if (r_.offsets_recorded) r_.tab_forme_occ.resize(r_.tab_forme_occ.size() + static_cast<std::size_t>(t.frequence), std::string(t.forme));
+        begin += static_cast<std::size_t>(t.frequence);
+    }
+    // The offsets and lengths stay 0: deferred to occurrence_span, or not recorded.
+    r_.tab_position_occ.resize(corpus_occ.size());
+    r_.tab_longueur_occ.resize(corpus_occ.size());
+    r_.tab_texte_occ.resize(corpus_occ.size());
+    for (std::size_t o = 1; o < corpus_occ.size(); ++o) {
+        const std::int32_t texte = text_of_(corpus_occ[o]);
+        r_.tab_texte_occ[o] = texte;
+        count_in_text(texte);
+    }
+    r_.nb_occurrences = static_cast<std::int32_t>(total);
     say_if_too_many();
 }
 
