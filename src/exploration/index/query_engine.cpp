@@ -1001,7 +1001,9 @@ void Query::collect_by_record() {
     }
     r_.offsets_recorded = total <= max_ordered;
     r_.contexts_recorded = panel_.concordance && total <= max_concordance;
-    reads_pages_ = r_.contexts_recorded || panel_.micro_distribution || (units > 1 && r_.offsets_recorded);
+    // Offsets and lengths are read from the pages only with the contexts; otherwise occurrence_span
+    // reads them when a view shows an occurrence.
+    reads_pages_ = r_.contexts_recorded || panel_.micro_distribution;
     r_.offsets_deferred = r_.offsets_recorded && !reads_pages_;
     const auto room = static_cast<std::size_t>(total) + 1;
     for (auto* v : {&r_.tab_texte_occ, &r_.tab_position_occ, &r_.tab_longueur_occ, &r_.tab_corpus_occ}) v->reserve(room);
@@ -1595,8 +1597,7 @@ OccurrenceSpan occurrence_span(const QueryResults& r, PageGrid& grid, std::int32
     if (o < 1 || o > r.nb_occurrences || !r.offsets_recorded) return {};
     const auto i = static_cast<std::size_t>(o);
     if (!r.offsets_deferred) return {r.tab_position_occ[i], r.tab_longueur_occ[i]};
-    const GridCell c = grid.unit(r.tab_corpus_occ[i]);
-    return {c.k, static_cast<std::int32_t>(c.forme.size())};
+    return span_at(grid, r.tab_corpus_occ[i], std::max(r.nb_items, 1), !r.tab_items_requete.empty());
 }
 
 }  // namespace vd
