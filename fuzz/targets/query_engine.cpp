@@ -7,7 +7,6 @@
 // occurrences that hold a unit the index gives no place; a lemma typed alone counts all its units.
 
 #include "exploration/index/query_engine.h"
-#include "exploration/index/unit_record.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/text.h"
 #include "toolkit/ligatures.h"
@@ -62,35 +61,11 @@ std::vector<std::string> words_of(std::string_view text) {
     return words;
 }
 
-// The fixture's per-position record as "Indexer" writes it (a tag numbered where it first occurs, the
-// number of every unit in corpus order), loaded as an opening loads it.
-UnitRecord fixture_record(std::int64_t taille) {
-    static const fuzz::ScratchFolder folder("query-engine-record");
-    std::map<std::string, std::uint32_t> number_of;
-    std::vector<std::string> tags;
-    std::vector<std::int64_t> counts;
-    std::vector<std::uint32_t> units;
-    for (const auto& text : texts())
-        for (const std::string& tag : text) {
-            const auto [at, fresh] = number_of.try_emplace(tag, static_cast<std::uint32_t>(tags.size()));
-            if (fresh) {
-                tags.push_back(tag);
-                counts.push_back(0);
-            }
-            ++counts[at->second];
-            units.push_back(at->second);
-        }
-    std::string lines;
-    for (std::size_t n = 0; n < tags.size(); ++n) lines += tags[n] + "\t" + std::to_string(counts[n]) + "\r\n";
-    const FileSystem files{DriveTable{}};
-    write_unit_record(files.folder_writer(folder.path().string()), lines, units);
-    return UnitRecord::load(files, folder.path().string(), taille);
-}
-
 // The fixture index with its per-position record.
 struct RecordedIndex {
     explicit RecordedIndex(bool sans_casse) : index(texts(), sans_casse) {
-        index.corpus.record = fixture_record(index.corpus.taille_corpus);
+        static const fuzz::ScratchFolder folder("query-engine-record");
+        index.corpus.record = vd::testing::fixture_record(texts(), folder.path().string(), index.corpus.taille_corpus);
     }
     vd::testing::FixtureIndex index;
 };
