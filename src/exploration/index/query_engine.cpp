@@ -448,6 +448,10 @@ private:
     void collect_single_by_scan(std::int64_t total);
     // The message of a concordance asked for when the occurrences found pass its limit.
     void say_if_too_many();
+    // The limits of a record query whose `total` occurrences are known before any is recorded: offsets
+    // up to max_ordered, contexts for a concordance up to max_concordance, pages read only for the
+    // contexts and the micro-distribution; room made for the occurrences.
+    void settle_limits(std::int64_t total);
     // Whether the sequence whose start unit is at p, a unit of a start tag, is there.
     bool record_sequence_at(std::int64_t p) const;
     void record(std::int64_t first, std::int32_t texte, std::string_view forme_balise,
@@ -999,17 +1003,7 @@ void Query::collect_by_record() {
         r_.nb_occurrences_prevu = 0;
         for (const std::uint32_t n : start_numbers_) r_.nb_occurrences_prevu += unit_record.tag(n).frequence;
     }
-    r_.offsets_recorded = total <= max_ordered;
-    r_.contexts_recorded = panel_.concordance && total <= max_concordance;
-    // Offsets and lengths are read from the pages only with the contexts; otherwise occurrence_span
-    // reads them when a view shows an occurrence.
-    reads_pages_ = r_.contexts_recorded || panel_.micro_distribution;
-    r_.offsets_deferred = r_.offsets_recorded && !reads_pages_;
-    const auto room = static_cast<std::size_t>(total) + 1;
-    for (auto* v : {&r_.tab_texte_occ, &r_.tab_position_occ, &r_.tab_longueur_occ, &r_.tab_corpus_occ}) v->reserve(room);
-    if (r_.offsets_recorded) r_.tab_forme_occ.reserve(room);
-    if (r_.contexts_recorded)
-        for (auto* v : {&r_.tab_contexte_gauche, &r_.tab_contexte_droit}) v->reserve(room);
+    settle_limits(total);
 
     const std::int64_t before = r_.item_rare > 0 ? r_.item_rare - 1 : 0;
     if (reads_pages_) {
@@ -1043,6 +1037,20 @@ void Query::collect_by_record() {
     say_if_too_many();
 }
 
+void Query::settle_limits(std::int64_t total) {
+    r_.offsets_recorded = total <= max_ordered;
+    r_.contexts_recorded = panel_.concordance && total <= max_concordance;
+    // Offsets and lengths are read from the pages only with the contexts; otherwise occurrence_span
+    // reads them when a view shows an occurrence.
+    reads_pages_ = r_.contexts_recorded || panel_.micro_distribution;
+    r_.offsets_deferred = r_.offsets_recorded && !reads_pages_;
+    const auto room = static_cast<std::size_t>(total) + 1;
+    for (auto* v : {&r_.tab_texte_occ, &r_.tab_position_occ, &r_.tab_longueur_occ, &r_.tab_corpus_occ}) v->reserve(room);
+    if (r_.offsets_recorded) r_.tab_forme_occ.reserve(room);
+    if (r_.contexts_recorded)
+        for (auto* v : {&r_.tab_contexte_gauche, &r_.tab_contexte_droit}) v->reserve(room);
+}
+
 void Query::say_if_too_many() {
     if (panel_.concordance && r_.nb_occurrences > max_concordance)
         r_.messages.push_back(std::string("Votre requête recense "_w) + std::to_string(r_.nb_occurrences) +
@@ -1058,15 +1066,7 @@ void Query::collect_placed() {
     const std::vector<const TagEntry*>& entries = start_tag_entries_;
     for (const std::uint32_t n : start_numbers_) total += unit_record.tag(n).frequence;
     r_.nb_occurrences_prevu = total;
-    r_.offsets_recorded = total <= max_ordered;
-    r_.contexts_recorded = panel_.concordance && total <= max_concordance;
-    reads_pages_ = r_.contexts_recorded || panel_.micro_distribution;
-    r_.offsets_deferred = r_.offsets_recorded && !reads_pages_;
-    const auto room = static_cast<std::size_t>(total) + 1;
-    for (auto* v : {&r_.tab_texte_occ, &r_.tab_position_occ, &r_.tab_longueur_occ, &r_.tab_corpus_occ}) v->reserve(room);
-    if (r_.offsets_recorded) r_.tab_forme_occ.reserve(room);
-    if (r_.contexts_recorded)
-        for (auto* v : {&r_.tab_contexte_gauche, &r_.tab_contexte_droit}) v->reserve(room);
+    settle_limits(total);
     if (reads_pages_) read_pages_of(entries, true);
 
     const std::int64_t taille = corpus_.taille_corpus;
@@ -1106,9 +1106,7 @@ void Query::collect_single_by_scan(std::int64_t total) {
     const UnitRecord& unit_record = corpus_.record;
     const std::int64_t taille = corpus_.taille_corpus;
     r_.nb_occurrences_prevu = total;
-    r_.offsets_recorded = total <= max_ordered;
-    r_.offsets_deferred = r_.offsets_recorded;
-    reads_pages_ = false;
+    settle_limits(total);
     // Where the places of each start tag begin among the occurrences (from 1); a tag listed twice takes
     // the places of its first listing.
     std::vector<std::int32_t> slot_of(unit_record.tag_count(), -1);
