@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -316,6 +317,35 @@ TEST(QueryEngine, ARecordCompanionIsMadeOnceAndSharedByTheRecordsCopies) {
     EXPECT_EQ(made, 2);
     EXPECT_EQ(UnitRecord{}.companion(make), nullptr);
     EXPECT_EQ(made, 2);
+}
+
+TEST(QueryEngine, QueriesOnThreadsShareWhatTheRecordSettles) {
+    // Queries run side by side on one index fill its record's settled tags together: each answers as
+    // the same query run alone afterwards.
+    const std::filesystem::path folder = std::filesystem::path(VIRDALON_SCRATCH) / "record_threads";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    FixtureIndex index(three_texts(), true);
+    index.corpus.record = fixture_record(three_texts(), folder.string(), index.corpus.taille_corpus);
+    const std::vector<QueryPanel> queries{panel(2, "$SM"), panel(2, "le_D $SM"), panel(2, "etre_V"), panel(0, "la table"),
+                                          panel(2, "$s"), panel(2, "$D $SF")};
+    std::vector<std::vector<QueryResults>> side_by_side(4);
+    {
+        std::vector<std::jthread> threads;
+        for (auto& results : side_by_side)
+            threads.emplace_back([&] {
+                for (const QueryPanel& q : queries) results.push_back(index.run(q));
+            });
+    }
+    for (std::size_t i = 0; i < queries.size(); ++i) {
+        SCOPED_TRACE(queries[i].texte);
+        const QueryResults alone = index.run(queries[i]);
+        EXPECT_GT(alone.nb_occurrences, 0);
+        for (const auto& results : side_by_side) {
+            EXPECT_EQ(results[i].tab_corpus_occ, alone.tab_corpus_occ);
+            EXPECT_EQ(results[i].repartition_occ, alone.repartition_occ);
+        }
+    }
 }
 
 TEST(QueryEngine, QueryWithoutOccurrenceShowsTheLabelAndClearsTheOrder) {
