@@ -1,6 +1,12 @@
 // The query engine on an indexed corpus, in process, single thread, no view attached.
 //
 //   query_bench <corpus folder> [google benchmark flags]
+//   query_bench --one <corpus folder> <mode> <text>
+//
+// With --one, the process opens the index, runs the one query typed in the query panel's field of
+// `mode` (0 form(s), 1 form list, 2 lemma, 3 lemma list; the three outputs unticked) on a fresh page
+// grid and prints its count, the query's CPU time, the process's CPU time and its peak memory: one
+// process a query, so that the peak is the query's own (bench/query_pairs.sh pairs queries this way).
 //
 // The corpus folder holds REPERTOIRE.txt and SORVEN_TT with its per-text index files (indexing_bench
 // <corpus> <scratch> leaves such a folder in <scratch>/corpus). Its exploration index is built beside
@@ -17,6 +23,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <sys/resource.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -142,6 +149,30 @@ void run(benchmark::State& state, const QueryPanel& q) {
     state.counters["occurrences"] = n;
 }
 
+// The process's CPU time so far, all its threads, in ms.
+double process_total_cpu_ms() {
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+    return ms(use.ru_utime) + ms(use.ru_stime);
+}
+
+// The --one mode: one query in a process that has just opened the index.
+int one_query(const fs::path& folder, std::string_view mode, std::string texte) {
+    static DriveTable drives;
+    Bench& b = bench();
+    b.files = std::make_unique<FileSystem>(drives);
+    bench_support::load_index(*b.files, index_folder_of((folder / "REPERTOIRE.txt").string()), b.corpus);
+    const double loaded = peak_mib();
+    PageGrid grid = page_grid_of(*b.files, b.corpus, bench_support::query_threads());
+    const double cpu = process_cpu_ms();
+    const QueryResults r = EXECUTER_REQUETE(b.corpus, grid, query(mode == "0" ? 0 : mode == "1" ? 1 : mode == "2" ? 2 : 3, std::move(texte)));
+    const double query_cpu = process_cpu_ms() - cpu;
+    std::printf("%d occurrences; query %.1f ms CPU; process %.1f ms CPU, peak %.1f MiB (%.1f MiB with the index open)\n",
+                r.nb_occurrences, query_cpu, process_total_cpu_ms(), peak_mib(), loaded);
+    return 0;
+}
+
 void BM_form_maison(benchmark::State& state) { run(state, query(0, "maison")); }
 void BM_lemma_maison_SF(benchmark::State& state) { run(state, query(2, "maison_SF")); }
 void BM_category_SFp(benchmark::State& state) { run(state, query(2, "$SFp ")); }
@@ -162,8 +193,9 @@ int main(int argc, char** argv) {
     // The engine is timed in a process set up as the workbench sets its own (the allocator's settings
     // decide whether a query's results land in fresh memory).
     prepare_process();
+    if (argc == 5 && std::string_view(argv[1]) == "--one") return one_query(argv[2], argv[3], argv[4]);
     if (argc < 2 || std::string_view(argv[1]).starts_with("--")) {
-        std::fprintf(stderr, "usage: query_bench <corpus folder> [benchmark flags]\n");
+        std::fprintf(stderr, "usage: query_bench <corpus folder> [benchmark flags]\n       query_bench --one <corpus folder> <mode> <text>\n");
         return 2;
     }
     prepare(argv[1]);

@@ -1,7 +1,10 @@
 // The query engine over a small index built in memory: the input is what the query panel holds. The
 // first byte sets the options (case, concordance, macro- and micro-distribution, span limit, sentence
 // limit, side of the span), the second the mode and whether the index folds case; then the span length
-// up to a NUL byte (the default "15" without one) and the typed text.
+// up to a NUL byte (the default "15" without one) and the typed text. Each query runs on the index as
+// one built before the per-position record, then on the same index with its record: both answers
+// hold every check, and the record's finds all the occurrences of the other and, beyond them, only
+// occurrences that hold a unit the index gives no place; a lemma typed alone counts all its units.
 
 #include "exploration/index/query_engine.h"
 #include "fuzz/fuzz_support.h"
@@ -10,6 +13,7 @@
 #include "tests/exploration/index/query_fixture.h"
 
 #include <algorithm>
+#include <map>
 #include <numeric>
 
 using namespace vd;
@@ -57,6 +61,28 @@ std::vector<std::string> words_of(std::string_view text) {
     return words;
 }
 
+// The fixture index with its per-position record.
+struct RecordedIndex {
+    explicit RecordedIndex(bool sans_casse) : index(texts(), sans_casse) {
+        static const fuzz::ScratchFolder folder("query-engine-record");
+        index.corpus.record = vd::testing::fixture_record(texts(), folder.path().string(), index.corpus.taille_corpus);
+    }
+    vd::testing::FixtureIndex index;
+};
+
+// Whether the unit at corpus position p (from 1) is one the index gives no place: a sign, a number, a
+// post-clitic.
+bool unplaced_unit(std::int64_t p) {
+    static const std::vector<bool> unplaced = [] {
+        std::vector<bool> v(1, false);
+        for (const auto& text : texts())
+            for (const std::string& tag : text)
+                v.push_back(tag.starts_with("<PC ") || CLE_ALPHA_LONGUEUR(ANALYSER_BALISE(tag).forme_balise).classe_lettre == 0);
+        return v;
+    }();
+    return p >= 1 && static_cast<std::size_t>(p) < unplaced.size() && unplaced[static_cast<std::size_t>(p)];
+}
+
 // Every place of a cooccurrent, walked again, is a unit of the corpus beside an occurrence found, in that
 // occurrence's text, read back from its page; there are as many as the query counted.
 void check_cooccurrents(const BucketTable<Cooccurrent>& table, bool lemme, const QueryResults& r,
@@ -74,38 +100,13 @@ void check_cooccurrents(const BucketTable<Cooccurrent>& table, bool lemme, const
         }
 }
 
-}  // namespace
 
-VD_FUZZ_ENTRY(query_engine) {
-    static const vd::testing::FixtureIndex cased(texts(), false);
-    static const vd::testing::FixtureIndex folded(texts(), true);
-    std::string_view input = fuzz::bytes_of(data, size);
-    const unsigned options = fuzz::take_byte(input);
-    const unsigned mode = fuzz::take_byte(input);
-
-    QueryPanel panel;
-    panel.casse = options & 1;
-    panel.concordance = options & 2;
-    panel.macro_distribution = options & 4;
-    panel.micro_distribution = options & 8;
-    panel.empan_limite = options & 16;
-    panel.limite_phrase = options & 32;
-    panel.cote_empan = static_cast<std::int32_t>(options >> 6) % 3;
-    panel.mode = static_cast<std::int32_t>(mode % 5) - 1;
-    if (const std::size_t nul = input.find('\0'); nul != std::string_view::npos) {
-        panel.longueur_empan.assign(input.substr(0, nul));
-        input.remove_prefix(nul + 1);
-    }
-    panel.texte.assign(input);
-    const vd::testing::FixtureIndex& index = (mode & 8) ? folded : cased;
-
-    PageGrid grid = index.grid();
-    const QueryResults r = EXECUTER_REQUETE(index.corpus, grid, panel);
+// The checks every answer holds.
+void check_results(const vd::testing::FixtureIndex& index, PageGrid& grid, const QueryPanel& panel, const QueryResults& r) {
     if (r.fin_application || !r.valide) {
         fuzz::check(r.nb_occurrences == 0, "a refused query finds nothing");
-        return 0;
+        return;
     }
-
     const auto n = static_cast<std::size_t>(r.nb_occurrences);
     for (const auto* v : {&r.tab_texte_occ, &r.tab_position_occ, &r.tab_longueur_occ})
         fuzz::check(v->size() == n + 1, "one slot an occurrence");
@@ -177,5 +178,64 @@ VD_FUZZ_ENTRY(query_engine) {
     }
     check_cooccurrents(r.cooc_formes, false, r, index.corpus, grid);
     check_cooccurrents(r.cooc_lemmes, true, r, index.corpus, grid);
+}
+
+}  // namespace
+
+VD_FUZZ_ENTRY(query_engine) {
+    static const vd::testing::FixtureIndex cased(texts(), false);
+    static const vd::testing::FixtureIndex folded(texts(), true);
+    static const RecordedIndex cased_record(false), folded_record(true);
+    std::string_view input = fuzz::bytes_of(data, size);
+    const unsigned options = fuzz::take_byte(input);
+    const unsigned mode = fuzz::take_byte(input);
+
+    QueryPanel panel;
+    panel.casse = options & 1;
+    panel.concordance = options & 2;
+    panel.macro_distribution = options & 4;
+    panel.micro_distribution = options & 8;
+    panel.empan_limite = options & 16;
+    panel.limite_phrase = options & 32;
+    panel.cote_empan = static_cast<std::int32_t>(options >> 6) % 3;
+    panel.mode = static_cast<std::int32_t>(mode % 5) - 1;
+    if (const std::size_t nul = input.find('\0'); nul != std::string_view::npos) {
+        panel.longueur_empan.assign(input.substr(0, nul));
+        input.remove_prefix(nul + 1);
+    }
+    panel.texte.assign(input);
+    const vd::testing::FixtureIndex& index = (mode & 8) ? folded : cased;
+
+    PageGrid grid = index.grid();
+    const QueryResults r = EXECUTER_REQUETE(index.corpus, grid, panel);
+    check_results(index, grid, panel, r);
+    const RecordedIndex& recorded = (mode & 8) ? folded_record : cased_record;
+    PageGrid recorded_grid = recorded.index.grid();
+    const QueryResults w = EXECUTER_REQUETE(recorded.index.corpus, recorded_grid, panel);
+    check_results(recorded.index, recorded_grid, panel, w);
+
+    fuzz::check(w.valide == r.valide && w.fin_application == r.fin_application, "the record refuses what the index refuses");
+    std::map<std::int32_t, std::int32_t> found_without;
+    for (std::size_t i = 1; i < r.tab_corpus_occ.size(); ++i) ++found_without[r.tab_corpus_occ[i]];
+    for (std::size_t i = 1; i < w.tab_corpus_occ.size(); ++i) {
+        const std::int32_t p = w.tab_corpus_occ[i];
+        if (const auto at = found_without.find(p); at != found_without.end() && at->second > 0) {
+            --at->second;
+            continue;
+        }
+        bool holds_unplaced = false;
+        for (std::int64_t q = p; q < p + std::max(w.nb_items, 1); ++q) holds_unplaced = holds_unplaced || unplaced_unit(q);
+        fuzz::check(holds_unplaced, "the record finds beyond the index only units the index does not place");
+    }
+    for (const auto& [p, left] : found_without) fuzz::check(left == 0, "the record finds every occurrence the index finds");
+    // A lemma typed alone: every unit of that lemma, numbers and post-clitics included.
+    if (w.valide && panel.mode == 2 && panel.texte.find_first_of(" *$") == std::string::npos) {
+        std::int32_t units = 0;
+        for (const auto& text : texts())
+            for (const std::string& tag : text) units += ANALYSER_BALISE(tag).lemme_balise == panel.texte;
+        fuzz::check(w.nb_occurrences == units, "a lemma counts every unit of that lemma");
+    }
     return 0;
 }
+
+

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <numeric>
 #include <optional>
-#include <tuple>
+#include <unordered_map>
 
 #include "exploration/index/position_code.h"
 #include "platform/failure.h"
@@ -362,6 +364,64 @@ bool is_one_lemma(std::string_view v) {
     return !v.empty() && !contains(v, "/") && v != "¤¤¤"_w && contains(v, "_");
 }
 
+// Whether the index holds every place of the tag whose entry is `e` and whose count is `frequence`.
+bool placed_whole(const TagEntry* e, std::int64_t frequence) {
+    return e && static_cast<std::int64_t>(e->positions.size() / 3) == frequence;
+}
+
+// The tags of the record that a category item stands for, settled once per index: in number order, and
+// in the order the category's index entry lists them (then the others in number order), the order its
+// counts are listed in; with their LEXINDEX entries when the index holds all their places.
+struct RecordCategory {
+    std::vector<std::uint32_t> numbers, listed_order;
+    std::vector<const TagEntry*> entries;  // parallel to listed_order when placed, else empty
+    std::int64_t frequence = 0;
+    bool placed = false;
+};
+
+// What queries through the per-position record settle once per opened index: the record tags whose
+// places the index may not hold (a few thousand: frequent forms, numbers, post-clitics, signs), which
+// complete what the index lists for a form or a lemma, and the tags of each category asked for. Kept
+// with the record (its companion) and shared by every query on it, on any thread; a record loaded
+// again, as a new index or a new opening loads it, starts without it.
+class RecordSettled {
+public:
+    explicit RecordSettled(const ExplorationTables& tables) : tables_(&tables) {}
+    // The tables it was settled from: a copy of the open corpus holds others.
+    const ExplorationTables* tables() const { return tables_; }
+
+    // Every record tag whose places the index does not hold all, in number order: frequent forms,
+    // numbers, post-clitics, signs, and the tags the index spells otherwise (compounds).
+    const std::vector<std::uint32_t>& unplaced(const UnitRecord& record) {
+        std::call_once(unplaced_made_, [&] {
+            for (std::uint32_t n = 0; n < record.tag_count(); ++n) {
+                const RecordTag& t = record.tag(n);
+                if (t.ponctuation || !placed_whole(find_tag(*tables_, t.balise, t.forme), t.frequence)) unplaced_.push_back(n);
+            }
+        });
+        return unplaced_;
+    }
+
+    // The tags of the category item keyed `key`, made by make() the first time it is asked for.
+    template <class Make>
+    std::shared_ptr<const RecordCategory> category(const std::string& key, Make make) {
+        {
+            const std::lock_guard hold(lock_);
+            if (const auto at = categories_.find(key); at != categories_.end()) return at->second;
+        }
+        auto made = std::make_shared<const RecordCategory>(make());
+        const std::lock_guard hold(lock_);
+        return categories_.try_emplace(key, std::move(made)).first->second;
+    }
+
+private:
+    const ExplorationTables* tables_;
+    std::once_flag unplaced_made_;
+    std::vector<std::uint32_t> unplaced_;
+    std::mutex lock_;
+    std::unordered_map<std::string, std::shared_ptr<const RecordCategory>, TextHash, std::equal_to<>> categories_;
+};
+
 class Query {
 public:
     Query(const OpenCorpus& corpus, PageGrid& grid, const QueryPanel& panel, QueryResults& r)
@@ -395,21 +455,44 @@ private:
 
     // Through the per-position record: every unit counts, frequent forms and numbers included.
     bool by_record() const { return corpus_.record.present(); }
-    // The record's tags that `item` matches, one flag a tag number; their total count in `frequence`.
-    std::vector<std::uint8_t> record_set(const Item& item, std::int64_t& frequence) const;
+    // What the record path settles once per index (see RecordSettled).
+    RecordSettled& settled();
+    // Calls each(tag) for every tag of the index that category item `item` stands for, in index order.
+    template <class Each>
+    void each_category_tag(const Item& item, Each each) const;
+    // Whether the index holds every place of each of the record tags `numbers` (and there are some).
+    bool record_placed(const std::vector<std::uint32_t>& numbers) const;
+    // The record's tags that `item` matches, in number order; their total count in `frequence`. A
+    // category's are settled once per index; a form's or a lemma's are those the index lists for it and
+    // those of the tags the index does not place that match it.
+    std::vector<std::uint32_t> record_numbers(const Item& item, std::int64_t& frequence);
+    // The tags of category item `item`, settled once per index.
+    std::shared_ptr<const RecordCategory> record_category(const Item& item);
     // The start tags of a lemma or list of lemmas (`lemmes`, as typed_lemma spells them): for each, the
     // tags the lemma index lists, then the record's other tags of that lemma (numbers), in number order.
     void start_lemmas(const std::vector<std::string>& lemmes);
     void start_sequence_by_record();
-    // Appends record tag `number` to the start tags, and its tag to tab_balises_item.
-    void add_start(std::uint32_t number);
-    // The start tags of `set`: first those of the tags listed_tags(take) hands to take, in that order (the
-    // index's order), then the record's others in number order (numbers, post-clitics).
+    // Appends record tag `number` (its LEXINDEX entry `entry` when known) to the start tags, and its tag
+    // to tab_balises_item.
+    void add_start(std::uint32_t number, const TagEntry* entry = nullptr);
+    // The start tags of `numbers` (in number order): first those of the tags listed_tags(take) hands to
+    // take, in that order (the index's order), then the others in number order (numbers, post-clitics).
     template <class Listed>
-    void add_starts(const std::vector<std::uint8_t>& set, Listed listed_tags);
+    void add_starts(const std::vector<std::uint32_t>& numbers, Listed listed_tags);
     // The occurrences through the record, from the places of the start tags when the index holds them
     // all and that is cheaper, else by one pass over the record.
     void collect_by_record();
+    // collect_by_record for a single item whose start tags the index places all.
+    void collect_placed();
+    // collect_by_record for a single item some of whose `total` places the index does not hold, when
+    // no page is to be read.
+    void collect_single_by_scan(std::int64_t total);
+    // The message of a concordance asked for when the occurrences found pass its limit.
+    void say_if_too_many();
+    // The limits of a record query whose `total` occurrences are known before any is recorded: offsets
+    // up to max_ordered, contexts for a concordance up to max_concordance, pages read only for the
+    // contexts and the micro-distribution; room made for the occurrences.
+    void settle_limits(std::int64_t total);
     // Whether the sequence whose start unit is at p, a unit of a start tag, is there.
     bool record_sequence_at(std::int64_t p) const;
     void record(std::int64_t first, std::int32_t texte, std::string_view forme_balise,
@@ -450,6 +533,9 @@ private:
     std::vector<std::vector<std::uint8_t>> unit_sets_;
     std::vector<std::uint32_t> start_numbers_;
     bool record_query_ = false;
+    std::shared_ptr<RecordSettled> settled_;
+    std::vector<const TagEntry*> start_tag_entries_;  // parallel to start_numbers_; null: not looked up
+    std::optional<bool> starts_placed_;  // whether the index places every start tag, when known
     TextFinder text_of_{corpus_.tab_fins_textes};
     std::string scratch_;
     std::vector<std::optional<CoocEntries>> cooc_of_tag_;  // by record tag number, once met
@@ -636,22 +722,7 @@ void Query::each_item_tag(const Item& item, Each each) const {
                 for_each_tag(entry->balises, [&](std::string_view tag) { each(tag, find_tag(t_, tag)); });
             return;
         default:
-            if (item.categorie.empty() && item.flexion.empty()) return;
-            if (!item.categorie.empty()) {
-                // The key of a whole category lists every tag of that category (and of the longer ones it
-                // begins): those the item test accepts are its tags, whatever inflection keys were filed.
-                if (const KeyEntry* entry = find_category(t_, item.categorie))
-                    for_each_tag(entry->balises, [&](std::string_view tag) {
-                        if (item_matches(item, tag, panel_.casse)) each(tag, find_tag(t_, tag));
-                    });
-                return;
-            }
-            // An inflection alone ($p, $fp) may stand anywhere in a code: every tag is tested.
-            for (const BucketKey b : all_buckets()) {
-                const auto tags = t_.lexindex.keys(b);
-                for (std::size_t e = 0; e < tags.size(); ++e)
-                    if (item_matches(item, tags[e], panel_.casse)) each(tags[e], &t_.lexindex.value(b, e));
-            }
+            each_category_tag(item, [&](std::string_view tag) { each(tag, find_tag(t_, tag)); });
     }
 }
 
@@ -728,21 +799,113 @@ void Query::start_sequence(bool mixed, const std::vector<std::string_view>& piec
     }
 }
 
-std::vector<std::uint8_t> Query::record_set(const Item& item, std::int64_t& frequence) const {
-    const UnitRecord& record = corpus_.record;
-    std::vector<std::uint8_t> set(record.tag_count());
-    frequence = 0;
-    for (std::uint32_t n = 0; n < set.size(); ++n) {
-        const RecordTag& t = record.tag(n);
-        if (!record_matches(item, t, panel_.casse)) continue;
-        set[n] = 1;
-        frequence += t.frequence;
-    }
-    return set;
+RecordSettled& Query::settled() {
+    if (settled_) return *settled_;
+    const auto make = [&] { return std::make_shared<RecordSettled>(t_); };
+    settled_ = std::static_pointer_cast<RecordSettled>(corpus_.record.companion(make));
+    // A copy of the open corpus shares the record of the corpus it copies, not its tables.
+    if (settled_->tables() != &t_) settled_ = make();
+    return *settled_;
 }
 
-void Query::add_start(std::uint32_t number) {
+template <class Each>
+void Query::each_category_tag(const Item& item, Each each) const {
+    if (item.categorie.empty() && item.flexion.empty()) return;
+    if (!item.categorie.empty()) {
+        // The key of a whole category lists every tag of that category (and of the longer ones it
+        // begins): those the item test accepts are its tags, whatever inflection keys were filed.
+        if (const KeyEntry* entry = find_category(t_, item.categorie))
+            for_each_tag(entry->balises, [&](std::string_view tag) {
+                if (item_matches(item, tag, panel_.casse)) each(tag);
+            });
+        return;
+    }
+    // An inflection alone ($p, $fp) may stand anywhere in a code: every tag is tested.
+    for (const BucketKey b : all_buckets()) {
+        const auto tags = t_.lexindex.keys(b);
+        for (std::size_t e = 0; e < tags.size(); ++e)
+            if (item_matches(item, tags[e], panel_.casse)) each(std::string_view(tags[e]));
+    }
+}
+
+std::shared_ptr<const RecordCategory> Query::record_category(const Item& item) {
+    const UnitRecord& record = corpus_.record;
+    std::string key = item.categorie;
+    key += '\t';
+    key += item.flexion;
+    return settled().category(key, [&] {
+        RecordCategory c;
+        for (std::uint32_t n = 0; n < record.tag_count(); ++n) {
+            const RecordTag& t = record.tag(n);
+            if (!record_matches(item, t, false)) continue;
+            c.numbers.push_back(n);
+            c.frequence += t.frequence;
+        }
+        // The order of the index's entry, then the others (numbers, post-clitics).
+        std::unordered_map<std::string_view, std::size_t, TextHash, std::equal_to<>> at;
+        at.reserve(c.numbers.size());
+        for (std::size_t i = 0; i < c.numbers.size(); ++i) at.emplace(record.tag(c.numbers[i]).balise, i);
+        std::vector<std::uint8_t> listed(c.numbers.size());
+        each_category_tag(item, [&](std::string_view tag) {
+            const auto found = at.find(tag);
+            if (found == at.end() || listed[found->second]) return;
+            listed[found->second] = 1;
+            c.listed_order.push_back(c.numbers[found->second]);
+        });
+        for (std::size_t i = 0; i < c.numbers.size(); ++i)
+            if (!listed[i]) c.listed_order.push_back(c.numbers[i]);
+        c.placed = c.frequence > 0;
+        for (const std::uint32_t n : c.listed_order) {
+            const RecordTag& t = record.tag(n);
+            const TagEntry* e = find_tag(t_, t.balise, t.forme);
+            if (!placed_whole(e, t.frequence)) {
+                c.placed = false;
+                c.entries.clear();
+                break;
+            }
+            c.entries.push_back(e);
+        }
+        return c;
+    });
+}
+
+std::vector<std::uint32_t> Query::record_numbers(const Item& item, std::int64_t& frequence) {
+    const UnitRecord& record = corpus_.record;
+    std::vector<std::uint32_t> numbers;
+    frequence = 0;
+    if (item.kind == 'c') {
+        const std::shared_ptr<const RecordCategory> c = record_category(item);
+        frequence = c->frequence;
+        return c->numbers;
+    }
+    const auto take = [&](std::string_view tag) {
+        if (const std::optional<std::uint32_t> n = record.find(tag); n && record_matches(item, record.tag(*n), panel_.casse))
+            numbers.push_back(*n);
+    };
+    if (item.kind == 'l') {
+        if (const KeyEntry* entry = find_lemma(t_, item.text)) for_each_tag(entry->balises, take);
+    } else {
+        each_form_tag(item.text, item.folded, take);
+    }
+    for (const std::uint32_t n : settled().unplaced(record))
+        if (record_matches(item, record.tag(n), panel_.casse)) numbers.push_back(n);
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    for (const std::uint32_t n : numbers) frequence += record.tag(n).frequence;
+    return numbers;
+}
+
+bool Query::record_placed(const std::vector<std::uint32_t>& numbers) const {
+    const UnitRecord& record = corpus_.record;
+    return !numbers.empty() && std::all_of(numbers.begin(), numbers.end(), [&](std::uint32_t n) {
+        const RecordTag& t = record.tag(n);
+        return placed_whole(find_tag(t_, t.balise, t.forme), t.frequence);
+    });
+}
+
+void Query::add_start(std::uint32_t number, const TagEntry* entry) {
     start_numbers_.push_back(number);
+    start_tag_entries_.push_back(entry);
     r_.tab_balises_item.emplace_back(corpus_.record.tag(number).balise);
 }
 
@@ -754,44 +917,42 @@ void Query::start_lemmas(const std::vector<std::string>& lemmes) {
         item.text = lemme;
         std::int64_t frequence = 0;
         const KeyEntry* entry = find_lemma(t_, lemme);
-        add_starts(record_set(item, frequence), [&](const auto& take) {
+        add_starts(record_numbers(item, frequence), [&](const auto& take) {
             if (entry) for_each_tag(entry->balises, take);
         });
     }
 }
 
 template <class Listed>
-void Query::add_starts(const std::vector<std::uint8_t>& set, Listed listed_tags) {
-    std::vector<std::uint8_t> listed(set.size());
+void Query::add_starts(const std::vector<std::uint32_t>& numbers, Listed listed_tags) {
+    std::vector<std::uint8_t> listed(numbers.size());
     listed_tags([&](std::string_view tag) {
         const std::optional<std::uint32_t> n = corpus_.record.find(tag);
-        if (n && set[*n] && !listed[*n]) {
-            listed[*n] = 1;
-            add_start(*n);
-        }
+        if (!n) return;
+        const auto at = std::lower_bound(numbers.begin(), numbers.end(), *n);
+        if (at == numbers.end() || *at != *n || listed[static_cast<std::size_t>(at - numbers.begin())]) return;
+        listed[static_cast<std::size_t>(at - numbers.begin())] = 1;
+        add_start(*n);
     });
-    for (std::uint32_t n = 0; n < set.size(); ++n)
-        if (set[n] && !listed[n]) add_start(n);
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        if (!listed[i]) add_start(numbers[i]);
 }
 
 // Every item is tested through the record, so any can start the sequence: the rarest of those whose
 // places the index holds all (the item a sequence always started from, so that its occurrences come
 // in the same order), else the rarest.
 void Query::start_sequence_by_record() {
-    const UnitRecord& record = corpus_.record;
+    std::vector<std::vector<std::uint32_t>> numbers(items_.size());
     std::vector<std::int64_t> frequences(items_.size());
     std::size_t absents = 0, start = items_.size(), rarest = 0;
     for (std::size_t k = 0; k < items_.size(); ++k) {
-        unit_sets_.push_back(record_set(items_[k], frequences[k]));
+        numbers[k] = record_numbers(items_[k], frequences[k]);
         if (frequences[k] == 0) ++absents;
         if (frequences[k] < frequences[rarest]) rarest = k;
-        bool placed = frequences[k] > 0;
-        for (std::uint32_t n = 0; placed && n < unit_sets_[k].size(); ++n) {
-            if (!unit_sets_[k][n]) continue;
-            const TagEntry* e = find_tag(t_, record.tag(n).balise);
-            placed = e && static_cast<std::int64_t>(e->positions.size() / 3) == record.tag(n).frequence;
-        }
-        if (placed && (start == items_.size() || frequences[k] < frequences[start])) start = k;
+        // Only a rarer item can start in place of the one chosen so far.
+        if (start < items_.size() && frequences[k] >= frequences[start]) continue;
+        const bool placed = items_[k].kind == 'c' ? record_category(items_[k])->placed : record_placed(numbers[k]);
+        if (placed) start = k;
     }
     if (start == items_.size()) start = rarest;
     if (absents == items_.size()) {
@@ -800,8 +961,23 @@ void Query::start_sequence_by_record() {
     }
     record_query_ = true;
     r_.item_rare = static_cast<std::int32_t>(start + 1);
+    // The other items are tested at each place by a flag a tag number.
+    unit_sets_.resize(items_.size());
+    if (items_.size() > 1)
+        for (std::size_t k = 0; k < items_.size(); ++k) {
+            if (k == start) continue;
+            unit_sets_[k].assign(corpus_.record.tag_count(), 0);
+            for (const std::uint32_t n : numbers[k]) unit_sets_[k][n] = 1;
+        }
     // An item absent from the corpus: the sequence is not there, and each start tag is listed with its 0.
-    add_starts(unit_sets_[start], [&](const auto& take) {
+    if (items_[start].kind == 'c') {
+        const std::shared_ptr<const RecordCategory> c = record_category(items_[start]);
+        for (std::size_t i = 0; i < c->listed_order.size(); ++i)
+            add_start(c->listed_order[i], c->placed ? c->entries[i] : nullptr);
+        starts_placed_ = c->placed;
+        return;
+    }
+    add_starts(numbers[start], [&](const auto& take) {
         each_item_tag(items_[start], [&](std::string_view tag, const TagEntry*) { take(tag); });
     });
 }
@@ -821,27 +997,34 @@ bool Query::record_sequence_at(std::int64_t p) const {
 void Query::collect_by_record() {
     const UnitRecord& unit_record = corpus_.record;
     const std::int64_t taille = corpus_.taille_corpus;
+    const std::int64_t units = std::max<std::int64_t>(1, static_cast<std::int64_t>(unit_sets_.size()));
+    // From the index's places when it records every one of the start tags and they are few beside the
+    // corpus; otherwise one pass over the record. The start tags' entries are looked up where the start
+    // did not settle them.
+    std::int64_t places = 0;
+    bool all_placed = starts_placed_.value_or(true);
+    for (std::size_t i = 0; i < start_numbers_.size(); ++i) {
+        const RecordTag& t = unit_record.tag(start_numbers_[i]);
+        places += t.frequence;
+        if (!all_placed) continue;
+        if (!start_tag_entries_[i]) start_tag_entries_[i] = find_tag(t_, t.balise, t.forme);
+        all_placed = placed_whole(start_tag_entries_[i], t.frequence);
+    }
+    if (units == 1 && all_placed) return collect_placed();
+    // A single item: every place of a start tag is an occurrence.
+    if (units == 1 && !panel_.micro_distribution && !(panel_.concordance && places <= max_concordance))
+        return collect_single_by_scan(places);
     // The distinct start tags, each with the places where the query is found from it.
     std::vector<std::int32_t> slot_of(unit_record.tag_count(), -1);
     std::vector<std::uint32_t> distinct;
-    for (const std::uint32_t n : start_numbers_)
-        if (slot_of[n] < 0) {
+    std::vector<const TagEntry*> entries;
+    for (std::size_t i = 0; i < start_numbers_.size(); ++i)
+        if (const std::uint32_t n = start_numbers_[i]; slot_of[n] < 0) {
             slot_of[n] = static_cast<std::int32_t>(distinct.size());
             distinct.push_back(n);
+            entries.push_back(start_tag_entries_[i]);
         }
     std::vector<std::vector<std::int32_t>> found(distinct.size());
-    // From the index's places when it records every one of the start tags and they are few beside the
-    // corpus; otherwise one pass over the record.
-    std::int64_t places = 0;
-    bool all_placed = true;
-    std::vector<const TagEntry*> entries;
-    for (const std::uint32_t n : distinct) {
-        const RecordTag& t = unit_record.tag(n);
-        const TagEntry* e = find_tag(t_, t.balise);
-        all_placed = all_placed && e && static_cast<std::int64_t>(e->positions.size() / 3) == t.frequence;
-        entries.push_back(e);
-        places += t.frequence;
-    }
     if (all_placed && places * 16 < taille) {
         std::vector<std::int32_t> positions;
         for (std::size_t d = 0; d < distinct.size(); ++d) {
@@ -870,17 +1053,7 @@ void Query::collect_by_record() {
         r_.nb_occurrences_prevu = 0;
         for (const std::uint32_t n : start_numbers_) r_.nb_occurrences_prevu += unit_record.tag(n).frequence;
     }
-    r_.offsets_recorded = total <= max_ordered;
-    r_.contexts_recorded = panel_.concordance && total <= max_concordance;
-    const std::int64_t units = std::max<std::int64_t>(1, static_cast<std::int64_t>(unit_sets_.size()));
-    // The walk around each occurrence reads the record: pages only for the offsets of what is shown.
-    reads_pages_ = r_.contexts_recorded || (units > 1 && r_.offsets_recorded);
-    r_.offsets_deferred = r_.offsets_recorded && !reads_pages_;
-    const auto room = static_cast<std::size_t>(total) + 1;
-    for (auto* v : {&r_.tab_texte_occ, &r_.tab_position_occ, &r_.tab_longueur_occ, &r_.tab_corpus_occ}) v->reserve(room);
-    if (r_.offsets_recorded) r_.tab_forme_occ.reserve(room);
-    if (r_.contexts_recorded)
-        for (auto* v : {&r_.tab_contexte_gauche, &r_.tab_contexte_droit}) v->reserve(room);
+    settle_limits(total);
 
     const std::int64_t before = r_.item_rare > 0 ? r_.item_rare - 1 : 0;
     if (reads_pages_) {
@@ -911,9 +1084,120 @@ void Query::collect_by_record() {
         r_.repartition_occ += std::to_string(places_of.size());
         r_.repartition_occ += "\r\n";
     }
+    say_if_too_many();
+}
+
+void Query::settle_limits(std::int64_t total) {
+    r_.offsets_recorded = total <= max_ordered;
+    r_.contexts_recorded = panel_.concordance && total <= max_concordance;
+    // Offsets and lengths are read from the pages only with the contexts; otherwise occurrence_span
+    // reads them when a view shows an occurrence. The walk around each occurrence reads the record.
+    reads_pages_ = r_.contexts_recorded;
+    r_.offsets_deferred = r_.offsets_recorded && !reads_pages_;
+    const auto room = static_cast<std::size_t>(total) + 1;
+    for (auto* v : {&r_.tab_texte_occ, &r_.tab_position_occ, &r_.tab_longueur_occ, &r_.tab_corpus_occ}) v->reserve(room);
+    if (r_.offsets_recorded) r_.tab_forme_occ.reserve(room);
+    if (r_.contexts_recorded)
+        for (auto* v : {&r_.tab_contexte_gauche, &r_.tab_contexte_droit}) v->reserve(room);
+}
+
+void Query::say_if_too_many() {
     if (panel_.concordance && r_.nb_occurrences > max_concordance)
         r_.messages.push_back(std::string("Votre requête recense "_w) + std::to_string(r_.nb_occurrences) +
                               std::string(" occurrences. C'est trop pour afficher une concordance."_w));
+}
+
+// A single item whose start tags the index places all: its occurrences are the places of those tags,
+// taken from their position codes as a query without the record takes them (a category's hundred
+// thousand places are not looked up one by one in the record).
+void Query::collect_placed() {
+    const UnitRecord& unit_record = corpus_.record;
+    std::int64_t total = 0;
+    const std::vector<const TagEntry*>& entries = start_tag_entries_;
+    for (const std::uint32_t n : start_numbers_) total += unit_record.tag(n).frequence;
+    r_.nb_occurrences_prevu = total;
+    settle_limits(total);
+    if (reads_pages_) read_pages_of(entries, true);
+
+    const std::int64_t taille = corpus_.taille_corpus;
+    std::vector<std::int32_t> positions;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const RecordTag& t = unit_record.tag(start_numbers_[i]);
+        r_.repartition_occ += t.forme;
+        r_.repartition_occ += ' ';
+        const std::int32_t before = r_.nb_occurrences;
+        if (!reads_pages_ && !panel_.micro_distribution) {
+            record_places(entries[i]->positions, t.forme, t.balise);
+        } else {
+            positions.clear();
+            DECODER_POSITIONS(entries[i]->positions, positions);
+            for (const std::int32_t p : positions) {
+                if (p < 1 || p > taille) throw Failure(std::string(damaged_index_message()), lexindex_file(t.balise));
+                const std::int32_t texte = text_of_(p);
+                if (r_.offsets_recorded && reads_pages_) {
+                    const GridCell c = grid_.unit(p);
+                    record(p, texte, t.forme, static_cast<std::int32_t>(c.forme.size()), c.k);
+                } else {
+                    record(p, texte, t.forme, 0, 0);
+                }
+                walk(p, texte);
+            }
+        }
+        r_.repartition_occ += std::to_string(r_.nb_occurrences - before);
+        r_.repartition_occ += "\r\n";
+    }
+    say_if_too_many();
+}
+
+// A single item some of whose start tags the index does not place, no page being read: one pass over
+// the record puts each place straight into its slot of the results, the start tags in the order their
+// counts are listed, each tag's places in corpus order (no list of places per tag in fresh memory).
+void Query::collect_single_by_scan(std::int64_t total) {
+    const UnitRecord& unit_record = corpus_.record;
+    const std::int64_t taille = corpus_.taille_corpus;
+    r_.nb_occurrences_prevu = total;
+    settle_limits(total);
+    // Where the places of each start tag begin among the occurrences (from 1); a tag listed twice takes
+    // the places of its first listing.
+    std::vector<std::int32_t> slot_of(unit_record.tag_count(), -1);
+    std::vector<std::int64_t> next(start_numbers_.size());
+    std::int64_t at = 1;
+    for (std::size_t i = 0; i < start_numbers_.size(); ++i) {
+        const std::uint32_t n = start_numbers_[i];
+        if (slot_of[n] < 0) slot_of[n] = static_cast<std::int32_t>(i);
+        next[i] = at;
+        at += unit_record.tag(n).frequence;
+    }
+    std::vector<std::int32_t>& corpus_occ = r_.tab_corpus_occ;
+    corpus_occ.resize(static_cast<std::size_t>(total) + 1);
+    for (std::int64_t p = 1; p <= taille; ++p)
+        if (const std::int32_t slot = slot_of[unit_record.number_at(p)]; slot >= 0)
+            corpus_occ[static_cast<std::size_t>(next[static_cast<std::size_t>(slot)]++)] = static_cast<std::int32_t>(p);
+    for (std::size_t i = 0, begin = 1; i < start_numbers_.size(); ++i) {
+        const RecordTag& t = unit_record.tag(start_numbers_[i]);
+        const auto first = static_cast<std::size_t>(slot_of[start_numbers_[i]]);
+        if (first != i) {
+            const std::size_t from = static_cast<std::size_t>(next[first] - t.frequence);
+            std::copy_n(corpus_occ.begin() + static_cast<std::ptrdiff_t>(from), t.frequence, corpus_occ.begin() + static_cast<std::ptrdiff_t>(begin));
+        }
+        r_.repartition_occ += t.forme;
+        r_.repartition_occ += ' ';
+        r_.repartition_occ += std::to_string(t.frequence);
+        r_.repartition_occ += "\r\n";
+        if (r_.offsets_recorded) r_.tab_forme_occ.resize(r_.tab_forme_occ.size() + static_cast<std::size_t>(t.frequence), std::string(t.forme));
+        begin += static_cast<std::size_t>(t.frequence);
+    }
+    // The offsets and lengths stay 0: deferred to occurrence_span, or not recorded.
+    r_.tab_position_occ.resize(corpus_occ.size());
+    r_.tab_longueur_occ.resize(corpus_occ.size());
+    r_.tab_texte_occ.resize(corpus_occ.size());
+    for (std::size_t o = 1; o < corpus_occ.size(); ++o) {
+        const std::int32_t texte = text_of_(corpus_occ[o]);
+        r_.tab_texte_occ[o] = texte;
+        count_in_text(texte);
+    }
+    r_.nb_occurrences = static_cast<std::int32_t>(total);
+    say_if_too_many();
 }
 
 // An index made before the texts were unit_record holds no lemma: a lemma query there would find nothing
@@ -1100,9 +1384,7 @@ void Query::collect() {
         r_.repartition_occ += std::to_string(r_.nb_occurrences - before);
         r_.repartition_occ += "\r\n";
     }
-    if (panel_.concordance && r_.nb_occurrences > max_concordance)
-        r_.messages.push_back(std::string("Votre requête recense "_w) + std::to_string(r_.nb_occurrences) +
-                              std::string(" occurrences. C'est trop pour afficher une concordance."_w));
+    say_if_too_many();
     if ((!non_indexees.empty() || !left_out_.empty()) && r_.nb_occurrences == 0) r_.not_in_index = true;
 }
 
@@ -1368,8 +1650,7 @@ OccurrenceSpan occurrence_span(const QueryResults& r, PageGrid& grid, std::int32
     if (o < 1 || o > r.nb_occurrences || !r.offsets_recorded) return {};
     const auto i = static_cast<std::size_t>(o);
     if (!r.offsets_deferred) return {r.tab_position_occ[i], r.tab_longueur_occ[i]};
-    const GridCell c = grid.unit(r.tab_corpus_occ[i]);
-    return {c.k, static_cast<std::int32_t>(c.forme.size())};
+    return span_at(grid, r.tab_corpus_occ[i], std::max(r.nb_items, 1), !r.tab_items_requete.empty());
 }
 
 namespace {

@@ -37,7 +37,15 @@ struct UnitRecord::Data {
     std::vector<RecordTag> tags;
     mutable std::once_flag indexed;
     mutable std::unordered_map<std::string_view, std::uint32_t, TextHash, std::equal_to<>> by_tag;
+    mutable std::once_flag companion_made;
+    mutable std::shared_ptr<void> companion;
 };
+
+std::shared_ptr<void> UnitRecord::companion(const std::function<std::shared_ptr<void>()>& make) const {
+    if (!data_) return nullptr;
+    std::call_once(data_->companion_made, [&] { data_->companion = make(); });
+    return data_->companion;
+}
 
 std::optional<std::uint32_t> UnitRecord::find(std::string_view balise) const {
     if (!data_) return std::nullopt;

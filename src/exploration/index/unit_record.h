@@ -16,6 +16,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +64,10 @@ public:
     // The number of tag `balise` (without k=), nothing when no position carries it. The table of
     // numbers by tag is made the first time it is asked for.
     std::optional<std::uint32_t> find(std::string_view balise) const;
+    // An object that lives as long as this record's data and is shared by its copies: made by `make` the
+    // first time any copy asks (safe on several threads), then returned as it is. A reader keeps there
+    // what it settles once per index; a record loaded again starts without it. Null for an absent record.
+    std::shared_ptr<void> companion(const std::function<std::shared_ptr<void>()>& make) const;
 
     // Reads the record of `dossier_index` for a corpus of `taille_corpus` positions: absent when neither
     // file is there. Throws vd::Failure(damaged_index_message(), file) when one is missing or disagrees

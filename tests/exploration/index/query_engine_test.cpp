@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <memory>
 #include <set>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -257,6 +260,92 @@ TEST(QueryEngine, ReadsAPageOnlyWhenAnOutputNeedsItsText) {
     const QueryResults one = cased().run(panel(2, "$SMs "));
     EXPECT_EQ(one.nb_occurrences, 4);  // chat twice, the noun "est", "Etat"
     EXPECT_EQ(cased().pages_read, reads);
+}
+
+TEST(QueryEngine, ThroughTheRecordASequenceReadsPagesOnlyForWhatIsShown) {
+    // A sequence through the per-position record is found by its units' tag numbers: no page is read
+    // for its count, and its spans come from its pages when asked for, as a concordance records them.
+    const std::filesystem::path folder = std::filesystem::path(VIRDALON_SCRATCH) / "sequence_through_record";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    FixtureIndex index(three_texts(), false);
+    index.corpus.record = fixture_record(three_texts(), folder.string(), index.corpus.taille_corpus);
+    const struct {
+        std::int32_t mode;
+        const char* texte;
+        std::int32_t found;
+    } rows[] = {{2, "le_D $SM", 3}, {0, "chat est", 1}, {2, "la $SF", 3}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.texte);
+        PageGrid grid = index.grid();
+        const std::int32_t before = index.pages_read;
+        const QueryResults r = index.run(grid, panel(row.mode, row.texte));
+        EXPECT_EQ(index.pages_read, before);
+        ASSERT_EQ(r.nb_occurrences, row.found);
+        EXPECT_TRUE(r.offsets_deferred);
+        QueryPanel q = panel(row.mode, row.texte);
+        q.concordance = true;
+        const QueryResults read = index.run(q);
+        ASSERT_EQ(read.nb_occurrences, row.found);
+        EXPECT_FALSE(read.offsets_deferred);
+        for (std::int32_t o = 1; o <= row.found; ++o) {
+            EXPECT_EQ(occurrence_span(r, grid, o).k, read.tab_position_occ[static_cast<std::size_t>(o)]);
+            EXPECT_EQ(occurrence_span(r, grid, o).longueur, read.tab_longueur_occ[static_cast<std::size_t>(o)]);
+        }
+    }
+}
+
+TEST(QueryEngine, ARecordCompanionIsMadeOnceAndSharedByTheRecordsCopies) {
+    // What the engine settles once per index lives with the record's data: every copy sees it, a record
+    // loaded again starts without it, and an absent record holds none.
+    const std::filesystem::path folder = std::filesystem::path(VIRDALON_SCRATCH) / "record_companion";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::int64_t taille = cased().corpus.taille_corpus;
+    const UnitRecord record = fixture_record(three_texts(), folder.string(), taille);
+    const UnitRecord copy = record;
+    std::int32_t made = 0;
+    const auto make = [&] {
+        ++made;
+        return std::make_shared<std::int32_t>(made);
+    };
+    const std::shared_ptr<void> first = record.companion(make);
+    EXPECT_EQ(copy.companion(make), first);
+    EXPECT_EQ(made, 1);
+    const UnitRecord reloaded = fixture_record(three_texts(), folder.string(), taille);
+    EXPECT_NE(reloaded.companion(make), first);
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(UnitRecord{}.companion(make), nullptr);
+    EXPECT_EQ(made, 2);
+}
+
+TEST(QueryEngine, QueriesOnThreadsShareWhatTheRecordSettles) {
+    // Queries run side by side on one index fill its record's settled tags together: each answers as
+    // the same query run alone afterwards.
+    const std::filesystem::path folder = std::filesystem::path(VIRDALON_SCRATCH) / "record_threads";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    FixtureIndex index(three_texts(), true);
+    index.corpus.record = fixture_record(three_texts(), folder.string(), index.corpus.taille_corpus);
+    const std::vector<QueryPanel> queries{panel(2, "$SM"), panel(2, "le_D $SM"), panel(2, "etre_V"), panel(0, "la table"),
+                                          panel(2, "$s"), panel(2, "$D $SF")};
+    std::vector<std::vector<QueryResults>> side_by_side(4);
+    {
+        std::vector<std::jthread> threads;
+        for (auto& results : side_by_side)
+            threads.emplace_back([&] {
+                for (const QueryPanel& q : queries) results.push_back(index.run(q));
+            });
+    }
+    for (std::size_t i = 0; i < queries.size(); ++i) {
+        SCOPED_TRACE(queries[i].texte);
+        const QueryResults alone = index.run(queries[i]);
+        EXPECT_GT(alone.nb_occurrences, 0);
+        for (const auto& results : side_by_side) {
+            EXPECT_EQ(results[i].tab_corpus_occ, alone.tab_corpus_occ);
+            EXPECT_EQ(results[i].repartition_occ, alone.repartition_occ);
+        }
+    }
 }
 
 TEST(QueryEngine, QueryWithoutOccurrenceShowsTheLabelAndClearsTheOrder) {

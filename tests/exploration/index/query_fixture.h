@@ -108,6 +108,32 @@ struct FixtureIndex {
     }
 };
 
+// The per-position record of `texts` as "Indexer" writes it (a tag numbered where it first occurs, the
+// number of every unit in corpus order), written into the existing folder `folder` and loaded from it
+// as an opening loads it.
+inline UnitRecord fixture_record(const std::vector<std::vector<std::string>>& texts, const std::string& folder,
+                                 std::int64_t taille) {
+    std::map<std::string, std::uint32_t> number_of;
+    std::vector<std::string> tags;
+    std::vector<std::int64_t> counts;
+    std::vector<std::uint32_t> units;
+    for (const auto& text : texts)
+        for (const std::string& tag : text) {
+            const auto [at, fresh] = number_of.try_emplace(tag, static_cast<std::uint32_t>(tags.size()));
+            if (fresh) {
+                tags.push_back(tag);
+                counts.push_back(0);
+            }
+            ++counts[at->second];
+            units.push_back(at->second);
+        }
+    std::string lines;
+    for (std::size_t n = 0; n < tags.size(); ++n) lines += tags[n] + "\t" + std::to_string(counts[n]) + "\r\n";
+    const FileSystem files{DriveTable{}};
+    write_unit_record(files.folder_writer(folder), lines, units);
+    return UnitRecord::load(files, folder, taille);
+}
+
 // A panel with the query `texte` in field `mode` and the case option "non".
 // Three texts. Text 1: "Le chat est sur la table . Paris est une station , paris aussi ! pomme_de_terre .",
 // text 2 holds a second verb "est", "Etat", "les chats" and a few forms in "ion", text 3 a form whose
