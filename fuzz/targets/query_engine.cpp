@@ -100,7 +100,6 @@ void check_cooccurrents(const BucketTable<Cooccurrent>& table, bool lemme, const
         }
 }
 
-
 // The checks every answer holds.
 void check_results(const vd::testing::FixtureIndex& index, PageGrid& grid, const QueryPanel& panel, const QueryResults& r) {
     if (r.fin_application || !r.valide) {
