@@ -54,7 +54,7 @@ bool ExplorationTables::folds_case() const {
     if (folds_case_) return *folds_case_;
     folds_case_ = true;
     for (const BucketKey bucket : all_buckets())
-        for (const std::string& key : formes.keys(bucket))
+        for (const std::string_view key : formes.keys(bucket))
             if (std::any_of(key.begin(), key.end(), [](char c) { return is_capital(static_cast<unsigned char>(c)); })) {
                 folds_case_ = false;
                 return false;

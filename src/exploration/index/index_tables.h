@@ -127,10 +127,15 @@ private:
     FirstEntryIndex index_;
 };
 
+// A table of the index: its keys are views, into the index files the tables keep when loaded, into bytes
+// of its own when built.
+template <class Value>
+using IndexTable = BucketTable<Value, std::string_view>;
+
 struct ExplorationTables {
-    BucketTable<TagEntry> lexindex;  // full tags
-    BucketTable<KeyEntry> formes;    // forms (lower-cased when the index folds case)
-    BucketTable<KeyEntry> lemmes;    // whole l= values, in the bucket of the lemma before its last "_"
+    IndexTable<TagEntry> lexindex;  // full tags
+    IndexTable<KeyEntry> formes;    // forms (lower-cased when the index folds case)
+    IndexTable<KeyEntry> lemmes;    // whole l= values, in the bucket of the lemma before its last "_"
     CategoryTable categories;
 
     // Keeps the text of an index file that entries loaded from it point into (IndexField::pointing_into),

@@ -316,7 +316,7 @@ void check_index(const FileSystem& files, const OpenCorpus& corpus) {
         const auto keys = corpus.tables.formes.keys(bucket);
         const auto entries = corpus.tables.formes.values(bucket);
         for (std::size_t i = 0; i < keys.size(); ++i) {
-            const std::string& key = keys[i];
+            const std::string_view key = keys[i];
             std::string_view balises = entries[i].balises;
             std::int64_t counted = 0;
             bool agrees = CASIER_MOT(key) == bucket;

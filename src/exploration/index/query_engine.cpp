@@ -536,7 +536,7 @@ void Query::append_truncation(std::string_view typed) {
     const auto scan = [&](const BucketKey& b) {
         const auto keys = t_.formes.keys(b);
         for (std::size_t e = 0; e < keys.size(); ++e) {
-            const std::string& key = keys[e];
+            const std::string_view key = keys[e];
             const KeyEntry& entry = t_.formes.value(b, e);
             if (folds && panel_.casse) {
                 // The keys are lower-cased: the spelling is that of each tag.
