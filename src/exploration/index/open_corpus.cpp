@@ -132,6 +132,7 @@ void load_tables(const Keep& keep, std::string_view dossier_index, ExplorationTa
     // Every query asks whether the index folds case: settled here, with the loading, rather than by the
     // first query.
     tables.folds_case();
+    tables.check_forms_when_read(std::string(dossier_index));
 }
 
 bool is_title_name(std::string_view name) { return name == "TITRE" || name == "Titre" || name == "titre"; }
