@@ -98,6 +98,19 @@ void index_tables(std::string_view input) {
         for (const std::string_view k : tables.lexindex.keys(key)) from_input(k);
     }
     for (std::size_t i = 0; i < tables.categories.size(); ++i) from_input(tables.categories.entry(i).balises);
+    // The form buckets are checked as they are first read: a bucket refused is refused at every ask.
+    for (const BucketKey key : all_buckets()) {
+        bool refused_once = false;
+        for (int ask = 0; ask < 2; ++ask) {
+            try {
+                tables.check_forms(key);
+                fuzz::check(!refused_once, "a form bucket refused stays refused");
+            } catch (const Failure&) {
+                fuzz::check(ask == 0 || refused_once, "a form bucket accepted stays accepted");
+                refused_once = true;
+            }
+        }
+    }
 }
 
 const vd::testing::FixtureIndex& fixture() {
