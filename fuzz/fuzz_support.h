@@ -43,8 +43,8 @@ inline void check(bool holds, const char* what) {
 }
 
 // The entries of every bucket of a table.
-template <class Value>
-std::size_t entries(const BucketTable<Value>& table) {
+template <class Value, class Key>
+std::size_t entries(const BucketTable<Value, Key>& table) {
     std::size_t n = 0;
     for (const BucketKey key : all_buckets()) n += table.count(key);
     return n;

@@ -84,7 +84,8 @@ void index_tables(std::string_view input) {
     const std::size_t table = std::min<std::size_t>(file / nb_bucket_files, 3);
     for (std::size_t t = 0; t < 4; ++t)
         fuzz::check(loaded[t] == (t == table ? fuzz::non_empty_lines(input) : 0), "one entry a line of its own file");
-    // The entries point into the file's text that the tables keep, not into the reader's, cleared above.
+    // The keys and entries point into the file's text that the tables keep, not into the reader's,
+    // cleared above.
     const auto from_input = [&](std::string_view field) {
         fuzz::check(input.find(field) != std::string_view::npos, "a loaded field holds bytes of its file");
     };
@@ -92,8 +93,24 @@ void index_tables(std::string_view input) {
         for (const TagEntry& e : tables.lexindex.values(key)) from_input(e.positions);
         for (const KeyEntry& e : tables.formes.values(key)) from_input(e.balises);
         for (const KeyEntry& e : tables.lemmes.values(key)) from_input(e.balises);
+        for (const auto* table : {&tables.formes, &tables.lemmes})
+            for (const std::string_view k : table->keys(key)) from_input(k);
+        for (const std::string_view k : tables.lexindex.keys(key)) from_input(k);
     }
     for (std::size_t i = 0; i < tables.categories.size(); ++i) from_input(tables.categories.entry(i).balises);
+    // The form buckets are checked as they are first read: a bucket refused is refused at every ask.
+    for (const BucketKey key : all_buckets()) {
+        bool refused_once = false;
+        for (int ask = 0; ask < 2; ++ask) {
+            try {
+                tables.check_forms(key);
+                fuzz::check(!refused_once, "a form bucket refused stays refused");
+            } catch (const Failure&) {
+                fuzz::check(ask == 0 || refused_once, "a form bucket accepted stays accepted");
+                refused_once = true;
+            }
+        }
+    }
 }
 
 const vd::testing::FixtureIndex& fixture() {

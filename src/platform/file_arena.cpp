@@ -39,7 +39,8 @@ char* FileArena::room_for(std::size_t bytes) {
     return at;
 }
 
-std::optional<std::string_view> FileArena::read(const std::filesystem::path& native, std::string_view path) {
+std::optional<std::string_view> FileArena::read(const std::filesystem::path& native, std::string_view path,
+                                                Pages pages) {
     const auto unreadable = [&] { return Failure("lecture impossible", std::string(path)); };
     file_layer::FileDescriptor fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
@@ -52,9 +53,10 @@ std::optional<std::string_view> FileArena::read(const std::filesystem::path& nat
     // The size the file has now, and the bytes beyond it should it grow meanwhile.
     std::size_t size = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
     if (size >= mapped_bytes) {
-        // Every byte is read at once: the pages come in one call rather than a fault each.
+        // Every byte read at once: the pages come in one call rather than a fault each.
         mapped_.reserve(mapped_.size() + 1);
-        void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd.get(), 0);
+        const int populate = pages == Pages::now ? MAP_POPULATE : 0;
+        void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | populate, fd.get(), 0);
         if (data == MAP_FAILED) throw unreadable();
         mapped_.emplace_back(static_cast<const char*>(data), size);
         return mapped_.back();

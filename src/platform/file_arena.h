@@ -24,7 +24,11 @@ public:
     // where they are for as long as the arena; nothing when there is no such file. Throws
     // vd::Failure("lecture impossible", `path`) when it is there but cannot be read (`path`: the file
     // as the caller spelled it).
-    std::optional<std::string_view> read(const std::filesystem::path& native, std::string_view path);
+    // A file of megabytes (mapped) has its pages brought in `now`, in one call, or `on_demand`, as they are
+    // first read: for a file that may not be read at all, or only later.
+    enum class Pages { now, on_demand };
+    std::optional<std::string_view> read(const std::filesystem::path& native, std::string_view path,
+                                         Pages pages = Pages::now);
 
     FileArena() = default;
     FileArena(const FileArena&) = delete;

@@ -7,10 +7,17 @@
 // its first entry would, in constant time through a hash index kept beside each bucket. Entries are
 // never removed one by one; emptying a bucket forgets all of them (none stays reachable). Buckets have
 // no size limit.
+//
+// Keys are strings (Key = std::string), or views (Key = std::string_view) for a table loaded from files
+// that it keeps: a word appended with append_kept is then pointed to where it lies (a table of hundreds
+// of thousands of entries makes no string for each), and any other word appended is copied into bytes
+// the table keeps. A copy of the table points into the same bytes, which stay as long as either.
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <type_traits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,14 +26,47 @@
 #include "platform/large_memory.h"
 #include "toolkit/formats/bucket_files.h"
 #include "toolkit/first_entry_index.h"
+#include "toolkit/text_arena.h"
 
 namespace vd {
 
 // The value of a table whose entries are words only.
 struct NoValue {};
 
-template <class Value>
+namespace bucket_table_detail {
+// Where the words copied into a table of views lie: the bytes the table copies into now, and those its
+// copies' words lie in, kept as long as the table.
+struct ViewedBytes {
+    std::shared_ptr<TextArena> own;
+    std::vector<std::shared_ptr<const TextArena>> shared;
+
+    ViewedBytes() = default;
+    // A copy keeps the bytes of the table copied and copies its own words apart, so that two copies never
+    // write into the same bytes.
+    ViewedBytes(const ViewedBytes& other) : shared(other.shared) {
+        if (other.own) shared.push_back(other.own);
+    }
+    ViewedBytes& operator=(const ViewedBytes& other) {
+        if (this != &other) *this = ViewedBytes(other);
+        return *this;
+    }
+    ViewedBytes(ViewedBytes&&) = default;
+    ViewedBytes& operator=(ViewedBytes&&) = default;
+
+    std::string_view copy(std::string_view word) {
+        if (!own) own = std::make_shared<TextArena>();
+        return own->store(word);
+    }
+};
+// Nothing to keep for a table of strings.
+struct NoBytes {};
+}  // namespace bucket_table_detail
+
+template <class Value, class Key = std::string>
 class BucketTable {
+    static_assert(std::is_same_v<Key, std::string> || std::is_same_v<Key, std::string_view>);
+    static constexpr bool views = std::is_same_v<Key, std::string_view>;
+
 public:
     static constexpr std::size_t npos = FirstEntryIndex::npos;
 
@@ -38,10 +78,10 @@ public:
     BucketTable() : buckets_(nb_length_classes * nb_letter_classes) {}
 
     std::size_t count(const BucketKey& k) const { return bucket(k).keys.size(); }
-    const std::string& key(const BucketKey& k, std::size_t entry) const { return bucket(k).keys.at(entry); }
+    const Key& key(const BucketKey& k, std::size_t entry) const { return bucket(k).keys.at(entry); }
     Value& value(const BucketKey& k, std::size_t entry) { return bucket(k).values.at(entry); }
     const Value& value(const BucketKey& k, std::size_t entry) const { return bucket(k).values.at(entry); }
-    std::span<const std::string> keys(const BucketKey& k) const { return bucket(k).keys; }
+    std::span<const Key> keys(const BucketKey& k) const { return bucket(k).keys; }
     std::span<Value> values(const BucketKey& k) { return bucket(k).values; }
     std::span<const Value> values(const BucketKey& k) const { return bucket(k).values; }
 
@@ -60,6 +100,20 @@ public:
         return push(b, word, h, std::move(v), !known);
     }
 
+    // The same for a table of views, pointing to `word` where it lies: its bytes must stay as long as the
+    // table (a file the table's owner keeps).
+    std::size_t append_kept(const BucketKey& k, std::string_view word, Value v = Value{})
+        requires views
+    {
+        Bucket& b = bucket(k);
+        const std::uint32_t h = FirstEntryIndex::hash(word);
+        const bool known = b.index.find(word, h, b.keys) != npos;
+        b.keys.push_back(word);
+        b.values.push_back(std::move(v));
+        if (!known) b.index.add_last(h, b.keys);
+        return b.keys.size() - 1;
+    }
+
     // The first entry equal to `word`, or a new entry holding it and `v` when there is none.
     Found find_or_append(const BucketKey& k, std::string_view word, Value v = Value{}) {
         Bucket& b = bucket(k);
@@ -69,11 +123,12 @@ public:
     }
 
     // Room for `entries` more entries in bucket `k`, taken at once (with huge pages preferred for a
-    // large bucket) instead of growing entry by entry into fresh memory.
+    // large bucket) instead of growing entry by entry into fresh memory, its hash index sized for them.
     void reserve(const BucketKey& k, std::size_t entries) {
         Bucket& b = bucket(k);
         reserve_large(b.keys, b.keys.size() + entries);
         reserve_large(b.values, b.values.size() + entries);
+        b.index.reserve(b.keys.size() + entries);
     }
 
     void clear_bucket(const BucketKey& k) {
@@ -95,7 +150,7 @@ public:
 
 private:
     struct Bucket {
-        std::vector<std::string> keys;
+        std::vector<Key> keys;
         std::vector<Value> values;
         FirstEntryIndex index;
     };
@@ -103,14 +158,16 @@ private:
     Bucket& bucket(const BucketKey& k) { return buckets_[bucket_slot(k)]; }
     const Bucket& bucket(const BucketKey& k) const { return buckets_[bucket_slot(k)]; }
 
-    static std::size_t push(Bucket& b, std::string_view word, std::uint32_t h, Value v, bool first) {
-        b.keys.emplace_back(word);
+    std::size_t push(Bucket& b, std::string_view word, std::uint32_t h, Value v, bool first) {
+        if constexpr (views) b.keys.push_back(bytes_.copy(word));
+        else b.keys.emplace_back(word);
         b.values.push_back(std::move(v));
         if (first) b.index.add_last(h, b.keys);
         return b.keys.size() - 1;
     }
 
     std::vector<Bucket> buckets_;
+    [[no_unique_address]] std::conditional_t<views, bucket_table_detail::ViewedBytes, bucket_table_detail::NoBytes> bytes_;
 };
 
 // Empties the tagging window's word tables as its compound marking does after the last text: the buckets

@@ -23,7 +23,7 @@ std::uint32_t FirstEntryIndex::hash(std::string_view key) noexcept {
 void FirstEntryIndex::add(std::uint32_t h, std::size_t entry) {
     require_bucket_room(entry, 1);
     // Load at most one half: probes stay short and a free slot always ends a search.
-    if ((used_ + 1) * 2 > slots_.size()) grow();
+    if ((used_ + 1) * 2 > slots_.size()) rehash(slots_.empty() ? 8 : slots_.size() * 2);
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = h & mask;
     while (slots_[i].entry_plus_one != 0) i = (i + 1) & mask;
@@ -36,9 +36,15 @@ void FirstEntryIndex::clear() noexcept {
     used_ = 0;
 }
 
-void FirstEntryIndex::grow() {
+void FirstEntryIndex::reserve(std::size_t entries) {
+    std::size_t slots = 8;
+    while (slots < 2 * entries) slots *= 2;
+    if (slots > slots_.size()) rehash(slots);
+}
+
+void FirstEntryIndex::rehash(std::size_t slots) {
     std::vector<Slot> old = std::move(slots_);
-    slots_.assign(old.empty() ? 8 : old.size() * 2, Slot{});
+    slots_.assign(slots, Slot{});
     const std::size_t mask = slots_.size() - 1;
     for (const Slot& slot : old) {
         if (slot.entry_plus_one == 0) continue;

@@ -25,8 +25,10 @@ public:
 
     static std::uint32_t hash(std::string_view key) noexcept;
 
-    // Position of the first key equal to `key`, or npos; `h` is hash(key).
-    std::size_t find(std::string_view key, std::uint32_t h, const std::vector<std::string>& keys) const noexcept {
+    // Position of the first key equal to `key`, or npos; `h` is hash(key). `keys` is a vector of strings
+    // or of views.
+    template <class Keys>
+    std::size_t find(std::string_view key, std::uint32_t h, const Keys& keys) const noexcept {
         return find_by(key, h, [&keys](std::size_t i) -> std::string_view { return keys[i]; });
     }
     // The same over keys kept elsewhere: `key_at(i)` gives key i.
@@ -42,10 +44,15 @@ public:
     }
 
     // Records keys.back(), just appended with hash `h`, which no earlier key equals.
-    void add_last(std::uint32_t h, const std::vector<std::string>& keys) { add(h, keys.size() - 1); }
+    template <class Keys>
+    void add_last(std::uint32_t h, const Keys& keys) { add(h, keys.size() - 1); }
     // Records key `entry`, numbered after every key recorded so far, with hash `h`; no earlier key equals it.
     // An entry beyond max_bucket_entries throws vd::Failure.
     void add(std::uint32_t h, std::size_t entry);
+
+    // Room for `entries` distinct keys in all, taken at once rather than by doubling as they come (a
+    // table loaded from a file knows its size).
+    void reserve(std::size_t entries);
 
     void clear() noexcept;
 
@@ -54,7 +61,8 @@ private:
         std::uint32_t entry_plus_one = 0;  // 0: free
         std::uint32_t hash = 0;
     };
-    void grow();
+    // Moves the recorded keys into `slots` slots (a power of two).
+    void rehash(std::size_t slots);
 
     std::vector<Slot> slots_;  // open addressing, linear probing; size a power of two or 0
     std::size_t used_ = 0;

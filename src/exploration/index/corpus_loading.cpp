@@ -2,6 +2,7 @@
 
 #include "exploration/index/metadata_header.h"
 #include "exploration/index/page_grid.h"
+#include "platform/failure.h"
 #include "toolkit/list_run.h"
 
 namespace vd {
@@ -37,13 +38,23 @@ std::optional<LoadedCorpus> load_corpus(const FileSystem& files, std::string_vie
     load_index_tables(files, dossier_index, corpus.tables);
     check_index(files, corpus);
     corpus.record = UnitRecord::load(files, dossier_index, corpus.taille_corpus);
-    loaded.forms[0] = files.read_file(path_in(dossier_index, "DICTIONNAIRES/FREQUENTIEL_FORMES.txt"));
-    loaded.lemmas[0] = files.read_file(path_in(dossier_index, "DICTIONNAIRES/FREQUENTIEL_LEMMES.txt"));
+    // 48 files, megabytes in all, read into one arena rather than a fresh string each.
+    auto dictionaries = std::make_shared<FileArena>();
+    const auto dictionary = [&](const std::string& name) {
+        const std::string path = path_in(dossier_index, "DICTIONNAIRES/" + name);
+        const auto native = files.resolve(path);
+        const auto bytes = native ? dictionaries->read(*native, path) : std::nullopt;
+        if (!bytes) throw Failure("fichier absent", path);
+        return *bytes;
+    };
+    loaded.forms[0] = dictionary("FREQUENTIEL_FORMES.txt");
+    loaded.lemmas[0] = dictionary("FREQUENTIEL_LEMMES.txt");
     for (std::size_t i = 1; i <= dictionary_letters; ++i) {
         const std::string letter(1, dictionary_letter(i - 1));
-        loaded.forms[i] = files.read_file(path_in(dossier_index, "DICTIONNAIRES/" + letter + "_FORMES.txt"));
-        loaded.lemmas[i] = files.read_file(path_in(dossier_index, "DICTIONNAIRES/" + letter + "_LEMMES.txt"));
+        loaded.forms[i] = dictionary(letter + "_FORMES.txt");
+        loaded.lemmas[i] = dictionary(letter + "_LEMMES.txt");
     }
+    loaded.dictionaries = std::move(dictionaries);
 
     describe_texts({choice.ticked.begin(), choice.ticked.end()}, {ticked_contents.begin(), ticked_contents.end()},
                    corpus);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 
 #include "exploration/index/index_dictionaries.h"
 #include "exploration/index/open_corpus.h"
+#include "platform/file_arena.h"
 #include "platform/files.h"
 
 namespace vd {
@@ -23,10 +25,11 @@ struct MetadataChoice {
 };
 
 // A loaded corpus and the texts of the dictionary tab: pane 0 the frequency lists, pane i (from 1)
-// the dictionary of letter i.
+// the dictionary of letter i. The texts lie in `dictionaries`, read once, for the panes to copy.
 struct LoadedCorpus {
     OpenCorpus corpus;
-    std::array<std::string, dictionary_letters + 1> forms, lemmas;
+    std::shared_ptr<const FileArena> dictionaries;
+    std::array<std::string_view, dictionary_letters + 1> forms, lemmas;
 };
 
 // Asks which part of a date value the partition keeps; nothing when the user cancels.

@@ -301,7 +301,7 @@ private:
     void absorb_line(const FileWork& work, const LexiconLine& line);
     std::uint32_t link_new_tag(std::string_view tag);
     // Tag number `rang`, as its full-tag entry holds it.
-    const std::string& tag_key(std::size_t rang) const {
+    std::string_view tag_key(std::size_t rang) const {
         return tables_.lexindex.key(links_[rang].tag_bucket, links_[rang].tag_entry);
     }
     // Appends an index line whose third field is the tags of `entry`, in order of first appearance.

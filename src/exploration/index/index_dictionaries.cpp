@@ -34,13 +34,13 @@ void append_line(std::string& out, const Line& line) {
 
 char dictionary_letter(std::size_t i) { return static_cast<char>('A' + std::min<std::size_t>(i, 22)); }
 
-DictionaryFiles build_dictionary(const BucketTable<KeyEntry>& index) {
+DictionaryFiles build_dictionary(const IndexTable<KeyEntry>& index) {
     std::array<std::vector<Line>, 27> by_letter;
     for (const BucketKey bucket : file_buckets()) {
         const auto keys = index.keys(bucket);
         const auto entries = index.values(bucket);
         for (std::size_t i = 0; i < keys.size(); ++i) {
-            Line line{keys[i], keys[i], entries[i].frequence};
+            Line line{std::string(keys[i]), keys[i], entries[i].frequence};
             MINUSCULES_SANS_ACCENTS(line.stripped);
             by_letter[static_cast<std::size_t>(RANG_LETTRE(line.stripped))].push_back(std::move(line));
         }

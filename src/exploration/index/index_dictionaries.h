@@ -25,7 +25,7 @@ struct DictionaryFiles {
 // frequency file holds every line of the letter files: those above 100,000 first in letter-file
 // order, then the others by decreasing frequency, equal frequencies in letter-file order; frequency
 // 0 is left out.
-DictionaryFiles build_dictionary(const BucketTable<KeyEntry>& index);
+DictionaryFiles build_dictionary(const IndexTable<KeyEntry>& index);
 
 // The letter of letter file i: "A" to "V", then "W".
 char dictionary_letter(std::size_t i);

@@ -127,10 +127,15 @@ private:
     FirstEntryIndex index_;
 };
 
+// A table of the index: its keys are views, into the index files the tables keep when loaded, into bytes
+// of its own when built.
+template <class Value>
+using IndexTable = BucketTable<Value, std::string_view>;
+
 struct ExplorationTables {
-    BucketTable<TagEntry> lexindex;  // full tags
-    BucketTable<KeyEntry> formes;    // forms (lower-cased when the index folds case)
-    BucketTable<KeyEntry> lemmes;    // whole l= values, in the bucket of the lemma before its last "_"
+    IndexTable<TagEntry> lexindex;  // full tags
+    IndexTable<KeyEntry> formes;    // forms (lower-cased when the index folds case)
+    IndexTable<KeyEntry> lemmes;    // whole l= values, in the bucket of the lemma before its last "_"
     CategoryTable categories;
 
     // Keeps the text of an index file that entries loaded from it point into (IndexField::pointing_into),
@@ -138,6 +143,18 @@ struct ExplorationTables {
     std::string_view keep_file(std::string text);
     // Keeps the files read into `arena` in the same way.
     void keep_files(std::shared_ptr<const FileArena> arena);
+
+    // Has each form bucket of tables loaded from the index folder `dossier_index` checked by check_forms
+    // the first time a reader asks for it, rather than all of them at the opening.
+    void check_forms_when_read(std::string dossier_index);
+    // Checks form bucket `bucket` of loaded tables, once: every form stands for the tags its entry lists,
+    // filed under it in the full-tag index, and counts their occurrences (a form whose bytes were damaged
+    // would otherwise find nothing without a word). Throws vd::Failure(damaged_index_message(),
+    // "<index>/LEXINDEX_F/<bucket file>") when it does not, at every ask. Nothing for tables that were
+    // not loaded. Safe on several threads. Every reader of `formes` asks before it answers.
+    void check_forms(const BucketKey& bucket) const;
+    // The same for every form bucket.
+    void check_all_forms() const;
 
     // Whether any tag carries a lemma: an index made before the texts were tagged holds none.
     bool holds_lemmas() const;
@@ -150,6 +167,8 @@ struct ExplorationTables {
 
 private:
     mutable std::optional<bool> folds_case_;
+    struct FormChecks;
+    std::shared_ptr<FormChecks> form_checks_;  // shared by copies, which hold the same forms
     // Each text or arena on its own: a kept text never moves, whatever is kept after it; copies of the
     // tables share them.
     std::vector<std::shared_ptr<const void>> kept_files_;

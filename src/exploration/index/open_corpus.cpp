@@ -111,15 +111,15 @@ void load_tables(const Keep& keep, std::string_view dossier_index, ExplorationTa
             keep(0, file, path, tables), path, lines, fields,
             [&](std::size_t count) { tables.lexindex.reserve(bucket, count); },
             [&](std::string_view key, long long frequence, std::string_view positions) {
-                tables.lexindex.append(bucket, key, TagEntry{frequence, IndexField::pointing_into(positions), 0});
+                tables.lexindex.append_kept(bucket, key, TagEntry{frequence, IndexField::pointing_into(positions), 0});
             });
         for (std::size_t sub = 1; sub <= 2; ++sub) {
-            BucketTable<KeyEntry>& table = sub == 1 ? tables.formes : tables.lemmes;
+            IndexTable<KeyEntry>& table = sub == 1 ? tables.formes : tables.lemmes;
             path = file_path(sub, file);
             read_index_lines(
                 keep(sub, file, path, tables), path, lines, fields, [&](std::size_t count) { table.reserve(bucket, count); },
                 [&](std::string_view key, long long frequence, std::string_view balises) {
-                    table.append(bucket, key, KeyEntry{frequence, IndexField::pointing_into(balises), {}});
+                    table.append_kept(bucket, key, KeyEntry{frequence, IndexField::pointing_into(balises), {}});
                 });
         }
     }
@@ -132,6 +132,7 @@ void load_tables(const Keep& keep, std::string_view dossier_index, ExplorationTa
     // Every query asks whether the index folds case: settled here, with the loading, rather than by the
     // first query.
     tables.folds_case();
+    tables.check_forms_when_read(std::string(dossier_index));
 }
 
 bool is_title_name(std::string_view name) { return name == "TITRE" || name == "Titre" || name == "titre"; }

@@ -308,36 +308,7 @@ void check_index(const FileSystem& files, const OpenCorpus& corpus) {
         }
     }
     if (frequences > taille) throw damaged(lonparts);
-
-    // Every form stands for the tags its entry lists, filed under it in the full-tag index, and counts
-    // their occurrences: a form whose bytes were damaged would otherwise find nothing without a word.
-    std::string lowered;
-    for (const BucketKey bucket : file_buckets()) {
-        const auto keys = corpus.tables.formes.keys(bucket);
-        const auto entries = corpus.tables.formes.values(bucket);
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            const std::string& key = keys[i];
-            std::string_view balises = entries[i].balises;
-            std::int64_t counted = 0;
-            bool agrees = CASIER_MOT(key) == bucket;
-            while (agrees && !balises.empty()) {
-                const std::size_t end = balises.find('>');
-                const std::string_view tag = balises.substr(0, end == std::string_view::npos ? end : end + 1);
-                balises.remove_prefix(tag.size());
-                const std::size_t at = corpus.tables.lexindex.find(bucket, tag);
-                PlainTag plain;
-                const std::string_view forme = read_plain_tag(tag, plain) ? plain.forme : ANALYSER_BALISE(tag).forme_balise;
-                // An index without case distinction files a form under its lower-cased spelling.
-                if (forme != key) {
-                    lowered.assign(forme);
-                    MINUSCULISER(lowered);
-                }
-                agrees = at != BucketTable<TagEntry>::npos && (forme == key || lowered == key);
-                if (agrees) counted += corpus.tables.lexindex.value(bucket, at).frequence;
-            }
-            if (!agrees || counted != entries[i].frequence) throw damaged(folder + "/LEXINDEX_F/" + FICHIER_SEAU(bucket));
-        }
-    }
+    // The form index is checked bucket by bucket as queries first read it (ExplorationTables::check_forms).
 }
 
 void check_display_text(PageGrid& grid, std::int32_t texte, std::string_view text, std::string_view path) {

@@ -145,6 +145,7 @@ std::string_view before_last_underscore(std::string_view lemme) {
 const KeyEntry* find_form(const ExplorationTables& t, std::string_view key) {
     if (key.empty()) return nullptr;
     const BucketKey b = CASIER_MOT(key);
+    t.check_forms(b);
     const std::size_t at = t.formes.find(b, key);
     return at == BucketTable<KeyEntry>::npos ? nullptr : &t.formes.value(b, at);
 }
@@ -632,6 +633,7 @@ void Query::each_form_tag(std::string_view typed, std::string_view folded, Each 
     // "ê" (Etat, état), filed under "e".
     const BucketKey bucket = CASIER_MOT(folded);
     const auto scan = [&](const BucketKey& b) {
+        t_.check_forms(b);
         const auto keys = t_.formes.keys(b);
         for (std::size_t e = 0; e < keys.size(); ++e)
             if (folds_to(keys[e], folded)) all(t_.formes.value(b, e));
@@ -671,9 +673,10 @@ void Query::append_truncation(std::string_view typed) {
     };
     const bool folds = t_.folds_case();
     const auto scan = [&](const BucketKey& b) {
+        t_.check_forms(b);
         const auto keys = t_.formes.keys(b);
         for (std::size_t e = 0; e < keys.size(); ++e) {
-            const std::string& key = keys[e];
+            const std::string_view key = keys[e];
             const KeyEntry& entry = t_.formes.value(b, e);
             if (folds && panel_.casse) {
                 // The keys are lower-cased: the spelling is that of each tag.

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,9 +48,13 @@ struct RecordTag {
 class UnitRecord {
 public:
     bool present() const { return data_ != nullptr; }
-    std::size_t tag_count() const { return tag_count_; }
-    const RecordTag& tag(std::uint32_t number) const { return tags_[number]; }
-    // The tag number of corpus position p (1 to the corpus size).
+    // The tags of the record. The tag table is parsed and the record checked the first time it is asked
+    // for (by these, tag() or find()), not at every opening: a damaged record throws then, as load
+    // describes, before any answer is given from it.
+    std::size_t tag_count() const { return tags().size(); }
+    const RecordTag& tag(std::uint32_t number) const { return tags()[number]; }
+    // The tag number of corpus position p (1 to the corpus size): below tag_count() once the record has
+    // been checked (the numbers are only of use against the tags, which check it).
     std::uint32_t number_at(std::int64_t p) const {
         std::uint32_t n;
         const char* at = numbers_ + 4 * static_cast<std::size_t>(p - 1);
@@ -69,17 +74,19 @@ public:
     // what it settles once per index; a record loaded again starts without it. Null for an absent record.
     std::shared_ptr<void> companion(const std::function<std::shared_ptr<void>()>& make) const;
 
-    // Reads the record of `dossier_index` for a corpus of `taille_corpus` positions: absent when neither
-    // file is there. Throws vd::Failure(damaged_index_message(), file) when one is missing or disagrees
-    // with the corpus (its size, a number past the table, a malformed line).
+    // Opens the record of `dossier_index` for a corpus of `taille_corpus` positions: absent when neither
+    // file is there. Throws vd::Failure(damaged_index_message(), file) when one is missing or unit_record.bin
+    // does not hold a number for each position; a number past the tag table, a malformed tag line or a
+    // count that disagrees with the numbers throws the same when the tags are first asked for.
     static UnitRecord load(const FileSystem& files, std::string_view dossier_index, std::int64_t taille_corpus);
 
 private:
     struct Data;
-    std::shared_ptr<const Data> data_;  // shared by copies: the pointers below stay valid
+    // The tag table, checked against the numbers the first time.
+    std::span<const RecordTag> tags() const;
+
+    std::shared_ptr<const Data> data_;  // shared by copies: the pointer below stays valid
     const char* numbers_ = nullptr;
-    const RecordTag* tags_ = nullptr;
-    std::size_t tag_count_ = 0;
 };
 
 // Writes the record's two files through `index` (the index folder): the tag lines `tags` ("tag TAB

@@ -72,6 +72,7 @@ std::int64_t CooccurrentCommands::form_frequency(std::string_view form) {
     const OpenCorpus& corpus = index_.corpus();
     // One map for the loaded corpus, built on first use.
     if (lowered_for_ != &corpus.tables || lowered_folder_ != corpus.dossier_index) {
+        corpus.tables.check_all_forms();
         lowered_forms_ = lowered_form_frequencies(corpus.tables.formes);
         lowered_for_ = &corpus.tables;
         lowered_folder_ = corpus.dossier_index;

@@ -101,13 +101,13 @@ CooccurrentListTexts LISTES_COOCCURRENTS(const BucketTable<Cooccurrent>& table, 
     return out;
 }
 
-FormFrequencies lowered_form_frequencies(const BucketTable<KeyEntry>& formes) {
+FormFrequencies lowered_form_frequencies(const IndexTable<KeyEntry>& formes) {
     FormFrequencies sums;
     for (const BucketKey b : all_buckets()) {
         const auto keys = formes.keys(b);
         const auto values = formes.values(b);
         for (std::size_t j = 0; j < keys.size(); ++j) {
-            std::string key = keys[j];
+            std::string key(keys[j]);
             MINUSCULISER(key);
             sums[std::move(key)] += values[j].frequence;
         }

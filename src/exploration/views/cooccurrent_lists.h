@@ -50,7 +50,7 @@ std::string full_list_line(std::string_view w, std::int64_t k);
 // Corpus frequency of each lower-cased form of the index (MINUSCULISER): an index that keeps case
 // files "Paris" and "paris" apart, while the cooccurrent "paris" stands for both, so they are summed.
 using FormFrequencies = std::unordered_map<std::string, std::int64_t, TextHash, std::equal_to<>>;
-FormFrequencies lowered_form_frequencies(const BucketTable<KeyEntry>& formes);
+FormFrequencies lowered_form_frequencies(const IndexTable<KeyEntry>& formes);
 
 // The key of the entry a double click on `item` finds in bucket `b` of a table whose keys are read cut
 // to 25 characters (the lists have been made): nullptr when none.

@@ -48,13 +48,13 @@ DictionaryTab::DictionaryTab(Form1Members& form) : form_(form) {
     window.on("DICLAB_L", EventKind::click, [this](Event& e) { DICLAB_L_Click(e.index); });
     window.on("DICTX_F", EventKind::change, [this](Event&) { DICTX_F_Change(); });
     window.on("DICTX_L", EventKind::change, [this](Event&) { DICTX_L_Change(); });
-    // The lower-cased copy of a pane is made when the pane is filled, not at each key.
+    // The lower-cased copy of a pane is made once a pane is filled, by the first search, not at each key.
     for (Half* half : {&forms_, &lemmas_}) {
-        window.on(half->pane, EventKind::change, [this, half](Event& e) {
+        window.on(half->pane, EventKind::change, [half](Event& e) {
             if (e.index < 0 || e.index > dictionary_panes) return;
-            std::string lowered = form_.window.control(half->pane, e.index).text();
-            MINUSCULISER(lowered);
-            half->lowered[static_cast<std::size_t>(e.index)] = std::move(lowered);
+            const auto i = static_cast<std::size_t>(e.index);
+            half->lowered[i].clear();
+            half->lowered_made[i] = false;
         });
     }
 }
@@ -80,7 +80,13 @@ void DictionaryTab::search(Half& half) {
         if (!pane.visible()) continue;
         std::string typed = window.control(half.box).text();
         MINUSCULISER(typed);
-        if (const auto caret = search_caret(half.lowered[static_cast<std::size_t>(j)], typed)) pane.set_sel_start(*caret);
+        const auto i = static_cast<std::size_t>(j);
+        if (!half.lowered_made[i]) {
+            half.lowered[i] = pane.text();
+            MINUSCULISER(half.lowered[i]);
+            half.lowered_made[i] = true;
+        }
+        if (const auto caret = search_caret(half.lowered[i], typed)) pane.set_sel_start(*caret);
         return;
     }
     // The frequency pane shown: the search has no lettered pane to move.

@@ -39,7 +39,10 @@ private:
     struct Half {
         const char* pane;
         const char* box;
-        std::array<std::string, dictionary_panes + 1> lowered;  // kept from the load of each pane
+        // The lower-cased text of each pane, made by the first search after the pane is filled (a corpus
+        // opened fills 48 panes of megabytes that a search may never read).
+        std::array<std::string, dictionary_panes + 1> lowered;
+        std::array<bool, dictionary_panes + 1> lowered_made{};
     };
     void tab_click(Half& half, int index);
     void search(Half& half);

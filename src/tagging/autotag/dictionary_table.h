@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tagging/autotag/text_arena.h"
+#include "toolkit/text_arena.h"
 #include "toolkit/bucket_keys.h"
 
 namespace vd {

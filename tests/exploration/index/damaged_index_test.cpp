@@ -14,6 +14,7 @@
 #include "exploration/index/index_builder.h"
 #include "exploration/index/open_corpus.h"
 #include "exploration/index/query_engine.h"
+#include "exploration/index/unit_record.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -219,5 +220,71 @@ TEST(DamagedIndex, NegativeFrequencyIsRefused) {
             EXPECT_NE(f.file().find(std::string(folder) + "/"), std::string::npos) << f.file();
             EXPECT_EQ(f.line(), 1);
         }
+    }
+}
+
+// The per-position record: a file missing or numbers that do not cover the corpus refuse the opening;
+// the tag table is read and checked against the numbers when it is first asked for, and a damage found
+// then refuses every ask, so that no count is given from it.
+TEST(DamagedIndex, RecordIsCheckedBeforeAnyAnswer) {
+    const fs::path root = fs::path(VIRDALON_SCRATCH) / "DamagedRecord";
+    const auto set_number = [](const fs::path& i, std::size_t position, std::uint32_t n) {
+        std::string bytes = read_bytes(i / "unit_record.bin");
+        for (std::size_t b = 0; b < 4; ++b) bytes[4 * (position - 1) + b] = static_cast<char>((n >> (8 * b)) & 0xFF);
+        write_bytes(i / "unit_record.bin", bytes);
+    };
+    struct Row {
+        const char* name;
+        std::function<void(const fs::path&)> damage;
+        const char* file;  // the file named; nullptr: the record is sound
+        bool at_opening;   // refused by the opening, else by the first ask
+    };
+    const std::vector<Row> rows = {
+        {"intact", [](const fs::path&) {}, nullptr, false},
+        {"tags missing", [](const fs::path& i) { fs::remove(i / "unit_record_tags.txt"); }, "unit_record_tags.txt", true},
+        {"numbers missing", [](const fs::path& i) { fs::remove(i / "unit_record.bin"); }, "unit_record.bin", true},
+        {"numbers cut short", [](const fs::path& i) { fs::resize_file(i / "unit_record.bin", 4 * 244); },
+         "unit_record.bin", true},
+        {"a number past the tags", [&](const fs::path& i) { set_number(i, 245, 1000); }, "unit_record.bin", false},
+        {"a number swapped", [&](const fs::path& i) { set_number(i, 245, 0); }, "unit_record_tags.txt", false},
+        {"a tag line without its count",
+         [](const fs::path& i) {
+             std::string bytes = read_bytes(i / "unit_record_tags.txt");
+             bytes.replace(bytes.find('\t'), 1, " ");
+             write_bytes(i / "unit_record_tags.txt", bytes);
+         },
+         "unit_record_tags.txt", false},
+    };
+    DriveTable drives;
+    const FileSystem files(drives);
+    const auto expect_damaged = [](const std::function<void()>& ask, const char* file) {
+        try {
+            ask();
+            ADD_FAILURE() << "no failure";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.what_failed(), "index endommagé : réindexez le corpus"_w);
+            EXPECT_TRUE(f.file().ends_with(file)) << f.file();
+        }
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path index = build_index(root);
+        row.damage(index);
+        const auto open = [&] { return UnitRecord::load(files, index.string(), 245); };
+        if (row.at_opening) {
+            expect_damaged([&] { open(); }, row.file);
+            continue;
+        }
+        const UnitRecord record = open();
+        ASSERT_TRUE(record.present());
+        if (!row.file) {
+            ASSERT_EQ(record.tag_count(), 3u);
+            EXPECT_EQ(record.tag(record.number_at(1)).forme, "chat");
+            EXPECT_EQ(record.tag(record.number_at(245)).forme, "chien");
+            EXPECT_EQ(record.find("<M f=chien l=chien_SM x=s >"), record.number_at(245));
+            continue;
+        }
+        expect_damaged([&] { record.tag_count(); }, row.file);
+        expect_damaged([&] { record.find("<M f=chat l=chat_SM x=s >"); }, row.file);
     }
 }

@@ -13,8 +13,8 @@ using namespace vd;
 
 namespace {
 
-BucketTable<KeyEntry> index_of(const std::vector<std::pair<std::string_view, std::int64_t>>& forms) {
-    BucketTable<KeyEntry> index;
+IndexTable<KeyEntry> index_of(const std::vector<std::pair<std::string_view, std::int64_t>>& forms) {
+    IndexTable<KeyEntry> index;
     for (const auto& [form, frequence] : forms) {
         KeyEntry entry;
         entry.frequence = frequence;

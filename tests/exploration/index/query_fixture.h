@@ -85,7 +85,7 @@ struct FixtureIndex {
         corpus.tab_valeurs_partition = {"", "tout"};
     }
 
-    static void add(BucketTable<KeyEntry>& table, const BucketKey& b, const std::string& key, const std::string& tag) {
+    static void add(IndexTable<KeyEntry>& table, const BucketKey& b, const std::string& key, const std::string& tag) {
         KeyEntry& e = table.value(b, table.find_or_append(b, key).entry);
         ++e.frequence;
         if (e.balises.find(tag) == std::string::npos) e.balises += tag;

@@ -113,7 +113,7 @@ TEST(CooccurrentLists, RoundingOfTheDeviation) {
 }
 
 TEST(LoweredFormFrequencies, CaseKeepingIndexSumsParisAndParis) {
-    BucketTable<KeyEntry> formes;
+    IndexTable<KeyEntry> formes;
     KeyEntry upper, lower, other;
     upper.frequence = 3;
     lower.frequence = 4;

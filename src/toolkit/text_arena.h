@@ -24,7 +24,7 @@ public:
         if (length == 0) return {};
         if (length > capacity_ - used_) {
             const std::size_t size = length > block_size ? length : block_size;
-            blocks_.push_back(std::make_unique<char[]>(size));
+            blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
             capacity_ = size;
             used_ = 0;
         }
