@@ -1,6 +1,7 @@
 #include "exploration/index/index_builder.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -227,6 +228,44 @@ public:
 
     // The number of `tag`, whose hash_of is `hash`: the next one when it is new.
     std::uint32_t number(std::string_view tag, std::uint32_t hash) {
+        // Most positions carry one of a few hundred tags (punctuation, articles, prepositions): the
+        // last tag met under each of a few thousand hashes answers them from the cache, where the
+        // table of every tag, larger than the cache, would cost a memory read a position.
+        Recent& recent = recent_[hash & (recent_.size() - 1)];
+        if (recent.number_plus_one != 0 && recent.hash == hash && this->tag(recent.number_plus_one - 1) == tag)
+            return recent.number_plus_one - 1;
+        const std::uint32_t n = find_or_add(tag, hash);
+        recent = {hash, n + 1};
+        return n;
+    }
+    std::size_t size() const { return ends_.size(); }
+    std::string_view tag(std::size_t n) const {
+        const std::size_t begin = n == 0 ? 0 : ends_[n - 1];
+        return std::string_view(text_).substr(begin, ends_[n] - begin);
+    }
+    std::uint32_t hash(std::size_t n) const { return hashes_[n]; }
+    // Every tag forgotten; the memory kept for the next ones.
+    void clear() {
+        std::fill(slots_.begin(), slots_.end(), Slot{});
+        recent_.fill(Recent{});
+        text_.clear();
+        ends_.clear();
+        hashes_.clear();
+    }
+
+private:
+    struct Slot {
+        std::size_t begin = 0;  // of the tag's bytes in text_
+        std::size_t size = 0;
+        std::uint32_t hash = 0;
+        std::uint32_t number_plus_one = 0;  // 0: free
+    };
+    struct Recent {
+        std::uint32_t hash = 0;
+        std::uint32_t number_plus_one = 0;  // 0: none
+    };
+
+    std::uint32_t find_or_add(std::string_view tag, std::uint32_t hash) {
         if ((ends_.size() + 1) * 2 > slots_.size()) grow();
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
@@ -242,27 +281,6 @@ public:
                 return slot.number_plus_one - 1;
         }
     }
-    std::size_t size() const { return ends_.size(); }
-    std::string_view tag(std::size_t n) const {
-        const std::size_t begin = n == 0 ? 0 : ends_[n - 1];
-        return std::string_view(text_).substr(begin, ends_[n] - begin);
-    }
-    std::uint32_t hash(std::size_t n) const { return hashes_[n]; }
-    // Every tag forgotten; the memory kept for the next ones.
-    void clear() {
-        std::fill(slots_.begin(), slots_.end(), Slot{});
-        text_.clear();
-        ends_.clear();
-        hashes_.clear();
-    }
-
-private:
-    struct Slot {
-        std::size_t begin = 0;  // of the tag's bytes in text_
-        std::size_t size = 0;
-        std::uint32_t hash = 0;
-        std::uint32_t number_plus_one = 0;  // 0: free
-    };
     // Load at most one half: probes stay short and a free slot always ends a search.
     void grow() {
         std::vector<Slot> old = std::move(slots_);
@@ -277,6 +295,7 @@ private:
     }
 
     std::vector<Slot> slots_;  // a power of two of them
+    std::array<Recent, 4096> recent_{};
     std::string text_;         // the tags one after another, tag n ending at ends_[n]
     std::vector<std::size_t> ends_;
     std::vector<std::uint32_t> hashes_;
