@@ -254,6 +254,42 @@ TEST_F(IndexBuilder, MetadataNamesAreRefusedBeforeAnythingIsWritten) {
     }
 }
 
+// The early check reads the header lines that SORVEN_TT/METADONNEES keeps, not the whole tagged texts;
+// the names and values written are those of the tagged texts, whose header a hand may have changed
+// since: a name refused there is refused too, and no index is left.
+TEST_F(IndexBuilder, HeadersAreCheckedFromTheMetadataFileAndTakenFromTheTaggedTexts) {
+    const fs::path tt = root_ / "SORVEN_TT";
+    const std::string headers = "<VRDN_ATTR JOURNAL=X >\r\n<VRDN_ATTR DATE=\"2\" >\r\n";
+    const std::string etiq = read_bytes(tt / "TEXTE_ETIQ/F.txt");
+    const auto refused = [&](const char* name, auto&& run) {
+        SCOPED_TRACE(name);
+        try {
+            run();
+            ADD_FAILURE() << "no failure";
+        } catch (const Failure& e) {
+            EXPECT_NE(e.what_failed().find(from_utf8("nom de métadonnée « INDEX » réservé")), std::string::npos)
+                << e.what_failed();
+            EXPECT_NE(e.file().find("TEXTE_ETIQ/F.txt"), std::string::npos) << e.file();
+        }
+        EXPECT_FALSE(fs::exists(folder()));
+    };
+
+    write_bytes(tt / "METADONNEES/F.txt", "<VRDN_ATTR INDEX=X >\r\n<VRDN_ATTR DATE=\"2\" >\r\n");
+    refused("in the metadata file: before anything is written", [&] {
+        ExplorationTables tables;
+        build_index_folder(*files_, {root_.string(), {"F"}}, folder(), true, tables);
+    });
+
+    write_bytes(tt / "METADONNEES/F.txt", headers);
+    write_bytes(tt / "TEXTE_ETIQ/F.txt", etiq.substr(0, etiq.find("JOURNAL")) + "INDEX" + etiq.substr(etiq.find("=X")));
+    refused("in the tagged text alone", [&] { build(true); });
+
+    write_bytes(tt / "TEXTE_ETIQ/F.txt", etiq.substr(0, etiq.find("JOURNAL")) + "TITRE" + etiq.substr(etiq.find("=X")));
+    build(true);
+    EXPECT_EQ(read("METADONNEES_VRDN/index.txt"), "TITRE\r\nDATE\r\n");
+    EXPECT_EQ(read("METADONNEES_VRDN/TITRE.txt"), "X\r\n\r\n");
+}
+
 // Names past the tenth have no file in the index: the build hands them back for "Indexer" to say.
 TEST_F(IndexBuilder, NamesPastTheTenthAreHandedBack) {
     const fs::path tt = root_ / "SORVEN_TT";
