@@ -231,11 +231,14 @@ public:
         // Most positions carry one of a few hundred tags (punctuation, articles, prepositions): the
         // last tag met under each of a few thousand hashes answers them from the cache, where the
         // table of every tag, larger than the cache, would cost a memory read a position.
+        // The entry says where the tag's bytes are: a hit reads them and nothing of the tables.
         Recent& recent = recent_[hash & (recent_.size() - 1)];
-        if (recent.number_plus_one != 0 && recent.hash == hash && this->tag(recent.number_plus_one - 1) == tag)
+        if (recent.number_plus_one != 0 && recent.hash == hash && recent.size == tag.size() &&
+            std::memcmp(text_.data() + recent.begin, tag.data(), tag.size()) == 0)
             return recent.number_plus_one - 1;
         const std::uint32_t n = find_or_add(tag, hash);
-        recent = {hash, n + 1};
+        const std::size_t begin = n == 0 ? 0 : ends_[n - 1];
+        recent = {hash, n + 1, static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(tag.size())};
         return n;
     }
     std::size_t size() const { return ends_.size(); }
@@ -244,9 +247,11 @@ public:
         return std::string_view(text_).substr(begin, ends_[n] - begin);
     }
     std::uint32_t hash(std::size_t n) const { return hashes_[n]; }
-    // Every tag forgotten; the memory kept for the next ones.
+    // Every tag forgotten; the memory kept for the next ones. Only the slots in use are emptied: a
+    // table grown for a large file would otherwise be written whole for each small one after it.
     void clear() {
-        std::fill(slots_.begin(), slots_.end(), Slot{});
+        for (const std::uint32_t i : used_slots_) slots_[i] = Slot{};
+        used_slots_.clear();
         recent_.fill(Recent{});
         text_.clear();
         ends_.clear();
@@ -263,6 +268,8 @@ private:
     struct Recent {
         std::uint32_t hash = 0;
         std::uint32_t number_plus_one = 0;  // 0: none
+        std::uint32_t begin = 0;            // of the tag's bytes in text_
+        std::uint32_t size = 0;
     };
 
     std::uint32_t find_or_add(std::string_view tag, std::uint32_t hash) {
@@ -272,6 +279,7 @@ private:
             Slot& slot = slots_[i];
             if (slot.number_plus_one == 0) {
                 slot = {text_.size(), tag.size(), hash, static_cast<std::uint32_t>(ends_.size() + 1)};
+                used_slots_.push_back(static_cast<std::uint32_t>(i));
                 text_ += tag;
                 ends_.push_back(text_.size());
                 hashes_.push_back(hash);
@@ -286,15 +294,18 @@ private:
         std::vector<Slot> old = std::move(slots_);
         slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
         const std::size_t mask = slots_.size() - 1;
-        for (const Slot& slot : old) {
-            if (slot.number_plus_one == 0) continue;
+        for (const std::uint32_t used : used_slots_) {
+            const Slot& slot = old[used];
             std::size_t i = slot.hash & mask;
             while (slots_[i].number_plus_one != 0) i = (i + 1) & mask;
             slots_[i] = slot;
+            // The used slots are listed by tag number: tag n's slot is the nth.
+            used_slots_[slot.number_plus_one - 1] = static_cast<std::uint32_t>(i);
         }
     }
 
     std::vector<Slot> slots_;  // a power of two of them
+    std::vector<std::uint32_t> used_slots_;  // the slot of each tag, by number
     std::array<Recent, 4096> recent_{};
     std::string text_;         // the tags one after another, tag n ending at ends_[n]
     std::vector<std::size_t> ends_;
