@@ -1,7 +1,6 @@
 #include "exploration/index/index_builder.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -238,7 +237,8 @@ public:
             return recent.number_plus_one - 1;
         const std::uint32_t n = find_or_add(tag, hash);
         const std::size_t begin = n == 0 ? 0 : ends_[n - 1];
-        recent = {hash, n + 1, static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(tag.size())};
+        // A tag too long for the entry's size is always looked up in the table.
+        if (tag.size() <= UINT32_MAX) recent = {hash, n + 1, static_cast<std::uint32_t>(tag.size()), begin};
         return n;
     }
     std::size_t size() const { return ends_.size(); }
@@ -252,7 +252,7 @@ public:
     void clear() {
         for (const std::uint32_t i : used_slots_) slots_[i] = Slot{};
         used_slots_.clear();
-        recent_.fill(Recent{});
+        std::fill(recent_.begin(), recent_.end(), Recent{});
         text_.clear();
         ends_.clear();
         hashes_.clear();
@@ -268,8 +268,8 @@ private:
     struct Recent {
         std::uint32_t hash = 0;
         std::uint32_t number_plus_one = 0;  // 0: none
-        std::uint32_t begin = 0;            // of the tag's bytes in text_
         std::uint32_t size = 0;
+        std::size_t begin = 0;  // of the tag's bytes in text_
     };
 
     std::uint32_t find_or_add(std::string_view tag, std::uint32_t hash) {
@@ -306,7 +306,8 @@ private:
 
     std::vector<Slot> slots_;  // a power of two of them
     std::vector<std::uint32_t> used_slots_;  // the slot of each tag, by number
-    std::array<Recent, 4096> recent_{};
+    // On the heap, a power of two of them: a work's buffers move from thread to thread whole.
+    std::vector<Recent> recent_ = std::vector<Recent>(4096);
     std::string text_;         // the tags one after another, tag n ending at ends_[n]
     std::vector<std::size_t> ends_;
     std::vector<std::uint32_t> hashes_;
