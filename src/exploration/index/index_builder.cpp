@@ -326,10 +326,10 @@ struct FileWork {
     std::string head, tail;
     std::int64_t head_page = 0, tail_page = 0;
     // The per-position record of the file: its distinct tags (without k=) numbered in order of first
-    // appearance, the count of each, and the number of each of its positions.
+    // appearance and the count of each. The number of each of its positions goes straight into the
+    // corpus's record, at the file's place, where the filling of the tables gives it the corpus's.
     TagNumbering record_tags;
     std::vector<std::int64_t> record_tag_counts;
-    std::vector<std::uint32_t> record_numbers;
     // The header line of each text, its first; empty when it has none.
     std::vector<std::string> headers;
 };
@@ -501,7 +501,6 @@ FileWork CorpusPass::spare_work() {
     work.head.clear();
     work.tail.clear();
     work.record_tags.clear();
-    work.record_numbers.clear();
     return work;
 }
 
@@ -542,7 +541,8 @@ void CorpusPass::pass_tokens(WorkerScratch& s, const FileSurvey& counts, const F
     std::int64_t position = place.offset;
     std::int64_t text_end = place.offset;
     s.page.clear();
-    work.record_numbers.reserve(static_cast<std::size_t>(counts.total));
+    // The file's own stretch of the record: each thread writes its files' stretches only.
+    std::uint32_t* const numbers = record_numbers_.data();
     work.headers.resize(counts.counts.size());
     for (std::size_t j = 0; j < counts.counts.size(); ++j) {
         text_end += counts.counts[j];
@@ -565,7 +565,7 @@ void CorpusPass::pass_tokens(WorkerScratch& s, const FileSurvey& counts, const F
                 // Past the text's count the tags are only counted, for the failure to say how many.
                 if (position > text_end) continue;
                 const std::string_view key = tag_without_offset(tag, s.stripped);
-                work.record_numbers.push_back(work.record_tags.number(key, TagNumbering::hash_of(key)));
+                numbers[position - 1] = work.record_tags.number(key, TagNumbering::hash_of(key));
                 const std::int64_t page = page_of(position);
                 if (whole_here(page)) {
                     s.page += tag;
@@ -586,7 +586,7 @@ void CorpusPass::pass_tokens(WorkerScratch& s, const FileSurvey& counts, const F
     }
     // Counted apart from the look-ups, whose table would push the counts out of the cache.
     work.record_tag_counts.assign(work.record_tags.size(), 0);
-    for (const std::uint32_t number : work.record_numbers) ++work.record_tag_counts[number];
+    for (std::int64_t p = place.offset; p < position; ++p) ++work.record_tag_counts[numbers[p]];
 }
 
 // The lexicon pass: the lines of every text, with the positions of their occurrences, and the
@@ -616,7 +616,8 @@ void CorpusPass::run(const CorpusList& list, const std::vector<FileSurvey>& coun
         place.offset += counts[i].total;
         place.first_text += static_cast<std::int32_t>(counts[i].counts.size());
     }
-    record_numbers_.reserve(static_cast<std::size_t>(place.offset));
+    // A corpus past the limit fails at the text where it passes it, before a number is written there.
+    record_numbers_.resize(static_cast<std::size_t>(std::min<std::int64_t>(place.offset, max_corpus_position)));
 
     const std::string etiq_folder = path_in(list.dossier_liste, "SORVEN_TT/TEXTE_ETIQ");
     const std::vector<std::uintmax_t> weights =
@@ -672,7 +673,8 @@ void CorpusPass::finish(const FileWork& work, const FileSurvey& counts, std::str
         record_counts_[number] += work.record_tag_counts[local];
         record_translation_.push_back(number);
     }
-    for (const std::uint32_t local : work.record_numbers) record_numbers_.push_back(record_translation_[local]);
+    const auto stretch = record_numbers_.begin() + offset_;
+    for (auto at = stretch; at != stretch + counts.total; ++at) *at = record_translation_[*at];
 
     std::size_t line = 0;
     for (std::size_t j = 0; j < counts.counts.size(); ++j) {
