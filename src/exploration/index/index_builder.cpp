@@ -259,9 +259,9 @@ public:
     }
 
 private:
+    // Eight bytes: the table is written whole at each growth and read at random, where its bytes
+    // are the cost. The tag's bytes are found from its number.
     struct Slot {
-        std::size_t begin = 0;  // of the tag's bytes in text_
-        std::size_t size = 0;
         std::uint32_t hash = 0;
         std::uint32_t number_plus_one = 0;  // 0: free
     };
@@ -278,15 +278,14 @@ private:
         for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
             Slot& slot = slots_[i];
             if (slot.number_plus_one == 0) {
-                slot = {text_.size(), tag.size(), hash, static_cast<std::uint32_t>(ends_.size() + 1)};
+                slot = {hash, static_cast<std::uint32_t>(ends_.size() + 1)};
                 used_slots_.push_back(static_cast<std::uint32_t>(i));
                 text_ += tag;
                 ends_.push_back(text_.size());
                 hashes_.push_back(hash);
                 return slot.number_plus_one - 1;
             }
-            if (slot.hash == hash && std::string_view(text_).substr(slot.begin, slot.size) == tag)
-                return slot.number_plus_one - 1;
+            if (slot.hash == hash && this->tag(slot.number_plus_one - 1) == tag) return slot.number_plus_one - 1;
         }
     }
     // Load at most one half: probes stay short and a free slot always ends a search.
