@@ -205,8 +205,9 @@ struct LexiconLine {
 };
 
 // Distinct tags numbered from 0 in the order they are first met. A look-up, made for every corpus
-// position, reads one slot of an open-addressing table, which holds where the tag's bytes are, and those
-// bytes: nothing else, and nothing allocated once the table is warm.
+// position, reads an entry of a small table of recent tags, which says where the tag's bytes are, and
+// those bytes; failing that, one slot of an open-addressing table (a hash and a number) and the tag's
+// bytes found from its number. Nothing is allocated once the table is warm.
 class TagNumbering {
 public:
     // A hash of a few multiplications a tag, eight bytes at a time: std::hash takes several times as long.
