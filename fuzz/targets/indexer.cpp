@@ -3,11 +3,15 @@
 // text, indexed by the per-text indexing, whose files the index builder must then read without a
 // failure (but for a criterion name refused before anything is written). Bit 0 set: the input is the
 // per-text files themselves, NB_PARTITIONS, TEXTE_ETIQ, LEXINDEX and TEXTE_NU cut at NUL bytes, as a
-// user may have edited them; the builder may refuse them. Bit 1: the index folds case. Whatever it
-// builds, the running sizes end at the tokens NB_PARTITIONS counts, and no tag is recorded more often
-// than the lexicon lines say.
+// user may have edited them (with an empty METADONNEES: the headers are read from TEXTE_ETIQ); the
+// builder may refuse them. Bit 1: the index folds case. Whatever it
+// builds, the running sizes end at the tokens NB_PARTITIONS counts, no tag is recorded more often
+// than the lexicon lines say, and the per-position record gives every position the tag of its page
+// without its k=, with counts that are the positions carrying each number and add up to the corpus.
 
 #include "exploration/index/index_builder.h"
+#include "exploration/index/position_code.h"
+#include "exploration/index/unit_record.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/failure.h"
 #include "platform/files.h"
@@ -15,6 +19,7 @@
 #include "platform/text.h"
 #include "tagging/segmentation/per_text_index.h"
 #include "tagging/segmentation/text_indexer.h"
+#include "toolkit/tagged_line_split.h"
 
 #include <filesystem>
 
@@ -49,6 +54,44 @@ std::int64_t lexicon_occurrences(std::string_view text) {
         if (const auto n = parse_whole(line.substr(tab1 + 1, tab2 - tab1 - 1)); n && *n > 0) sum += *n;
     }
     return sum;
+}
+
+// Checks the per-position record of `dossier_index` against the pages of a corpus of `tokens` positions.
+void check_record(const FileSystem& files, const std::string& dossier_index, std::int64_t tokens) {
+    const std::string tags_text = files.read_file(dossier_index + "/" + std::string(unit_record_tags_file));
+    const std::string numbers = files.read_file(dossier_index + "/" + std::string(unit_record_file));
+    std::vector<std::string_view> tags;
+    std::vector<std::int64_t> said;
+    std::vector<std::string_view> lines;
+    split_lines(tags_text, lines);
+    for (const std::string_view line : lines) {
+        const std::size_t tab = line.rfind('\t');
+        fuzz::check(tab != std::string_view::npos, "a record line holds its tag and its count");
+        const auto count = parse_whole(line.substr(tab + 1));
+        fuzz::check(count && *count > 0, "a record tag's count is a number of positions");
+        tags.push_back(line.substr(0, tab));
+        said.push_back(*count);
+    }
+    fuzz::check(static_cast<std::int64_t>(numbers.size()) == 4 * tokens, "the record holds four bytes a position");
+    std::vector<std::int64_t> carried(tags.size());
+    LineSplit split;
+    std::string stripped;
+    std::string page;
+    for (std::int64_t p = 1; p <= tokens; ++p) {
+        const std::size_t slot = static_cast<std::size_t>((p - 1) % positions_per_page);
+        if (slot == 0) {
+            page = files.read_file(dossier_index + "/TEXTE_ETIQUETE/" + std::to_string((p - 1) / positions_per_page + 1) + ".txt");
+            split_tagged_line(page, line_split_home, split);
+        }
+        const auto* b = reinterpret_cast<const unsigned char*>(numbers.data() + 4 * (p - 1));
+        const std::uint32_t n = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+        fuzz::check(n < tags.size(), "every position's number has its tag");
+        ++carried[n];
+        fuzz::check(slot < split.tags.size(), "every position has its tag in its page");
+        fuzz::check(tags[n] == tag_without_offset(split.tags[slot], stripped),
+                    "every position's record tag is its page tag without its k=");
+    }
+    fuzz::check(carried == said, "each record count is the number of positions carrying the tag");
 }
 
 std::string last_line(std::string_view text) {
@@ -90,7 +133,8 @@ VD_FUZZ_ENTRY(indexer) {
     const std::pair<const char*, const std::string*> written[] = {{"NB_PARTITIONS", &index.nb_partitions},
                                                                     {"TEXTE_ETIQ", &index.texte_etiq},
                                                                     {"LEXINDEX", &index.lexindex},
-                                                                    {"TEXTE_NU", &index.texte_nu}};
+                                                                    {"TEXTE_NU", &index.texte_nu},
+                                                                    {"METADONNEES", &index.metadonnees}};
     for (const auto& [folder, bytes] : written) {
         fs::create_directories(corpus / "SORVEN_TT" / folder);
         files.write_file((corpus / "SORVEN_TT" / folder / "T.txt").string(), *bytes);
@@ -121,5 +165,6 @@ VD_FUZZ_ENTRY(indexer) {
             for (std::size_t i = 0; i < tables.lexindex.count({length, letter}); ++i)
                 recorded += tables.lexindex.value({length, letter}, i).frequence;
     fuzz::check(recorded <= lexicon_occurrences(index.lexindex), "no more occurrences than the lexicon lines give");
+    check_record(files, dossier_index, *tokens);
     return 0;
 }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 
 #include "exploration/index/category_keys.h"
@@ -90,8 +90,8 @@ std::string_view text_header(std::string_view section) {
 
 // What is read of each corpus file before anything of the index is written: the token count of each
 // text (its NB_PARTITIONS file), from which where each file's tokens and texts go in the corpus follows,
-// and the header line of each text (its tagged texts), whose metadata names are checked before the
-// build; or why they could not be read.
+// and the header line of each text, whose metadata names are checked before the build; or why they
+// could not be read.
 struct FileSurvey {
     std::vector<std::int64_t> counts;
     std::int64_t total = 0;
@@ -105,6 +105,30 @@ struct SurveyScratch {
     StringSplit cut;
     std::vector<std::string_view> sections;
 };
+
+// Fills `headers` with the header lines of a corpus file's texts as its SORVEN_TT/METADONNEES file
+// holds them, when that file holds exactly one header line for each of its `nb_textes` texts, as the
+// per-text indexing writes it next to the tagged texts: a few lines to read, where the tagged texts run
+// to megabytes. False otherwise (no such file, a text without a header, lines edited by hand): the
+// headers are then read from the tagged texts.
+bool headers_from_metadata(const FileSystem& files, std::string_view dossier_liste, std::string_view name,
+                           std::size_t nb_textes, std::vector<std::string>& headers) {
+    const std::string path = per_text_path(dossier_liste, "METADONNEES", name);
+    if (!files.file_exists(path)) return false;
+    const std::string file = files.read_file(path);
+    std::vector<std::string_view> lines;
+    split_lines(file, lines);
+    if (lines.size() != nb_textes || !std::all_of(lines.begin(), lines.end(), is_header_line)) return false;
+    headers.assign(lines.begin(), lines.end());
+    return true;
+}
+
+// The failure of a metadata name refused in the header of text `j` (from 0) of corpus file `name`.
+Failure metadata_name_failure(const std::string& refusal, std::size_t j, std::string_view dossier_liste,
+                              std::string_view name) {
+    return Failure(refusal + std::string(" ; renommez-le dans l'en-tête du "_w) + text_label(j + 1),
+                   per_text_path(dossier_liste, "TEXTE_ETIQ", name));
+}
 
 FileSurvey survey_file(const FileSystem& files, std::string_view dossier_liste, std::string_view name,
                        SurveyScratch& scratch) {
@@ -121,29 +145,32 @@ FileSurvey survey_file(const FileSystem& files, std::string_view dossier_liste, 
             result.counts.push_back(*count);
             result.total += *count;
         }
-        const std::string etiq_path = per_text_path(dossier_liste, "TEXTE_ETIQ", name);
-        files.read_file_into(etiq_path, scratch.etiq);
-        cut_sections(scratch.etiq, etiq_path, result.counts.size(), scratch.cut, scratch.sections);
-        result.headers.reserve(scratch.sections.size());
-        for (const std::string_view section : scratch.sections) result.headers.emplace_back(text_header(section));
+        if (!headers_from_metadata(files, dossier_liste, name, result.counts.size(), result.headers)) {
+            const std::string etiq_path = per_text_path(dossier_liste, "TEXTE_ETIQ", name);
+            files.read_file_into(etiq_path, scratch.etiq);
+            cut_sections(scratch.etiq, etiq_path, result.counts.size(), scratch.cut, scratch.sections);
+            result.headers.reserve(scratch.sections.size());
+            for (const std::string_view section : scratch.sections) result.headers.emplace_back(text_header(section));
+        }
     } catch (...) {
         result.failure = std::current_exception();
     }
     return result;
 }
 
-// The survey of the corpus files of `list`, on `threads` threads, with the metadata table `names` filled
-// in list order: a metadata name refused (metadata_name_refusal) is thrown here, before anything is
+// The survey of the corpus files of `list`, on `threads` threads, with their metadata names checked in
+// list order: a metadata name refused (metadata_name_refusal) is thrown here, before anything is
 // written. The names are checked up to the first file that could not be read: its failure is the pass's
-// to throw, in list order with the others.
-std::vector<FileSurvey> survey_corpus(const FileSystem& files, const CorpusList& list, unsigned threads,
-                                      MetadataTable& names) {
+// to throw, in list order with the others. The pass fills the metadata table from the tagged texts
+// themselves, and checks them again.
+std::vector<FileSurvey> survey_corpus(const FileSystem& files, const CorpusList& list, unsigned threads) {
     const std::vector<std::string>& tab_liste = list.tab_liste;
     std::vector<FileSurvey> surveys(tab_liste.size());
     std::vector<SurveyScratch> scratch(std::max(threads, 1u));
     run_jobs(tab_liste.size(), threads, [&](unsigned worker, std::size_t i) {
         surveys[i] = survey_file(files, list.dossier_liste, tab_liste[i], scratch[worker]);
     });
+    MetadataTable names;
     std::int32_t texte = 0;
     for (std::size_t i = 0; i < tab_liste.size(); ++i) {
         if (surveys[i].failure) break;
@@ -153,9 +180,7 @@ std::vector<FileSurvey> survey_corpus(const FileSystem& files, const CorpusList&
             // A name whose file would overwrite another file of the metadata folder, or that no file can
             // have, would leave the index with the wrong names or values, or fail once it is written.
             const std::string refusal = names.add_header(texte, surveys[i].headers[j]);
-            if (!refusal.empty())
-                throw Failure(refusal + std::string(" ; renommez-le dans l'en-tête du "_w) + text_label(j + 1),
-                              per_text_path(list.dossier_liste, "TEXTE_ETIQ", tab_liste[i]));
+            if (!refusal.empty()) throw metadata_name_failure(refusal, j, list.dossier_liste, tab_liste[i]);
         }
         surveys[i].headers = {};
     }
@@ -179,6 +204,115 @@ struct LexiconLine {
     std::size_t positions_end = 0;
 };
 
+// Distinct tags numbered from 0 in the order they are first met. A look-up, made for every corpus
+// position, reads an entry of a small table of recent tags, which says where the tag's bytes are, and
+// those bytes; failing that, one slot of an open-addressing table (a hash and a number) and the tag's
+// bytes found from its number. Nothing is allocated once the table is warm.
+class TagNumbering {
+public:
+    // A hash of a few multiplications a tag, eight bytes at a time: std::hash takes several times as long.
+    static std::uint32_t hash_of(std::string_view tag) noexcept {
+        std::uint64_t h = 0x9E3779B97F4A7C15ull ^ tag.size();
+        std::size_t i = 0;
+        for (; i + 8 <= tag.size(); i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, tag.data() + i, 8);
+            h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        }
+        std::uint64_t last = 0;
+        std::memcpy(&last, tag.data() + i, tag.size() - i);
+        h = (h ^ last) * 0xC4CEB9FE1A85EC53ull;
+        return static_cast<std::uint32_t>(h ^ (h >> 32));
+    }
+
+    // The number of `tag`, whose hash_of is `hash`: the next one when it is new.
+    std::uint32_t number(std::string_view tag, std::uint32_t hash) {
+        // Most positions carry one of a few hundred tags (punctuation, articles, prepositions): the
+        // last tag met under each of a few thousand hashes answers them from the cache, where the
+        // table of every tag, larger than the cache, would cost a memory read a position.
+        // The entry says where the tag's bytes are: a hit reads them and nothing of the tables.
+        Recent& recent = recent_[hash & (recent_.size() - 1)];
+        if (recent.number_plus_one != 0 && recent.hash == hash && recent.size == tag.size() &&
+            std::memcmp(text_.data() + recent.begin, tag.data(), tag.size()) == 0)
+            return recent.number_plus_one - 1;
+        const std::uint32_t n = find_or_add(tag, hash);
+        const std::size_t begin = n == 0 ? 0 : ends_[n - 1];
+        // A tag too long for the entry's size is always looked up in the table.
+        if (tag.size() <= UINT32_MAX) recent = {hash, n + 1, static_cast<std::uint32_t>(tag.size()), begin};
+        return n;
+    }
+    std::size_t size() const { return ends_.size(); }
+    std::string_view tag(std::size_t n) const {
+        const std::size_t begin = n == 0 ? 0 : ends_[n - 1];
+        return std::string_view(text_).substr(begin, ends_[n] - begin);
+    }
+    std::uint32_t hash(std::size_t n) const { return hashes_[n]; }
+    // Every tag forgotten; the memory kept for the next ones. Only the slots in use are emptied: a
+    // table grown for a large file would otherwise be written whole for each small one after it.
+    void clear() {
+        for (const std::uint32_t i : used_slots_) slots_[i] = Slot{};
+        used_slots_.clear();
+        std::fill(recent_.begin(), recent_.end(), Recent{});
+        text_.clear();
+        ends_.clear();
+        hashes_.clear();
+    }
+
+private:
+    // Eight bytes: the table is written whole at each growth and read at random, where its bytes
+    // are the cost. The tag's bytes are found from its number.
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t number_plus_one = 0;  // 0: free
+    };
+    struct Recent {
+        std::uint32_t hash = 0;
+        std::uint32_t number_plus_one = 0;  // 0: none
+        std::uint32_t size = 0;
+        std::size_t begin = 0;  // of the tag's bytes in text_
+    };
+
+    std::uint32_t find_or_add(std::string_view tag, std::uint32_t hash) {
+        if ((ends_.size() + 1) * 2 > slots_.size()) grow();
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = slots_[i];
+            if (slot.number_plus_one == 0) {
+                slot = {hash, static_cast<std::uint32_t>(ends_.size() + 1)};
+                used_slots_.push_back(static_cast<std::uint32_t>(i));
+                text_ += tag;
+                ends_.push_back(text_.size());
+                hashes_.push_back(hash);
+                return slot.number_plus_one - 1;
+            }
+            if (slot.hash == hash && this->tag(slot.number_plus_one - 1) == tag) return slot.number_plus_one - 1;
+        }
+    }
+    // Load at most one half: probes stay short and a free slot always ends a search.
+    void grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+        const std::size_t mask = slots_.size() - 1;
+        for (const std::uint32_t used : used_slots_) {
+            const Slot& slot = old[used];
+            std::size_t i = slot.hash & mask;
+            while (slots_[i].number_plus_one != 0) i = (i + 1) & mask;
+            slots_[i] = slot;
+            // The used slots are listed by tag number: tag n's slot is the nth.
+            used_slots_[slot.number_plus_one - 1] = static_cast<std::uint32_t>(i);
+        }
+    }
+
+    std::vector<Slot> slots_;  // a power of two of them
+    std::vector<std::uint32_t> used_slots_;  // the slot of each tag, by number
+    // On the heap, a power of two of them: a work's buffers move from thread to thread whole.
+    std::vector<Recent> recent_ = std::vector<Recent>(4096);
+    std::string text_;         // the tags one after another, tag n ending at ends_[n]
+    std::vector<std::size_t> ends_;
+    std::vector<std::uint32_t> hashes_;
+};
+
 // What the work on one corpus file hands to the filling of the tables, which goes in list order. The
 // pages that lie whole within the file's tokens and the displayed texts are written by then. Its
 // buffers serve again for a later file: taken and freed for each file, they were fresh memory each
@@ -191,12 +325,16 @@ struct FileWork {
     // The tags that go into pages shared with other files: the file's first page and its last.
     std::string head, tail;
     std::int64_t head_page = 0, tail_page = 0;
-    // The per-position record of the file: its distinct tags (without k=) in order of first appearance,
-    // tag i ending at record_tag_ends[i], and the number of each of its positions among them.
-    std::string record_tags;
-    std::vector<std::size_t> record_tag_ends;
-    std::vector<std::uint32_t> record_numbers;
+    // The per-position record of the file: its distinct tags (without k=) numbered in order of first
+    // appearance and the count of each. The number of each of its positions goes straight into the
+    // corpus's record, at the file's place, where the filling of the tables gives it the corpus's.
+    TagNumbering record_tags;
+    std::vector<std::int64_t> record_tag_counts;
+    // The header line of each text, its first; empty when it has none.
+    std::vector<std::string> headers;
 };
+
+
 
 // Reads `line` ("tag TAB count TAB codes", a view into work.lexindex) of a text whose tokens follow
 // corpus position `text_offset` and number `text_size`: appends its entry to work.lines and the corpus
@@ -258,17 +396,14 @@ struct WorkerScratch {
     std::vector<std::string_view> etiq_sections, lexindex_sections, nu_sections, lines;
     LineSplit split;
     std::string page, name;
-    // The record's tags of the file in hand, by their text without k=.
-    std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> record_tags;
-    std::string stripped;
+    std::string stripped;  // a tag without its k=
 };
 
 class CorpusPass {
 public:
     // The index folder and its sub-folders must exist: their files are written straight into them.
-    // `names`: the metadata of the corpus, from its survey.
     CorpusPass(const FileSystem& files, std::string_view dossier_index, bool sans_casse, ExplorationTables& tables,
-               unsigned threads, MetadataTable names)
+               unsigned threads)
         : files_(files),
           case_blind_(sans_casse),
           tables_(tables),
@@ -282,10 +417,11 @@ public:
           forms_(files.folder_writer(path_in(dossier_index, "LEXINDEX_F"))),
           lemmas_(files.folder_writer(path_in(dossier_index, "LEXINDEX_L"))),
           categories_(files.folder_writer(path_in(dossier_index, "LEXINDEX_C"))),
-          dictionaries_(files.folder_writer(path_in(dossier_index, "DICTIONNAIRES"))),
-          names_(std::move(names)) {}
+          dictionaries_(files.folder_writer(path_in(dossier_index, "DICTIONNAIRES"))) {}
 
     void run(const CorpusList& list, const std::vector<FileSurvey>& surveys, const IndexProgress& progress);
+    // The metadata of the corpus, filled by run().
+    const MetadataTable& names() const { return names_; }
 
 private:
     FileWork work_on(WorkerScratch& scratch, std::string_view dossier_liste, std::string_view name,
@@ -297,7 +433,7 @@ private:
                        std::string_view lexindex_path, FileWork& work);
     void read_sections(WorkerScratch& scratch, std::string_view path, std::string& bytes,
                        std::vector<std::string_view>& sections, std::size_t texts_in_file) const;
-    void finish(const FileWork& work, const FileSurvey& counts);
+    void finish(const FileWork& work, const FileSurvey& counts, std::string_view dossier_liste, std::string_view name);
     void absorb_line(const FileWork& work, const LexiconLine& line);
     std::uint32_t link_new_tag(std::string_view tag);
     // Tag number `rang`, as its full-tag entry holds it.
@@ -331,10 +467,8 @@ private:
     std::int32_t nb_textes = 0;
     std::string part_lengths_;
 
-    // The per-position record: its tags by number (pointing at the keys of record_index_), their counts,
-    // and the number of every position so far.
-    std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> record_index_;
-    std::vector<const std::string*> record_tags_;
+    // The per-position record: its tags by number, their counts, and the number of every position so far.
+    TagNumbering record_tags_;
     std::vector<std::int64_t> record_counts_;
     std::vector<std::uint32_t> record_numbers_;
     std::vector<std::uint32_t> record_translation_;  // a file's numbers to the corpus's
@@ -367,8 +501,6 @@ FileWork CorpusPass::spare_work() {
     work.head.clear();
     work.tail.clear();
     work.record_tags.clear();
-    work.record_tag_ends.clear();
-    work.record_numbers.clear();
     return work;
 }
 
@@ -409,10 +541,12 @@ void CorpusPass::pass_tokens(WorkerScratch& s, const FileSurvey& counts, const F
     std::int64_t position = place.offset;
     std::int64_t text_end = place.offset;
     s.page.clear();
-    s.record_tags.clear();
-    work.record_numbers.reserve(static_cast<std::size_t>(counts.total));
+    // The file's own stretch of the record: each thread writes its files' stretches only.
+    std::uint32_t* const numbers = record_numbers_.data();
+    work.headers.resize(counts.counts.size());
     for (std::size_t j = 0; j < counts.counts.size(); ++j) {
         text_end += counts.counts[j];
+        work.headers[j].clear();
         if (text_end > max_corpus_position)
             throw Failure("le corpus passe " + std::to_string(max_corpus_position) + " jetons au " + text_label(j + 1),
                           std::string(etiq_path));
@@ -420,21 +554,18 @@ void CorpusPass::pass_tokens(WorkerScratch& s, const FileSurvey& counts, const F
         const std::int64_t text_start = position;
         split_lines(s.etiq_sections[j], s.lines);
         for (const std::string_view line : s.lines) {
-            in_text = in_text || is_header_line(line);
-            if (!in_text) continue;
+            if (!in_text) {
+                if (!is_header_line(line)) continue;
+                in_text = true;
+                work.headers[j].assign(line);
+            }
             split_tagged_line(line, line_split_home, s.split);
             for (const std::string_view tag : s.split.tags) {
                 ++position;
                 // Past the text's count the tags are only counted, for the failure to say how many.
                 if (position > text_end) continue;
                 const std::string_view key = tag_without_offset(tag, s.stripped);
-                auto at = s.record_tags.find(key);
-                if (at == s.record_tags.end()) {
-                    at = s.record_tags.emplace(key, static_cast<std::uint32_t>(work.record_tag_ends.size())).first;
-                    work.record_tags += key;
-                    work.record_tag_ends.push_back(work.record_tags.size());
-                }
-                work.record_numbers.push_back(at->second);
+                numbers[position - 1] = work.record_tags.number(key, TagNumbering::hash_of(key));
                 const std::int64_t page = page_of(position);
                 if (whole_here(page)) {
                     s.page += tag;
@@ -453,6 +584,9 @@ void CorpusPass::pass_tokens(WorkerScratch& s, const FileSurvey& counts, const F
                               std::to_string(counts.counts[j]) + " de NB_PARTITIONS au " + text_label(j + 1),
                           std::string(etiq_path));
     }
+    // Counted apart from the look-ups, whose table would push the counts out of the cache.
+    work.record_tag_counts.assign(work.record_tags.size(), 0);
+    for (std::int64_t p = place.offset; p < position; ++p) ++work.record_tag_counts[numbers[p]];
 }
 
 // The lexicon pass: the lines of every text, with the positions of their occurrences, and the
@@ -482,7 +616,8 @@ void CorpusPass::run(const CorpusList& list, const std::vector<FileSurvey>& coun
         place.offset += counts[i].total;
         place.first_text += static_cast<std::int32_t>(counts[i].counts.size());
     }
-    record_numbers_.reserve(static_cast<std::size_t>(place.offset));
+    // A corpus past the limit fails at the text where it passes it, before a number is written there.
+    record_numbers_.resize(static_cast<std::size_t>(std::min<std::int64_t>(place.offset, max_corpus_position)));
 
     const std::string etiq_folder = path_in(list.dossier_liste, "SORVEN_TT/TEXTE_ETIQ");
     const std::vector<std::uintmax_t> weights =
@@ -497,7 +632,7 @@ void CorpusPass::run(const CorpusList& list, const std::vector<FileSurvey>& coun
             if (progress) progress(i + 1, tab_liste.size());
         },
         [&](std::size_t i, FileWork&& work) {
-            finish(work, counts[i]);
+            finish(work, counts[i], list.dossier_liste, tab_liste[i]);
             std::lock_guard lock(spare_mutex_);
             spare_.push_back(std::move(work));
         },
@@ -525,33 +660,30 @@ void CorpusPass::shared_page(std::int64_t page, std::string_view tags) {
     page_ += tags;
 }
 
-void CorpusPass::finish(const FileWork& work, const FileSurvey& counts) {
+void CorpusPass::finish(const FileWork& work, const FileSurvey& counts, std::string_view dossier_liste,
+                        std::string_view name) {
     if (!work.head.empty()) shared_page(work.head_page, work.head);
     if (!work.tail.empty()) shared_page(work.tail_page, work.tail);
 
     // The file's tags take the corpus's numbers, new ones after those of the files before.
     record_translation_.clear();
-    std::size_t begin = 0;
-    for (const std::size_t end : work.record_tag_ends) {
-        const std::string_view tag(work.record_tags.data() + begin, end - begin);
-        begin = end;
-        auto at = record_index_.find(tag);
-        if (at == record_index_.end()) {
-            at = record_index_.emplace(tag, static_cast<std::uint32_t>(record_tags_.size())).first;
-            record_tags_.push_back(&at->first);
-            record_counts_.push_back(0);
-        }
-        record_translation_.push_back(at->second);
+    for (std::size_t local = 0; local < work.record_tags.size(); ++local) {
+        const std::uint32_t number = record_tags_.number(work.record_tags.tag(local), work.record_tags.hash(local));
+        if (number == record_counts_.size()) record_counts_.push_back(0);
+        record_counts_[number] += work.record_tag_counts[local];
+        record_translation_.push_back(number);
     }
-    for (const std::uint32_t local : work.record_numbers) {
-        const std::uint32_t number = record_translation_[local];
-        record_numbers_.push_back(number);
-        ++record_counts_[number];
-    }
+    const auto stretch = record_numbers_.begin() + offset_;
+    for (auto at = stretch; at != stretch + counts.total; ++at) *at = record_translation_[*at];
 
     std::size_t line = 0;
     for (std::size_t j = 0; j < counts.counts.size(); ++j) {
         ++nb_textes;
+        // The survey checked the headers it read; these are the tagged texts' own, which only a hand
+        // can have made different.
+        if (!work.headers[j].empty())
+            if (const std::string refusal = names_.add_header(nb_textes, work.headers[j]); !refusal.empty())
+                throw metadata_name_failure(refusal, j, dossier_liste, name);
         for (; line < work.text_ends[j]; ++line) absorb_line(work, work.lines[line]);
         offset_ += counts.counts[j];
         append_whole(part_lengths_, offset_);
@@ -705,7 +837,7 @@ void CorpusPass::write_out() {
             categories_.write("CATEG.txt", text);
         } else if (job == bucket_jobs + 3) {
             for (std::size_t n = 0; n < record_tags_.size(); ++n) {
-                text += *record_tags_[n];
+                text += record_tags_.tag(n);
                 text += '\t';
                 append_whole(text, record_counts_[n]);
                 text += "\r\n";
@@ -734,14 +866,12 @@ std::string index_folder_of(std::string_view chemin_fichier) {
 std::vector<std::string> build_index_folder(const FileSystem& files, const CorpusList& list, std::string_view dossier_index,
                                             bool sans_casse, ExplorationTables& tables, const IndexProgress& progress,
                                             unsigned threads) {
-    MetadataTable names;
-    const std::vector<FileSurvey> surveys = survey_corpus(files, list, threads, names);
-    std::vector<std::string> left_out = names.left_out();
+    const std::vector<FileSurvey> surveys = survey_corpus(files, list, threads);
     files.create_folder(dossier_index);
     for (const std::string_view sub : index_sub_folders) files.create_folder(path_in(dossier_index, sub));
-    CorpusPass pass(files, dossier_index, sans_casse, tables, threads, std::move(names));
+    CorpusPass pass(files, dossier_index, sans_casse, tables, threads);
     pass.run(list, surveys, progress);
-    return left_out;
+    return pass.names().left_out();
 }
 
 std::vector<std::string> build_exploration_index(const FileSystem& files, const CorpusList& list,

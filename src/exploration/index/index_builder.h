@@ -37,9 +37,11 @@ using IndexProgress = std::function<void(std::size_t indice, std::size_t total)>
 // per-text files of a corpus file; the tables are filled and the files named in list order, so the
 // bytes written are those of one thread. `sans_casse`: forms are lower-cased by MINUSCULISER before
 // they are used as keys. Before anything is written (the folder included), the token counts
-// (NB_PARTITIONS) and the header lines of the tagged texts of every corpus file are read, and the
-// metadata names checked in list order: vd::Failure for a name that metadata_name_refusal refuses
-// (naming the file and the text), up to the first file that could not be read. Then, in list order,
+// (NB_PARTITIONS) and the header lines of every corpus file (its METADONNEES when that holds one header
+// line a text, its tagged texts otherwise) are read, and the metadata names checked in list order:
+// vd::Failure for a name that metadata_name_refusal refuses (naming the tagged texts' file and the
+// text), up to the first file that could not be read. The metadata kept are those of the tagged
+// texts' headers, checked again in list order as the pass reads them. Then, in list order,
 // vd::Failure for a missing per-text file, a per-text file whose texts disagree with its NB_PARTITIONS
 // file (naming the text when it is one text's tags that disagree), a malformed lexicon line, or a
 // corpus of more than 10,744,799 tokens (naming the text where it passes); the folder is then left as

@@ -17,14 +17,19 @@
 namespace vd {
 
 std::string_view tag_without_offset(std::string_view page_tag, std::string& scratch) {
-    const std::size_t blank = page_tag.find(' ');
-    if (blank == std::string_view::npos || page_tag.compare(blank + 1, 2, "k=") != 0) return page_tag;
+    // Written out by hand: "Indexer" calls it at every corpus position.
+    const std::size_t size = page_tag.size();
+    std::size_t blank = 0;
+    while (blank < size && page_tag[blank] != ' ') ++blank;
+    if (blank + 2 >= size || page_tag[blank + 1] != 'k' || page_tag[blank + 2] != '=') return page_tag;
     std::size_t end = blank + 3;
-    if (end < page_tag.size() && page_tag[end] == '-') ++end;
-    while (end < page_tag.size() && page_tag[end] >= '0' && page_tag[end] <= '9') ++end;
-    if (end >= page_tag.size() || page_tag[end] != ' ') return page_tag;
-    scratch.assign(page_tag, 0, blank + 1);
-    scratch.append(page_tag, end + 1);
+    if (end < size && page_tag[end] == '-') ++end;
+    while (end < size && page_tag[end] >= '0' && page_tag[end] <= '9') ++end;
+    if (end >= size || page_tag[end] != ' ') return page_tag;
+    const std::size_t head = blank + 1, tail = size - end - 1;
+    scratch.resize(head + tail);
+    std::memcpy(scratch.data(), page_tag.data(), head);
+    std::memcpy(scratch.data() + head, page_tag.data() + end + 1, tail);
     return scratch;
 }
 

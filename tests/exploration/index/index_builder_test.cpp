@@ -21,6 +21,8 @@
 
 #include "platform/failure.h"
 #include "platform/text.h"
+#include "exploration/index/unit_record.h"
+#include "tagging/segmentation/text_indexer.h"
 
 using namespace vd;
 namespace fs = std::filesystem;
@@ -254,6 +256,42 @@ TEST_F(IndexBuilder, MetadataNamesAreRefusedBeforeAnythingIsWritten) {
     }
 }
 
+// The early check reads the header lines that SORVEN_TT/METADONNEES keeps, not the whole tagged texts;
+// the names and values written are those of the tagged texts, whose header a hand may have changed
+// since: a name refused there is refused too, and no index is left.
+TEST_F(IndexBuilder, HeadersAreCheckedFromTheMetadataFileAndTakenFromTheTaggedTexts) {
+    const fs::path tt = root_ / "SORVEN_TT";
+    const std::string headers = "<VRDN_ATTR JOURNAL=X >\r\n<VRDN_ATTR DATE=\"2\" >\r\n";
+    const std::string etiq = read_bytes(tt / "TEXTE_ETIQ/F.txt");
+    const auto refused = [&](const char* name, auto&& run) {
+        SCOPED_TRACE(name);
+        try {
+            run();
+            ADD_FAILURE() << "no failure";
+        } catch (const Failure& e) {
+            EXPECT_NE(e.what_failed().find(from_utf8("nom de métadonnée « INDEX » réservé")), std::string::npos)
+                << e.what_failed();
+            EXPECT_NE(e.file().find("TEXTE_ETIQ/F.txt"), std::string::npos) << e.file();
+        }
+        EXPECT_FALSE(fs::exists(folder()));
+    };
+
+    write_bytes(tt / "METADONNEES/F.txt", "<VRDN_ATTR INDEX=X >\r\n<VRDN_ATTR DATE=\"2\" >\r\n");
+    refused("in the metadata file: before anything is written", [&] {
+        ExplorationTables tables;
+        build_index_folder(*files_, {root_.string(), {"F"}}, folder(), true, tables);
+    });
+
+    write_bytes(tt / "METADONNEES/F.txt", headers);
+    write_bytes(tt / "TEXTE_ETIQ/F.txt", etiq.substr(0, etiq.find("JOURNAL")) + "INDEX" + etiq.substr(etiq.find("=X")));
+    refused("in the tagged text alone", [&] { build(true); });
+
+    write_bytes(tt / "TEXTE_ETIQ/F.txt", etiq.substr(0, etiq.find("JOURNAL")) + "TITRE" + etiq.substr(etiq.find("=X")));
+    build(true);
+    EXPECT_EQ(read("METADONNEES_VRDN/index.txt"), "TITRE\r\nDATE\r\n");
+    EXPECT_EQ(read("METADONNEES_VRDN/TITRE.txt"), "X\r\n\r\n");
+}
+
 // Names past the tenth have no file in the index: the build hands them back for "Indexer" to say.
 TEST_F(IndexBuilder, NamesPastTheTenthAreHandedBack) {
     const fs::path tt = root_ / "SORVEN_TT";
@@ -424,4 +462,53 @@ TEST_F(IndexBuilder, AFullDiskLeavesTheIndexInPlaceAndSaysSo) {
                     std::string("écriture impossible (disque plein) ; l'index précédent est intact"_w) +
                     "\nnamed in the index\nintact\n2 free\n";
     EXPECT_EQ(*issue, expected);
+}
+
+// The record's tags are numbered file by file with tables kept from one file to the next: a file of many
+// tags (its table grown several times) followed by a file of some of them in another order and a new
+// one, on one thread so that the second file gets the first one's tables. Every position of the
+// record must name its own tag, each tag listed once.
+TEST_F(IndexBuilder, TheRecordNamesEachPositionsTagAfterALargeFile) {
+    const auto word = [](int n) { return "w" + std::to_string(n); };
+    std::vector<std::string> expected;  // the form of each corpus position
+    const auto tagged = [&](const std::vector<int>& numbers) {
+        std::string text = "<VRDN_ATTR TITRE=Essai >\r\n";
+        for (const int n : numbers) {
+            text += "<M f=" + word(n) + " >" + word(n) + " ";
+            expected.push_back(word(n));
+        }
+        return text + "\r\n";
+    };
+    std::vector<int> large(3000);
+    for (int n = 0; n < 3000; ++n) large[n] = n;
+    const std::vector<int> small{2999, 7, 1500, 3001, 7, 0, 2048};
+    const fs::path tt = root_ / "SORVEN_TT";
+    for (const auto& [name, numbers] : {std::pair{"A", large}, std::pair{"B", small}}) {
+        IndexFiles out;
+        TextIndexer indexer;
+        indexer.index(tagged(numbers), std::string(name) + ".txt", out);
+        write_bytes(tt / "NB_PARTITIONS" / (std::string(name) + ".txt"), out.nb_partitions);
+        write_bytes(tt / "TEXTE_ETIQ" / (std::string(name) + ".txt"), out.texte_etiq);
+        write_bytes(tt / "LEXINDEX" / (std::string(name) + ".txt"), out.lexindex);
+        write_bytes(tt / "TEXTE_NU" / (std::string(name) + ".txt"), out.texte_nu);
+    }
+    ExplorationTables tables;
+    build_index_folder(*files_, {root_.string(), {"A", "B"}}, folder(), false, tables, {}, 1);
+
+    std::vector<std::string> tags;
+    std::vector<std::string_view> lines;
+    const std::string tags_text = read(unit_record_tags_file);
+    split_lines(tags_text, lines);
+    for (const std::string_view line : lines)
+        if (!line.empty()) tags.emplace_back(line.substr(0, line.find('\t')));
+    EXPECT_EQ(tags.size(), 3001u);
+    EXPECT_EQ(std::set<std::string>(tags.begin(), tags.end()).size(), tags.size());
+    const std::string numbers = read(unit_record_file);
+    ASSERT_EQ(numbers.size(), 4 * expected.size());
+    for (std::size_t p = 0; p < expected.size(); ++p) {
+        const auto* b = reinterpret_cast<const unsigned char*>(numbers.data() + 4 * p);
+        const std::uint32_t n = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+        ASSERT_LT(n, tags.size());
+        EXPECT_NE(tags[n].find("f=" + expected[p] + " "), std::string::npos) << p << ": " << tags[n];
+    }
 }
