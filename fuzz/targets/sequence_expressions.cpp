@@ -5,10 +5,10 @@
 // TEXTE_NU file and its TEXTE_MIN file.
 //
 // Promised: the year of an entry is read from its third "_" piece from the end, or its name is refused;
-// the occurrences of the key are counted without overlap; a context is words of small letters and
-// hyphens, joined by single blanks or an apostrophe and a blank (two when the text has a blank after the
-// apostrophe, as in "l' homme"), that follows an occurrence of the key in one text block; the contexts
-// are counted once per occurrence at most and written in bucket order.
+// the occurrences of the key, folded as a typed word, are counted without overlap; a context is words of
+// small letters and hyphens, joined by single blanks or an apostrophe and a blank (two when the text has
+// a blank after the apostrophe, as in "l' homme"), that follows an occurrence of the key in one text
+// block; the contexts are counted once per occurrence at most and written in bucket order.
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/statistics_checks.h"
@@ -18,6 +18,7 @@
 #include "statistics/collections/sequence_expressions.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/case_rules.h"
+#include "toolkit/ligatures.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/string_split.h"
 
@@ -143,12 +144,15 @@ VD_FUZZ_ENTRY(sequence_expressions) {
 
     const std::map<long long, std::int64_t> counts = occurrences_by_year(files, corpus.string(), {entry}, key, minuscules);
     const std::string_view searched = minuscules ? texte_min : texte_nu;
+    // Both searches compare the key as the user's typed words are compared: "Un Autre" finds "un autre"
+    // in the lower-cased texts.
+    const std::string folded = fold_typed_word(key, minuscules);
     fuzz::check(counts.size() == 1 && counts.begin()->first == year_of_entry(entry), "the entry counts in its year");
     const std::int64_t found = counts.begin()->second;
-    fuzz::check(found >= 0 && static_cast<std::size_t>(found) * key.size() <= searched.size(),
+    fuzz::check(found >= 0 && static_cast<std::size_t>(found) * folded.size() <= searched.size(),
                 "occurrences do not overlap");
-    fuzz::check((found > 0) == (searched.find(key) != std::string_view::npos), "a key found is counted");
+    fuzz::check((found > 0) == (searched.find(folded) != std::string_view::npos), "a key found is counted");
 
-    right_contexts(files, corpus, entry, key, minuscules, n, texte_nu);
+    right_contexts(files, corpus, entry, folded, minuscules, n, texte_nu);
     return 0;
 }

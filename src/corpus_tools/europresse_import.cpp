@@ -376,7 +376,10 @@ EuropresseCounts import_europresse(const FileSystem& files, std::string_view cor
                 continue;
             }
             // An export not in UTF-8 (an editor's "ANSI" save) keeps its letters; it is counted and named,
-            // and so is what the conversion of a UTF-8 export could not copy as it came.
+            // and so is what the conversion of a UTF-8 export could not copy as it came. Both are taken
+            // back if the export gives no article after all: it is then only skipped.
+            const std::size_t logged = log.size();
+            const ConversionLosses losses_before = counts.losses;
             if (charset == SourceCharset::windows_1252) {
                 ++counts.read_windows_1252;
                 log_export("lu en Windows-1252");
@@ -432,7 +435,12 @@ EuropresseCounts import_europresse(const FileSystem& files, std::string_view cor
                 }
                 raw_texts.add(journal_day_file_name(heading.journal, heading.date), raw_text);
             }
-            if (read == 0) log_unread("pb_vide");
+            if (read == 0) {
+                log.resize(logged);
+                if (charset == SourceCharset::windows_1252) --counts.read_windows_1252;
+                counts.losses = losses_before;
+                log_unread("pb_vide");
+            }
         }
     }
     raw_texts.finish();

@@ -129,8 +129,14 @@ TEST_P(EuropresseImport, EachExportIsReadInTheSetItIsIn) {
         << "Titre\n\nLe Monde\nMonde, samedi 15 d\xC3\xA9" "cembre 2012, p. 4\n"
            "M.\xE2\x80\xAF" "Erdo\xC4\x9F" "an et Wa\xC5\x82\xC4\x99sa \xC3\xA0 Saint\xE2\x80\x91\xC3\x89tienne\n"
            "*/ Ce document est prot\xC3\xA9g\xC3\xA9.\n";
+    // Exports that give no article, one in each set (the UTF-8 one losing a narrow no-break space), are
+    // skipped only: neither counted as read nor logged with their set.
+    std::ofstream(root_ / "PRESSE/ARCHIVE/1/3.txt", std::ios::binary) << "Vide\r\n" << separator;
+    std::ofstream(root_ / "PRESSE/ARCHIVE/1/4.txt", std::ios::binary)
+        << "Vide\xE2\x80\xAF\r\n*/ Ce document est prot\xC3\xA9g\xC3\xA9.\r\n";
     const EuropresseCounts counts = import_europresse(*files_, "d:/PRESSE", months_, "20240101_120000", GetParam());
     EXPECT_EQ(counts.articles, 2);
+    EXPECT_EQ(counts.skipped, 2);
     EXPECT_EQ(counts.read_windows_1252, 1);
     EXPECT_EQ(counts.losses.replaced, 4);  // g, l, e, the non-breaking hyphen
     EXPECT_EQ(counts.losses.dropped, 1);   // the narrow no-break space
@@ -141,7 +147,9 @@ TEST_P(EuropresseImport, EachExportIsReadInTheSetItIsIn) {
               "<VRDN_ATTR JOURNAL=Le_Monde DATE=2012_12_15 >\r\nM.Erdogan et Walesa \xE0 Saint-\xC9tienne\r\n");
     EXPECT_EQ(vd::testing::read_bytes(root_ / "PRESSE/CONTROLE_PREMIERE_LIGNE.txt"),
               "ARCHIVE/1/1.txt\tlu en Windows-1252\r\n"
-              "ARCHIVE/1/2.txt\tcaract\xE8res absents de Windows-1252 : 4 remplac\xE9s, 1 supprim\xE9\r\n");
+              "ARCHIVE/1/2.txt\tcaract\xE8res absents de Windows-1252 : 4 remplac\xE9s, 1 supprim\xE9\r\n"
+              "ARCHIVE/1/3.txt\tpb_vide\r\n"
+              "ARCHIVE/1/4.txt\tpb_vide\r\n");
 }
 
 // What real exports hold beside well-formed articles: an LF export edited somewhere into one CR LF line,

@@ -96,12 +96,15 @@ std::string right_contexts_text(const FileSystem& files, std::string_view dossie
     std::string text;
     std::string block;
     StringSplit blocks;
+    // The key is compared as the counting of its occurrences compares it: with the blocks lower-cased,
+    // a key typed with a capital would find nothing.
+    const std::string searched = fold_typed_word(key, minuscules);
     for (const std::string& entry : tab_liste) {
         files.read_file_into(std::string(dossier_corpus) + "/SORVEN_TT/TEXTE_NU/" + entry + ".txt", text);
         DECOUPER_CHAINE(text, "<---------->", blocks);
         for (std::size_t b = 1; b < blocks.size(); ++b) {
             block.assign(blocks[b]);
-            count_right_contexts(block, key, minuscules, n, table);
+            count_right_contexts(block, searched, minuscules, n, table);
         }
     }
     std::string texte_sortie;

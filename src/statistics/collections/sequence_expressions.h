@@ -41,8 +41,8 @@ std::optional<std::string> right_context(std::string_view piece, std::int32_t n)
 void count_right_contexts(std::string& block, std::string_view key, bool minuscules, std::int32_t n,
                           LexiqueSeaux& table);
 
-// The context lexicon of `key` over the plain texts (TEXTE_NU) of the entries, as LEXIQUE_EN_CHAINE
-// writes it.
+// The context lexicon of `key` (folded as a typed word, as occurrences_by_year folds it) over the plain
+// texts (TEXTE_NU) of the entries, as LEXIQUE_EN_CHAINE writes it.
 std::string right_contexts_text(const FileSystem& files, std::string_view dossier_corpus,
                              const std::vector<std::string>& tab_liste, std::string_view key, bool minuscules,
                              std::int32_t n);

@@ -31,8 +31,10 @@ TEST_F(TypedWordFold, EachCommandFindsTheFormsTheTaggedTextsHold) {
     write("d:/c/SORVEN_TT/LEXINDEX/T_2001_01_01.txt",
           {"<---------->", "<M f=coeur >\t3\t!", "<M f=Coeur >\t1\t!", "<M f=COEUR >\t2\t!", "<M f=sang >\t6\t!",
            "<---------->", "<M f=sang >\t1\t!"});
-    write("d:/c/SORVEN_TT/TEXTE_NU/T_2001_01_01.txt", {"<---------->", "coeur coeur coeur Coeur COEUR COEUR"});
-    write("d:/c/SORVEN_TT/TEXTE_MIN/T_2001_01_01.txt", {"<---------->", "coeur coeur coeur coeur coeur coeur"});
+    write("d:/c/SORVEN_TT/TEXTE_NU/T_2001_01_01.txt",
+          {"<---------->", "coeur sang coeur sang coeur sang Coeur sang COEUR sang COEUR sang"});
+    write("d:/c/SORVEN_TT/TEXTE_MIN/T_2001_01_01.txt",
+          {"<---------->", "coeur sang coeur sang coeur sang coeur sang coeur sang coeur sang"});
     const std::string lexique = "coeur\t3\r\nCoeur\t1\r\nCOEUR\t2\r\nrancoeur\t1\r\n";
     const std::vector<std::string> liste = {"T_2001_01_01"};
 
@@ -41,7 +43,7 @@ TEST_F(TypedWordFold, EachCommandFindsTheFormsTheTaggedTextsHold) {
         std::int32_t macro;       // its row of the macro-distribution, column 2001 (forms lower-cased)
         std::int64_t micro;       // its cooccurrences with "sang", lower-cased forms
         std::int64_t micro_typed; // the same at the level of the forms as typed
-        std::int64_t with_case;   // "Quantifier occurrences expression", case respected
+        std::int64_t with_case;   // "Quantifier occurrences expression" and the right contexts, case respected
         std::int64_t no_case;     // the same, case not respected
         std::string filtered;     // "Filtrage du lexique par chaîne", anywhere in the form
     };
@@ -69,6 +71,9 @@ TEST_F(TypedWordFold, EachCommandFindsTheFormsTheTaggedTextsHold) {
         using Counts = std::map<long long, std::int64_t>;
         EXPECT_EQ(occurrences_by_year(*files_, "d:/c", liste, r.typed, false), (Counts{{2001, r.with_case}}));
         EXPECT_EQ(occurrences_by_year(*files_, "d:/c", liste, r.typed, true), (Counts{{2001, r.no_case}}));
+        // Recherche type "un autre X": the word after each occurrence.
+        EXPECT_EQ(right_contexts_text(*files_, "d:/c", liste, r.typed, false, 1), "sang\t" + std::to_string(r.with_case) + "\r\n");
+        EXPECT_EQ(right_contexts_text(*files_, "d:/c", liste, r.typed, true, 1), "sang\t" + std::to_string(r.no_case) + "\r\n");
 
         EXPECT_EQ(filter_lexicon_lines(lexique, r.typed, PositionFiltre::indifferente), r.filtered);
     }
