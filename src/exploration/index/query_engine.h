@@ -16,6 +16,7 @@
 
 #include "exploration/index/open_corpus.h"
 #include "exploration/index/page_grid.h"
+#include "exploration/index/query_messages.h"
 #include "toolkit/bucket_table.h"
 
 namespace vd {
@@ -103,25 +104,6 @@ struct QueryResults {
 inline constexpr std::int64_t max_concordance = 2'500;
 inline constexpr std::int64_t max_ordered = 10'000;
 inline constexpr std::int32_t right_walk_units = 500;
-
-// The caption shown when a query finds nothing.
-std::string_view no_occurrence_caption();
-// The message of a lemma or category query on an index that holds no lemma.
-std::string_view no_lemma_message();
-// The message of a query whose forms are all too frequent for the index to record their places.
-std::string not_indexed_message(const std::vector<std::string>& formes);
-// The message of a query whose forms the index does not record at all (numbers, post-clitics).
-std::string not_recorded_message(const std::vector<std::string>& formes);
-// The message of a sequence none of whose items is indexed: each of `left_out` is left out by its kind,
-// and, when `frequent`, the others are too frequent; with no `left_out`, all of them are too frequent.
-std::string sequence_not_indexed_message(const std::vector<std::string>& left_out = {}, bool frequent = true);
-// The message of a sequence none of whose items has all its forms indexed: its count leaves out the
-// occurrences where `item`, the item it starts from, is one of `formes`.
-std::string partial_sequence_message(std::string_view item, const std::vector<std::string>& formes);
-// What the window says once of an index built before its per-position record.
-std::string_view complete_counts_message();
-// The message of a sequence that cannot start from any item, some of them (`items`) absent from the corpus.
-std::string absent_items_message(const std::vector<std::string>& items);
 
 // Runs a whole query over the open corpus, reading and keeping token pages in `grid`. Throws
 // vd::Failure for a damaged index (a position past the corpus, a page that does not parse).

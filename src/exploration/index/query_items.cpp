@@ -1,0 +1,152 @@
+#include "exploration/index/query_items.h"
+
+#include "platform/text.h"
+#include "toolkit/bucket_keys.h"
+#include "toolkit/case_rules.h"
+#include "toolkit/ligatures.h"
+#include "toolkit/token_tags.h"
+
+namespace vd::query {
+
+std::string lowered(std::string_view word) {
+    std::string s(word);
+    MINUSCULISER(s);
+    return s;
+}
+
+std::string_view before_last_underscore(std::string_view lemme) {
+    const std::size_t at = lemme.rfind('_');
+    return at == std::string_view::npos ? std::string_view{} : lemme.substr(0, at);
+}
+
+const KeyEntry* find_form(const ExplorationTables& t, std::string_view key) {
+    if (key.empty()) return nullptr;
+    const BucketKey b = CASIER_MOT(key);
+    t.check_forms(b);
+    const std::size_t at = t.formes.find(b, key);
+    return at == BucketTable<KeyEntry>::npos ? nullptr : &t.formes.value(b, at);
+}
+
+const KeyEntry* find_lemma(const ExplorationTables& t, std::string_view key) {
+    const std::string_view word = before_last_underscore(key);
+    if (word.empty()) return nullptr;
+    const BucketKey b = CASIER_MOT(word);
+    const std::size_t at = t.lemmes.find(b, key);
+    return at == BucketTable<KeyEntry>::npos ? nullptr : &t.lemmes.value(b, at);
+}
+
+const KeyEntry* find_category(const ExplorationTables& t, std::string_view key) {
+    if (key.empty()) return nullptr;
+    const std::size_t at = t.categories.find(key);
+    return at == FirstEntryIndex::npos ? nullptr : &t.categories.entry(at);
+}
+
+std::string_view form_of(std::string_view tag) {
+    PlainTag plain;
+    return read_plain_tag(tag, plain) ? plain.forme : ANALYSER_BALISE(tag).forme_balise;
+}
+
+std::string_view code_of(std::string_view tag) {
+    PlainTag plain;
+    return read_plain_tag(tag, plain) ? plain.code_x : ANALYSER_BALISE(tag).code_x;
+}
+
+const TagEntry* find_tag(const ExplorationTables& t, std::string_view tag, std::string_view form) {
+    if (form.empty()) return nullptr;
+    const BucketKey b = CASIER_MOT(form);
+    if (const std::size_t at = t.lexindex.find(b, tag); at != BucketTable<TagEntry>::npos) return &t.lexindex.value(b, at);
+    const BucketKey folded = CASIER_MOT(lowered(form));
+    if (folded == b) return nullptr;
+    const std::size_t at = t.lexindex.find(folded, tag);
+    return at == BucketTable<TagEntry>::npos ? nullptr : &t.lexindex.value(folded, at);
+}
+
+const TagEntry* find_tag(const ExplorationTables& t, std::string_view tag) { return find_tag(t, tag, form_of(tag)); }
+
+bool folds_to(std::string_view form, std::string_view folded) {
+    if (form.size() != folded.size()) return false;
+    for (std::size_t i = 1; i < form.size(); ++i)
+        if (fold_capital(form[i]) != folded[i]) return false;
+    if (form.empty()) return true;
+    if (form.front() != 'E') return fold_capital(form.front()) == folded.front();
+    return lowered(form).front() == folded.front();
+}
+
+bool contains(std::string_view hay, std::string_view needle) { return hay.find(needle) != std::string_view::npos; }
+
+bool truncates(std::string_view texte) {
+    for (std::size_t star = texte.find('*'); star != std::string_view::npos; star = texte.find('*', star + 1)) {
+        const std::size_t after = star + 1;
+        const bool ends_item = after == texte.size() || texte[after] == ' ' || texte[after] == '\r' || texte[after] == '\n';
+        std::size_t code = star;
+        while (code > 0 && in_capital_range(static_cast<unsigned char>(texte[code - 1]))) --code;
+        const bool after_code = code < star && code > 0 && (texte[code - 1] == '_' || texte[code - 1] == '$');
+        if (!ends_item || !after_code) return true;
+    }
+    return false;
+}
+
+Item make_item(std::string_view text, bool mixed) {
+    Item item;
+    item.text = text;
+    if (mixed && contains(text, "_")) {
+        item.kind = 'l';  // its needle once the lemma is looked up as the index spells it
+    } else if (mixed && text.starts_with('$')) {
+        item.kind = 'c';
+        for (std::size_t i = 1; i < text.size(); ++i) {
+            const auto ch = static_cast<unsigned char>(text[i]);
+            const bool code = in_capital_range(ch) || (ch == '*' && in_capital_range(static_cast<unsigned char>(text[i - 1])));
+            (code ? item.categorie : item.flexion) += text[i];
+        }
+        item.needle = "_" + item.categorie + " ";
+    } else {
+        item.text = spell_ligatures_as_tagged(text);
+        item.folded = lowered(item.text);
+    }
+    return item;
+}
+
+bool item_matches(const Item& item, std::string_view balise, bool casse) {
+    if (balise.empty()) return false;
+    switch (item.kind) {
+        case 'l': return contains(balise, item.needle);
+        case 'c':
+            if (item.categorie.empty() && item.flexion.empty()) return false;
+            if (!item.categorie.empty() && !contains(balise, item.needle)) return false;
+            return item.flexion.empty() || contains(code_of(balise), item.flexion);
+        default: {
+            const std::string_view forme = form_of(balise);
+            return casse ? forme == item.text : folds_to(forme, item.folded);
+        }
+    }
+}
+
+OccurrenceSpan span_at(PageGrid& grid, std::int64_t first, std::int64_t units, bool mixed) {
+    const GridCell c = grid.unit(first);
+    if (units <= 1) return {c.k, static_cast<std::int32_t>(c.forme.size())};
+    if (mixed) {
+        const GridCell end = grid.unit(first + units - 1);
+        return {c.k, end.k + static_cast<std::int32_t>(end.forme.size()) - c.k};
+    }
+    std::int64_t joined = units - 1 + static_cast<std::int64_t>(c.forme.size());
+    for (std::int64_t k = 1; k < units; ++k) joined += static_cast<std::int64_t>(grid.unit(first + k).forme.size());
+    return {c.k, static_cast<std::int32_t>(joined)};
+}
+
+bool record_matches(const Item& item, const RecordTag& t, bool casse) {
+    switch (item.kind) {
+        case 'l': return t.lemme == item.text;
+        case 'c':
+            if (item.categorie.empty() && item.flexion.empty()) return false;
+            if (!item.categorie.empty() &&
+                !(t.lemme.size() > item.categorie.size() && t.lemme.ends_with(item.categorie) &&
+                  t.lemme[t.lemme.size() - item.categorie.size() - 1] == '_'))
+                return false;
+            return item.flexion.empty() || contains(t.code_x, item.flexion);
+        default: return casse ? t.forme == item.text : folds_to(t.forme, item.folded);
+    }
+}
+
+bool left_out_of_index(std::string_view forme) { return CLE_ALPHA_LONGUEUR(forme).classe_lettre == 0; }
+
+}  // namespace vd::query

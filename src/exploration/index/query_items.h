@@ -1,0 +1,150 @@
+#pragma once
+// The pieces a query is made of: the items of a typed query and how a unit's tag matches one, the
+// look-ups of the index tables they need, and the text of a corpus position. Shared by the query engine
+// and the walk around its occurrences; not for use elsewhere.
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exploration/index/index_tables.h"
+#include "exploration/index/page_grid.h"
+#include "exploration/index/query_engine.h"
+#include "exploration/index/unit_record.h"
+#include "platform/text.h"
+#include "toolkit/case_rules.h"
+#include "toolkit/formats/bucket_files.h"
+#include "toolkit/token_tags.h"
+
+namespace vd::query {
+
+std::string lowered(std::string_view word);
+
+// text_of_position for the many places a query records: the text of the first position of every run
+// of 4,096, from which the text of a position is a step or two away (a hundred thousand places of a
+// category otherwise each take a binary search over the texts).
+class TextFinder {
+public:
+    explicit TextFinder(const std::vector<std::int64_t>& fins) : text_ends_(fins) {
+        if (fins.size() < 2) return;
+        first_.resize(static_cast<std::size_t>(fins.back() >> shift) + 1);
+        std::int32_t texte = 1;
+        for (std::size_t run = 0; run < first_.size(); ++run) {
+            const std::int64_t p = std::max<std::int64_t>(1, static_cast<std::int64_t>(run) << shift);
+            while (text_ends_[static_cast<std::size_t>(texte)] < p) ++texte;
+            first_[run] = texte;
+        }
+    }
+    std::int32_t operator()(std::int64_t p) const {
+        if (p < 1 || text_ends_.size() < 2 || p > text_ends_.back()) return text_of_position(text_ends_, p);
+        auto texte = static_cast<std::size_t>(first_[static_cast<std::size_t>(p >> shift)]);
+        while (text_ends_[texte] < p) ++texte;
+        return static_cast<std::int32_t>(texte);
+    }
+
+private:
+    static constexpr int shift = 12;
+    const std::vector<std::int64_t>& text_ends_;
+    std::vector<std::int32_t> first_;
+};
+
+// Cuts a tags field after every ">".
+template <class Each>
+void for_each_tag(std::string_view balises, Each each) {
+    std::size_t start = 0;
+    while (start < balises.size()) {
+        const std::size_t end = balises.find('>', start);
+        if (end == std::string_view::npos) {
+            each(balises.substr(start));
+            return;
+        }
+        each(balises.substr(start, end + 1 - start));
+        start = end + 1;
+    }
+}
+
+std::string_view before_last_underscore(std::string_view lemme);
+
+// The entries of the index tables of forms, lemmas and categories keyed `key`, or nullptr.
+const KeyEntry* find_form(const ExplorationTables& t, std::string_view key);
+const KeyEntry* find_lemma(const ExplorationTables& t, std::string_view key);
+const KeyEntry* find_category(const ExplorationTables& t, std::string_view key);
+
+// The form and the inflection code of a tag as ANALYSER_BALISE reads them, in one pass over the tags
+// the index and the pages write.
+std::string_view form_of(std::string_view tag);
+std::string_view code_of(std::string_view tag);
+
+// The LEXINDEX entry of a unit tag of form `form`: in the bucket of its form as written, else (an index
+// built without case distinction files it under the lower-cased form) in that of its lower-cased form.
+const TagEntry* find_tag(const ExplorationTables& t, std::string_view tag, std::string_view form);
+const TagEntry* find_tag(const ExplorationTables& t, std::string_view tag);
+
+// Whether `form` lower-cases (MINUSCULISER) to `folded`, without building the lower-cased form: only a
+// form opening with "E" takes its first small letter from the whole word.
+bool folds_to(std::string_view form, std::string_view folded);
+
+bool contains(std::string_view hay, std::string_view needle);
+
+// Whether a "*" of `texte` (lemma items or category items, separated by blanks or line ends) asks for
+// a truncation: a "*" that ends a category code made of capitals (la_O*, $O*) is part of the code.
+bool truncates(std::string_view texte);
+
+// One item of a sequence.
+struct Item {
+    char kind = 'f';  // 'f' form, 'l' lemma with category, 'c' category
+    std::string text;
+    std::string folded;              // form items: the text lower-cased
+    std::string categorie, flexion;  // category items: the capitals (with a "*" that ends them) and the rest
+    std::string needle;              // what a matching tag holds: "l=lemma " or "_CATEGORY "
+};
+
+Item make_item(std::string_view text, bool mixed);
+
+// Whether the unit whose tag is `balise` (as a page or the index writes it) matches `item`: a form with
+// the case option (`casse`: the same spelling; otherwise the same word lower-cased), a lemma, a
+// category. Only a form or an inflection asks for the tag to be parsed.
+bool item_matches(const Item& item, std::string_view balise, bool casse);
+
+// The offset and length of the occurrence of `units` units from position `first`, read on its pages:
+// a mixed sequence runs from its first unit's offset to its last unit's end; a sequence of forms is
+// its forms joined by one blank.
+OccurrenceSpan span_at(PageGrid& grid, std::int64_t first, std::int64_t units, bool mixed);
+
+// Whether the unit of record tag `t` matches `item`, as item_matches tells for its tag.
+bool record_matches(const Item& item, const RecordTag& t, bool casse);
+
+// Whether the per-text indexer leaves the form out of its lexicons, and so the index out of its
+// tables: a form with no letter class in the tagging window's key (numbers, post-clitics such as
+// "-il", forms opening with a sign). Its occurrences are in the token pages only.
+bool left_out_of_index(std::string_view forme);
+
+// What the index holds for one item of a sequence: the tags the item stands for, their entries, the
+// occurrences of those tags and those of them whose places the index records, and the forms whose
+// places it does not record (too frequent).
+struct HeldItem {
+    std::vector<std::string_view> tags;
+    std::vector<const TagEntry*> entries;
+    std::int64_t frequence = 0;
+    std::int64_t placed = 0;
+    std::vector<std::string> frequent;
+
+    void add(std::string_view tag, const TagEntry* e) {
+        if (!e) return;
+        tags.push_back(tag);
+        entries.push_back(e);
+        frequence += e->frequence;
+        if (!e->positions.empty()) {
+            placed += e->frequence;
+            return;
+        }
+        const std::string forme(form_of(tag));
+        if (e->frequence > 0 && std::find(frequent.begin(), frequent.end(), forme) == frequent.end()) frequent.push_back(forme);
+    }
+    // A sequence found from this item misses none of its occurrences.
+    bool whole() const { return placed > 0 && placed == frequence; }
+};
+
+}  // namespace vd::query
