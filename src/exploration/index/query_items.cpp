@@ -8,6 +8,16 @@
 
 namespace vd::query {
 
+namespace {
+
+// The inflection code of a tag as ANALYSER_BALISE reads it.
+std::string_view code_of(std::string_view tag) {
+    PlainTag plain;
+    return read_plain_tag(tag, plain) ? plain.code_x : ANALYSER_BALISE(tag).code_x;
+}
+
+}  // namespace
+
 std::string lowered(std::string_view word) {
     std::string s(word);
     MINUSCULISER(s);
@@ -46,10 +56,6 @@ std::string_view form_of(std::string_view tag) {
     return read_plain_tag(tag, plain) ? plain.forme : ANALYSER_BALISE(tag).forme_balise;
 }
 
-std::string_view code_of(std::string_view tag) {
-    PlainTag plain;
-    return read_plain_tag(tag, plain) ? plain.code_x : ANALYSER_BALISE(tag).code_x;
-}
 
 const TagEntry* find_tag(const ExplorationTables& t, std::string_view tag, std::string_view form) {
     if (form.empty()) return nullptr;

@@ -72,10 +72,9 @@ const KeyEntry* find_form(const ExplorationTables& t, std::string_view key);
 const KeyEntry* find_lemma(const ExplorationTables& t, std::string_view key);
 const KeyEntry* find_category(const ExplorationTables& t, std::string_view key);
 
-// The form and the inflection code of a tag as ANALYSER_BALISE reads them, in one pass over the tags
-// the index and the pages write.
+// The form of a tag as ANALYSER_BALISE reads it, in one pass over the tags the index and the pages
+// write.
 std::string_view form_of(std::string_view tag);
-std::string_view code_of(std::string_view tag);
 
 // The LEXINDEX entry of a unit tag of form `form`: in the bucket of its form as written, else (an index
 // built without case distinction files it under the lower-cased form) in that of its lower-cased form.

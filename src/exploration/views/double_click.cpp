@@ -69,14 +69,18 @@ DoubleClicks::DoubleClicks(Form1Members& form, const IndexCommands& index) : for
     window.on("RTB1", EventKind::double_click, [this](Event& e) { RTB1_DblClick(e.index); });
 }
 
+PageGrid& DoubleClicks::grid() {
+    if (!grid_) grid_.emplace(page_grid_of(form_.services.files, index_.corpus(), computing_threads(form_.services.settings)));
+    return *grid_;
+}
+
 void DoubleClicks::RTB_TX_DblClick() {
     const OpenCorpus& corpus = index_.corpus();
     const std::int32_t n = form_.texte_affiche;
     if (n < 1 || n > corpus.nb_textes) return;
-    if (!grid_) grid_.emplace(page_grid_of(form_.services.files, corpus, computing_threads(form_.services.settings)));
     Window& window = form_.window;
     const auto c = static_cast<std::int64_t>(window.control("RTB_TX").sel_start());
-    const auto word = word_under_caret(*grid_, n, c);
+    const auto word = word_under_caret(grid(), n, c);
     if (!word) return;
     const std::string forme(word->forme);
     const std::string lemme(word->lemme);
@@ -114,8 +118,7 @@ void DoubleClicks::RTB1_DblClick(int index) {
     }
     if (!key) return;
 
-    if (!grid_) grid_.emplace(page_grid_of(form_.services.files, index_.corpus(), computing_threads(form_.services.settings)));
-    const std::vector<CooccurrentSite> sites = cooccurrent_sites(results, index_.corpus(), *grid_, *key, lemma);
+    const std::vector<CooccurrentSite> sites = cooccurrent_sites(results, index_.corpus(), grid(), *key, lemma);
     const auto count = sites.size();
     form_.tab_contextes_croises.assign(count + 1, {});
     for (std::size_t m = 1; m <= count; ++m) {

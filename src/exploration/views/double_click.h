@@ -29,7 +29,9 @@ public:
 private:
     Form1Members& form_;
     const IndexCommands& index_;
-    std::optional<PageGrid> grid_;  // the pages of the shown texts read so far
+    // The pages of the shown texts read so far, read from the first double click on.
+    PageGrid& grid();
+    std::optional<PageGrid> grid_;
 };
 
 }  // namespace vd
