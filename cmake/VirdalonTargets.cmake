@@ -34,10 +34,19 @@ endfunction()
 # all) carry the label "threads", which the ThreadSanitizer build runs (ctest -L threads); the others
 # run with thread_watch loaded (outside the sanitizer builds), which ends a test at the first thread it
 # starts, with a message: no test that runs threads goes without the label.
+# In the ThreadSanitizer build, those of them that the filter VD_TSAN_QT_THREADS_<TARGET> names (a part of
+# the label's) run with the wider suppressions of tsan_qt_threads.supp (see the top CMakeLists.txt).
 function(vd_discover_tests target)
   set(threads "${VD_THREADS_${target}}")
   if(threads)
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_FILTER "${threads}" TEST_LIST ${target}_THREAD_TESTS
+    set(narrow "${threads}")
+    if(VIRDALON_TSAN AND VD_TSAN_QT_THREADS_${target})
+      gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_FILTER "${VD_TSAN_QT_THREADS_${target}}"
+                           TEST_LIST ${target}_QT_THREAD_TESTS PROPERTIES TIMEOUT 300 LABELS threads)
+      vd_test_environment(${target}_QT_THREAD_TESTS ${ARGN} "TSAN_OPTIONS=${VD_TSAN_QT_THREADS_OPTIONS}")
+      set(narrow "${threads}-${VD_TSAN_QT_THREADS_${target}}")
+    endif()
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_FILTER "${narrow}" TEST_LIST ${target}_THREAD_TESTS
                          PROPERTIES TIMEOUT 300 LABELS threads)
     vd_test_environment(${target}_THREAD_TESTS ${ARGN})
   endif()
