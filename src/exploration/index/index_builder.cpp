@@ -262,6 +262,14 @@ public:
     // The tags numbered so far, handed over; the numbering starts again from none, with its look-up
     // tables kept warm for the next ones. Only the slots in use are emptied: a table grown for a large
     // file would otherwise be written whole for each small one after it.
+    // Numbers the next tags into the storage of `spare`, a list taken before, emptied: its memory is warm.
+    void reuse(TagList&& spare) {
+        if (list_.size() != 0) take();
+        spare.text.clear();
+        spare.ends.clear();
+        spare.hashes.clear();
+        list_ = std::move(spare);
+    }
     TagList take() {
         for (const std::uint32_t i : used_slots_) slots_[i] = Slot{};
         used_slots_.clear();
@@ -563,8 +571,9 @@ void CorpusPass::pass_tokens(WorkerScratch& s, const FileSurvey& counts, const F
     s.page.clear();
     // The file's own stretch of the record: each thread writes its files' stretches only.
     std::uint32_t* const numbers = record_numbers_.data();
-    // What a file that failed on this thread left behind.
-    if (s.record_numbering.size() != 0) s.record_numbering.take();
+    // The list of the file done before, which this work brings back, takes this file's tags (and what
+    // a file that failed on this thread left behind is dropped).
+    s.record_numbering.reuse(std::move(work.record_tags));
     work.headers.resize(counts.counts.size());
     for (std::size_t j = 0; j < counts.counts.size(); ++j) {
         text_end += counts.counts[j];
@@ -661,7 +670,9 @@ void CorpusPass::run(const CorpusList& list, const std::vector<FileSurvey>& coun
             std::lock_guard lock(spare_mutex_);
             spare_.push_back(std::move(work));
         },
-        FailureReport::as_thrown);
+        // A file's work holds its lexicon, its lines and its tags: with many of them waiting, each
+        // file's were fresh memory, whose page faults cost more than the record's look-ups.
+        FailureReport::as_thrown, 4);
     if (!tab_liste.empty()) {
         // The last page of the corpus, and an empty first page when the corpus holds no token.
         if (page_number_ == 0) page_number_ = 1;
