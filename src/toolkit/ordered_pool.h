@@ -196,8 +196,10 @@ bool name_in_flight(const std::vector<std::string>& tab_liste, std::size_t first
 // others: those start first, heaviest first. Then on the caller's thread, in list order, `turn(i)` (what
 // a run on one thread does before the text's work, such as drawing progress) and `finish(i, result)`.
 // `work` must be safe to run on several threads at once (reading files through a FileSystem and
-// staging files are). Results wait for their turn, up to sixteen per thread: they should be small
-// (staged files, counts), not a text's bytes. A failure of any of the three steps for text i comes out
+// staging files are). Results wait for their turn, up to `waiting_per_thread` per thread (sixteen unless
+// said): they should be small (staged files, counts), not a text's bytes; a command whose results hold
+// a text's bytes asks for fewer, so that their buffers serve again for later texts instead of being
+// taken fresh for each. A failure of any of the three steps for text i comes out
 // as for_each_listed_text throws it, once every text before i is finished and before any text after it
 // is; later texts may have been worked on, never finished. A text is taken ahead only when no text in
 // flight has its name (the list may name a text twice: the second turn reads what the first wrote), and
@@ -209,12 +211,13 @@ enum class FailureReport { with_texts_done, as_thrown };
 template <typename Work, typename Turn, typename Finish>
 void for_each_listed_text_on_pool(const std::vector<std::string>& tab_liste, unsigned threads,
                                   const std::vector<std::uintmax_t>& weights, Work&& work, Turn&& turn,
-                                  Finish&& finish, FailureReport report = FailureReport::with_texts_done) {
+                                  Finish&& finish, FailureReport report = FailureReport::with_texts_done,
+                                  std::size_t waiting_per_thread = 16) {
     using Result = std::invoke_result_t<Work&, unsigned, std::size_t>;
     OrderedPool<std::size_t, Result> pool(threads, [&work](unsigned worker, std::size_t& i) { return work(worker, i); });
     // Texts done wait behind a long one for their turn: room for several per thread keeps the threads at
     // work meanwhile, and lets a long text further down the list begin early.
-    const std::size_t window = pool.threads() == 1 ? 1 : 16 * static_cast<std::size_t>(pool.threads());
+    const std::size_t window = pool.threads() == 1 ? 1 : waiting_per_thread * static_cast<std::size_t>(pool.threads());
     // A text of at least an eighth of a thread's share of the whole: taken in its turn near the end of
     // the list, it could still be under way when the others are done, one thread working alone. Such
     // texts go first, heaviest first; the tail is then at most a small text. The other texts keep list

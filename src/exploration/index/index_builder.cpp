@@ -14,6 +14,7 @@
 #include "exploration/index/position_code.h"
 #include "exploration/index/unit_record.h"
 #include "platform/failure.h"
+#include "platform/large_memory.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/formats/count_lines.h"
@@ -204,6 +205,19 @@ struct LexiconLine {
     std::size_t positions_end = 0;
 };
 
+// Distinct tags by number: tag n's bytes and its TagNumbering::hash_of.
+struct TagList {
+    std::string text;                // the tags one after another, tag n ending at ends[n]
+    std::vector<std::size_t> ends;
+    std::vector<std::uint32_t> hashes;
+    std::size_t size() const { return ends.size(); }
+    std::string_view tag(std::size_t n) const {
+        const std::size_t begin = n == 0 ? 0 : ends[n - 1];
+        return std::string_view(text).substr(begin, ends[n] - begin);
+    }
+    std::uint32_t hash(std::size_t n) const { return hashes[n]; }
+};
+
 // Distinct tags numbered from 0 in the order they are first met. A look-up, made for every corpus
 // position, reads an entry of a small table of recent tags, which says where the tag's bytes are, and
 // those bytes; failing that, one slot of an open-addressing table (a hash and a number) and the tag's
@@ -234,29 +248,33 @@ public:
         // The entry says where the tag's bytes are: a hit reads them and nothing of the tables.
         Recent& recent = recent_[hash & (recent_.size() - 1)];
         if (recent.number_plus_one != 0 && recent.hash == hash && recent.size == tag.size() &&
-            std::memcmp(text_.data() + recent.begin, tag.data(), tag.size()) == 0)
+            std::memcmp(list_.text.data() + recent.begin, tag.data(), tag.size()) == 0)
             return recent.number_plus_one - 1;
         const std::uint32_t n = find_or_add(tag, hash);
-        const std::size_t begin = n == 0 ? 0 : ends_[n - 1];
+        const std::size_t begin = n == 0 ? 0 : list_.ends[n - 1];
         // A tag too long for the entry's size is always looked up in the table.
         if (tag.size() <= UINT32_MAX) recent = {hash, n + 1, static_cast<std::uint32_t>(tag.size()), begin};
         return n;
     }
-    std::size_t size() const { return ends_.size(); }
-    std::string_view tag(std::size_t n) const {
-        const std::size_t begin = n == 0 ? 0 : ends_[n - 1];
-        return std::string_view(text_).substr(begin, ends_[n] - begin);
+    std::size_t size() const { return list_.size(); }
+    std::string_view tag(std::size_t n) const { return list_.tag(n); }
+    std::uint32_t hash(std::size_t n) const { return list_.hash(n); }
+    // The tags numbered so far, handed over; the numbering starts again from none, with its look-up
+    // tables kept warm for the next ones. Only the slots in use are emptied: a table grown for a large
+    // file would otherwise be written whole for each small one after it.
+    // Numbers the next tags into the storage of `spare`, a list taken before, emptied: its memory is warm.
+    void reuse(TagList&& spare) {
+        if (list_.size() != 0) take();
+        spare.text.clear();
+        spare.ends.clear();
+        spare.hashes.clear();
+        list_ = std::move(spare);
     }
-    std::uint32_t hash(std::size_t n) const { return hashes_[n]; }
-    // Every tag forgotten; the memory kept for the next ones. Only the slots in use are emptied: a
-    // table grown for a large file would otherwise be written whole for each small one after it.
-    void clear() {
+    TagList take() {
         for (const std::uint32_t i : used_slots_) slots_[i] = Slot{};
         used_slots_.clear();
         std::fill(recent_.begin(), recent_.end(), Recent{});
-        text_.clear();
-        ends_.clear();
-        hashes_.clear();
+        return std::exchange(list_, TagList{});
     }
 
 private:
@@ -270,20 +288,26 @@ private:
         std::uint32_t hash = 0;
         std::uint32_t number_plus_one = 0;  // 0: none
         std::uint32_t size = 0;
-        std::size_t begin = 0;  // of the tag's bytes in text_
+        std::size_t begin = 0;  // of the tag's bytes in list_.text
     };
 
     std::uint32_t find_or_add(std::string_view tag, std::uint32_t hash) {
-        if ((ends_.size() + 1) * 2 > slots_.size()) grow();
+        if ((list_.size() + 1) * 2 > slots_.size()) grow();
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
             Slot& slot = slots_[i];
             if (slot.number_plus_one == 0) {
-                slot = {hash, static_cast<std::uint32_t>(ends_.size() + 1)};
+                slot = {hash, static_cast<std::uint32_t>(list_.size() + 1)};
+                // Fresh memory costs more in page faults than the look-ups themselves: the lists grow
+                // on huge pages.
+                reserve_large_growing(used_slots_, used_slots_.size() + 1);
+                reserve_large_growing(list_.text, list_.text.size() + tag.size());
+                reserve_large_growing(list_.ends, list_.ends.size() + 1);
+                reserve_large_growing(list_.hashes, list_.hashes.size() + 1);
                 used_slots_.push_back(static_cast<std::uint32_t>(i));
-                text_ += tag;
-                ends_.push_back(text_.size());
-                hashes_.push_back(hash);
+                list_.text += tag;
+                list_.ends.push_back(list_.text.size());
+                list_.hashes.push_back(hash);
                 return slot.number_plus_one - 1;
             }
             if (slot.hash == hash && this->tag(slot.number_plus_one - 1) == tag) return slot.number_plus_one - 1;
@@ -292,7 +316,10 @@ private:
     // Load at most one half: probes stay short and a free slot always ends a search.
     void grow() {
         std::vector<Slot> old = std::move(slots_);
-        slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+        slots_ = {};
+        const std::size_t size = old.empty() ? 1024 : old.size() * 2;
+        reserve_large(slots_, size);
+        slots_.assign(size, Slot{});
         const std::size_t mask = slots_.size() - 1;
         for (const std::uint32_t used : used_slots_) {
             const Slot& slot = old[used];
@@ -308,9 +335,7 @@ private:
     std::vector<std::uint32_t> used_slots_;  // the slot of each tag, by number
     // On the heap, a power of two of them: a work's buffers move from thread to thread whole.
     std::vector<Recent> recent_ = std::vector<Recent>(4096);
-    std::string text_;         // the tags one after another, tag n ending at ends_[n]
-    std::vector<std::size_t> ends_;
-    std::vector<std::uint32_t> hashes_;
+    TagList list_;
 };
 
 // What the work on one corpus file hands to the filling of the tables, which goes in list order. The
@@ -328,7 +353,7 @@ struct FileWork {
     // The per-position record of the file: its distinct tags (without k=) numbered in order of first
     // appearance and the count of each. The number of each of its positions goes straight into the
     // corpus's record, at the file's place, where the filling of the tables gives it the corpus's.
-    TagNumbering record_tags;
+    TagList record_tags;
     std::vector<std::int64_t> record_tag_counts;
     // The header line of each text, its first; empty when it has none.
     std::vector<std::string> headers;
@@ -397,6 +422,10 @@ struct WorkerScratch {
     LineSplit split;
     std::string page, name;
     std::string stripped;  // a tag without its k=
+    // The numbering of a file's record tags, whose look-up tables serve from file to file: made afresh
+    // for each file (a hundred files may be in flight at once), they were most of the fresh memory the
+    // record cost.
+    TagNumbering record_numbering;
 };
 
 class CorpusPass {
@@ -500,7 +529,6 @@ FileWork CorpusPass::spare_work() {
     work.positions.clear();
     work.head.clear();
     work.tail.clear();
-    work.record_tags.clear();
     return work;
 }
 
@@ -543,6 +571,9 @@ void CorpusPass::pass_tokens(WorkerScratch& s, const FileSurvey& counts, const F
     s.page.clear();
     // The file's own stretch of the record: each thread writes its files' stretches only.
     std::uint32_t* const numbers = record_numbers_.data();
+    // The list of the file done before, which this work brings back, takes this file's tags (and what
+    // a file that failed on this thread left behind is dropped).
+    s.record_numbering.reuse(std::move(work.record_tags));
     work.headers.resize(counts.counts.size());
     for (std::size_t j = 0; j < counts.counts.size(); ++j) {
         text_end += counts.counts[j];
@@ -565,7 +596,7 @@ void CorpusPass::pass_tokens(WorkerScratch& s, const FileSurvey& counts, const F
                 // Past the text's count the tags are only counted, for the failure to say how many.
                 if (position > text_end) continue;
                 const std::string_view key = tag_without_offset(tag, s.stripped);
-                numbers[position - 1] = work.record_tags.number(key, TagNumbering::hash_of(key));
+                numbers[position - 1] = s.record_numbering.number(key, TagNumbering::hash_of(key));
                 const std::int64_t page = page_of(position);
                 if (whole_here(page)) {
                     s.page += tag;
@@ -585,6 +616,7 @@ void CorpusPass::pass_tokens(WorkerScratch& s, const FileSurvey& counts, const F
                           std::string(etiq_path));
     }
     // Counted apart from the look-ups, whose table would push the counts out of the cache.
+    work.record_tags = s.record_numbering.take();
     work.record_tag_counts.assign(work.record_tags.size(), 0);
     for (std::int64_t p = place.offset; p < position; ++p) ++work.record_tag_counts[numbers[p]];
 }
@@ -617,7 +649,9 @@ void CorpusPass::run(const CorpusList& list, const std::vector<FileSurvey>& coun
         place.first_text += static_cast<std::int32_t>(counts[i].counts.size());
     }
     // A corpus past the limit fails at the text where it passes it, before a number is written there.
-    record_numbers_.resize(static_cast<std::size_t>(std::min<std::int64_t>(place.offset, max_corpus_position)));
+    const auto positions = static_cast<std::size_t>(std::min<std::int64_t>(place.offset, max_corpus_position));
+    reserve_large(record_numbers_, positions);
+    record_numbers_.resize(positions);
 
     const std::string etiq_folder = path_in(list.dossier_liste, "SORVEN_TT/TEXTE_ETIQ");
     const std::vector<std::uintmax_t> weights =
@@ -636,7 +670,9 @@ void CorpusPass::run(const CorpusList& list, const std::vector<FileSurvey>& coun
             std::lock_guard lock(spare_mutex_);
             spare_.push_back(std::move(work));
         },
-        FailureReport::as_thrown);
+        // A file's work holds its lexicon, its lines and its tags: with many of them waiting, each
+        // file's were fresh memory, whose page faults cost more than the record's look-ups.
+        FailureReport::as_thrown, 4);
     if (!tab_liste.empty()) {
         // The last page of the corpus, and an empty first page when the corpus holds no token.
         if (page_number_ == 0) page_number_ = 1;
@@ -667,9 +703,13 @@ void CorpusPass::finish(const FileWork& work, const FileSurvey& counts, std::str
 
     // The file's tags take the corpus's numbers, new ones after those of the files before.
     record_translation_.clear();
+    reserve_large_growing(record_translation_, work.record_tags.size());
     for (std::size_t local = 0; local < work.record_tags.size(); ++local) {
         const std::uint32_t number = record_tags_.number(work.record_tags.tag(local), work.record_tags.hash(local));
-        if (number == record_counts_.size()) record_counts_.push_back(0);
+        if (number == record_counts_.size()) {
+            reserve_large_growing(record_counts_, record_counts_.size() + 1);
+            record_counts_.push_back(0);
+        }
         record_counts_[number] += work.record_tag_counts[local];
         record_translation_.push_back(number);
     }
