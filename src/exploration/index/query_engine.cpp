@@ -55,8 +55,9 @@ public:
     // numbers, post-clitics, signs, and the tags the index spells otherwise (compounds).
     const std::vector<std::uint32_t>& unplaced(const UnitRecord& record) {
         std::call_once(unplaced_made_, [&] {
-            for (std::uint32_t n = 0; n < record.tag_count(); ++n) {
-                const RecordTag& t = record.tag(n);
+            const std::span<const RecordTag> tags = record.table();
+            for (std::uint32_t n = 0; n < tags.size(); ++n) {
+                const RecordTag& t = tags[n];
                 if (t.ponctuation || !placed_whole(find_tag(*tables_, t.balise, t.forme), t.frequence)) unplaced_.push_back(n);
             }
         });
@@ -497,9 +498,10 @@ std::shared_ptr<const RecordCategory> Query::record_category(const Item& item) {
     key += '\t';
     key += item.flexion;
     return settled().category(key, [&] {
+        const std::span<const RecordTag> tags = record.table();
         RecordCategory c;
-        for (std::uint32_t n = 0; n < record.tag_count(); ++n) {
-            const RecordTag& t = record.tag(n);
+        for (std::uint32_t n = 0; n < tags.size(); ++n) {
+            const RecordTag& t = tags[n];
             if (!record_matches(item, t, false)) continue;
             c.numbers.push_back(n);
             c.frequence += t.frequence;
@@ -507,7 +509,7 @@ std::shared_ptr<const RecordCategory> Query::record_category(const Item& item) {
         // The order of the index's entry, then the others (numbers, post-clitics).
         std::unordered_map<std::string_view, std::size_t, TextHash, std::equal_to<>> at;
         at.reserve(c.numbers.size());
-        for (std::size_t i = 0; i < c.numbers.size(); ++i) at.emplace(record.tag(c.numbers[i]).balise, i);
+        for (std::size_t i = 0; i < c.numbers.size(); ++i) at.emplace(tags[c.numbers[i]].balise, i);
         std::vector<std::uint8_t> listed(c.numbers.size());
         each_category_tag(item, [&](std::string_view tag) {
             const auto found = at.find(tag);
@@ -519,7 +521,7 @@ std::shared_ptr<const RecordCategory> Query::record_category(const Item& item) {
             if (!listed[i]) c.listed_order.push_back(c.numbers[i]);
         c.placed = c.frequence > 0;
         for (const std::uint32_t n : c.listed_order) {
-            const RecordTag& t = record.tag(n);
+            const RecordTag& t = tags[n];
             const TagEntry* e = find_tag(t_, t.balise, t.forme);
             if (!placed_whole(e, t.frequence)) {
                 c.placed = false;
@@ -534,6 +536,7 @@ std::shared_ptr<const RecordCategory> Query::record_category(const Item& item) {
 
 std::vector<std::uint32_t> Query::record_numbers(const Item& item, std::int64_t& frequence) {
     const UnitRecord& record = corpus_.record;
+    const std::span<const RecordTag> tags = record.table();
     std::vector<std::uint32_t> numbers;
     frequence = 0;
     if (item.kind == 'c') {
@@ -542,7 +545,7 @@ std::vector<std::uint32_t> Query::record_numbers(const Item& item, std::int64_t&
         return c->numbers;
     }
     const auto take = [&](std::string_view tag) {
-        if (const std::optional<std::uint32_t> n = record.find(tag); n && record_matches(item, record.tag(*n), panel_.casse))
+        if (const std::optional<std::uint32_t> n = record.table_find(tag); n && record_matches(item, tags[*n], panel_.casse))
             numbers.push_back(*n);
     };
     if (item.kind == 'l') {
@@ -551,17 +554,17 @@ std::vector<std::uint32_t> Query::record_numbers(const Item& item, std::int64_t&
         each_form_tag(item.text, item.folded, take);
     }
     for (const std::uint32_t n : settled().unplaced(record))
-        if (record_matches(item, record.tag(n), panel_.casse)) numbers.push_back(n);
+        if (record_matches(item, tags[n], panel_.casse)) numbers.push_back(n);
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-    for (const std::uint32_t n : numbers) frequence += record.tag(n).frequence;
+    for (const std::uint32_t n : numbers) frequence += tags[n].frequence;
     return numbers;
 }
 
 bool Query::record_placed(const std::vector<std::uint32_t>& numbers) const {
-    const UnitRecord& record = corpus_.record;
+    const std::span<const RecordTag> tags = corpus_.record.table();
     return !numbers.empty() && std::all_of(numbers.begin(), numbers.end(), [&](std::uint32_t n) {
-        const RecordTag& t = record.tag(n);
+        const RecordTag& t = tags[n];
         return placed_whole(find_tag(t_, t.balise, t.forme), t.frequence);
     });
 }
@@ -569,7 +572,7 @@ bool Query::record_placed(const std::vector<std::uint32_t>& numbers) const {
 void Query::add_start(std::uint32_t number, const TagEntry* entry) {
     start_numbers_.push_back(number);
     start_tag_entries_.push_back(entry);
-    r_.tab_balises_item.emplace_back(corpus_.record.tag(number).balise);
+    r_.tab_balises_item.emplace_back(corpus_.record.table()[number].balise);
 }
 
 void Query::start_lemmas(const std::vector<std::string>& lemmes) {
@@ -590,7 +593,7 @@ template <class Listed>
 void Query::add_starts(const std::vector<std::uint32_t>& numbers, Listed listed_tags) {
     std::vector<std::uint8_t> listed(numbers.size());
     listed_tags([&](std::string_view tag) {
-        const std::optional<std::uint32_t> n = corpus_.record.find(tag);
+        const std::optional<std::uint32_t> n = corpus_.record.table_find(tag);
         if (!n) return;
         const auto at = std::lower_bound(numbers.begin(), numbers.end(), *n);
         if (at == numbers.end() || *at != *n || listed[static_cast<std::size_t>(at - numbers.begin())]) return;
@@ -629,7 +632,7 @@ void Query::start_sequence_by_record() {
     if (items_.size() > 1)
         for (std::size_t k = 0; k < items_.size(); ++k) {
             if (k == start) continue;
-            unit_sets_[k].assign(corpus_.record.tag_count(), 0);
+            unit_sets_[k].assign(corpus_.record.table().size(), 0);
             for (const std::uint32_t n : numbers[k]) unit_sets_[k][n] = 1;
         }
     // An item absent from the corpus: the sequence is not there, and each start tag is listed with its 0.
@@ -650,15 +653,20 @@ bool Query::record_sequence_at(std::int64_t p) const {
     if (n <= 1) return true;
     const std::int64_t first = p - (r_.item_rare - 1), last = first + n - 1;
     if (first < 1 || last > corpus_.taille_corpus) return false;
-    for (std::int64_t k = 0; k < n; ++k)
-        if (k != r_.item_rare - 1 && !unit_sets_[static_cast<std::size_t>(k)][corpus_.record.number_at(first + k)])
-            return false;
+    for (std::int64_t k = 0; k < n; ++k) {
+        if (k == r_.item_rare - 1) continue;
+        // A scan has checked the numbers of its runs so far, not those of the next: a number past the
+        // tags, which the scan will refuse, matches nothing meanwhile.
+        const std::vector<std::uint8_t>& set = unit_sets_[static_cast<std::size_t>(k)];
+        if (const std::uint32_t number = corpus_.record.number_at(first + k); number >= set.size() || !set[number]) return false;
+    }
     // No occurrence spans the end of one text and the start of the next.
     return text_of_(first) == text_of_(last);
 }
 
 void Query::collect_by_record() {
     const UnitRecord& unit_record = corpus_.record;
+    const std::span<const RecordTag> tags = unit_record.table();
     const std::int64_t taille = corpus_.taille_corpus;
     const std::int64_t units = std::max<std::int64_t>(1, static_cast<std::int64_t>(unit_sets_.size()));
     // From the index's places when it records every one of the start tags and they are few beside the
@@ -667,7 +675,7 @@ void Query::collect_by_record() {
     std::int64_t places = 0;
     bool all_placed = starts_placed_.value_or(true);
     for (std::size_t i = 0; i < start_numbers_.size(); ++i) {
-        const RecordTag& t = unit_record.tag(start_numbers_[i]);
+        const RecordTag& t = tags[start_numbers_[i]];
         places += t.frequence;
         if (!all_placed) continue;
         if (!start_tag_entries_[i]) start_tag_entries_[i] = find_tag(t_, t.balise, t.forme);
@@ -678,7 +686,7 @@ void Query::collect_by_record() {
     if (units == 1 && !panel_.micro_distribution && !(panel_.concordance && places <= max_concordance))
         return collect_single_by_scan(places);
     // The distinct start tags, each with the places where the query is found from it.
-    std::vector<std::int32_t> slot_of(unit_record.tag_count(), -1);
+    std::vector<std::int32_t> slot_of(tags.size(), -1);
     std::vector<std::uint32_t> distinct;
     std::vector<const TagEntry*> entries;
     for (std::size_t i = 0; i < start_numbers_.size(); ++i)
@@ -695,15 +703,18 @@ void Query::collect_by_record() {
             DECODER_POSITIONS(entries[d]->positions, positions);
             for (const std::int32_t p : positions) {
                 if (p < 1 || p > taille || unit_record.number_at(p) != distinct[d])
-                    throw Failure(std::string(damaged_index_message()), lexindex_file(unit_record.tag(distinct[d]).balise));
+                    throw Failure(std::string(damaged_index_message()), lexindex_file(tags[distinct[d]].balise));
                 if (record_sequence_at(p)) found[d].push_back(p);
             }
         }
     } else {
-        for (std::int64_t p = 1; p <= taille; ++p) {
-            const std::int32_t slot = slot_of[unit_record.number_at(p)];
-            if (slot >= 0 && record_sequence_at(p)) found[static_cast<std::size_t>(slot)].push_back(static_cast<std::int32_t>(p));
-        }
+        unit_record.scan([&](std::int64_t first, std::span<const std::uint32_t> numbers) {
+            for (std::size_t i = 0; i < numbers.size(); ++i)
+                if (const std::int32_t slot = slot_of[numbers[i]]; slot >= 0) {
+                    const std::int64_t p = first + static_cast<std::int64_t>(i);
+                    if (record_sequence_at(p)) found[static_cast<std::size_t>(slot)].push_back(static_cast<std::int32_t>(p));
+                }
+        });
     }
 
     std::int64_t total = 0;
@@ -714,7 +725,7 @@ void Query::collect_by_record() {
     r_.nb_occurrences_prevu = total;
     if (unit_sets_.size() > 1) {
         r_.nb_occurrences_prevu = 0;
-        for (const std::uint32_t n : start_numbers_) r_.nb_occurrences_prevu += unit_record.tag(n).frequence;
+        for (const std::uint32_t n : start_numbers_) r_.nb_occurrences_prevu += tags[n].frequence;
     }
     settle_limits(total);
 
@@ -729,7 +740,7 @@ void Query::collect_by_record() {
         grid_.load_pages(pages);
     }
     for (const std::uint32_t n : start_numbers_) {
-        const std::string_view forme = unit_record.tag(n).forme;
+        const std::string_view forme = tags[n].forme;
         r_.repartition_occ += forme;
         r_.repartition_occ += ' ';
         const std::vector<std::int32_t>& places_of = found[static_cast<std::size_t>(slot_of[n])];
@@ -758,7 +769,9 @@ void Query::settle_limits(std::int64_t total) {
     reads_pages_ = r_.contexts_recorded;
     r_.offsets_deferred = r_.offsets_recorded && !reads_pages_;
     const auto room = static_cast<std::size_t>(total) + 1;
-    for (auto* v : {&r_.tab_texte_occ, &r_.tab_position_occ, &r_.tab_longueur_occ, &r_.tab_corpus_occ}) v->reserve(room);
+    for (auto* v : {&r_.tab_texte_occ, &r_.tab_corpus_occ}) v->reserve(room);
+    if (r_.offsets_recorded)
+        for (auto* v : {&r_.tab_position_occ, &r_.tab_longueur_occ}) v->reserve(room);
     if (r_.offsets_recorded) r_.tab_forme_occ.reserve(room);
     if (r_.contexts_recorded)
         for (auto* v : {&r_.tab_contexte_gauche, &r_.tab_contexte_droit}) v->reserve(room);
@@ -774,10 +787,10 @@ void Query::say_if_too_many() {
 // taken from their position codes as a query without the record takes them (a category's hundred
 // thousand places are not looked up one by one in the record).
 void Query::collect_placed() {
-    const UnitRecord& unit_record = corpus_.record;
+    const std::span<const RecordTag> tags = corpus_.record.table();
     std::int64_t total = 0;
     const std::vector<const TagEntry*>& entries = start_tag_entries_;
-    for (const std::uint32_t n : start_numbers_) total += unit_record.tag(n).frequence;
+    for (const std::uint32_t n : start_numbers_) total += tags[n].frequence;
     r_.nb_occurrences_prevu = total;
     settle_limits(total);
     if (reads_pages_) read_pages_of(entries, true);
@@ -785,7 +798,7 @@ void Query::collect_placed() {
     const std::int64_t taille = corpus_.taille_corpus;
     std::vector<std::int32_t> positions;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const RecordTag& t = unit_record.tag(start_numbers_[i]);
+        const RecordTag& t = tags[start_numbers_[i]];
         r_.repartition_occ += t.forme;
         r_.repartition_occ += ' ';
         const std::int32_t before = r_.nb_occurrences;
@@ -816,28 +829,32 @@ void Query::collect_placed() {
 // the record puts each place straight into its slot of the results, the start tags in the order their
 // counts are listed, each tag's places in corpus order (no list of places per tag in fresh memory).
 void Query::collect_single_by_scan(std::int64_t total) {
-    const UnitRecord& unit_record = corpus_.record;
-    const std::int64_t taille = corpus_.taille_corpus;
+    const std::span<const RecordTag> tags = corpus_.record.table();
     r_.nb_occurrences_prevu = total;
     settle_limits(total);
     // Where the places of each start tag begin among the occurrences (from 1); a tag listed twice takes
     // the places of its first listing.
-    std::vector<std::int32_t> slot_of(unit_record.tag_count(), -1);
+    std::vector<std::int32_t> slot_of(tags.size(), -1);
     std::vector<std::int64_t> next(start_numbers_.size());
     std::int64_t at = 1;
     for (std::size_t i = 0; i < start_numbers_.size(); ++i) {
         const std::uint32_t n = start_numbers_[i];
         if (slot_of[n] < 0) slot_of[n] = static_cast<std::int32_t>(i);
         next[i] = at;
-        at += unit_record.tag(n).frequence;
+        at += tags[n].frequence;
     }
     std::vector<std::int32_t>& corpus_occ = r_.tab_corpus_occ;
     corpus_occ.resize(static_cast<std::size_t>(total) + 1);
-    for (std::int64_t p = 1; p <= taille; ++p)
-        if (const std::int32_t slot = slot_of[unit_record.number_at(p)]; slot >= 0)
-            corpus_occ[static_cast<std::size_t>(next[static_cast<std::size_t>(slot)]++)] = static_cast<std::int32_t>(p);
+    // The scan checks a run's numbers before it is visited: no tag fills more than the slots its count
+    // gave it.
+    corpus_.record.scan([&](std::int64_t first, std::span<const std::uint32_t> numbers) {
+        for (std::size_t i = 0; i < numbers.size(); ++i)
+            if (const std::int32_t slot = slot_of[numbers[i]]; slot >= 0)
+                corpus_occ[static_cast<std::size_t>(next[static_cast<std::size_t>(slot)]++)] =
+                    static_cast<std::int32_t>(first + static_cast<std::int64_t>(i));
+    });
     for (std::size_t i = 0, begin = 1; i < start_numbers_.size(); ++i) {
-        const RecordTag& t = unit_record.tag(start_numbers_[i]);
+        const RecordTag& t = tags[start_numbers_[i]];
         const auto first = static_cast<std::size_t>(slot_of[start_numbers_[i]]);
         if (first != i) {
             const std::size_t from = static_cast<std::size_t>(next[first] - t.frequence);
@@ -851,12 +868,13 @@ void Query::collect_single_by_scan(std::int64_t total) {
         begin += static_cast<std::size_t>(t.frequence);
     }
     // The offsets and lengths stay 0: deferred to occurrence_span, or not recorded.
-    r_.tab_position_occ.resize(corpus_occ.size());
-    r_.tab_longueur_occ.resize(corpus_occ.size());
-    r_.tab_texte_occ.resize(corpus_occ.size());
+    if (r_.offsets_recorded) {
+        r_.tab_position_occ.resize(corpus_occ.size());
+        r_.tab_longueur_occ.resize(corpus_occ.size());
+    }
     for (std::size_t o = 1; o < corpus_occ.size(); ++o) {
         const std::int32_t texte = text_of_(corpus_occ[o]);
-        r_.tab_texte_occ[o] = texte;
+        r_.tab_texte_occ.push_back(texte);
         count_in_text(texte);
     }
     r_.nb_occurrences = static_cast<std::int32_t>(total);
@@ -996,8 +1014,11 @@ void Query::collect() {
     // The expected count bounds the occurrences: room for them all at once, rather than vectors that
     // grow by copies into fresh memory (a category query records over 100,000 occurrences).
     const auto room = static_cast<std::size_t>(r_.nb_occurrences_prevu) + 1;
-    for (auto* v : {&r_.tab_texte_occ, &r_.tab_position_occ, &r_.tab_longueur_occ}) v->reserve(room);
-    if (r_.offsets_recorded) r_.tab_forme_occ.reserve(std::min<std::size_t>(room, max_ordered + 2));
+    r_.tab_texte_occ.reserve(room);
+    if (r_.offsets_recorded) {
+        for (auto* v : {&r_.tab_position_occ, &r_.tab_longueur_occ}) v->reserve(std::min<std::size_t>(room, max_ordered + 2));
+        r_.tab_forme_occ.reserve(std::min<std::size_t>(room, max_ordered + 2));
+    }
     if (r_.contexts_recorded)
         for (auto* v : {&r_.tab_contexte_gauche, &r_.tab_contexte_droit})
             v->reserve(std::min<std::size_t>(room, max_concordance + 2));
@@ -1064,7 +1085,10 @@ void Query::drop_past_limits() {
         r_.offsets_deferred = false;
         r_.tab_forme_occ.assign(1, {});
         r_.tab_forme_occ.shrink_to_fit();
-        for (auto* v : {&r_.tab_position_occ, &r_.tab_longueur_occ}) std::fill(v->begin(), v->end(), 0);
+        for (auto* v : {&r_.tab_position_occ, &r_.tab_longueur_occ}) {
+            v->assign(1, 0);
+            v->shrink_to_fit();
+        }
     }
 }
 
@@ -1101,11 +1125,13 @@ void Query::record(std::int64_t first, std::int32_t texte, std::string_view form
     ++r_.nb_occurrences;
     r_.tab_corpus_occ.push_back(static_cast<std::int32_t>(first));
     r_.tab_texte_occ.push_back(texte);
-    r_.tab_longueur_occ.push_back(r_.offsets_recorded ? longueur : 0);
-    r_.tab_position_occ.push_back(r_.offsets_recorded ? k : 0);
-    // Forms and contexts only where they are recorded: a category query of 100,000 occurrences would
-    // otherwise fill megabytes of fresh memory with empty strings.
-    if (r_.offsets_recorded) r_.tab_forme_occ.emplace_back(forme_balise);
+    // Offsets, lengths, forms and contexts only where they are recorded: a category query of a million
+    // occurrences would otherwise fill megabytes of fresh memory with zeros and empty strings.
+    if (r_.offsets_recorded) {
+        r_.tab_longueur_occ.push_back(longueur);
+        r_.tab_position_occ.push_back(k);
+        r_.tab_forme_occ.emplace_back(forme_balise);
+    }
     if (r_.contexts_recorded) {
         r_.tab_contexte_gauche.emplace_back();
         r_.tab_contexte_droit.emplace_back();
@@ -1129,9 +1155,11 @@ void Query::count_in_text(std::int32_t texte) {
 void Query::record_places(std::string_view codes, std::string_view forme, std::string_view tag) {
     const std::size_t n = codes.size() / 3, at = r_.tab_corpus_occ.size();
     // The offsets and lengths stay 0: deferred to occurrence_span, or not recorded.
-    r_.tab_longueur_occ.resize(at + n);
-    r_.tab_position_occ.resize(at + n);
-    if (r_.offsets_recorded) r_.tab_forme_occ.resize(at + n, std::string(forme));
+    if (r_.offsets_recorded) {
+        r_.tab_longueur_occ.resize(at + n);
+        r_.tab_position_occ.resize(at + n);
+        r_.tab_forme_occ.resize(at + n, std::string(forme));
+    }
     const std::int64_t taille = corpus_.taille_corpus;
     const auto* byte = reinterpret_cast<const unsigned char*>(codes.data());
     for (std::size_t i = 0; i < n; ++i, byte += 3) {
@@ -1227,6 +1255,9 @@ void Query::run() {
     resolve();
     r_.counts_without_record = !by_record() && (panel_.mode >= 2 || sequence_);
     collect();
+    // The paths that read no run of the record (the places of the index, neighbours looked up) check it
+    // before the answer goes out; after a scan this costs nothing.
+    if (record_query_) corpus_.record.check();
     if (r_.nb_occurrences >= 1) {
         r_.afficher_concordance = panel_.concordance && r_.nb_occurrences <= max_concordance;
         r_.histogrammes = panel_.macro_distribution;

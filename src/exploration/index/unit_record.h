@@ -74,6 +74,22 @@ public:
     // what it settles once per index; a record loaded again starts without it. Null for an absent record.
     std::shared_ptr<void> companion(const std::function<std::shared_ptr<void>()>& make) const;
 
+    // The tag table with its lines checked, before the numbers are checked against it (by check() or a
+    // scan): what a query settles its items from without paying for a pass over every position. No
+    // answer may come from the record before it is checked.
+    std::span<const RecordTag> table() const;
+    // The number of tag `balise` in table(), as find gives it, before the numbers are checked.
+    std::optional<std::uint32_t> table_find(std::string_view balise) const;
+    // Checks the numbers against the table, once (then returns at once); throws as load describes.
+    void check() const;
+    // The numbers of positions 1 to the corpus size in order, in runs: visit(p, numbers) for the run of
+    // positions p, p + 1 ... A record not yet checked is checked on the way, the first pass doing
+    // both: before a run is visited, each of its numbers is known to be below the tag count and no tag
+    // to have been met more often than its count; the damage found throws (after the runs before it
+    // were visited: the caller drops what it made of them). A run's pages are given back to the file
+    // cache once visited, so that a pass does not keep the whole record in the process's memory.
+    void scan(const std::function<void(std::int64_t, std::span<const std::uint32_t>)>& visit) const;
+
     // Opens the record of `dossier_index` for a corpus of `taille_corpus` positions: absent when neither
     // file is there. Throws vd::Failure(damaged_index_message(), file) when one is missing or unit_record.bin
     // does not hold a number for each position; a number past the tag table, a malformed tag line or a
