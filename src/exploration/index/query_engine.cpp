@@ -11,6 +11,7 @@
 #include "exploration/index/position_code.h"
 #include "exploration/index/query_walk.h"
 #include "platform/failure.h"
+#include "platform/large_memory.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/formats/bucket_files.h"
@@ -55,7 +56,7 @@ public:
     // numbers, post-clitics, signs, and the tags the index spells otherwise (compounds).
     const std::vector<std::uint32_t>& unplaced(const UnitRecord& record) {
         std::call_once(unplaced_made_, [&] {
-            const std::span<const RecordTag> tags = record.table();
+            const RecordTable tags = record.table();
             for (std::uint32_t n = 0; n < tags.size(); ++n) {
                 const RecordTag& t = tags[n];
                 if (t.ponctuation || !placed_whole(find_tag(*tables_, t.balise, t.forme), t.frequence)) unplaced_.push_back(n);
@@ -498,7 +499,7 @@ std::shared_ptr<const RecordCategory> Query::record_category(const Item& item) {
     key += '\t';
     key += item.flexion;
     return settled().category(key, [&] {
-        const std::span<const RecordTag> tags = record.table();
+        const RecordTable tags = record.table();
         RecordCategory c;
         for (std::uint32_t n = 0; n < tags.size(); ++n) {
             const RecordTag& t = tags[n];
@@ -536,7 +537,7 @@ std::shared_ptr<const RecordCategory> Query::record_category(const Item& item) {
 
 std::vector<std::uint32_t> Query::record_numbers(const Item& item, std::int64_t& frequence) {
     const UnitRecord& record = corpus_.record;
-    const std::span<const RecordTag> tags = record.table();
+    const RecordTable tags = record.table();
     std::vector<std::uint32_t> numbers;
     frequence = 0;
     if (item.kind == 'c') {
@@ -562,7 +563,7 @@ std::vector<std::uint32_t> Query::record_numbers(const Item& item, std::int64_t&
 }
 
 bool Query::record_placed(const std::vector<std::uint32_t>& numbers) const {
-    const std::span<const RecordTag> tags = corpus_.record.table();
+    const RecordTable tags = corpus_.record.table();
     return !numbers.empty() && std::all_of(numbers.begin(), numbers.end(), [&](std::uint32_t n) {
         const RecordTag& t = tags[n];
         return placed_whole(find_tag(t_, t.balise, t.forme), t.frequence);
@@ -666,7 +667,7 @@ bool Query::record_sequence_at(std::int64_t p) const {
 
 void Query::collect_by_record() {
     const UnitRecord& unit_record = corpus_.record;
-    const std::span<const RecordTag> tags = unit_record.table();
+    const RecordTable tags = unit_record.table();
     const std::int64_t taille = corpus_.taille_corpus;
     const std::int64_t units = std::max<std::int64_t>(1, static_cast<std::int64_t>(unit_sets_.size()));
     // From the index's places when it records every one of the start tags and they are few beside the
@@ -769,7 +770,8 @@ void Query::settle_limits(std::int64_t total) {
     reads_pages_ = r_.contexts_recorded;
     r_.offsets_deferred = r_.offsets_recorded && !reads_pages_;
     const auto room = static_cast<std::size_t>(total) + 1;
-    for (auto* v : {&r_.tab_texte_occ, &r_.tab_corpus_occ}) v->reserve(room);
+    // A frequent category fills megabytes here: on huge pages, a page fault each two megabytes.
+    for (auto* v : {&r_.tab_texte_occ, &r_.tab_corpus_occ}) reserve_large(*v, room);
     if (r_.offsets_recorded)
         for (auto* v : {&r_.tab_position_occ, &r_.tab_longueur_occ}) v->reserve(room);
     if (r_.offsets_recorded) r_.tab_forme_occ.reserve(room);
@@ -787,7 +789,7 @@ void Query::say_if_too_many() {
 // taken from their position codes as a query without the record takes them (a category's hundred
 // thousand places are not looked up one by one in the record).
 void Query::collect_placed() {
-    const std::span<const RecordTag> tags = corpus_.record.table();
+    const RecordTable tags = corpus_.record.table();
     std::int64_t total = 0;
     const std::vector<const TagEntry*>& entries = start_tag_entries_;
     for (const std::uint32_t n : start_numbers_) total += tags[n].frequence;
@@ -829,7 +831,7 @@ void Query::collect_placed() {
 // the record puts each place straight into its slot of the results, the start tags in the order their
 // counts are listed, each tag's places in corpus order (no list of places per tag in fresh memory).
 void Query::collect_single_by_scan(std::int64_t total) {
-    const std::span<const RecordTag> tags = corpus_.record.table();
+    const RecordTable tags = corpus_.record.table();
     r_.nb_occurrences_prevu = total;
     settle_limits(total);
     // Where the places of each start tag begin among the occurrences (from 1); a tag listed twice takes

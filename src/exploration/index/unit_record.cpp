@@ -9,6 +9,7 @@
 #include "platform/failure.h"
 #include "platform/file_arena.h"
 #include "platform/files.h"
+#include "platform/large_memory.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/list_run.h"
@@ -45,7 +46,8 @@ struct UnitRecord::Data {
     // pass over the record.
     mutable std::once_flag parsed;
     mutable std::atomic<bool> parse_done{false};
-    mutable std::vector<RecordTag> tags;
+    mutable std::vector<RecordTable::Packed> tags;
+    mutable std::vector<RecordTag> whole_tags;
     mutable std::atomic<bool> checked{false};
     // The numbers by tag: open addressing, 1 + the tag number at the slot of the tag's hash (0: free).
     mutable std::once_flag indexed;
@@ -72,8 +74,9 @@ constexpr std::int64_t scan_run = std::int64_t{1} << 18;
 
 void UnitRecord::Data::parse() const {
     tags.clear();
+    whole_tags.clear();
     const std::string_view text = tags_text;
-    tags.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
+    reserve_large(tags, static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t end = text.find("\r\n", start);
         if (end == std::string_view::npos) throw damaged(tags_path);
@@ -83,18 +86,34 @@ void UnitRecord::Data::parse() const {
         const auto count = tab == std::string_view::npos ? std::nullopt : parse_whole(line.substr(tab + 1));
         // No tag is met more often than there are positions.
         if (!count || *count < 0 || *count > taille_corpus) throw damaged(tags_path);
-        RecordTag& t = tags.emplace_back();
-        t.balise = line.substr(0, tab);
-        const ParsedTag parsed = ANALYSER_BALISE(t.balise);
-        t.forme = parsed.forme_balise;
-        t.lemme = parsed.lemme_balise;
-        t.code_x = parsed.code_x;
-        t.ponctuation = t.balise.starts_with("<PC ");
-        t.frequence = *count;
+        const std::string_view balise = line.substr(0, tab);
+        const ParsedTag parsed = ANALYSER_BALISE(balise);
+        RecordTable::Packed& p = tags.emplace_back();
+        p.ponctuation = balise.starts_with("<PC ");
+        // Where a part lies in the tag, when it does and the packed fields hold it.
+        const auto inside = [&](std::string_view part, std::uint16_t& at, std::uint16_t& size) {
+            if (part.empty()) return true;
+            if (part.data() < balise.data() || part.data() + part.size() > balise.data() + balise.size()) return false;
+            at = static_cast<std::uint16_t>(part.data() - balise.data());
+            size = static_cast<std::uint16_t>(part.size());
+            return true;
+        };
+        constexpr std::size_t most = 0xFFFF;
+        if (balise.size() <= most && end <= 0xFFFFFFFF && *count <= 0xFFFFFFFF && inside(parsed.forme_balise, p.forme_at, p.forme_size) &&
+            inside(parsed.lemme_balise, p.lemme_at, p.lemme_size) && inside(parsed.code_x, p.code_at, p.code_size)) {
+            p.start = static_cast<std::uint32_t>(balise.data() - text.data());
+            p.size = static_cast<std::uint16_t>(balise.size());
+            p.frequence = static_cast<std::uint32_t>(*count);
+            continue;
+        }
+        p = {};
+        p.whole = true;
+        p.start = static_cast<std::uint32_t>(whole_tags.size());
+        whole_tags.push_back({balise, parsed.forme_balise, parsed.lemme_balise, parsed.code_x, *count, balise.starts_with("<PC ")});
     }
 }
 
-std::span<const RecordTag> UnitRecord::table() const {
+RecordTable UnitRecord::table() const {
     if (!data_) return {};
     const Data& d = *data_;
     if (!d.parse_done.load(std::memory_order_acquire)) {
@@ -104,13 +123,13 @@ std::span<const RecordTag> UnitRecord::table() const {
             d.parse_done.store(true, std::memory_order_release);
         });
     }
-    return d.tags;
+    return {d.tags_text, d.tags, d.whole_tags};
 }
 
 void UnitRecord::scan(const std::function<void(std::int64_t, std::span<const std::uint32_t>)>& visit) const {
     if (!data_) return;
     const Data& d = *data_;
-    const std::span<const RecordTag> all = table();
+    const RecordTable all = table();
     const bool checking = !d.checked.load(std::memory_order_acquire);
     // What each tag has left of its count: a number past the table, or a tag met once more than its
     // count, would make a reader sized by the counts write outside what it made.
@@ -152,8 +171,8 @@ void UnitRecord::check() const {
     scan([](std::int64_t, std::span<const std::uint32_t>) {});
 }
 
-std::span<const RecordTag> UnitRecord::tags() const {
-    const std::span<const RecordTag> all = table();
+RecordTable UnitRecord::tags() const {
+    const RecordTable all = table();
     check();
     return all;
 }
@@ -166,7 +185,7 @@ std::optional<std::uint32_t> UnitRecord::find(std::string_view balise) const {
 
 std::optional<std::uint32_t> UnitRecord::table_find(std::string_view balise) const {
     if (!data_) return std::nullopt;
-    const std::span<const RecordTag> all = table();
+    const RecordTable all = table();
     std::vector<std::uint32_t>& slots = data_->by_tag;
     std::call_once(data_->indexed, [&slots, all] {
         // Twice the tags at least: a probe meets a free slot within a few steps.
