@@ -846,21 +846,33 @@ void Query::collect_single_by_scan(std::int64_t total) {
         at += tags[n].frequence;
     }
     std::vector<std::int32_t>& corpus_occ = r_.tab_corpus_occ;
+    std::vector<std::int32_t>& texte_occ = r_.tab_texte_occ;
     corpus_occ.resize(static_cast<std::size_t>(total) + 1);
+    texte_occ.resize(corpus_occ.size());
+    // The texts go by as the pass does: the text of each place is found by stepping, not searched.
+    const std::vector<std::int64_t>& fins = corpus_.tab_fins_textes;
+    std::size_t texte = 1;
     // The scan checks a run's numbers before it is visited: no tag fills more than the slots its count
     // gave it.
     corpus_.record.scan([&](std::int64_t first, std::span<const std::uint32_t> numbers) {
         for (std::size_t i = 0; i < numbers.size(); ++i)
-            if (const std::int32_t slot = slot_of[numbers[i]]; slot >= 0)
-                corpus_occ[static_cast<std::size_t>(next[static_cast<std::size_t>(slot)]++)] =
-                    static_cast<std::int32_t>(first + static_cast<std::int64_t>(i));
+            if (const std::int32_t slot = slot_of[numbers[i]]; slot >= 0) {
+                const std::int64_t p = first + static_cast<std::int64_t>(i);
+                const auto o = static_cast<std::size_t>(next[static_cast<std::size_t>(slot)]++);
+                corpus_occ[o] = static_cast<std::int32_t>(p);
+                while (texte < fins.size() && fins[texte] < p) ++texte;
+                texte_occ[o] = texte < fins.size() ? static_cast<std::int32_t>(texte) : text_of_(p);
+                count_in_text(texte_occ[o]);
+            }
     });
     for (std::size_t i = 0, begin = 1; i < start_numbers_.size(); ++i) {
         const RecordTag& t = tags[start_numbers_[i]];
         const auto first = static_cast<std::size_t>(slot_of[start_numbers_[i]]);
         if (first != i) {
             const std::size_t from = static_cast<std::size_t>(next[first] - t.frequence);
-            std::copy_n(corpus_occ.begin() + static_cast<std::ptrdiff_t>(from), t.frequence, corpus_occ.begin() + static_cast<std::ptrdiff_t>(begin));
+            for (std::vector<std::int32_t>* v : {&corpus_occ, &texte_occ})
+                std::copy_n(v->begin() + static_cast<std::ptrdiff_t>(from), t.frequence, v->begin() + static_cast<std::ptrdiff_t>(begin));
+            for (std::size_t o = begin; o < begin + static_cast<std::size_t>(t.frequence); ++o) count_in_text(texte_occ[o]);
         }
         r_.repartition_occ += t.forme;
         r_.repartition_occ += ' ';
@@ -873,11 +885,6 @@ void Query::collect_single_by_scan(std::int64_t total) {
     if (r_.offsets_recorded) {
         r_.tab_position_occ.resize(corpus_occ.size());
         r_.tab_longueur_occ.resize(corpus_occ.size());
-    }
-    for (std::size_t o = 1; o < corpus_occ.size(); ++o) {
-        const std::int32_t texte = text_of_(corpus_occ[o]);
-        r_.tab_texte_occ.push_back(texte);
-        count_in_text(texte);
     }
     r_.nb_occurrences = static_cast<std::int32_t>(total);
     say_if_too_many();
