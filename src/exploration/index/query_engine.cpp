@@ -41,9 +41,10 @@ struct RecordCategory {
     bool placed = false;
 };
 
-// What queries through the per-position record settle once per opened index: the record tags whose
-// places the index may not hold (a few thousand: frequent forms, numbers, post-clitics, signs), which
-// complete what the index lists for a form or a lemma, and the tags of each category asked for. Kept
+// What queries through the per-position record settle once per opened index: for each form or lemma
+// asked for, the record tags of it whose places the index may not hold (frequent forms, numbers,
+// post-clitics, signs), which complete what the index lists for it, and the tags of each category
+// asked for. Kept
 // with the record (its companion) and shared by every query on it, on any thread; a record loaded
 // again, as a new index or a new opening loads it, starts without it.
 class RecordSettled {
@@ -52,37 +53,40 @@ public:
     // The tables it was settled from: a copy of the open corpus holds others.
     const ExplorationTables* tables() const { return tables_; }
 
-    // Every record tag whose places the index does not hold all, in number order: frequent forms,
-    // numbers, post-clitics, signs, and the tags the index spells otherwise (compounds).
-    const std::vector<std::uint32_t>& unplaced(const UnitRecord& record) {
-        std::call_once(unplaced_made_, [&] {
-            const RecordTable tags = record.table();
-            for (std::uint32_t n = 0; n < tags.size(); ++n) {
-                const RecordTag& t = tags[n];
-                if (t.ponctuation || !placed_whole(find_tag(*tables_, t.balise, t.forme), t.frequence)) unplaced_.push_back(n);
-            }
-        });
-        return unplaced_;
+    // The record tags that the form or lemma item keyed `key` matches and whose places the index does
+    // not hold all (frequent forms, numbers, post-clitics, signs, the tags the index spells otherwise),
+    // in number order: made by make() the first time it is asked for. Only the tags an item matches are
+    // looked up in the index, not the hundred thousand of the record.
+    template <class Make>
+    std::shared_ptr<const std::vector<std::uint32_t>> unplaced(const std::string& key, Make make) {
+        return settle(unplaced_, key, make);
     }
 
     // The tags of the category item keyed `key`, made by make() the first time it is asked for.
     template <class Make>
     std::shared_ptr<const RecordCategory> category(const std::string& key, Make make) {
-        {
-            const std::lock_guard hold(lock_);
-            if (const auto at = categories_.find(key); at != categories_.end()) return at->second;
-        }
-        auto made = std::make_shared<const RecordCategory>(make());
-        const std::lock_guard hold(lock_);
-        return categories_.try_emplace(key, std::move(made)).first->second;
+        return settle(categories_, key, make);
     }
 
 private:
+    template <class T>
+    using Settled = std::unordered_map<std::string, std::shared_ptr<const T>, TextHash, std::equal_to<>>;
+
+    template <class T, class Make>
+    std::shared_ptr<const T> settle(Settled<T>& settled, const std::string& key, Make make) {
+        {
+            const std::lock_guard hold(lock_);
+            if (const auto at = settled.find(key); at != settled.end()) return at->second;
+        }
+        auto made = std::make_shared<const T>(make());
+        const std::lock_guard hold(lock_);
+        return settled.try_emplace(key, std::move(made)).first->second;
+    }
+
     const ExplorationTables* tables_;
-    std::once_flag unplaced_made_;
-    std::vector<std::uint32_t> unplaced_;
     std::mutex lock_;
-    std::unordered_map<std::string, std::shared_ptr<const RecordCategory>, TextHash, std::equal_to<>> categories_;
+    Settled<std::vector<std::uint32_t>> unplaced_;
+    Settled<RecordCategory> categories_;
 };
 
 class Query {
@@ -554,8 +558,18 @@ std::vector<std::uint32_t> Query::record_numbers(const Item& item, std::int64_t&
     } else {
         each_form_tag(item.text, item.folded, take);
     }
-    for (const std::uint32_t n : settled().unplaced(record))
-        if (record_matches(item, tags[n], panel_.casse)) numbers.push_back(n);
+    std::string key(1, item.kind);
+    key += panel_.casse ? "1\t" : "0\t";
+    key += item.kind == 'f' && !panel_.casse ? item.folded : item.text;
+    const auto unplaced = settled().unplaced(key, [&] {
+        std::vector<std::uint32_t> found;
+        for (std::uint32_t n = 0; n < tags.size(); ++n)
+            if (const RecordTag t = tags[n];
+                record_matches(item, t, panel_.casse) && (t.ponctuation || !placed_whole(find_tag(t_, t.balise, t.forme), t.frequence)))
+                found.push_back(n);
+        return found;
+    });
+    numbers.insert(numbers.end(), unplaced->begin(), unplaced->end());
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     for (const std::uint32_t n : numbers) frequence += tags[n].frequence;
