@@ -89,6 +89,20 @@ private:
     Settled<RecordCategory> categories_;
 };
 
+// A set of record tag numbers, a bit each: the hundred thousand tags of a large corpus in 13 KB, which a
+// pass over ten million positions tests from the nearest cache. A number past the tags is in no set.
+class TagBits {
+public:
+    TagBits() = default;
+    explicit TagBits(std::size_t count) : words_((count + 63) / 64), count_(count) {}
+    void insert(std::uint32_t n) { words_[n >> 6] |= std::uint64_t{1} << (n & 63); }
+    bool contains(std::uint32_t n) const { return n < count_ && ((words_[n >> 6] >> (n & 63)) & 1) != 0; }
+
+private:
+    std::vector<std::uint64_t> words_;
+    std::size_t count_ = 0;
+};
+
 class Query {
 public:
     Query(const OpenCorpus& corpus, PageGrid& grid, const QueryPanel& panel, QueryResults& r)
@@ -197,7 +211,7 @@ private:
     std::vector<std::string> left_out_;  // forms asked for that the index leaves out by their kind
     // The record path: the flags of each unit's tags (a sequence), the start tags by record number in the
     // order their counts are listed (a list may name a lemma twice), and whether the query takes it.
-    std::vector<std::vector<std::uint8_t>> unit_sets_;
+    std::vector<TagBits> unit_sets_;
     std::vector<std::uint32_t> start_numbers_;
     bool record_query_ = false;
     std::shared_ptr<RecordSettled> settled_;
@@ -647,8 +661,8 @@ void Query::start_sequence_by_record() {
     if (items_.size() > 1)
         for (std::size_t k = 0; k < items_.size(); ++k) {
             if (k == start) continue;
-            unit_sets_[k].assign(corpus_.record.table().size(), 0);
-            for (const std::uint32_t n : numbers[k]) unit_sets_[k][n] = 1;
+            unit_sets_[k] = TagBits(corpus_.record.table().size());
+            for (const std::uint32_t n : numbers[k]) unit_sets_[k].insert(n);
         }
     // An item absent from the corpus: the sequence is not there, and each start tag is listed with its 0.
     if (items_[start].kind == 'c') {
@@ -672,8 +686,7 @@ bool Query::record_sequence_at(std::int64_t p) const {
         if (k == r_.item_rare - 1) continue;
         // A scan has checked the numbers of its runs so far, not those of the next: a number past the
         // tags, which the scan will refuse, matches nothing meanwhile.
-        const std::vector<std::uint8_t>& set = unit_sets_[static_cast<std::size_t>(k)];
-        if (const std::uint32_t number = corpus_.record.number_at(first + k); number >= set.size() || !set[number]) return false;
+        if (!unit_sets_[static_cast<std::size_t>(k)].contains(corpus_.record.number_at(first + k))) return false;
     }
     // No occurrence spans the end of one text and the start of the next.
     return text_of_(first) == text_of_(last);
@@ -702,10 +715,12 @@ void Query::collect_by_record() {
         return collect_single_by_scan(places);
     // The distinct start tags, each with the places where the query is found from it.
     std::vector<std::int32_t> slot_of(tags.size(), -1);
+    TagBits starts(tags.size());
     std::vector<std::uint32_t> distinct;
     std::vector<const TagEntry*> entries;
     for (std::size_t i = 0; i < start_numbers_.size(); ++i)
         if (const std::uint32_t n = start_numbers_[i]; slot_of[n] < 0) {
+            starts.insert(n);
             slot_of[n] = static_cast<std::int32_t>(distinct.size());
             distinct.push_back(n);
             entries.push_back(start_tag_entries_[i]);
@@ -725,7 +740,8 @@ void Query::collect_by_record() {
     } else {
         unit_record.scan([&](std::int64_t first, std::span<const std::uint32_t> numbers) {
             for (std::size_t i = 0; i < numbers.size(); ++i)
-                if (const std::int32_t slot = slot_of[numbers[i]]; slot >= 0) {
+                if (starts.contains(numbers[i])) {
+                    const std::int32_t slot = slot_of[numbers[i]];
                     const std::int64_t p = first + static_cast<std::int64_t>(i);
                     if (record_sequence_at(p)) found[static_cast<std::size_t>(slot)].push_back(static_cast<std::int32_t>(p));
                 }
@@ -851,10 +867,12 @@ void Query::collect_single_by_scan(std::int64_t total) {
     // Where the places of each start tag begin among the occurrences (from 1); a tag listed twice takes
     // the places of its first listing.
     std::vector<std::int32_t> slot_of(tags.size(), -1);
+    TagBits starts(tags.size());
     std::vector<std::int64_t> next(start_numbers_.size());
     std::int64_t at = 1;
     for (std::size_t i = 0; i < start_numbers_.size(); ++i) {
         const std::uint32_t n = start_numbers_[i];
+        starts.insert(n);
         if (slot_of[n] < 0) slot_of[n] = static_cast<std::int32_t>(i);
         next[i] = at;
         at += tags[n].frequence;
@@ -870,9 +888,9 @@ void Query::collect_single_by_scan(std::int64_t total) {
     // gave it.
     corpus_.record.scan([&](std::int64_t first, std::span<const std::uint32_t> numbers) {
         for (std::size_t i = 0; i < numbers.size(); ++i)
-            if (const std::int32_t slot = slot_of[numbers[i]]; slot >= 0) {
+            if (starts.contains(numbers[i])) {
                 const std::int64_t p = first + static_cast<std::int64_t>(i);
-                const auto o = static_cast<std::size_t>(next[static_cast<std::size_t>(slot)]++);
+                const auto o = static_cast<std::size_t>(next[static_cast<std::size_t>(slot_of[numbers[i]])]++);
                 corpus_occ[o] = static_cast<std::int32_t>(p);
                 while (texte < fins.size() && fins[texte] < p) ++texte;
                 texte_occ[o] = texte < fins.size() ? static_cast<std::int32_t>(texte) : text_of_(p);
