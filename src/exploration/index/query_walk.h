@@ -36,8 +36,14 @@ public:
     WalkUnit operator()(std::int64_t q) {
         if (corpus_.record.present()) {
             if (q < 1 || q > corpus_.taille_corpus) return {};
+            if (!checked_) {
+                // The record is checked before its first number is read here; its table is then kept.
+                corpus_.record.check();
+                tags_ = corpus_.record.table();
+                checked_ = true;
+            }
             const std::uint32_t n = corpus_.record.number_at(q);
-            const RecordTag& t = corpus_.record.tag(n);
+            const RecordTag t = tags_[n];
             return {t.forme, t.lemme, static_cast<std::int64_t>(n), t.ponctuation, ends_sentence(t.forme, t.ponctuation)};
         }
         const GridCell c = grid_.unit(q);
@@ -47,6 +53,8 @@ public:
 private:
     const OpenCorpus& corpus_;
     PageGrid& grid_;
+    RecordTable tags_;
+    bool checked_ = false;
 };
 
 // Whether a unit of lemma `v` has an entry among the lemma cooccurrents: one known lemma, not a list of

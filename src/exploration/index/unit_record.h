@@ -66,11 +66,12 @@ public:
         : text_(text), packed_(packed), whole_(whole) {}
     std::size_t size() const { return packed_.size(); }
     RecordTag operator[](std::size_t n) const {
+        // Read for every unit a walk meets: the parts were placed inside the tag when it was parsed.
         const Packed& p = packed_[n];
         if (p.whole) return whole_[p.start];
-        const std::string_view balise = text_.substr(p.start, p.size);
-        return {balise, balise.substr(p.forme_at, p.forme_size), balise.substr(p.lemme_at, p.lemme_size),
-                balise.substr(p.code_at, p.code_size), p.frequence, p.ponctuation};
+        const char* balise = text_.data() + p.start;
+        return {{balise, p.size}, {balise + p.forme_at, p.forme_size}, {balise + p.lemme_at, p.lemme_size},
+                {balise + p.code_at, p.code_size}, p.frequence, p.ponctuation};
     }
 
 private:
