@@ -196,6 +196,9 @@ private:
     };
     CoocEntries cooc_entries(const WalkUnit& u);
     void add_cooccurrent(const WalkUnit& u);
+    // Adds the units met by record tag (add_cooccurrent) to the cooccurrent tables, their entries made in
+    // the order their tags were first met, as the walk would have made them.
+    void add_met_tags();
     void close();
 
     const OpenCorpus& corpus_;
@@ -219,7 +222,10 @@ private:
     std::optional<bool> starts_placed_;  // whether the index places every start tag, when known
     TextFinder text_of_{corpus_.tab_fins_textes};
     std::string scratch_;
-    std::vector<std::optional<CoocEntries>> cooc_of_tag_;  // by record tag number, once met
+    // The units the walk met through the record, by tag number, and the tags in the order first met: a
+    // frequent category meets tens of millions of units, counted here and put in the tables once a tag.
+    std::vector<std::int32_t> met_by_tag_;
+    std::vector<std::uint32_t> met_order_;
     WalkUnits units_{corpus_, grid_};
 };
 
@@ -1249,18 +1255,25 @@ Query::CoocEntries Query::cooc_entries(const WalkUnit& u) {
 }
 
 void Query::add_cooccurrent(const WalkUnit& u) {
-    CoocEntries entries;
     if (u.number >= 0) {
-        // A tag's entries are settled once a query: a frequent category meets the same tags millions of times.
-        if (cooc_of_tag_.empty()) cooc_of_tag_.resize(corpus_.record.tag_count());
-        std::optional<CoocEntries>& settled = cooc_of_tag_[static_cast<std::size_t>(u.number)];
-        if (!settled) settled = cooc_entries(u);
-        entries = *settled;
-    } else {
-        entries = cooc_entries(u);
+        if (met_by_tag_.empty()) met_by_tag_.resize(corpus_.record.table().size());
+        if (met_by_tag_[static_cast<std::size_t>(u.number)]++ == 0) met_order_.push_back(static_cast<std::uint32_t>(u.number));
+        return;
     }
+    const CoocEntries entries = cooc_entries(u);
     if (entries.forme != CoocEntries::none) ++r_.cooc_formes.value(entries.forme_bucket, entries.forme).nb;
     if (entries.lemme != CoocEntries::none) ++r_.cooc_lemmes.value(entries.lemme_bucket, entries.lemme).nb;
+}
+
+void Query::add_met_tags() {
+    const RecordTable tags = corpus_.record.table();
+    for (const std::uint32_t n : met_order_) {
+        const RecordTag t = tags[n];
+        const CoocEntries entries = cooc_entries({t.forme, t.lemme, n, t.ponctuation, false});
+        const std::int32_t met = met_by_tag_[n];
+        if (entries.forme != CoocEntries::none) r_.cooc_formes.value(entries.forme_bucket, entries.forme).nb += met;
+        if (entries.lemme != CoocEntries::none) r_.cooc_lemmes.value(entries.lemme_bucket, entries.lemme).nb += met;
+    }
 }
 
 void Query::close() {
@@ -1296,6 +1309,7 @@ void Query::run() {
     resolve();
     r_.counts_without_record = !by_record() && (panel_.mode >= 2 || sequence_);
     collect();
+    add_met_tags();
     // The paths that read no run of the record (the places of the index, neighbours looked up) check it
     // before the answer goes out; after a scan this costs nothing.
     if (record_query_) corpus_.record.check();
