@@ -1227,6 +1227,8 @@ void Query::walk(std::int64_t p, std::int32_t texte) {
     const bool build = r_.contexts_recorded;
     if (!fed && !build) return;
     std::string gauche, droit;
+    // Through the record, the cooccurrents are counted by tag number: only contexts need the forms.
+    units_.bare(!build);
     walk_occurrence(r_, corpus_.tab_fins_textes, units_, p, texte, fed,
                     [this](std::int64_t, const WalkUnit& u) {
                         ++r_.nb_unites_contextes;
