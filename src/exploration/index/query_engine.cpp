@@ -1268,6 +1268,8 @@ void Query::add_cooccurrent(const WalkUnit& u) {
 }
 
 void Query::add_met_tags() {
+    // A query that met no unit through the record (a form typed alone) never reads the tag table.
+    if (met_order_.empty()) return;
     const RecordTable tags = corpus_.record.table();
     for (const std::uint32_t n : met_order_) {
         const RecordTag t = tags[n];
