@@ -107,10 +107,11 @@ void check_results(const vd::testing::FixtureIndex& index, PageGrid& grid, const
         return;
     }
     const auto n = static_cast<std::size_t>(r.nb_occurrences);
-    for (const auto* v : {&r.tab_texte_occ, &r.tab_position_occ, &r.tab_longueur_occ})
-        fuzz::check(v->size() == n + 1, "one slot an occurrence");
-    // Forms go with the offsets, kept up to max_ordered occurrences found; contexts only for a
+    fuzz::check(r.tab_texte_occ.size() == n + 1, "one text an occurrence");
+    // Offsets, lengths and forms are kept up to max_ordered occurrences found; contexts only for a
     // concordance, up to max_concordance. Where they are not kept, only slot 0 is there.
+    for (const auto* v : {&r.tab_position_occ, &r.tab_longueur_occ})
+        fuzz::check(v->size() == (r.offsets_recorded ? n + 1 : 1), "an offset and a length an occurrence where they are kept");
     fuzz::check(r.tab_forme_occ.size() == (r.offsets_recorded ? n + 1 : 1), "a form an occurrence where offsets are kept");
     for (const auto* v : {&r.tab_contexte_gauche, &r.tab_contexte_droit})
         fuzz::check(v->size() == (r.contexts_recorded ? n + 1 : 1), "contexts an occurrence where they are kept");

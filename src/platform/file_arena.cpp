@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -37,6 +38,20 @@ char* FileArena::room_for(std::size_t bytes) {
     free_ += bytes;
     room_ -= bytes;
     return at;
+}
+
+void FileArena::release(std::string_view bytes) const {
+    const auto begin = reinterpret_cast<std::uintptr_t>(bytes.data());
+    const auto end = begin + bytes.size();
+    const bool mapped = std::any_of(mapped_.begin(), mapped_.end(), [&](std::string_view file) {
+        const auto first = reinterpret_cast<std::uintptr_t>(file.data());
+        return begin >= first && end <= first + file.size();
+    });
+    if (!mapped) return;
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t first = (begin + page - 1) & ~(page - 1), last = end & ~(page - 1);
+    // The mapping is private and never written: dropping its pages loses nothing.
+    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }
 
 std::optional<std::string_view> FileArena::read(const std::filesystem::path& native, std::string_view path,

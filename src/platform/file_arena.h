@@ -30,6 +30,12 @@ public:
     std::optional<std::string_view> read(const std::filesystem::path& native, std::string_view path,
                                          Pages pages = Pages::now);
 
+    // Lets the system take back the pages of `bytes` (part of a file read here) that have been read: a
+    // scan over a mapped file of tens of megabytes would otherwise keep all of it in the process's
+    // memory. A page read again comes back from the file cache as it was. Nothing for bytes that were
+    // not mapped (their copy is the only one) nor for the parts of pages at either end.
+    void release(std::string_view bytes) const;
+
     FileArena() = default;
     FileArena(const FileArena&) = delete;
     FileArena& operator=(const FileArena&) = delete;

@@ -11,6 +11,7 @@
 #include "exploration/index/position_code.h"
 #include "exploration/index/query_walk.h"
 #include "platform/failure.h"
+#include "platform/large_memory.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/formats/bucket_files.h"
@@ -40,9 +41,10 @@ struct RecordCategory {
     bool placed = false;
 };
 
-// What queries through the per-position record settle once per opened index: the record tags whose
-// places the index may not hold (a few thousand: frequent forms, numbers, post-clitics, signs), which
-// complete what the index lists for a form or a lemma, and the tags of each category asked for. Kept
+// What queries through the per-position record settle once per opened index: for each form or lemma
+// asked for, the record tags of it whose places the index may not hold (frequent forms, numbers,
+// post-clitics, signs), which complete what the index lists for it, and the tags of each category
+// asked for. Kept
 // with the record (its companion) and shared by every query on it, on any thread; a record loaded
 // again, as a new index or a new opening loads it, starts without it.
 class RecordSettled {
@@ -51,36 +53,54 @@ public:
     // The tables it was settled from: a copy of the open corpus holds others.
     const ExplorationTables* tables() const { return tables_; }
 
-    // Every record tag whose places the index does not hold all, in number order: frequent forms,
-    // numbers, post-clitics, signs, and the tags the index spells otherwise (compounds).
-    const std::vector<std::uint32_t>& unplaced(const UnitRecord& record) {
-        std::call_once(unplaced_made_, [&] {
-            for (std::uint32_t n = 0; n < record.tag_count(); ++n) {
-                const RecordTag& t = record.tag(n);
-                if (t.ponctuation || !placed_whole(find_tag(*tables_, t.balise, t.forme), t.frequence)) unplaced_.push_back(n);
-            }
-        });
-        return unplaced_;
+    // The record tags that the form or lemma item keyed `key` matches and whose places the index does
+    // not hold all (frequent forms, numbers, post-clitics, signs, the tags the index spells otherwise),
+    // in number order: made by make() the first time it is asked for. Only the tags an item matches are
+    // looked up in the index, not the hundred thousand of the record.
+    template <class Make>
+    std::shared_ptr<const std::vector<std::uint32_t>> unplaced(const std::string& key, Make make) {
+        return settle(unplaced_, key, make);
     }
 
     // The tags of the category item keyed `key`, made by make() the first time it is asked for.
     template <class Make>
     std::shared_ptr<const RecordCategory> category(const std::string& key, Make make) {
-        {
-            const std::lock_guard hold(lock_);
-            if (const auto at = categories_.find(key); at != categories_.end()) return at->second;
-        }
-        auto made = std::make_shared<const RecordCategory>(make());
-        const std::lock_guard hold(lock_);
-        return categories_.try_emplace(key, std::move(made)).first->second;
+        return settle(categories_, key, make);
     }
 
 private:
+    template <class T>
+    using Settled = std::unordered_map<std::string, std::shared_ptr<const T>, TextHash, std::equal_to<>>;
+
+    template <class T, class Make>
+    std::shared_ptr<const T> settle(Settled<T>& settled, const std::string& key, Make make) {
+        {
+            const std::lock_guard hold(lock_);
+            if (const auto at = settled.find(key); at != settled.end()) return at->second;
+        }
+        auto made = std::make_shared<const T>(make());
+        const std::lock_guard hold(lock_);
+        return settled.try_emplace(key, std::move(made)).first->second;
+    }
+
     const ExplorationTables* tables_;
-    std::once_flag unplaced_made_;
-    std::vector<std::uint32_t> unplaced_;
     std::mutex lock_;
-    std::unordered_map<std::string, std::shared_ptr<const RecordCategory>, TextHash, std::equal_to<>> categories_;
+    Settled<std::vector<std::uint32_t>> unplaced_;
+    Settled<RecordCategory> categories_;
+};
+
+// A set of record tag numbers, a bit each: the hundred thousand tags of a large corpus in 13 KB, which a
+// pass over ten million positions tests from the nearest cache. A number past the tags is in no set.
+class TagBits {
+public:
+    TagBits() = default;
+    explicit TagBits(std::size_t count) : words_((count + 63) / 64), count_(count) {}
+    void insert(std::uint32_t n) { words_[n >> 6] |= std::uint64_t{1} << (n & 63); }
+    bool contains(std::uint32_t n) const { return n < count_ && ((words_[n >> 6] >> (n & 63)) & 1) != 0; }
+
+private:
+    std::vector<std::uint64_t> words_;
+    std::size_t count_ = 0;
 };
 
 class Query {
@@ -176,6 +196,9 @@ private:
     };
     CoocEntries cooc_entries(const WalkUnit& u);
     void add_cooccurrent(const WalkUnit& u);
+    // Adds the units met by record tag (add_cooccurrent) to the cooccurrent tables, their entries made in
+    // the order their tags were first met, as the walk would have made them.
+    void add_met_tags();
     void close();
 
     const OpenCorpus& corpus_;
@@ -191,7 +214,7 @@ private:
     std::vector<std::string> left_out_;  // forms asked for that the index leaves out by their kind
     // The record path: the flags of each unit's tags (a sequence), the start tags by record number in the
     // order their counts are listed (a list may name a lemma twice), and whether the query takes it.
-    std::vector<std::vector<std::uint8_t>> unit_sets_;
+    std::vector<TagBits> unit_sets_;
     std::vector<std::uint32_t> start_numbers_;
     bool record_query_ = false;
     std::shared_ptr<RecordSettled> settled_;
@@ -199,7 +222,10 @@ private:
     std::optional<bool> starts_placed_;  // whether the index places every start tag, when known
     TextFinder text_of_{corpus_.tab_fins_textes};
     std::string scratch_;
-    std::vector<std::optional<CoocEntries>> cooc_of_tag_;  // by record tag number, once met
+    // The units the walk met through the record, by tag number, and the tags in the order first met: a
+    // frequent category meets tens of millions of units, counted here and put in the tables once a tag.
+    std::vector<std::int32_t> met_by_tag_;
+    std::vector<std::uint32_t> met_order_;
     WalkUnits units_{corpus_, grid_};
 };
 
@@ -497,9 +523,10 @@ std::shared_ptr<const RecordCategory> Query::record_category(const Item& item) {
     key += '\t';
     key += item.flexion;
     return settled().category(key, [&] {
+        const RecordTable tags = record.table();
         RecordCategory c;
-        for (std::uint32_t n = 0; n < record.tag_count(); ++n) {
-            const RecordTag& t = record.tag(n);
+        for (std::uint32_t n = 0; n < tags.size(); ++n) {
+            const RecordTag& t = tags[n];
             if (!record_matches(item, t, false)) continue;
             c.numbers.push_back(n);
             c.frequence += t.frequence;
@@ -507,7 +534,7 @@ std::shared_ptr<const RecordCategory> Query::record_category(const Item& item) {
         // The order of the index's entry, then the others (numbers, post-clitics).
         std::unordered_map<std::string_view, std::size_t, TextHash, std::equal_to<>> at;
         at.reserve(c.numbers.size());
-        for (std::size_t i = 0; i < c.numbers.size(); ++i) at.emplace(record.tag(c.numbers[i]).balise, i);
+        for (std::size_t i = 0; i < c.numbers.size(); ++i) at.emplace(tags[c.numbers[i]].balise, i);
         std::vector<std::uint8_t> listed(c.numbers.size());
         each_category_tag(item, [&](std::string_view tag) {
             const auto found = at.find(tag);
@@ -519,7 +546,7 @@ std::shared_ptr<const RecordCategory> Query::record_category(const Item& item) {
             if (!listed[i]) c.listed_order.push_back(c.numbers[i]);
         c.placed = c.frequence > 0;
         for (const std::uint32_t n : c.listed_order) {
-            const RecordTag& t = record.tag(n);
+            const RecordTag& t = tags[n];
             const TagEntry* e = find_tag(t_, t.balise, t.forme);
             if (!placed_whole(e, t.frequence)) {
                 c.placed = false;
@@ -534,6 +561,7 @@ std::shared_ptr<const RecordCategory> Query::record_category(const Item& item) {
 
 std::vector<std::uint32_t> Query::record_numbers(const Item& item, std::int64_t& frequence) {
     const UnitRecord& record = corpus_.record;
+    const RecordTable tags = record.table();
     std::vector<std::uint32_t> numbers;
     frequence = 0;
     if (item.kind == 'c') {
@@ -542,7 +570,7 @@ std::vector<std::uint32_t> Query::record_numbers(const Item& item, std::int64_t&
         return c->numbers;
     }
     const auto take = [&](std::string_view tag) {
-        if (const std::optional<std::uint32_t> n = record.find(tag); n && record_matches(item, record.tag(*n), panel_.casse))
+        if (const std::optional<std::uint32_t> n = record.table_find(tag); n && record_matches(item, tags[*n], panel_.casse))
             numbers.push_back(*n);
     };
     if (item.kind == 'l') {
@@ -550,18 +578,28 @@ std::vector<std::uint32_t> Query::record_numbers(const Item& item, std::int64_t&
     } else {
         each_form_tag(item.text, item.folded, take);
     }
-    for (const std::uint32_t n : settled().unplaced(record))
-        if (record_matches(item, record.tag(n), panel_.casse)) numbers.push_back(n);
+    std::string key(1, item.kind);
+    key += panel_.casse ? "1\t" : "0\t";
+    key += item.kind == 'f' && !panel_.casse ? item.folded : item.text;
+    const auto unplaced = settled().unplaced(key, [&] {
+        std::vector<std::uint32_t> found;
+        for (std::uint32_t n = 0; n < tags.size(); ++n)
+            if (const RecordTag t = tags[n];
+                record_matches(item, t, panel_.casse) && (t.ponctuation || !placed_whole(find_tag(t_, t.balise, t.forme), t.frequence)))
+                found.push_back(n);
+        return found;
+    });
+    numbers.insert(numbers.end(), unplaced->begin(), unplaced->end());
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-    for (const std::uint32_t n : numbers) frequence += record.tag(n).frequence;
+    for (const std::uint32_t n : numbers) frequence += tags[n].frequence;
     return numbers;
 }
 
 bool Query::record_placed(const std::vector<std::uint32_t>& numbers) const {
-    const UnitRecord& record = corpus_.record;
+    const RecordTable tags = corpus_.record.table();
     return !numbers.empty() && std::all_of(numbers.begin(), numbers.end(), [&](std::uint32_t n) {
-        const RecordTag& t = record.tag(n);
+        const RecordTag& t = tags[n];
         return placed_whole(find_tag(t_, t.balise, t.forme), t.frequence);
     });
 }
@@ -569,7 +607,7 @@ bool Query::record_placed(const std::vector<std::uint32_t>& numbers) const {
 void Query::add_start(std::uint32_t number, const TagEntry* entry) {
     start_numbers_.push_back(number);
     start_tag_entries_.push_back(entry);
-    r_.tab_balises_item.emplace_back(corpus_.record.tag(number).balise);
+    r_.tab_balises_item.emplace_back(corpus_.record.table()[number].balise);
 }
 
 void Query::start_lemmas(const std::vector<std::string>& lemmes) {
@@ -590,7 +628,7 @@ template <class Listed>
 void Query::add_starts(const std::vector<std::uint32_t>& numbers, Listed listed_tags) {
     std::vector<std::uint8_t> listed(numbers.size());
     listed_tags([&](std::string_view tag) {
-        const std::optional<std::uint32_t> n = corpus_.record.find(tag);
+        const std::optional<std::uint32_t> n = corpus_.record.table_find(tag);
         if (!n) return;
         const auto at = std::lower_bound(numbers.begin(), numbers.end(), *n);
         if (at == numbers.end() || *at != *n || listed[static_cast<std::size_t>(at - numbers.begin())]) return;
@@ -629,8 +667,8 @@ void Query::start_sequence_by_record() {
     if (items_.size() > 1)
         for (std::size_t k = 0; k < items_.size(); ++k) {
             if (k == start) continue;
-            unit_sets_[k].assign(corpus_.record.tag_count(), 0);
-            for (const std::uint32_t n : numbers[k]) unit_sets_[k][n] = 1;
+            unit_sets_[k] = TagBits(corpus_.record.table().size());
+            for (const std::uint32_t n : numbers[k]) unit_sets_[k].insert(n);
         }
     // An item absent from the corpus: the sequence is not there, and each start tag is listed with its 0.
     if (items_[start].kind == 'c') {
@@ -650,15 +688,19 @@ bool Query::record_sequence_at(std::int64_t p) const {
     if (n <= 1) return true;
     const std::int64_t first = p - (r_.item_rare - 1), last = first + n - 1;
     if (first < 1 || last > corpus_.taille_corpus) return false;
-    for (std::int64_t k = 0; k < n; ++k)
-        if (k != r_.item_rare - 1 && !unit_sets_[static_cast<std::size_t>(k)][corpus_.record.number_at(first + k)])
-            return false;
+    for (std::int64_t k = 0; k < n; ++k) {
+        if (k == r_.item_rare - 1) continue;
+        // A scan has checked the numbers of its runs so far, not those of the next: a number past the
+        // tags, which the scan will refuse, matches nothing meanwhile.
+        if (!unit_sets_[static_cast<std::size_t>(k)].contains(corpus_.record.number_at(first + k))) return false;
+    }
     // No occurrence spans the end of one text and the start of the next.
     return text_of_(first) == text_of_(last);
 }
 
 void Query::collect_by_record() {
     const UnitRecord& unit_record = corpus_.record;
+    const RecordTable tags = unit_record.table();
     const std::int64_t taille = corpus_.taille_corpus;
     const std::int64_t units = std::max<std::int64_t>(1, static_cast<std::int64_t>(unit_sets_.size()));
     // From the index's places when it records every one of the start tags and they are few beside the
@@ -667,7 +709,7 @@ void Query::collect_by_record() {
     std::int64_t places = 0;
     bool all_placed = starts_placed_.value_or(true);
     for (std::size_t i = 0; i < start_numbers_.size(); ++i) {
-        const RecordTag& t = unit_record.tag(start_numbers_[i]);
+        const RecordTag& t = tags[start_numbers_[i]];
         places += t.frequence;
         if (!all_placed) continue;
         if (!start_tag_entries_[i]) start_tag_entries_[i] = find_tag(t_, t.balise, t.forme);
@@ -678,11 +720,13 @@ void Query::collect_by_record() {
     if (units == 1 && !panel_.micro_distribution && !(panel_.concordance && places <= max_concordance))
         return collect_single_by_scan(places);
     // The distinct start tags, each with the places where the query is found from it.
-    std::vector<std::int32_t> slot_of(unit_record.tag_count(), -1);
+    std::vector<std::int32_t> slot_of(tags.size(), -1);
+    TagBits starts(tags.size());
     std::vector<std::uint32_t> distinct;
     std::vector<const TagEntry*> entries;
     for (std::size_t i = 0; i < start_numbers_.size(); ++i)
         if (const std::uint32_t n = start_numbers_[i]; slot_of[n] < 0) {
+            starts.insert(n);
             slot_of[n] = static_cast<std::int32_t>(distinct.size());
             distinct.push_back(n);
             entries.push_back(start_tag_entries_[i]);
@@ -695,15 +739,19 @@ void Query::collect_by_record() {
             DECODER_POSITIONS(entries[d]->positions, positions);
             for (const std::int32_t p : positions) {
                 if (p < 1 || p > taille || unit_record.number_at(p) != distinct[d])
-                    throw Failure(std::string(damaged_index_message()), lexindex_file(unit_record.tag(distinct[d]).balise));
+                    throw Failure(std::string(damaged_index_message()), lexindex_file(tags[distinct[d]].balise));
                 if (record_sequence_at(p)) found[d].push_back(p);
             }
         }
     } else {
-        for (std::int64_t p = 1; p <= taille; ++p) {
-            const std::int32_t slot = slot_of[unit_record.number_at(p)];
-            if (slot >= 0 && record_sequence_at(p)) found[static_cast<std::size_t>(slot)].push_back(static_cast<std::int32_t>(p));
-        }
+        unit_record.scan([&](std::int64_t first, std::span<const std::uint32_t> numbers) {
+            for (std::size_t i = 0; i < numbers.size(); ++i)
+                if (starts.contains(numbers[i])) {
+                    const std::int32_t slot = slot_of[numbers[i]];
+                    const std::int64_t p = first + static_cast<std::int64_t>(i);
+                    if (record_sequence_at(p)) found[static_cast<std::size_t>(slot)].push_back(static_cast<std::int32_t>(p));
+                }
+        });
     }
 
     std::int64_t total = 0;
@@ -714,7 +762,7 @@ void Query::collect_by_record() {
     r_.nb_occurrences_prevu = total;
     if (unit_sets_.size() > 1) {
         r_.nb_occurrences_prevu = 0;
-        for (const std::uint32_t n : start_numbers_) r_.nb_occurrences_prevu += unit_record.tag(n).frequence;
+        for (const std::uint32_t n : start_numbers_) r_.nb_occurrences_prevu += tags[n].frequence;
     }
     settle_limits(total);
 
@@ -729,7 +777,7 @@ void Query::collect_by_record() {
         grid_.load_pages(pages);
     }
     for (const std::uint32_t n : start_numbers_) {
-        const std::string_view forme = unit_record.tag(n).forme;
+        const std::string_view forme = tags[n].forme;
         r_.repartition_occ += forme;
         r_.repartition_occ += ' ';
         const std::vector<std::int32_t>& places_of = found[static_cast<std::size_t>(slot_of[n])];
@@ -758,7 +806,10 @@ void Query::settle_limits(std::int64_t total) {
     reads_pages_ = r_.contexts_recorded;
     r_.offsets_deferred = r_.offsets_recorded && !reads_pages_;
     const auto room = static_cast<std::size_t>(total) + 1;
-    for (auto* v : {&r_.tab_texte_occ, &r_.tab_position_occ, &r_.tab_longueur_occ, &r_.tab_corpus_occ}) v->reserve(room);
+    // A frequent category fills megabytes here: on huge pages, a page fault each two megabytes.
+    for (auto* v : {&r_.tab_texte_occ, &r_.tab_corpus_occ}) reserve_large(*v, room);
+    if (r_.offsets_recorded)
+        for (auto* v : {&r_.tab_position_occ, &r_.tab_longueur_occ}) v->reserve(room);
     if (r_.offsets_recorded) r_.tab_forme_occ.reserve(room);
     if (r_.contexts_recorded)
         for (auto* v : {&r_.tab_contexte_gauche, &r_.tab_contexte_droit}) v->reserve(room);
@@ -774,10 +825,10 @@ void Query::say_if_too_many() {
 // taken from their position codes as a query without the record takes them (a category's hundred
 // thousand places are not looked up one by one in the record).
 void Query::collect_placed() {
-    const UnitRecord& unit_record = corpus_.record;
+    const RecordTable tags = corpus_.record.table();
     std::int64_t total = 0;
     const std::vector<const TagEntry*>& entries = start_tag_entries_;
-    for (const std::uint32_t n : start_numbers_) total += unit_record.tag(n).frequence;
+    for (const std::uint32_t n : start_numbers_) total += tags[n].frequence;
     r_.nb_occurrences_prevu = total;
     settle_limits(total);
     if (reads_pages_) read_pages_of(entries, true);
@@ -785,7 +836,7 @@ void Query::collect_placed() {
     const std::int64_t taille = corpus_.taille_corpus;
     std::vector<std::int32_t> positions;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const RecordTag& t = unit_record.tag(start_numbers_[i]);
+        const RecordTag& t = tags[start_numbers_[i]];
         r_.repartition_occ += t.forme;
         r_.repartition_occ += ' ';
         const std::int32_t before = r_.nb_occurrences;
@@ -816,32 +867,50 @@ void Query::collect_placed() {
 // the record puts each place straight into its slot of the results, the start tags in the order their
 // counts are listed, each tag's places in corpus order (no list of places per tag in fresh memory).
 void Query::collect_single_by_scan(std::int64_t total) {
-    const UnitRecord& unit_record = corpus_.record;
-    const std::int64_t taille = corpus_.taille_corpus;
+    const RecordTable tags = corpus_.record.table();
     r_.nb_occurrences_prevu = total;
     settle_limits(total);
     // Where the places of each start tag begin among the occurrences (from 1); a tag listed twice takes
     // the places of its first listing.
-    std::vector<std::int32_t> slot_of(unit_record.tag_count(), -1);
+    std::vector<std::int32_t> slot_of(tags.size(), -1);
+    TagBits starts(tags.size());
     std::vector<std::int64_t> next(start_numbers_.size());
     std::int64_t at = 1;
     for (std::size_t i = 0; i < start_numbers_.size(); ++i) {
         const std::uint32_t n = start_numbers_[i];
+        starts.insert(n);
         if (slot_of[n] < 0) slot_of[n] = static_cast<std::int32_t>(i);
         next[i] = at;
-        at += unit_record.tag(n).frequence;
+        at += tags[n].frequence;
     }
     std::vector<std::int32_t>& corpus_occ = r_.tab_corpus_occ;
+    std::vector<std::int32_t>& texte_occ = r_.tab_texte_occ;
     corpus_occ.resize(static_cast<std::size_t>(total) + 1);
-    for (std::int64_t p = 1; p <= taille; ++p)
-        if (const std::int32_t slot = slot_of[unit_record.number_at(p)]; slot >= 0)
-            corpus_occ[static_cast<std::size_t>(next[static_cast<std::size_t>(slot)]++)] = static_cast<std::int32_t>(p);
+    texte_occ.resize(corpus_occ.size());
+    // The texts go by as the pass does: the text of each place is found by stepping, not searched.
+    const std::vector<std::int64_t>& fins = corpus_.tab_fins_textes;
+    std::size_t texte = 1;
+    // The scan checks a run's numbers before it is visited: no tag fills more than the slots its count
+    // gave it.
+    corpus_.record.scan([&](std::int64_t first, std::span<const std::uint32_t> numbers) {
+        for (std::size_t i = 0; i < numbers.size(); ++i)
+            if (starts.contains(numbers[i])) {
+                const std::int64_t p = first + static_cast<std::int64_t>(i);
+                const auto o = static_cast<std::size_t>(next[static_cast<std::size_t>(slot_of[numbers[i]])]++);
+                corpus_occ[o] = static_cast<std::int32_t>(p);
+                while (texte < fins.size() && fins[texte] < p) ++texte;
+                texte_occ[o] = texte < fins.size() ? static_cast<std::int32_t>(texte) : text_of_(p);
+                count_in_text(texte_occ[o]);
+            }
+    });
     for (std::size_t i = 0, begin = 1; i < start_numbers_.size(); ++i) {
-        const RecordTag& t = unit_record.tag(start_numbers_[i]);
+        const RecordTag& t = tags[start_numbers_[i]];
         const auto first = static_cast<std::size_t>(slot_of[start_numbers_[i]]);
         if (first != i) {
             const std::size_t from = static_cast<std::size_t>(next[first] - t.frequence);
-            std::copy_n(corpus_occ.begin() + static_cast<std::ptrdiff_t>(from), t.frequence, corpus_occ.begin() + static_cast<std::ptrdiff_t>(begin));
+            for (std::vector<std::int32_t>* v : {&corpus_occ, &texte_occ})
+                std::copy_n(v->begin() + static_cast<std::ptrdiff_t>(from), t.frequence, v->begin() + static_cast<std::ptrdiff_t>(begin));
+            for (std::size_t o = begin; o < begin + static_cast<std::size_t>(t.frequence); ++o) count_in_text(texte_occ[o]);
         }
         r_.repartition_occ += t.forme;
         r_.repartition_occ += ' ';
@@ -851,13 +920,9 @@ void Query::collect_single_by_scan(std::int64_t total) {
         begin += static_cast<std::size_t>(t.frequence);
     }
     // The offsets and lengths stay 0: deferred to occurrence_span, or not recorded.
-    r_.tab_position_occ.resize(corpus_occ.size());
-    r_.tab_longueur_occ.resize(corpus_occ.size());
-    r_.tab_texte_occ.resize(corpus_occ.size());
-    for (std::size_t o = 1; o < corpus_occ.size(); ++o) {
-        const std::int32_t texte = text_of_(corpus_occ[o]);
-        r_.tab_texte_occ[o] = texte;
-        count_in_text(texte);
+    if (r_.offsets_recorded) {
+        r_.tab_position_occ.resize(corpus_occ.size());
+        r_.tab_longueur_occ.resize(corpus_occ.size());
     }
     r_.nb_occurrences = static_cast<std::int32_t>(total);
     say_if_too_many();
@@ -996,8 +1061,11 @@ void Query::collect() {
     // The expected count bounds the occurrences: room for them all at once, rather than vectors that
     // grow by copies into fresh memory (a category query records over 100,000 occurrences).
     const auto room = static_cast<std::size_t>(r_.nb_occurrences_prevu) + 1;
-    for (auto* v : {&r_.tab_texte_occ, &r_.tab_position_occ, &r_.tab_longueur_occ}) v->reserve(room);
-    if (r_.offsets_recorded) r_.tab_forme_occ.reserve(std::min<std::size_t>(room, max_ordered + 2));
+    r_.tab_texte_occ.reserve(room);
+    if (r_.offsets_recorded) {
+        for (auto* v : {&r_.tab_position_occ, &r_.tab_longueur_occ}) v->reserve(std::min<std::size_t>(room, max_ordered + 2));
+        r_.tab_forme_occ.reserve(std::min<std::size_t>(room, max_ordered + 2));
+    }
     if (r_.contexts_recorded)
         for (auto* v : {&r_.tab_contexte_gauche, &r_.tab_contexte_droit})
             v->reserve(std::min<std::size_t>(room, max_concordance + 2));
@@ -1064,7 +1132,10 @@ void Query::drop_past_limits() {
         r_.offsets_deferred = false;
         r_.tab_forme_occ.assign(1, {});
         r_.tab_forme_occ.shrink_to_fit();
-        for (auto* v : {&r_.tab_position_occ, &r_.tab_longueur_occ}) std::fill(v->begin(), v->end(), 0);
+        for (auto* v : {&r_.tab_position_occ, &r_.tab_longueur_occ}) {
+            v->assign(1, 0);
+            v->shrink_to_fit();
+        }
     }
 }
 
@@ -1101,11 +1172,13 @@ void Query::record(std::int64_t first, std::int32_t texte, std::string_view form
     ++r_.nb_occurrences;
     r_.tab_corpus_occ.push_back(static_cast<std::int32_t>(first));
     r_.tab_texte_occ.push_back(texte);
-    r_.tab_longueur_occ.push_back(r_.offsets_recorded ? longueur : 0);
-    r_.tab_position_occ.push_back(r_.offsets_recorded ? k : 0);
-    // Forms and contexts only where they are recorded: a category query of 100,000 occurrences would
-    // otherwise fill megabytes of fresh memory with empty strings.
-    if (r_.offsets_recorded) r_.tab_forme_occ.emplace_back(forme_balise);
+    // Offsets, lengths, forms and contexts only where they are recorded: a category query of a million
+    // occurrences would otherwise fill megabytes of fresh memory with zeros and empty strings.
+    if (r_.offsets_recorded) {
+        r_.tab_longueur_occ.push_back(longueur);
+        r_.tab_position_occ.push_back(k);
+        r_.tab_forme_occ.emplace_back(forme_balise);
+    }
     if (r_.contexts_recorded) {
         r_.tab_contexte_gauche.emplace_back();
         r_.tab_contexte_droit.emplace_back();
@@ -1129,9 +1202,11 @@ void Query::count_in_text(std::int32_t texte) {
 void Query::record_places(std::string_view codes, std::string_view forme, std::string_view tag) {
     const std::size_t n = codes.size() / 3, at = r_.tab_corpus_occ.size();
     // The offsets and lengths stay 0: deferred to occurrence_span, or not recorded.
-    r_.tab_longueur_occ.resize(at + n);
-    r_.tab_position_occ.resize(at + n);
-    if (r_.offsets_recorded) r_.tab_forme_occ.resize(at + n, std::string(forme));
+    if (r_.offsets_recorded) {
+        r_.tab_longueur_occ.resize(at + n);
+        r_.tab_position_occ.resize(at + n);
+        r_.tab_forme_occ.resize(at + n, std::string(forme));
+    }
     const std::int64_t taille = corpus_.taille_corpus;
     const auto* byte = reinterpret_cast<const unsigned char*>(codes.data());
     for (std::size_t i = 0; i < n; ++i, byte += 3) {
@@ -1152,6 +1227,8 @@ void Query::walk(std::int64_t p, std::int32_t texte) {
     const bool build = r_.contexts_recorded;
     if (!fed && !build) return;
     std::string gauche, droit;
+    // Through the record, the cooccurrents are counted by tag number: only contexts need the forms.
+    units_.bare(!build);
     walk_occurrence(r_, corpus_.tab_fins_textes, units_, p, texte, fed,
                     [this](std::int64_t, const WalkUnit& u) {
                         ++r_.nb_unites_contextes;
@@ -1180,18 +1257,27 @@ Query::CoocEntries Query::cooc_entries(const WalkUnit& u) {
 }
 
 void Query::add_cooccurrent(const WalkUnit& u) {
-    CoocEntries entries;
     if (u.number >= 0) {
-        // A tag's entries are settled once a query: a frequent category meets the same tags millions of times.
-        if (cooc_of_tag_.empty()) cooc_of_tag_.resize(corpus_.record.tag_count());
-        std::optional<CoocEntries>& settled = cooc_of_tag_[static_cast<std::size_t>(u.number)];
-        if (!settled) settled = cooc_entries(u);
-        entries = *settled;
-    } else {
-        entries = cooc_entries(u);
+        if (met_by_tag_.empty()) met_by_tag_.resize(corpus_.record.table().size());
+        if (met_by_tag_[static_cast<std::size_t>(u.number)]++ == 0) met_order_.push_back(static_cast<std::uint32_t>(u.number));
+        return;
     }
+    const CoocEntries entries = cooc_entries(u);
     if (entries.forme != CoocEntries::none) ++r_.cooc_formes.value(entries.forme_bucket, entries.forme).nb;
     if (entries.lemme != CoocEntries::none) ++r_.cooc_lemmes.value(entries.lemme_bucket, entries.lemme).nb;
+}
+
+void Query::add_met_tags() {
+    // A query that met no unit through the record (a form typed alone) never reads the tag table.
+    if (met_order_.empty()) return;
+    const RecordTable tags = corpus_.record.table();
+    for (const std::uint32_t n : met_order_) {
+        const RecordTag t = tags[n];
+        const CoocEntries entries = cooc_entries({t.forme, t.lemme, n, t.ponctuation, false});
+        const std::int32_t met = met_by_tag_[n];
+        if (entries.forme != CoocEntries::none) r_.cooc_formes.value(entries.forme_bucket, entries.forme).nb += met;
+        if (entries.lemme != CoocEntries::none) r_.cooc_lemmes.value(entries.lemme_bucket, entries.lemme).nb += met;
+    }
 }
 
 void Query::close() {
@@ -1227,6 +1313,10 @@ void Query::run() {
     resolve();
     r_.counts_without_record = !by_record() && (panel_.mode >= 2 || sequence_);
     collect();
+    add_met_tags();
+    // The paths that read no run of the record (the places of the index, neighbours looked up) check it
+    // before the answer goes out; after a scan this costs nothing.
+    if (record_query_) corpus_.record.check();
     if (r_.nb_occurrences >= 1) {
         r_.afficher_concordance = panel_.concordance && r_.nb_occurrences <= max_concordance;
         r_.histogrammes = panel_.macro_distribution;

@@ -61,9 +61,10 @@ struct QueryResults {
     // those of a sequence (the places of its rarest item).
     std::int64_t nb_occurrences_prevu = 0;
     std::int32_t nb_occurrences = 0;
-    std::vector<std::int32_t> tab_texte_occ, tab_position_occ, tab_longueur_occ;
-    // Forms: one per occurrence when offsets_recorded, else only slot 0. Contexts: one per occurrence
-    // when contexts_recorded, else only slot 0.
+    std::vector<std::int32_t> tab_texte_occ;
+    // Offsets (k=), lengths and forms: one per occurrence when offsets_recorded, else only slot 0.
+    // Contexts: one per occurrence when contexts_recorded, else only slot 0.
+    std::vector<std::int32_t> tab_position_occ, tab_longueur_occ;
     std::vector<std::string> tab_forme_occ, tab_contexte_gauche, tab_contexte_droit;
     // Corpus position of the first unit of each occurrence (positions run to max_corpus_position, within
     // 32 bits: a category query records a hundred thousand of them in fresh memory).

@@ -33,11 +33,32 @@ inline bool ends_sentence(std::string_view forme, bool ponctuation) {
 class WalkUnits {
 public:
     WalkUnits(const OpenCorpus& corpus, PageGrid& grid) : corpus_(corpus), grid_(grid) {}
+    // Through the record, units without their form and lemma when `bare`: a walk that only counts
+    // cooccurrents by tag number needs the punctuation and sentence ends alone, read from a byte a tag
+    // (the tens of millions of units of a frequent category's windows then touch no tag table).
+    void bare(bool on) { bare_ = on; }
     WalkUnit operator()(std::int64_t q) {
         if (corpus_.record.present()) {
             if (q < 1 || q > corpus_.taille_corpus) return {};
+            if (!checked_) {
+                // The record is checked before its first number is read here; its table is then kept.
+                corpus_.record.check();
+                tags_ = corpus_.record.table();
+                checked_ = true;
+            }
             const std::uint32_t n = corpus_.record.number_at(q);
-            const RecordTag& t = corpus_.record.tag(n);
+            if (bare_) {
+                if (marks_.empty()) {
+                    marks_.resize(tags_.size());
+                    for (std::size_t m = 0; m < marks_.size(); ++m) {
+                        const RecordTag t = tags_[m];
+                        marks_[m] = static_cast<std::uint8_t>((t.ponctuation ? 1 : 0) | (ends_sentence(t.forme, t.ponctuation) ? 2 : 0));
+                    }
+                }
+                const std::uint8_t mark = marks_[n];
+                return {{}, {}, static_cast<std::int64_t>(n), (mark & 1) != 0, (mark & 2) != 0};
+            }
+            const RecordTag t = tags_[n];
             return {t.forme, t.lemme, static_cast<std::int64_t>(n), t.ponctuation, ends_sentence(t.forme, t.ponctuation)};
         }
         const GridCell c = grid_.unit(q);
@@ -47,6 +68,10 @@ public:
 private:
     const OpenCorpus& corpus_;
     PageGrid& grid_;
+    RecordTable tags_;
+    bool checked_ = false;
+    bool bare_ = false;
+    std::vector<std::uint8_t> marks_;  // by tag number: 1 punctuation, 2 a sentence's end
 };
 
 // Whether a unit of lemma `v` has an entry among the lemma cooccurrents: one known lemma, not a list of

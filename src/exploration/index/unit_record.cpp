@@ -1,14 +1,15 @@
 #include "exploration/index/unit_record.h"
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <mutex>
-#include <unordered_map>
 
 #include "exploration/index/page_grid.h"
 #include "platform/failure.h"
 #include "platform/file_arena.h"
 #include "platform/files.h"
+#include "platform/large_memory.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/list_run.h"
@@ -41,18 +42,21 @@ struct UnitRecord::Data {
     FileArena arena;
     std::string tags_read, numbers_read;
     std::string_view tags_text, numbers;
-    // The tags, parsed and checked against the numbers the first time they are asked for.
-    mutable std::once_flag checked;
-    mutable std::atomic<bool> ready{false};
-    mutable std::vector<RecordTag> tags;
+    // The tags, parsed the first time they are asked for; the numbers, checked against them by the first
+    // pass over the record.
+    mutable std::once_flag parsed;
+    mutable std::atomic<bool> parse_done{false};
+    mutable std::vector<RecordTable::Packed> tags;
+    mutable std::vector<RecordTag> whole_tags;
+    mutable std::atomic<bool> checked{false};
+    // The numbers by tag: open addressing, 1 + the tag number at the slot of the tag's hash (0: free).
     mutable std::once_flag indexed;
-    mutable std::unordered_map<std::string_view, std::uint32_t, TextHash, std::equal_to<>> by_tag;
+    mutable std::vector<std::uint32_t> by_tag;
     mutable std::once_flag companion_made;
     mutable std::shared_ptr<void> companion;
 
-    // Fills `tags` from the tag lines, and checks that each position's number is one of them and that
-    // each tag's count is the number of positions that carry it.
-    void check() const;
+    // Fills `tags` from the tag lines.
+    void parse() const;
 };
 
 std::shared_ptr<void> UnitRecord::companion(const std::function<std::shared_ptr<void>()>& make) const {
@@ -63,11 +67,16 @@ std::shared_ptr<void> UnitRecord::companion(const std::function<std::shared_ptr<
 
 namespace {
 Failure damaged(const std::string& path) { return Failure(std::string(damaged_index_message()), path); }
+
+// Positions a run of a scan: a megabyte of the record, whose pages are given back once it is visited.
+constexpr std::int64_t scan_run = std::int64_t{1} << 18;
 }  // namespace
 
-void UnitRecord::Data::check() const {
+void UnitRecord::Data::parse() const {
     tags.clear();
+    whole_tags.clear();
     const std::string_view text = tags_text;
+    reserve_large(tags, static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t end = text.find("\r\n", start);
         if (end == std::string_view::npos) throw damaged(tags_path);
@@ -75,57 +84,124 @@ void UnitRecord::Data::check() const {
         start = end + 2;
         const std::size_t tab = line.rfind('\t');
         const auto count = tab == std::string_view::npos ? std::nullopt : parse_whole(line.substr(tab + 1));
-        if (!count || *count < 0) throw damaged(tags_path);
-        RecordTag& t = tags.emplace_back();
-        t.balise = line.substr(0, tab);
-        const ParsedTag parsed = ANALYSER_BALISE(t.balise);
-        t.forme = parsed.forme_balise;
-        t.lemme = parsed.lemme_balise;
-        t.code_x = parsed.code_x;
-        t.ponctuation = t.balise.starts_with("<PC ");
-        t.frequence = *count;
-    }
-    // A number past the table would read outside it at every query that meets it.
-    std::vector<std::int64_t> counts(tags.size());
-    const char* at = numbers.data();
-    for (std::int64_t p = 0; p < taille_corpus; ++p, at += 4) {
-        std::uint32_t n;
-        if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(&n, at, 4);
-        } else {
-            const auto* b = reinterpret_cast<const unsigned char*>(at);
-            n = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+        // No tag is met more often than there are positions.
+        if (!count || *count < 0 || *count > taille_corpus) throw damaged(tags_path);
+        const std::string_view balise = line.substr(0, tab);
+        const ParsedTag parsed = ANALYSER_BALISE(balise);
+        RecordTable::Packed& p = tags.emplace_back();
+        p.ponctuation = balise.starts_with("<PC ");
+        // Where a part lies in the tag, when it does and the packed fields hold it.
+        const auto inside = [&](std::string_view part, std::uint16_t& at, std::uint16_t& size) {
+            if (part.empty()) return true;
+            if (part.data() < balise.data() || part.data() + part.size() > balise.data() + balise.size()) return false;
+            at = static_cast<std::uint16_t>(part.data() - balise.data());
+            size = static_cast<std::uint16_t>(part.size());
+            return true;
+        };
+        constexpr std::size_t most = 0xFFFF;
+        if (balise.size() <= most && end <= 0xFFFFFFFF && *count <= 0xFFFFFFFF && inside(parsed.forme_balise, p.forme_at, p.forme_size) &&
+            inside(parsed.lemme_balise, p.lemme_at, p.lemme_size) && inside(parsed.code_x, p.code_at, p.code_size)) {
+            p.start = static_cast<std::uint32_t>(balise.data() - text.data());
+            p.size = static_cast<std::uint16_t>(balise.size());
+            p.frequence = static_cast<std::uint32_t>(*count);
+            continue;
         }
-        if (n >= counts.size()) throw damaged(numbers_path);
-        ++counts[n];
+        p = {};
+        p.whole = true;
+        p.start = static_cast<std::uint32_t>(whole_tags.size());
+        whole_tags.push_back({balise, parsed.forme_balise, parsed.lemme_balise, parsed.code_x, *count, balise.starts_with("<PC ")});
     }
-    for (std::size_t n = 0; n < counts.size(); ++n)
-        if (counts[n] != tags[n].frequence) throw damaged(tags_path);
 }
 
-std::span<const RecordTag> UnitRecord::tags() const {
+RecordTable UnitRecord::table() const {
     if (!data_) return {};
     const Data& d = *data_;
-    if (!d.ready.load(std::memory_order_acquire)) {
-        // A failure leaves the flag unset: every later ask checks again and throws again.
-        std::call_once(d.checked, [&d] {
-            d.check();
-            d.ready.store(true, std::memory_order_release);
+    if (!d.parse_done.load(std::memory_order_acquire)) {
+        // A failure leaves the flag unset: every later ask parses again and throws again.
+        std::call_once(d.parsed, [&d] {
+            d.parse();
+            d.parse_done.store(true, std::memory_order_release);
         });
     }
-    return d.tags;
+    return {d.tags_text, d.tags, d.whole_tags};
+}
+
+void UnitRecord::scan(const std::function<void(std::int64_t, std::span<const std::uint32_t>)>& visit) const {
+    if (!data_) return;
+    const Data& d = *data_;
+    const RecordTable all = table();
+    const bool checking = !d.checked.load(std::memory_order_acquire);
+    // What each tag has left of its count: a number past the table, or a tag met once more than its
+    // count, would make a reader sized by the counts write outside what it made.
+    std::vector<std::uint32_t> left;
+    if (checking) {
+        left.resize(all.size());
+        for (std::size_t n = 0; n < all.size(); ++n) left[n] = static_cast<std::uint32_t>(all[n].frequence);
+    }
+    const bool in_place = std::endian::native == std::endian::little &&
+                          reinterpret_cast<std::uintptr_t>(numbers_) % alignof(std::uint32_t) == 0;
+    std::vector<std::uint32_t> read;
+    const std::int64_t taille = d.taille_corpus;
+    for (std::int64_t first = 1; first <= taille; first += scan_run) {
+        const auto size = static_cast<std::size_t>(std::min(scan_run, taille - first + 1));
+        const char* bytes = numbers_ + 4 * static_cast<std::size_t>(first - 1);
+        std::span<const std::uint32_t> numbers;
+        if (in_place) {
+            numbers = {reinterpret_cast<const std::uint32_t*>(bytes), size};
+        } else {
+            read.resize(size);
+            for (std::size_t i = 0; i < size; ++i) read[i] = number_at(first + static_cast<std::int64_t>(i));
+            numbers = read;
+        }
+        if (checking)
+            for (const std::uint32_t n : numbers) {
+                if (n >= left.size()) throw damaged(d.numbers_path);
+                if (left[n]-- == 0) throw damaged(d.tags_path);
+            }
+        visit(first, numbers);
+        d.arena.release({bytes, 4 * size});
+    }
+    if (!checking) return;
+    if (std::any_of(left.begin(), left.end(), [](std::uint32_t l) { return l != 0; })) throw damaged(d.tags_path);
+    d.checked.store(true, std::memory_order_release);
+}
+
+void UnitRecord::check() const {
+    if (!data_ || data_->checked.load(std::memory_order_acquire)) return;
+    scan([](std::int64_t, std::span<const std::uint32_t>) {});
+}
+
+RecordTable UnitRecord::tags() const {
+    const RecordTable all = table();
+    check();
+    return all;
 }
 
 std::optional<std::uint32_t> UnitRecord::find(std::string_view balise) const {
     if (!data_) return std::nullopt;
-    const std::span<const RecordTag> all = tags();
-    std::call_once(data_->indexed, [d = data_.get(), all] {
-        d->by_tag.reserve(all.size());
-        for (std::size_t n = 0; n < all.size(); ++n) d->by_tag.emplace(all[n].balise, static_cast<std::uint32_t>(n));
+    check();
+    return table_find(balise);
+}
+
+std::optional<std::uint32_t> UnitRecord::table_find(std::string_view balise) const {
+    if (!data_) return std::nullopt;
+    const RecordTable all = table();
+    std::vector<std::uint32_t>& slots = data_->by_tag;
+    std::call_once(data_->indexed, [&slots, all] {
+        // Twice the tags at least: a probe meets a free slot within a few steps.
+        slots.assign(std::bit_ceil(2 * all.size() + 2), 0);
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t n = 0; n < all.size(); ++n) {
+            std::size_t at = TextHash{}(all[n].balise) & mask;
+            // A tag listed twice keeps its first number, as a look-up in number order would find it.
+            while (slots[at] != 0 && all[slots[at] - 1].balise != all[n].balise) at = (at + 1) & mask;
+            if (slots[at] == 0) slots[at] = static_cast<std::uint32_t>(n + 1);
+        }
     });
-    const auto at = data_->by_tag.find(balise);
-    if (at == data_->by_tag.end()) return std::nullopt;
-    return at->second;
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t at = TextHash{}(balise) & mask; slots[at] != 0; at = (at + 1) & mask)
+        if (all[slots[at] - 1].balise == balise) return slots[at] - 1;
+    return std::nullopt;
 }
 
 UnitRecord UnitRecord::load(const FileSystem& files, std::string_view dossier_index, std::int64_t taille_corpus) {

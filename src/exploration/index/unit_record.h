@@ -45,6 +45,41 @@ struct RecordTag {
     bool ponctuation = false;
 };
 
+// The tag table of a record: tag n as a RecordTag whose views point into the record's tag file. Valid
+// while a copy of its record lives.
+class RecordTable {
+public:
+    // A tag as kept: its line's place in the tag file and the places of its parts within the tag, a
+    // quarter of a RecordTag (a hundred thousand tags are parsed into fresh memory at the first query).
+    // A tag these cannot describe (longer than 65,535 bytes, a count past 32 bits, a form that is no
+    // part of the tag) is kept whole among the `whole` tags, its line's place then its number there.
+    struct Packed {
+        std::uint32_t start = 0;
+        std::uint32_t frequence = 0;
+        std::uint16_t size = 0, forme_at = 0, forme_size = 0, lemme_at = 0, lemme_size = 0, code_at = 0, code_size = 0;
+        bool ponctuation = false;
+        bool whole = false;
+    };
+
+    RecordTable() = default;
+    RecordTable(std::string_view text, std::span<const Packed> packed, std::span<const RecordTag> whole)
+        : text_(text), packed_(packed), whole_(whole) {}
+    std::size_t size() const { return packed_.size(); }
+    RecordTag operator[](std::size_t n) const {
+        // Read for every unit a walk meets: the parts were placed inside the tag when it was parsed.
+        const Packed& p = packed_[n];
+        if (p.whole) return whole_[p.start];
+        const char* balise = text_.data() + p.start;
+        return {{balise, p.size}, {balise + p.forme_at, p.forme_size}, {balise + p.lemme_at, p.lemme_size},
+                {balise + p.code_at, p.code_size}, p.frequence, p.ponctuation};
+    }
+
+private:
+    std::string_view text_;
+    std::span<const Packed> packed_;
+    std::span<const RecordTag> whole_;
+};
+
 class UnitRecord {
 public:
     bool present() const { return data_ != nullptr; }
@@ -52,7 +87,7 @@ public:
     // for (by these, tag() or find()), not at every opening: a damaged record throws then, as load
     // describes, before any answer is given from it.
     std::size_t tag_count() const { return tags().size(); }
-    const RecordTag& tag(std::uint32_t number) const { return tags()[number]; }
+    RecordTag tag(std::uint32_t number) const { return tags()[number]; }
     // The tag number of corpus position p (1 to the corpus size): below tag_count() once the record has
     // been checked (the numbers are only of use against the tags, which check it).
     std::uint32_t number_at(std::int64_t p) const {
@@ -74,6 +109,22 @@ public:
     // what it settles once per index; a record loaded again starts without it. Null for an absent record.
     std::shared_ptr<void> companion(const std::function<std::shared_ptr<void>()>& make) const;
 
+    // The tag table with its lines checked, before the numbers are checked against it (by check() or a
+    // scan): what a query settles its items from without paying for a pass over every position. No
+    // answer may come from the record before it is checked.
+    RecordTable table() const;
+    // The number of tag `balise` in table(), as find gives it, before the numbers are checked.
+    std::optional<std::uint32_t> table_find(std::string_view balise) const;
+    // Checks the numbers against the table, once (then returns at once); throws as load describes.
+    void check() const;
+    // The numbers of positions 1 to the corpus size in order, in runs: visit(p, numbers) for the run of
+    // positions p, p + 1 ... A record not yet checked is checked on the way, the first pass doing
+    // both: before a run is visited, each of its numbers is known to be below the tag count and no tag
+    // to have been met more often than its count; the damage found throws (after the runs before it
+    // were visited: the caller drops what it made of them). A run's pages are given back to the file
+    // cache once visited, so that a pass does not keep the whole record in the process's memory.
+    void scan(const std::function<void(std::int64_t, std::span<const std::uint32_t>)>& visit) const;
+
     // Opens the record of `dossier_index` for a corpus of `taille_corpus` positions: absent when neither
     // file is there. Throws vd::Failure(damaged_index_message(), file) when one is missing or unit_record.bin
     // does not hold a number for each position; a number past the tag table, a malformed tag line or a
@@ -83,7 +134,7 @@ public:
 private:
     struct Data;
     // The tag table, checked against the numbers the first time.
-    std::span<const RecordTag> tags() const;
+    RecordTable tags() const;
 
     std::shared_ptr<const Data> data_;  // shared by copies: the pointer below stays valid
     const char* numbers_ = nullptr;

@@ -275,6 +275,30 @@ TEST(DamagedIndex, RecordIsCheckedBeforeAnyAnswer) {
             expect_damaged([&] { open(); }, row.file);
             continue;
         }
+        // Every way a query reads the record, each on a record not yet asked: a category placed whole by
+        // the index, a sequence from the places of its rare item, a sequence and a single item found by
+        // a pass over the record ("." has no places in the index). A damage refuses each, and a sound
+        // record answers each.
+        OpenCorpus corpus;
+        corpus.dossier_index = index.string();
+        read_sizes(read_bytes(index / "LONPARTS_M.txt"), "LONPARTS_M.txt", corpus);
+        load_index_tables(files, corpus.dossier_index, corpus.tables);
+        corpus.tab_valeur_texte.assign(static_cast<std::size_t>(corpus.nb_textes) + 1, 0);
+        PageGrid grid = page_grid_of(files, corpus);
+        const std::pair<const char*, std::int32_t> queries[] = {{"$SM ", 4}, {"chat_SM .", 2}, {". .", 237}, {". ", 241}};
+        for (const auto& [texte, count] : queries) {
+            SCOPED_TRACE(texte);
+            corpus.record = open();
+            QueryPanel q;
+            q.mode = 2;
+            q.texte = texte;
+            if (!row.file) {
+                EXPECT_EQ(EXECUTER_REQUETE(corpus, grid, q).nb_occurrences, count);
+                continue;
+            }
+            expect_damaged([&] { EXECUTER_REQUETE(corpus, grid, q); }, row.file);
+        }
+
         const UnitRecord record = open();
         ASSERT_TRUE(record.present());
         if (!row.file) {

@@ -574,7 +574,11 @@ TEST(QueryEngine, SequenceLimitsGoByTheOccurrencesFound) {
         EXPECT_EQ(r.offsets_recorded, row.offsets);
         EXPECT_EQ(r.tab_forme_occ.size(), row.offsets ? static_cast<std::size_t>(row.found) + 1 : 1u);
         EXPECT_EQ(r.ordre_occ.size(), row.offsets ? static_cast<std::size_t>(row.found) + 1 : 0u);
-        EXPECT_EQ(r.tab_longueur_occ[static_cast<std::size_t>(row.found)], row.offsets ? static_cast<std::int32_t>(std::string_view(row.texte).size()) : 0);
+        for (const auto* v : {&r.tab_position_occ, &r.tab_longueur_occ})
+            EXPECT_EQ(v->size(), row.offsets ? static_cast<std::size_t>(row.found) + 1 : 1u);
+        if (row.offsets) {
+            EXPECT_EQ(r.tab_longueur_occ[static_cast<std::size_t>(row.found)], static_cast<std::int32_t>(std::string_view(row.texte).size()));
+        }
     }
 }
 
