@@ -259,9 +259,6 @@ public:
     std::size_t size() const { return list_.size(); }
     std::string_view tag(std::size_t n) const { return list_.tag(n); }
     std::uint32_t hash(std::size_t n) const { return list_.hash(n); }
-    // The tags numbered so far, handed over; the numbering starts again from none, with its look-up
-    // tables kept warm for the next ones. Only the slots in use are emptied: a table grown for a large
-    // file would otherwise be written whole for each small one after it.
     // Numbers the next tags into the storage of `spare`, a list taken before, emptied: its memory is warm.
     void reuse(TagList&& spare) {
         if (list_.size() != 0) take();
@@ -270,6 +267,9 @@ public:
         spare.hashes.clear();
         list_ = std::move(spare);
     }
+    // The tags numbered so far, handed over; the numbering starts again from none, with its look-up
+    // tables kept warm for the next ones. Only the slots in use are emptied: a table grown for a large
+    // file would otherwise be written whole for each small one after it.
     TagList take() {
         for (const std::uint32_t i : used_slots_) slots_[i] = Slot{};
         used_slots_.clear();
@@ -333,7 +333,7 @@ private:
 
     std::vector<Slot> slots_;  // a power of two of them
     std::vector<std::uint32_t> used_slots_;  // the slot of each tag, by number
-    // On the heap, a power of two of them: a work's buffers move from thread to thread whole.
+    // A power of two of them.
     std::vector<Recent> recent_ = std::vector<Recent>(4096);
     TagList list_;
 };
@@ -615,8 +615,8 @@ void CorpusPass::pass_tokens(WorkerScratch& s, const FileSurvey& counts, const F
                               std::to_string(counts.counts[j]) + " de NB_PARTITIONS au " + text_label(j + 1),
                           std::string(etiq_path));
     }
-    // Counted apart from the look-ups, whose table would push the counts out of the cache.
     work.record_tags = s.record_numbering.take();
+    // Counted apart from the look-ups, whose table would push the counts out of the cache.
     work.record_tag_counts.assign(work.record_tags.size(), 0);
     for (std::int64_t p = place.offset; p < position; ++p) ++work.record_tag_counts[numbers[p]];
 }
