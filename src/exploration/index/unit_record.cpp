@@ -68,8 +68,10 @@ std::shared_ptr<void> UnitRecord::companion(const std::function<std::shared_ptr<
 namespace {
 Failure damaged(const std::string& path) { return Failure(std::string(damaged_index_message()), path); }
 
-// Positions a run of a scan: a megabyte of the record, whose pages are given back once it is visited.
-constexpr std::int64_t scan_run = std::int64_t{1} << 18;
+// Positions a run of a scan: 64 KB of the record, checked then visited while it is still in the
+// nearest caches; the pages are given back a megabyte at a time once visited.
+constexpr std::int64_t scan_run = std::int64_t{1} << 14;
+constexpr std::int64_t release_runs = 16;
 }  // namespace
 
 void UnitRecord::Data::parse() const {
@@ -159,7 +161,11 @@ void UnitRecord::scan(const std::function<void(std::int64_t, std::span<const std
                 if (left[n]-- == 0) throw damaged(d.tags_path);
             }
         visit(first, numbers);
-        d.arena.release({bytes, 4 * size});
+        const std::int64_t run = (first - 1) / scan_run;
+        if (run % release_runs == release_runs - 1 || first + scan_run > taille) {
+            const char* from = numbers_ + 4 * static_cast<std::size_t>(run - run % release_runs) * scan_run;
+            d.arena.release({from, static_cast<std::size_t>(bytes + 4 * size - from)});
+        }
     }
     if (!checking) return;
     if (std::any_of(left.begin(), left.end(), [](std::uint32_t l) { return l != 0; })) throw damaged(d.tags_path);
