@@ -687,6 +687,10 @@ void Query::start_sequence_by_record() {
     // An item absent from the corpus: the sequence is not there, and each start tag is listed with its 0.
     if (items_[start].kind == 'c') {
         const std::shared_ptr<const RecordCategory> c = record_category(items_[start]);
+        // A frequent category starts from tens of thousands of tags: room for them at once.
+        start_numbers_.reserve(c->listed_order.size());
+        start_tag_entries_.reserve(c->listed_order.size());
+        r_.tab_balises_item.reserve(c->listed_order.size());
         for (std::size_t i = 0; i < c->listed_order.size(); ++i)
             add_start(c->listed_order[i], c->placed ? c->entries[i] : nullptr);
         starts_placed_ = c->placed;
