@@ -140,16 +140,19 @@ void UnitRecord::scan(const std::function<void(std::int64_t, std::span<const std
         left.resize(all.size());
         for (std::size_t n = 0; n < all.size(); ++n) left[n] = static_cast<std::uint32_t>(all[n].frequence);
     }
-    const bool in_place = std::endian::native == std::endian::little &&
-                          reinterpret_cast<std::uintptr_t>(numbers_) % alignof(std::uint32_t) == 0;
+    // A run is read into one buffer that serves from run to run, rather than through the record's
+    // mapping: bringing in tens of megabytes of mapped pages and giving them back costs several times
+    // the copy.
     std::vector<std::uint32_t> read;
     const std::int64_t taille = d.taille_corpus;
     for (std::int64_t first = 1; first <= taille; first += scan_run) {
         const auto size = static_cast<std::size_t>(std::min(scan_run, taille - first + 1));
         const char* bytes = numbers_ + 4 * static_cast<std::size_t>(first - 1);
         std::span<const std::uint32_t> numbers;
-        if (in_place) {
-            numbers = {reinterpret_cast<const std::uint32_t*>(bytes), size};
+        if constexpr (std::endian::native == std::endian::little) {
+            read.resize(size);
+            d.arena.copy({bytes, 4 * size}, reinterpret_cast<char*>(read.data()));
+            numbers = read;
         } else {
             read.resize(size);
             for (std::size_t i = 0; i < size; ++i) read[i] = number_at(first + static_cast<std::int64_t>(i));
