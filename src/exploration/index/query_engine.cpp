@@ -175,8 +175,9 @@ private:
     // up to max_ordered, contexts for a concordance up to max_concordance, pages read only for the
     // contexts and the micro-distribution; room made for the occurrences.
     void settle_limits(std::int64_t total);
-    // Whether the sequence whose start unit is at p, a unit of a start tag, is there.
-    bool record_sequence_at(std::int64_t p) const;
+    // Whether the sequence whose start unit is at p, a unit of a start tag, is there; `run`: the numbers
+    // of positions run_first, run_first + 1 ... when a scan has them at hand.
+    bool record_sequence_at(std::int64_t p, std::int64_t run_first = 0, std::span<const std::uint32_t> run = {}) const;
     void record(std::int64_t first, std::int32_t texte, std::string_view forme_balise,
                 std::int32_t longueur, std::int32_t k);
     bool sequence_at(std::int64_t p, std::int32_t& longueur);
@@ -701,16 +702,21 @@ void Query::start_sequence_by_record() {
     });
 }
 
-bool Query::record_sequence_at(std::int64_t p) const {
+bool Query::record_sequence_at(std::int64_t p, std::int64_t run_first, std::span<const std::uint32_t> run) const {
     const auto n = static_cast<std::int64_t>(unit_sets_.size());
     if (n <= 1) return true;
     const std::int64_t first = p - (r_.item_rare - 1), last = first + n - 1;
     if (first < 1 || last > corpus_.taille_corpus) return false;
+    const auto run_end = run_first + static_cast<std::int64_t>(run.size());
     for (std::int64_t k = 0; k < n; ++k) {
         if (k == r_.item_rare - 1) continue;
         // A scan has checked the numbers of its runs so far, not those of the next: a number past the
-        // tags, which the scan will refuse, matches nothing meanwhile.
-        if (!unit_sets_[static_cast<std::size_t>(k)].contains(corpus_.record.number_at(first + k))) return false;
+        // tags, which the scan will refuse, matches nothing meanwhile. Within the run being scanned the
+        // number is read from it, not from the record's mapping.
+        const std::int64_t q = first + k;
+        const std::uint32_t number = q >= run_first && q < run_end ? run[static_cast<std::size_t>(q - run_first)]
+                                                                   : corpus_.record.number_at(q);
+        if (!unit_sets_[static_cast<std::size_t>(k)].contains(number)) return false;
     }
     // No occurrence spans the end of one text and the start of the next.
     return text_of_(first) == text_of_(last);
@@ -767,7 +773,7 @@ void Query::collect_by_record() {
                 if (starts.contains(numbers[i])) {
                     const std::int32_t slot = slot_of[numbers[i]];
                     const std::int64_t p = first + static_cast<std::int64_t>(i);
-                    if (record_sequence_at(p)) found[static_cast<std::size_t>(slot)].push_back(static_cast<std::int32_t>(p));
+                    if (record_sequence_at(p, first, numbers)) found[static_cast<std::size_t>(slot)].push_back(static_cast<std::int32_t>(p));
                 }
         });
     }
