@@ -907,7 +907,6 @@ void Query::collect_single_by_scan(std::int64_t total) {
         begin_of[i] = at;
         at += static_cast<std::uint32_t>(tags[n].frequence);
     }
-    const std::vector<std::uint32_t> first_slot = next;
     std::vector<std::int32_t>& corpus_occ = r_.tab_corpus_occ;
     std::vector<std::int32_t>& texte_occ = r_.tab_texte_occ;
     corpus_occ.resize(static_cast<std::size_t>(total) + 1);
@@ -946,9 +945,14 @@ void Query::collect_single_by_scan(std::int64_t total) {
     });
     for (std::size_t t = 1; t < in_text.size(); ++t)
         if (in_text[t] > 0) count_in_text(static_cast<std::int32_t>(t), in_text[t]);
+    // The count box's lines, tens of thousands for a frequent category: room for them at once.
+    std::size_t lines = 0;
+    for (const std::uint32_t n : start_numbers_) lines += tags[n].forme.size() + 23;
+    r_.repartition_occ.reserve(r_.repartition_occ.size() + lines);
     for (std::size_t i = 0; i < start_numbers_.size(); ++i) {
         const RecordTag& t = tags[start_numbers_[i]];
-        const std::size_t from = first_slot[start_numbers_[i]], begin = begin_of[i];
+        // The pass left each tag's cursor past the slots of its first listing, which its count filled.
+        const std::size_t from = next[start_numbers_[i]] - static_cast<std::size_t>(t.frequence), begin = begin_of[i];
         if (from != begin) {
             for (std::vector<std::int32_t>* v : {&corpus_occ, &texte_occ})
                 std::copy_n(v->begin() + static_cast<std::ptrdiff_t>(from), t.frequence, v->begin() + static_cast<std::ptrdiff_t>(begin));
