@@ -25,6 +25,8 @@ constexpr std::size_t mapped_bytes = huge_page_bytes;
 
 FileArena::~FileArena() {
     for (const std::string_view file : mapped_) ::munmap(const_cast<char*>(file.data()), file.size());
+    for (const int fd : mapped_files_)
+        if (fd >= 0) ::close(fd);
 }
 
 char* FileArena::room_for(std::size_t bytes) {
@@ -40,14 +42,35 @@ char* FileArena::room_for(std::size_t bytes) {
     return at;
 }
 
+std::size_t FileArena::mapping_of(std::string_view bytes) const {
+    const auto begin = reinterpret_cast<std::uintptr_t>(bytes.data());
+    const auto end = begin + bytes.size();
+    for (std::size_t m = 0; m < mapped_.size(); ++m) {
+        const auto first = reinterpret_cast<std::uintptr_t>(mapped_[m].data());
+        if (begin >= first && end <= first + mapped_[m].size()) return m;
+    }
+    return mapped_.size();
+}
+
+void FileArena::copy(std::string_view bytes, char* to) const {
+    const std::size_t m = mapping_of(bytes);
+    if (m < mapped_.size() && mapped_files_[m] >= 0) {
+        const auto offset = static_cast<off_t>(bytes.data() - mapped_[m].data());
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::pread(mapped_files_[m], to + done, bytes.size() - done, offset + static_cast<off_t>(done));
+            if (n > 0) done += static_cast<std::size_t>(n);
+            else if (n == 0 || errno != EINTR) break;
+        }
+        if (done == bytes.size()) return;
+    }
+    std::memcpy(to, bytes.data(), bytes.size());
+}
+
 void FileArena::release(std::string_view bytes) const {
     const auto begin = reinterpret_cast<std::uintptr_t>(bytes.data());
     const auto end = begin + bytes.size();
-    const bool mapped = std::any_of(mapped_.begin(), mapped_.end(), [&](std::string_view file) {
-        const auto first = reinterpret_cast<std::uintptr_t>(file.data());
-        return begin >= first && end <= first + file.size();
-    });
-    if (!mapped) return;
+    if (mapping_of(bytes) == mapped_.size()) return;
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     const std::uintptr_t first = (begin + page - 1) & ~(page - 1), last = end & ~(page - 1);
     // The mapping is private and never written: dropping its pages loses nothing.
@@ -70,10 +93,12 @@ std::optional<std::string_view> FileArena::read(const std::filesystem::path& nat
     if (size >= mapped_bytes) {
         // Every byte read at once: the pages come in one call rather than a fault each.
         mapped_.reserve(mapped_.size() + 1);
+        mapped_files_.reserve(mapped_.size() + 1);
         const int populate = pages == Pages::now ? MAP_POPULATE : 0;
         void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | populate, fd.get(), 0);
         if (data == MAP_FAILED) throw unreadable();
         mapped_.emplace_back(static_cast<const char*>(data), size);
+        mapped_files_.push_back(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0));
         return mapped_.back();
     }
     std::string more;

@@ -36,17 +36,26 @@ public:
     // not mapped (their copy is the only one) nor for the parts of pages at either end.
     void release(std::string_view bytes) const;
 
+    // Copies `bytes` (part of a file read here) into `to`. A mapped file's part is read from the file
+    // itself, held open since it was mapped (the same file the mapping shows, whatever has since taken
+    // its name): on some virtual machines bringing a mapping's pages in and giving them back costs
+    // several times the copy. Bytes that were not mapped, or a read that fails, are copied from memory.
+    void copy(std::string_view bytes, char* to) const;
+
     FileArena() = default;
     FileArena(const FileArena&) = delete;
     FileArena& operator=(const FileArena&) = delete;
     ~FileArena();
 
 private:
+    // The mapping that holds the whole of `bytes`; mapped_.size() when none does.
+    std::size_t mapping_of(std::string_view bytes) const;
     // Room for `bytes`, in a new block when the last one lacks it.
     char* room_for(std::size_t bytes);
 
     std::vector<LargeBlock> blocks_;
     std::vector<std::string_view> mapped_;  // the files mapped, given back with the arena
+    std::vector<int> mapped_files_;         // parallel to mapped_: each file held open, -1 when it could not be
     char* free_ = nullptr;  // the unused end of the last block
     std::size_t room_ = 0;
 };

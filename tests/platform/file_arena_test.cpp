@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/failure.h"
@@ -39,4 +40,32 @@ TEST(FileArena, KeepsEveryFileWholeWhereItWasRead) {
     EXPECT_FALSE(arena.read(root / "absent.txt", "absent.txt"));
     EXPECT_FALSE(arena.read(root / "folder", "folder"));
     EXPECT_FALSE(arena.read(root / "absent/1.txt", "absent/1.txt"));
+}
+
+// A part of a file read here is copied as the arena read it: a mapped file's from the file held open,
+// even once another file has taken its name, and a small file's from memory.
+TEST(FileArena, CopiesAPartAsTheFileWasRead) {
+    const fs::path root = fs::path(VIRDALON_SCRATCH) / "FileArenaCopy";
+    fs::remove_all(root);
+    fs::create_directories(root);
+    std::string large(5 << 20, '\0'), small = "small file\r\n";
+    for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 31 % 251);
+    std::ofstream(root / "large.bin", std::ios::binary) << large;
+    std::ofstream(root / "small.txt", std::ios::binary) << small;
+
+    FileArena arena;
+    const std::string_view mapped = *arena.read(root / "large.bin", "large.bin", FileArena::Pages::on_demand);
+    const std::string_view kept = *arena.read(root / "small.txt", "small.txt");
+    // The name now shows other bytes; the arena still reads the file it mapped.
+    std::ofstream(root / "other.bin", std::ios::binary) << std::string(large.size(), 'x');
+    fs::rename(root / "other.bin", root / "large.bin");
+
+    for (const auto& [from, size] : {std::pair<std::size_t, std::size_t>{0, 4096}, {12345, 65536}, {large.size() - 77, 77}}) {
+        std::string copied(size, '?');
+        arena.copy(mapped.substr(from, size), copied.data());
+        EXPECT_TRUE(copied == std::string_view(large).substr(from, size)) << from;
+    }
+    std::string copied(4, '?');
+    arena.copy(kept.substr(6, 4), copied.data());
+    EXPECT_EQ(copied, "file");
 }

@@ -1,6 +1,7 @@
 #include "exploration/index/query_engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -174,14 +175,16 @@ private:
     // up to max_ordered, contexts for a concordance up to max_concordance, pages read only for the
     // contexts and the micro-distribution; room made for the occurrences.
     void settle_limits(std::int64_t total);
-    // Whether the sequence whose start unit is at p, a unit of a start tag, is there.
-    bool record_sequence_at(std::int64_t p) const;
+    // Whether the sequence whose start unit is at p, a unit of a start tag, is there; `run`: the numbers
+    // of positions run_first, run_first + 1 ... when a scan has them at hand.
+    bool record_sequence_at(std::int64_t p, std::int64_t run_first = 0, std::span<const std::uint32_t> run = {}) const;
     void record(std::int64_t first, std::int32_t texte, std::string_view forme_balise,
                 std::int32_t longueur, std::int32_t k);
     bool sequence_at(std::int64_t p, std::int32_t& longueur);
     void read_pages_of(const std::vector<const TagEntry*>& entries, bool single);
     void record_places(std::string_view codes, std::string_view forme, std::string_view tag);
-    void count_in_text(std::int32_t texte);
+    // `more` occurrences in text `texte` and in the partition value of that text.
+    void count_in_text(std::int32_t texte, std::int32_t more = 1);
     // Drops the contexts (the offsets and forms) recorded so far once the occurrences found pass
     // max_concordance (max_ordered): a sequence knows its count only as it finds its occurrences.
     void drop_past_limits();
@@ -531,16 +534,28 @@ std::shared_ptr<const RecordCategory> Query::record_category(const Item& item) {
             c.numbers.push_back(n);
             c.frequence += t.frequence;
         }
-        // The order of the index's entry, then the others (numbers, post-clitics).
-        std::unordered_map<std::string_view, std::size_t, TextHash, std::equal_to<>> at;
-        at.reserve(c.numbers.size());
-        for (std::size_t i = 0; i < c.numbers.size(); ++i) at.emplace(tags[c.numbers[i]].balise, i);
+        // The order of the index's entry, then the others (numbers, post-clitics). The category's tags
+        // by text in open addressing, 1 + their place in `numbers` (0: free): a frequent category has tens
+        // of thousands, which a table of nodes would allocate one by one.
+        std::vector<std::uint32_t> slots(std::bit_ceil(2 * c.numbers.size() + 2));
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t i = 0; i < c.numbers.size(); ++i) {
+            const std::string_view balise = tags[c.numbers[i]].balise;
+            std::size_t at = TextHash{}(balise) & mask;
+            while (slots[at] != 0 && tags[c.numbers[slots[at] - 1]].balise != balise) at = (at + 1) & mask;
+            if (slots[at] == 0) slots[at] = static_cast<std::uint32_t>(i + 1);
+        }
         std::vector<std::uint8_t> listed(c.numbers.size());
         each_category_tag(item, [&](std::string_view tag) {
-            const auto found = at.find(tag);
-            if (found == at.end() || listed[found->second]) return;
-            listed[found->second] = 1;
-            c.listed_order.push_back(c.numbers[found->second]);
+            for (std::size_t at = TextHash{}(tag) & mask; slots[at] != 0; at = (at + 1) & mask) {
+                const std::size_t i = slots[at] - 1;
+                if (tags[c.numbers[i]].balise != tag) continue;
+                if (!listed[i]) {
+                    listed[i] = 1;
+                    c.listed_order.push_back(c.numbers[i]);
+                }
+                return;
+            }
         });
         for (std::size_t i = 0; i < c.numbers.size(); ++i)
             if (!listed[i]) c.listed_order.push_back(c.numbers[i]);
@@ -673,6 +688,10 @@ void Query::start_sequence_by_record() {
     // An item absent from the corpus: the sequence is not there, and each start tag is listed with its 0.
     if (items_[start].kind == 'c') {
         const std::shared_ptr<const RecordCategory> c = record_category(items_[start]);
+        // A frequent category starts from tens of thousands of tags: room for them at once.
+        start_numbers_.reserve(c->listed_order.size());
+        start_tag_entries_.reserve(c->listed_order.size());
+        r_.tab_balises_item.reserve(c->listed_order.size());
         for (std::size_t i = 0; i < c->listed_order.size(); ++i)
             add_start(c->listed_order[i], c->placed ? c->entries[i] : nullptr);
         starts_placed_ = c->placed;
@@ -683,16 +702,21 @@ void Query::start_sequence_by_record() {
     });
 }
 
-bool Query::record_sequence_at(std::int64_t p) const {
+bool Query::record_sequence_at(std::int64_t p, std::int64_t run_first, std::span<const std::uint32_t> run) const {
     const auto n = static_cast<std::int64_t>(unit_sets_.size());
     if (n <= 1) return true;
     const std::int64_t first = p - (r_.item_rare - 1), last = first + n - 1;
     if (first < 1 || last > corpus_.taille_corpus) return false;
+    const auto run_end = run_first + static_cast<std::int64_t>(run.size());
     for (std::int64_t k = 0; k < n; ++k) {
         if (k == r_.item_rare - 1) continue;
         // A scan has checked the numbers of its runs so far, not those of the next: a number past the
-        // tags, which the scan will refuse, matches nothing meanwhile.
-        if (!unit_sets_[static_cast<std::size_t>(k)].contains(corpus_.record.number_at(first + k))) return false;
+        // tags, which the scan will refuse, matches nothing meanwhile. Within the run being scanned the
+        // number is read from it, not from the record's mapping.
+        const std::int64_t q = first + k;
+        const std::uint32_t number = q >= run_first && q < run_end ? run[static_cast<std::size_t>(q - run_first)]
+                                                                   : corpus_.record.number_at(q);
+        if (!unit_sets_[static_cast<std::size_t>(k)].contains(number)) return false;
     }
     // No occurrence spans the end of one text and the start of the next.
     return text_of_(first) == text_of_(last);
@@ -749,7 +773,7 @@ void Query::collect_by_record() {
                 if (starts.contains(numbers[i])) {
                     const std::int32_t slot = slot_of[numbers[i]];
                     const std::int64_t p = first + static_cast<std::int64_t>(i);
-                    if (record_sequence_at(p)) found[static_cast<std::size_t>(slot)].push_back(static_cast<std::int32_t>(p));
+                    if (record_sequence_at(p, first, numbers)) found[static_cast<std::size_t>(slot)].push_back(static_cast<std::int32_t>(p));
                 }
         });
     }
@@ -870,44 +894,66 @@ void Query::collect_single_by_scan(std::int64_t total) {
     const RecordTable tags = corpus_.record.table();
     r_.nb_occurrences_prevu = total;
     settle_limits(total);
-    // Where the places of each start tag begin among the occurrences (from 1); a tag listed twice takes
-    // the places of its first listing.
-    std::vector<std::int32_t> slot_of(tags.size(), -1);
+    // Where the next place of each start tag goes among the occurrences (from 1), by tag number; 0 for
+    // the others. A tag listed twice fills the slots of its first listing, copied to the later ones.
+    std::vector<std::uint32_t> next(tags.size());
+    std::vector<std::uint32_t> begin_of(start_numbers_.size());  // each listing's first slot
     TagBits starts(tags.size());
-    std::vector<std::int64_t> next(start_numbers_.size());
-    std::int64_t at = 1;
+    std::uint32_t at = 1;
     for (std::size_t i = 0; i < start_numbers_.size(); ++i) {
         const std::uint32_t n = start_numbers_[i];
         starts.insert(n);
-        if (slot_of[n] < 0) slot_of[n] = static_cast<std::int32_t>(i);
-        next[i] = at;
-        at += tags[n].frequence;
+        if (next[n] == 0) next[n] = at;
+        begin_of[i] = at;
+        at += static_cast<std::uint32_t>(tags[n].frequence);
     }
     std::vector<std::int32_t>& corpus_occ = r_.tab_corpus_occ;
     std::vector<std::int32_t>& texte_occ = r_.tab_texte_occ;
     corpus_occ.resize(static_cast<std::size_t>(total) + 1);
     texte_occ.resize(corpus_occ.size());
-    // The texts go by as the pass does: the text of each place is found by stepping, not searched.
+    // The texts go by as the pass does: the text of each place is found by stepping, not searched, and
+    // counted there; the partition values take the texts' counts once the pass is over.
     const std::vector<std::int64_t>& fins = corpus_.tab_fins_textes;
+    std::vector<std::int32_t> in_text(fins.size());
     std::size_t texte = 1;
+    // Each run in two loops: the places of a start tag picked out without a branch (a frequent category
+    // holds one unit in seven, too many to guess), then put in their slots.
+    std::vector<std::uint32_t> picked;
     // The scan checks a run's numbers before it is visited: no tag fills more than the slots its count
     // gave it.
     corpus_.record.scan([&](std::int64_t first, std::span<const std::uint32_t> numbers) {
-        for (std::size_t i = 0; i < numbers.size(); ++i)
-            if (starts.contains(numbers[i])) {
-                const std::int64_t p = first + static_cast<std::int64_t>(i);
-                const auto o = static_cast<std::size_t>(next[static_cast<std::size_t>(slot_of[numbers[i]])]++);
-                corpus_occ[o] = static_cast<std::int32_t>(p);
-                while (texte < fins.size() && fins[texte] < p) ++texte;
-                texte_occ[o] = texte < fins.size() ? static_cast<std::int32_t>(texte) : text_of_(p);
+        picked.resize(numbers.size() + 1);
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            picked[count] = static_cast<std::uint32_t>(i);
+            count += starts.contains(numbers[i]) ? 1 : 0;
+        }
+        for (std::size_t j = 0; j < count; ++j) {
+            const std::uint32_t i = picked[j];
+            const std::int64_t p = first + i;
+            const std::uint32_t o = next[numbers[i]]++;
+            corpus_occ[o] = static_cast<std::int32_t>(p);
+            while (texte < fins.size() && fins[texte] < p) ++texte;
+            if (texte < fins.size()) {
+                texte_occ[o] = static_cast<std::int32_t>(texte);
+                ++in_text[texte];
+            } else {
+                texte_occ[o] = text_of_(p);
                 count_in_text(texte_occ[o]);
             }
+        }
     });
-    for (std::size_t i = 0, begin = 1; i < start_numbers_.size(); ++i) {
+    for (std::size_t t = 1; t < in_text.size(); ++t)
+        if (in_text[t] > 0) count_in_text(static_cast<std::int32_t>(t), in_text[t]);
+    // The count box's lines, tens of thousands for a frequent category: room for them at once.
+    std::size_t lines = 0;
+    for (const std::uint32_t n : start_numbers_) lines += tags[n].forme.size() + 23;
+    r_.repartition_occ.reserve(r_.repartition_occ.size() + lines);
+    for (std::size_t i = 0; i < start_numbers_.size(); ++i) {
         const RecordTag& t = tags[start_numbers_[i]];
-        const auto first = static_cast<std::size_t>(slot_of[start_numbers_[i]]);
-        if (first != i) {
-            const std::size_t from = static_cast<std::size_t>(next[first] - t.frequence);
+        // The pass left each tag's cursor past the slots of its first listing, which its count filled.
+        const std::size_t from = next[start_numbers_[i]] - static_cast<std::size_t>(t.frequence), begin = begin_of[i];
+        if (from != begin) {
             for (std::vector<std::int32_t>* v : {&corpus_occ, &texte_occ})
                 std::copy_n(v->begin() + static_cast<std::ptrdiff_t>(from), t.frequence, v->begin() + static_cast<std::ptrdiff_t>(begin));
             for (std::size_t o = begin; o < begin + static_cast<std::size_t>(t.frequence); ++o) count_in_text(texte_occ[o]);
@@ -917,7 +963,6 @@ void Query::collect_single_by_scan(std::int64_t total) {
         r_.repartition_occ += std::to_string(t.frequence);
         r_.repartition_occ += "\r\n";
         if (r_.offsets_recorded) r_.tab_forme_occ.resize(r_.tab_forme_occ.size() + static_cast<std::size_t>(t.frequence), std::string(t.forme));
-        begin += static_cast<std::size_t>(t.frequence);
     }
     // The offsets and lengths stay 0: deferred to occurrence_span, or not recorded.
     if (r_.offsets_recorded) {
@@ -1187,14 +1232,13 @@ void Query::record(std::int64_t first, std::int32_t texte, std::string_view form
     if (sequence_) drop_past_limits();
 }
 
-// One more occurrence in text `texte` and in the partition value of that text.
-void Query::count_in_text(std::int32_t texte) {
+void Query::count_in_text(std::int32_t texte, std::int32_t more) {
     const auto t = static_cast<std::size_t>(texte);
     if (texte < 1 || t >= r_.tab_occ_par_texte.size()) return;
-    ++r_.tab_occ_par_texte[t];
+    r_.tab_occ_par_texte[t] += more;
     const auto& valeurs = corpus_.tab_valeur_texte;
     const std::int32_t v = t < valeurs.size() ? valeurs[t] : 0;
-    if (v >= 0 && static_cast<std::size_t>(v) < r_.tab_occ_par_valeur.size()) ++r_.tab_occ_par_valeur[static_cast<std::size_t>(v)];
+    if (v >= 0 && static_cast<std::size_t>(v) < r_.tab_occ_par_valeur.size()) r_.tab_occ_par_valeur[static_cast<std::size_t>(v)] += more;
 }
 
 // Occurrences that are the places of tag `tag` (their codes `codes`) and no more, no page being read for

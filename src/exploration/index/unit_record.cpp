@@ -68,8 +68,10 @@ std::shared_ptr<void> UnitRecord::companion(const std::function<std::shared_ptr<
 namespace {
 Failure damaged(const std::string& path) { return Failure(std::string(damaged_index_message()), path); }
 
-// Positions a run of a scan: a megabyte of the record, whose pages are given back once it is visited.
-constexpr std::int64_t scan_run = std::int64_t{1} << 18;
+// Positions a run of a scan: 64 KB of the record, checked then visited while it is still in the
+// nearest caches; the pages are given back a megabyte at a time once visited.
+constexpr std::int64_t scan_run = std::int64_t{1} << 14;
+constexpr std::int64_t release_runs = 16;
 }  // namespace
 
 void UnitRecord::Data::parse() const {
@@ -138,16 +140,19 @@ void UnitRecord::scan(const std::function<void(std::int64_t, std::span<const std
         left.resize(all.size());
         for (std::size_t n = 0; n < all.size(); ++n) left[n] = static_cast<std::uint32_t>(all[n].frequence);
     }
-    const bool in_place = std::endian::native == std::endian::little &&
-                          reinterpret_cast<std::uintptr_t>(numbers_) % alignof(std::uint32_t) == 0;
+    // A run is read into one buffer that serves from run to run, rather than through the record's
+    // mapping: bringing in tens of megabytes of mapped pages and giving them back costs several times
+    // the copy.
     std::vector<std::uint32_t> read;
     const std::int64_t taille = d.taille_corpus;
     for (std::int64_t first = 1; first <= taille; first += scan_run) {
         const auto size = static_cast<std::size_t>(std::min(scan_run, taille - first + 1));
         const char* bytes = numbers_ + 4 * static_cast<std::size_t>(first - 1);
         std::span<const std::uint32_t> numbers;
-        if (in_place) {
-            numbers = {reinterpret_cast<const std::uint32_t*>(bytes), size};
+        if constexpr (std::endian::native == std::endian::little) {
+            read.resize(size);
+            d.arena.copy({bytes, 4 * size}, reinterpret_cast<char*>(read.data()));
+            numbers = read;
         } else {
             read.resize(size);
             for (std::size_t i = 0; i < size; ++i) read[i] = number_at(first + static_cast<std::int64_t>(i));
@@ -159,7 +164,11 @@ void UnitRecord::scan(const std::function<void(std::int64_t, std::span<const std
                 if (left[n]-- == 0) throw damaged(d.tags_path);
             }
         visit(first, numbers);
-        d.arena.release({bytes, 4 * size});
+        const std::int64_t run = (first - 1) / scan_run;
+        if (run % release_runs == release_runs - 1 || first + scan_run > taille) {
+            const char* from = numbers_ + 4 * static_cast<std::size_t>(run - run % release_runs) * scan_run;
+            d.arena.release({from, static_cast<std::size_t>(bytes + 4 * size - from)});
+        }
     }
     if (!checking) return;
     if (std::any_of(left.begin(), left.end(), [](std::uint32_t l) { return l != 0; })) throw damaged(d.tags_path);

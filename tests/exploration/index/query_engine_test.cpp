@@ -970,3 +970,30 @@ TEST(PageGrid, CutsAPageIntoTheTagsOfTheHomeSplitter) {
         EXPECT_THROW(more.load_page(1), Failure);
     }
 }
+
+TEST(QueryEngine, ThroughTheRecordALemmaListedTwiceCountsItsPlacesTwice) {
+    // A list that names a lemma twice lists its places twice, each time in corpus order, and counts
+    // them twice by text: as the lemmas queried one by one, put end to end.
+    const std::filesystem::path folder = std::filesystem::path(VIRDALON_SCRATCH) / "lemma_listed_twice";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    // "est" left without places: the record is scanned for etre_V.
+    FixtureIndex index(three_texts(), false, {"est"});
+    index.corpus.record = fixture_record(three_texts(), folder.string(), index.corpus.taille_corpus);
+    const QueryResults etre = index.run(panel(2, "etre_V")), chat = index.run(panel(2, "chat_SM"));
+    ASSERT_GT(etre.nb_occurrences, 0);
+    ASSERT_GT(chat.nb_occurrences, 0);
+    const QueryResults r = index.run(panel(3, "etre_V\r\nchat_SM\r\netre_V"));
+    std::vector<std::int32_t> places, texts;
+    for (const QueryResults* one : {&etre, &chat, &etre}) {
+        places.insert(places.end(), one->tab_corpus_occ.begin() + 1, one->tab_corpus_occ.end());
+        texts.insert(texts.end(), one->tab_texte_occ.begin() + 1, one->tab_texte_occ.end());
+    }
+    EXPECT_EQ(r.nb_occurrences, static_cast<std::int32_t>(places.size()));
+    EXPECT_EQ(std::vector<std::int32_t>(r.tab_corpus_occ.begin() + 1, r.tab_corpus_occ.end()), places);
+    EXPECT_EQ(std::vector<std::int32_t>(r.tab_texte_occ.begin() + 1, r.tab_texte_occ.end()), texts);
+    std::vector<std::int32_t> by_text(etre.tab_occ_par_texte.size());
+    for (std::size_t t = 0; t < by_text.size(); ++t) by_text[t] = 2 * etre.tab_occ_par_texte[t] + chat.tab_occ_par_texte[t];
+    EXPECT_EQ(r.tab_occ_par_texte, by_text);
+    EXPECT_EQ(r.repartition_occ, etre.repartition_occ + chat.repartition_occ + etre.repartition_occ);
+}
