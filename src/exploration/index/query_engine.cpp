@@ -1,7 +1,6 @@
 #include "exploration/index/query_engine.h"
 
 #include <algorithm>
-#include <bit>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -103,6 +102,27 @@ private:
     std::vector<std::uint64_t> words_;
     std::size_t count_ = 0;
 };
+
+// `numbers` (record tag numbers, in number order) in the order listed_tags(take) gives their tags, each
+// once, then the others in number order: a count box lists first what the index lists.
+template <class Listed>
+std::vector<std::uint32_t> listed_order(const UnitRecord& record, const std::vector<std::uint32_t>& numbers,
+                                        Listed listed_tags) {
+    std::vector<std::uint32_t> order;
+    order.reserve(numbers.size());
+    std::vector<std::uint8_t> listed(numbers.size());
+    listed_tags([&](std::string_view tag) {
+        const std::optional<std::uint32_t> n = record.table_find(tag);
+        if (!n) return;
+        const auto at = std::lower_bound(numbers.begin(), numbers.end(), *n);
+        if (at == numbers.end() || *at != *n || listed[static_cast<std::size_t>(at - numbers.begin())]) return;
+        listed[static_cast<std::size_t>(at - numbers.begin())] = 1;
+        order.push_back(*n);
+    });
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        if (!listed[i]) order.push_back(numbers[i]);
+    return order;
+}
 
 class Query {
 public:
@@ -534,31 +554,8 @@ std::shared_ptr<const RecordCategory> Query::record_category(const Item& item) {
             c.numbers.push_back(n);
             c.frequence += t.frequence;
         }
-        // The order of the index's entry, then the others (numbers, post-clitics). The category's tags
-        // by text in open addressing, 1 + their place in `numbers` (0: free): a frequent category has tens
-        // of thousands, which a table of nodes would allocate one by one.
-        std::vector<std::uint32_t> slots(std::bit_ceil(2 * c.numbers.size() + 2));
-        const std::size_t mask = slots.size() - 1;
-        for (std::size_t i = 0; i < c.numbers.size(); ++i) {
-            const std::string_view balise = tags[c.numbers[i]].balise;
-            std::size_t at = TextHash{}(balise) & mask;
-            while (slots[at] != 0 && tags[c.numbers[slots[at] - 1]].balise != balise) at = (at + 1) & mask;
-            if (slots[at] == 0) slots[at] = static_cast<std::uint32_t>(i + 1);
-        }
-        std::vector<std::uint8_t> listed(c.numbers.size());
-        each_category_tag(item, [&](std::string_view tag) {
-            for (std::size_t at = TextHash{}(tag) & mask; slots[at] != 0; at = (at + 1) & mask) {
-                const std::size_t i = slots[at] - 1;
-                if (tags[c.numbers[i]].balise != tag) continue;
-                if (!listed[i]) {
-                    listed[i] = 1;
-                    c.listed_order.push_back(c.numbers[i]);
-                }
-                return;
-            }
-        });
-        for (std::size_t i = 0; i < c.numbers.size(); ++i)
-            if (!listed[i]) c.listed_order.push_back(c.numbers[i]);
+        // The order of the index's entry, then the others (numbers, post-clitics).
+        c.listed_order = listed_order(record, c.numbers, [&](const auto& take) { each_category_tag(item, take); });
         c.placed = c.frequence > 0;
         for (const std::uint32_t n : c.listed_order) {
             const RecordTag& t = tags[n];
@@ -641,17 +638,7 @@ void Query::start_lemmas(const std::vector<std::string>& lemmes) {
 
 template <class Listed>
 void Query::add_starts(const std::vector<std::uint32_t>& numbers, Listed listed_tags) {
-    std::vector<std::uint8_t> listed(numbers.size());
-    listed_tags([&](std::string_view tag) {
-        const std::optional<std::uint32_t> n = corpus_.record.table_find(tag);
-        if (!n) return;
-        const auto at = std::lower_bound(numbers.begin(), numbers.end(), *n);
-        if (at == numbers.end() || *at != *n || listed[static_cast<std::size_t>(at - numbers.begin())]) return;
-        listed[static_cast<std::size_t>(at - numbers.begin())] = 1;
-        add_start(*n);
-    });
-    for (std::size_t i = 0; i < numbers.size(); ++i)
-        if (!listed[i]) add_start(numbers[i]);
+    for (const std::uint32_t n : listed_order(corpus_.record, numbers, listed_tags)) add_start(n);
 }
 
 // Every item is tested through the record, so any can start the sequence: the rarest of those whose
