@@ -1,6 +1,7 @@
 #include "exploration/index/query_engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -104,20 +105,43 @@ private:
 };
 
 // `numbers` (record tag numbers, in number order) in the order listed_tags(take) gives their tags, each
-// once, then the others in number order: a count box lists first what the index lists.
+// once, then the others in number order: a count box lists first what the index lists. The listed tags
+// are matched through a table of the tags of `numbers` alone, made as the tag file is read from end to
+// end, not through the record's table of all its tags: the tens of thousands of look-ups of a frequent
+// category then land in a table a few times smaller. A slot holds the high half of its tag's hash, so
+// that a look-up reads the bytes of one tag of the record only, the one it finds.
 template <class Listed>
 std::vector<std::uint32_t> listed_order(const UnitRecord& record, const std::vector<std::uint32_t>& numbers,
                                         Listed listed_tags) {
+    const RecordTable tags = record.table();
+    // At the slot of a tag's hash: the hash's high half, and 1 + the tag's place in `numbers` (0: free).
+    std::vector<std::uint64_t> slots(std::bit_ceil(2 * numbers.size() + 2));
+    const std::size_t mask = slots.size() - 1;
+    constexpr std::uint64_t low = 0xFFFFFFFF;
+    const auto high = [](std::uint64_t hash) { return hash & ~low; };
+    // The place in `numbers` of the tag `tag` of hash `hash`, from the slot `at` on; or where it would go.
+    const auto probe = [&](std::string_view tag, std::uint64_t hash, std::size_t& at) -> bool {
+        for (at = hash & mask; slots[at] != 0; at = (at + 1) & mask)
+            if (high(slots[at]) == high(hash) && tags[numbers[(slots[at] & low) - 1]].balise == tag) return true;
+        return false;
+    };
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const std::string_view tag = tags[numbers[i]].balise;
+        const std::uint64_t hash = TextHash{}(tag);
+        std::size_t at = 0;
+        // A tag written twice in the table keeps its first number, as a look-up in number order finds it.
+        if (!probe(tag, hash, at)) slots[at] = high(hash) | (i + 1);
+    }
     std::vector<std::uint32_t> order;
     order.reserve(numbers.size());
     std::vector<std::uint8_t> listed(numbers.size());
     listed_tags([&](std::string_view tag) {
-        const std::optional<std::uint32_t> n = record.table_find(tag);
-        if (!n) return;
-        const auto at = std::lower_bound(numbers.begin(), numbers.end(), *n);
-        if (at == numbers.end() || *at != *n || listed[static_cast<std::size_t>(at - numbers.begin())]) return;
-        listed[static_cast<std::size_t>(at - numbers.begin())] = 1;
-        order.push_back(*n);
+        std::size_t at = 0;
+        if (!probe(tag, TextHash{}(tag), at)) return;
+        const std::size_t i = (slots[at] & low) - 1;
+        if (listed[i]) return;
+        listed[i] = 1;
+        order.push_back(numbers[i]);
     });
     for (std::size_t i = 0; i < numbers.size(); ++i)
         if (!listed[i]) order.push_back(numbers[i]);
