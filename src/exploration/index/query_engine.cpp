@@ -340,7 +340,7 @@ void Query::checks() {
 
 void Query::append_tags(const KeyEntry* entry) {
     if (!entry) return;
-    for_each_tag(entry->balises, [&](std::string_view tag) { r_.tab_balises_item.emplace_back(tag); });
+    for_each_tag(entry->balises, [&](std::string_view tag) { r_.tab_balises_item.push_back(tag); });
 }
 
 template <class Each>
@@ -380,7 +380,7 @@ void Query::append_form(std::string_view typed) {
     const std::string forme = spell_ligatures_as_tagged(typed);
     bool found = false;
     each_form_tag(forme, lowered(forme), [&](std::string_view tag) {
-        r_.tab_balises_item.emplace_back(tag);
+        r_.tab_balises_item.push_back(tag);
         found = true;
     });
     if (!found && left_out_of_index(forme)) left_out_.emplace_back(typed);
@@ -414,7 +414,7 @@ void Query::append_truncation(std::string_view typed) {
             if (folds && panel_.casse) {
                 // The keys are lower-cased: the spelling is that of each tag.
                 for_each_tag(entry.balises, [&](std::string_view tag) {
-                    if (fits(form_of(tag), x)) r_.tab_balises_item.emplace_back(tag);
+                    if (fits(form_of(tag), x)) r_.tab_balises_item.push_back(tag);
                 });
                 continue;
             }
@@ -519,7 +519,7 @@ void Query::start_sequence(bool mixed, const std::vector<std::string_view>& piec
     }
     if (start < held.size()) {
         r_.item_rare = static_cast<std::int32_t>(start + 1);
-        for (const std::string_view tag : held[start].tags) r_.tab_balises_item.emplace_back(tag);
+        for (const std::string_view tag : held[start].tags) r_.tab_balises_item.push_back(tag);
         start_entries_ = std::move(held[start].entries);
         return;
     }
@@ -643,7 +643,7 @@ bool Query::record_placed(const std::vector<std::uint32_t>& numbers) const {
 void Query::add_start(std::uint32_t number, const TagEntry* entry) {
     start_numbers_.push_back(number);
     start_tag_entries_.push_back(entry);
-    r_.tab_balises_item.emplace_back(corpus_.record.table()[number].balise);
+    r_.tab_balises_item.push_back(corpus_.record.table()[number].balise);
 }
 
 void Query::start_lemmas(const std::vector<std::string>& lemmes) {
@@ -1085,7 +1085,7 @@ void Query::collect() {
     std::vector<std::string> non_indexees;
     std::vector<std::size_t> unlisted;  // tags whose places the index does not hold: no count to list
     for (std::size_t i = 0; i < r_.tab_balises_item.size(); ++i) {
-        const std::string& tag = r_.tab_balises_item[i];
+        const std::string_view tag = r_.tab_balises_item[i];
         const std::string_view form = form_of(tag);
         // A sequence has looked its start tags up already.
         const TagEntry* e = sequence_ ? start_entries_[i] : find_tag(t_, tag, form);
@@ -1131,7 +1131,7 @@ void Query::collect() {
     const std::int64_t taille = corpus_.taille_corpus;
     std::vector<std::int32_t> positions;
     for (std::size_t i = 0; i < r_.tab_balises_item.size(); ++i) {
-        const std::string& tag = r_.tab_balises_item[i];
+        const std::string_view tag = r_.tab_balises_item[i];
         const std::string_view forme = form_of(tag);
         if (std::find(unlisted.begin(), unlisted.end(), i) != unlisted.end()) continue;
         r_.repartition_occ += forme;

@@ -379,7 +379,7 @@ TEST(QueryCounts, ThroughTheRecordTheCountBoxKeepsTheIndexsOrder) {
         EXPECT_TRUE(std::equal(p.tab_balises_item.begin(), p.tab_balises_item.end(), r.tab_balises_item.begin()));
         // The record's own numbering would put these tags in another order.
         std::vector<std::uint32_t> numbers;
-        for (const std::string& tag : p.tab_balises_item) {
+        for (const std::string_view tag : p.tab_balises_item) {
             const std::optional<std::uint32_t> n = indexes().cased.corpus.record.find(tag);
             ASSERT_TRUE(n.has_value()) << tag;
             numbers.push_back(*n);
