@@ -15,6 +15,11 @@ if [ $# -lt 2 ]; then
   exit 2
 fi
 bench="$1/bench/query_bench"
+# The processes start as `make run` starts the workbench: glibc's heaps on huge pages where the user set
+# no tunable of their own (the allocator's settings decide how much fresh memory a query's results fault).
+if [ -z "${GLIBC_TUNABLES:-}" ]; then
+  export GLIBC_TUNABLES=glibc.malloc.hugetlb=1 VIRDALON_HUGE_PAGES=1
+fi
 corpus=$2
 runs=${3:-5}
 rare=(0 maison)
@@ -28,7 +33,7 @@ one() {
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg); GLIBC_TUNABLES=$GLIBC_TUNABLES"
 printf '%-14s %12s %12s %10s %10s %12s\n' query occurrences "CPU ms" "peak MiB" "CPU ratio" "peak ratio"
 for entry in "${queries[@]}"; do
   mode=${entry%%|*}

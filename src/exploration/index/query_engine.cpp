@@ -1,6 +1,7 @@
 #include "exploration/index/query_engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -41,6 +42,14 @@ struct RecordCategory {
     bool placed = false;
 };
 
+// The record tags that a form or lemma item matches, in number order: all of them, and those whose places
+// the index does not hold all (frequent forms, numbers, post-clitics, signs, the tags the index spells
+// otherwise), which complete what the index lists for the item. Only the tags an item matches are looked
+// up in the index, not the hundred thousand of the record.
+struct ItemTags {
+    std::vector<std::uint32_t> matching, unplaced;
+};
+
 // What queries through the per-position record settle once per opened index: for each form or lemma
 // asked for, the record tags of it whose places the index may not hold (frequent forms, numbers,
 // post-clitics, signs), which complete what the index lists for it, and the tags of each category
@@ -53,13 +62,11 @@ public:
     // The tables it was settled from: a copy of the open corpus holds others.
     const ExplorationTables* tables() const { return tables_; }
 
-    // The record tags that the form or lemma item keyed `key` matches and whose places the index does
-    // not hold all (frequent forms, numbers, post-clitics, signs, the tags the index spells otherwise),
-    // in number order: made by make() the first time it is asked for. Only the tags an item matches are
-    // looked up in the index, not the hundred thousand of the record.
+    // The record tags that the form or lemma item keyed `key` matches, made by make() the first time it
+    // is asked for.
     template <class Make>
-    std::shared_ptr<const std::vector<std::uint32_t>> unplaced(const std::string& key, Make make) {
-        return settle(unplaced_, key, make);
+    std::shared_ptr<const ItemTags> item_tags(const std::string& key, Make make) {
+        return settle(item_tags_, key, make);
     }
 
     // The tags of the category item keyed `key`, made by make() the first time it is asked for.
@@ -85,7 +92,7 @@ private:
 
     const ExplorationTables* tables_;
     std::mutex lock_;
-    Settled<std::vector<std::uint32_t>> unplaced_;
+    Settled<ItemTags> item_tags_;
     Settled<RecordCategory> categories_;
 };
 
@@ -103,21 +110,62 @@ private:
     std::size_t count_ = 0;
 };
 
+// Finds tags among some tags of the record: the place in `numbers` (record tag numbers, in number order)
+// of a tag's number. The table holds these tags alone, made as the tag file is read in order, not the
+// record's hundred thousand: the tens of thousands of look-ups of a frequent category land in a table a
+// few times smaller, and an item of a few tags makes no large table at all. A slot holds the high half
+// of its tag's hash, so that a look-up reads the bytes of the one tag it finds.
+class RecordTagMatcher {
+public:
+    RecordTagMatcher(const RecordTable& tags, const std::vector<std::uint32_t>& numbers)
+        : tags_(tags), numbers_(numbers), slots_(std::bit_ceil(2 * numbers.size() + 2)), mask_(slots_.size() - 1) {
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            const std::string_view tag = tags[numbers[i]].balise;
+            const std::uint64_t hash = TextHash{}(tag);
+            std::size_t at = 0;
+            // A tag written twice in the table keeps its first number, as a look-up in number order finds it.
+            if (!probe(tag, hash, at)) slots_[at] = high(hash) | (i + 1);
+        }
+    }
+    // The place in `numbers` of the number of tag `tag`; nothing when it is none of theirs.
+    std::optional<std::size_t> place(std::string_view tag) const {
+        std::size_t at = 0;
+        if (!probe(tag, TextHash{}(tag), at)) return std::nullopt;
+        return (slots_[at] & low) - 1;
+    }
+
+private:
+    static constexpr std::uint64_t low = 0xFFFFFFFF;
+    static std::uint64_t high(std::uint64_t hash) { return hash & ~low; }
+    // Whether tag `tag` of hash `hash` is in the table: at slot `at` if so, else `at` is where it would go.
+    bool probe(std::string_view tag, std::uint64_t hash, std::size_t& at) const {
+        for (at = hash & mask_; slots_[at] != 0; at = (at + 1) & mask_)
+            if (high(slots_[at]) == high(hash) && tags_[numbers_[(slots_[at] & low) - 1]].balise == tag) return true;
+        return false;
+    }
+
+    const RecordTable& tags_;
+    const std::vector<std::uint32_t>& numbers_;
+    // At the slot of a tag's hash: the hash's high half, and 1 + the tag's place in numbers_ (0: free).
+    std::vector<std::uint64_t> slots_;
+    std::size_t mask_;
+};
+
 // `numbers` (record tag numbers, in number order) in the order listed_tags(take) gives their tags, each
 // once, then the others in number order: a count box lists first what the index lists.
 template <class Listed>
 std::vector<std::uint32_t> listed_order(const UnitRecord& record, const std::vector<std::uint32_t>& numbers,
                                         Listed listed_tags) {
+    const RecordTable tags = record.table();
+    const RecordTagMatcher matcher(tags, numbers);
     std::vector<std::uint32_t> order;
     order.reserve(numbers.size());
     std::vector<std::uint8_t> listed(numbers.size());
     listed_tags([&](std::string_view tag) {
-        const std::optional<std::uint32_t> n = record.table_find(tag);
-        if (!n) return;
-        const auto at = std::lower_bound(numbers.begin(), numbers.end(), *n);
-        if (at == numbers.end() || *at != *n || listed[static_cast<std::size_t>(at - numbers.begin())]) return;
-        listed[static_cast<std::size_t>(at - numbers.begin())] = 1;
-        order.push_back(*n);
+        const std::optional<std::size_t> i = matcher.place(tag);
+        if (!i || listed[*i]) return;
+        listed[*i] = 1;
+        order.push_back(numbers[*i]);
     });
     for (std::size_t i = 0; i < numbers.size(); ++i)
         if (!listed[i]) order.push_back(numbers[i]);
@@ -316,7 +364,7 @@ void Query::checks() {
 
 void Query::append_tags(const KeyEntry* entry) {
     if (!entry) return;
-    for_each_tag(entry->balises, [&](std::string_view tag) { r_.tab_balises_item.emplace_back(tag); });
+    for_each_tag(entry->balises, [&](std::string_view tag) { r_.tab_balises_item.push_back(tag); });
 }
 
 template <class Each>
@@ -356,7 +404,7 @@ void Query::append_form(std::string_view typed) {
     const std::string forme = spell_ligatures_as_tagged(typed);
     bool found = false;
     each_form_tag(forme, lowered(forme), [&](std::string_view tag) {
-        r_.tab_balises_item.emplace_back(tag);
+        r_.tab_balises_item.push_back(tag);
         found = true;
     });
     if (!found && left_out_of_index(forme)) left_out_.emplace_back(typed);
@@ -390,7 +438,7 @@ void Query::append_truncation(std::string_view typed) {
             if (folds && panel_.casse) {
                 // The keys are lower-cased: the spelling is that of each tag.
                 for_each_tag(entry.balises, [&](std::string_view tag) {
-                    if (fits(form_of(tag), x)) r_.tab_balises_item.emplace_back(tag);
+                    if (fits(form_of(tag), x)) r_.tab_balises_item.push_back(tag);
                 });
                 continue;
             }
@@ -495,7 +543,7 @@ void Query::start_sequence(bool mixed, const std::vector<std::string_view>& piec
     }
     if (start < held.size()) {
         r_.item_rare = static_cast<std::int32_t>(start + 1);
-        for (const std::string_view tag : held[start].tags) r_.tab_balises_item.emplace_back(tag);
+        for (const std::string_view tag : held[start].tags) r_.tab_balises_item.push_back(tag);
         start_entries_ = std::move(held[start].entries);
         return;
     }
@@ -581,27 +629,30 @@ std::vector<std::uint32_t> Query::record_numbers(const Item& item, std::int64_t&
         frequence = c->frequence;
         return c->numbers;
     }
+    std::string key(1, item.kind);
+    key += panel_.casse ? "1\t" : "0\t";
+    key += item.kind == 'f' && !panel_.casse ? item.folded : item.text;
+    const auto item_tags = settled().item_tags(key, [&] {
+        ItemTags found;
+        for (std::uint32_t n = 0; n < tags.size(); ++n) {
+            const RecordTag t = tags[n];
+            if (!record_matches(item, t, panel_.casse)) continue;
+            found.matching.push_back(n);
+            if (t.ponctuation || !placed_whole(find_tag(t_, t.balise, t.forme), t.frequence)) found.unplaced.push_back(n);
+        }
+        return found;
+    });
+    // The tags the index lists for the item, among those it matches in the record.
+    const RecordTagMatcher matcher(tags, item_tags->matching);
     const auto take = [&](std::string_view tag) {
-        if (const std::optional<std::uint32_t> n = record.table_find(tag); n && record_matches(item, tags[*n], panel_.casse))
-            numbers.push_back(*n);
+        if (const std::optional<std::size_t> i = matcher.place(tag)) numbers.push_back(item_tags->matching[*i]);
     };
     if (item.kind == 'l') {
         if (const KeyEntry* entry = find_lemma(t_, item.text)) for_each_tag(entry->balises, take);
     } else {
         each_form_tag(item.text, item.folded, take);
     }
-    std::string key(1, item.kind);
-    key += panel_.casse ? "1\t" : "0\t";
-    key += item.kind == 'f' && !panel_.casse ? item.folded : item.text;
-    const auto unplaced = settled().unplaced(key, [&] {
-        std::vector<std::uint32_t> found;
-        for (std::uint32_t n = 0; n < tags.size(); ++n)
-            if (const RecordTag t = tags[n];
-                record_matches(item, t, panel_.casse) && (t.ponctuation || !placed_whole(find_tag(t_, t.balise, t.forme), t.frequence)))
-                found.push_back(n);
-        return found;
-    });
-    numbers.insert(numbers.end(), unplaced->begin(), unplaced->end());
+    numbers.insert(numbers.end(), item_tags->unplaced.begin(), item_tags->unplaced.end());
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     for (const std::uint32_t n : numbers) frequence += tags[n].frequence;
@@ -619,7 +670,7 @@ bool Query::record_placed(const std::vector<std::uint32_t>& numbers) const {
 void Query::add_start(std::uint32_t number, const TagEntry* entry) {
     start_numbers_.push_back(number);
     start_tag_entries_.push_back(entry);
-    r_.tab_balises_item.emplace_back(corpus_.record.table()[number].balise);
+    r_.tab_balises_item.push_back(corpus_.record.table()[number].balise);
 }
 
 void Query::start_lemmas(const std::vector<std::string>& lemmes) {
@@ -1061,7 +1112,7 @@ void Query::collect() {
     std::vector<std::string> non_indexees;
     std::vector<std::size_t> unlisted;  // tags whose places the index does not hold: no count to list
     for (std::size_t i = 0; i < r_.tab_balises_item.size(); ++i) {
-        const std::string& tag = r_.tab_balises_item[i];
+        const std::string_view tag = r_.tab_balises_item[i];
         const std::string_view form = form_of(tag);
         // A sequence has looked its start tags up already.
         const TagEntry* e = sequence_ ? start_entries_[i] : find_tag(t_, tag, form);
@@ -1107,7 +1158,7 @@ void Query::collect() {
     const std::int64_t taille = corpus_.taille_corpus;
     std::vector<std::int32_t> positions;
     for (std::size_t i = 0; i < r_.tab_balises_item.size(); ++i) {
-        const std::string& tag = r_.tab_balises_item[i];
+        const std::string_view tag = r_.tab_balises_item[i];
         const std::string_view forme = form_of(tag);
         if (std::find(unlisted.begin(), unlisted.end(), i) != unlisted.end()) continue;
         r_.repartition_occ += forme;

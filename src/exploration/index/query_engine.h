@@ -18,6 +18,7 @@
 #include "exploration/index/page_grid.h"
 #include "exploration/index/query_messages.h"
 #include "toolkit/bucket_table.h"
+#include "toolkit/text_list.h"
 
 namespace vd {
 
@@ -49,7 +50,7 @@ struct QueryResults {
 
     // Resolution.
     std::string libelle_requete;
-    std::vector<std::string> tab_balises_item;  // from 0
+    TextList tab_balises_item;  // from 0
     std::int32_t nb_items = 0;
     std::int32_t item_rare = 0;
     std::vector<std::string> tab_items_requete, tab_types_items;  // mixed sequences, from 0

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -355,6 +357,36 @@ TEST(QueryCounts, IndexWithoutTheRecordAnswersAsBefore) {
     const QueryResults form = EXECUTER_REQUETE(former.corpus, grid, panel);
     EXPECT_FALSE(form.counts_without_record);
     EXPECT_EQ(form.nb_occurrences, count(texts, 0, "maison", false));
+}
+
+// Through the record, a category's or lemma's count box lists first the tags in the order the index lists
+// them, as an index without the record lists them, then the tags only the record holds (numbers,
+// post-clitics). The record numbers its tags as the texts first show them, which is not that order.
+TEST(QueryCounts, ThroughTheRecordTheCountBoxKeepsTheIndexsOrder) {
+    const OpenedIndex& former = indexes().former;
+    bool reordered = false;
+    for (const char* texte : {"$V", "$s", "$SF", "$p", "$DFS", "être_V", "un_DFS"}) {
+        SCOPED_TRACE(texte);
+        QueryPanel panel;
+        panel.mode = 2;
+        panel.texte = from_utf8(texte);
+        PageGrid by_record = page_grid_of(*indexes().cased.files, indexes().cased.corpus);
+        PageGrid by_pages = page_grid_of(*indexes().cased.files, former.corpus);
+        const QueryResults r = EXECUTER_REQUETE(indexes().cased.corpus, by_record, panel);
+        const QueryResults p = EXECUTER_REQUETE(former.corpus, by_pages, panel);
+        ASSERT_FALSE(p.tab_balises_item.empty());
+        ASSERT_GE(r.tab_balises_item.size(), p.tab_balises_item.size());
+        EXPECT_TRUE(std::equal(p.tab_balises_item.begin(), p.tab_balises_item.end(), r.tab_balises_item.begin()));
+        // The record's own numbering would put these tags in another order.
+        std::vector<std::uint32_t> numbers;
+        for (const std::string_view tag : p.tab_balises_item) {
+            const std::optional<std::uint32_t> n = indexes().cased.corpus.record.find(tag);
+            ASSERT_TRUE(n.has_value()) << tag;
+            numbers.push_back(*n);
+        }
+        reordered = reordered || !std::is_sorted(numbers.begin(), numbers.end());
+    }
+    EXPECT_TRUE(reordered);
 }
 
 // The concordance contexts and the cooccurrents, walked through the per-position record, are those

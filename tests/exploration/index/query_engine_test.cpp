@@ -33,7 +33,7 @@ const FixtureIndex& folded() {
 
 std::vector<std::string> forms_of(const QueryResults& r) {
     std::vector<std::string> forms;
-    for (const std::string& tag : r.tab_balises_item) forms.emplace_back(ANALYSER_BALISE(tag).forme_balise);
+    for (const std::string_view tag : r.tab_balises_item) forms.emplace_back(ANALYSER_BALISE(tag).forme_balise);
     return forms;
 }
 
