@@ -1,7 +1,6 @@
 #include "exploration/index/query_engine.h"
 
 #include <algorithm>
-#include <bit>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -50,12 +49,10 @@ struct ItemTags {
     std::vector<std::uint32_t> matching, unplaced;
 };
 
-// What queries through the per-position record settle once per opened index: for each form or lemma
-// asked for, the record tags of it whose places the index may not hold (frequent forms, numbers,
-// post-clitics, signs), which complete what the index lists for it, and the tags of each category
-// asked for. Kept
-// with the record (its companion) and shared by every query on it, on any thread; a record loaded
-// again, as a new index or a new opening loads it, starts without it.
+// What queries through the per-position record settle once per opened index: the record tags of each
+// form or lemma asked for (ItemTags), and the tags of each category asked for. Kept with the record (its
+// companion) and shared by every query on it, on any thread; a record loaded again, as a new index or a
+// new opening loads it, starts without it.
 class RecordSettled {
 public:
     explicit RecordSettled(const ExplorationTables& tables) : tables_(&tables) {}
@@ -110,54 +107,13 @@ private:
     std::size_t count_ = 0;
 };
 
-// Finds tags among some tags of the record: the place in `numbers` (record tag numbers, in number order)
-// of a tag's number. The table holds these tags alone, made as the tag file is read in order, not the
-// record's hundred thousand: the tens of thousands of look-ups of a frequent category land in a table a
-// few times smaller, and an item of a few tags makes no large table at all. A slot holds the high half
-// of its tag's hash, so that a look-up reads the bytes of the one tag it finds.
-class RecordTagMatcher {
-public:
-    RecordTagMatcher(const RecordTable& tags, const std::vector<std::uint32_t>& numbers)
-        : tags_(tags), numbers_(numbers), slots_(std::bit_ceil(2 * numbers.size() + 2)), mask_(slots_.size() - 1) {
-        for (std::size_t i = 0; i < numbers.size(); ++i) {
-            const std::string_view tag = tags[numbers[i]].balise;
-            const std::uint64_t hash = TextHash{}(tag);
-            std::size_t at = 0;
-            // A tag written twice in the table keeps its first number, as a look-up in number order finds it.
-            if (!probe(tag, hash, at)) slots_[at] = high(hash) | (i + 1);
-        }
-    }
-    // The place in `numbers` of the number of tag `tag`; nothing when it is none of theirs.
-    std::optional<std::size_t> place(std::string_view tag) const {
-        std::size_t at = 0;
-        if (!probe(tag, TextHash{}(tag), at)) return std::nullopt;
-        return (slots_[at] & low) - 1;
-    }
-
-private:
-    static constexpr std::uint64_t low = 0xFFFFFFFF;
-    static std::uint64_t high(std::uint64_t hash) { return hash & ~low; }
-    // Whether tag `tag` of hash `hash` is in the table: at slot `at` if so, else `at` is where it would go.
-    bool probe(std::string_view tag, std::uint64_t hash, std::size_t& at) const {
-        for (at = hash & mask_; slots_[at] != 0; at = (at + 1) & mask_)
-            if (high(slots_[at]) == high(hash) && tags_[numbers_[(slots_[at] & low) - 1]].balise == tag) return true;
-        return false;
-    }
-
-    const RecordTable& tags_;
-    const std::vector<std::uint32_t>& numbers_;
-    // At the slot of a tag's hash: the hash's high half, and 1 + the tag's place in numbers_ (0: free).
-    std::vector<std::uint64_t> slots_;
-    std::size_t mask_;
-};
-
 // `numbers` (record tag numbers, in number order) in the order listed_tags(take) gives their tags, each
 // once, then the others in number order: a count box lists first what the index lists.
 template <class Listed>
 std::vector<std::uint32_t> listed_order(const UnitRecord& record, const std::vector<std::uint32_t>& numbers,
                                         Listed listed_tags) {
     const RecordTable tags = record.table();
-    const RecordTagMatcher matcher(tags, numbers);
+    const RecordTagIndex matcher(tags, numbers);
     std::vector<std::uint32_t> order;
     order.reserve(numbers.size());
     std::vector<std::uint8_t> listed(numbers.size());
@@ -643,7 +599,7 @@ std::vector<std::uint32_t> Query::record_numbers(const Item& item, std::int64_t&
         return found;
     });
     // The tags the index lists for the item, among those it matches in the record.
-    const RecordTagMatcher matcher(tags, item_tags->matching);
+    const RecordTagIndex matcher(tags, item_tags->matching);
     const auto take = [&](std::string_view tag) {
         if (const std::optional<std::size_t> i = matcher.place(tag)) numbers.push_back(item_tags->matching[*i]);
     };

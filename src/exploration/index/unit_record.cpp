@@ -4,6 +4,7 @@
 #include <atomic>
 #include <bit>
 #include <mutex>
+#include <numeric>
 
 #include "exploration/index/page_grid.h"
 #include "platform/failure.h"
@@ -49,9 +50,10 @@ struct UnitRecord::Data {
     mutable std::vector<RecordTable::Packed> tags;
     mutable std::vector<RecordTag> whole_tags;
     mutable std::atomic<bool> checked{false};
-    // The numbers by tag: open addressing, 1 + the tag number at the slot of the tag's hash (0: free).
+    // Every tag number, and the index of the tags by them, made at the first find.
     mutable std::once_flag indexed;
-    mutable std::vector<std::uint32_t> by_tag;
+    mutable std::vector<std::uint32_t> all_numbers;
+    mutable std::optional<RecordTagIndex> by_tag;
     mutable std::once_flag companion_made;
     mutable std::shared_ptr<void> companion;
 
@@ -184,29 +186,43 @@ RecordTable UnitRecord::tags() const {
 
 std::optional<std::uint32_t> UnitRecord::find(std::string_view balise) const {
     if (!data_) return std::nullopt;
-    check();
-    return table_find(balise);
+    const RecordTable all = tags();
+    const Data& d = *data_;
+    std::call_once(d.indexed, [&d, all] {
+        d.all_numbers.resize(all.size());
+        std::iota(d.all_numbers.begin(), d.all_numbers.end(), std::uint32_t{0});
+        d.by_tag.emplace(all, d.all_numbers);
+    });
+    const std::optional<std::size_t> n = d.by_tag->place(balise);
+    if (!n) return std::nullopt;
+    return static_cast<std::uint32_t>(*n);
 }
 
-std::optional<std::uint32_t> UnitRecord::table_find(std::string_view balise) const {
-    if (!data_) return std::nullopt;
-    const RecordTable all = table();
-    std::vector<std::uint32_t>& slots = data_->by_tag;
-    std::call_once(data_->indexed, [&slots, all] {
-        // Twice the tags at least: a probe meets a free slot within a few steps.
-        slots.assign(std::bit_ceil(2 * all.size() + 2), 0);
-        const std::size_t mask = slots.size() - 1;
-        for (std::size_t n = 0; n < all.size(); ++n) {
-            std::size_t at = TextHash{}(all[n].balise) & mask;
-            // A tag listed twice keeps its first number, as a look-up in number order would find it.
-            while (slots[at] != 0 && all[slots[at] - 1].balise != all[n].balise) at = (at + 1) & mask;
-            if (slots[at] == 0) slots[at] = static_cast<std::uint32_t>(n + 1);
-        }
-    });
-    const std::size_t mask = slots.size() - 1;
-    for (std::size_t at = TextHash{}(balise) & mask; slots[at] != 0; at = (at + 1) & mask)
-        if (all[slots[at] - 1].balise == balise) return slots[at] - 1;
-    return std::nullopt;
+namespace {
+constexpr std::uint64_t low_half = 0xFFFFFFFF;
+std::uint64_t high_half(std::uint64_t hash) { return hash & ~low_half; }
+}  // namespace
+
+RecordTagIndex::RecordTagIndex(const RecordTable& tags, const std::vector<std::uint32_t>& numbers)
+    : tags_(tags), numbers_(&numbers), slots_(std::bit_ceil(2 * numbers.size() + 2)), mask_(slots_.size() - 1) {
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const std::string_view tag = tags[numbers[i]].balise;
+        const std::uint64_t hash = TextHash{}(tag);
+        std::size_t at = 0;
+        if (!probe(tag, hash, at)) slots_[at] = high_half(hash) | (i + 1);
+    }
+}
+
+std::optional<std::size_t> RecordTagIndex::place(std::string_view tag) const {
+    std::size_t at = 0;
+    if (!probe(tag, TextHash{}(tag), at)) return std::nullopt;
+    return (slots_[at] & low_half) - 1;
+}
+
+bool RecordTagIndex::probe(std::string_view tag, std::uint64_t hash, std::size_t& at) const {
+    for (at = hash & mask_; slots_[at] != 0; at = (at + 1) & mask_)
+        if (high_half(slots_[at]) == high_half(hash) && tags_[(*numbers_)[(slots_[at] & low_half) - 1]].balise == tag) return true;
+    return false;
 }
 
 UnitRecord UnitRecord::load(const FileSystem& files, std::string_view dossier_index, std::int64_t taille_corpus) {

@@ -80,6 +80,30 @@ private:
     std::span<const RecordTag> whole_;
 };
 
+// Finds tags among some tags of a record: the place in `numbers` (record tag numbers, in number order) of
+// a tag's number. The table holds these tags alone, made as the tag file is read in order: the tens of
+// thousands of look-ups of a frequent category land in a table a few times smaller than one of the
+// record's hundred thousand tags, and an item of a few tags makes no large table at all. A slot holds the
+// high half of its tag's hash, so that a look-up reads the bytes of the one tag it finds. `tags` is the
+// record's table; `numbers` must outlive the index.
+class RecordTagIndex {
+public:
+    RecordTagIndex(const RecordTable& tags, const std::vector<std::uint32_t>& numbers);
+    // The place in `numbers` of the number of tag `tag`; nothing when it is none of theirs. A tag written
+    // twice in the table is found at its first number, as a look-up in number order finds it.
+    std::optional<std::size_t> place(std::string_view tag) const;
+
+private:
+    // Whether tag `tag` of hash `hash` is in the table: at slot `at` if so, else `at` is where it would go.
+    bool probe(std::string_view tag, std::uint64_t hash, std::size_t& at) const;
+
+    RecordTable tags_;
+    const std::vector<std::uint32_t>* numbers_;
+    // At the slot of a tag's hash: the hash's high half, and 1 + the tag's place in numbers_ (0: free).
+    std::vector<std::uint64_t> slots_;
+    std::size_t mask_;
+};
+
 class UnitRecord {
 public:
     bool present() const { return data_ != nullptr; }
@@ -113,8 +137,6 @@ public:
     // scan): what a query settles its items from without paying for a pass over every position. No
     // answer may come from the record before it is checked.
     RecordTable table() const;
-    // The number of tag `balise` in table(), as find gives it, before the numbers are checked.
-    std::optional<std::uint32_t> table_find(std::string_view balise) const;
     // Checks the numbers against the table, once (then returns at once); throws as load describes.
     void check() const;
     // The numbers of positions 1 to the corpus size in order, in runs: visit(p, numbers) for the run of
