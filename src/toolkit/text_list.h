@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/large_memory.h"
+
 namespace vd {
 
 class TextList {
@@ -49,14 +51,23 @@ public:
     std::size_t size() const { return ends_.size(); }
     bool empty() const { return ends_.empty(); }
     std::string_view operator[](std::size_t i) const {
-        const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
+        const std::size_t begin = begin_of(i);
         return std::string_view(text_).substr(begin, ends_[i] - begin);
     }
+    // Where text i begins among the bytes of all the texts (data()).
+    std::size_t begin_of(std::size_t i) const { return i == 0 ? 0 : ends_[i - 1]; }
+    const char* data() const { return text_.data(); }
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
 
     // Room for `count` texts; their bytes take room as they come.
     void reserve(std::size_t count) { ends_.reserve(count); }
+    // Room for one text more of `bytes`, the list growing on huge pages (see reserve_large_growing): a
+    // list that grows to megabytes one text at a time.
+    void reserve_large_for_one_more(std::size_t bytes) {
+        reserve_large_growing(text_, text_.size() + bytes);
+        reserve_large_growing(ends_, ends_.size() + 1);
+    }
     void push_back(std::string_view text) {
         text_ += text;
         ends_.push_back(text_.size());

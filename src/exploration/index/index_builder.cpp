@@ -18,6 +18,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/formats/count_lines.h"
+#include "toolkit/text_list.h"
 #include "toolkit/list_run.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/case_rules.h"
@@ -207,14 +208,10 @@ struct LexiconLine {
 
 // Distinct tags by number: tag n's bytes and its TagNumbering::hash_of.
 struct TagList {
-    std::string text;                // the tags one after another, tag n ending at ends[n]
-    std::vector<std::size_t> ends;
+    TextList tags;
     std::vector<std::uint32_t> hashes;
-    std::size_t size() const { return ends.size(); }
-    std::string_view tag(std::size_t n) const {
-        const std::size_t begin = n == 0 ? 0 : ends[n - 1];
-        return std::string_view(text).substr(begin, ends[n] - begin);
-    }
+    std::size_t size() const { return tags.size(); }
+    std::string_view tag(std::size_t n) const { return tags[n]; }
     std::uint32_t hash(std::size_t n) const { return hashes[n]; }
 };
 
@@ -248,10 +245,10 @@ public:
         // The entry says where the tag's bytes are: a hit reads them and nothing of the tables.
         Recent& recent = recent_[hash & (recent_.size() - 1)];
         if (recent.number_plus_one != 0 && recent.hash == hash && recent.size == tag.size() &&
-            std::memcmp(list_.text.data() + recent.begin, tag.data(), tag.size()) == 0)
+            std::memcmp(list_.tags.data() + recent.begin, tag.data(), tag.size()) == 0)
             return recent.number_plus_one - 1;
         const std::uint32_t n = find_or_add(tag, hash);
-        const std::size_t begin = n == 0 ? 0 : list_.ends[n - 1];
+        const std::size_t begin = list_.tags.begin_of(n);
         // A tag too long for the entry's size is always looked up in the table.
         if (tag.size() <= UINT32_MAX) recent = {hash, n + 1, static_cast<std::uint32_t>(tag.size()), begin};
         return n;
@@ -262,8 +259,7 @@ public:
     // Numbers the next tags into the storage of `spare`, a list taken before, emptied: its memory is warm.
     void reuse(TagList&& spare) {
         if (list_.size() != 0) take();
-        spare.text.clear();
-        spare.ends.clear();
+        spare.tags.clear();
         spare.hashes.clear();
         list_ = std::move(spare);
     }
@@ -288,7 +284,7 @@ private:
         std::uint32_t hash = 0;
         std::uint32_t number_plus_one = 0;  // 0: none
         std::uint32_t size = 0;
-        std::size_t begin = 0;  // of the tag's bytes in list_.text
+        std::size_t begin = 0;  // of the tag's bytes in list_.tags
     };
 
     std::uint32_t find_or_add(std::string_view tag, std::uint32_t hash) {
@@ -301,12 +297,10 @@ private:
                 // Fresh memory costs more in page faults than the look-ups themselves: the lists grow
                 // on huge pages.
                 reserve_large_growing(used_slots_, used_slots_.size() + 1);
-                reserve_large_growing(list_.text, list_.text.size() + tag.size());
-                reserve_large_growing(list_.ends, list_.ends.size() + 1);
+                list_.tags.reserve_large_for_one_more(tag.size());
                 reserve_large_growing(list_.hashes, list_.hashes.size() + 1);
                 used_slots_.push_back(static_cast<std::uint32_t>(i));
-                list_.text += tag;
-                list_.ends.push_back(list_.text.size());
+                list_.tags.push_back(tag);
                 list_.hashes.push_back(hash);
                 return slot.number_plus_one - 1;
             }
