@@ -77,8 +77,6 @@ public:
         ends_.clear();
     }
 
-    friend bool operator==(const TextList& a, const TextList& b) { return a.ends_ == b.ends_ && a.text_ == b.text_; }
-
 private:
     std::string text_;
     std::vector<std::size_t> ends_;  // text i ends at ends_[i]
