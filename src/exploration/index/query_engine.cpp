@@ -95,6 +95,7 @@ private:
 
 // A set of record tag numbers, a bit each: the hundred thousand tags of a large corpus in 13 KB, which a
 // pass over ten million positions tests from the nearest cache. A number past the tags is in no set.
+// Serves as well for a set of corpus positions (a sequence item's places).
 class TagBits {
 public:
     TagBits() = default;
@@ -192,7 +193,14 @@ private:
     void collect_placed();
     // collect_by_record for a single item some of whose `total` places the index does not hold, when
     // no page is to be read.
-    void collect_single_by_scan(std::int64_t total);
+    void collect_single(std::int64_t total);
+    // Its pass over a record without places: the places of each start tag n put at next[n] on, which
+    // moves past them, their texts counted in in_text.
+    void scan_single(std::vector<std::uint32_t>& next, std::vector<std::int32_t>& in_text);
+    // Its end, once every place is in its slot: `next` past the slots of each tag's first listing,
+    // `begin_of` the first slot of each listing.
+    void finish_single(std::int64_t total, const std::vector<std::uint32_t>& next, const std::vector<std::uint32_t>& begin_of,
+                       const std::vector<std::int32_t>& in_text);
     // The message of a concordance asked for when the occurrences found pass its limit.
     void say_if_too_many();
     // The limits of a record query whose `total` occurrences are known before any is recorded: offsets
@@ -242,6 +250,7 @@ private:
     // The record path: the flags of each unit's tags (a sequence), the start tags by record number in the
     // order their counts are listed (a list may name a lemma twice), and whether the query takes it.
     std::vector<TagBits> unit_sets_;
+    bool sets_by_position_ = false;  // unit_sets_ flag positions (from the places), else tag numbers
     std::vector<std::uint32_t> start_numbers_;
     bool record_query_ = false;
     std::shared_ptr<RecordSettled> settled_;
@@ -671,11 +680,20 @@ void Query::start_sequence_by_record() {
     }
     record_query_ = true;
     r_.item_rare = static_cast<std::int32_t>(start + 1);
-    // The other items are tested at each place by a flag a tag number.
+    // The other items are tested at each place by a flag a position, set from the places of their tags;
+    // a record without places, by a flag a tag number, tested against the numbers.
     unit_sets_.resize(items_.size());
+    sets_by_position_ = corpus_.record.has_places();
     if (items_.size() > 1)
         for (std::size_t k = 0; k < items_.size(); ++k) {
             if (k == start) continue;
+            if (sets_by_position_) {
+                unit_sets_[k] = TagBits(static_cast<std::size_t>(corpus_.taille_corpus) + 1);
+                corpus_.record.places(numbers[k], [&](std::size_t, std::span<const std::uint32_t> places) {
+                    for (const std::uint32_t p : places) unit_sets_[k].insert(p);
+                });
+                continue;
+            }
             unit_sets_[k] = TagBits(corpus_.record.table().size());
             for (const std::uint32_t n : numbers[k]) unit_sets_[k].insert(n);
         }
@@ -708,9 +726,10 @@ bool Query::record_sequence_at(std::int64_t p, std::int64_t run_first, std::span
         // tags, which the scan will refuse, matches nothing meanwhile. Within the run being scanned the
         // number is read from it, not from the record's mapping.
         const std::int64_t q = first + k;
-        const std::uint32_t number = q >= run_first && q < run_end ? run[static_cast<std::size_t>(q - run_first)]
-                                                                   : corpus_.record.number_at(q);
-        if (!unit_sets_[static_cast<std::size_t>(k)].contains(number)) return false;
+        const std::uint32_t key = sets_by_position_ ? static_cast<std::uint32_t>(q)
+                                  : q >= run_first && q < run_end ? run[static_cast<std::size_t>(q - run_first)]
+                                                                  : corpus_.record.number_at(q);
+        if (!unit_sets_[static_cast<std::size_t>(k)].contains(key)) return false;
     }
     // No occurrence spans the end of one text and the start of the next.
     return text_of_(first) == text_of_(last);
@@ -736,7 +755,7 @@ void Query::collect_by_record() {
     if (units == 1 && all_placed) return collect_placed();
     // A single item: every place of a start tag is an occurrence.
     if (units == 1 && !panel_.micro_distribution && !(panel_.concordance && places <= max_concordance))
-        return collect_single_by_scan(places);
+        return collect_single(places);
     // The distinct start tags, each with the places where the query is found from it.
     std::vector<std::int32_t> slot_of(tags.size(), -1);
     TagBits starts(tags.size());
@@ -750,7 +769,16 @@ void Query::collect_by_record() {
             entries.push_back(start_tag_entries_[i]);
         }
     std::vector<std::vector<std::int32_t>> found(distinct.size());
-    if (all_placed && places * 16 < taille) {
+    if (unit_record.has_places()) {
+        // The places of the start tags alone: a frequent category's are a few megabytes of the record's
+        // forty, and the other items are tested by their positions.
+        unit_record.places(distinct, [&](std::size_t d, std::span<const std::uint32_t> at) {
+            std::vector<std::int32_t>& places_of = found[d];
+            if (units == 1) places_of.reserve(at.size());
+            for (const std::uint32_t p : at)
+                if (record_sequence_at(p)) places_of.push_back(static_cast<std::int32_t>(p));
+        });
+    } else if (all_placed && places * 16 < taille) {
         std::vector<std::int32_t> positions;
         for (std::size_t d = 0; d < distinct.size(); ++d) {
             positions.clear();
@@ -881,10 +909,11 @@ void Query::collect_placed() {
     say_if_too_many();
 }
 
-// A single item some of whose start tags the index does not place, no page being read: one pass over
-// the record puts each place straight into its slot of the results, the start tags in the order their
-// counts are listed, each tag's places in corpus order (no list of places per tag in fresh memory).
-void Query::collect_single_by_scan(std::int64_t total) {
+// A single item some of whose start tags the index does not place, no page being read: the places of
+// each start tag (or one pass over a record without them) go straight into their slots of the results,
+// the start tags in the order their counts are listed, each tag's places in corpus order (no list of
+// places per tag in fresh memory).
+void Query::collect_single(std::int64_t total) {
     const RecordTable tags = corpus_.record.table();
     r_.nb_occurrences_prevu = total;
     settle_limits(total);
@@ -892,11 +921,9 @@ void Query::collect_single_by_scan(std::int64_t total) {
     // the others. A tag listed twice fills the slots of its first listing, copied to the later ones.
     std::vector<std::uint32_t> next(tags.size());
     std::vector<std::uint32_t> begin_of(start_numbers_.size());  // each listing's first slot
-    TagBits starts(tags.size());
     std::uint32_t at = 1;
     for (std::size_t i = 0; i < start_numbers_.size(); ++i) {
         const std::uint32_t n = start_numbers_[i];
-        starts.insert(n);
         if (next[n] == 0) next[n] = at;
         begin_of[i] = at;
         at += static_cast<std::uint32_t>(tags[n].frequence);
@@ -905,10 +932,42 @@ void Query::collect_single_by_scan(std::int64_t total) {
     std::vector<std::int32_t>& texte_occ = r_.tab_texte_occ;
     corpus_occ.resize(static_cast<std::size_t>(total) + 1);
     texte_occ.resize(corpus_occ.size());
-    // The texts go by as the pass does: the text of each place is found by stepping, not searched, and
-    // counted there; the partition values take the texts' counts once the pass is over.
+    // The texts go by as the places do: the text of each place is found by stepping, not searched, and
+    // counted there; the partition values take the texts' counts once all are placed.
     const std::vector<std::int64_t>& fins = corpus_.tab_fins_textes;
     std::vector<std::int32_t> in_text(fins.size());
+    if (corpus_.record.has_places()) {
+        // Each tag's places fill the slots of its first listing, whose count they are.
+        std::vector<std::uint32_t> firsts;
+        for (std::size_t i = 0; i < start_numbers_.size(); ++i)
+            if (next[start_numbers_[i]] == begin_of[i]) firsts.push_back(start_numbers_[i]);
+        corpus_.record.places(firsts, [&](std::size_t j, std::span<const std::uint32_t> at) {
+            std::uint32_t& o = next[firsts[j]];
+            std::size_t in = 0;  // the text of the place before, 0 at first
+            for (const std::uint32_t p : at) {
+                // The places rise: the text before holds this one unless it ends first.
+                if (in == 0 || in >= fins.size() || p > fins[in]) in = static_cast<std::size_t>(text_of_(p));
+                corpus_occ[o] = static_cast<std::int32_t>(p);
+                texte_occ[o] = static_cast<std::int32_t>(in);
+                ++o;
+                if (in >= 1 && in < in_text.size()) ++in_text[in];
+                else count_in_text(static_cast<std::int32_t>(in));
+            }
+        });
+    } else {
+        scan_single(next, in_text);
+    }
+    finish_single(total, next, begin_of, in_text);
+}
+
+// collect_single through a record without places: one pass over its numbers.
+void Query::scan_single(std::vector<std::uint32_t>& next, std::vector<std::int32_t>& in_text) {
+    const RecordTable tags = corpus_.record.table();
+    TagBits starts(tags.size());
+    for (const std::uint32_t n : start_numbers_) starts.insert(n);
+    std::vector<std::int32_t>& corpus_occ = r_.tab_corpus_occ;
+    std::vector<std::int32_t>& texte_occ = r_.tab_texte_occ;
+    const std::vector<std::int64_t>& fins = corpus_.tab_fins_textes;
     std::size_t texte = 1;
     // Each run in two loops: the places of a start tag picked out without a branch (a frequent category
     // holds one unit in seven, too many to guess), then put in their slots.
@@ -937,6 +996,14 @@ void Query::collect_single_by_scan(std::int64_t total) {
             }
         }
     });
+}
+
+// The end of collect_single: the texts' counts, the count box and what goes with every occurrence.
+void Query::finish_single(std::int64_t total, const std::vector<std::uint32_t>& next,
+                          const std::vector<std::uint32_t>& begin_of, const std::vector<std::int32_t>& in_text) {
+    const RecordTable tags = corpus_.record.table();
+    std::vector<std::int32_t>& corpus_occ = r_.tab_corpus_occ;
+    std::vector<std::int32_t>& texte_occ = r_.tab_texte_occ;
     for (std::size_t t = 1; t < in_text.size(); ++t)
         if (in_text[t] > 0) count_in_text(static_cast<std::int32_t>(t), in_text[t]);
     // The count box's lines, tens of thousands for a frequent category: room for them at once.
@@ -1354,7 +1421,7 @@ void Query::run() {
     add_met_tags();
     // The paths that read no run of the record (the places of the index, neighbours looked up) check it
     // before the answer goes out; after a scan this costs nothing.
-    if (record_query_) corpus_.record.check();
+    if (record_query_ && !corpus_.record.has_places()) corpus_.record.check();
     if (r_.nb_occurrences >= 1) {
         r_.afficher_concordance = panel_.concordance && r_.nb_occurrences <= max_concordance;
         r_.histogrammes = panel_.macro_distribution;

@@ -208,9 +208,17 @@ public:
         // The same index as one built before "Indexer" kept its per-position record.
         former.corpus = cased.corpus;
         former.corpus.record = {};
+        // And as one built before the record kept the places of each tag: its numbers alone.
+        const fs::path numbers_only = root / "numbers_only";
+        fs::create_directories(numbers_only);
+        for (const std::string_view file : {unit_record_file, unit_record_tags_file})
+            fs::copy(fs::path(cased.corpus.dossier_index) / file, numbers_only / file);
+        scanned.corpus = cased.corpus;
+        scanned.corpus.record = UnitRecord::load(*cased.files, numbers_only.string(), cased.corpus.taille_corpus);
     }
     OpenedIndex cased, folded;
-    OpenedIndex former;  // its corpus only; the files are cased's
+    OpenedIndex former;   // its corpus only; the files are cased's
+    OpenedIndex scanned;  // the same
 
 private:
     DriveTable drives_;
@@ -226,21 +234,25 @@ struct Row {
     const char* texte;  // UTF-8
 };
 
-// Each query run with "oui" and "non" on both indexes, its count against the matcher's.
+// Each query run with "oui" and "non" on both indexes, its count against the matcher's; through a
+// record without places, the same occurrences in the same order as through the places.
 void expect_counts(const std::vector<Row>& rows, bool some_found = true) {
     const Texts& texts = tagged_units();
     for (const Row& row : rows) {
         const std::string texte = from_utf8(row.texte);
         std::int64_t found = 0;
-        for (const OpenedIndex* index : {&indexes().cased, &indexes().folded})
+        QueryResults with_places[2];
+        for (const OpenedIndex* index : {&indexes().cased, &indexes().folded, &indexes().scanned})
             for (const bool casse : {false, true}) {
                 SCOPED_TRACE(std::string(row.texte) + (casse ? ", oui" : ", non") +
-                             (index == &indexes().cased ? ", index with case" : ", index without case"));
+                             (index == &indexes().cased    ? ", index with case"
+                              : index == &indexes().folded ? ", index without case"
+                                                           : ", record without places"));
                 QueryPanel panel;
                 panel.mode = row.mode;
                 panel.texte = texte;
                 panel.casse = casse;
-                PageGrid grid = page_grid_of(*index->files, index->corpus);
+                PageGrid grid = page_grid_of(*indexes().cased.files, index->corpus);
                 const QueryResults r = EXECUTER_REQUETE(index->corpus, grid, panel);
                 const std::int64_t expected = count(texts, row.mode, texte, casse);
                 EXPECT_EQ(r.nb_occurrences, expected);
@@ -261,6 +273,14 @@ void expect_counts(const std::vector<Row>& rows, bool some_found = true) {
                 }
                 EXPECT_EQ(listed, r.nb_occurrences);
                 found += expected;
+                QueryResults& placed = with_places[casse ? 1 : 0];
+                if (index == &indexes().cased) placed = r;
+                if (index == &indexes().scanned) {
+                    EXPECT_EQ(r.tab_corpus_occ, placed.tab_corpus_occ);
+                    EXPECT_EQ(r.tab_texte_occ, placed.tab_texte_occ);
+                    EXPECT_EQ(r.tab_occ_par_texte, placed.tab_occ_par_texte);
+                    EXPECT_EQ(r.repartition_occ, placed.repartition_occ);
+                }
             }
         // A row that finds nothing in any form tests nothing.
         if (some_found) {
