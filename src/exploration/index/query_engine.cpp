@@ -943,16 +943,22 @@ void Query::collect_single(std::int64_t total) {
             if (next[start_numbers_[i]] == begin_of[i]) firsts.push_back(start_numbers_[i]);
         corpus_.record.places(firsts, [&](std::size_t j, std::span<const std::uint32_t> at) {
             std::uint32_t& o = next[firsts[j]];
-            std::size_t in = 0;  // the text of the place before, 0 at first
-            for (const std::uint32_t p : at) {
-                // The places rise: the text before holds this one unless it ends first.
-                if (in == 0 || in >= fins.size() || p > fins[in]) in = static_cast<std::size_t>(text_of_(p));
-                corpus_occ[o] = static_cast<std::int32_t>(p);
-                texte_occ[o] = static_cast<std::int32_t>(in);
-                ++o;
-                if (in >= 1 && in < in_text.size()) ++in_text[in];
-                else count_in_text(static_cast<std::int32_t>(in));
+            std::copy(at.begin(), at.end(), corpus_occ.begin() + o);
+            // The places rise: those of one text follow one another, found by a search a text.
+            for (std::size_t i = 0; i < at.size();) {
+                const std::int32_t texte = text_of_(at[i]);
+                std::size_t end = i + 1;
+                if (texte >= 1 && static_cast<std::size_t>(texte) < in_text.size()) {
+                    const std::int64_t last = fins[static_cast<std::size_t>(texte)];
+                    end = static_cast<std::size_t>(std::upper_bound(at.begin() + i, at.end(), last) - at.begin());
+                    in_text[static_cast<std::size_t>(texte)] += static_cast<std::int32_t>(end - i);
+                } else {
+                    count_in_text(texte);
+                }
+                std::fill(texte_occ.begin() + o + i, texte_occ.begin() + o + end, texte);
+                i = end;
             }
+            o += static_cast<std::uint32_t>(at.size());
         });
     } else {
         scan_single(next, in_text);

@@ -223,16 +223,19 @@ void UnitRecord::places(std::span<const std::uint32_t> numbers,
         if (n >= all.size()) throw damaged(d.places_path);
     // The tags in the order their places lie, then read in pieces: tags whose places lie near one another
     // share a read.
-    std::vector<std::uint32_t> order(numbers.size());
-    std::iota(order.begin(), order.end(), std::uint32_t{0});
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return d.first_place[numbers[a]] < d.first_place[numbers[b]];
-    });
-    const auto begin_of = [&](std::uint32_t i) -> std::uint64_t { return d.first_place[numbers[i]]; };
-    const auto end_of = [&](std::uint32_t i) { return begin_of(i) + static_cast<std::uint64_t>(all[numbers[i]].frequence); };
+    // Sorted as one key each (the first place above the tag's index in `numbers`), not through a
+    // comparison that reads the head for every pair.
+    std::vector<std::uint64_t> order(numbers.size());
+    for (std::size_t i = 0; i < numbers.size(); ++i) order[i] = (std::uint64_t{d.first_place[numbers[i]]} << 32) | i;
+    std::sort(order.begin(), order.end());
+    for (std::uint64_t& key : order) key &= 0xFFFFFFFF;
+    const auto begin_of = [&](std::uint64_t i) -> std::uint64_t { return d.first_place[numbers[i]]; };
+    const auto end_of = [&](std::uint64_t i) { return begin_of(i) + static_cast<std::uint64_t>(all[numbers[i]].frequence); };
     const std::size_t head = all.size();
     const auto taille = static_cast<std::uint32_t>(d.taille_corpus);
-    std::vector<std::uint32_t> read;
+    // Filled by each read: no clearing first.
+    std::unique_ptr<std::uint32_t[]> read;
+    std::size_t room = 0;
     for (std::size_t k = 0; k < order.size();) {
         const std::uint64_t from = begin_of(order[k]);
         std::uint64_t to = end_of(order[k]);
@@ -242,18 +245,22 @@ void UnitRecord::places(std::span<const std::uint32_t> numbers,
             if (b > to + places_gap || e - from > places_read_most) break;
             to = e;
         }
-        read.resize(static_cast<std::size_t>(to - from));
-        d.arena.copy(d.places.substr(4 * (head + from), 4 * read.size()), reinterpret_cast<char*>(read.data()));
-        from_little_endian(read);
+        const auto size = static_cast<std::size_t>(to - from);
+        if (size > room) {
+            room = std::max(size, 2 * room);
+            read = std::make_unique_for_overwrite<std::uint32_t[]>(room);
+        }
+        d.arena.copy(d.places.substr(4 * (head + from), 4 * size), reinterpret_cast<char*>(read.get()));
+        from_little_endian({read.get(), size});
         for (; k < next; ++k) {
-            const std::span<const std::uint32_t> tag_places(read.data() + (begin_of(order[k]) - from),
+            const std::span<const std::uint32_t> tag_places(read.get() + (begin_of(order[k]) - from),
                                                             static_cast<std::size_t>(end_of(order[k]) - begin_of(order[k])));
             std::uint32_t last = 0;
             for (const std::uint32_t p : tag_places) {
                 if (p <= last || p > taille) throw damaged(d.places_path);
                 last = p;
             }
-            visit(order[k], tag_places);
+            visit(static_cast<std::size_t>(order[k]), tag_places);
         }
     }
 }
