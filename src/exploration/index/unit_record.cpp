@@ -58,15 +58,19 @@ struct UnitRecord::Data {
     mutable std::optional<RecordTagIndex> by_tag;
     mutable std::once_flag companion_made;
     mutable std::shared_ptr<void> companion;
-    // Where the places of each tag begin among the positions of the places file, read and checked the
-    // first time places are asked for.
+    // Where the places of each tag begin among the positions of the places file, and how many they are:
+    // read and checked the first time places are asked for, side by side so that a tag's two are one
+    // look-up.
+    struct Span {
+        std::uint32_t first, count;
+    };
     mutable std::once_flag places_indexed;
     mutable std::atomic<bool> places_index_done{false};
-    mutable std::vector<std::uint32_t> first_place;
+    mutable std::vector<Span> place_spans;
 
     // Fills `tags` from the tag lines.
     void parse() const;
-    // Fills `first_place` from the places file's head.
+    // Fills `place_spans` from the places file's head.
     void index_places(const RecordTable& all) const;
 };
 
@@ -200,12 +204,16 @@ bool UnitRecord::has_places() const { return data_ && data_->has_places; }
 void UnitRecord::Data::index_places(const RecordTable& all) const {
     const std::size_t head = all.size();
     if (places.size() != 4 * (head + static_cast<std::size_t>(taille_corpus))) throw damaged(places_path);
-    first_place.resize(head);
-    arena.copy(places.substr(0, 4 * head), reinterpret_cast<char*>(first_place.data()));
-    from_little_endian(first_place);
-    for (std::size_t n = 0; n < head; ++n)
-        if (first_place[n] + static_cast<std::uint64_t>(all[n].frequence) > static_cast<std::uint64_t>(taille_corpus))
-            throw damaged(places_path);
+    std::vector<std::uint32_t> first(head);
+    arena.copy(places.substr(0, 4 * head), reinterpret_cast<char*>(first.data()));
+    from_little_endian(first);
+    place_spans.resize(head);
+    for (std::size_t n = 0; n < head; ++n) {
+        // The table's counts fit in 32 bits (a larger one would be past the corpus).
+        const std::uint64_t count = static_cast<std::uint64_t>(all[n].frequence);
+        if (first[n] + count > static_cast<std::uint64_t>(taille_corpus)) throw damaged(places_path);
+        place_spans[n] = {first[n], static_cast<std::uint32_t>(count)};
+    }
 }
 
 void UnitRecord::places(std::span<const std::uint32_t> numbers,
@@ -219,29 +227,29 @@ void UnitRecord::places(std::span<const std::uint32_t> numbers,
             d.places_index_done.store(true, std::memory_order_release);
         });
     }
-    for (const std::uint32_t n : numbers)
-        if (n >= all.size()) throw damaged(d.places_path);
     // The tags in the order their places lie, then read in pieces: tags whose places lie near one another
     // share a read.
-    // Sorted as one key each (the first place above the tag's index in `numbers`), not through a
-    // comparison that reads the head for every pair.
-    std::vector<std::uint64_t> order(numbers.size());
-    for (std::size_t i = 0; i < numbers.size(); ++i) order[i] = (std::uint64_t{d.first_place[numbers[i]]} << 32) | i;
-    std::sort(order.begin(), order.end());
-    for (std::uint64_t& key : order) key &= 0xFFFFFFFF;
-    const auto begin_of = [&](std::uint64_t i) -> std::uint64_t { return d.first_place[numbers[i]]; };
-    const auto end_of = [&](std::uint64_t i) { return begin_of(i) + static_cast<std::uint64_t>(all[numbers[i]].frequence); };
+    struct Piece {
+        std::uint32_t first, count, i;
+    };
+    std::vector<Piece> order(numbers.size());
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (numbers[i] >= d.place_spans.size()) throw damaged(d.places_path);
+        const Data::Span span = d.place_spans[numbers[i]];
+        order[i] = {span.first, span.count, static_cast<std::uint32_t>(i)};
+    }
+    std::sort(order.begin(), order.end(), [](const Piece& a, const Piece& b) { return a.first < b.first; });
     const std::size_t head = all.size();
     const auto taille = static_cast<std::uint32_t>(d.taille_corpus);
     // Filled by each read: no clearing first.
     std::unique_ptr<std::uint32_t[]> read;
     std::size_t room = 0;
     for (std::size_t k = 0; k < order.size();) {
-        const std::uint64_t from = begin_of(order[k]);
-        std::uint64_t to = end_of(order[k]);
+        const std::uint64_t from = order[k].first;
+        std::uint64_t to = from + order[k].count;
         std::size_t next = k + 1;
         for (; next < order.size(); ++next) {
-            const std::uint64_t b = begin_of(order[next]), e = std::max(to, end_of(order[next]));
+            const std::uint64_t b = order[next].first, e = std::max(to, b + order[next].count);
             if (b > to + places_gap || e - from > places_read_most) break;
             to = e;
         }
@@ -253,14 +261,13 @@ void UnitRecord::places(std::span<const std::uint32_t> numbers,
         d.arena.copy(d.places.substr(4 * (head + from), 4 * size), reinterpret_cast<char*>(read.get()));
         from_little_endian({read.get(), size});
         for (; k < next; ++k) {
-            const std::span<const std::uint32_t> tag_places(read.get() + (begin_of(order[k]) - from),
-                                                            static_cast<std::size_t>(end_of(order[k]) - begin_of(order[k])));
+            const std::span<const std::uint32_t> tag_places(read.get() + (order[k].first - from), order[k].count);
             std::uint32_t last = 0;
             for (const std::uint32_t p : tag_places) {
                 if (p <= last || p > taille) throw damaged(d.places_path);
                 last = p;
             }
-            visit(static_cast<std::size_t>(order[k]), tag_places);
+            visit(order[k].i, tag_places);
         }
     }
 }
