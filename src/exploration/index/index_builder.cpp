@@ -466,6 +466,7 @@ private:
     // Appends an index line whose third field is the tags of `entry`, in order of first appearance.
     void append_tags_line(std::string& out, std::string_view key, KeyEntry& entry) const;
     void shared_page(std::int64_t page, std::string_view tags);
+    std::vector<std::uint32_t> record_order() const;
     void write_out();
 
     const FileSystem& files_;
@@ -811,6 +812,28 @@ void CorpusPass::append_tags_line(std::string& out, std::string_view key, KeyEnt
     entry.rangs_balises = {};
 }
 
+// The record's tags in the order they are numbered in the files: first those the index has, in its own
+// order (that of their first appearance in the lexicons, in which every form, lemma and category entry
+// lists its tags), then the others (numbers, tags no lexicon line holds) in the order the texts first
+// show them. A query then finds an entry's tags in the order of their numbers, not by a look-up each.
+std::vector<std::uint32_t> CorpusPass::record_order() const {
+    const std::size_t count = record_tags_.size();
+    std::vector<std::uint64_t> indexed;  // the rang, then the record number
+    std::vector<std::uint32_t> others;
+    for (std::size_t n = 0; n < count; ++n) {
+        const std::string_view tag = record_tags_.tag(n);
+        const std::size_t rang = tag_index_.find_by(tag, FirstEntryIndex::hash(tag), [this](std::size_t r) { return tag_key(r); });
+        if (rang == FirstEntryIndex::npos) others.push_back(static_cast<std::uint32_t>(n));
+        else indexed.push_back((std::uint64_t{rang} << 32) | n);
+    }
+    std::sort(indexed.begin(), indexed.end());
+    std::vector<std::uint32_t> order;
+    order.reserve(count);
+    for (const std::uint64_t key : indexed) order.push_back(static_cast<std::uint32_t>(key & 0xFFFFFFFF));
+    order.insert(order.end(), others.begin(), others.end());
+    return order;
+}
+
 // The index files, each written whole from the filled tables; the files of different buckets, the
 // category file and the two dictionaries are independent of one another, and made on every thread.
 void CorpusPass::write_out() {
@@ -870,12 +893,16 @@ void CorpusPass::write_out() {
                 append_tags_line(text, tables_.categories.key(i), tables_.categories.entry(i));
             categories_.write("CATEG.txt", text);
         } else if (job == bucket_jobs + 3) {
-            for (std::size_t n = 0; n < record_tags_.size(); ++n) {
-                text += record_tags_.tag(n);
+            const std::vector<std::uint32_t> order = record_order();
+            std::vector<std::uint32_t> renumbered(order.size());
+            for (std::size_t n = 0; n < order.size(); ++n) {
+                renumbered[order[n]] = static_cast<std::uint32_t>(n);
+                text += record_tags_.tag(order[n]);
                 text += '\t';
-                append_whole(text, record_counts_[n]);
+                append_whole(text, record_counts_[order[n]]);
                 text += "\r\n";
             }
+            for (std::uint32_t& number : record_numbers_) number = renumbered[number];
             write_unit_record(index_, text, record_numbers_);
         } else {
             // The dictionaries read only the keys and frequencies, which the other jobs leave as they are.

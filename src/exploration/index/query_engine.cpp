@@ -114,15 +114,26 @@ template <class Listed>
 std::vector<std::uint32_t> listed_order(const UnitRecord& record, const std::vector<std::uint32_t>& numbers,
                                         Listed listed_tags) {
     const RecordTable tags = record.table();
-    const RecordTagIndex matcher(tags, numbers);
+    // "Indexer" numbers the tags in the order the index lists them: the next tag listed is then most
+    // often the one after the last found, and only the others are looked up, in a table made at the
+    // first of them.
+    std::optional<RecordTagIndex> matcher;
+    std::size_t after = 0;  // the place in `numbers` after the last tag found
     std::vector<std::uint32_t> order;
     order.reserve(numbers.size());
     std::vector<std::uint8_t> listed(numbers.size());
     listed_tags([&](std::string_view tag) {
-        const std::optional<std::size_t> i = matcher.place(tag);
+        std::optional<std::size_t> i;
+        if (after < numbers.size() && tags[numbers[after]].balise == tag) {
+            i = after;
+        } else {
+            if (!matcher) matcher.emplace(tags, numbers);
+            i = matcher->place(tag);
+        }
         if (!i || listed[*i]) return;
         listed[*i] = 1;
         order.push_back(numbers[*i]);
+        after = *i + 1;
     });
     for (std::size_t i = 0; i < numbers.size(); ++i)
         if (!listed[i]) order.push_back(numbers[i]);
