@@ -955,21 +955,19 @@ void Query::collect_single(std::int64_t total) {
         corpus_.record.places(firsts, [&](std::size_t j, std::span<const std::uint32_t> at) {
             std::uint32_t& o = next[firsts[j]];
             std::copy(at.begin(), at.end(), corpus_occ.begin() + o);
-            // The places rise: those of one text follow one another, found by a search a text.
-            for (std::size_t i = 0; i < at.size();) {
-                const std::int32_t texte = text_of_(at[i]);
-                std::size_t end = i + 1;
-                if (texte >= 1 && static_cast<std::size_t>(texte) < in_text.size()) {
-                    const std::int64_t last = fins[static_cast<std::size_t>(texte)];
-                    end = static_cast<std::size_t>(std::upper_bound(at.begin() + i, at.end(), last) - at.begin());
-                    in_text[static_cast<std::size_t>(texte)] += static_cast<std::int32_t>(end - i);
+            // The places rise: the texts are stepped through beside them from that of the first.
+            std::size_t texte = static_cast<std::size_t>(std::max(1, text_of_(at.front())));
+            for (const std::uint32_t p : at) {
+                while (texte < fins.size() && fins[texte] < p) ++texte;
+                if (texte < fins.size()) {
+                    texte_occ[o] = static_cast<std::int32_t>(texte);
+                    ++in_text[texte];
                 } else {
-                    count_in_text(texte);
+                    texte_occ[o] = text_of_(p);
+                    count_in_text(texte_occ[o]);
                 }
-                std::fill(texte_occ.begin() + o + i, texte_occ.begin() + o + end, texte);
-                i = end;
+                ++o;
             }
-            o += static_cast<std::uint32_t>(at.size());
         });
     } else {
         scan_single(next, in_text);
