@@ -216,6 +216,28 @@ void UnitRecord::Data::index_places(const RecordTable& all) const {
     }
 }
 
+namespace {
+// Sorts `pieces` by their first place. The tens of thousands of tags of a frequent category go by their
+// digits, eleven bits a pass, rather than by comparisons.
+template <class Piece>
+void sort_by_first(std::vector<Piece>& pieces) {
+    if (pieces.size() < 1024) {
+        std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.first < b.first; });
+        return;
+    }
+    constexpr unsigned bits = 11;
+    constexpr std::size_t buckets = std::size_t{1} << bits;
+    std::vector<Piece> sorted(pieces.size());
+    for (unsigned shift = 0; shift < 32; shift += bits) {
+        std::vector<std::size_t> start(buckets + 1);
+        for (const Piece& p : pieces) ++start[((p.first >> shift) & (buckets - 1)) + 1];
+        std::partial_sum(start.begin(), start.end(), start.begin());
+        for (const Piece& p : pieces) sorted[start[(p.first >> shift) & (buckets - 1)]++] = p;
+        pieces.swap(sorted);
+    }
+}
+}  // namespace
+
 void UnitRecord::places(std::span<const std::uint32_t> numbers,
                         const std::function<void(std::size_t, std::span<const std::uint32_t>)>& visit) const {
     if (!has_places()) return;
@@ -238,7 +260,7 @@ void UnitRecord::places(std::span<const std::uint32_t> numbers,
         const Data::Span span = d.place_spans[numbers[i]];
         order[i] = {span.first, span.count, static_cast<std::uint32_t>(i)};
     }
-    std::sort(order.begin(), order.end(), [](const Piece& a, const Piece& b) { return a.first < b.first; });
+    sort_by_first(order);
     const std::size_t head = all.size();
     const auto taille = static_cast<std::uint32_t>(d.taille_corpus);
     // Filled by each read: no clearing first.
