@@ -1,6 +1,7 @@
 #include "exploration/index/query_engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -72,6 +73,11 @@ public:
         return settle(categories_, key, make);
     }
 
+    // What the sets of positions of sequence items have cost beyond the look-ups of their neighbours'
+    // numbers, which a check of the numbers would have allowed (in estimated nanoseconds).
+    std::int64_t sets_overpaid() const { return sets_overpaid_.load(std::memory_order_relaxed); }
+    void overpay_sets(std::int64_t more) { sets_overpaid_.fetch_add(more, std::memory_order_relaxed); }
+
 private:
     template <class T>
     using Settled = std::unordered_map<std::string, std::shared_ptr<const T>, TextHash, std::equal_to<>>;
@@ -89,6 +95,7 @@ private:
 
     const ExplorationTables* tables_;
     std::mutex lock_;
+    std::atomic<std::int64_t> sets_overpaid_{0};
     Settled<ItemTags> item_tags_;
     Settled<RecordCategory> categories_;
 };
@@ -218,6 +225,9 @@ private:
     // up to max_ordered, contexts for a concordance up to max_concordance, pages read only for the
     // contexts and the micro-distribution; room made for the occurrences.
     void settle_limits(std::int64_t total);
+    // For each item of a sequence that starts from item `start` (frequences: each item's count), whether
+    // it is tested by a set of positions rather than by its tag numbers: whichever costs less.
+    std::vector<std::uint8_t> tested_by_position(std::size_t start, const std::vector<std::int64_t>& frequences);
     // Whether the sequence whose start unit is at p, a unit of a start tag, is there; `run`: the numbers
     // of positions run_first, run_first + 1 ... when a scan has them at hand.
     bool record_sequence_at(std::int64_t p, std::int64_t run_first = 0, std::span<const std::uint32_t> run = {}) const;
@@ -261,7 +271,7 @@ private:
     // The record path: the flags of each unit's tags (a sequence), the start tags by record number in the
     // order their counts are listed (a list may name a lemma twice), and whether the query takes it.
     std::vector<TagBits> unit_sets_;
-    bool sets_by_position_ = false;  // unit_sets_ flag positions (from the places), else tag numbers
+    std::vector<std::uint8_t> by_position_;  // by item: unit_sets_ flags positions (from the places), else tag numbers
     std::vector<std::uint32_t> start_numbers_;
     bool record_query_ = false;
     std::shared_ptr<RecordSettled> settled_;
@@ -691,14 +701,16 @@ void Query::start_sequence_by_record() {
     }
     record_query_ = true;
     r_.item_rare = static_cast<std::int32_t>(start + 1);
-    // The other items are tested at each place by a flag a position, set from the places of their tags;
-    // a record without places, by a flag a tag number, tested against the numbers.
+    // The other items are tested at each place by a flag a position, set from the places of their tags,
+    // or by a flag a tag number, tested against the numbers around each place (a record without places).
     unit_sets_.resize(items_.size());
-    sets_by_position_ = corpus_.record.has_places();
+    by_position_ = tested_by_position(start, frequences);
     if (items_.size() > 1)
         for (std::size_t k = 0; k < items_.size(); ++k) {
             if (k == start) continue;
-            if (sets_by_position_) {
+            // The numbers read around each place are checked before they are read.
+            if (!by_position_[k] && corpus_.record.has_places()) corpus_.record.check();
+            if (by_position_[k]) {
                 unit_sets_[k] = TagBits(static_cast<std::size_t>(corpus_.taille_corpus) + 1);
                 corpus_.record.places(numbers[k], [&](std::size_t, std::span<const std::uint32_t> places) {
                     for (const std::uint32_t p : places) unit_sets_[k].insert(p);
@@ -725,6 +737,36 @@ void Query::start_sequence_by_record() {
     });
 }
 
+// Reading the neighbours' numbers costs a look-up at each start place, once the numbers are checked
+// (a pass over them all, once per opened index); a set of positions costs the places of the item's tags
+// and a bit a corpus position. Estimated in nanoseconds on ten million units: a check 25 ms, a
+// neighbour 40 ns, a place 4 ns, a set 0.6 ms. The sets a session builds where the checked numbers
+// would have cost less add up, and once they have cost as much as the check, the numbers are checked:
+// a first query does not pay the check for a saving of a millisecond, and a session that asks many
+// such sequences pays it once.
+std::vector<std::uint8_t> Query::tested_by_position(std::size_t start, const std::vector<std::int64_t>& frequences) {
+    const UnitRecord& record = corpus_.record;
+    std::vector<std::uint8_t> by_position(items_.size(), 0);
+    if (!record.has_places()) return by_position;
+    const std::int64_t taille = corpus_.taille_corpus;
+    const std::int64_t neighbour = 40 * frequences[start];
+    const std::int64_t check = record.checked() ? 0 : std::max<std::int64_t>(0, 3 * taille - settled().sets_overpaid());
+    std::int64_t all_by_places = 0, best = 0;
+    for (std::size_t k = 0; k < items_.size(); ++k) {
+        if (k == start) continue;
+        const std::int64_t set = 4 * frequences[k] + taille / 16;
+        all_by_places += set;
+        best += std::min(set, neighbour);
+        by_position[k] = set <= neighbour;
+    }
+    // Checking the numbers pays only when it saves more than it costs.
+    if (all_by_places <= best + check) {
+        for (std::size_t k = 0; k < items_.size(); ++k) by_position[k] = k != start;
+        settled().overpay_sets(all_by_places - best);
+    }
+    return by_position;
+}
+
 bool Query::record_sequence_at(std::int64_t p, std::int64_t run_first, std::span<const std::uint32_t> run) const {
     const auto n = static_cast<std::int64_t>(unit_sets_.size());
     if (n <= 1) return true;
@@ -737,7 +779,7 @@ bool Query::record_sequence_at(std::int64_t p, std::int64_t run_first, std::span
         // tags, which the scan will refuse, matches nothing meanwhile. Within the run being scanned the
         // number is read from it, not from the record's mapping.
         const std::int64_t q = first + k;
-        const std::uint32_t key = sets_by_position_ ? static_cast<std::uint32_t>(q)
+        const std::uint32_t key = by_position_[static_cast<std::size_t>(k)] ? static_cast<std::uint32_t>(q)
                                   : q >= run_first && q < run_end ? run[static_cast<std::size_t>(q - run_first)]
                                                                   : corpus_.record.number_at(q);
         if (!unit_sets_[static_cast<std::size_t>(k)].contains(key)) return false;
@@ -780,16 +822,11 @@ void Query::collect_by_record() {
             entries.push_back(start_tag_entries_[i]);
         }
     std::vector<std::vector<std::int32_t>> found(distinct.size());
-    if (unit_record.has_places()) {
-        // The places of the start tags alone: a frequent category's are a few megabytes of the record's
-        // forty, and the other items are tested by their positions.
-        unit_record.places(distinct, [&](std::size_t d, std::span<const std::uint32_t> at) {
-            std::vector<std::int32_t>& places_of = found[d];
-            if (units == 1) places_of.reserve(at.size());
-            for (const std::uint32_t p : at)
-                if (record_sequence_at(p)) places_of.push_back(static_cast<std::int32_t>(p));
-        });
-    } else if (all_placed && places * 16 < taille) {
+    // A rare start item the index places whole starts from the index's places, already in memory, each
+    // checked against the record's number there; a frequent one from the record's places of its tags
+    // (a few megabytes of the record's forty even for a frequent category) where the record has them.
+    const bool from_index = all_placed && places * (unit_record.has_places() ? 256 : 16) < taille;
+    if (from_index) {
         std::vector<std::int32_t> positions;
         for (std::size_t d = 0; d < distinct.size(); ++d) {
             positions.clear();
@@ -800,6 +837,13 @@ void Query::collect_by_record() {
                 if (record_sequence_at(p)) found[d].push_back(p);
             }
         }
+    } else if (unit_record.has_places()) {
+        unit_record.places(distinct, [&](std::size_t d, std::span<const std::uint32_t> at) {
+            std::vector<std::int32_t>& places_of = found[d];
+            if (units == 1) places_of.reserve(at.size());
+            for (const std::uint32_t p : at)
+                if (record_sequence_at(p)) places_of.push_back(static_cast<std::int32_t>(p));
+        });
     } else {
         unit_record.scan([&](std::int64_t first, std::span<const std::uint32_t> numbers) {
             for (std::size_t i = 0; i < numbers.size(); ++i)

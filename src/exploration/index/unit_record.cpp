@@ -294,6 +294,8 @@ void UnitRecord::places(std::span<const std::uint32_t> numbers,
     }
 }
 
+bool UnitRecord::checked() const { return data_ && data_->checked.load(std::memory_order_acquire); }
+
 void UnitRecord::check() const {
     if (!data_ || data_->checked.load(std::memory_order_acquire)) return;
     scan([](std::int64_t, std::span<const std::uint32_t>) {});

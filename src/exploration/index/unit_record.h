@@ -146,6 +146,8 @@ public:
     RecordTable table() const;
     // Checks the numbers against the table, once (then returns at once); throws as load describes.
     void check() const;
+    // Whether the numbers have been checked.
+    bool checked() const;
     // The numbers of positions 1 to the corpus size in order, in runs: visit(p, numbers) for the run of
     // positions p, p + 1 ... A record not yet checked is checked on the way, the first pass doing
     // both: before a run is visited, each of its numbers is known to be below the tag count and no tag

@@ -226,7 +226,8 @@ TEST(DamagedIndex, NegativeFrequencyIsRefused) {
 // The per-position record: a file missing or numbers that do not cover the corpus refuse the opening.
 // Each other file is checked when it is first read, and a damage found then refuses every answer that
 // would come from it: the tag table refuses everything, the numbers what reads them (the cooccurrents,
-// the record's own look-ups), the places the queries that read them. A record without places (made
+// the neighbours of a rare sequence item, the record's own look-ups), the places the queries that read
+// them. A record without places (made
 // before they were kept) is sound and answers through its numbers.
 TEST(DamagedIndex, RecordIsCheckedBeforeAnyAnswer) {
     const fs::path root = fs::path(VIRDALON_SCRATCH) / "DamagedRecord";
@@ -235,16 +236,18 @@ TEST(DamagedIndex, RecordIsCheckedBeforeAnyAnswer) {
         for (std::size_t b = 0; b < 4; ++b) bytes[4 * at + b] = static_cast<char>((n >> (8 * b)) & 0xFF);
         write_bytes(file, bytes);
     };
-    enum class Refused { everything, numbers_readers, places_readers };
+    // The queries asked of each record (below), a bit each in `refused`.
+    constexpr unsigned category = 1, chat_then_point = 2, two_points = 4, point = 8, with_cooccurrents = 16, all = 31;
     struct Row {
         const char* name;
         std::function<void(const fs::path&)> damage;
         const char* file;  // the file named; nullptr: the record is sound
         bool at_opening;   // refused by the opening, else by the first read
-        Refused refused = Refused::everything;
+        unsigned refused = all;    // the queries that read the damage
+        bool look_ups_refused = true;  // the record's own look-ups (they read the table and the numbers)
     };
-    // The places file: three tags (". " first, its category being none, then chat and chien), then the
-    // 241 places of "." from its position 3 on.
+    // The places file: a head of three tags (chat, chien, "."), then the places of ".", its category
+    // being none, from word 3 on, then chat's two, then chien's two.
     const auto places = [](const fs::path& i) { return i / "unit_record_places.bin"; };
     const std::vector<Row> rows = {
         {"intact", [](const fs::path&) {}, nullptr, false},
@@ -253,9 +256,9 @@ TEST(DamagedIndex, RecordIsCheckedBeforeAnyAnswer) {
         {"numbers cut short", [](const fs::path& i) { fs::resize_file(i / "unit_record.bin", 4 * 244); },
          "unit_record.bin", true},
         {"a number past the tags", [&](const fs::path& i) { set_number(i / "unit_record.bin", 244, 1000); },
-         "unit_record.bin", false, Refused::numbers_readers},
+         "unit_record.bin", false, chat_then_point | with_cooccurrents},
         {"a number swapped", [&](const fs::path& i) { set_number(i / "unit_record.bin", 244, 0); },
-         "unit_record_tags.txt", false, Refused::numbers_readers},
+         "unit_record_tags.txt", false, chat_then_point | with_cooccurrents},
         {"a tag line without its count",
          [](const fs::path& i) {
              std::string bytes = read_bytes(i / "unit_record_tags.txt");
@@ -265,13 +268,13 @@ TEST(DamagedIndex, RecordIsCheckedBeforeAnyAnswer) {
          "unit_record_tags.txt", false},
         {"places missing", [&](const fs::path& i) { fs::remove(places(i)); }, nullptr, false},
         {"places cut short", [&](const fs::path& i) { fs::resize_file(places(i), 4 * (3 + 244)); },
-         "unit_record_places.bin", false, Refused::places_readers},
-        {"places out of order", [&](const fs::path& i) { set_number(places(i), 3 + 1, 2); },
-         "unit_record_places.bin", false, Refused::places_readers},
+         "unit_record_places.bin", false, chat_then_point | two_points | point, false},
         {"places of a tag past the end", [&](const fs::path& i) { set_number(places(i), 2, 244); },
-         "unit_record_places.bin", false, Refused::places_readers},
-        {"a place past the corpus", [&](const fs::path& i) { set_number(places(i), 3 + 240, 246); },
-         "unit_record_places.bin", false, Refused::places_readers},
+         "unit_record_places.bin", false, chat_then_point | two_points | point, false},
+        {"places out of order", [&](const fs::path& i) { set_number(places(i), 3 + 1, 2); },
+         "unit_record_places.bin", false, two_points | point, false},
+        {"a place past the corpus", [&](const fs::path& i) { set_number(places(i), 3 + 241 + 1, 246); },
+         "unit_record_places.bin", false, chat_then_point, false},
     };
     DriveTable drives;
     const FileSystem files(drives);
@@ -294,9 +297,9 @@ TEST(DamagedIndex, RecordIsCheckedBeforeAnyAnswer) {
             continue;
         }
         // Every way a query reads the record, each on a record not yet asked: a category placed whole by
-        // the index, a sequence from the places of its rare item, a sequence and a single item found from
-        // the places of "." (which has none in the index), then the first with its cooccurrents, which
-        // read the numbers around each occurrence.
+        // the index, a sequence from the places of its rare item whose other item is read from the numbers
+        // around them, a sequence and a single item found from the places of "." (which has none in the
+        // index), then the first with its cooccurrents, which read the numbers around each occurrence.
         OpenCorpus corpus;
         corpus.dossier_index = index.string();
         read_sizes(read_bytes(index / "LONPARTS_M.txt"), "LONPARTS_M.txt", corpus);
@@ -304,26 +307,22 @@ TEST(DamagedIndex, RecordIsCheckedBeforeAnyAnswer) {
         corpus.tab_valeur_texte.assign(static_cast<std::size_t>(corpus.nb_textes) + 1, 0);
         PageGrid grid = page_grid_of(files, corpus);
         struct Asked {
+            unsigned bit;
             const char* texte;
-            bool cooccurrents;
             std::int32_t count;
-            bool reads_places;
         };
         const Asked queries[] = {
-            {"$SM ", false, 4, false}, {"chat_SM .", false, 2, true}, {". .", false, 237, true}, {". ", false, 241, true},
-            {"$SM ", true, 4, false},
+            {category, "$SM ", 4}, {chat_then_point, "chat_SM .", 2}, {two_points, ". .", 237}, {point, ". ", 241},
+            {with_cooccurrents, "$SM ", 4},
         };
         for (const Asked& a : queries) {
-            SCOPED_TRACE(std::string(a.texte) + (a.cooccurrents ? " with its cooccurrents" : ""));
+            SCOPED_TRACE(std::string(a.texte) + (a.bit == with_cooccurrents ? " with its cooccurrents" : ""));
             corpus.record = open();
             QueryPanel q;
             q.mode = 2;
             q.texte = a.texte;
-            q.micro_distribution = a.cooccurrents;
-            const bool refused = row.file && (row.refused == Refused::everything ||
-                                              (row.refused == Refused::numbers_readers && a.cooccurrents) ||
-                                              (row.refused == Refused::places_readers && a.reads_places));
-            if (!refused) {
+            q.micro_distribution = a.bit == with_cooccurrents;
+            if (!row.file || !(row.refused & a.bit)) {
                 EXPECT_EQ(EXECUTER_REQUETE(corpus, grid, q).nb_occurrences, a.count);
                 continue;
             }
@@ -332,7 +331,7 @@ TEST(DamagedIndex, RecordIsCheckedBeforeAnyAnswer) {
 
         const UnitRecord record = open();
         ASSERT_TRUE(record.present());
-        if (!row.file || row.refused == Refused::places_readers) {
+        if (!row.file || !row.look_ups_refused) {
             ASSERT_EQ(record.tag_count(), 3u);
             EXPECT_EQ(record.tag(record.number_at(1)).forme, "chat");
             EXPECT_EQ(record.tag(record.number_at(245)).forme, "chien");
