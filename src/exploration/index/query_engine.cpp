@@ -212,13 +212,17 @@ private:
     // collect_by_record for a single item some of whose `total` places the index does not hold, when
     // no page is to be read.
     void collect_single(std::int64_t total);
-    // Its pass over a record without places: the places of each start tag n put at next[n] on, which
-    // moves past them, their texts counted in in_text.
-    void scan_single(std::vector<std::uint32_t>& next, std::vector<std::int32_t>& in_text);
-    // Its end, once every place is in its slot: `next` past the slots of each tag's first listing,
-    // `begin_of` the first slot of each listing.
-    void finish_single(std::int64_t total, const std::vector<std::uint32_t>& next, const std::vector<std::uint32_t>& begin_of,
+    // Its pass over a record without places: the places of each start tag put in the slots of its first
+    // listing (first: first_listings(); begin_of: each listing's first slot), their texts counted in
+    // in_text.
+    void scan_single(const std::vector<std::uint32_t>& first, const std::vector<std::uint32_t>& begin_of,
+                     std::vector<std::int32_t>& in_text);
+    // Its end, once the slots of each tag's first listing are filled.
+    void finish_single(std::int64_t total, const std::vector<std::uint32_t>& first, const std::vector<std::uint32_t>& begin_of,
                        const std::vector<std::int32_t>& in_text);
+    // For each start listing, the first listing of the same tag: itself but where a list names a lemma
+    // twice. Found with a bit a record tag, the repeated ones by a sort: no slot a tag of the record.
+    std::vector<std::uint32_t> first_listings() const;
     // The message of a concordance asked for when the occurrences found pass its limit.
     void say_if_too_many();
     // The limits of a record query whose `total` occurrences are known before any is recorded: offsets
@@ -788,6 +792,29 @@ bool Query::record_sequence_at(std::int64_t p, std::int64_t run_first, std::span
     return text_of_(first) == text_of_(last);
 }
 
+std::vector<std::uint32_t> Query::first_listings() const {
+    const std::size_t count = start_numbers_.size();
+    std::vector<std::uint32_t> first(count);
+    std::iota(first.begin(), first.end(), std::uint32_t{0});
+    TagBits seen(corpus_.record.table().size());
+    bool repeated = false;
+    for (const std::uint32_t n : start_numbers_) {
+        repeated = repeated || seen.contains(n);
+        seen.insert(n);
+    }
+    if (!repeated) return first;
+    // By tag number, then listing: each group's first key is its first listing.
+    std::vector<std::uint64_t> keys(count);
+    for (std::size_t i = 0; i < count; ++i) keys[i] = (std::uint64_t{start_numbers_[i]} << 32) | i;
+    std::sort(keys.begin(), keys.end());
+    for (std::size_t k = 0; k < count;) {
+        const std::uint64_t group = keys[k] >> 32;
+        const auto listed_first = static_cast<std::uint32_t>(keys[k] & 0xFFFFFFFF);
+        for (; k < count && keys[k] >> 32 == group; ++k) first[keys[k] & 0xFFFFFFFF] = listed_first;
+    }
+    return first;
+}
+
 void Query::collect_by_record() {
     const UnitRecord& unit_record = corpus_.record;
     const RecordTable tags = unit_record.table();
@@ -809,18 +836,19 @@ void Query::collect_by_record() {
     // A single item: every place of a start tag is an occurrence.
     if (units == 1 && !panel_.micro_distribution && !(panel_.concordance && places <= max_concordance))
         return collect_single(places);
-    // The distinct start tags, each with the places where the query is found from it.
-    std::vector<std::int32_t> slot_of(tags.size(), -1);
-    TagBits starts(tags.size());
-    std::vector<std::uint32_t> distinct;
+    // The distinct start tags, each with the places where the query is found from it; each listing's.
+    const std::vector<std::uint32_t> first = first_listings();
+    std::vector<std::uint32_t> distinct, slot(start_numbers_.size());
     std::vector<const TagEntry*> entries;
-    for (std::size_t i = 0; i < start_numbers_.size(); ++i)
-        if (const std::uint32_t n = start_numbers_[i]; slot_of[n] < 0) {
-            starts.insert(n);
-            slot_of[n] = static_cast<std::int32_t>(distinct.size());
-            distinct.push_back(n);
-            entries.push_back(start_tag_entries_[i]);
+    for (std::size_t i = 0; i < start_numbers_.size(); ++i) {
+        if (first[i] != i) {
+            slot[i] = slot[first[i]];
+            continue;
         }
+        slot[i] = static_cast<std::uint32_t>(distinct.size());
+        distinct.push_back(start_numbers_[i]);
+        entries.push_back(start_tag_entries_[i]);
+    }
     std::vector<std::vector<std::int32_t>> found(distinct.size());
     // A rare start item the index places whole starts from the index's places, already in memory, each
     // checked against the record's number there; a frequent one from the record's places of its tags
@@ -845,18 +873,23 @@ void Query::collect_by_record() {
                 if (record_sequence_at(p)) places_of.push_back(static_cast<std::int32_t>(p));
         });
     } else {
-        unit_record.scan([&](std::int64_t first, std::span<const std::uint32_t> numbers) {
+        TagBits starts(tags.size());
+        std::vector<std::uint32_t> slot_of(tags.size());
+        for (std::size_t d = 0; d < distinct.size(); ++d) {
+            starts.insert(distinct[d]);
+            slot_of[distinct[d]] = static_cast<std::uint32_t>(d);
+        }
+        unit_record.scan([&](std::int64_t run_first, std::span<const std::uint32_t> numbers) {
             for (std::size_t i = 0; i < numbers.size(); ++i)
                 if (starts.contains(numbers[i])) {
-                    const std::int32_t slot = slot_of[numbers[i]];
-                    const std::int64_t p = first + static_cast<std::int64_t>(i);
-                    if (record_sequence_at(p, first, numbers)) found[static_cast<std::size_t>(slot)].push_back(static_cast<std::int32_t>(p));
+                    const std::int64_t p = run_first + static_cast<std::int64_t>(i);
+                    if (record_sequence_at(p, run_first, numbers)) found[slot_of[numbers[i]]].push_back(static_cast<std::int32_t>(p));
                 }
         });
     }
 
     std::int64_t total = 0;
-    for (const std::uint32_t n : start_numbers_) total += static_cast<std::int64_t>(found[static_cast<std::size_t>(slot_of[n])].size());
+    for (std::size_t i = 0; i < start_numbers_.size(); ++i) total += static_cast<std::int64_t>(found[slot[i]].size());
     // The count is known before anything is recorded: the limits of the concordance and of the offsets
     // go by it, and pages are read only for what is shown. What a sequence expects stays the places of
     // its start tags, its bound.
@@ -877,11 +910,11 @@ void Query::collect_by_record() {
         std::sort(pages.begin(), pages.end());
         grid_.load_pages(pages);
     }
-    for (const std::uint32_t n : start_numbers_) {
-        const std::string_view forme = tags[n].forme;
+    for (std::size_t i = 0; i < start_numbers_.size(); ++i) {
+        const std::string_view forme = tags[start_numbers_[i]].forme;
         r_.repartition_occ += forme;
         r_.repartition_occ += ' ';
-        const std::vector<std::int32_t>& places_of = found[static_cast<std::size_t>(slot_of[n])];
+        const std::vector<std::int32_t>& places_of = found[slot[i]];
         for (const std::int32_t p : places_of) {
             const std::int64_t first = p - before;
             const std::int32_t texte = text_of_(first);
@@ -972,16 +1005,14 @@ void Query::collect_single(std::int64_t total) {
     const RecordTable tags = corpus_.record.table();
     r_.nb_occurrences_prevu = total;
     settle_limits(total);
-    // Where the next place of each start tag goes among the occurrences (from 1), by tag number; 0 for
-    // the others. A tag listed twice fills the slots of its first listing, copied to the later ones.
-    std::vector<std::uint32_t> next(tags.size());
-    std::vector<std::uint32_t> begin_of(start_numbers_.size());  // each listing's first slot
+    // Each listing's first slot among the occurrences (from 1). A tag listed twice fills the slots of
+    // its first listing, copied to the later ones.
+    const std::vector<std::uint32_t> first = first_listings();
+    std::vector<std::uint32_t> begin_of(start_numbers_.size());
     std::uint32_t at = 1;
     for (std::size_t i = 0; i < start_numbers_.size(); ++i) {
-        const std::uint32_t n = start_numbers_[i];
-        if (next[n] == 0) next[n] = at;
         begin_of[i] = at;
-        at += static_cast<std::uint32_t>(tags[n].frequence);
+        at += static_cast<std::uint32_t>(tags[start_numbers_[i]].frequence);
     }
     std::vector<std::int32_t>& corpus_occ = r_.tab_corpus_occ;
     std::vector<std::int32_t>& texte_occ = r_.tab_texte_occ;
@@ -993,11 +1024,14 @@ void Query::collect_single(std::int64_t total) {
     std::vector<std::int32_t> in_text(fins.size());
     if (corpus_.record.has_places()) {
         // Each tag's places fill the slots of its first listing, whose count they are.
-        std::vector<std::uint32_t> firsts;
+        std::vector<std::uint32_t> firsts, listing;
         for (std::size_t i = 0; i < start_numbers_.size(); ++i)
-            if (next[start_numbers_[i]] == begin_of[i]) firsts.push_back(start_numbers_[i]);
+            if (first[i] == i) {
+                firsts.push_back(start_numbers_[i]);
+                listing.push_back(static_cast<std::uint32_t>(i));
+            }
         corpus_.record.places(firsts, [&](std::size_t j, std::span<const std::uint32_t> at) {
-            std::uint32_t& o = next[firsts[j]];
+            std::uint32_t o = begin_of[listing[j]];
             std::copy(at.begin(), at.end(), corpus_occ.begin() + o);
             // The places rise: the texts are stepped through beside them from that of the first.
             std::size_t texte = static_cast<std::size_t>(std::max(1, text_of_(at.front())));
@@ -1014,16 +1048,23 @@ void Query::collect_single(std::int64_t total) {
             }
         });
     } else {
-        scan_single(next, in_text);
+        scan_single(first, begin_of, in_text);
     }
-    finish_single(total, next, begin_of, in_text);
+    finish_single(total, first, begin_of, in_text);
 }
 
 // collect_single through a record without places: one pass over its numbers.
-void Query::scan_single(std::vector<std::uint32_t>& next, std::vector<std::int32_t>& in_text) {
+void Query::scan_single(const std::vector<std::uint32_t>& first, const std::vector<std::uint32_t>& begin_of,
+                        std::vector<std::int32_t>& in_text) {
     const RecordTable tags = corpus_.record.table();
     TagBits starts(tags.size());
-    for (const std::uint32_t n : start_numbers_) starts.insert(n);
+    // Where the next place of each start tag goes, by tag number.
+    std::vector<std::uint32_t> next(tags.size());
+    for (std::size_t i = 0; i < start_numbers_.size(); ++i)
+        if (first[i] == i) {
+            starts.insert(start_numbers_[i]);
+            next[start_numbers_[i]] = begin_of[i];
+        }
     std::vector<std::int32_t>& corpus_occ = r_.tab_corpus_occ;
     std::vector<std::int32_t>& texte_occ = r_.tab_texte_occ;
     const std::vector<std::int64_t>& fins = corpus_.tab_fins_textes;
@@ -1058,7 +1099,7 @@ void Query::scan_single(std::vector<std::uint32_t>& next, std::vector<std::int32
 }
 
 // The end of collect_single: the texts' counts, the count box and what goes with every occurrence.
-void Query::finish_single(std::int64_t total, const std::vector<std::uint32_t>& next,
+void Query::finish_single(std::int64_t total, const std::vector<std::uint32_t>& first,
                           const std::vector<std::uint32_t>& begin_of, const std::vector<std::int32_t>& in_text) {
     const RecordTable tags = corpus_.record.table();
     std::vector<std::int32_t>& corpus_occ = r_.tab_corpus_occ;
@@ -1071,8 +1112,7 @@ void Query::finish_single(std::int64_t total, const std::vector<std::uint32_t>& 
     r_.repartition_occ.reserve(r_.repartition_occ.size() + lines);
     for (std::size_t i = 0; i < start_numbers_.size(); ++i) {
         const RecordTag& t = tags[start_numbers_[i]];
-        // The pass left each tag's cursor past the slots of its first listing, which its count filled.
-        const std::size_t from = next[start_numbers_[i]] - static_cast<std::size_t>(t.frequence), begin = begin_of[i];
+        const std::size_t from = begin_of[first[i]], begin = begin_of[i];
         if (from != begin) {
             for (std::vector<std::int32_t>* v : {&corpus_occ, &texte_occ})
                 std::copy_n(v->begin() + static_cast<std::ptrdiff_t>(from), t.frequence, v->begin() + static_cast<std::ptrdiff_t>(begin));
