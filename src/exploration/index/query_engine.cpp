@@ -116,23 +116,27 @@ private:
 };
 
 // `numbers` (record tag numbers, in number order) in the order listed_tags(take) gives their tags, each
-// once, then the others in number order: a count box lists first what the index lists.
+// once, then the others in number order: a count box lists first what the index lists. `expected`: the
+// places in `numbers` in the order the tags are expected to be listed; none, number order.
 template <class Listed>
 std::vector<std::uint32_t> listed_order(const UnitRecord& record, const std::vector<std::uint32_t>& numbers,
-                                        Listed listed_tags) {
+                                        Listed listed_tags, const std::vector<std::uint32_t>& expected = {}) {
     const RecordTable tags = record.table();
     // "Indexer" numbers the tags in the order the index lists them: the next tag listed is then most
-    // often the one after the last found, and only the others are looked up, in a table made at the
-    // first of them.
+    // often the one expected after the last found, and only the others are looked up, in a table made at
+    // the first of them.
     std::optional<RecordTagIndex> matcher;
-    std::size_t after = 0;  // the place in `numbers` after the last tag found
+    const auto expected_at = [&](std::size_t k) -> std::size_t { return expected.empty() ? k : expected[k]; };
+    std::vector<std::uint32_t> rank(expected.size());  // of each place of `numbers` in `expected`
+    for (std::size_t k = 0; k < expected.size(); ++k) rank[expected[k]] = static_cast<std::uint32_t>(k);
+    std::size_t after = 0;  // in the expected order, after the last tag found
     std::vector<std::uint32_t> order;
     order.reserve(numbers.size());
     std::vector<std::uint8_t> listed(numbers.size());
     listed_tags([&](std::string_view tag) {
         std::optional<std::size_t> i;
-        if (after < numbers.size() && tags[numbers[after]].balise == tag) {
-            i = after;
+        if (after < numbers.size() && tags[numbers[expected_at(after)]].balise == tag) {
+            i = expected_at(after);
         } else {
             if (!matcher) matcher.emplace(tags, numbers);
             i = matcher->place(tag);
@@ -140,7 +144,7 @@ std::vector<std::uint32_t> listed_order(const UnitRecord& record, const std::vec
         if (!i || listed[*i]) return;
         listed[*i] = 1;
         order.push_back(numbers[*i]);
-        after = *i + 1;
+        after = (expected.empty() ? *i : rank[*i]) + 1;
     });
     for (std::size_t i = 0; i < numbers.size(); ++i)
         if (!listed[i]) order.push_back(numbers[i]);
@@ -185,6 +189,9 @@ private:
     // Calls each(tag) for every tag of the index that category item `item` stands for, in index order.
     template <class Each>
     void each_category_tag(const Item& item, Each each) const;
+    // The places in `numbers` (record tag numbers, in number order) by the bucket of each tag's form in
+    // the index, then by number.
+    std::vector<std::uint32_t> in_bucket_order(const std::vector<std::uint32_t>& numbers) const;
     // Whether the index holds every place of each of the record tags `numbers` (and there are some).
     bool record_placed(const std::vector<std::uint32_t>& numbers) const;
     // The record's tags that `item` matches, in number order; their total count in `frequence`. A
@@ -578,6 +585,22 @@ void Query::each_category_tag(const Item& item, Each each) const {
     }
 }
 
+std::vector<std::uint32_t> Query::in_bucket_order(const std::vector<std::uint32_t>& numbers) const {
+    const RecordTable tags = corpus_.record.table();
+    const bool folds = t_.folds_case();
+    std::vector<std::uint64_t> keys(numbers.size());
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const std::string_view forme = tags[numbers[i]].forme;
+        const BucketKey b = folds ? CASIER_MOT(lowered(forme)) : CASIER_MOT(forme);
+        const auto walk = static_cast<std::uint64_t>(b.classe_longueur) * nb_letter_classes + static_cast<std::uint64_t>(b.classe_lettre);
+        keys[i] = (walk << 32) | i;
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<std::uint32_t> order(numbers.size());
+    for (std::size_t k = 0; k < keys.size(); ++k) order[k] = static_cast<std::uint32_t>(keys[k] & 0xFFFFFFFF);
+    return order;
+}
+
 std::shared_ptr<const RecordCategory> Query::record_category(const Item& item) {
     const UnitRecord& record = corpus_.record;
     std::string key = item.categorie;
@@ -593,7 +616,10 @@ std::shared_ptr<const RecordCategory> Query::record_category(const Item& item) {
             c.frequence += t.frequence;
         }
         // The order of the index's entry, then the others (numbers, post-clitics).
-        c.listed_order = listed_order(record, c.numbers, [&](const auto& take) { each_category_tag(item, take); });
+        // An inflection alone lists the tags of every bucket of the index in turn, each bucket's in the
+        // index's order.
+        c.listed_order = listed_order(record, c.numbers, [&](const auto& take) { each_category_tag(item, take); },
+                                      item.categorie.empty() ? in_bucket_order(c.numbers) : std::vector<std::uint32_t>{});
         c.placed = c.frequence > 0;
         for (const std::uint32_t n : c.listed_order) {
             const RecordTag& t = tags[n];
