@@ -1057,6 +1057,7 @@ void Query::collect_single(std::int64_t total) {
                 listing.push_back(static_cast<std::uint32_t>(i));
             }
         corpus_.record.places(firsts, [&](std::size_t j, std::span<const std::uint32_t> at) {
+            if (at.empty()) return;  // a tag counted 0 times
             std::uint32_t o = begin_of[listing[j]];
             std::copy(at.begin(), at.end(), corpus_occ.begin() + o);
             // The places rise: the texts are stepped through beside them from that of the first.
