@@ -433,10 +433,18 @@ std::vector<std::uint32_t> places_of(std::string_view tags, const std::vector<st
 }
 }  // namespace
 
-void write_unit_record(const FolderWriter& index, std::string_view tags, const std::vector<std::uint32_t>& numbers) {
+void write_unit_record_numbers(const FolderWriter& index, std::string_view tags, const std::vector<std::uint32_t>& numbers) {
     index.write(unit_record_tags_file, tags);
     write_numbers(index, unit_record_file, numbers);
+}
+
+void write_unit_record_places(const FolderWriter& index, std::string_view tags, const std::vector<std::uint32_t>& numbers) {
     write_numbers(index, unit_record_places_file, places_of(tags, numbers));
+}
+
+void write_unit_record(const FolderWriter& index, std::string_view tags, const std::vector<std::uint32_t>& numbers) {
+    write_unit_record_numbers(index, tags, numbers);
+    write_unit_record_places(index, tags, numbers);
 }
 
 }  // namespace vd

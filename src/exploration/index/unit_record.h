@@ -185,5 +185,8 @@ private:
 // LF" in number order, each count that of its number among `numbers`), the numbers of positions 1, 2 ...
 // and the places of each tag.
 void write_unit_record(const FolderWriter& index, std::string_view tags, const std::vector<std::uint32_t>& numbers);
+// Its two halves, which may be written side by side: the tag lines and the numbers; the places.
+void write_unit_record_numbers(const FolderWriter& index, std::string_view tags, const std::vector<std::uint32_t>& numbers);
+void write_unit_record_places(const FolderWriter& index, std::string_view tags, const std::vector<std::uint32_t>& numbers);
 
 }  // namespace vd
