@@ -1545,8 +1545,11 @@ void Query::run() {
     r_.counts_without_record = !by_record() && (panel_.mode >= 2 || sequence_);
     collect();
     add_met_tags();
-    // The paths that read no run of the record (the places of the index, neighbours looked up) check it
-    // before the answer goes out; after a scan this costs nothing.
+    // Through a record without places, the paths that read no run of its numbers (the places of the
+    // index, neighbours looked up) check them before the answer goes out; after a scan this costs
+    // nothing. With places, what a query reads is checked as it is read, and the numbers are checked
+    // before their neighbours are looked up (start places taken from the index are only compared with
+    // them).
     if (record_query_ && !corpus_.record.has_places()) corpus_.record.check();
     if (r_.nb_occurrences >= 1) {
         r_.afficher_concordance = panel_.concordance && r_.nb_occurrences <= max_concordance;

@@ -39,8 +39,8 @@ std::string_view tag_without_offset(std::string_view page_tag, std::string& scra
 struct UnitRecord::Data {
     std::string tags_path, numbers_path, places_path;
     std::int64_t taille_corpus = 0;
-    // The two files, mapped where they lie (megabytes: no fresh memory to clear, no copy), or read whole
-    // when they cannot be mapped.
+    // The files, mapped where they lie (megabytes: no fresh memory to clear, no copy), or read whole when
+    // they cannot be mapped.
     FileArena arena;
     std::string tags_read, numbers_read, places_read;
     std::string_view tags_text, numbers, places;
