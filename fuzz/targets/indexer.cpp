@@ -7,7 +7,8 @@
 // builder may refuse them. Bit 1: the index folds case. Whatever it
 // builds, the running sizes end at the tokens NB_PARTITIONS counts, no tag is recorded more often
 // than the lexicon lines say, and the per-position record gives every position the tag of its page
-// without its k=, with counts that are the positions carrying each number and add up to the corpus.
+// without its k=, with counts that are the positions carrying each number and add up to the corpus, and
+// places of each tag that are the positions carrying it, in corpus order.
 
 #include "exploration/index/index_builder.h"
 #include "exploration/index/position_code.h"
@@ -56,6 +57,12 @@ std::int64_t lexicon_occurrences(std::string_view text) {
     return sum;
 }
 
+// Number i of a file of four-byte numbers, low byte first.
+std::uint32_t word(std::string_view bytes, std::size_t i) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + 4 * i);
+    return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+}
+
 // Checks the per-position record of `dossier_index` against the pages of a corpus of `tokens` positions.
 void check_record(const FileSystem& files, const std::string& dossier_index, std::int64_t tokens) {
     const std::string tags_text = files.read_file(dossier_index + "/" + std::string(unit_record_tags_file));
@@ -74,6 +81,7 @@ void check_record(const FileSystem& files, const std::string& dossier_index, std
     }
     fuzz::check(static_cast<std::int64_t>(numbers.size()) == 4 * tokens, "the record holds four bytes a position");
     std::vector<std::int64_t> carried(tags.size());
+    std::vector<std::vector<std::uint32_t>> places_of(tags.size());
     LineSplit split;
     std::string stripped;
     std::string page;
@@ -83,15 +91,24 @@ void check_record(const FileSystem& files, const std::string& dossier_index, std
             page = files.read_file(dossier_index + "/TEXTE_ETIQUETE/" + std::to_string((p - 1) / positions_per_page + 1) + ".txt");
             split_tagged_line(page, line_split_home, split);
         }
-        const auto* b = reinterpret_cast<const unsigned char*>(numbers.data() + 4 * (p - 1));
-        const std::uint32_t n = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+        const std::uint32_t n = word(numbers, static_cast<std::size_t>(p - 1));
         fuzz::check(n < tags.size(), "every position's number has its tag");
         ++carried[n];
+        places_of[n].push_back(static_cast<std::uint32_t>(p));
         fuzz::check(slot < split.tags.size(), "every position has its tag in its page");
         fuzz::check(tags[n] == tag_without_offset(split.tags[slot], stripped),
                     "every position's record tag is its page tag without its k=");
     }
     fuzz::check(carried == said, "each record count is the number of positions carrying the tag");
+    // The places of each tag: where its list begins, then the positions carrying it, in corpus order.
+    const std::string places = files.read_file(dossier_index + "/" + std::string(unit_record_places_file));
+    fuzz::check(places.size() == 4 * (tags.size() + static_cast<std::size_t>(tokens)), "the places file holds a head a tag and a place a position");
+    for (std::size_t n = 0; n < tags.size(); ++n) {
+        const std::uint32_t first = word(places, n);
+        fuzz::check(first + places_of[n].size() <= static_cast<std::size_t>(tokens), "a tag's places lie within the file");
+        for (std::size_t j = 0; j < places_of[n].size(); ++j)
+            fuzz::check(word(places, tags.size() + first + j) == places_of[n][j], "a tag's places are the positions carrying it, in order");
+    }
 }
 
 std::string last_line(std::string_view text) {

@@ -3,7 +3,7 @@
 // limit, side of the span), the second the mode and whether the index folds case; then the span length
 // up to a NUL byte (the default "15" without one) and the typed text. Each query runs on the index as
 // one built before the per-position record, then on the same index with its record: both answers
-// hold every check, and the record's finds all the occurrences of the other and, beyond them, only
+// hold every check, the record answers the same with or without the places of each tag, and its finds all the occurrences of the other and, beyond them, only
 // occurrences that hold a unit the index gives no place; a lemma typed alone counts all its units.
 
 #include "exploration/index/query_engine.h"
@@ -61,11 +61,16 @@ std::vector<std::string> words_of(std::string_view text) {
     return words;
 }
 
-// The fixture index with its per-position record.
+// The fixture index with its per-position record; `places`: with the places of each tag, else as the
+// first records were, their numbers alone.
 struct RecordedIndex {
-    explicit RecordedIndex(bool sans_casse) : index(texts(), sans_casse) {
-        static const fuzz::ScratchFolder folder("query-engine-record");
-        index.corpus.record = vd::testing::fixture_record(texts(), folder.path().string(), index.corpus.taille_corpus);
+    RecordedIndex(bool sans_casse, bool places) : index(texts(), sans_casse) {
+        static const fuzz::ScratchFolder with("query-engine-record"), without("query-engine-numbers");
+        const std::string folder = (places ? with : without).path().string();
+        index.corpus.record = vd::testing::fixture_record(texts(), folder, index.corpus.taille_corpus);
+        if (places) return;
+        std::filesystem::remove(std::filesystem::path(folder) / unit_record_places_file);
+        index.corpus.record = UnitRecord::load(FileSystem{DriveTable{}}, folder, index.corpus.taille_corpus);
     }
     vd::testing::FixtureIndex index;
 };
@@ -185,7 +190,8 @@ void check_results(const vd::testing::FixtureIndex& index, PageGrid& grid, const
 VD_FUZZ_ENTRY(query_engine) {
     static const vd::testing::FixtureIndex cased(texts(), false);
     static const vd::testing::FixtureIndex folded(texts(), true);
-    static const RecordedIndex cased_record(false), folded_record(true);
+    static const RecordedIndex cased_record(false, true), folded_record(true, true);
+    static const RecordedIndex cased_numbers(false, false), folded_numbers(true, false);
     std::string_view input = fuzz::bytes_of(data, size);
     const unsigned options = fuzz::take_byte(input);
     const unsigned mode = fuzz::take_byte(input);
@@ -215,6 +221,14 @@ VD_FUZZ_ENTRY(query_engine) {
     check_results(recorded.index, recorded_grid, panel, w);
 
     fuzz::check(w.valide == r.valide && w.fin_application == r.fin_application, "the record refuses what the index refuses");
+    // A record without places answers the same, by a pass over its numbers.
+    const RecordedIndex& numbers = (mode & 8) ? folded_numbers : cased_numbers;
+    PageGrid numbers_grid = numbers.index.grid();
+    const QueryResults n = EXECUTER_REQUETE(numbers.index.corpus, numbers_grid, panel);
+    fuzz::check(n.nb_occurrences == w.nb_occurrences && n.tab_corpus_occ == w.tab_corpus_occ &&
+                    n.tab_texte_occ == w.tab_texte_occ && n.repartition_occ == w.repartition_occ &&
+                    n.tab_occ_par_texte == w.tab_occ_par_texte && n.messages == w.messages,
+                "a record without places finds the same occurrences in the same order");
     std::map<std::int32_t, std::int32_t> found_without;
     for (std::size_t i = 1; i < r.tab_corpus_occ.size(); ++i) ++found_without[r.tab_corpus_occ[i]];
     for (std::size_t i = 1; i < w.tab_corpus_occ.size(); ++i) {

@@ -466,6 +466,7 @@ private:
     // Appends an index line whose third field is the tags of `entry`, in order of first appearance.
     void append_tags_line(std::string& out, std::string_view key, KeyEntry& entry) const;
     void shared_page(std::int64_t page, std::string_view tags);
+    std::vector<std::uint32_t> record_order() const;
     void write_out();
 
     const FileSystem& files_;
@@ -811,6 +812,28 @@ void CorpusPass::append_tags_line(std::string& out, std::string_view key, KeyEnt
     entry.rangs_balises = {};
 }
 
+// The record's tags in the order they are numbered in the files: first those the index has, in its own
+// order (that of their first appearance in the lexicons, in which every form, lemma and category entry
+// lists its tags), then the others (numbers, tags no lexicon line holds) in the order the texts first
+// show them. A query then finds an entry's tags in the order of their numbers, not by a look-up each.
+std::vector<std::uint32_t> CorpusPass::record_order() const {
+    const std::size_t count = record_tags_.size();
+    std::vector<std::uint64_t> indexed;  // the rang, then the record number
+    std::vector<std::uint32_t> others;
+    for (std::size_t n = 0; n < count; ++n) {
+        const std::string_view tag = record_tags_.tag(n);
+        const std::size_t rang = tag_index_.find_by(tag, FirstEntryIndex::hash(tag), [this](std::size_t r) { return tag_key(r); });
+        if (rang == FirstEntryIndex::npos) others.push_back(static_cast<std::uint32_t>(n));
+        else indexed.push_back((std::uint64_t{rang} << 32) | n);
+    }
+    std::sort(indexed.begin(), indexed.end());
+    std::vector<std::uint32_t> order;
+    order.reserve(count);
+    for (const std::uint64_t key : indexed) order.push_back(static_cast<std::uint32_t>(key & 0xFFFFFFFF));
+    order.insert(order.end(), others.begin(), others.end());
+    return order;
+}
+
 // The index files, each written whole from the filled tables; the files of different buckets, the
 // category file and the two dictionaries are independent of one another, and made on every thread.
 void CorpusPass::write_out() {
@@ -839,11 +862,35 @@ void CorpusPass::write_out() {
         metadata_.write(metadata_file_name(names[i]), column);
     }
 
-    // Jobs: the three bucket files of each length class, then the category file, then the dictionaries,
-    // then the per-position record.
-    constexpr std::size_t bucket_jobs = nb_length_classes - 1;
-    run_jobs(bucket_jobs + 4, threads_, [&](unsigned, std::size_t job) {
+    // The per-position record renumbered in the index's order first, so that its two longest jobs, its
+    // places and its numbers, can start before the others, each on its own.
+    const std::vector<std::uint32_t> order = record_order();
+    std::string record_tags;
+    {
+        std::vector<std::uint32_t> renumbered(order.size());
+        for (std::size_t n = 0; n < order.size(); ++n) {
+            renumbered[order[n]] = static_cast<std::uint32_t>(n);
+            record_tags += record_tags_.tag(order[n]);
+            record_tags += '\t';
+            append_whole(record_tags, record_counts_[order[n]]);
+            record_tags += "\r\n";
+        }
+        constexpr std::size_t stretches = 16;
+        const std::size_t stretch = record_numbers_.size() / stretches + 1;
+        run_jobs(stretches, threads_, [&](unsigned, std::size_t k) {
+            const auto from = std::min(record_numbers_.size(), k * stretch), to = std::min(record_numbers_.size(), from + stretch);
+            for (std::size_t p = from; p < to; ++p) record_numbers_[p] = renumbered[record_numbers_[p]];
+        });
+    }
+
+    // Jobs: the record's places, then its tags and numbers, then the three bucket files of each length
+    // class, then the category file, then the dictionaries.
+    constexpr std::size_t record_jobs = 2, bucket_jobs = nb_length_classes - 1;
+    run_jobs(record_jobs + bucket_jobs + 3, threads_, [&](unsigned, std::size_t all_jobs) {
         std::string text;
+        if (all_jobs == 0) return write_unit_record_places(index_, record_tags, record_numbers_);
+        if (all_jobs == 1) return write_unit_record_numbers(index_, record_tags, record_numbers_);
+        const std::size_t job = all_jobs - record_jobs;
         if (job < bucket_jobs) {
             const auto length = static_cast<std::int32_t>(job + 1);
             for (std::int32_t letter = 1; letter < nb_letter_classes; ++letter) {
@@ -869,14 +916,6 @@ void CorpusPass::write_out() {
             for (std::size_t i = 0; i < tables_.categories.size(); ++i)
                 append_tags_line(text, tables_.categories.key(i), tables_.categories.entry(i));
             categories_.write("CATEG.txt", text);
-        } else if (job == bucket_jobs + 3) {
-            for (std::size_t n = 0; n < record_tags_.size(); ++n) {
-                text += record_tags_.tag(n);
-                text += '\t';
-                append_whole(text, record_counts_[n]);
-                text += "\r\n";
-            }
-            write_unit_record(index_, text, record_numbers_);
         } else {
             // The dictionaries read only the keys and frequencies, which the other jobs leave as they are.
             const bool forms = job == bucket_jobs + 1;

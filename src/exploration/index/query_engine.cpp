@@ -1,6 +1,7 @@
 #include "exploration/index/query_engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -72,6 +73,11 @@ public:
         return settle(categories_, key, make);
     }
 
+    // What the sets of positions of sequence items have cost beyond the look-ups of their neighbours'
+    // numbers, which a check of the numbers would have allowed (in estimated nanoseconds).
+    std::int64_t sets_overpaid() const { return sets_overpaid_.load(std::memory_order_relaxed); }
+    void overpay_sets(std::int64_t more) { sets_overpaid_.fetch_add(more, std::memory_order_relaxed); }
+
 private:
     template <class T>
     using Settled = std::unordered_map<std::string, std::shared_ptr<const T>, TextHash, std::equal_to<>>;
@@ -89,12 +95,14 @@ private:
 
     const ExplorationTables* tables_;
     std::mutex lock_;
+    std::atomic<std::int64_t> sets_overpaid_{0};
     Settled<ItemTags> item_tags_;
     Settled<RecordCategory> categories_;
 };
 
 // A set of record tag numbers, a bit each: the hundred thousand tags of a large corpus in 13 KB, which a
 // pass over ten million positions tests from the nearest cache. A number past the tags is in no set.
+// Serves as well for a set of corpus positions (a sequence item's places).
 class TagBits {
 public:
     TagBits() = default;
@@ -108,20 +116,35 @@ private:
 };
 
 // `numbers` (record tag numbers, in number order) in the order listed_tags(take) gives their tags, each
-// once, then the others in number order: a count box lists first what the index lists.
+// once, then the others in number order: a count box lists first what the index lists. `expected`: the
+// places in `numbers` in the order the tags are expected to be listed; none, number order.
 template <class Listed>
 std::vector<std::uint32_t> listed_order(const UnitRecord& record, const std::vector<std::uint32_t>& numbers,
-                                        Listed listed_tags) {
+                                        Listed listed_tags, const std::vector<std::uint32_t>& expected = {}) {
     const RecordTable tags = record.table();
-    const RecordTagIndex matcher(tags, numbers);
+    // "Indexer" numbers the tags in the order the index lists them: the next tag listed is then most
+    // often the one expected after the last found, and only the others are looked up, in a table made at
+    // the first of them.
+    std::optional<RecordTagIndex> matcher;
+    const auto expected_at = [&](std::size_t k) -> std::size_t { return expected.empty() ? k : expected[k]; };
+    std::vector<std::uint32_t> rank(expected.size());  // of each place of `numbers` in `expected`
+    for (std::size_t k = 0; k < expected.size(); ++k) rank[expected[k]] = static_cast<std::uint32_t>(k);
+    std::size_t after = 0;  // in the expected order, after the last tag found
     std::vector<std::uint32_t> order;
     order.reserve(numbers.size());
     std::vector<std::uint8_t> listed(numbers.size());
     listed_tags([&](std::string_view tag) {
-        const std::optional<std::size_t> i = matcher.place(tag);
+        std::optional<std::size_t> i;
+        if (after < numbers.size() && tags[numbers[expected_at(after)]].balise == tag) {
+            i = expected_at(after);
+        } else {
+            if (!matcher) matcher.emplace(tags, numbers);
+            i = matcher->place(tag);
+        }
         if (!i || listed[*i]) return;
         listed[*i] = 1;
         order.push_back(numbers[*i]);
+        after = (expected.empty() ? *i : rank[*i]) + 1;
     });
     for (std::size_t i = 0; i < numbers.size(); ++i)
         if (!listed[i]) order.push_back(numbers[i]);
@@ -166,6 +189,9 @@ private:
     // Calls each(tag) for every tag of the index that category item `item` stands for, in index order.
     template <class Each>
     void each_category_tag(const Item& item, Each each) const;
+    // The places in `numbers` (record tag numbers, in number order) by the bucket of each tag's form in
+    // the index, then by number.
+    std::vector<std::uint32_t> in_bucket_order(const std::vector<std::uint32_t>& numbers) const;
     // Whether the index holds every place of each of the record tags `numbers` (and there are some).
     bool record_placed(const std::vector<std::uint32_t>& numbers) const;
     // The record's tags that `item` matches, in number order; their total count in `frequence`. A
@@ -192,13 +218,27 @@ private:
     void collect_placed();
     // collect_by_record for a single item some of whose `total` places the index does not hold, when
     // no page is to be read.
-    void collect_single_by_scan(std::int64_t total);
+    void collect_single(std::int64_t total);
+    // Its pass over a record without places: the places of each start tag put in the slots of its first
+    // listing (first: first_listings(); begin_of: each listing's first slot), their texts counted in
+    // in_text.
+    void scan_single(const std::vector<std::uint32_t>& first, const std::vector<std::uint32_t>& begin_of,
+                     std::vector<std::int32_t>& in_text);
+    // Its end, once the slots of each tag's first listing are filled.
+    void finish_single(std::int64_t total, const std::vector<std::uint32_t>& first, const std::vector<std::uint32_t>& begin_of,
+                       const std::vector<std::int32_t>& in_text);
+    // For each start listing, the first listing of the same tag: itself but where a list names a lemma
+    // twice. Found with a bit a record tag, the repeated ones by a sort: no slot a tag of the record.
+    std::vector<std::uint32_t> first_listings() const;
     // The message of a concordance asked for when the occurrences found pass its limit.
     void say_if_too_many();
     // The limits of a record query whose `total` occurrences are known before any is recorded: offsets
     // up to max_ordered, contexts for a concordance up to max_concordance, pages read only for the
     // contexts and the micro-distribution; room made for the occurrences.
     void settle_limits(std::int64_t total);
+    // For each item of a sequence that starts from item `start` (frequences: each item's count), whether
+    // it is tested by a set of positions rather than by its tag numbers: whichever costs less.
+    std::vector<std::uint8_t> tested_by_position(std::size_t start, const std::vector<std::int64_t>& frequences);
     // Whether the sequence whose start unit is at p, a unit of a start tag, is there; `run`: the numbers
     // of positions run_first, run_first + 1 ... when a scan has them at hand.
     bool record_sequence_at(std::int64_t p, std::int64_t run_first = 0, std::span<const std::uint32_t> run = {}) const;
@@ -242,6 +282,7 @@ private:
     // The record path: the flags of each unit's tags (a sequence), the start tags by record number in the
     // order their counts are listed (a list may name a lemma twice), and whether the query takes it.
     std::vector<TagBits> unit_sets_;
+    std::vector<std::uint8_t> by_position_;  // by item: unit_sets_ flags positions (from the places), else tag numbers
     std::vector<std::uint32_t> start_numbers_;
     bool record_query_ = false;
     std::shared_ptr<RecordSettled> settled_;
@@ -544,6 +585,22 @@ void Query::each_category_tag(const Item& item, Each each) const {
     }
 }
 
+std::vector<std::uint32_t> Query::in_bucket_order(const std::vector<std::uint32_t>& numbers) const {
+    const RecordTable tags = corpus_.record.table();
+    const bool folds = t_.folds_case();
+    std::vector<std::uint64_t> keys(numbers.size());
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const std::string_view forme = tags[numbers[i]].forme;
+        const BucketKey b = folds ? CASIER_MOT(lowered(forme)) : CASIER_MOT(forme);
+        const auto walk = static_cast<std::uint64_t>(b.classe_longueur) * nb_letter_classes + static_cast<std::uint64_t>(b.classe_lettre);
+        keys[i] = (walk << 32) | i;
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<std::uint32_t> order(numbers.size());
+    for (std::size_t k = 0; k < keys.size(); ++k) order[k] = static_cast<std::uint32_t>(keys[k] & 0xFFFFFFFF);
+    return order;
+}
+
 std::shared_ptr<const RecordCategory> Query::record_category(const Item& item) {
     const UnitRecord& record = corpus_.record;
     std::string key = item.categorie;
@@ -559,7 +616,10 @@ std::shared_ptr<const RecordCategory> Query::record_category(const Item& item) {
             c.frequence += t.frequence;
         }
         // The order of the index's entry, then the others (numbers, post-clitics).
-        c.listed_order = listed_order(record, c.numbers, [&](const auto& take) { each_category_tag(item, take); });
+        // An inflection alone lists the tags of every bucket of the index in turn, each bucket's in the
+        // index's order.
+        c.listed_order = listed_order(record, c.numbers, [&](const auto& take) { each_category_tag(item, take); },
+                                      item.categorie.empty() ? in_bucket_order(c.numbers) : std::vector<std::uint32_t>{});
         c.placed = c.frequence > 0;
         for (const std::uint32_t n : c.listed_order) {
             const RecordTag& t = tags[n];
@@ -671,11 +731,22 @@ void Query::start_sequence_by_record() {
     }
     record_query_ = true;
     r_.item_rare = static_cast<std::int32_t>(start + 1);
-    // The other items are tested at each place by a flag a tag number.
+    // The other items are tested at each place by a flag a position, set from the places of their tags,
+    // or by a flag a tag number, tested against the numbers around each place (a record without places).
     unit_sets_.resize(items_.size());
+    by_position_ = tested_by_position(start, frequences);
     if (items_.size() > 1)
         for (std::size_t k = 0; k < items_.size(); ++k) {
             if (k == start) continue;
+            // The numbers read around each place are checked before they are read.
+            if (!by_position_[k] && corpus_.record.has_places()) corpus_.record.check();
+            if (by_position_[k]) {
+                unit_sets_[k] = TagBits(static_cast<std::size_t>(corpus_.taille_corpus) + 1);
+                corpus_.record.places(numbers[k], [&](std::size_t, std::span<const std::uint32_t> places) {
+                    for (const std::uint32_t p : places) unit_sets_[k].insert(p);
+                });
+                continue;
+            }
             unit_sets_[k] = TagBits(corpus_.record.table().size());
             for (const std::uint32_t n : numbers[k]) unit_sets_[k].insert(n);
         }
@@ -696,6 +767,36 @@ void Query::start_sequence_by_record() {
     });
 }
 
+// Reading the neighbours' numbers costs a look-up at each start place, once the numbers are checked
+// (a pass over them all, once per opened index); a set of positions costs the places of the item's tags
+// and a bit a corpus position. Estimated in nanoseconds on ten million units: a check 25 ms, a
+// neighbour 40 ns, a place 4 ns, a set 0.6 ms. The sets a session builds where the checked numbers
+// would have cost less add up, and once they have cost as much as the check, the numbers are checked:
+// a first query does not pay the check for a saving of a millisecond, and a session that asks many
+// such sequences pays it once.
+std::vector<std::uint8_t> Query::tested_by_position(std::size_t start, const std::vector<std::int64_t>& frequences) {
+    const UnitRecord& record = corpus_.record;
+    std::vector<std::uint8_t> by_position(items_.size(), 0);
+    if (!record.has_places()) return by_position;
+    const std::int64_t taille = corpus_.taille_corpus;
+    const std::int64_t neighbour = 40 * frequences[start];
+    const std::int64_t check = record.checked() ? 0 : std::max<std::int64_t>(0, 3 * taille - settled().sets_overpaid());
+    std::int64_t all_by_places = 0, best = 0;
+    for (std::size_t k = 0; k < items_.size(); ++k) {
+        if (k == start) continue;
+        const std::int64_t set = 4 * frequences[k] + taille / 16;
+        all_by_places += set;
+        best += std::min(set, neighbour);
+        by_position[k] = set <= neighbour;
+    }
+    // Checking the numbers pays only when it saves more than it costs.
+    if (all_by_places <= best + check) {
+        for (std::size_t k = 0; k < items_.size(); ++k) by_position[k] = k != start;
+        settled().overpay_sets(all_by_places - best);
+    }
+    return by_position;
+}
+
 bool Query::record_sequence_at(std::int64_t p, std::int64_t run_first, std::span<const std::uint32_t> run) const {
     const auto n = static_cast<std::int64_t>(unit_sets_.size());
     if (n <= 1) return true;
@@ -708,12 +809,36 @@ bool Query::record_sequence_at(std::int64_t p, std::int64_t run_first, std::span
         // tags, which the scan will refuse, matches nothing meanwhile. Within the run being scanned the
         // number is read from it, not from the record's mapping.
         const std::int64_t q = first + k;
-        const std::uint32_t number = q >= run_first && q < run_end ? run[static_cast<std::size_t>(q - run_first)]
-                                                                   : corpus_.record.number_at(q);
-        if (!unit_sets_[static_cast<std::size_t>(k)].contains(number)) return false;
+        const std::uint32_t key = by_position_[static_cast<std::size_t>(k)] ? static_cast<std::uint32_t>(q)
+                                  : q >= run_first && q < run_end ? run[static_cast<std::size_t>(q - run_first)]
+                                                                  : corpus_.record.number_at(q);
+        if (!unit_sets_[static_cast<std::size_t>(k)].contains(key)) return false;
     }
     // No occurrence spans the end of one text and the start of the next.
     return text_of_(first) == text_of_(last);
+}
+
+std::vector<std::uint32_t> Query::first_listings() const {
+    const std::size_t count = start_numbers_.size();
+    std::vector<std::uint32_t> first(count);
+    std::iota(first.begin(), first.end(), std::uint32_t{0});
+    TagBits seen(corpus_.record.table().size());
+    bool repeated = false;
+    for (const std::uint32_t n : start_numbers_) {
+        repeated = repeated || seen.contains(n);
+        seen.insert(n);
+    }
+    if (!repeated) return first;
+    // By tag number, then listing: each group's first key is its first listing.
+    std::vector<std::uint64_t> keys(count);
+    for (std::size_t i = 0; i < count; ++i) keys[i] = (std::uint64_t{start_numbers_[i]} << 32) | i;
+    std::sort(keys.begin(), keys.end());
+    for (std::size_t k = 0; k < count;) {
+        const std::uint64_t group = keys[k] >> 32;
+        const auto listed_first = static_cast<std::uint32_t>(keys[k] & 0xFFFFFFFF);
+        for (; k < count && keys[k] >> 32 == group; ++k) first[keys[k] & 0xFFFFFFFF] = listed_first;
+    }
+    return first;
 }
 
 void Query::collect_by_record() {
@@ -736,21 +861,26 @@ void Query::collect_by_record() {
     if (units == 1 && all_placed) return collect_placed();
     // A single item: every place of a start tag is an occurrence.
     if (units == 1 && !panel_.micro_distribution && !(panel_.concordance && places <= max_concordance))
-        return collect_single_by_scan(places);
-    // The distinct start tags, each with the places where the query is found from it.
-    std::vector<std::int32_t> slot_of(tags.size(), -1);
-    TagBits starts(tags.size());
-    std::vector<std::uint32_t> distinct;
+        return collect_single(places);
+    // The distinct start tags, each with the places where the query is found from it; each listing's.
+    const std::vector<std::uint32_t> first = first_listings();
+    std::vector<std::uint32_t> distinct, slot(start_numbers_.size());
     std::vector<const TagEntry*> entries;
-    for (std::size_t i = 0; i < start_numbers_.size(); ++i)
-        if (const std::uint32_t n = start_numbers_[i]; slot_of[n] < 0) {
-            starts.insert(n);
-            slot_of[n] = static_cast<std::int32_t>(distinct.size());
-            distinct.push_back(n);
-            entries.push_back(start_tag_entries_[i]);
+    for (std::size_t i = 0; i < start_numbers_.size(); ++i) {
+        if (first[i] != i) {
+            slot[i] = slot[first[i]];
+            continue;
         }
+        slot[i] = static_cast<std::uint32_t>(distinct.size());
+        distinct.push_back(start_numbers_[i]);
+        entries.push_back(start_tag_entries_[i]);
+    }
     std::vector<std::vector<std::int32_t>> found(distinct.size());
-    if (all_placed && places * 16 < taille) {
+    // A rare start item the index places whole starts from the index's places, already in memory, each
+    // checked against the record's number there; a frequent one from the record's places of its tags
+    // (a few megabytes of the record's forty even for a frequent category) where the record has them.
+    const bool from_index = all_placed && places * (unit_record.has_places() ? 256 : 16) < taille;
+    if (from_index) {
         std::vector<std::int32_t> positions;
         for (std::size_t d = 0; d < distinct.size(); ++d) {
             positions.clear();
@@ -761,19 +891,31 @@ void Query::collect_by_record() {
                 if (record_sequence_at(p)) found[d].push_back(p);
             }
         }
+    } else if (unit_record.has_places()) {
+        unit_record.places(distinct, [&](std::size_t d, std::span<const std::uint32_t> at) {
+            std::vector<std::int32_t>& places_of = found[d];
+            if (units == 1) places_of.reserve(at.size());
+            for (const std::uint32_t p : at)
+                if (record_sequence_at(p)) places_of.push_back(static_cast<std::int32_t>(p));
+        });
     } else {
-        unit_record.scan([&](std::int64_t first, std::span<const std::uint32_t> numbers) {
+        TagBits starts(tags.size());
+        std::vector<std::uint32_t> slot_of(tags.size());
+        for (std::size_t d = 0; d < distinct.size(); ++d) {
+            starts.insert(distinct[d]);
+            slot_of[distinct[d]] = static_cast<std::uint32_t>(d);
+        }
+        unit_record.scan([&](std::int64_t run_first, std::span<const std::uint32_t> numbers) {
             for (std::size_t i = 0; i < numbers.size(); ++i)
                 if (starts.contains(numbers[i])) {
-                    const std::int32_t slot = slot_of[numbers[i]];
-                    const std::int64_t p = first + static_cast<std::int64_t>(i);
-                    if (record_sequence_at(p, first, numbers)) found[static_cast<std::size_t>(slot)].push_back(static_cast<std::int32_t>(p));
+                    const std::int64_t p = run_first + static_cast<std::int64_t>(i);
+                    if (record_sequence_at(p, run_first, numbers)) found[slot_of[numbers[i]]].push_back(static_cast<std::int32_t>(p));
                 }
         });
     }
 
     std::int64_t total = 0;
-    for (const std::uint32_t n : start_numbers_) total += static_cast<std::int64_t>(found[static_cast<std::size_t>(slot_of[n])].size());
+    for (std::size_t i = 0; i < start_numbers_.size(); ++i) total += static_cast<std::int64_t>(found[slot[i]].size());
     // The count is known before anything is recorded: the limits of the concordance and of the offsets
     // go by it, and pages are read only for what is shown. What a sequence expects stays the places of
     // its start tags, its bound.
@@ -794,11 +936,11 @@ void Query::collect_by_record() {
         std::sort(pages.begin(), pages.end());
         grid_.load_pages(pages);
     }
-    for (const std::uint32_t n : start_numbers_) {
-        const std::string_view forme = tags[n].forme;
+    for (std::size_t i = 0; i < start_numbers_.size(); ++i) {
+        const std::string_view forme = tags[start_numbers_[i]].forme;
         r_.repartition_occ += forme;
         r_.repartition_occ += ' ';
-        const std::vector<std::int32_t>& places_of = found[static_cast<std::size_t>(slot_of[n])];
+        const std::vector<std::int32_t>& places_of = found[slot[i]];
         for (const std::int32_t p : places_of) {
             const std::int64_t first = p - before;
             const std::int32_t texte = text_of_(first);
@@ -881,34 +1023,78 @@ void Query::collect_placed() {
     say_if_too_many();
 }
 
-// A single item some of whose start tags the index does not place, no page being read: one pass over
-// the record puts each place straight into its slot of the results, the start tags in the order their
-// counts are listed, each tag's places in corpus order (no list of places per tag in fresh memory).
-void Query::collect_single_by_scan(std::int64_t total) {
+// A single item some of whose start tags the index does not place, no page being read: the places of
+// each start tag (or one pass over a record without them) go straight into their slots of the results,
+// the start tags in the order their counts are listed, each tag's places in corpus order (no list of
+// places per tag in fresh memory).
+void Query::collect_single(std::int64_t total) {
     const RecordTable tags = corpus_.record.table();
     r_.nb_occurrences_prevu = total;
     settle_limits(total);
-    // Where the next place of each start tag goes among the occurrences (from 1), by tag number; 0 for
-    // the others. A tag listed twice fills the slots of its first listing, copied to the later ones.
-    std::vector<std::uint32_t> next(tags.size());
-    std::vector<std::uint32_t> begin_of(start_numbers_.size());  // each listing's first slot
-    TagBits starts(tags.size());
+    // Each listing's first slot among the occurrences (from 1). A tag listed twice fills the slots of
+    // its first listing, copied to the later ones.
+    const std::vector<std::uint32_t> first = first_listings();
+    std::vector<std::uint32_t> begin_of(start_numbers_.size());
     std::uint32_t at = 1;
     for (std::size_t i = 0; i < start_numbers_.size(); ++i) {
-        const std::uint32_t n = start_numbers_[i];
-        starts.insert(n);
-        if (next[n] == 0) next[n] = at;
         begin_of[i] = at;
-        at += static_cast<std::uint32_t>(tags[n].frequence);
+        at += static_cast<std::uint32_t>(tags[start_numbers_[i]].frequence);
     }
     std::vector<std::int32_t>& corpus_occ = r_.tab_corpus_occ;
     std::vector<std::int32_t>& texte_occ = r_.tab_texte_occ;
     corpus_occ.resize(static_cast<std::size_t>(total) + 1);
     texte_occ.resize(corpus_occ.size());
-    // The texts go by as the pass does: the text of each place is found by stepping, not searched, and
-    // counted there; the partition values take the texts' counts once the pass is over.
+    // The texts go by as the places do: the text of each place is found by stepping, not searched, and
+    // counted there; the partition values take the texts' counts once all are placed.
     const std::vector<std::int64_t>& fins = corpus_.tab_fins_textes;
     std::vector<std::int32_t> in_text(fins.size());
+    if (corpus_.record.has_places()) {
+        // Each tag's places fill the slots of its first listing, whose count they are.
+        std::vector<std::uint32_t> firsts, listing;
+        for (std::size_t i = 0; i < start_numbers_.size(); ++i)
+            if (first[i] == i) {
+                firsts.push_back(start_numbers_[i]);
+                listing.push_back(static_cast<std::uint32_t>(i));
+            }
+        corpus_.record.places(firsts, [&](std::size_t j, std::span<const std::uint32_t> at) {
+            if (at.empty()) return;  // a tag counted 0 times
+            std::uint32_t o = begin_of[listing[j]];
+            std::copy(at.begin(), at.end(), corpus_occ.begin() + o);
+            // The places rise: the texts are stepped through beside them from that of the first.
+            std::size_t texte = static_cast<std::size_t>(std::max(1, text_of_(at.front())));
+            for (const std::uint32_t p : at) {
+                while (texte < fins.size() && fins[texte] < p) ++texte;
+                if (texte < fins.size()) {
+                    texte_occ[o] = static_cast<std::int32_t>(texte);
+                    ++in_text[texte];
+                } else {
+                    texte_occ[o] = text_of_(p);
+                    count_in_text(texte_occ[o]);
+                }
+                ++o;
+            }
+        });
+    } else {
+        scan_single(first, begin_of, in_text);
+    }
+    finish_single(total, first, begin_of, in_text);
+}
+
+// collect_single through a record without places: one pass over its numbers.
+void Query::scan_single(const std::vector<std::uint32_t>& first, const std::vector<std::uint32_t>& begin_of,
+                        std::vector<std::int32_t>& in_text) {
+    const RecordTable tags = corpus_.record.table();
+    TagBits starts(tags.size());
+    // Where the next place of each start tag goes, by tag number.
+    std::vector<std::uint32_t> next(tags.size());
+    for (std::size_t i = 0; i < start_numbers_.size(); ++i)
+        if (first[i] == i) {
+            starts.insert(start_numbers_[i]);
+            next[start_numbers_[i]] = begin_of[i];
+        }
+    std::vector<std::int32_t>& corpus_occ = r_.tab_corpus_occ;
+    std::vector<std::int32_t>& texte_occ = r_.tab_texte_occ;
+    const std::vector<std::int64_t>& fins = corpus_.tab_fins_textes;
     std::size_t texte = 1;
     // Each run in two loops: the places of a start tag picked out without a branch (a frequent category
     // holds one unit in seven, too many to guess), then put in their slots.
@@ -937,6 +1123,14 @@ void Query::collect_single_by_scan(std::int64_t total) {
             }
         }
     });
+}
+
+// The end of collect_single: the texts' counts, the count box and what goes with every occurrence.
+void Query::finish_single(std::int64_t total, const std::vector<std::uint32_t>& first,
+                          const std::vector<std::uint32_t>& begin_of, const std::vector<std::int32_t>& in_text) {
+    const RecordTable tags = corpus_.record.table();
+    std::vector<std::int32_t>& corpus_occ = r_.tab_corpus_occ;
+    std::vector<std::int32_t>& texte_occ = r_.tab_texte_occ;
     for (std::size_t t = 1; t < in_text.size(); ++t)
         if (in_text[t] > 0) count_in_text(static_cast<std::int32_t>(t), in_text[t]);
     // The count box's lines, tens of thousands for a frequent category: room for them at once.
@@ -945,8 +1139,7 @@ void Query::collect_single_by_scan(std::int64_t total) {
     r_.repartition_occ.reserve(r_.repartition_occ.size() + lines);
     for (std::size_t i = 0; i < start_numbers_.size(); ++i) {
         const RecordTag& t = tags[start_numbers_[i]];
-        // The pass left each tag's cursor past the slots of its first listing, which its count filled.
-        const std::size_t from = next[start_numbers_[i]] - static_cast<std::size_t>(t.frequence), begin = begin_of[i];
+        const std::size_t from = begin_of[first[i]], begin = begin_of[i];
         if (from != begin) {
             for (std::vector<std::int32_t>* v : {&corpus_occ, &texte_occ})
                 std::copy_n(v->begin() + static_cast<std::ptrdiff_t>(from), t.frequence, v->begin() + static_cast<std::ptrdiff_t>(begin));
@@ -1352,9 +1545,12 @@ void Query::run() {
     r_.counts_without_record = !by_record() && (panel_.mode >= 2 || sequence_);
     collect();
     add_met_tags();
-    // The paths that read no run of the record (the places of the index, neighbours looked up) check it
-    // before the answer goes out; after a scan this costs nothing.
-    if (record_query_) corpus_.record.check();
+    // Through a record without places, the paths that read no run of its numbers (the places of the
+    // index, neighbours looked up) check them before the answer goes out; after a scan this costs
+    // nothing. With places, what a query reads is checked as it is read, and the numbers are checked
+    // before their neighbours are looked up (start places taken from the index are only compared with
+    // them).
+    if (record_query_ && !corpus_.record.has_places()) corpus_.record.check();
     if (r_.nb_occurrences >= 1) {
         r_.afficher_concordance = panel_.concordance && r_.nb_occurrences <= max_concordance;
         r_.histogrammes = panel_.macro_distribution;

@@ -5,6 +5,7 @@
 #include <bit>
 #include <mutex>
 #include <numeric>
+#include <tuple>
 
 #include "exploration/index/page_grid.h"
 #include "platform/failure.h"
@@ -36,13 +37,14 @@ std::string_view tag_without_offset(std::string_view page_tag, std::string& scra
 }
 
 struct UnitRecord::Data {
-    std::string tags_path, numbers_path;
+    std::string tags_path, numbers_path, places_path;
     std::int64_t taille_corpus = 0;
-    // The two files, mapped where they lie (megabytes: no fresh memory to clear, no copy), or read whole
-    // when they cannot be mapped.
+    // The files, mapped where they lie (megabytes: no fresh memory to clear, no copy), or read whole when
+    // they cannot be mapped.
     FileArena arena;
-    std::string tags_read, numbers_read;
-    std::string_view tags_text, numbers;
+    std::string tags_read, numbers_read, places_read;
+    std::string_view tags_text, numbers, places;
+    bool has_places = false;
     // The tags, parsed the first time they are asked for; the numbers, checked against them by the first
     // pass over the record.
     mutable std::once_flag parsed;
@@ -56,9 +58,20 @@ struct UnitRecord::Data {
     mutable std::optional<RecordTagIndex> by_tag;
     mutable std::once_flag companion_made;
     mutable std::shared_ptr<void> companion;
+    // Where the places of each tag begin among the positions of the places file, and how many they are:
+    // read and checked the first time places are asked for, side by side so that a tag's two are one
+    // look-up.
+    struct Span {
+        std::uint32_t first, count;
+    };
+    mutable std::once_flag places_indexed;
+    mutable std::atomic<bool> places_index_done{false};
+    mutable std::vector<Span> place_spans;
 
     // Fills `tags` from the tag lines.
     void parse() const;
+    // Fills `place_spans` from the places file's head.
+    void index_places(const RecordTable& all) const;
 };
 
 std::shared_ptr<void> UnitRecord::companion(const std::function<std::shared_ptr<void>()>& make) const {
@@ -69,6 +82,19 @@ std::shared_ptr<void> UnitRecord::companion(const std::function<std::shared_ptr<
 
 namespace {
 Failure damaged(const std::string& path) { return Failure(std::string(damaged_index_message()), path); }
+
+// Numbers read as the files write them, low byte first.
+void from_little_endian(std::span<std::uint32_t> numbers) {
+    if constexpr (std::endian::native != std::endian::little)
+        for (std::uint32_t& n : numbers)
+            n = (n >> 24) | ((n >> 8) & 0xFF00) | ((n << 8) & 0xFF0000) | (n << 24);
+}
+
+// Places read together when the gap between them is no wider than this (positions): one read in place
+// of many, for the tags of a category that lie among others.
+constexpr std::uint32_t places_gap = 2048;
+// The most positions read at once, unless one tag has more.
+constexpr std::uint32_t places_read_most = std::uint32_t{1} << 18;
 
 // Positions a run of a scan: 64 KB of the record, checked then visited while it is still in the
 // nearest caches; the pages are given back a megabyte at a time once visited.
@@ -173,6 +199,103 @@ void UnitRecord::scan(const std::function<void(std::int64_t, std::span<const std
     d.checked.store(true, std::memory_order_release);
 }
 
+bool UnitRecord::has_places() const { return data_ && data_->has_places; }
+
+void UnitRecord::Data::index_places(const RecordTable& all) const {
+    const std::size_t head = all.size();
+    if (places.size() != 4 * (head + static_cast<std::size_t>(taille_corpus))) throw damaged(places_path);
+    std::vector<std::uint32_t> first(head);
+    arena.copy(places.substr(0, 4 * head), reinterpret_cast<char*>(first.data()));
+    from_little_endian(first);
+    place_spans.resize(head);
+    for (std::size_t n = 0; n < head; ++n) {
+        // The table's counts fit in 32 bits (a larger one would be past the corpus).
+        const std::uint64_t count = static_cast<std::uint64_t>(all[n].frequence);
+        if (first[n] + count > static_cast<std::uint64_t>(taille_corpus)) throw damaged(places_path);
+        place_spans[n] = {first[n], static_cast<std::uint32_t>(count)};
+    }
+}
+
+namespace {
+// Sorts `pieces` by their first place. The tens of thousands of tags of a frequent category go by their
+// digits, eleven bits a pass, rather than by comparisons.
+template <class Piece>
+void sort_by_first(std::vector<Piece>& pieces) {
+    if (pieces.size() < 1024) {
+        std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.first < b.first; });
+        return;
+    }
+    constexpr unsigned bits = 11;
+    constexpr std::size_t buckets = std::size_t{1} << bits;
+    std::vector<Piece> sorted(pieces.size());
+    for (unsigned shift = 0; shift < 32; shift += bits) {
+        std::vector<std::size_t> start(buckets + 1);
+        for (const Piece& p : pieces) ++start[((p.first >> shift) & (buckets - 1)) + 1];
+        std::partial_sum(start.begin(), start.end(), start.begin());
+        for (const Piece& p : pieces) sorted[start[(p.first >> shift) & (buckets - 1)]++] = p;
+        pieces.swap(sorted);
+    }
+}
+}  // namespace
+
+void UnitRecord::places(std::span<const std::uint32_t> numbers,
+                        const std::function<void(std::size_t, std::span<const std::uint32_t>)>& visit) const {
+    if (!has_places()) return;
+    const Data& d = *data_;
+    const RecordTable all = table();
+    if (!d.places_index_done.load(std::memory_order_acquire)) {
+        std::call_once(d.places_indexed, [&d, &all] {
+            d.index_places(all);
+            d.places_index_done.store(true, std::memory_order_release);
+        });
+    }
+    // The tags in the order their places lie, then read in pieces: tags whose places lie near one another
+    // share a read.
+    struct Piece {
+        std::uint32_t first, count, i;
+    };
+    std::vector<Piece> order(numbers.size());
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (numbers[i] >= d.place_spans.size()) throw damaged(d.places_path);
+        const Data::Span span = d.place_spans[numbers[i]];
+        order[i] = {span.first, span.count, static_cast<std::uint32_t>(i)};
+    }
+    sort_by_first(order);
+    const std::size_t head = all.size();
+    const auto taille = static_cast<std::uint32_t>(d.taille_corpus);
+    // Filled by each read: no clearing first.
+    std::unique_ptr<std::uint32_t[]> read;
+    std::size_t room = 0;
+    for (std::size_t k = 0; k < order.size();) {
+        const std::uint64_t from = order[k].first;
+        std::uint64_t to = from + order[k].count;
+        std::size_t next = k + 1;
+        for (; next < order.size(); ++next) {
+            const std::uint64_t b = order[next].first, e = std::max(to, b + order[next].count);
+            if (b > to + places_gap || e - from > places_read_most) break;
+            to = e;
+        }
+        const auto size = static_cast<std::size_t>(to - from);
+        if (size > room) {
+            room = std::max(size, 2 * room);
+            read = std::make_unique_for_overwrite<std::uint32_t[]>(room);
+        }
+        d.arena.copy(d.places.substr(4 * (head + from), 4 * size), reinterpret_cast<char*>(read.get()));
+        from_little_endian({read.get(), size});
+        for (; k < next; ++k) {
+            const std::span<const std::uint32_t> tag_places(read.get() + (order[k].first - from), order[k].count);
+            std::uint32_t last = 0;
+            for (const std::uint32_t p : tag_places) {
+                if (p <= last || p > taille) throw damaged(d.places_path);
+                last = p;
+            }
+            visit(order[k].i, tag_places);
+        }
+    }
+}
+
+bool UnitRecord::checked() const { return data_ && data_->checked.load(std::memory_order_acquire); }
+
 void UnitRecord::check() const {
     if (!data_ || data_->checked.load(std::memory_order_acquire)) return;
     scan([](std::int64_t, std::span<const std::uint32_t>) {});
@@ -228,6 +351,7 @@ bool RecordTagIndex::probe(std::string_view tag, std::uint64_t hash, std::size_t
 UnitRecord UnitRecord::load(const FileSystem& files, std::string_view dossier_index, std::int64_t taille_corpus) {
     const std::string tags_path = path_in(dossier_index, unit_record_tags_file);
     const std::string numbers_path = path_in(dossier_index, unit_record_file);
+    const std::string places_path = path_in(dossier_index, unit_record_places_file);
     const bool tags_there = files.file_exists(tags_path), numbers_there = files.file_exists(numbers_path);
     UnitRecord record;
     if (!tags_there && !numbers_there) return record;
@@ -237,6 +361,7 @@ UnitRecord UnitRecord::load(const FileSystem& files, std::string_view dossier_in
     auto data = std::make_shared<Data>();
     data->tags_path = tags_path;
     data->numbers_path = numbers_path;
+    data->places_path = places_path;
     data->taille_corpus = taille_corpus;
     const auto read = [&](const std::string& path, std::string& fallback) -> std::string_view {
         // The pages come in as the tags are first asked for, not here.
@@ -248,21 +373,78 @@ UnitRecord UnitRecord::load(const FileSystem& files, std::string_view dossier_in
     data->tags_text = read(tags_path, data->tags_read);
     data->numbers = read(numbers_path, data->numbers_read);
     if (static_cast<std::int64_t>(data->numbers.size()) != 4 * taille_corpus) throw damaged(numbers_path);
+    // A record written before the places were kept answers through its numbers alone.
+    data->has_places = files.file_exists(places_path);
+    if (data->has_places) data->places = read(places_path, data->places_read);
     record.data_ = data;
     record.numbers_ = data->numbers.data();
     return record;
 }
 
-void write_unit_record(const FolderWriter& index, std::string_view tags, const std::vector<std::uint32_t>& numbers) {
-    index.write(unit_record_tags_file, tags);
+namespace {
+void write_numbers(const FolderWriter& index, std::string_view file, const std::vector<std::uint32_t>& numbers) {
     if constexpr (std::endian::native == std::endian::little) {
-        index.write(unit_record_file, {reinterpret_cast<const char*>(numbers.data()), 4 * numbers.size()});
+        index.write(file, {reinterpret_cast<const char*>(numbers.data()), 4 * numbers.size()});
     } else {
         std::string bytes(4 * numbers.size(), '\0');
         for (std::size_t i = 0; i < numbers.size(); ++i)
             for (std::size_t b = 0; b < 4; ++b) bytes[4 * i + b] = static_cast<char>((numbers[i] >> (8 * b)) & 0xFF);
-        index.write(unit_record_file, bytes);
+        index.write(file, bytes);
     }
+}
+
+// The places file of the tags `tags` (the tag lines) given the numbers of every position: the tags of
+// one category and code together, each tag's positions in corpus order.
+std::vector<std::uint32_t> places_of(std::string_view tags, const std::vector<std::uint32_t>& numbers) {
+    struct Tag {
+        std::string_view categorie, code;
+        std::uint32_t number;
+    };
+    std::vector<Tag> order;
+    for (std::size_t start = 0; start < tags.size();) {
+        std::size_t end = tags.find("\r\n", start);
+        if (end == std::string_view::npos) end = tags.size();
+        const std::string_view line = tags.substr(start, end - start);
+        start = end + 2;
+        const ParsedTag parsed = ANALYSER_BALISE(line.substr(0, line.rfind('\t')));
+        const std::size_t underscore = parsed.lemme_balise.rfind('_');
+        const std::string_view categorie = underscore == std::string_view::npos ? std::string_view() : parsed.lemme_balise.substr(underscore + 1);
+        order.push_back({categorie, parsed.code_x, static_cast<std::uint32_t>(order.size())});
+    }
+    std::sort(order.begin(), order.end(), [](const Tag& a, const Tag& b) {
+        return std::tie(a.categorie, a.code, a.number) < std::tie(b.categorie, b.code, b.number);
+    });
+    std::vector<std::uint32_t> count(order.size());
+    for (const std::uint32_t n : numbers) ++count[n];
+    const std::size_t head = order.size();
+    std::vector<std::uint32_t> places;
+    reserve_large(places, head + numbers.size());
+    places.resize(head + numbers.size());
+    std::uint32_t at = 0;
+    for (const Tag& t : order) {
+        places[t.number] = at;
+        at += count[t.number];
+    }
+    // Each tag's next place, past the head.
+    std::vector<std::uint32_t> next(places.begin(), places.begin() + static_cast<std::ptrdiff_t>(head));
+    std::uint32_t* const positions = places.data() + head;
+    for (std::size_t p = 0; p < numbers.size(); ++p) positions[next[numbers[p]]++] = static_cast<std::uint32_t>(p + 1);
+    return places;
+}
+}  // namespace
+
+void write_unit_record_numbers(const FolderWriter& index, std::string_view tags, const std::vector<std::uint32_t>& numbers) {
+    index.write(unit_record_tags_file, tags);
+    write_numbers(index, unit_record_file, numbers);
+}
+
+void write_unit_record_places(const FolderWriter& index, std::string_view tags, const std::vector<std::uint32_t>& numbers) {
+    write_numbers(index, unit_record_places_file, places_of(tags, numbers));
+}
+
+void write_unit_record(const FolderWriter& index, std::string_view tags, const std::vector<std::uint32_t>& numbers) {
+    write_unit_record_numbers(index, tags, numbers);
+    write_unit_record_places(index, tags, numbers);
 }
 
 }  // namespace vd

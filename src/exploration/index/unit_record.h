@@ -8,10 +8,16 @@
 // Files (in the index folder):
 // - unit_record_tags.txt: one line a tag number, from 0: the tag as the pages write it without its k=
 //   attribute, TAB, its count in the corpus, CR LF;
-// - unit_record.bin: for positions 1 to the corpus size, the tag number as four bytes, low byte first.
+// - unit_record.bin: for positions 1 to the corpus size, the tag number as four bytes, low byte first;
+// - unit_record_places.bin: the places of each tag, so that a query reads those of the tags it asks for
+//   and not the number of every position. First, for each tag number from 0, the place of its first
+//   position among the positions that follow; then the positions of every tag, each tag's in corpus
+//   order, all as four bytes low byte first (the tags of one category and inflection code lie together,
+//   so that a category is read in a few pieces).
 //
-// An index built before the record existed has neither file: the record is then absent and the engine
-// answers as it did.
+// An index built before the record existed has none of these files: the record is then absent and the
+// engine answers as it did. One built before the places were kept has the first two: its queries read
+// the numbers of every position.
 
 #include <bit>
 #include <cstdint>
@@ -31,6 +37,7 @@ class FolderWriter;
 
 inline constexpr std::string_view unit_record_file = "unit_record.bin";
 inline constexpr std::string_view unit_record_tags_file = "unit_record_tags.txt";
+inline constexpr std::string_view unit_record_places_file = "unit_record_places.bin";
 
 // The tag `page_tag` as the page writes it, less the "k=<offset> " that follows its kind: the tag as the
 // per-text lexicons and LEXINDEX key it. A tag without one is returned whole; otherwise the result is
@@ -139,6 +146,8 @@ public:
     RecordTable table() const;
     // Checks the numbers against the table, once (then returns at once); throws as load describes.
     void check() const;
+    // Whether the numbers have been checked.
+    bool checked() const;
     // The numbers of positions 1 to the corpus size in order, in runs: visit(p, numbers) for the run of
     // positions p, p + 1 ... A record not yet checked is checked on the way, the first pass doing
     // both: before a run is visited, each of its numbers is known to be below the tag count and no tag
@@ -147,8 +156,18 @@ public:
     // cache once visited, so that a pass does not keep the whole record in the process's memory.
     void scan(const std::function<void(std::int64_t, std::span<const std::uint32_t>)>& visit) const;
 
+    // Whether the record holds the places of each tag (an index made before they were kept does not).
+    bool has_places() const;
+    // The places of the tags `numbers` (below tag_count()): visit(i, places) for each numbers[i], with
+    // the positions of that tag in corpus order; the tags are visited in the order their places lie in the
+    // file, near ones read together. What a query answers from needs no check of the numbers: the places
+    // visited are known to rise and to lie within the corpus, and each tag to have its count of them;
+    // the damage found throws as load describes, naming unit_record_places.bin.
+    void places(std::span<const std::uint32_t> numbers,
+                const std::function<void(std::size_t, std::span<const std::uint32_t>)>& visit) const;
+
     // Opens the record of `dossier_index` for a corpus of `taille_corpus` positions: absent when neither
-    // file is there. Throws vd::Failure(damaged_index_message(), file) when one is missing or unit_record.bin
+    // file is there (the places may be missing: has_places() then says so). Throws vd::Failure(damaged_index_message(), file) when one is missing or unit_record.bin
     // does not hold a number for each position; a number past the tag table, a malformed tag line or a
     // count that disagrees with the numbers throws the same when the tags are first asked for.
     static UnitRecord load(const FileSystem& files, std::string_view dossier_index, std::int64_t taille_corpus);
@@ -162,8 +181,12 @@ private:
     const char* numbers_ = nullptr;
 };
 
-// Writes the record's two files through `index` (the index folder): the tag lines `tags` ("tag TAB
-// count CR LF" in number order) and the numbers of positions 1, 2 ...
+// Writes the record's files through `index` (the index folder): the tag lines `tags` ("tag TAB count CR
+// LF" in number order, each count that of its number among `numbers`), the numbers of positions 1, 2 ...
+// and the places of each tag.
 void write_unit_record(const FolderWriter& index, std::string_view tags, const std::vector<std::uint32_t>& numbers);
+// Its two halves, which may be written side by side: the tag lines and the numbers; the places.
+void write_unit_record_numbers(const FolderWriter& index, std::string_view tags, const std::vector<std::uint32_t>& numbers);
+void write_unit_record_places(const FolderWriter& index, std::string_view tags, const std::vector<std::uint32_t>& numbers);
 
 }  // namespace vd

@@ -223,30 +223,42 @@ TEST(DamagedIndex, NegativeFrequencyIsRefused) {
     }
 }
 
-// The per-position record: a file missing or numbers that do not cover the corpus refuse the opening;
-// the tag table is read and checked against the numbers when it is first asked for, and a damage found
-// then refuses every ask, so that no count is given from it.
+// The per-position record: a file missing or numbers that do not cover the corpus refuse the opening.
+// Each other file is checked when it is first read, and a damage found then refuses every answer that
+// would come from it: the tag table refuses everything, the numbers what reads them (the cooccurrents,
+// the neighbours of a rare sequence item, the record's own look-ups), the places the queries that read
+// them. A record without places (made
+// before they were kept) is sound and answers through its numbers.
 TEST(DamagedIndex, RecordIsCheckedBeforeAnyAnswer) {
     const fs::path root = fs::path(VIRDALON_SCRATCH) / "DamagedRecord";
-    const auto set_number = [](const fs::path& i, std::size_t position, std::uint32_t n) {
-        std::string bytes = read_bytes(i / "unit_record.bin");
-        for (std::size_t b = 0; b < 4; ++b) bytes[4 * (position - 1) + b] = static_cast<char>((n >> (8 * b)) & 0xFF);
-        write_bytes(i / "unit_record.bin", bytes);
+    const auto set_number = [](const fs::path& file, std::size_t at, std::uint32_t n) {
+        std::string bytes = read_bytes(file);
+        for (std::size_t b = 0; b < 4; ++b) bytes[4 * at + b] = static_cast<char>((n >> (8 * b)) & 0xFF);
+        write_bytes(file, bytes);
     };
+    // The queries asked of each record (below), a bit each in `refused`.
+    constexpr unsigned category = 1, chat_then_point = 2, two_points = 4, point = 8, with_cooccurrents = 16, all = 31;
     struct Row {
         const char* name;
         std::function<void(const fs::path&)> damage;
         const char* file;  // the file named; nullptr: the record is sound
-        bool at_opening;   // refused by the opening, else by the first ask
+        bool at_opening;   // refused by the opening, else by the first read
+        unsigned refused = all;    // the queries that read the damage
+        bool look_ups_refused = true;  // the record's own look-ups (they read the table and the numbers)
     };
+    // The places file: a head of three tags (chat, chien, "."), then the places of ".", its category
+    // being none, from word 3 on, then chat's two, then chien's two.
+    const auto places = [](const fs::path& i) { return i / "unit_record_places.bin"; };
     const std::vector<Row> rows = {
         {"intact", [](const fs::path&) {}, nullptr, false},
         {"tags missing", [](const fs::path& i) { fs::remove(i / "unit_record_tags.txt"); }, "unit_record_tags.txt", true},
         {"numbers missing", [](const fs::path& i) { fs::remove(i / "unit_record.bin"); }, "unit_record.bin", true},
         {"numbers cut short", [](const fs::path& i) { fs::resize_file(i / "unit_record.bin", 4 * 244); },
          "unit_record.bin", true},
-        {"a number past the tags", [&](const fs::path& i) { set_number(i, 245, 1000); }, "unit_record.bin", false},
-        {"a number swapped", [&](const fs::path& i) { set_number(i, 245, 0); }, "unit_record_tags.txt", false},
+        {"a number past the tags", [&](const fs::path& i) { set_number(i / "unit_record.bin", 244, 1000); },
+         "unit_record.bin", false, chat_then_point | with_cooccurrents},
+        {"a number swapped", [&](const fs::path& i) { set_number(i / "unit_record.bin", 244, 0); },
+         "unit_record_tags.txt", false, chat_then_point | with_cooccurrents},
         {"a tag line without its count",
          [](const fs::path& i) {
              std::string bytes = read_bytes(i / "unit_record_tags.txt");
@@ -254,6 +266,15 @@ TEST(DamagedIndex, RecordIsCheckedBeforeAnyAnswer) {
              write_bytes(i / "unit_record_tags.txt", bytes);
          },
          "unit_record_tags.txt", false},
+        {"places missing", [&](const fs::path& i) { fs::remove(places(i)); }, nullptr, false},
+        {"places cut short", [&](const fs::path& i) { fs::resize_file(places(i), 4 * (3 + 244)); },
+         "unit_record_places.bin", false, chat_then_point | two_points | point, false},
+        {"places of a tag past the end", [&](const fs::path& i) { set_number(places(i), 2, 244); },
+         "unit_record_places.bin", false, chat_then_point | two_points | point, false},
+        {"places out of order", [&](const fs::path& i) { set_number(places(i), 3 + 1, 2); },
+         "unit_record_places.bin", false, two_points | point, false},
+        {"a place past the corpus", [&](const fs::path& i) { set_number(places(i), 3 + 241 + 1, 246); },
+         "unit_record_places.bin", false, chat_then_point, false},
     };
     DriveTable drives;
     const FileSystem files(drives);
@@ -276,24 +297,33 @@ TEST(DamagedIndex, RecordIsCheckedBeforeAnyAnswer) {
             continue;
         }
         // Every way a query reads the record, each on a record not yet asked: a category placed whole by
-        // the index, a sequence from the places of its rare item, a sequence and a single item found by
-        // a pass over the record ("." has no places in the index). A damage refuses each, and a sound
-        // record answers each.
+        // the index, a sequence from the places of its rare item whose other item is read from the numbers
+        // around them, a sequence and a single item found from the places of "." (which has none in the
+        // index), then the first with its cooccurrents, which read the numbers around each occurrence.
         OpenCorpus corpus;
         corpus.dossier_index = index.string();
         read_sizes(read_bytes(index / "LONPARTS_M.txt"), "LONPARTS_M.txt", corpus);
         load_index_tables(files, corpus.dossier_index, corpus.tables);
         corpus.tab_valeur_texte.assign(static_cast<std::size_t>(corpus.nb_textes) + 1, 0);
         PageGrid grid = page_grid_of(files, corpus);
-        const std::pair<const char*, std::int32_t> queries[] = {{"$SM ", 4}, {"chat_SM .", 2}, {". .", 237}, {". ", 241}};
-        for (const auto& [texte, count] : queries) {
-            SCOPED_TRACE(texte);
+        struct Asked {
+            unsigned bit;
+            const char* texte;
+            std::int32_t count;
+        };
+        const Asked queries[] = {
+            {category, "$SM ", 4}, {chat_then_point, "chat_SM .", 2}, {two_points, ". .", 237}, {point, ". ", 241},
+            {with_cooccurrents, "$SM ", 4},
+        };
+        for (const Asked& a : queries) {
+            SCOPED_TRACE(std::string(a.texte) + (a.bit == with_cooccurrents ? " with its cooccurrents" : ""));
             corpus.record = open();
             QueryPanel q;
             q.mode = 2;
-            q.texte = texte;
-            if (!row.file) {
-                EXPECT_EQ(EXECUTER_REQUETE(corpus, grid, q).nb_occurrences, count);
+            q.texte = a.texte;
+            q.micro_distribution = a.bit == with_cooccurrents;
+            if (!row.file || !(row.refused & a.bit)) {
+                EXPECT_EQ(EXECUTER_REQUETE(corpus, grid, q).nb_occurrences, a.count);
                 continue;
             }
             expect_damaged([&] { EXECUTER_REQUETE(corpus, grid, q); }, row.file);
@@ -301,7 +331,7 @@ TEST(DamagedIndex, RecordIsCheckedBeforeAnyAnswer) {
 
         const UnitRecord record = open();
         ASSERT_TRUE(record.present());
-        if (!row.file) {
+        if (!row.file || !row.look_ups_refused) {
             ASSERT_EQ(record.tag_count(), 3u);
             EXPECT_EQ(record.tag(record.number_at(1)).forme, "chat");
             EXPECT_EQ(record.tag(record.number_at(245)).forme, "chien");

@@ -176,6 +176,36 @@ struct OpenedIndex {
     OpenCorpus corpus;
 };
 
+// Writes into `to` the record of the index `from` as the first indexes with a record held it: without
+// the places of each tag, the tags numbered in the order the texts first show them.
+void first_met_record(const FileSystem& files, const fs::path& from, const fs::path& to) {
+    const std::string tags = vd::testing::read_bytes(from / unit_record_tags_file);
+    const std::string bytes = vd::testing::read_bytes(from / unit_record_file);
+    std::vector<std::string_view> lines;
+    for (std::size_t start = 0; start < tags.size();) {
+        const std::size_t end = tags.find("\r\n", start);
+        lines.push_back(std::string_view(tags).substr(start, end - start));
+        start = end + 2;
+    }
+    std::vector<std::uint32_t> numbers(bytes.size() / 4), renumbered(lines.size(), UINT32_MAX), order;
+    for (std::size_t p = 0; p < numbers.size(); ++p) {
+        const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + 4 * p);
+        const std::uint32_t n = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+        if (renumbered[n] == UINT32_MAX) {
+            renumbered[n] = static_cast<std::uint32_t>(order.size());
+            order.push_back(n);
+        }
+        numbers[p] = renumbered[n];
+    }
+    std::string text;
+    for (const std::uint32_t n : order) {
+        text += lines[n];
+        text += "\r\n";
+    }
+    write_unit_record(files.folder_writer(to.string()), text, numbers);
+    fs::remove(to / unit_record_places_file);
+}
+
 // The corpus indexed per text, then into an exploration index with or without case distinction, loaded
 // as "VALIDATION" loads it.
 class Indexes {
@@ -208,9 +238,17 @@ public:
         // The same index as one built before "Indexer" kept its per-position record.
         former.corpus = cased.corpus;
         former.corpus.record = {};
+        // And as one built before the record kept the places of each tag: its numbers alone, its tags
+        // numbered as the texts first show them.
+        const fs::path numbers_only = root / "numbers_only";
+        fs::create_directories(numbers_only);
+        first_met_record(*cased.files, cased.corpus.dossier_index, numbers_only);
+        scanned.corpus = cased.corpus;
+        scanned.corpus.record = UnitRecord::load(*cased.files, numbers_only.string(), cased.corpus.taille_corpus);
     }
     OpenedIndex cased, folded;
-    OpenedIndex former;  // its corpus only; the files are cased's
+    OpenedIndex former;   // its corpus only; the files are cased's
+    OpenedIndex scanned;  // the same
 
 private:
     DriveTable drives_;
@@ -226,21 +264,25 @@ struct Row {
     const char* texte;  // UTF-8
 };
 
-// Each query run with "oui" and "non" on both indexes, its count against the matcher's.
+// Each query run with "oui" and "non" on both indexes, its count against the matcher's; through a
+// record without places, the same occurrences in the same order as through the places.
 void expect_counts(const std::vector<Row>& rows, bool some_found = true) {
     const Texts& texts = tagged_units();
     for (const Row& row : rows) {
         const std::string texte = from_utf8(row.texte);
         std::int64_t found = 0;
-        for (const OpenedIndex* index : {&indexes().cased, &indexes().folded})
+        QueryResults with_places[2];
+        for (const OpenedIndex* index : {&indexes().cased, &indexes().folded, &indexes().scanned})
             for (const bool casse : {false, true}) {
                 SCOPED_TRACE(std::string(row.texte) + (casse ? ", oui" : ", non") +
-                             (index == &indexes().cased ? ", index with case" : ", index without case"));
+                             (index == &indexes().cased    ? ", index with case"
+                              : index == &indexes().folded ? ", index without case"
+                                                           : ", record without places"));
                 QueryPanel panel;
                 panel.mode = row.mode;
                 panel.texte = texte;
                 panel.casse = casse;
-                PageGrid grid = page_grid_of(*index->files, index->corpus);
+                PageGrid grid = page_grid_of(*indexes().cased.files, index->corpus);
                 const QueryResults r = EXECUTER_REQUETE(index->corpus, grid, panel);
                 const std::int64_t expected = count(texts, row.mode, texte, casse);
                 EXPECT_EQ(r.nb_occurrences, expected);
@@ -261,6 +303,14 @@ void expect_counts(const std::vector<Row>& rows, bool some_found = true) {
                 }
                 EXPECT_EQ(listed, r.nb_occurrences);
                 found += expected;
+                QueryResults& placed = with_places[casse ? 1 : 0];
+                if (index == &indexes().cased) placed = r;
+                if (index == &indexes().scanned) {
+                    EXPECT_EQ(r.tab_corpus_occ, placed.tab_corpus_occ);
+                    EXPECT_EQ(r.tab_texte_occ, placed.tab_texte_occ);
+                    EXPECT_EQ(r.tab_occ_par_texte, placed.tab_occ_par_texte);
+                    EXPECT_EQ(r.repartition_occ, placed.repartition_occ);
+                }
             }
         // A row that finds nothing in any form tests nothing.
         if (some_found) {
@@ -361,7 +411,8 @@ TEST(QueryCounts, IndexWithoutTheRecordAnswersAsBefore) {
 
 // Through the record, a category's or lemma's count box lists first the tags in the order the index lists
 // them, as an index without the record lists them, then the tags only the record holds (numbers,
-// post-clitics). The record numbers its tags as the texts first show them, which is not that order.
+// post-clitics): whether the record numbers its tags in that order ("Indexer") or as the texts first show
+// them (the first records), which is not that order.
 TEST(QueryCounts, ThroughTheRecordTheCountBoxKeepsTheIndexsOrder) {
     const OpenedIndex& former = indexes().former;
     bool reordered = false;
@@ -370,17 +421,19 @@ TEST(QueryCounts, ThroughTheRecordTheCountBoxKeepsTheIndexsOrder) {
         QueryPanel panel;
         panel.mode = 2;
         panel.texte = from_utf8(texte);
-        PageGrid by_record = page_grid_of(*indexes().cased.files, indexes().cased.corpus);
         PageGrid by_pages = page_grid_of(*indexes().cased.files, former.corpus);
-        const QueryResults r = EXECUTER_REQUETE(indexes().cased.corpus, by_record, panel);
         const QueryResults p = EXECUTER_REQUETE(former.corpus, by_pages, panel);
         ASSERT_FALSE(p.tab_balises_item.empty());
-        ASSERT_GE(r.tab_balises_item.size(), p.tab_balises_item.size());
-        EXPECT_TRUE(std::equal(p.tab_balises_item.begin(), p.tab_balises_item.end(), r.tab_balises_item.begin()));
-        // The record's own numbering would put these tags in another order.
+        for (const OpenedIndex* index : {&indexes().cased, &indexes().scanned}) {
+            PageGrid by_record = page_grid_of(*indexes().cased.files, index->corpus);
+            const QueryResults r = EXECUTER_REQUETE(index->corpus, by_record, panel);
+            ASSERT_GE(r.tab_balises_item.size(), p.tab_balises_item.size());
+            EXPECT_TRUE(std::equal(p.tab_balises_item.begin(), p.tab_balises_item.end(), r.tab_balises_item.begin()));
+        }
+        // The first records' numbering would put these tags in another order.
         std::vector<std::uint32_t> numbers;
         for (const std::string_view tag : p.tab_balises_item) {
-            const std::optional<std::uint32_t> n = indexes().cased.corpus.record.find(tag);
+            const std::optional<std::uint32_t> n = indexes().scanned.corpus.record.find(tag);
             ASSERT_TRUE(n.has_value()) << tag;
             numbers.push_back(*n);
         }

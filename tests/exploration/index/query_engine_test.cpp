@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <span>
 #include <thread>
 #include <string>
 #include <vector>
 
+#include "exploration/index/unit_record.h"
 #include "platform/failure.h"
 #include "platform/text.h"
 #include "query_fixture.h"
@@ -317,6 +320,44 @@ TEST(QueryEngine, ARecordCompanionIsMadeOnceAndSharedByTheRecordsCopies) {
     EXPECT_EQ(made, 2);
     EXPECT_EQ(UnitRecord{}.companion(make), nullptr);
     EXPECT_EQ(made, 2);
+}
+
+TEST(QueryEngine, ARecordGivesEachTagItsPlacesHoweverManyTagsAreAsked) {
+    // Three thousand tags of three categories and a few codes, each at a handful of positions spread over
+    // the corpus, asked for in an order unlike that of their places in the file: a few tags, then all.
+    const std::filesystem::path folder = std::filesystem::path(VIRDALON_SCRATCH) / "record_places";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    constexpr std::uint32_t tags = 3000, taille = 5 * tags;
+    std::string lines;
+    for (std::uint32_t n = 0; n < tags; ++n) {
+        const char* categories[] = {"SM", "SF", "V"};
+        lines += "<M f=w" + std::to_string(n) + " l=w" + std::to_string(n) + "_" + categories[n % 3] + " x=" +
+                 std::string(1, static_cast<char>('a' + n % 7)) + " >\t5\r\n";
+    }
+    std::vector<std::uint32_t> numbers(taille);
+    std::vector<std::vector<std::uint32_t>> expected(tags);
+    for (std::uint32_t p = 1; p <= taille; ++p) {
+        numbers[p - 1] = (p * 7919u) % tags;
+        expected[numbers[p - 1]].push_back(p);
+    }
+    const FileSystem files{DriveTable{}};
+    write_unit_record(files.folder_writer(folder.string()), lines, numbers);
+    const UnitRecord record = UnitRecord::load(files, folder.string(), taille);
+    ASSERT_TRUE(record.has_places());
+    for (const std::uint32_t asked : {std::uint32_t{5}, tags}) {
+        SCOPED_TRACE(asked);
+        std::vector<std::uint32_t> wanted;
+        for (std::uint32_t k = 0; k < asked; ++k) wanted.push_back((tags - 1 - k * 13) % tags);
+        std::vector<std::uint8_t> visited(wanted.size());
+        record.places(wanted, [&](std::size_t i, std::span<const std::uint32_t> places) {
+            ASSERT_LT(i, wanted.size());
+            EXPECT_FALSE(visited[i]);
+            visited[i] = 1;
+            EXPECT_EQ(std::vector<std::uint32_t>(places.begin(), places.end()), expected[wanted[i]]) << wanted[i];
+        });
+        EXPECT_EQ(std::count(visited.begin(), visited.end(), 1), static_cast<std::ptrdiff_t>(wanted.size()));
+    }
 }
 
 TEST(QueryEngine, QueriesOnThreadsShareWhatTheRecordSettles) {

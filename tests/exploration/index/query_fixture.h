@@ -108,9 +108,10 @@ struct FixtureIndex {
     }
 };
 
-// The per-position record of `texts` as "Indexer" writes it (a tag numbered where it first occurs, the
-// number of every unit in corpus order), written into the existing folder `folder` and loaded from it
-// as an opening loads it.
+// The per-position record of `texts` in the files "Indexer" writes (a tag numbered where it first occurs,
+// as the first records were, where "Indexer" now follows the index's order; the number of every unit in
+// corpus order; the places of each tag), written into the existing folder `folder` and loaded from it as
+// an opening loads it.
 inline UnitRecord fixture_record(const std::vector<std::vector<std::string>>& texts, const std::string& folder,
                                  std::int64_t taille) {
     std::map<std::string, std::uint32_t> number_of;
