@@ -224,6 +224,9 @@ private:
     // in_text.
     void scan_single(const std::vector<std::uint32_t>& first, const std::vector<std::uint32_t>& begin_of,
                      std::vector<std::int32_t>& in_text);
+    // Puts place p in occurrence slot o with its text, stepped on from `texte` (that of an earlier place
+    // of the same pass) and counted in in_text (a place past the texts' ends by count_in_text).
+    void put_place(std::uint32_t o, std::int64_t p, std::size_t& texte, std::vector<std::int32_t>& in_text);
     // Its end, once the slots of each tag's first listing are filled.
     void finish_single(std::int64_t total, const std::vector<std::uint32_t>& first, const std::vector<std::uint32_t>& begin_of,
                        const std::vector<std::int32_t>& in_text);
@@ -1040,14 +1043,11 @@ void Query::collect_single(std::int64_t total) {
         begin_of[i] = at;
         at += static_cast<std::uint32_t>(tags[start_numbers_[i]].frequence);
     }
-    std::vector<std::int32_t>& corpus_occ = r_.tab_corpus_occ;
-    std::vector<std::int32_t>& texte_occ = r_.tab_texte_occ;
-    corpus_occ.resize(static_cast<std::size_t>(total) + 1);
-    texte_occ.resize(corpus_occ.size());
+    r_.tab_corpus_occ.resize(static_cast<std::size_t>(total) + 1);
+    r_.tab_texte_occ.resize(r_.tab_corpus_occ.size());
     // The texts go by as the places do: the text of each place is found by stepping, not searched, and
     // counted there; the partition values take the texts' counts once all are placed.
-    const std::vector<std::int64_t>& fins = corpus_.tab_fins_textes;
-    std::vector<std::int32_t> in_text(fins.size());
+    std::vector<std::int32_t> in_text(corpus_.tab_fins_textes.size());
     if (corpus_.record.has_places()) {
         // Each tag's places fill the slots of its first listing, whose count they are.
         std::vector<std::uint32_t> firsts, listing;
@@ -1059,20 +1059,9 @@ void Query::collect_single(std::int64_t total) {
         corpus_.record.places(firsts, [&](std::size_t j, std::span<const std::uint32_t> at) {
             if (at.empty()) return;  // a tag counted 0 times
             std::uint32_t o = begin_of[listing[j]];
-            std::copy(at.begin(), at.end(), corpus_occ.begin() + o);
             // The places rise: the texts are stepped through beside them from that of the first.
             std::size_t texte = static_cast<std::size_t>(std::max(1, text_of_(at.front())));
-            for (const std::uint32_t p : at) {
-                while (texte < fins.size() && fins[texte] < p) ++texte;
-                if (texte < fins.size()) {
-                    texte_occ[o] = static_cast<std::int32_t>(texte);
-                    ++in_text[texte];
-                } else {
-                    texte_occ[o] = text_of_(p);
-                    count_in_text(texte_occ[o]);
-                }
-                ++o;
-            }
+            for (const std::uint32_t p : at) put_place(o++, p, texte, in_text);
         });
     } else {
         scan_single(first, begin_of, in_text);
@@ -1092,9 +1081,6 @@ void Query::scan_single(const std::vector<std::uint32_t>& first, const std::vect
             starts.insert(start_numbers_[i]);
             next[start_numbers_[i]] = begin_of[i];
         }
-    std::vector<std::int32_t>& corpus_occ = r_.tab_corpus_occ;
-    std::vector<std::int32_t>& texte_occ = r_.tab_texte_occ;
-    const std::vector<std::int64_t>& fins = corpus_.tab_fins_textes;
     std::size_t texte = 1;
     // Each run in two loops: the places of a start tag picked out without a branch (a frequent category
     // holds one unit in seven, too many to guess), then put in their slots.
@@ -1111,18 +1097,22 @@ void Query::scan_single(const std::vector<std::uint32_t>& first, const std::vect
         for (std::size_t j = 0; j < count; ++j) {
             const std::uint32_t i = picked[j];
             const std::int64_t p = first + i;
-            const std::uint32_t o = next[numbers[i]]++;
-            corpus_occ[o] = static_cast<std::int32_t>(p);
-            while (texte < fins.size() && fins[texte] < p) ++texte;
-            if (texte < fins.size()) {
-                texte_occ[o] = static_cast<std::int32_t>(texte);
-                ++in_text[texte];
-            } else {
-                texte_occ[o] = text_of_(p);
-                count_in_text(texte_occ[o]);
-            }
+            put_place(next[numbers[i]]++, p, texte, in_text);
         }
     });
+}
+
+void Query::put_place(std::uint32_t o, std::int64_t p, std::size_t& texte, std::vector<std::int32_t>& in_text) {
+    const std::vector<std::int64_t>& fins = corpus_.tab_fins_textes;
+    r_.tab_corpus_occ[o] = static_cast<std::int32_t>(p);
+    while (texte < fins.size() && fins[texte] < p) ++texte;
+    if (texte < fins.size()) {
+        r_.tab_texte_occ[o] = static_cast<std::int32_t>(texte);
+        ++in_text[texte];
+    } else {
+        r_.tab_texte_occ[o] = text_of_(p);
+        count_in_text(r_.tab_texte_occ[o]);
+    }
 }
 
 // The end of collect_single: the texts' counts, the count box and what goes with every occurrence.

@@ -177,10 +177,8 @@ void UnitRecord::scan(const std::function<void(std::int64_t, std::span<const std
         const auto size = static_cast<std::size_t>(std::min(scan_run, taille - first + 1));
         const char* bytes = numbers_ + 4 * static_cast<std::size_t>(first - 1);
         read.resize(size);
-        if constexpr (std::endian::native == std::endian::little)
-            d.arena.copy({bytes, 4 * size}, reinterpret_cast<char*>(read.data()));
-        else
-            for (std::size_t i = 0; i < size; ++i) read[i] = number_at(first + static_cast<std::int64_t>(i));
+        d.arena.copy({bytes, 4 * size}, reinterpret_cast<char*>(read.data()));
+        from_little_endian(read);
         const std::span<const std::uint32_t> numbers = read;
         if (checking)
             for (const std::uint32_t n : numbers) {

@@ -167,9 +167,10 @@ public:
                 const std::function<void(std::size_t, std::span<const std::uint32_t>)>& visit) const;
 
     // Opens the record of `dossier_index` for a corpus of `taille_corpus` positions: absent when neither
-    // file is there (the places may be missing: has_places() then says so). Throws vd::Failure(damaged_index_message(), file) when one is missing or unit_record.bin
-    // does not hold a number for each position; a number past the tag table, a malformed tag line or a
-    // count that disagrees with the numbers throws the same when the tags are first asked for.
+    // the tags nor the numbers are there (the places may be missing: has_places() then says so). Throws
+    // vd::Failure(damaged_index_message(), file) when one of those two is missing or unit_record.bin does
+    // not hold a number for each position; a number past the tag table, a malformed tag line or a count
+    // that disagrees with the numbers throws the same when the tags are first asked for.
     static UnitRecord load(const FileSystem& files, std::string_view dossier_index, std::int64_t taille_corpus);
 
 private:
