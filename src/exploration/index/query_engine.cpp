@@ -1057,11 +1057,18 @@ void Query::collect_single(std::int64_t total) {
                 listing.push_back(static_cast<std::uint32_t>(i));
             }
         corpus_.record.places(firsts, [&](std::size_t j, std::span<const std::uint32_t> at) {
-            if (at.empty()) return;  // a tag counted 0 times
-            std::uint32_t o = begin_of[listing[j]];
-            // The places rise: the texts are stepped through beside them from that of the first.
-            std::size_t texte = static_cast<std::size_t>(std::max(1, text_of_(at.front())));
-            for (const std::uint32_t p : at) put_place(o++, p, texte, in_text);
+            const std::uint32_t o = begin_of[listing[j]];
+            std::int32_t* corpus_occ = r_.tab_corpus_occ.data() + o;
+            std::int32_t* texte_occ = r_.tab_texte_occ.data() + o;
+            // Each place's text looked up on its own: the places of most tags lie far apart, many texts
+            // between them.
+            for (std::size_t i = 0; i < at.size(); ++i) {
+                const std::int32_t texte = text_of_(at[i]);
+                corpus_occ[i] = static_cast<std::int32_t>(at[i]);
+                texte_occ[i] = texte;
+                if (texte >= 1 && static_cast<std::size_t>(texte) < in_text.size()) ++in_text[static_cast<std::size_t>(texte)];
+                else count_in_text(texte);
+            }
         });
     } else {
         scan_single(first, begin_of, in_text);
