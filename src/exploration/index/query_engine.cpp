@@ -192,6 +192,12 @@ private:
     // The places in `numbers` (record tag numbers, in number order) by the bucket of each tag's form in
     // the index, then by number.
     std::vector<std::uint32_t> in_bucket_order(const std::vector<std::uint32_t>& numbers) const;
+    // `numbers` (in number order) in the order the walk of every bucket of the index lists their tags,
+    // then those the index does not hold, in number order; for a record that keeps places, numbered as
+    // "Indexer" numbers it now: the tags the index holds first, each by its rank, which is also the
+    // order of each bucket's tags. The order is then found from the numbers alone, with no tag of the
+    // index read.
+    std::vector<std::uint32_t> walked_order(const std::vector<std::uint32_t>& numbers) const;
     // Whether the index holds every place of each of the record tags `numbers` (and there are some).
     bool record_placed(const std::vector<std::uint32_t>& numbers) const;
     // The record's tags that `item` matches, in number order; their total count in `frequence`. A
@@ -559,6 +565,18 @@ void Query::start_sequence(bool mixed, const std::vector<std::string_view>& piec
     }
 }
 
+std::vector<std::uint32_t> Query::walked_order(const std::vector<std::uint32_t>& numbers) const {
+    std::size_t held = 0;  // the tags of the index, numbered first in the record
+    for (const BucketKey b : all_buckets()) held += t_.lexindex.keys(b).size();
+    const auto first_other = std::lower_bound(numbers.begin(), numbers.end(), held);
+    const std::vector<std::uint32_t> listed(numbers.begin(), first_other);
+    std::vector<std::uint32_t> order;
+    order.reserve(numbers.size());
+    for (const std::uint32_t i : in_bucket_order(listed)) order.push_back(listed[i]);
+    order.insert(order.end(), first_other, numbers.end());
+    return order;
+}
+
 RecordSettled& Query::settled() {
     if (settled_) return *settled_;
     const auto make = [&] { return std::make_shared<RecordSettled>(t_); };
@@ -621,8 +639,12 @@ std::shared_ptr<const RecordCategory> Query::record_category(const Item& item) {
         // The order of the index's entry, then the others (numbers, post-clitics).
         // An inflection alone lists the tags of every bucket of the index in turn, each bucket's in the
         // index's order.
-        c.listed_order = listed_order(record, c.numbers, [&](const auto& take) { each_category_tag(item, take); },
-                                      item.categorie.empty() ? in_bucket_order(c.numbers) : std::vector<std::uint32_t>{});
+        if (item.categorie.empty() && record.has_places()) {
+            c.listed_order = walked_order(c.numbers);
+        } else {
+            c.listed_order = listed_order(record, c.numbers, [&](const auto& take) { each_category_tag(item, take); },
+                                          item.categorie.empty() ? in_bucket_order(c.numbers) : std::vector<std::uint32_t>{});
+        }
         c.placed = c.frequence > 0;
         for (const std::uint32_t n : c.listed_order) {
             const RecordTag& t = tags[n];
