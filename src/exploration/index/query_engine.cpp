@@ -193,10 +193,7 @@ private:
     // the index, then by number.
     std::vector<std::uint32_t> in_bucket_order(const std::vector<std::uint32_t>& numbers) const;
     // `numbers` (in number order) in the order the walk of every bucket of the index lists their tags,
-    // then those the index does not hold, in number order; for a record that keeps places, numbered as
-    // "Indexer" numbers it now: the tags the index holds first, each by its rank, which is also the
-    // order of each bucket's tags. The order is then found from the numbers alone, with no tag of the
-    // index read.
+    // then those the index does not hold, in number order, for a record that keeps places.
     std::vector<std::uint32_t> walked_order(const std::vector<std::uint32_t>& numbers) const;
     // Whether the index holds every place of each of the record tags `numbers` (and there are some).
     bool record_placed(const std::vector<std::uint32_t>& numbers) const;
@@ -639,8 +636,11 @@ std::shared_ptr<const RecordCategory> Query::record_category(const Item& item) {
         // The order of the index's entry, then the others (numbers, post-clitics).
         // An inflection alone lists the tags of every bucket of the index in turn, each bucket's in the
         // index's order.
-        if (item.categorie.empty() && record.has_places()) {
-            c.listed_order = walked_order(c.numbers);
+        // A record that keeps places numbers the tags the index holds first, in the index's order, which
+        // is also the order of a category entry's tags and of each bucket's: the order is then found from
+        // the numbers, with no tag of the index read.
+        if (record.has_places()) {
+            c.listed_order = item.categorie.empty() ? walked_order(c.numbers) : c.numbers;
         } else {
             c.listed_order = listed_order(record, c.numbers, [&](const auto& take) { each_category_tag(item, take); },
                                           item.categorie.empty() ? in_bucket_order(c.numbers) : std::vector<std::uint32_t>{});
