@@ -9,9 +9,9 @@
 // than the lexicon lines say, and the per-position record gives every position the tag of its page
 // without its k=, with counts that are the positions carrying each number and add up to the corpus, and
 // places of each tag that are the positions carrying it, in corpus order. The record numbers first the
-// tags the index holds, by their rank, so that each bucket of the index and each category entry lists
-// its tags in number order (the query engine takes a category's order from the numbers), then the
-// others.
+// tags the index holds, in the order of their rank, then the others, so that each bucket of the index
+// and each category entry lists the record's tags in number order: the query engine takes a category's
+// order from the numbers.
 
 #include "exploration/index/index_builder.h"
 #include "exploration/index/position_code.h"
@@ -86,27 +86,39 @@ void check_record(const FileSystem& files, const std::string& dossier_index, std
         said.push_back(*count);
     }
     fuzz::check(static_cast<std::int64_t>(numbers.size()) == 4 * tokens, "the record holds four bytes a position");
-    // The index's tags come first, numbered by rank, in the order of each bucket and each category entry.
-    std::size_t held = 0;
-    for (const BucketKey b : all_buckets()) held += tables.lexindex.count(b);
-    fuzz::check(held <= tags.size(), "the record holds every tag of the index");
+    // The record numbers first the tags the index holds, in the order of their rank, then the others
+    // (numbers, tags the texts show that no lexicon line holds): each bucket of the index and each
+    // category entry list the record's tags in number order.
+    std::unordered_map<std::string_view, std::size_t> number_of;
+    for (std::size_t n = 0; n < tags.size(); ++n) number_of.emplace(tags[n], n);
+    std::vector<std::int64_t> rank_of(tags.size(), -1);
     for (const BucketKey b : all_buckets()) {
         std::int64_t last = -1;
         for (std::size_t i = 0; i < tables.lexindex.count(b); ++i) {
-            const std::uint32_t rang = tables.lexindex.value(b, i).rang;
-            fuzz::check(rang < held && tags[rang] == tables.lexindex.keys(b)[i], "the index's tag of rank r is the record's tag r");
-            fuzz::check(rang > last, "a bucket of the index lists its tags in number order");
-            last = rang;
+            const auto n = number_of.find(tables.lexindex.keys(b)[i]);
+            if (n == number_of.end()) continue;
+            rank_of[n->second] = tables.lexindex.value(b, i).rang;
+            fuzz::check(static_cast<std::int64_t>(n->second) > last, "a bucket of the index lists the record's tags in number order");
+            last = static_cast<std::int64_t>(n->second);
         }
     }
-    std::unordered_map<std::string_view, std::size_t> number_of;
-    for (std::size_t n = 0; n < tags.size(); ++n) number_of.emplace(tags[n], n);
+    bool others = false;
+    std::int64_t last_rank = -1;
+    for (std::size_t n = 0; n < tags.size(); ++n) {
+        if (rank_of[n] < 0) {
+            others = true;
+            continue;
+        }
+        fuzz::check(!others, "the record numbers the tags the index holds first");
+        fuzz::check(rank_of[n] > last_rank, "the record numbers the index's tags in the order of their rank");
+        last_rank = rank_of[n];
+    }
     for (std::size_t c = 0; c < tables.categories.size(); ++c) {
         std::int64_t last = -1;
         query::for_each_tag(tables.categories.entry(c).balises.view(), [&](std::string_view tag) {
             const auto n = number_of.find(tag);
-            fuzz::check(n != number_of.end() && n->second < held, "a category lists tags of the index");
-            fuzz::check(static_cast<std::int64_t>(n->second) > last, "a category lists its tags in number order");
+            if (n == number_of.end()) return;
+            fuzz::check(static_cast<std::int64_t>(n->second) > last, "a category entry lists the record's tags in number order");
             last = static_cast<std::int64_t>(n->second);
         });
     }

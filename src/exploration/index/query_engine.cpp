@@ -563,9 +563,17 @@ void Query::start_sequence(bool mixed, const std::vector<std::string_view>& piec
 }
 
 std::vector<std::uint32_t> Query::walked_order(const std::vector<std::uint32_t>& numbers) const {
-    std::size_t held = 0;  // the tags of the index, numbered first in the record
-    for (const BucketKey b : all_buckets()) held += t_.lexindex.keys(b).size();
-    const auto first_other = std::lower_bound(numbers.begin(), numbers.end(), held);
+    // The record's tags that the index holds come first: where they end is found by halving (the index
+    // may list tags that no text shows, so it is not the count of the index's tags).
+    const RecordTable tags = corpus_.record.table();
+    std::uint32_t low = 0, high = static_cast<std::uint32_t>(tags.size());
+    while (low < high) {
+        const std::uint32_t middle = low + (high - low) / 2;
+        const RecordTag t = tags[middle];
+        if (find_tag(t_, t.balise, t.forme)) low = middle + 1;
+        else high = middle;
+    }
+    const auto first_other = std::lower_bound(numbers.begin(), numbers.end(), low);
     const std::vector<std::uint32_t> listed(numbers.begin(), first_other);
     std::vector<std::uint32_t> order;
     order.reserve(numbers.size());
