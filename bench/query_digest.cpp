@@ -67,6 +67,7 @@ constexpr Case cases[] = {
     {"mixed lemma category", 2, "$DFS maison_SF", true, true, true},
     {"mixed lemma then category", 2, "maison_SF $A", false, true, false},
     {"mixed category alone", 2, "$SFp ", false, true, false},
+    {"mixed inflection alone", 2, "$s ", false, true, false},
     {"mixed form category", 2, "le $SFs", false, true, false},
     {"mixed inflection", 2, "cathédrale_SF $fs"_w, true, false, true},
     {"sequence capitals", 0, "Madame de", true, true, true},

@@ -8,10 +8,14 @@
 // builds, the running sizes end at the tokens NB_PARTITIONS counts, no tag is recorded more often
 // than the lexicon lines say, and the per-position record gives every position the tag of its page
 // without its k=, with counts that are the positions carrying each number and add up to the corpus, and
-// places of each tag that are the positions carrying it, in corpus order.
+// places of each tag that are the positions carrying it, in corpus order. The record numbers first the
+// tags the index holds, in the order of their rank, then the others, so that each bucket of the index
+// and each category entry lists the record's tags in number order: the query engine takes a category's
+// order from the numbers.
 
 #include "exploration/index/index_builder.h"
 #include "exploration/index/position_code.h"
+#include "exploration/index/query_items.h"
 #include "exploration/index/unit_record.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/failure.h"
@@ -23,6 +27,7 @@
 #include "toolkit/tagged_line_split.h"
 
 #include <filesystem>
+#include <unordered_map>
 
 using namespace vd;
 namespace fs = std::filesystem;
@@ -64,7 +69,8 @@ std::uint32_t word(std::string_view bytes, std::size_t i) {
 }
 
 // Checks the per-position record of `dossier_index` against the pages of a corpus of `tokens` positions.
-void check_record(const FileSystem& files, const std::string& dossier_index, std::int64_t tokens) {
+void check_record(const FileSystem& files, const std::string& dossier_index, std::int64_t tokens,
+                  const ExplorationTables& tables) {
     const std::string tags_text = files.read_file(dossier_index + "/" + std::string(unit_record_tags_file));
     const std::string numbers = files.read_file(dossier_index + "/" + std::string(unit_record_file));
     std::vector<std::string_view> tags;
@@ -80,6 +86,42 @@ void check_record(const FileSystem& files, const std::string& dossier_index, std
         said.push_back(*count);
     }
     fuzz::check(static_cast<std::int64_t>(numbers.size()) == 4 * tokens, "the record holds four bytes a position");
+    // The record numbers first the tags the index holds, in the order of their rank, then the others
+    // (numbers, tags the texts show that no lexicon line holds): each bucket of the index and each
+    // category entry list the record's tags in number order.
+    std::unordered_map<std::string_view, std::size_t> number_of;
+    for (std::size_t n = 0; n < tags.size(); ++n) number_of.emplace(tags[n], n);
+    std::vector<std::int64_t> rank_of(tags.size(), -1);
+    for (const BucketKey b : all_buckets()) {
+        std::int64_t last = -1;
+        for (std::size_t i = 0; i < tables.lexindex.count(b); ++i) {
+            const auto n = number_of.find(tables.lexindex.keys(b)[i]);
+            if (n == number_of.end()) continue;
+            rank_of[n->second] = tables.lexindex.value(b, i).rang;
+            fuzz::check(static_cast<std::int64_t>(n->second) > last, "a bucket of the index lists the record's tags in number order");
+            last = static_cast<std::int64_t>(n->second);
+        }
+    }
+    bool others = false;
+    std::int64_t last_rank = -1;
+    for (std::size_t n = 0; n < tags.size(); ++n) {
+        if (rank_of[n] < 0) {
+            others = true;
+            continue;
+        }
+        fuzz::check(!others, "the record numbers the tags the index holds first");
+        fuzz::check(rank_of[n] > last_rank, "the record numbers the index's tags in the order of their rank");
+        last_rank = rank_of[n];
+    }
+    for (std::size_t c = 0; c < tables.categories.size(); ++c) {
+        std::int64_t last = -1;
+        query::for_each_tag(tables.categories.entry(c).balises.view(), [&](std::string_view tag) {
+            const auto n = number_of.find(tag);
+            if (n == number_of.end()) return;
+            fuzz::check(static_cast<std::int64_t>(n->second) > last, "a category entry lists the record's tags in number order");
+            last = static_cast<std::int64_t>(n->second);
+        });
+    }
     std::vector<std::int64_t> carried(tags.size());
     std::vector<std::vector<std::uint32_t>> places_of(tags.size());
     LineSplit split;
@@ -182,6 +224,6 @@ VD_FUZZ_ENTRY(indexer) {
             for (std::size_t i = 0; i < tables.lexindex.count({length, letter}); ++i)
                 recorded += tables.lexindex.value({length, letter}, i).frequence;
     fuzz::check(recorded <= lexicon_occurrences(index.lexindex), "no more occurrences than the lexicon lines give");
-    check_record(files, dossier_index, *tokens);
+    check_record(files, dossier_index, *tokens, tables);
     return 0;
 }

@@ -37,6 +37,22 @@ VD_FUZZ_ENTRY(token_tags) {
     fuzz::check(short_parse.forme_balise == full.forme_balise && short_parse.lemme_balise == full.lemme_balise,
                 "both parses agree on form and lemma");
 
+    // A tag as the writers write it is read in one pass: to the parts the general rule finds (each
+    // attribute's first " f=", " l=", " x=", its value up to the next blank), and no offset.
+    if (PlainTag plain; read_plain_tag(tag, plain)) {
+        const auto attribute = [&](std::string_view name) -> std::string_view {
+            const std::size_t at = tag.find(name);
+            if (at == std::string_view::npos) return {};
+            const std::size_t from = at + name.size(), blank = tag.find(' ', from);
+            return tag.substr(from, blank == std::string_view::npos ? std::string_view::npos : blank - from);
+        };
+        fuzz::check(plain.forme == full.forme_balise && plain.lemme == full.lemme_balise && plain.code_x == full.code_x,
+                    "a plain tag parses to its plain parts");
+        fuzz::check(full.forme_balise == attribute(" f=") && full.lemme_balise == attribute(" l=") &&
+                        full.code_x == attribute(" x=") && full.decalage_k == 0,
+                    "a plain tag's parts are those the general rule finds");
+    }
+
     const InitialNumber number = NOMBRE_INITIAL(full.lemme_balise);
     fuzz::check(number.nb_car_coupes >= 0, "a cut count is not negative");
     const CategoryInflection parts = SEPARER_CATEGORIE_FLEXION(full.code_x);

@@ -64,6 +64,13 @@ std::string_view sign_of_code(std::string_view code) {
 ParsedTag parse_tag(std::string_view balise, bool with_offset) {
     ParsedTag tag;
     tag.balise = balise;
+    // Nearly every tag is one the writers wrote: read in one pass, to the same parts (it holds no k=).
+    if (PlainTag plain; read_plain_tag(balise, plain)) {
+        tag.forme_balise = plain.forme;
+        tag.lemme_balise = plain.lemme;
+        tag.code_x = plain.code_x;
+        return tag;
+    }
     if (const auto f = find_attribute(balise, " f=")) tag.forme_balise = f->value;
     if (with_offset) {
         if (const auto k = find_attribute(balise, " k="); k && k->blank_follows)

@@ -192,6 +192,9 @@ private:
     // The places in `numbers` (record tag numbers, in number order) by the bucket of each tag's form in
     // the index, then by number.
     std::vector<std::uint32_t> in_bucket_order(const std::vector<std::uint32_t>& numbers) const;
+    // `numbers` (in number order) in the order the walk of every bucket of the index lists their tags,
+    // then those the index does not hold, in number order, for a record that keeps places.
+    std::vector<std::uint32_t> walked_order(const std::vector<std::uint32_t>& numbers) const;
     // Whether the index holds every place of each of the record tags `numbers` (and there are some).
     bool record_placed(const std::vector<std::uint32_t>& numbers) const;
     // The record's tags that `item` matches, in number order; their total count in `frequence`. A
@@ -559,6 +562,26 @@ void Query::start_sequence(bool mixed, const std::vector<std::string_view>& piec
     }
 }
 
+std::vector<std::uint32_t> Query::walked_order(const std::vector<std::uint32_t>& numbers) const {
+    // The record's tags that the index holds come first: where they end is found by halving (the index
+    // may list tags that no text shows, so it is not the count of the index's tags).
+    const RecordTable tags = corpus_.record.table();
+    std::uint32_t low = 0, high = static_cast<std::uint32_t>(tags.size());
+    while (low < high) {
+        const std::uint32_t middle = low + (high - low) / 2;
+        const RecordTag t = tags[middle];
+        if (find_tag(t_, t.balise, t.forme)) low = middle + 1;
+        else high = middle;
+    }
+    const auto first_other = std::lower_bound(numbers.begin(), numbers.end(), low);
+    const std::vector<std::uint32_t> listed(numbers.begin(), first_other);
+    std::vector<std::uint32_t> order;
+    order.reserve(numbers.size());
+    for (const std::uint32_t i : in_bucket_order(listed)) order.push_back(listed[i]);
+    order.insert(order.end(), first_other, numbers.end());
+    return order;
+}
+
 RecordSettled& Query::settled() {
     if (settled_) return *settled_;
     const auto make = [&] { return std::make_shared<RecordSettled>(t_); };
@@ -621,18 +644,44 @@ std::shared_ptr<const RecordCategory> Query::record_category(const Item& item) {
         // The order of the index's entry, then the others (numbers, post-clitics).
         // An inflection alone lists the tags of every bucket of the index in turn, each bucket's in the
         // index's order.
-        c.listed_order = listed_order(record, c.numbers, [&](const auto& take) { each_category_tag(item, take); },
-                                      item.categorie.empty() ? in_bucket_order(c.numbers) : std::vector<std::uint32_t>{});
+        // A record that keeps places numbers the tags the index holds first, in the index's order, which
+        // is also the order of a category entry's tags and of each bucket's: the order is then found from
+        // the numbers, with no tag of the index read.
+        if (record.has_places()) {
+            c.listed_order = item.categorie.empty() ? walked_order(c.numbers) : c.numbers;
+        } else {
+            c.listed_order = listed_order(record, c.numbers, [&](const auto& take) { each_category_tag(item, take); },
+                                          item.categorie.empty() ? in_bucket_order(c.numbers) : std::vector<std::uint32_t>{});
+        }
         c.placed = c.frequence > 0;
+        // A form the index leaves out by its kind has no places there: such a tag settles it at once.
+        // The others are looked up bucket by bucket, each bucket's tags in number order (the index's
+        // own): the look-ups then read the index's tables in step, not at random, ten thousand tags for
+        // a frequent category.
         for (const std::uint32_t n : c.listed_order) {
-            const RecordTag& t = tags[n];
+            const std::string_view forme = tags[n].forme;
+            if (forme.empty() || left_out_of_index(forme)) c.placed = false;
+            if (!c.placed) break;
+        }
+        if (!c.placed) return c;
+        std::vector<std::uint64_t> lookups(c.listed_order.size());
+        for (std::size_t i = 0; i < lookups.size(); ++i)
+            lookups[i] = (std::uint64_t{bucket_slot(CASIER_MOT(tags[c.listed_order[i]].forme))} << 32) | i;
+        std::sort(lookups.begin(), lookups.end(), [&](std::uint64_t a, std::uint64_t b) {
+            const std::uint32_t na = c.listed_order[a & 0xFFFFFFFF], nb = c.listed_order[b & 0xFFFFFFFF];
+            return a >> 32 != b >> 32 ? a >> 32 < b >> 32 : na < nb;
+        });
+        c.entries.resize(c.listed_order.size());
+        for (const std::uint64_t key : lookups) {
+            const std::size_t i = key & 0xFFFFFFFF;
+            const RecordTag& t = tags[c.listed_order[i]];
             const TagEntry* e = find_tag(t_, t.balise, t.forme);
             if (!placed_whole(e, t.frequence)) {
                 c.placed = false;
                 c.entries.clear();
                 break;
             }
-            c.entries.push_back(e);
+            c.entries[i] = e;
         }
         return c;
     });
@@ -1057,11 +1106,18 @@ void Query::collect_single(std::int64_t total) {
                 listing.push_back(static_cast<std::uint32_t>(i));
             }
         corpus_.record.places(firsts, [&](std::size_t j, std::span<const std::uint32_t> at) {
-            if (at.empty()) return;  // a tag counted 0 times
-            std::uint32_t o = begin_of[listing[j]];
-            // The places rise: the texts are stepped through beside them from that of the first.
-            std::size_t texte = static_cast<std::size_t>(std::max(1, text_of_(at.front())));
-            for (const std::uint32_t p : at) put_place(o++, p, texte, in_text);
+            const std::uint32_t o = begin_of[listing[j]];
+            std::int32_t* corpus_occ = r_.tab_corpus_occ.data() + o;
+            std::int32_t* texte_occ = r_.tab_texte_occ.data() + o;
+            // Each place's text looked up on its own: the places of most tags lie far apart, many texts
+            // between them.
+            for (std::size_t i = 0; i < at.size(); ++i) {
+                const std::int32_t texte = text_of_(at[i]);
+                corpus_occ[i] = static_cast<std::int32_t>(at[i]);
+                texte_occ[i] = texte;
+                if (texte >= 1 && static_cast<std::size_t>(texte) < in_text.size()) ++in_text[static_cast<std::size_t>(texte)];
+                else count_in_text(texte);
+            }
         });
     } else {
         scan_single(first, begin_of, in_text);

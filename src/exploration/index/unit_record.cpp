@@ -107,16 +107,23 @@ void UnitRecord::Data::parse() const {
     whole_tags.clear();
     const std::string_view text = tags_text;
     reserve_large(tags, static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
+    // A hundred thousand lines at the first query, each read in one pass: the tag up to its TAB (no tag
+    // holds one), then the count's digits up to the line's end.
     for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = text.find("\r\n", start);
-        if (end == std::string_view::npos) throw damaged(tags_path);
-        const std::string_view line = text.substr(start, end - start);
-        start = end + 2;
-        const std::size_t tab = line.rfind('\t');
-        const auto count = tab == std::string_view::npos ? std::nullopt : parse_whole(line.substr(tab + 1));
+        const std::size_t tab = text.find('\t', start);
+        if (tab == std::string_view::npos) throw damaged(tags_path);
+        const std::string_view balise = text.substr(start, tab - start);
+        // A line cut short of its count would otherwise run into the next.
+        if (balise.find('\n') != std::string_view::npos) throw damaged(tags_path);
+        std::size_t end = tab + 1;
+        std::int64_t count = 0;
         // No tag is met more often than there are positions.
-        if (!count || *count < 0 || *count > taille_corpus) throw damaged(tags_path);
-        const std::string_view balise = line.substr(0, tab);
+        for (; end < text.size() && text[end] >= '0' && text[end] <= '9'; ++end) {
+            count = 10 * count + (text[end] - '0');
+            if (count > taille_corpus) throw damaged(tags_path);
+        }
+        if (end == tab + 1 || text.substr(end, 2) != "\r\n") throw damaged(tags_path);
+        start = end + 2;
         const ParsedTag parsed = ANALYSER_BALISE(balise);
         RecordTable::Packed& p = tags.emplace_back();
         p.ponctuation = balise.starts_with("<PC ");
@@ -129,17 +136,17 @@ void UnitRecord::Data::parse() const {
             return true;
         };
         constexpr std::size_t most = 0xFFFF;
-        if (balise.size() <= most && end <= 0xFFFFFFFF && *count <= 0xFFFFFFFF && inside(parsed.forme_balise, p.forme_at, p.forme_size) &&
+        if (balise.size() <= most && tab <= 0xFFFFFFFF && count <= 0xFFFFFFFF && inside(parsed.forme_balise, p.forme_at, p.forme_size) &&
             inside(parsed.lemme_balise, p.lemme_at, p.lemme_size) && inside(parsed.code_x, p.code_at, p.code_size)) {
             p.start = static_cast<std::uint32_t>(balise.data() - text.data());
             p.size = static_cast<std::uint16_t>(balise.size());
-            p.frequence = static_cast<std::uint32_t>(*count);
+            p.frequence = static_cast<std::uint32_t>(count);
             continue;
         }
         p = {};
         p.whole = true;
         p.start = static_cast<std::uint32_t>(whole_tags.size());
-        whole_tags.push_back({balise, parsed.forme_balise, parsed.lemme_balise, parsed.code_x, *count, balise.starts_with("<PC ")});
+        whole_tags.push_back({balise, parsed.forme_balise, parsed.lemme_balise, parsed.code_x, count, balise.starts_with("<PC ")});
     }
 }
 

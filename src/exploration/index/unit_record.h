@@ -7,7 +7,9 @@
 //
 // Files (in the index folder):
 // - unit_record_tags.txt: one line a tag number, from 0: the tag as the pages write it without its k=
-//   attribute, TAB, its count in the corpus, CR LF;
+//   attribute, TAB, its count in the corpus, CR LF. A record with places numbers first the tags the
+//   index holds, in the index's own order (that of its category entries and of each of its buckets),
+//   then the others: the query engine finds a category's order from the numbers;
 // - unit_record.bin: for positions 1 to the corpus size, the tag number as four bytes, low byte first;
 // - unit_record_places.bin: the places of each tag, so that a query reads those of the tags it asks for
 //   and not the number of every position. First, for each tag number from 0, the place of its first

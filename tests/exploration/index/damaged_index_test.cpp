@@ -266,6 +266,20 @@ TEST(DamagedIndex, RecordIsCheckedBeforeAnyAnswer) {
              write_bytes(i / "unit_record_tags.txt", bytes);
          },
          "unit_record_tags.txt", false},
+        {"a count that is no count",
+         [](const fs::path& i) {
+             std::string bytes = read_bytes(i / "unit_record_tags.txt");
+             bytes.insert(bytes.find('\t') + 1, "-");
+             write_bytes(i / "unit_record_tags.txt", bytes);
+         },
+         "unit_record_tags.txt", false},
+        {"a count past the corpus",
+         [](const fs::path& i) {
+             std::string bytes = read_bytes(i / "unit_record_tags.txt");
+             bytes.insert(bytes.find('\t') + 1, "99999");
+             write_bytes(i / "unit_record_tags.txt", bytes);
+         },
+         "unit_record_tags.txt", false},
         {"places missing", [&](const fs::path& i) { fs::remove(places(i)); }, nullptr, false},
         {"places cut short", [&](const fs::path& i) { fs::resize_file(places(i), 4 * (3 + 244)); },
          "unit_record_places.bin", false, chat_then_point | two_points | point, false},

@@ -29,6 +29,7 @@
 #include "support/bytes.h"
 #include "tagging/segmentation/per_text_index.h"
 #include "tagging/segmentation/progress.h"
+#include "toolkit/bucket_keys.h"
 #include "toolkit/case_rules.h"
 
 using namespace vd;
@@ -440,6 +441,33 @@ TEST(QueryCounts, ThroughTheRecordTheCountBoxKeepsTheIndexsOrder) {
         reordered = reordered || !std::is_sorted(numbers.begin(), numbers.end());
     }
     EXPECT_TRUE(reordered);
+}
+
+// An index whose lexicons list tags no text shows (per-text files edited by hand): the record holds
+// fewer of the index's tags than the index has, and an inflection alone still lists its tags in the
+// index's order, the record's other tags (numbers, post-clitics) after them.
+TEST(QueryCounts, TagsNoTextShowsLeaveTheIndexsOrderAsItIs) {
+    // As many such tags as the record has tags the index does not hold.
+    const auto with_unshown_tags = [](const OpenedIndex& index) {
+        OpenCorpus corpus = index.corpus;
+        for (std::size_t i = 0; i < corpus.record.table().size(); ++i) {
+            const std::string form = "zzz" + std::to_string(i);
+            const std::string_view tag = corpus.tables.keep_file("<M f=" + form + " l=zzz_SF x=s >");
+            corpus.tables.lexindex.append_kept(CASIER_MOT(form), tag, TagEntry{1, {}, 0});
+        }
+        return corpus;
+    };
+    const OpenCorpus places = with_unshown_tags(indexes().cased), scanned = with_unshown_tags(indexes().scanned);
+    for (const char* texte : {"$s", "$p"}) {
+        SCOPED_TRACE(texte);
+        QueryPanel panel;
+        panel.mode = 2;
+        panel.texte = texte;
+        PageGrid a = page_grid_of(*indexes().cased.files, places), b = page_grid_of(*indexes().cased.files, scanned);
+        const QueryResults by_places = EXECUTER_REQUETE(places, a, panel), by_scan = EXECUTER_REQUETE(scanned, b, panel);
+        EXPECT_EQ(by_places.repartition_occ, by_scan.repartition_occ);
+        EXPECT_EQ(by_places.tab_corpus_occ, by_scan.tab_corpus_occ);
+    }
 }
 
 // The concordance contexts and the cooccurrents, walked through the per-position record, are those

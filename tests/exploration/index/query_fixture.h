@@ -108,25 +108,30 @@ struct FixtureIndex {
     }
 };
 
-// The per-position record of `texts` in the files "Indexer" writes (a tag numbered where it first occurs,
-// as the first records were, where "Indexer" now follows the index's order; the number of every unit in
-// corpus order; the places of each tag), written into the existing folder `folder` and loaded from it as
-// an opening loads it.
+// The per-position record of `texts` in the files "Indexer" writes (the tags the fixture's index holds
+// numbered first, in the order they first occur, which is that index's own, then the others, signs,
+// numbers and post-clitics, where they first occur, as "Indexer" numbers them; the number of every unit
+// in corpus order; the places of each tag), written into the existing folder `folder` and loaded from it
+// as an opening loads it.
 inline UnitRecord fixture_record(const std::vector<std::vector<std::string>>& texts, const std::string& folder,
                                  std::int64_t taille) {
+    const auto held = [](const std::string& tag) {
+        return !tag.starts_with("<PC ") && CLE_ALPHA_LONGUEUR(ANALYSER_BALISE(tag).forme_balise).classe_lettre != 0;
+    };
     std::map<std::string, std::uint32_t> number_of;
     std::vector<std::string> tags;
-    std::vector<std::int64_t> counts;
+    for (const bool index_holds : {true, false})
+        for (const auto& text : texts)
+            for (const std::string& tag : text)
+                if (held(tag) == index_holds && number_of.try_emplace(tag, static_cast<std::uint32_t>(tags.size())).second)
+                    tags.push_back(tag);
+    std::vector<std::int64_t> counts(tags.size());
     std::vector<std::uint32_t> units;
     for (const auto& text : texts)
         for (const std::string& tag : text) {
-            const auto [at, fresh] = number_of.try_emplace(tag, static_cast<std::uint32_t>(tags.size()));
-            if (fresh) {
-                tags.push_back(tag);
-                counts.push_back(0);
-            }
-            ++counts[at->second];
-            units.push_back(at->second);
+            const std::uint32_t n = number_of.at(tag);
+            ++counts[n];
+            units.push_back(n);
         }
     std::string lines;
     for (std::size_t n = 0; n < tags.size(); ++n) lines += tags[n] + "\t" + std::to_string(counts[n]) + "\r\n";
