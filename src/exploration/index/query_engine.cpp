@@ -654,35 +654,33 @@ std::shared_ptr<const RecordCategory> Query::record_category(const Item& item) {
                                           item.categorie.empty() ? in_bucket_order(c.numbers) : std::vector<std::uint32_t>{});
         }
         c.placed = c.frequence > 0;
-        // A form the index leaves out by its kind has no places there: such a tag settles it at once.
-        // The others are looked up bucket by bucket, each bucket's tags in number order (the index's
-        // own): the look-ups then read the index's tables in step, not at random, ten thousand tags for
-        // a frequent category.
-        for (const std::uint32_t n : c.listed_order) {
-            const std::string_view forme = tags[n].forme;
-            if (forme.empty() || left_out_of_index(forme)) c.placed = false;
-            if (!c.placed) break;
-        }
-        if (!c.placed) return c;
-        std::vector<std::uint64_t> lookups(c.listed_order.size());
-        for (std::size_t i = 0; i < lookups.size(); ++i)
-            lookups[i] = (std::uint64_t{bucket_slot(CASIER_MOT(tags[c.listed_order[i]].forme))} << 32) | i;
+        // Each tag is looked up in the index, but one whose form the index leaves out by its kind, which
+        // has no places there: the first few in the order listed, the index's, which holds the frequent
+        // forms first (a short frequent one, whose places the index does not keep, settles it), then
+        // bucket by bucket, each bucket's tags in number order, so that the look-ups read the index's
+        // tables in step rather than at random (ten thousand tags for a frequent category).
+        constexpr std::size_t first_listed = 256;
+        c.entries.resize(c.listed_order.size());
+        const auto look_up = [&](std::size_t i) {
+            const RecordTag& t = tags[c.listed_order[i]];
+            if (t.forme.empty() || left_out_of_index(t.forme)) return false;
+            const TagEntry* e = find_tag(t_, t.balise, t.forme);
+            if (!placed_whole(e, t.frequence)) return false;
+            c.entries[i] = e;
+            return true;
+        };
+        // An inflection alone is listed bucket by bucket already.
+        const std::size_t head = item.categorie.empty() ? c.listed_order.size() : std::min(first_listed, c.listed_order.size());
+        std::vector<std::uint64_t> lookups;
+        for (std::size_t i = 0; i < head && c.placed; ++i) c.placed = look_up(i);
+        for (std::size_t i = head; i < c.listed_order.size() && c.placed; ++i)
+            lookups.push_back((std::uint64_t{bucket_slot(CASIER_MOT(tags[c.listed_order[i]].forme))} << 32) | i);
         std::sort(lookups.begin(), lookups.end(), [&](std::uint64_t a, std::uint64_t b) {
             const std::uint32_t na = c.listed_order[a & 0xFFFFFFFF], nb = c.listed_order[b & 0xFFFFFFFF];
             return a >> 32 != b >> 32 ? a >> 32 < b >> 32 : na < nb;
         });
-        c.entries.resize(c.listed_order.size());
-        for (const std::uint64_t key : lookups) {
-            const std::size_t i = key & 0xFFFFFFFF;
-            const RecordTag& t = tags[c.listed_order[i]];
-            const TagEntry* e = find_tag(t_, t.balise, t.forme);
-            if (!placed_whole(e, t.frequence)) {
-                c.placed = false;
-                c.entries.clear();
-                break;
-            }
-            c.entries[i] = e;
-        }
+        for (std::size_t k = 0; k < lookups.size() && c.placed; ++k) c.placed = look_up(lookups[k] & 0xFFFFFFFF);
+        if (!c.placed) c.entries.clear();
         return c;
     });
 }

@@ -93,8 +93,10 @@ void from_little_endian(std::span<std::uint32_t> numbers) {
 // Places read together when the gap between them is no wider than this (positions): one read in place
 // of many, for the tags of a category that lie among others.
 constexpr std::uint32_t places_gap = 2048;
-// The most positions read at once, unless one tag has more.
-constexpr std::uint32_t places_read_most = std::uint32_t{1} << 18;
+// The most positions read at once, unless one tag has more: 256 KB, which are checked then handed over
+// while still in the nearest caches. A read of a megabyte (a frequent category's tags lie together)
+// was brought in from memory twice, and cost "$V"'s query a fifth more.
+constexpr std::uint32_t places_read_most = std::uint32_t{1} << 16;
 
 // Positions a run of a scan: 64 KB of the record, checked then visited while it is still in the
 // nearest caches; the pages are given back a megabyte at a time once visited.
