@@ -33,6 +33,7 @@ set(VD_FUZZ_TARGETS
   review_reports
   settings_files
   indexer
+  unit_record
   automatic_pass
   unknowns_resources
   item_lists

@@ -1,0 +1,84 @@
+// The per-position record's tag table as a query first reads it: the input's first byte gives the corpus
+// size (0 to 255 positions), the rest is unit_record_tags.txt; the numbers file holds the right number of
+// bytes. Promised: the table is refused as a damaged index naming the tag file unless every line is a tag
+// (no TAB, no line feed), a TAB, decimal digits for a count no greater than the corpus, then CR LF; a
+// table read gives each line's tag with the form, lemma and code ANALYSER_BALISE finds in it, its count,
+// and whether it is a sign, every part within the file's bytes.
+
+#include "exploration/index/unit_record.h"
+#include "fuzz/fuzz_support.h"
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "toolkit/token_tags.h"
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+using namespace vd;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Line {
+    std::string_view balise;
+    std::int64_t count = 0;
+};
+
+// The lines as the rule above reads them; nothing when one breaks it.
+std::optional<std::vector<Line>> lines_of(std::string_view text, std::int64_t taille) {
+    std::vector<Line> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find("\r\n", start);
+        if (end == std::string_view::npos) return std::nullopt;
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 2;
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string_view::npos || line.substr(0, tab).find('\n') != std::string_view::npos) return std::nullopt;
+        const std::string_view digits = line.substr(tab + 1);
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+        std::int64_t count = 0;
+        for (const char c : digits) {
+            count = 10 * count + (c - '0');
+            if (count > taille) return std::nullopt;
+        }
+        lines.push_back({line.substr(0, tab), count});
+    }
+    return lines;
+}
+
+}  // namespace
+
+VD_FUZZ_ENTRY(unit_record) {
+    static fuzz::ScratchFolder scratch("unit_record");
+    std::string_view input = fuzz::bytes_of(data, size);
+    const std::int64_t taille = fuzz::take_byte(input);
+    const FileSystem files{DriveTable{}};
+    const std::string folder = scratch.path().string();
+    files.write_file((scratch.path() / unit_record_tags_file).string(), input);
+    files.write_file((scratch.path() / unit_record_file).string(), std::string(4 * static_cast<std::size_t>(taille), '\0'));
+    fs::remove(scratch.path() / unit_record_places_file);
+
+    const UnitRecord record = UnitRecord::load(files, folder, taille);
+    const std::optional<std::vector<Line>> expected = lines_of(input, taille);
+    RecordTable table;
+    try {
+        table = record.table();
+    } catch (const Failure& f) {
+        fuzz::check(!expected, "a table that keeps the rule is read");
+        fuzz::check(f.file().ends_with(std::string(unit_record_tags_file)), "a refused table names the tag file");
+        return 0;
+    }
+    fuzz::check(expected.has_value(), "a table that breaks the rule is refused");
+    fuzz::check(table.size() == expected->size(), "a tag a line");
+    for (std::size_t n = 0; n < table.size(); ++n) {
+        const RecordTag t = table[n];
+        const Line& line = (*expected)[n];
+        const ParsedTag parsed = ANALYSER_BALISE(line.balise);
+        fuzz::check(t.balise == line.balise && t.frequence == line.count, "each tag with its count");
+        fuzz::check(t.forme == parsed.forme_balise && t.lemme == parsed.lemme_balise && t.code_x == parsed.code_x,
+                    "each tag's parts are those ANALYSER_BALISE finds");
+        fuzz::check(t.ponctuation == line.balise.starts_with("<PC "), "a sign is a tag of kind PC");
+    }
+    return 0;
+}
