@@ -641,12 +641,11 @@ std::shared_ptr<const RecordCategory> Query::record_category(const Item& item) {
             c.numbers.push_back(n);
             c.frequence += t.frequence;
         }
-        // The order of the index's entry, then the others (numbers, post-clitics).
-        // An inflection alone lists the tags of every bucket of the index in turn, each bucket's in the
-        // index's order.
-        // A record that keeps places numbers the tags the index holds first, in the index's order, which
-        // is also the order of a category entry's tags and of each bucket's: the order is then found from
-        // the numbers, with no tag of the index read.
+        // The order of the index's entry, then the others (numbers, post-clitics); an inflection alone
+        // lists the tags of every bucket of the index in turn, each bucket's in the index's order. A record
+        // that keeps places numbers the tags the index holds first, in the index's order, which is also
+        // that of a category entry's tags and of each bucket's: the order is then found from the numbers,
+        // with no tag of the index read.
         if (record.has_places()) {
             c.listed_order = item.categorie.empty() ? walked_order(c.numbers) : c.numbers;
         } else {
@@ -671,10 +670,11 @@ std::shared_ptr<const RecordCategory> Query::record_category(const Item& item) {
         };
         // An inflection alone is listed bucket by bucket already.
         const std::size_t head = item.categorie.empty() ? c.listed_order.size() : std::min(first_listed, c.listed_order.size());
-        std::vector<std::uint64_t> lookups;
         for (std::size_t i = 0; i < head && c.placed; ++i) c.placed = look_up(i);
-        for (std::size_t i = head; i < c.listed_order.size() && c.placed; ++i)
-            lookups.push_back((std::uint64_t{bucket_slot(CASIER_MOT(tags[c.listed_order[i]].forme))} << 32) | i);
+        std::vector<std::uint64_t> lookups;
+        if (c.placed)
+            for (std::size_t i = head; i < c.listed_order.size(); ++i)
+                lookups.push_back((std::uint64_t{bucket_slot(CASIER_MOT(tags[c.listed_order[i]].forme))} << 32) | i);
         std::sort(lookups.begin(), lookups.end(), [&](std::uint64_t a, std::uint64_t b) {
             const std::uint32_t na = c.listed_order[a & 0xFFFFFFFF], nb = c.listed_order[b & 0xFFFFFFFF];
             return a >> 32 != b >> 32 ? a >> 32 < b >> 32 : na < nb;
@@ -1092,8 +1092,8 @@ void Query::collect_single(std::int64_t total) {
     }
     r_.tab_corpus_occ.resize(static_cast<std::size_t>(total) + 1);
     r_.tab_texte_occ.resize(r_.tab_corpus_occ.size());
-    // The texts go by as the places do: the text of each place is found by stepping, not searched, and
-    // counted there; the partition values take the texts' counts once all are placed.
+    // Each place's text is counted in in_text; the partition values take the texts' counts once all are
+    // placed.
     std::vector<std::int32_t> in_text(corpus_.tab_fins_textes.size());
     if (corpus_.record.has_places()) {
         // Each tag's places fill the slots of its first listing, whose count they are.

@@ -249,6 +249,14 @@ TEST(DamagedIndex, RecordIsCheckedBeforeAnyAnswer) {
     // The places file: a head of three tags (chat, chien, "."), then the places of ".", its category
     // being none, from word 3 on, then chat's two, then chien's two.
     const auto places = [](const fs::path& i) { return i / "unit_record_places.bin"; };
+    // A damage that edits the tag file's bytes.
+    const auto edit_tags = [](void (*edit)(std::string&)) {
+        return [edit](const fs::path& i) {
+            std::string bytes = read_bytes(i / "unit_record_tags.txt");
+            edit(bytes);
+            write_bytes(i / "unit_record_tags.txt", bytes);
+        };
+    };
     const std::vector<Row> rows = {
         {"intact", [](const fs::path&) {}, nullptr, false},
         {"tags missing", [](const fs::path& i) { fs::remove(i / "unit_record_tags.txt"); }, "unit_record_tags.txt", true},
@@ -259,26 +267,11 @@ TEST(DamagedIndex, RecordIsCheckedBeforeAnyAnswer) {
          "unit_record.bin", false, chat_then_point | with_cooccurrents},
         {"a number swapped", [&](const fs::path& i) { set_number(i / "unit_record.bin", 244, 0); },
          "unit_record_tags.txt", false, chat_then_point | with_cooccurrents},
-        {"a tag line without its count",
-         [](const fs::path& i) {
-             std::string bytes = read_bytes(i / "unit_record_tags.txt");
-             bytes.replace(bytes.find('\t'), 1, " ");
-             write_bytes(i / "unit_record_tags.txt", bytes);
-         },
+        {"a tag line without its count", edit_tags([](std::string& t) { t.replace(t.find('\t'), 1, " "); }),
          "unit_record_tags.txt", false},
-        {"a count that is no count",
-         [](const fs::path& i) {
-             std::string bytes = read_bytes(i / "unit_record_tags.txt");
-             bytes.insert(bytes.find('\t') + 1, "-");
-             write_bytes(i / "unit_record_tags.txt", bytes);
-         },
+        {"a count that is no count", edit_tags([](std::string& t) { t.insert(t.find('\t') + 1, "-"); }),
          "unit_record_tags.txt", false},
-        {"a count past the corpus",
-         [](const fs::path& i) {
-             std::string bytes = read_bytes(i / "unit_record_tags.txt");
-             bytes.insert(bytes.find('\t') + 1, "99999");
-             write_bytes(i / "unit_record_tags.txt", bytes);
-         },
+        {"a count past the corpus", edit_tags([](std::string& t) { t.insert(t.find('\t') + 1, "99999"); }),
          "unit_record_tags.txt", false},
         {"places missing", [&](const fs::path& i) { fs::remove(places(i)); }, nullptr, false},
         {"places cut short", [&](const fs::path& i) { fs::resize_file(places(i), 4 * (3 + 244)); },
