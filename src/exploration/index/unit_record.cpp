@@ -112,7 +112,19 @@ constexpr std::int64_t release_runs = 16;
 bool read_written_line(std::string_view text, std::size_t& start, std::int64_t most, RecordTable::Packed& p) {
     const char* const line = text.data() + start;
     const char* const end = text.data() + text.size();
+    // The first byte at or past `at` that is a blank or below: eight bytes at a time, the scan that
+    // costs most of the reading. A byte below 0x21 sets its high bit in (word - 0x21...) & ~word; a
+    // borrow only runs upward, so the lowest bit set is the first such byte.
     const auto value_end = [end](const char* at) {
+        if constexpr (std::endian::native == std::endian::little) {
+            constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+            for (; end - at >= 8; at += 8) {
+                std::uint64_t word;
+                std::memcpy(&word, at, 8);
+                if (const std::uint64_t below = (word - 0x21 * ones) & ~word & highs; below != 0)
+                    return at + std::countr_zero(below) / 8;
+            }
+        }
         while (at < end && static_cast<unsigned char>(*at) > ' ') ++at;
         return at;
     };
