@@ -102,16 +102,92 @@ constexpr std::uint32_t places_read_most = std::uint32_t{1} << 16;
 // nearest caches; the pages are given back a megabyte at a time once visited.
 constexpr std::int64_t scan_run = std::int64_t{1} << 14;
 constexpr std::int64_t release_runs = 16;
+
+// Reads the line at `start` of a record's tag file when it is as "Indexer" writes it: a plain tag (one
+// read_plain_tag reads) without a control byte, a TAB, the count's digits (at most `most`), CR LF. Its
+// bytes are then read once, its parts placed as read_plain_tag places them, and `start` moves to the
+// next line. False, with nothing changed, for any other line: the general reading takes it, and refuses
+// it when it is damaged. A byte below the blank ends the tag's scan, so the first TAB met is the tag's
+// end, as the general reading finds it.
+bool read_written_line(std::string_view text, std::size_t& start, std::int64_t most, RecordTable::Packed& p) {
+    const char* const line = text.data() + start;
+    const char* const end = text.data() + text.size();
+    // The first byte at or past `at` that is a blank or below: eight bytes at a time, the scan that
+    // costs most of the reading. A byte below 0x21 sets its high bit in (word - 0x21...) & ~word; a
+    // borrow only runs upward, so the lowest bit set is the first such byte.
+    const auto value_end = [end](const char* at) {
+        if constexpr (std::endian::native == std::endian::little) {
+            constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+            for (; end - at >= 8; at += 8) {
+                std::uint64_t word;
+                std::memcpy(&word, at, 8);
+                if (const std::uint64_t below = (word - 0x21 * ones) & ~word & highs; below != 0)
+                    return at + std::countr_zero(below) / 8;
+            }
+        }
+        while (at < end && static_cast<unsigned char>(*at) > ' ') ++at;
+        return at;
+    };
+    // The kind, then attributes f=, l= and x= in that order, f= first, each value up to a blank.
+    const char* at = value_end(line);
+    if (at == end || *at != ' ') return false;
+    ++at;
+    std::size_t part_at[3] = {}, part_size[3] = {};
+    int last = -1;
+    for (;;) {
+        if (end - at < 2 || at[1] != '=') return false;
+        const int name = at[0] == 'f' ? 0 : at[0] == 'l' ? 1 : at[0] == 'x' ? 2 : 3;
+        if (name == 3 || name <= last || (last < 0 && name != 0)) return false;
+        const char* const value = at + 2;
+        const char* const after = value_end(value);
+        if (after == end || *after != ' ' || after == value) return false;
+        part_at[name] = static_cast<std::size_t>(value - line);
+        part_size[name] = static_cast<std::size_t>(after - value);
+        last = name;
+        at = after + 1;
+        if (end - at >= 2 && at[0] == '>' && at[1] == '\t') break;
+    }
+    const auto tag_size = static_cast<std::size_t>(at + 1 - line);
+    // Past what the packed fields hold, the general reading keeps the tag whole.
+    if (tag_size > 0xFFFF || start > 0xFFFFFFFF) return false;
+    const char* digit = at + 2;
+    std::int64_t count = 0;
+    for (; digit < end && *digit >= '0' && *digit <= '9'; ++digit) {
+        count = 10 * count + (*digit - '0');
+        if (count > most || count > 0xFFFFFFFF) return false;
+    }
+    if (digit == at + 2 || end - digit < 2 || digit[0] != '\r' || digit[1] != '\n') return false;
+    p.start = static_cast<std::uint32_t>(start);
+    p.size = static_cast<std::uint16_t>(tag_size);
+    p.frequence = static_cast<std::uint32_t>(count);
+    p.forme_at = static_cast<std::uint16_t>(part_at[0]);
+    p.forme_size = static_cast<std::uint16_t>(part_size[0]);
+    p.lemme_at = static_cast<std::uint16_t>(part_at[1]);
+    p.lemme_size = static_cast<std::uint16_t>(part_size[1]);
+    p.code_at = static_cast<std::uint16_t>(part_at[2]);
+    p.code_size = static_cast<std::uint16_t>(part_size[2]);
+    p.ponctuation = std::string_view(line, tag_size).starts_with("<PC ");
+    p.whole = false;
+    start = static_cast<std::size_t>(digit + 2 - text.data());
+    return true;
+}
 }  // namespace
 
 void UnitRecord::Data::parse() const {
     tags.clear();
     whole_tags.clear();
     const std::string_view text = tags_text;
-    reserve_large(tags, static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
-    // A hundred thousand lines at the first query, each read in one pass: the tag up to its TAB (no tag
-    // holds one), then the count's digits up to the line's end.
+    // Room for twice the lines of the file "Indexer" writes (over thirty bytes each), rather than a first
+    // pass to count them, which brought the file in from memory once more: the room past the lines
+    // read is never touched.
+    reserve_large(tags, text.size() / 16 + 1);
+    // A hundred thousand lines at the first query, each read in one pass where "Indexer" wrote it;
+    // any other line is read as the tag up to its TAB (no tag holds one), then the count's digits up to
+    // the line's end.
     for (std::size_t start = 0; start < text.size();) {
+        reserve_large_growing(tags, tags.size() + 1);
+        if (read_written_line(text, start, taille_corpus, tags.emplace_back())) continue;
+        tags.pop_back();
         const std::size_t tab = text.find('\t', start);
         if (tab == std::string_view::npos) throw damaged(tags_path);
         const std::string_view balise = text.substr(start, tab - start);
