@@ -34,11 +34,17 @@ bool placed_whole(const TagEntry* e, std::int64_t frequence) {
 
 // The tags of the record that a category item stands for, settled once per index: in number order, and
 // in the order the category's index entry lists them (then the others in number order), the order its
-// counts are listed in; with their LEXINDEX entries when the index holds all their places.
+// counts are listed in.
 struct RecordCategory {
     std::vector<std::uint32_t> numbers, listed_order;
-    std::vector<const TagEntry*> entries;  // parallel to listed_order when placed, else empty
     std::int64_t frequence = 0;
+};
+
+// Whether the index holds all the places of a category's tags, with their LEXINDEX entries then (parallel
+// to its listed_order): settled once per index, apart from its tags, and only where it decides something,
+// for it costs ten thousand look-ups for a frequent category.
+struct CategoryPlacement {
+    std::vector<const TagEntry*> entries;  // empty unless placed
     bool placed = false;
 };
 
@@ -72,6 +78,11 @@ public:
     std::shared_ptr<const RecordCategory> category(const std::string& key, Make make) {
         return settle(categories_, key, make);
     }
+    // The placement of the category item keyed `key`, made by make() the first time it is asked for.
+    template <class Make>
+    std::shared_ptr<const CategoryPlacement> placement(const std::string& key, Make make) {
+        return settle(placements_, key, make);
+    }
 
     // What the sets of positions of sequence items have cost beyond the look-ups of their neighbours'
     // numbers, which a check of the numbers would have allowed (in estimated nanoseconds).
@@ -98,6 +109,7 @@ private:
     std::atomic<std::int64_t> sets_overpaid_{0};
     Settled<ItemTags> item_tags_;
     Settled<RecordCategory> categories_;
+    Settled<CategoryPlacement> placements_;
 };
 
 // A set of record tag numbers, a bit each: the hundred thousand tags of a large corpus in 13 KB, which a
@@ -203,6 +215,11 @@ private:
     std::vector<std::uint32_t> record_numbers(const Item& item, std::int64_t& frequence);
     // The tags of category item `item`, settled once per index.
     std::shared_ptr<const RecordCategory> record_category(const Item& item);
+    // Whether the index places every tag of category item `item`, settled once per index.
+    std::shared_ptr<const CategoryPlacement> category_placement(const Item& item);
+    // Whether a start of `places` places may be read from the index's places (where it holds them all)
+    // rather than from the record: only when they are few beside the corpus.
+    bool few_places(std::int64_t places) const;
     // The start tags of a lemma or list of lemmas (`lemmes`, as typed_lemma spells them): for each, the
     // tags the lemma index lists, then the record's other tags of that lemma (numbers), in number order.
     void start_lemmas(const std::vector<std::string>& lemmes);
@@ -627,12 +644,17 @@ std::vector<std::uint32_t> Query::in_bucket_order(const std::vector<std::uint32_
     return order;
 }
 
-std::shared_ptr<const RecordCategory> Query::record_category(const Item& item) {
-    const UnitRecord& record = corpus_.record;
+// A category's key among those settled: its code and its inflection.
+std::string category_key(const Item& item) {
     std::string key = item.categorie;
     key += '\t';
     key += item.flexion;
-    return settled().category(key, [&] {
+    return key;
+}
+
+std::shared_ptr<const RecordCategory> Query::record_category(const Item& item) {
+    const UnitRecord& record = corpus_.record;
+    return settled().category(category_key(item), [&] {
         const RecordTable tags = record.table();
         RecordCategory c;
         for (std::uint32_t n = 0; n < tags.size(); ++n) {
@@ -652,37 +674,52 @@ std::shared_ptr<const RecordCategory> Query::record_category(const Item& item) {
             c.listed_order = listed_order(record, c.numbers, [&](const auto& take) { each_category_tag(item, take); },
                                           item.categorie.empty() ? in_bucket_order(c.numbers) : std::vector<std::uint32_t>{});
         }
-        c.placed = c.frequence > 0;
+        return c;
+    });
+}
+
+std::shared_ptr<const CategoryPlacement> Query::category_placement(const Item& item) {
+    const std::shared_ptr<const RecordCategory> category = record_category(item);
+    return settled().placement(category_key(item), [&] {
+        const RecordCategory& c = *category;
+        const RecordTable tags = corpus_.record.table();
+        CategoryPlacement placement;
+        bool& placed = placement.placed;
+        placed = c.frequence > 0;
         // Each tag is looked up in the index, but one whose form the index leaves out by its kind, which
         // has no places there: the first few in the order listed, the index's, which holds the frequent
         // forms first (a short frequent one, whose places the index does not keep, settles it), then
         // bucket by bucket, each bucket's tags in number order, so that the look-ups read the index's
         // tables in step rather than at random (ten thousand tags for a frequent category).
         constexpr std::size_t first_listed = 256;
-        c.entries.resize(c.listed_order.size());
+        placement.entries.resize(c.listed_order.size());
         const auto look_up = [&](std::size_t i) {
             const RecordTag& t = tags[c.listed_order[i]];
             if (t.forme.empty() || left_out_of_index(t.forme)) return false;
             const TagEntry* e = find_tag(t_, t.balise, t.forme);
             if (!placed_whole(e, t.frequence)) return false;
-            c.entries[i] = e;
+            placement.entries[i] = e;
             return true;
         };
         // An inflection alone is listed bucket by bucket already.
         const std::size_t head = item.categorie.empty() ? c.listed_order.size() : std::min(first_listed, c.listed_order.size());
-        for (std::size_t i = 0; i < head && c.placed; ++i) c.placed = look_up(i);
+        for (std::size_t i = 0; i < head && placed; ++i) placed = look_up(i);
         std::vector<std::uint64_t> lookups;
-        if (c.placed)
+        if (placed)
             for (std::size_t i = head; i < c.listed_order.size(); ++i)
                 lookups.push_back((std::uint64_t{bucket_slot(CASIER_MOT(tags[c.listed_order[i]].forme))} << 32) | i);
         std::sort(lookups.begin(), lookups.end(), [&](std::uint64_t a, std::uint64_t b) {
             const std::uint32_t na = c.listed_order[a & 0xFFFFFFFF], nb = c.listed_order[b & 0xFFFFFFFF];
             return a >> 32 != b >> 32 ? a >> 32 < b >> 32 : na < nb;
         });
-        for (std::size_t k = 0; k < lookups.size() && c.placed; ++k) c.placed = look_up(lookups[k] & 0xFFFFFFFF);
-        if (!c.placed) c.entries.clear();
-        return c;
+        for (std::size_t k = 0; k < lookups.size() && placed; ++k) placed = look_up(lookups[k] & 0xFFFFFFFF);
+        if (!placed) placement.entries.clear();
+        return placement;
     });
+}
+
+bool Query::few_places(std::int64_t places) const {
+    return places * (corpus_.record.has_places() ? 256 : 16) < corpus_.taille_corpus;
 }
 
 std::vector<std::uint32_t> Query::record_numbers(const Item& item, std::int64_t& frequence) {
@@ -760,21 +797,26 @@ void Query::add_starts(const std::vector<std::uint32_t>& numbers, Listed listed_
 
 // Every item is tested through the record, so any can start the sequence: the rarest of those whose
 // places the index holds all (the item a sequence always started from, so that its occurrences come
-// in the same order), else the rarest.
+// in the same order; the first of the rarest), else the rarest. Whether the rarest is placed matters
+// only when another is: the others are asked first, the less frequent first, up to the first placed.
 void Query::start_sequence_by_record() {
     std::vector<std::vector<std::uint32_t>> numbers(items_.size());
     std::vector<std::int64_t> frequences(items_.size());
-    std::size_t absents = 0, start = items_.size(), rarest = 0;
+    std::size_t absents = 0, rarest = 0;
     for (std::size_t k = 0; k < items_.size(); ++k) {
         numbers[k] = record_numbers(items_[k], frequences[k]);
         if (frequences[k] == 0) ++absents;
         if (frequences[k] < frequences[rarest]) rarest = k;
-        // Only a rarer item can start in place of the one chosen so far.
-        if (start < items_.size() && frequences[k] >= frequences[start]) continue;
-        const bool placed = items_[k].kind == 'c' ? record_category(items_[k])->placed : record_placed(numbers[k]);
-        if (placed) start = k;
     }
-    if (start == items_.size()) start = rarest;
+    const auto placed = [&](std::size_t k) {
+        return items_[k].kind == 'c' ? category_placement(items_[k])->placed : record_placed(numbers[k]);
+    };
+    std::vector<std::size_t> others;
+    for (std::size_t k = 0; k < items_.size(); ++k)
+        if (k != rarest) others.push_back(k);
+    std::stable_sort(others.begin(), others.end(), [&](std::size_t a, std::size_t b) { return frequences[a] < frequences[b]; });
+    const auto other = std::find_if(others.begin(), others.end(), placed);
+    const std::size_t start = other == others.end() || placed(rarest) ? rarest : *other;
     if (absents == items_.size()) {
         r_.messages.emplace_back("Saisie incorrecte ou items absents du corpus");
         return;
@@ -803,13 +845,17 @@ void Query::start_sequence_by_record() {
     // An item absent from the corpus: the sequence is not there, and each start tag is listed with its 0.
     if (items_[start].kind == 'c') {
         const std::shared_ptr<const RecordCategory> c = record_category(items_[start]);
+        // Its placement decides only for an item alone, or a start few enough to be read from the
+        // index's places (collect_by_record).
+        std::shared_ptr<const CategoryPlacement> placement;
+        if (items_.size() == 1 || few_places(c->frequence)) placement = category_placement(items_[start]);
         // A frequent category starts from tens of thousands of tags: room for them at once.
         start_numbers_.reserve(c->listed_order.size());
         start_tag_entries_.reserve(c->listed_order.size());
         r_.tab_balises_item.reserve(c->listed_order.size());
         for (std::size_t i = 0; i < c->listed_order.size(); ++i)
-            add_start(c->listed_order[i], c->placed ? c->entries[i] : nullptr);
-        starts_placed_ = c->placed;
+            add_start(c->listed_order[i], placement && placement->placed ? placement->entries[i] : nullptr);
+        if (placement) starts_placed_ = placement->placed;
         return;
     }
     add_starts(numbers[start], [&](const auto& take) {
@@ -897,14 +943,14 @@ void Query::collect_by_record() {
     const std::int64_t taille = corpus_.taille_corpus;
     const std::int64_t units = std::max<std::int64_t>(1, static_cast<std::int64_t>(unit_sets_.size()));
     // From the index's places when it records every one of the start tags and they are few beside the
-    // corpus; otherwise one pass over the record. The start tags' entries are looked up where the start
-    // did not settle them.
+    // corpus; otherwise one pass over the record. Whether it records them all is asked only where it
+    // decides (an item alone, a start of few places); the start tags' entries are looked up where the
+    // start did not settle them.
     std::int64_t places = 0;
-    bool all_placed = starts_placed_.value_or(true);
-    for (std::size_t i = 0; i < start_numbers_.size(); ++i) {
+    for (const std::uint32_t n : start_numbers_) places += tags[n].frequence;
+    bool all_placed = (units == 1 || few_places(places)) && starts_placed_.value_or(true);
+    for (std::size_t i = 0; i < start_numbers_.size() && all_placed; ++i) {
         const RecordTag& t = tags[start_numbers_[i]];
-        places += t.frequence;
-        if (!all_placed) continue;
         if (!start_tag_entries_[i]) start_tag_entries_[i] = find_tag(t_, t.balise, t.forme);
         all_placed = placed_whole(start_tag_entries_[i], t.frequence);
     }
@@ -929,7 +975,7 @@ void Query::collect_by_record() {
     // A rare start item the index places whole starts from the index's places, already in memory, each
     // checked against the record's number there; a frequent one from the record's places of its tags
     // (a few megabytes of the record's forty even for a frequent category) where the record has them.
-    const bool from_index = all_placed && places * (unit_record.has_places() ? 256 : 16) < taille;
+    const bool from_index = all_placed && few_places(places);
     if (from_index) {
         std::vector<std::int32_t> positions;
         for (std::size_t d = 0; d < distinct.size(); ++d) {
