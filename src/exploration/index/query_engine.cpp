@@ -631,16 +631,18 @@ void Query::each_category_tag(const Item& item, Each each) const {
 std::vector<std::uint32_t> Query::in_bucket_order(const std::vector<std::uint32_t>& numbers) const {
     const RecordTable tags = corpus_.record.table();
     const bool folds = t_.folds_case();
-    std::vector<std::uint64_t> keys(numbers.size());
+    // Counted into the few hundred buckets rather than sorted: tens of thousands of tags for an
+    // inflection alone.
+    std::vector<std::uint16_t> slot(numbers.size());
+    std::vector<std::uint32_t> next(static_cast<std::size_t>(nb_length_classes * nb_letter_classes) + 1);
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         const std::string_view forme = tags[numbers[i]].forme;
-        const BucketKey b = folds ? CASIER_MOT(lowered(forme)) : CASIER_MOT(forme);
-        const auto walk = static_cast<std::uint64_t>(b.classe_longueur) * nb_letter_classes + static_cast<std::uint64_t>(b.classe_lettre);
-        keys[i] = (walk << 32) | i;
+        slot[i] = static_cast<std::uint16_t>(bucket_slot(folds ? CASIER_MOT(lowered(forme)) : CASIER_MOT(forme)));
+        ++next[slot[i] + 1];
     }
-    std::sort(keys.begin(), keys.end());
+    std::partial_sum(next.begin(), next.end(), next.begin());
     std::vector<std::uint32_t> order(numbers.size());
-    for (std::size_t k = 0; k < keys.size(); ++k) order[k] = static_cast<std::uint32_t>(keys[k] & 0xFFFFFFFF);
+    for (std::size_t i = 0; i < numbers.size(); ++i) order[next[slot[i]]++] = static_cast<std::uint32_t>(i);
     return order;
 }
 
