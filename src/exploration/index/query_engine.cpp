@@ -244,9 +244,6 @@ private:
     // in_text.
     void scan_single(const std::vector<std::uint32_t>& first, const std::vector<std::uint32_t>& begin_of,
                      std::vector<std::int32_t>& in_text);
-    // Puts place p in occurrence slot o with its text, stepped on from `texte` (that of an earlier place
-    // of the same pass) and counted in in_text (a place past the texts' ends by count_in_text).
-    void put_place(std::uint32_t o, std::int64_t p, std::size_t& texte, std::vector<std::int32_t>& in_text);
     // Its end, once the slots of each tag's first listing are filled.
     void finish_single(std::int64_t total, const std::vector<std::uint32_t>& first, const std::vector<std::uint32_t>& begin_of,
                        const std::vector<std::int32_t>& in_text);
@@ -706,15 +703,11 @@ std::shared_ptr<const CategoryPlacement> Query::category_placement(const Item& i
         // An inflection alone is listed bucket by bucket already.
         const std::size_t head = item.categorie.empty() ? c.listed_order.size() : std::min(first_listed, c.listed_order.size());
         for (std::size_t i = 0; i < head && placed; ++i) placed = look_up(i);
-        std::vector<std::uint64_t> lookups;
-        if (placed)
-            for (std::size_t i = head; i < c.listed_order.size(); ++i)
-                lookups.push_back((std::uint64_t{bucket_slot(CASIER_MOT(tags[c.listed_order[i]].forme))} << 32) | i);
-        std::sort(lookups.begin(), lookups.end(), [&](std::uint64_t a, std::uint64_t b) {
-            const std::uint32_t na = c.listed_order[a & 0xFFFFFFFF], nb = c.listed_order[b & 0xFFFFFFFF];
-            return a >> 32 != b >> 32 ? a >> 32 < b >> 32 : na < nb;
-        });
-        for (std::size_t k = 0; k < lookups.size() && placed; ++k) placed = look_up(lookups[k] & 0xFFFFFFFF);
+        if (placed) {
+            const std::vector<std::uint32_t> rest(c.listed_order.begin() + static_cast<std::ptrdiff_t>(head), c.listed_order.end());
+            const std::vector<std::uint32_t> order = in_bucket_order(rest);
+            for (std::size_t k = 0; k < order.size() && placed; ++k) placed = look_up(head + order[k]);
+        }
         if (!placed) placement.entries.clear();
         return placement;
     });
@@ -1183,6 +1176,9 @@ void Query::scan_single(const std::vector<std::uint32_t>& first, const std::vect
             starts.insert(start_numbers_[i]);
             next[start_numbers_[i]] = begin_of[i];
         }
+    std::vector<std::int32_t>& corpus_occ = r_.tab_corpus_occ;
+    std::vector<std::int32_t>& texte_occ = r_.tab_texte_occ;
+    const std::vector<std::int64_t>& fins = corpus_.tab_fins_textes;
     std::size_t texte = 1;
     // Each run in two loops: the places of a start tag picked out without a branch (a frequent category
     // holds one unit in seven, too many to guess), then put in their slots.
@@ -1199,22 +1195,18 @@ void Query::scan_single(const std::vector<std::uint32_t>& first, const std::vect
         for (std::size_t j = 0; j < count; ++j) {
             const std::uint32_t i = picked[j];
             const std::int64_t p = first + i;
-            put_place(next[numbers[i]]++, p, texte, in_text);
+            const std::uint32_t o = next[numbers[i]]++;
+            corpus_occ[o] = static_cast<std::int32_t>(p);
+            while (texte < fins.size() && fins[texte] < p) ++texte;
+            if (texte < fins.size()) {
+                texte_occ[o] = static_cast<std::int32_t>(texte);
+                ++in_text[texte];
+            } else {
+                texte_occ[o] = text_of_(p);
+                count_in_text(texte_occ[o]);
+            }
         }
     });
-}
-
-void Query::put_place(std::uint32_t o, std::int64_t p, std::size_t& texte, std::vector<std::int32_t>& in_text) {
-    const std::vector<std::int64_t>& fins = corpus_.tab_fins_textes;
-    r_.tab_corpus_occ[o] = static_cast<std::int32_t>(p);
-    while (texte < fins.size() && fins[texte] < p) ++texte;
-    if (texte < fins.size()) {
-        r_.tab_texte_occ[o] = static_cast<std::int32_t>(texte);
-        ++in_text[texte];
-    } else {
-        r_.tab_texte_occ[o] = text_of_(p);
-        count_in_text(r_.tab_texte_occ[o]);
-    }
 }
 
 // The end of collect_single: the texts' counts, the count box and what goes with every occurrence.

@@ -108,7 +108,9 @@ constexpr std::int64_t release_runs = 16;
 // bytes are then read once, its parts placed as read_plain_tag places them, and `start` moves to the
 // next line. False, with nothing changed, for any other line: the general reading takes it, and refuses
 // it when it is damaged. A byte below the blank ends the tag's scan, so the first TAB met is the tag's
-// end, as the general reading finds it.
+// end, as the general reading finds it. It states read_plain_tag's rule again so as to read the line's
+// bytes once, scanning past the tag's end (read_plain_tag, bounded by the tag, made the parse half as
+// long again); the fuzz target unit_record holds the two to the same parts.
 bool read_written_line(std::string_view text, std::size_t& start, std::int64_t most, RecordTable::Packed& p) {
     const char* const line = text.data() + start;
     const char* const end = text.data() + text.size();
