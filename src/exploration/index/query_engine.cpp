@@ -32,6 +32,15 @@ bool placed_whole(const TagEntry* e, std::int64_t frequence) {
     return e && static_cast<std::int64_t>(e->positions.size() / 3) == frequence;
 }
 
+// Before tag numbers[i] is read, in a loop over tens of thousands of tags in an order of their own (a
+// category's listed order: an inflection alone lists them bucket by bucket, all over the table): the
+// entry of a tag sixteen ahead and the bytes of one eight ahead, whose entry has come in meanwhile, are
+// brought toward the caches. Halves the count box and the start tags of "$s".
+void prefetch_listed(const RecordTable& tags, const std::vector<std::uint32_t>& numbers, std::size_t i) {
+    if (i + 16 < numbers.size()) tags.prefetch_entry(numbers[i + 16]);
+    if (i + 8 < numbers.size()) tags.prefetch_tag(numbers[i + 8]);
+}
+
 // The tags of the record that a category item stands for, settled once per index: in number order, and
 // in the order the category's index entry lists them (then the others in number order), the order its
 // counts are listed in.
@@ -848,8 +857,11 @@ void Query::start_sequence_by_record() {
         start_numbers_.reserve(c->listed_order.size());
         start_tag_entries_.reserve(c->listed_order.size());
         r_.tab_balises_item.reserve(c->listed_order.size());
-        for (std::size_t i = 0; i < c->listed_order.size(); ++i)
+        const RecordTable tags = corpus_.record.table();
+        for (std::size_t i = 0; i < c->listed_order.size(); ++i) {
+            prefetch_listed(tags, c->listed_order, i);
             add_start(c->listed_order[i], placement && placement->placed ? placement->entries[i] : nullptr);
+        }
         if (placement) starts_placed_ = placement->placed;
         return;
     }
@@ -1217,11 +1229,11 @@ void Query::finish_single(std::int64_t total, const std::vector<std::uint32_t>& 
     std::vector<std::int32_t>& texte_occ = r_.tab_texte_occ;
     for (std::size_t t = 1; t < in_text.size(); ++t)
         if (in_text[t] > 0) count_in_text(static_cast<std::int32_t>(t), in_text[t]);
-    // The count box's lines, tens of thousands for a frequent category: room for them at once.
-    std::size_t lines = 0;
-    for (const std::uint32_t n : start_numbers_) lines += tags[n].forme.size() + 23;
-    r_.repartition_occ.reserve(r_.repartition_occ.size() + lines);
+    // The count box's lines, tens of thousands for a frequent category: room for them at once, more than
+    // most lines take (the room left untouched takes no memory), rather than a pass over their tags.
+    reserve_large(r_.repartition_occ, r_.repartition_occ.size() + 32 * start_numbers_.size());
     for (std::size_t i = 0; i < start_numbers_.size(); ++i) {
+        prefetch_listed(tags, start_numbers_, i);
         const RecordTag& t = tags[start_numbers_[i]];
         const std::size_t from = begin_of[first[i]], begin = begin_of[i];
         if (from != begin) {
