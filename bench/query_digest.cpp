@@ -93,7 +93,9 @@ void print_results(const QueryResults& r, const OpenCorpus& corpus, PageGrid& gr
     for (std::int32_t o = 1; o <= r.nb_occurrences; ++o) {
         const auto i = static_cast<std::size_t>(o);
         const OccurrenceSpan span = occurrence_span(r, grid, o);
-        std::printf("%d\t%lld\t%d\t%d\t%d\t%s\t[%s][%s]\n", o, static_cast<long long>(r.tab_corpus_occ[i]),
+        // A query too large for a display order may keep no positions ("-").
+        const std::string position = i < r.tab_corpus_occ.size() ? std::to_string(r.tab_corpus_occ[i]) : "-";
+        std::printf("%d\t%s\t%d\t%d\t%d\t%s\t[%s][%s]\n", o, position.c_str(),
                     r.tab_texte_occ[i], span.k, span.longueur, slot(r.tab_forme_occ, i),
                     slot(r.tab_contexte_gauche, i), slot(r.tab_contexte_droit, i));
     }

@@ -133,7 +133,11 @@ void check_results(const vd::testing::FixtureIndex& index, PageGrid& grid, const
     fuzz::check((panel.concordance && r.nb_occurrences > max_concordance) ==
                     (std::find(r.messages.begin(), r.messages.end(), too_many) != r.messages.end()),
                 "too many for a concordance is said, with the count found");
-    fuzz::check(r.tab_corpus_occ.size() == n + 1, "one corpus position an occurrence");
+    // A single item too large for a display order, asked without cooccurrents, may keep no positions: no
+    // view reads them.
+    const bool positions = r.tab_corpus_occ.size() == n + 1;
+    fuzz::check(positions || (r.tab_corpus_occ.size() == 1 && !r.offsets_recorded && !panel.micro_distribution),
+                "one corpus position an occurrence, unless no view reads them");
     fuzz::check(r.nb_occurrences <= r.nb_occurrences_prevu, "no more occurrences than the index counts");
     fuzz::check(std::accumulate(r.tab_occ_par_texte.begin(), r.tab_occ_par_texte.end(), std::int64_t{0}) == r.nb_occurrences,
                 "every occurrence lies in a text");
@@ -141,7 +145,7 @@ void check_results(const vd::testing::FixtureIndex& index, PageGrid& grid, const
     fuzz::check(r.aucune_occurrence == (n == 0 && !r.not_in_index), "no occurrence is said when there is none");
     fuzz::check(!r.not_in_index || !r.messages.empty(), "what the index lacks is said by a message");
 
-    for (std::size_t i = 1; i <= n; ++i) {
+    for (std::size_t i = 1; i <= n && positions; ++i) {
         const std::int64_t p = r.tab_corpus_occ[i];
         fuzz::check(p >= 1 && p <= index.corpus.taille_corpus, "an occurrence lies in the corpus");
         fuzz::check(r.tab_texte_occ[i] == text_of_position(index.corpus.tab_fins_textes, p), "the text of its position");
@@ -229,8 +233,10 @@ VD_FUZZ_ENTRY(query_engine) {
                     n.tab_texte_occ == w.tab_texte_occ && n.repartition_occ == w.repartition_occ &&
                     n.tab_occ_par_texte == w.tab_occ_par_texte && n.messages == w.messages,
                 "a record without places finds the same occurrences in the same order");
+    // Compared place by place where the record's answer keeps its positions.
     std::map<std::int32_t, std::int32_t> found_without;
-    for (std::size_t i = 1; i < r.tab_corpus_occ.size(); ++i) ++found_without[r.tab_corpus_occ[i]];
+    if (w.tab_corpus_occ.size() == static_cast<std::size_t>(w.nb_occurrences) + 1)
+        for (std::size_t i = 1; i < r.tab_corpus_occ.size(); ++i) ++found_without[r.tab_corpus_occ[i]];
     for (std::size_t i = 1; i < w.tab_corpus_occ.size(); ++i) {
         const std::int32_t p = w.tab_corpus_occ[i];
         if (const auto at = found_without.find(p); at != found_without.end() && at->second > 0) {

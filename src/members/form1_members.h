@@ -31,7 +31,7 @@ struct Form1Members : WindowMembers, ListMembers {
     std::int32_t nb_textes = 0;                // texts of the open corpus; 0 while none is open
     std::int32_t nb_occurrences = 0;           // occurrences of the current query
     std::vector<std::int32_t> ordre_occ;       // ordre_occ[r]: the occurrence shown r-th
-    std::vector<std::int32_t> tab_texte_occ;   // tab_texte_occ[o]: the text of occurrence o
+    std::vector<std::int32_t> tab_texte_occ;   // tab_texte_occ[o]: the text of occurrence o (empty with ordre_occ)
     std::int32_t occ_courante = 0;             // place of the current occurrence in the shown order
     std::int32_t texte_affiche = 0;            // the text to show in the full-text tab, from 1
     // Everything the last query recorded (offsets, forms, contexts, counts, cooccurrents), for the views.

@@ -220,8 +220,11 @@ void QueryCommands::CFP_valide_Click() {
     if (results->fin_application) throw ApplicationEnd{};
 
     form_.nb_occurrences = results->nb_occurrences;
-    form_.tab_texte_occ = results->tab_texte_occ;
     form_.ordre_occ = results->ordre_occ;
+    // The occurrences' texts serve the display order alone: a query too large for one (a frequent
+    // category's million occurrences) copies none.
+    if (form_.ordre_occ.empty()) form_.tab_texte_occ.clear();
+    else form_.tab_texte_occ = results->tab_texte_occ;
     form_.occ_courante = 0;
     form_.resultats_requete = results;
     if (concordance_hook) concordance_hook();

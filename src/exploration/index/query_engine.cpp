@@ -32,6 +32,15 @@ bool placed_whole(const TagEntry* e, std::int64_t frequence) {
     return e && static_cast<std::int64_t>(e->positions.size() / 3) == frequence;
 }
 
+// Before tag numbers[i] is read, in a loop over tens of thousands of tags in an order of their own (a
+// category's listed order: an inflection alone lists them bucket by bucket, all over the table): the
+// entry of a tag sixteen ahead and the bytes of one eight ahead, whose entry has come in meanwhile, are
+// brought toward the caches. Halves the count box and the start tags of "$s".
+void prefetch_listed(const RecordTable& tags, const std::vector<std::uint32_t>& numbers, std::size_t i) {
+    if (i + 16 < numbers.size()) tags.prefetch_entry(numbers[i + 16]);
+    if (i + 8 < numbers.size()) tags.prefetch_tag(numbers[i + 8]);
+}
+
 // The tags of the record that a category item stands for, settled once per index: in number order, and
 // in the order the category's index entry lists them (then the others in number order), the order its
 // counts are listed in.
@@ -255,7 +264,10 @@ private:
     // The limits of a record query whose `total` occurrences are known before any is recorded: offsets
     // up to max_ordered, contexts for a concordance up to max_concordance, pages read only for the
     // contexts and the micro-distribution; room made for the occurrences.
-    void settle_limits(std::int64_t total);
+    // `every_position`: the corpus position of every occurrence is kept, not only within the display
+    // order's limit (offsets_recorded). Past it no view reads the positions of a single item asked without
+    // cooccurrents, and a frequent category's would be megabytes of fresh memory.
+    void settle_limits(std::int64_t total, bool every_position = true);
     // For each item of a sequence that starts from item `start` (frequences: each item's count), whether
     // it is tested by a set of positions rather than by its tag numbers: whichever costs less.
     std::vector<std::uint8_t> tested_by_position(std::size_t start, const std::vector<std::int64_t>& frequences);
@@ -296,6 +308,8 @@ private:
     bool sequence_ = false;
     bool mixed_ = false;
     bool reads_pages_ = false;
+    // Whether the corpus position of each occurrence is kept (settle_limits).
+    bool positions_kept_ = true;
     std::vector<Item> items_;
     std::vector<const TagEntry*> start_entries_;  // a sequence: the entries of the tags it starts from
     std::vector<std::string> left_out_;  // forms asked for that the index leaves out by their kind
@@ -848,8 +862,11 @@ void Query::start_sequence_by_record() {
         start_numbers_.reserve(c->listed_order.size());
         start_tag_entries_.reserve(c->listed_order.size());
         r_.tab_balises_item.reserve(c->listed_order.size());
-        for (std::size_t i = 0; i < c->listed_order.size(); ++i)
+        const RecordTable tags = corpus_.record.table();
+        for (std::size_t i = 0; i < c->listed_order.size(); ++i) {
+            prefetch_listed(tags, c->listed_order, i);
             add_start(c->listed_order[i], placement && placement->placed ? placement->entries[i] : nullptr);
+        }
         if (placement) starts_placed_ = placement->placed;
         return;
     }
@@ -1049,16 +1066,18 @@ void Query::collect_by_record() {
     say_if_too_many();
 }
 
-void Query::settle_limits(std::int64_t total) {
+void Query::settle_limits(std::int64_t total, bool every_position) {
     r_.offsets_recorded = total <= max_ordered;
     r_.contexts_recorded = panel_.concordance && total <= max_concordance;
     // Offsets and lengths are read from the pages only with the contexts; otherwise occurrence_span
     // reads them when a view shows an occurrence. The walk around each occurrence reads the record.
     reads_pages_ = r_.contexts_recorded;
     r_.offsets_deferred = r_.offsets_recorded && !reads_pages_;
+    positions_kept_ = every_position || r_.offsets_recorded;
     const auto room = static_cast<std::size_t>(total) + 1;
     // A frequent category fills megabytes here: on huge pages, a page fault each two megabytes.
-    for (auto* v : {&r_.tab_texte_occ, &r_.tab_corpus_occ}) reserve_large(*v, room);
+    reserve_large(r_.tab_texte_occ, room);
+    if (positions_kept_) reserve_large(r_.tab_corpus_occ, room);
     if (r_.offsets_recorded)
         for (auto* v : {&r_.tab_position_occ, &r_.tab_longueur_occ}) v->reserve(room);
     if (r_.offsets_recorded) r_.tab_forme_occ.reserve(room);
@@ -1081,7 +1100,7 @@ void Query::collect_placed() {
     const std::vector<const TagEntry*>& entries = start_tag_entries_;
     for (const std::uint32_t n : start_numbers_) total += tags[n].frequence;
     r_.nb_occurrences_prevu = total;
-    settle_limits(total);
+    settle_limits(total, panel_.micro_distribution);
     if (reads_pages_) read_pages_of(entries, true);
 
     const std::int64_t taille = corpus_.taille_corpus;
@@ -1117,11 +1136,11 @@ void Query::collect_placed() {
 // A single item some of whose start tags the index does not place, no page being read: the places of
 // each start tag (or one pass over a record without them) go straight into their slots of the results,
 // the start tags in the order their counts are listed, each tag's places in corpus order (no list of
-// places per tag in fresh memory).
+// places per tag in fresh memory). The corpus positions are kept only within the display order's limit.
 void Query::collect_single(std::int64_t total) {
     const RecordTable tags = corpus_.record.table();
     r_.nb_occurrences_prevu = total;
-    settle_limits(total);
+    settle_limits(total, false);
     // Each listing's first slot among the occurrences (from 1). A tag listed twice fills the slots of
     // its first listing, copied to the later ones.
     const std::vector<std::uint32_t> first = first_listings();
@@ -1131,8 +1150,9 @@ void Query::collect_single(std::int64_t total) {
         begin_of[i] = at;
         at += static_cast<std::uint32_t>(tags[start_numbers_[i]].frequence);
     }
-    r_.tab_corpus_occ.resize(static_cast<std::size_t>(total) + 1);
-    r_.tab_texte_occ.resize(r_.tab_corpus_occ.size());
+    const bool positions = positions_kept_;
+    if (positions) r_.tab_corpus_occ.resize(static_cast<std::size_t>(total) + 1);
+    r_.tab_texte_occ.resize(static_cast<std::size_t>(total) + 1);
     // Each place's text is counted in in_text; the partition values take the texts' counts once all are
     // placed.
     std::vector<std::int32_t> in_text(corpus_.tab_fins_textes.size());
@@ -1146,13 +1166,13 @@ void Query::collect_single(std::int64_t total) {
             }
         corpus_.record.places(firsts, [&](std::size_t j, std::span<const std::uint32_t> at) {
             const std::uint32_t o = begin_of[listing[j]];
-            std::int32_t* corpus_occ = r_.tab_corpus_occ.data() + o;
+            // A corpus position fits the results' 32 bits.
+            if (positions) std::memcpy(r_.tab_corpus_occ.data() + o, at.data(), at.size() * sizeof(std::uint32_t));
             std::int32_t* texte_occ = r_.tab_texte_occ.data() + o;
             // Each place's text looked up on its own: the places of most tags lie far apart, many texts
             // between them.
             for (std::size_t i = 0; i < at.size(); ++i) {
                 const std::int32_t texte = text_of_(at[i]);
-                corpus_occ[i] = static_cast<std::int32_t>(at[i]);
                 texte_occ[i] = texte;
                 if (texte >= 1 && static_cast<std::size_t>(texte) < in_text.size()) ++in_text[static_cast<std::size_t>(texte)];
                 else count_in_text(texte);
@@ -1196,7 +1216,7 @@ void Query::scan_single(const std::vector<std::uint32_t>& first, const std::vect
             const std::uint32_t i = picked[j];
             const std::int64_t p = first + i;
             const std::uint32_t o = next[numbers[i]]++;
-            corpus_occ[o] = static_cast<std::int32_t>(p);
+            if (positions_kept_) corpus_occ[o] = static_cast<std::int32_t>(p);
             while (texte < fins.size() && fins[texte] < p) ++texte;
             if (texte < fins.size()) {
                 texte_occ[o] = static_cast<std::int32_t>(texte);
@@ -1217,16 +1237,16 @@ void Query::finish_single(std::int64_t total, const std::vector<std::uint32_t>& 
     std::vector<std::int32_t>& texte_occ = r_.tab_texte_occ;
     for (std::size_t t = 1; t < in_text.size(); ++t)
         if (in_text[t] > 0) count_in_text(static_cast<std::int32_t>(t), in_text[t]);
-    // The count box's lines, tens of thousands for a frequent category: room for them at once.
-    std::size_t lines = 0;
-    for (const std::uint32_t n : start_numbers_) lines += tags[n].forme.size() + 23;
-    r_.repartition_occ.reserve(r_.repartition_occ.size() + lines);
+    // The count box's lines, tens of thousands for a frequent category: room for them at once, more than
+    // most lines take (the room left untouched takes no memory), rather than a pass over their tags.
+    reserve_large(r_.repartition_occ, r_.repartition_occ.size() + 32 * start_numbers_.size());
     for (std::size_t i = 0; i < start_numbers_.size(); ++i) {
+        prefetch_listed(tags, start_numbers_, i);
         const RecordTag& t = tags[start_numbers_[i]];
         const std::size_t from = begin_of[first[i]], begin = begin_of[i];
         if (from != begin) {
             for (std::vector<std::int32_t>* v : {&corpus_occ, &texte_occ})
-                std::copy_n(v->begin() + static_cast<std::ptrdiff_t>(from), t.frequence, v->begin() + static_cast<std::ptrdiff_t>(begin));
+                if (v == &texte_occ || positions_kept_) std::copy_n(v->begin() + static_cast<std::ptrdiff_t>(from), t.frequence, v->begin() + static_cast<std::ptrdiff_t>(begin));
             for (std::size_t o = begin; o < begin + static_cast<std::size_t>(t.frequence); ++o) count_in_text(texte_occ[o]);
         }
         r_.repartition_occ += t.forme;
@@ -1237,8 +1257,8 @@ void Query::finish_single(std::int64_t total, const std::vector<std::uint32_t>& 
     }
     // The offsets and lengths stay 0: deferred to occurrence_span, or not recorded.
     if (r_.offsets_recorded) {
-        r_.tab_position_occ.resize(corpus_occ.size());
-        r_.tab_longueur_occ.resize(corpus_occ.size());
+        r_.tab_position_occ.resize(texte_occ.size());
+        r_.tab_longueur_occ.resize(texte_occ.size());
     }
     r_.nb_occurrences = static_cast<std::int32_t>(total);
     say_if_too_many();
@@ -1486,7 +1506,7 @@ std::string Query::lexindex_file(std::string_view tag) const {
 void Query::record(std::int64_t first, std::int32_t texte, std::string_view forme_balise, std::int32_t longueur,
                    std::int32_t k) {
     ++r_.nb_occurrences;
-    r_.tab_corpus_occ.push_back(static_cast<std::int32_t>(first));
+    if (positions_kept_) r_.tab_corpus_occ.push_back(static_cast<std::int32_t>(first));
     r_.tab_texte_occ.push_back(texte);
     // Offsets, lengths, forms and contexts only where they are recorded: a category query of a million
     // occurrences would otherwise fill megabytes of fresh memory with zeros and empty strings.
@@ -1515,7 +1535,7 @@ void Query::count_in_text(std::int32_t texte, std::int32_t more) {
 // Occurrences that are the places of tag `tag` (their codes `codes`) and no more, no page being read for
 // them: decoded, checked and appended in one pass, a category query recording a hundred thousand.
 void Query::record_places(std::string_view codes, std::string_view forme, std::string_view tag) {
-    const std::size_t n = codes.size() / 3, at = r_.tab_corpus_occ.size();
+    const std::size_t n = codes.size() / 3, at = r_.tab_texte_occ.size();
     // The offsets and lengths stay 0: deferred to occurrence_span, or not recorded.
     if (r_.offsets_recorded) {
         r_.tab_longueur_occ.resize(at + n);
@@ -1528,7 +1548,7 @@ void Query::record_places(std::string_view codes, std::string_view forme, std::s
         const std::int32_t p = position_at(byte);
         if (p < 1 || p > taille) throw Failure(std::string(damaged_index_message()), lexindex_file(tag));
         const std::int32_t texte = text_of_(p);
-        r_.tab_corpus_occ.push_back(p);
+        if (positions_kept_) r_.tab_corpus_occ.push_back(p);
         r_.tab_texte_occ.push_back(texte);
         count_in_text(texte);
     }

@@ -68,7 +68,9 @@ struct QueryResults {
     std::vector<std::int32_t> tab_position_occ, tab_longueur_occ;
     std::vector<std::string> tab_forme_occ, tab_contexte_gauche, tab_contexte_droit;
     // Corpus position of the first unit of each occurrence (positions run to max_corpus_position, within
-    // 32 bits: a category query records a hundred thousand of them in fresh memory).
+    // 32 bits: a category query records a hundred thousand of them in fresh memory). A single item asked
+    // through the per-position record without cooccurrents keeps them only when offsets_recorded (no
+    // view reads the positions of a larger one): else only slot 0.
     std::vector<std::int32_t> tab_corpus_occ;
     std::vector<std::int32_t> tab_occ_par_texte;   // texts 1..nb_textes
     std::vector<std::int32_t> tab_occ_par_valeur;  // partition values 1..n (0: texts without value)

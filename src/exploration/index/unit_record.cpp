@@ -43,7 +43,11 @@ struct UnitRecord::Data {
     // they cannot be mapped.
     FileArena arena;
     std::string tags_read, numbers_read, places_read;
-    std::string_view tags_text, numbers, places;
+    mutable std::string_view tags_text;
+    std::string_view numbers, places;
+    // The tag file's bytes, read into memory of their own by the first parse: on some virtual machines,
+    // bringing in the thousand pages of its mapping costs twice the parse, and the copy a third of it.
+    mutable LargeBlock tags_copy;
     bool has_places = false;
     // The tags, parsed the first time they are asked for; the numbers, checked against them by the first
     // pass over the record.
@@ -178,6 +182,11 @@ bool read_written_line(std::string_view text, std::size_t& start, std::int64_t m
 void UnitRecord::Data::parse() const {
     tags.clear();
     whole_tags.clear();
+    if (!tags_copy && !tags_text.empty() && tags_text.data() != tags_read.data()) {
+        tags_copy = allocate_large(tags_text.size());
+        arena.copy(tags_text, tags_copy.get());
+        tags_text = {tags_copy.get(), tags_text.size()};
+    }
     const std::string_view text = tags_text;
     // Room for twice the lines of the file "Indexer" writes (over thirty bytes each), rather than a first
     // pass to count them, which brought the file in from memory once more: the room past the lines

@@ -83,6 +83,14 @@ public:
                 {balise + p.code_at, p.code_size}, p.frequence, p.ponctuation};
     }
 
+    // Brings the entry of tag n, or the first bytes of its tag (its kind and form), toward the caches: for
+    // a loop that reads tens of thousands of tags in an order of their own, a few tags ahead.
+    void prefetch_entry(std::size_t n) const { __builtin_prefetch(packed_.data() + n); }
+    void prefetch_tag(std::size_t n) const {
+        const Packed& p = packed_[n];
+        if (!p.whole) __builtin_prefetch(text_.data() + p.start);
+    }
+
 private:
     std::string_view text_;
     std::span<const Packed> packed_;

@@ -360,6 +360,45 @@ TEST(QueryEngine, ARecordGivesEachTagItsPlacesHoweverManyTagsAreAsked) {
     }
 }
 
+TEST(QueryEngine, AFrequentCategoryPastTheDisplayOrderKeepsTheTextsOfItsOccurrencesNotTheirPlaces) {
+    // Past the display order's limit and without cooccurrents no view reads the occurrences' positions,
+    // so none is kept; their texts and counts are those the same query gives with the cooccurrents, which
+    // keep them. "$V" is read from the index's places, or, where "est" has none there, from the record's.
+    const std::filesystem::path folder = std::filesystem::path(VIRDALON_SCRATCH) / "record_past_order";
+    std::vector<std::vector<std::string>> texts(2);
+    for (int i = 0; i < 6000; ++i) {
+        texts[0].push_back(W("est", "etre_V", "3s"));
+        if (i % 600 == 0) texts[0].push_back(W("chat", "chat_SM", "s"));
+    }
+    for (int i = 0; i < 5000; ++i) texts[1].push_back(W("dit", "dire_V", "3s"));
+    for (const std::vector<std::string>& courts : {std::vector<std::string>{}, std::vector<std::string>{"est"}}) {
+        SCOPED_TRACE(courts.size());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        FixtureIndex index(texts, false, courts);
+        index.corpus.record = fixture_record(texts, folder.string(), index.corpus.taille_corpus);
+
+        const QueryResults alone = index.run(panel(2, "$V"));
+        QueryPanel with_cooccurrents = panel(2, "$V");
+        with_cooccurrents.micro_distribution = true;
+        const QueryResults walked = index.run(with_cooccurrents);
+        ASSERT_EQ(alone.nb_occurrences, 11000);
+        EXPECT_EQ(alone.tab_corpus_occ.size(), 1u);
+        ASSERT_EQ(walked.tab_corpus_occ.size(), 11001u);
+        EXPECT_EQ(alone.tab_texte_occ, walked.tab_texte_occ);
+        EXPECT_EQ(alone.tab_occ_par_texte, (std::vector<std::int32_t>{0, 6000, 5000}));
+        EXPECT_EQ(alone.tab_occ_par_texte, walked.tab_occ_par_texte);
+        EXPECT_EQ(alone.repartition_occ, walked.repartition_occ);
+        for (std::size_t o = 1; o < walked.tab_corpus_occ.size(); ++o)
+            ASSERT_EQ(walked.tab_texte_occ[o], text_of_position(index.corpus.tab_fins_textes, walked.tab_corpus_occ[o])) << o;
+        // Within the limit the positions are kept, for the display order.
+        const QueryResults dire = index.run(panel(2, "dire_V"));
+        ASSERT_EQ(dire.nb_occurrences, 5000);
+        EXPECT_EQ(dire.tab_corpus_occ.size(), 5001u);
+        EXPECT_EQ(dire.ordre_occ.size(), 5001u);
+    }
+}
+
 TEST(QueryEngine, QueriesOnThreadsShareWhatTheRecordSettles) {
     // Queries run side by side on one index fill its record's settled tags together: each answers as
     // the same query run alone afterwards.
