@@ -41,6 +41,8 @@ public:
     // its name): on some virtual machines bringing a mapping's pages in and giving them back costs
     // several times the copy. Bytes that were not mapped, or a read that fails, are copied from memory.
     void copy(std::string_view bytes, char* to) const;
+    // Whether `bytes` (part of a file read here) lie in a mapped file rather than in the arena's blocks.
+    bool mapped(std::string_view bytes) const { return mapping_of(bytes) < mapped_.size(); }
 
     FileArena() = default;
     FileArena(const FileArena&) = delete;

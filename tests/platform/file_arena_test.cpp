@@ -68,4 +68,6 @@ TEST(FileArena, CopiesAPartAsTheFileWasRead) {
     std::string copied(4, '?');
     arena.copy(kept.substr(6, 4), copied.data());
     EXPECT_EQ(copied, "file");
+    EXPECT_TRUE(arena.mapped(mapped.substr(12345, 10)));
+    EXPECT_FALSE(arena.mapped(kept));
 }

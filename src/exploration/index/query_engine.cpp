@@ -1150,8 +1150,7 @@ void Query::collect_single(std::int64_t total) {
         begin_of[i] = at;
         at += static_cast<std::uint32_t>(tags[start_numbers_[i]].frequence);
     }
-    const bool positions = positions_kept_;
-    if (positions) r_.tab_corpus_occ.resize(static_cast<std::size_t>(total) + 1);
+    if (positions_kept_) r_.tab_corpus_occ.resize(static_cast<std::size_t>(total) + 1);
     r_.tab_texte_occ.resize(static_cast<std::size_t>(total) + 1);
     // Each place's text is counted in in_text; the partition values take the texts' counts once all are
     // placed.
@@ -1167,7 +1166,7 @@ void Query::collect_single(std::int64_t total) {
         corpus_.record.places(firsts, [&](std::size_t j, std::span<const std::uint32_t> at) {
             const std::uint32_t o = begin_of[listing[j]];
             // A corpus position fits the results' 32 bits.
-            if (positions) std::memcpy(r_.tab_corpus_occ.data() + o, at.data(), at.size() * sizeof(std::uint32_t));
+            if (positions_kept_) std::memcpy(r_.tab_corpus_occ.data() + o, at.data(), at.size() * sizeof(std::uint32_t));
             std::int32_t* texte_occ = r_.tab_texte_occ.data() + o;
             // Each place's text looked up on its own: the places of most tags lie far apart, many texts
             // between them.
@@ -1245,8 +1244,11 @@ void Query::finish_single(std::int64_t total, const std::vector<std::uint32_t>& 
         const RecordTag& t = tags[start_numbers_[i]];
         const std::size_t from = begin_of[first[i]], begin = begin_of[i];
         if (from != begin) {
-            for (std::vector<std::int32_t>* v : {&corpus_occ, &texte_occ})
-                if (v == &texte_occ || positions_kept_) std::copy_n(v->begin() + static_cast<std::ptrdiff_t>(from), t.frequence, v->begin() + static_cast<std::ptrdiff_t>(begin));
+            const auto copy = [&](std::vector<std::int32_t>& v) {
+                std::copy_n(v.begin() + static_cast<std::ptrdiff_t>(from), t.frequence, v.begin() + static_cast<std::ptrdiff_t>(begin));
+            };
+            copy(texte_occ);
+            if (positions_kept_) copy(corpus_occ);
             for (std::size_t o = begin; o < begin + static_cast<std::size_t>(t.frequence); ++o) count_in_text(texte_occ[o]);
         }
         r_.repartition_occ += t.forme;

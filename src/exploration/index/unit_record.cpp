@@ -45,8 +45,9 @@ struct UnitRecord::Data {
     std::string tags_read, numbers_read, places_read;
     mutable std::string_view tags_text;
     std::string_view numbers, places;
-    // The tag file's bytes, read into memory of their own by the first parse: on some virtual machines,
-    // bringing in the thousand pages of its mapping costs twice the parse, and the copy a third of it.
+    // A mapped tag file's bytes, read into memory of their own by the first parse: on some virtual
+    // machines, bringing in the thousand pages of its mapping costs twice the parse, and the copy a third
+    // of it.
     mutable LargeBlock tags_copy;
     bool has_places = false;
     // The tags, parsed the first time they are asked for; the numbers, checked against them by the first
@@ -182,7 +183,7 @@ bool read_written_line(std::string_view text, std::size_t& start, std::int64_t m
 void UnitRecord::Data::parse() const {
     tags.clear();
     whole_tags.clear();
-    if (!tags_copy && !tags_text.empty() && tags_text.data() != tags_read.data()) {
+    if (!tags_copy && arena.mapped(tags_text)) {
         tags_copy = allocate_large(tags_text.size());
         arena.copy(tags_text, tags_copy.get());
         tags_text = {tags_copy.get(), tags_text.size()};
