@@ -50,7 +50,7 @@ struct UnitRecord::Data {
     // machines, bringing in the thousand pages of its mapping costs twice the parse, and the copy a third
     // of it.
     mutable LargeBlock tags_copy;
-    bool has_places = false;
+    bool has_places = false, has_layout = false;
     // The tags, parsed the first time they are asked for; the numbers, checked against them by the first
     // pass over the record.
     mutable std::once_flag parsed;
@@ -268,7 +268,7 @@ bool layout_fits(std::string_view text, std::span<const Packed> entries, std::in
 
 bool UnitRecord::Data::read_layout() const {
     if constexpr (std::endian::native != std::endian::little) return false;
-    if (layout.empty() || layout.size() % layout_entry != 0) return false;
+    if (!has_layout || layout.size() % layout_entry != 0) return false;
     const std::size_t count = layout.size() / layout_entry;
     reserve_large(tags, count);
     tags.resize(count);
@@ -575,7 +575,8 @@ UnitRecord UnitRecord::load(const FileSystem& files, std::string_view dossier_in
     // A record written before the places were kept answers through its numbers alone.
     data->has_places = files.file_exists(places_path);
     if (data->has_places) data->places = read(places_path, data->places_read);
-    if (files.file_exists(data->layout_path)) data->layout = read(data->layout_path, data->layout_read);
+    data->has_layout = files.file_exists(data->layout_path);
+    if (data->has_layout) data->layout = read(data->layout_path, data->layout_read);
     record.data_ = data;
     record.numbers_ = data->numbers.data();
     return record;
