@@ -233,7 +233,8 @@ std::size_t blanks_or_below(std::string_view text) {
 // of the whole text counted: no more than the separators, so that no kind or part holds one, and the
 // parts end where read_written_line ends them.
 bool layout_fits(std::string_view text, std::span<const Packed> entries, std::int64_t most) {
-    const auto is = [text](std::size_t at, std::string_view bytes) { return text.substr(at, bytes.size()) == bytes; };
+    // An entry may place a part anywhere: past the text, nothing is.
+    const auto is = [text](std::size_t at, std::string_view bytes) { return at <= text.size() && text.substr(at, bytes.size()) == bytes; };
     std::size_t line = 0, separators = 0;
     for (const Packed& p : entries) {
         if (p.start != line || p.whole != 0 || p.ponctuation > 1 || p.forme_size == 0 || p.forme_at < 3 ||
