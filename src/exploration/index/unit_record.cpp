@@ -211,16 +211,23 @@ std::optional<std::string> layout_of(std::string_view text, std::int64_t most) {
     return bytes;
 }
 
-// How many bytes of `text` are a blank or below (a control byte): eight at a time, exactly (no borrow
-// runs from one byte to the next).
+// How many bytes of `text` are a blank or below (a control byte): eight at a time, exactly (no carry
+// runs from one byte to the next), each byte's 0 or 1 added in its own lane for up to 255 words, then
+// the lanes summed (a count of bits would call a slow routine where the processor's is not assumed).
 std::size_t blanks_or_below(std::string_view text) {
-    constexpr std::uint64_t lows = 0x7F7F7F7F7F7F7F7Full, highs = 0x8080808080808080ull, past_blank = 0x5F5F5F5F5F5F5F5Full;
+    constexpr std::uint64_t lows = 0x7F7F7F7F7F7F7F7Full, ones = 0x0101010101010101ull, past_blank = 0x5F5F5F5F5F5F5F5Full;
+    constexpr std::uint64_t even_lanes = 0x00FF00FF00FF00FFull;
     std::size_t count = 0, i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + i, 8);
-        // A byte's high bit is set in the sum when its low seven bits pass 0x20.
-        count += static_cast<std::size_t>(std::popcount(~(word | ((word & lows) + past_blank)) & highs));
+    while (i + 8 <= text.size()) {
+        std::uint64_t lanes = 0;
+        for (int k = 0; k < 255 && i + 8 <= text.size(); ++k, i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i, 8);
+            // A byte's high bit is set in the sum when its low seven bits pass 0x20.
+            lanes += (~(word | ((word & lows) + past_blank)) >> 7) & ones;
+        }
+        const std::uint64_t pairs = (lanes & even_lanes) + ((lanes >> 8) & even_lanes);
+        count += static_cast<std::size_t>((pairs * 0x0001000100010001ull) >> 48);
     }
     for (; i < text.size(); ++i) count += static_cast<unsigned char>(text[i]) <= ' ';
     return count;
@@ -233,37 +240,43 @@ std::size_t blanks_or_below(std::string_view text) {
 // of the whole text counted: no more than the separators, so that no kind or part holds one, and the
 // parts end where read_written_line ends them.
 bool layout_fits(std::string_view text, std::span<const Packed> entries, std::int64_t most) {
-    // An entry may place a part anywhere: past the text, nothing is.
-    const auto is = [text](std::size_t at, std::string_view bytes) { return at <= text.size() && text.substr(at, bytes.size()) == bytes; };
+    // Whether the text holds the bytes a, b, c at `at`: an entry may place a part anywhere, and past the
+    // text nothing is.
+    const char* const t = text.data();
+    const std::size_t size = text.size();
+    const auto is = [t, size](std::size_t at, char a, char b, char c) {
+        return at < size && size - at >= 3 && t[at] == a && t[at + 1] == b && t[at + 2] == c;
+    };
     std::size_t line = 0, separators = 0;
     for (const Packed& p : entries) {
         if (p.start != line || p.whole != 0 || p.ponctuation > 1 || p.forme_size == 0 || p.forme_at < 3 ||
-            !is(line + p.forme_at - 3, " f="))
+            !is(line + p.forme_at - 3, ' ', 'f', '='))
             return false;
         std::size_t end = std::size_t{p.forme_at} + p.forme_size;
-        const auto next = [&](std::uint16_t at, std::uint16_t size, std::string_view name) {
-            if (size == 0) return at == 0;
-            if (at != end + 3 || !is(line + end, name)) return false;
-            end = std::size_t{at} + size;
+        const auto next = [&](std::uint16_t at, std::uint16_t part_size, char name) {
+            if (part_size == 0) return at == 0;
+            if (at != end + 3 || !is(line + end, ' ', name, '=')) return false;
+            end = std::size_t{at} + part_size;
             return true;
         };
-        if (!next(p.lemme_at, p.lemme_size, " l=") || !next(p.code_at, p.code_size, " x=") || p.size != end + 2 ||
-            !is(line + end, " >\t"))
+        if (!next(p.lemme_at, p.lemme_size, 'l') || !next(p.code_at, p.code_size, 'x') || p.size != end + 2 ||
+            !is(line + end, ' ', '>', '\t'))
             return false;
         std::size_t digit = line + p.size + 1;
         const std::size_t first_digit = digit;
         std::int64_t count = 0;
-        for (; digit < text.size() && text[digit] >= '0' && text[digit] <= '9'; ++digit) {
-            count = 10 * count + (text[digit] - '0');
+        for (; digit < size && t[digit] >= '0' && t[digit] <= '9'; ++digit) {
+            count = 10 * count + (t[digit] - '0');
             if (count > most) return false;
         }
-        if (digit == first_digit || count != p.frequence || !is(digit, "\r\n")) return false;
-        if ((p.ponctuation != 0) != is(line, "<PC ")) return false;
+        if (digit == first_digit || count != p.frequence || digit + 2 > size || t[digit] != '\r' || t[digit + 1] != '\n') return false;
+        // The tag holds its kind, a blank and more: its first four bytes are its own.
+        if ((p.ponctuation != 0) != (is(line, '<', 'P', 'C') && t[line + 3] == ' ')) return false;
         // The blanks after the kind, each part but the form and the last part, then TAB, CR and LF.
         separators += 5 + (p.lemme_size != 0) + (p.code_size != 0);
         line = digit + 2;
     }
-    return line == text.size() && blanks_or_below(text) == separators;
+    return line == size && blanks_or_below(text) == separators;
 }
 }  // namespace
 

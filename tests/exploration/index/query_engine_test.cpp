@@ -447,6 +447,7 @@ TEST(QueryEngine, ARecordTakesItsTagTableFromTheLayoutOnlyWhereItDescribesTheTag
         {"a count changed", set(layout, 24 + 4, 3), lines},
         {"a line's start moved", set(layout, 48, static_cast<unsigned char>(layout[48] + 1)), lines},
         {"a form a byte short", set(layout, 12, 1), lines},
+        {"a form placed past the file", set(layout, 10, 0xFF), lines},
         {"a lemma lost", set(layout, 16, 0), lines},
         {"a code where there is none", set(layout, 48 + 20, 1), lines},
         {"a sign no longer one", set(layout, 24 + 22, 0), lines},
