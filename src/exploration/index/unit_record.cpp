@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstddef>
 #include <mutex>
+#include <new>
 #include <numeric>
 #include <tuple>
 
@@ -43,20 +44,26 @@ struct UnitRecord::Data {
     // The files, mapped where they lie (megabytes: no fresh memory to clear, no copy), or read whole when
     // they cannot be mapped.
     FileArena arena;
-    std::string tags_read, numbers_read, places_read, layout_read;
+    std::string tags_read, numbers_read, places_read;
     mutable std::string_view tags_text;
-    std::string_view numbers, places, layout;
+    std::string_view numbers, places;
+    // The layout file, read by the first parse only (an index opened for forms alone never needs it),
+    // into an arena of its own.
+    std::optional<std::filesystem::path> layout_native;
+    mutable FileArena layout_arena;
     // A mapped tag file's bytes, read into memory of their own by the first parse: on some virtual
     // machines, bringing in the thousand pages of its mapping costs twice the parse, and the copy a third
     // of it.
     mutable LargeBlock tags_copy;
-    bool has_places = false, has_layout = false;
+    bool has_places = false;
     // The tags, parsed the first time they are asked for; the numbers, checked against them by the first
     // pass over the record.
     mutable std::once_flag parsed;
     mutable std::atomic<bool> parse_done{false};
     mutable bool from_layout = false;
     mutable std::vector<RecordTable::Packed> tags;
+    // The table's entries: `tags`, or the layout file's bytes where they lie in memory already.
+    mutable std::span<const RecordTable::Packed> packed;
     mutable std::vector<RecordTag> whole_tags;
     mutable std::atomic<bool> checked{false};
     // Every tag number, and the index of the tags by them, made at the first find.
@@ -77,7 +84,7 @@ struct UnitRecord::Data {
 
     // Fills `tags` from the tag lines.
     void parse() const;
-    // Fills `tags` from the layout file, when there is one that describes the tag lines exactly.
+    // Sets `packed` to the layout file's entries, when there is one that describes the tag lines exactly.
     bool read_layout() const;
     // Fills `place_spans` from the places file's head.
     void index_places(const RecordTable& all) const;
@@ -282,12 +289,33 @@ bool layout_fits(std::string_view text, std::span<const Packed> entries, std::in
 
 bool UnitRecord::Data::read_layout() const {
     if constexpr (std::endian::native != std::endian::little) return false;
-    if (!has_layout || layout.size() % layout_entry != 0) return false;
+    if (!layout_native) return false;
+    std::string_view layout;
+    try {
+        const std::optional<std::string_view> bytes = layout_arena.read(*layout_native, layout_path, FileArena::Pages::on_demand);
+        if (!bytes) return false;
+        layout = *bytes;
+    } catch (const Failure&) {
+        // Unreadable, it saves nothing: the tag file is parsed.
+        return false;
+    }
+    if (layout.size() % layout_entry != 0) return false;
     const std::size_t count = layout.size() / layout_entry;
-    reserve_large(tags, count);
-    tags.resize(count);
-    arena.copy(layout, reinterpret_cast<char*>(tags.data()));
-    if (layout_fits(tags_text, tags, taille_corpus)) return from_layout = true;
+    // A file of less than a few megabytes was read, not mapped: its entries are used where they lie. A
+    // mapped one is read into the table, as the tag file is, rather than brought in page by page.
+    std::span<const Packed> entries;
+    if (!layout_arena.mapped(layout) && reinterpret_cast<std::uintptr_t>(layout.data()) % alignof(Packed) == 0) {
+        entries = {std::launder(reinterpret_cast<const Packed*>(layout.data())), count};
+    } else {
+        reserve_large(tags, count);
+        tags.resize(count);
+        layout_arena.copy(layout, reinterpret_cast<char*>(tags.data()));
+        entries = tags;
+    }
+    if (layout_fits(tags_text, entries, taille_corpus)) {
+        packed = entries;
+        return from_layout = true;
+    }
     tags.clear();
     return false;
 }
@@ -351,6 +379,7 @@ void UnitRecord::Data::parse() const {
         p.start = static_cast<std::uint32_t>(whole_tags.size());
         whole_tags.push_back({balise, parsed.forme_balise, parsed.lemme_balise, parsed.code_x, count, balise.starts_with("<PC ")});
     }
+    packed = tags;
 }
 
 RecordTable UnitRecord::table() const {
@@ -363,7 +392,7 @@ RecordTable UnitRecord::table() const {
             d.parse_done.store(true, std::memory_order_release);
         });
     }
-    return {d.tags_text, d.tags, d.whole_tags};
+    return {d.tags_text, d.packed, d.whole_tags};
 }
 
 bool UnitRecord::table_from_layout() const {
@@ -589,8 +618,7 @@ UnitRecord UnitRecord::load(const FileSystem& files, std::string_view dossier_in
     // A record written before the places were kept answers through its numbers alone.
     data->has_places = files.file_exists(places_path);
     if (data->has_places) data->places = read(places_path, data->places_read);
-    data->has_layout = files.file_exists(data->layout_path);
-    if (data->has_layout) data->layout = read(data->layout_path, data->layout_read);
+    if (files.file_exists(data->layout_path)) data->layout_native = files.resolve(data->layout_path);
     record.data_ = data;
     record.numbers_ = data->numbers.data();
     return record;
