@@ -11,7 +11,8 @@
 // places of each tag that are the positions carrying it, in corpus order. The record numbers first the
 // tags the index holds, in the order of their rank, then the others, so that each bucket of the index
 // and each category entry lists the record's tags in number order: the query engine takes a category's
-// order from the numbers.
+// order from the numbers. The layout of the tag lines, where Indexer writes one, is the table a query
+// reads.
 
 #include "exploration/index/index_builder.h"
 #include "exploration/index/position_code.h"
@@ -150,6 +151,16 @@ void check_record(const FileSystem& files, const std::string& dossier_index, std
         fuzz::check(first + places_of[n].size() <= static_cast<std::size_t>(tokens), "a tag's places lie within the file");
         for (std::size_t j = 0; j < places_of[n].size(); ++j)
             fuzz::check(word(places, tags.size() + first + j) == places_of[n][j], "a tag's places are the positions carrying it, in order");
+    }
+    // The layout written beside the tag lines is the one the first query reads, and gives each line's tag
+    // and count.
+    if (files.file_exists(dossier_index + "/" + std::string(unit_record_layout_file))) {
+        const UnitRecord record = UnitRecord::load(files, dossier_index, tokens);
+        const RecordTable table = record.table();
+        fuzz::check(record.table_from_layout(), "the layout Indexer writes is read");
+        fuzz::check(table.size() == tags.size(), "the layout holds an entry a tag line");
+        for (std::size_t n = 0; n < tags.size(); ++n)
+            fuzz::check(table[n].balise == tags[n] && table[n].frequence == said[n], "the layout gives each line's tag and count");
     }
 }
 

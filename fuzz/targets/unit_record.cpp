@@ -3,7 +3,9 @@
 // bytes. Promised: the table is refused as a damaged index naming the tag file unless every line is a tag
 // (no TAB, no line feed), a TAB, decimal digits for a count no greater than the corpus, then CR LF; a
 // table read gives each line's tag with the form, lemma and code ANALYSER_BALISE finds in it, its count,
-// and whether it is a sign, every part within the file's bytes.
+// and whether it is a sign, every part within the file's bytes. Beside the tag file lies the layout the
+// writer makes of it (by the input's size: as written, with one byte changed, or none): the table is the
+// same whatever the layout, and is read from the layout as written whenever the writer made one.
 
 #include "exploration/index/unit_record.h"
 #include "fuzz/fuzz_support.h"
@@ -55,9 +57,18 @@ VD_FUZZ_ENTRY(unit_record) {
     const std::int64_t taille = fuzz::take_byte(input);
     const FileSystem files{DriveTable{}};
     const std::string folder = scratch.path().string();
-    files.write_file((scratch.path() / unit_record_tags_file).string(), input);
-    files.write_file((scratch.path() / unit_record_file).string(), std::string(4 * static_cast<std::size_t>(taille), '\0'));
+    const fs::path layout_path = scratch.path() / unit_record_layout_file;
+    fs::remove(layout_path);
+    write_unit_record_numbers(files.folder_writer(folder), input, std::vector<std::uint32_t>(static_cast<std::size_t>(taille)));
     fs::remove(scratch.path() / unit_record_places_file);
+    const bool layout_written = fs::exists(layout_path);
+    const std::size_t variant = input.size() % 3;
+    if (layout_written && variant == 1) {
+        std::string layout = files.read_file(layout_path.string());
+        if (!layout.empty()) layout[(input.size() * 131) % layout.size()] ^= static_cast<char>(input.size() % 255 + 1);
+        files.write_file(layout_path.string(), layout);
+    }
+    if (variant == 2) fs::remove(layout_path);
 
     const UnitRecord record = UnitRecord::load(files, folder, taille);
     const std::optional<std::vector<Line>> expected = lines_of(input, taille);
@@ -70,6 +81,7 @@ VD_FUZZ_ENTRY(unit_record) {
         return 0;
     }
     fuzz::check(expected.has_value(), "a table that breaks the rule is refused");
+    fuzz::check(!layout_written || variant != 0 || record.table_from_layout(), "the layout written is read");
     fuzz::check(table.size() == expected->size(), "a tag a line");
     for (std::size_t n = 0; n < table.size(); ++n) {
         const RecordTag t = table[n];

@@ -53,6 +53,8 @@ std::size_t FileArena::mapping_of(std::string_view bytes) const {
 }
 
 void FileArena::copy(std::string_view bytes, char* to) const {
+    // Nothing to copy (an empty file's bytes), perhaps into no memory at all.
+    if (bytes.empty()) return;
     const std::size_t m = mapping_of(bytes);
     if (m < mapped_.size() && mapped_files_[m] >= 0) {
         const auto offset = static_cast<off_t>(bytes.data() - mapped_[m].data());

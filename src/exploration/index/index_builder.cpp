@@ -27,6 +27,7 @@
 #include "platform/parallel_jobs.h"
 #include "toolkit/string_split.h"
 #include "toolkit/tagged_line_split.h"
+#include "toolkit/formats/text_header.h"
 #include "toolkit/token_tags.h"
 
 namespace vd {
@@ -35,7 +36,6 @@ namespace {
 
 // Every per-text index file puts this line before each text's section.
 constexpr std::string_view section_separator = "<---------->\r\n";
-constexpr std::string_view header_start = "<VRDN_ATTR ";
 
 // SORVEN_TT/<folder>/<name>.txt of the corpus folder.
 std::string per_text_path(std::string_view dossier_liste, std::string_view folder, std::string_view name) {
@@ -73,8 +73,9 @@ void cut_sections(std::string_view bytes, std::string_view path, std::size_t nb_
 }
 
 // Whether `line` is a text's header line: the text runs from it; what a tagged text holds before its
-// first header line belongs to no text.
-bool is_header_line(std::string_view line) { return line.starts_with(header_start); }
+// first header line belongs to no text. The per-text indexing's own rule, by which it counted the
+// text's tokens in NB_PARTITIONS: a bare "<VRDN_ATTR " opens no text there, nor here.
+bool is_header_line(std::string_view line) { return is_text_header(line); }
 
 // The first header line of a text's section, the lines cut as split_lines cuts them; empty when it has
 // none. Read from the section's start, which the header normally opens, not through the whole text.

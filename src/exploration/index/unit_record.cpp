@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cstddef>
 #include <mutex>
+#include <new>
 #include <numeric>
 #include <tuple>
 
@@ -37,7 +39,7 @@ std::string_view tag_without_offset(std::string_view page_tag, std::string& scra
 }
 
 struct UnitRecord::Data {
-    std::string tags_path, numbers_path, places_path;
+    std::string tags_path, numbers_path, places_path, layout_path;
     std::int64_t taille_corpus = 0;
     // The files, mapped where they lie (megabytes: no fresh memory to clear, no copy), or read whole when
     // they cannot be mapped.
@@ -45,6 +47,10 @@ struct UnitRecord::Data {
     std::string tags_read, numbers_read, places_read;
     mutable std::string_view tags_text;
     std::string_view numbers, places;
+    // The layout file, read by the first parse only (an index opened for forms alone never needs it),
+    // into an arena of its own.
+    std::optional<std::filesystem::path> layout_native;
+    mutable FileArena layout_arena;
     // A mapped tag file's bytes, read into memory of their own by the first parse: on some virtual
     // machines, bringing in the thousand pages of its mapping costs twice the parse, and the copy a third
     // of it.
@@ -54,7 +60,10 @@ struct UnitRecord::Data {
     // pass over the record.
     mutable std::once_flag parsed;
     mutable std::atomic<bool> parse_done{false};
+    mutable bool from_layout = false;
     mutable std::vector<RecordTable::Packed> tags;
+    // The table's entries: `tags`, or the layout file's bytes where they lie in memory already.
+    mutable std::span<const RecordTable::Packed> packed;
     mutable std::vector<RecordTag> whole_tags;
     mutable std::atomic<bool> checked{false};
     // Every tag number, and the index of the tags by them, made at the first find.
@@ -75,6 +84,8 @@ struct UnitRecord::Data {
 
     // Fills `tags` from the tag lines.
     void parse() const;
+    // Sets `packed` to the layout file's entries, when there is one that describes the tag lines exactly.
+    bool read_layout() const;
     // Fills `place_spans` from the places file's head.
     void index_places(const RecordTable& all) const;
 };
@@ -178,7 +189,136 @@ bool read_written_line(std::string_view text, std::size_t& start, std::int64_t m
     start = static_cast<std::size_t>(digit + 2 - text.data());
     return true;
 }
+
+// The bytes of a layout file entry, as the file writes them (see unit_record.h), and as the entries lie
+// in memory where numbers are stored low byte first: the file is then read straight into the table.
+constexpr std::size_t layout_entry = 24;
+using Packed = RecordTable::Packed;
+static_assert(sizeof(Packed) == layout_entry && offsetof(Packed, frequence) == 4 && offsetof(Packed, size) == 8 &&
+              offsetof(Packed, forme_at) == 10 && offsetof(Packed, code_size) == 20 && offsetof(Packed, ponctuation) == 22 &&
+              offsetof(Packed, whole) == 23);
+
+// The layout of the tag lines `text`, in which no count passes `most`: nothing when a line is not as
+// read_written_line reads it.
+std::optional<std::string> layout_of(std::string_view text, std::int64_t most) {
+    std::string bytes;
+    const auto put = [&bytes](std::uint32_t value, std::size_t size) {
+        for (std::size_t b = 0; b < size; ++b) bytes += static_cast<char>((value >> (8 * b)) & 0xFF);
+    };
+    Packed p;
+    for (std::size_t start = 0; start < text.size();) {
+        if (!read_written_line(text, start, most, p)) return std::nullopt;
+        put(p.start, 4);
+        put(p.frequence, 4);
+        for (const std::uint16_t field : {p.size, p.forme_at, p.forme_size, p.lemme_at, p.lemme_size, p.code_at, p.code_size})
+            put(field, 2);
+        put(p.ponctuation, 1);
+        put(0, 1);
+    }
+    return bytes;
+}
+
+// How many bytes of `text` are a blank or below (a control byte): eight at a time, exactly (no carry
+// runs from one byte to the next), each byte's 0 or 1 added in its own lane for up to 255 words, then
+// the lanes summed (a count of bits would call a slow routine where the processor's is not assumed).
+std::size_t blanks_or_below(std::string_view text) {
+    constexpr std::uint64_t lows = 0x7F7F7F7F7F7F7F7Full, ones = 0x0101010101010101ull, past_blank = 0x5F5F5F5F5F5F5F5Full;
+    constexpr std::uint64_t even_lanes = 0x00FF00FF00FF00FFull;
+    std::size_t count = 0, i = 0;
+    while (i + 8 <= text.size()) {
+        std::uint64_t lanes = 0;
+        for (int k = 0; k < 255 && i + 8 <= text.size(); ++k, i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i, 8);
+            // A byte's high bit is set in the sum when its low seven bits pass 0x20.
+            lanes += (~(word | ((word & lows) + past_blank)) >> 7) & ones;
+        }
+        const std::uint64_t pairs = (lanes & even_lanes) + ((lanes >> 8) & even_lanes);
+        count += static_cast<std::size_t>((pairs * 0x0001000100010001ull) >> 48);
+    }
+    for (; i < text.size(); ++i) count += static_cast<unsigned char>(text[i]) <= ' ';
+    return count;
+}
+
+// Whether the entries of a layout file are the lines of `text` as read_written_line reads them, counts
+// up to `most`: each line where the one before ends; the kind, then " f=" and the form, " l=" and the
+// lemma and " x=" and the code where the entry has them, " >", TAB, the count's digits, CR LF; whether
+// it is a sign. The separators are checked where the entries put them, then the blanks and control bytes
+// of the whole text counted: no more than the separators, so that no kind or part holds one, and the
+// parts end where read_written_line ends them.
+bool layout_fits(std::string_view text, std::span<const Packed> entries, std::int64_t most) {
+    // Whether the text holds the bytes a, b, c at `at`: an entry may place a part anywhere, and past the
+    // text nothing is.
+    const char* const t = text.data();
+    const std::size_t size = text.size();
+    const auto is = [t, size](std::size_t at, char a, char b, char c) {
+        return at < size && size - at >= 3 && t[at] == a && t[at + 1] == b && t[at + 2] == c;
+    };
+    std::size_t line = 0, separators = 0;
+    for (const Packed& p : entries) {
+        if (p.start != line || p.whole != 0 || p.ponctuation > 1 || p.forme_size == 0 || p.forme_at < 3 ||
+            !is(line + p.forme_at - 3, ' ', 'f', '='))
+            return false;
+        std::size_t end = std::size_t{p.forme_at} + p.forme_size;
+        const auto next = [&](std::uint16_t at, std::uint16_t part_size, char name) {
+            if (part_size == 0) return at == 0;
+            if (at != end + 3 || !is(line + end, ' ', name, '=')) return false;
+            end = std::size_t{at} + part_size;
+            return true;
+        };
+        if (!next(p.lemme_at, p.lemme_size, 'l') || !next(p.code_at, p.code_size, 'x') || p.size != end + 2 ||
+            !is(line + end, ' ', '>', '\t'))
+            return false;
+        std::size_t digit = line + p.size + 1;
+        const std::size_t first_digit = digit;
+        std::int64_t count = 0;
+        for (; digit < size && t[digit] >= '0' && t[digit] <= '9'; ++digit) {
+            count = 10 * count + (t[digit] - '0');
+            if (count > most) return false;
+        }
+        if (digit == first_digit || count != p.frequence || digit + 2 > size || t[digit] != '\r' || t[digit + 1] != '\n') return false;
+        // The tag holds its kind, a blank and more: its first four bytes are its own.
+        if ((p.ponctuation != 0) != (is(line, '<', 'P', 'C') && t[line + 3] == ' ')) return false;
+        // The blanks after the kind, each part but the form and the last part, then TAB, CR and LF.
+        separators += 5 + (p.lemme_size != 0) + (p.code_size != 0);
+        line = digit + 2;
+    }
+    return line == size && blanks_or_below(text) == separators;
+}
 }  // namespace
+
+bool UnitRecord::Data::read_layout() const {
+    if constexpr (std::endian::native != std::endian::little) return false;
+    if (!layout_native) return false;
+    std::string_view layout;
+    try {
+        const std::optional<std::string_view> bytes = layout_arena.read(*layout_native, layout_path, FileArena::Pages::on_demand);
+        if (!bytes) return false;
+        layout = *bytes;
+    } catch (const Failure&) {
+        // Unreadable, it saves nothing: the tag file is parsed.
+        return false;
+    }
+    if (layout.size() % layout_entry != 0) return false;
+    const std::size_t count = layout.size() / layout_entry;
+    // A file of less than a few megabytes was read, not mapped: its entries are used where they lie. A
+    // mapped one is read into the table, as the tag file is, rather than brought in page by page.
+    std::span<const Packed> entries;
+    if (!layout_arena.mapped(layout) && reinterpret_cast<std::uintptr_t>(layout.data()) % alignof(Packed) == 0) {
+        entries = {std::launder(reinterpret_cast<const Packed*>(layout.data())), count};
+    } else {
+        reserve_large(tags, count);
+        tags.resize(count);
+        layout_arena.copy(layout, reinterpret_cast<char*>(tags.data()));
+        entries = tags;
+    }
+    if (layout_fits(tags_text, entries, taille_corpus)) {
+        packed = entries;
+        return from_layout = true;
+    }
+    tags.clear();
+    return false;
+}
 
 void UnitRecord::Data::parse() const {
     tags.clear();
@@ -188,6 +328,7 @@ void UnitRecord::Data::parse() const {
         arena.copy(tags_text, tags_copy.get());
         tags_text = {tags_copy.get(), tags_text.size()};
     }
+    if (read_layout()) return;
     const std::string_view text = tags_text;
     // Room for twice the lines of the file "Indexer" writes (over thirty bytes each), rather than a first
     // pass to count them, which brought the file in from memory once more: the room past the lines
@@ -238,6 +379,7 @@ void UnitRecord::Data::parse() const {
         p.start = static_cast<std::uint32_t>(whole_tags.size());
         whole_tags.push_back({balise, parsed.forme_balise, parsed.lemme_balise, parsed.code_x, count, balise.starts_with("<PC ")});
     }
+    packed = tags;
 }
 
 RecordTable UnitRecord::table() const {
@@ -250,7 +392,11 @@ RecordTable UnitRecord::table() const {
             d.parse_done.store(true, std::memory_order_release);
         });
     }
-    return {d.tags_text, d.tags, d.whole_tags};
+    return {d.tags_text, d.packed, d.whole_tags};
+}
+
+bool UnitRecord::table_from_layout() const {
+    return data_ && data_->parse_done.load(std::memory_order_acquire) && data_->from_layout;
 }
 
 void UnitRecord::scan(const std::function<void(std::int64_t, std::span<const std::uint32_t>)>& visit) const {
@@ -457,6 +603,7 @@ UnitRecord UnitRecord::load(const FileSystem& files, std::string_view dossier_in
     data->tags_path = tags_path;
     data->numbers_path = numbers_path;
     data->places_path = places_path;
+    data->layout_path = path_in(dossier_index, unit_record_layout_file);
     data->taille_corpus = taille_corpus;
     const auto read = [&](const std::string& path, std::string& fallback) -> std::string_view {
         // The pages come in as the tags are first asked for, not here.
@@ -471,6 +618,7 @@ UnitRecord UnitRecord::load(const FileSystem& files, std::string_view dossier_in
     // A record written before the places were kept answers through its numbers alone.
     data->has_places = files.file_exists(places_path);
     if (data->has_places) data->places = read(places_path, data->places_read);
+    if (files.file_exists(data->layout_path)) data->layout_native = files.resolve(data->layout_path);
     record.data_ = data;
     record.numbers_ = data->numbers.data();
     return record;
@@ -530,6 +678,8 @@ std::vector<std::uint32_t> places_of(std::string_view tags, const std::vector<st
 
 void write_unit_record_numbers(const FolderWriter& index, std::string_view tags, const std::vector<std::uint32_t>& numbers) {
     index.write(unit_record_tags_file, tags);
+    if (const std::optional<std::string> layout = layout_of(tags, static_cast<std::int64_t>(numbers.size())))
+        index.write(unit_record_layout_file, *layout);
     write_numbers(index, unit_record_file, numbers);
 }
 

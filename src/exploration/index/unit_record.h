@@ -15,7 +15,14 @@
 //   and not the number of every position. First, for each tag number from 0, the place of its first
 //   position among the positions that follow; then the positions of every tag, each tag's in corpus
 //   order, all as four bytes low byte first (the tags of one category and inflection code lie together,
-//   so that a category is read in a few pieces).
+//   so that a category is read in a few pieces);
+// - unit_record_layout.bin: where the parts of each line of the tag file lie, so that the first query
+//   reads the table rather than parse a hundred thousand lines. For each line in order, 24 bytes: the
+//   line's start in the tag file, its count (four bytes each), the tag's size, then the start and size
+//   of its form, lemma and code within the tag (two bytes each; 0 and 0 for a part it lacks), 1 if the
+//   tag is a sign ("<PC ") else 0, then 0; all low byte first. Written only when every line is as
+//   "Indexer" writes it (kind, f=, then l= and x= when there, " >"). It only saves time: one that does
+//   not describe the tag file exactly, line by line, is not used, and the tag file is parsed.
 //
 // An index built before the record existed has none of these files: the record is then absent and the
 // engine answers as it did. One built before the places were kept has the first two: its queries read
@@ -40,6 +47,7 @@ class FolderWriter;
 inline constexpr std::string_view unit_record_file = "unit_record.bin";
 inline constexpr std::string_view unit_record_tags_file = "unit_record_tags.txt";
 inline constexpr std::string_view unit_record_places_file = "unit_record_places.bin";
+inline constexpr std::string_view unit_record_layout_file = "unit_record_layout.bin";
 
 // The tag `page_tag` as the page writes it, less the "k=<offset> " that follows its kind: the tag as the
 // per-text lexicons and LEXINDEX key it. A tag without one is returned whole; otherwise the result is
@@ -66,8 +74,9 @@ public:
         std::uint32_t start = 0;
         std::uint32_t frequence = 0;
         std::uint16_t size = 0, forme_at = 0, forme_size = 0, lemme_at = 0, lemme_size = 0, code_at = 0, code_size = 0;
-        bool ponctuation = false;
-        bool whole = false;
+        // 0 or 1: bytes rather than bools, since the layout file's entries are read as they lie.
+        std::uint8_t ponctuation = 0;
+        std::uint8_t whole = 0;
     };
 
     RecordTable() = default;
@@ -80,7 +89,7 @@ public:
         if (p.whole) return whole_[p.start];
         const char* balise = text_.data() + p.start;
         return {{balise, p.size}, {balise + p.forme_at, p.forme_size}, {balise + p.lemme_at, p.lemme_size},
-                {balise + p.code_at, p.code_size}, p.frequence, p.ponctuation};
+                {balise + p.code_at, p.code_size}, p.frequence, p.ponctuation != 0};
     }
 
     // Brings the entry of tag n, or the first bytes of its tag (its kind and form), toward the caches: for
@@ -154,6 +163,9 @@ public:
     // scan): what a query settles its items from without paying for a pass over every position. No
     // answer may come from the record before it is checked.
     RecordTable table() const;
+    // Whether the tag table was read from the layout file rather than parsed from the tag file: false
+    // until table() has read it. For the tests and benchmarks (the two give the same table).
+    bool table_from_layout() const;
     // Checks the numbers against the table, once (then returns at once); throws as load describes.
     void check() const;
     // Whether the numbers have been checked.
@@ -193,10 +205,11 @@ private:
 };
 
 // Writes the record's files through `index` (the index folder): the tag lines `tags` ("tag TAB count CR
-// LF" in number order, each count that of its number among `numbers`), the numbers of positions 1, 2 ...
-// and the places of each tag.
+// LF" in number order, each count that of its number among `numbers`) with their layout where each line
+// is as "Indexer" writes it, the numbers of positions 1, 2 ... and the places of each tag.
 void write_unit_record(const FolderWriter& index, std::string_view tags, const std::vector<std::uint32_t>& numbers);
-// Its two halves, which may be written side by side: the tag lines and the numbers; the places.
+// Its two halves, which may be written side by side: the tag lines, their layout and the numbers; the
+// places.
 void write_unit_record_numbers(const FolderWriter& index, std::string_view tags, const std::vector<std::uint32_t>& numbers);
 void write_unit_record_places(const FolderWriter& index, std::string_view tags, const std::vector<std::uint32_t>& numbers);
 

@@ -512,3 +512,21 @@ TEST_F(IndexBuilder, TheRecordNamesEachPositionsTagAfterALargeFile) {
         EXPECT_NE(tags[n].find("f=" + expected[p] + " "), std::string::npos) << p << ": " << tags[n];
     }
 }
+
+TEST_F(IndexBuilder, ALineThatOnlyBeginsAHeaderOpensNoTextForTheIndexingNorForTheBuilder) {
+    // "<VRDN_ATTR " alone (a header cut by a line feed of its own) is no header for the per-text indexing,
+    // which counts no token before the first header: "chat" belongs to no text, and the builder, reading
+    // the same lines by the same rule, finds the one token NB_PARTITIONS counts.
+    IndexFiles out;
+    TextIndexer indexer;
+    indexer.index("<VRDN_ATTR \r\n<M f=chat >chat\r\n<VRDN_ATTR TITRE=Essai >\r\n<M f=chien >chien\r\n", "A.txt", out);
+    ASSERT_EQ(out.nb_partitions, "1");
+    const fs::path tt = root_ / "SORVEN_TT";
+    write_bytes(tt / "NB_PARTITIONS/A.txt", out.nb_partitions);
+    write_bytes(tt / "TEXTE_ETIQ/A.txt", out.texte_etiq);
+    write_bytes(tt / "LEXINDEX/A.txt", out.lexindex);
+    write_bytes(tt / "TEXTE_NU/A.txt", out.texte_nu);
+    ExplorationTables tables;
+    build_index_folder(*files_, {root_.string(), {"A"}}, folder(), false, tables, {}, 1);
+    EXPECT_EQ(read(unit_record_tags_file), "<M f=chien >\t1\r\n");
+}

@@ -16,6 +16,7 @@
 #include "platform/failure.h"
 #include "platform/text.h"
 #include "query_fixture.h"
+#include "support/bytes.h"
 #include "toolkit/tagged_line_split.h"
 
 using namespace vd;
@@ -397,6 +398,81 @@ TEST(QueryEngine, AFrequentCategoryPastTheDisplayOrderKeepsTheTextsOfItsOccurren
         EXPECT_EQ(dire.tab_corpus_occ.size(), 5001u);
         EXPECT_EQ(dire.ordre_occ.size(), 5001u);
     }
+}
+
+TEST(QueryEngine, ARecordTakesItsTagTableFromTheLayoutOnlyWhereItDescribesTheTagFileExactly) {
+    // The layout saves the first query the parse of the tag file: it is written beside it where every line
+    // is as "Indexer" writes it, and read only where each of its entries is the line it stands for. A
+    // layout that disagrees anywhere leaves the table to the parse, which gives what it gave without one.
+    const std::filesystem::path folder = std::filesystem::path(VIRDALON_SCRATCH) / "record_layout";
+    const std::string lines = "<M f=w0 l=w0_SM x=s >\t3\r\n<PC f=. l=PT >\t2\r\n<U f=1830 >\t1\r\n<V f=est l=etre_V x=3s >\t0004\r\n";
+    const std::vector<std::uint32_t> numbers = {0, 1, 2, 3, 0, 3, 1, 3, 0, 3};
+    const FileSystem files{DriveTable{}};
+    const auto layout_file = folder / std::string(unit_record_layout_file);
+    const auto tags_file = folder / std::string(unit_record_tags_file);
+    // The table of the files as they are, each tag's parts and count, and whether the layout gave it.
+    const auto table_of = [&](bool& from_layout) {
+        const UnitRecord record = UnitRecord::load(files, folder.string(), 10);
+        const RecordTable t = record.table();
+        from_layout = record.table_from_layout();
+        std::vector<std::string> read;
+        for (std::size_t n = 0; n < t.size(); ++n)
+            read.push_back(std::string(t[n].balise) + "|" + std::string(t[n].forme) + "|" + std::string(t[n].lemme) + "|" +
+                           std::string(t[n].code_x) + "|" + std::to_string(t[n].frequence) + (t[n].ponctuation ? "|sign" : ""));
+        return read;
+    };
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    write_unit_record(files.folder_writer(folder.string()), lines, numbers);
+    const std::string layout = read_bytes(layout_file);
+    ASSERT_EQ(layout.size(), 4u * 24u);
+    bool from_layout = false;
+    const std::vector<std::string> read = table_of(from_layout);
+    EXPECT_TRUE(from_layout);
+    EXPECT_EQ(read, (std::vector<std::string>{"<M f=w0 l=w0_SM x=s >|w0|w0_SM|s|3", "<PC f=. l=PT >|.|PT||2|sign",
+                                              "<U f=1830 >|1830|||1", "<V f=est l=etre_V x=3s >|est|etre_V|3s|4"}));
+
+    // Byte `at` of the layout set to `value`.
+    const auto set = [](std::string bytes, std::size_t at, unsigned char value) {
+        bytes[at] = static_cast<char>(value);
+        return bytes;
+    };
+    struct Row {
+        const char* name;
+        std::string layout, tags;
+    };
+    std::string form_blank = lines;
+    form_blank.replace(form_blank.find("w0 l"), 2, "w ");
+    const std::vector<Row> rows = {
+        {"a count changed", set(layout, 24 + 4, 3), lines},
+        {"a line's start moved", set(layout, 48, static_cast<unsigned char>(layout[48] + 1)), lines},
+        {"a form a byte short", set(layout, 12, 1), lines},
+        {"a form placed past the file", set(layout, 10, 0xFF), lines},
+        {"a lemma lost", set(layout, 16, 0), lines},
+        {"a code where there is none", set(layout, 48 + 20, 1), lines},
+        {"a sign no longer one", set(layout, 24 + 22, 0), lines},
+        {"a flag past 1", set(layout, 22, 2), lines},
+        {"a line missing", layout.substr(0, 72), lines},
+        {"a byte too many", layout + '\0', lines},
+        {"a blank inside a form, the lines' lengths unchanged", layout, form_blank},
+        {"a count the tag file writes otherwise", layout, std::string(lines).replace(lines.rfind("0004"), 4, "0005")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        write_bytes(tags_file, row.tags);
+        std::filesystem::remove(layout_file);
+        const std::vector<std::string> parsed = table_of(from_layout);
+        ASSERT_FALSE(from_layout);
+        write_bytes(layout_file, row.layout);
+        EXPECT_EQ(table_of(from_layout), parsed);
+        EXPECT_FALSE(from_layout);
+    }
+
+    // A tag file with a line "Indexer" does not write (l= before f=) has no layout.
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    write_unit_record(files.folder_writer(folder.string()), "<M l=w0_SM f=w0 >\t1\r\n", {0});
+    EXPECT_FALSE(std::filesystem::exists(layout_file));
 }
 
 TEST(QueryEngine, QueriesOnThreadsShareWhatTheRecordSettles) {
