@@ -279,7 +279,8 @@ bool layout_fits(std::string_view text, std::span<const Packed> entries, std::in
         if (digit == first_digit || count != p.frequence || digit + 2 > size || t[digit] != '\r' || t[digit + 1] != '\n') return false;
         // The tag holds its kind, a blank and more: its first four bytes are its own.
         if ((p.ponctuation != 0) != (is(line, '<', 'P', 'C') && t[line + 3] == ' ')) return false;
-        // The blanks after the kind, each part but the form and the last part, then TAB, CR and LF.
+        // A blank after the kind, one before each of " l=" and " x=" the tag has, one before ">", then
+        // TAB, CR and LF.
         separators += 5 + (p.lemme_size != 0) + (p.code_size != 0);
         line = digit + 2;
     }
