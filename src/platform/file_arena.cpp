@@ -72,7 +72,7 @@ void FileArena::copy(std::string_view bytes, char* to) const {
 void FileArena::release(std::string_view bytes) const {
     const auto begin = reinterpret_cast<std::uintptr_t>(bytes.data());
     const auto end = begin + bytes.size();
-    if (mapping_of(bytes) == mapped_.size()) return;
+    if (!mapped(bytes)) return;
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     const std::uintptr_t first = (begin + page - 1) & ~(page - 1), last = end & ~(page - 1);
     // The mapping is private and never written: dropping its pages loses nothing.

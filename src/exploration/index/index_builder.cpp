@@ -72,10 +72,9 @@ void cut_sections(std::string_view bytes, std::string_view path, std::size_t nb_
                       std::string(path));
 }
 
-// Whether `line` is a text's header line: the text runs from it; what a tagged text holds before its
-// first header line belongs to no text. The per-text indexing's own rule, by which it counted the
+// A text runs from its header line; what a tagged text holds before its first header line belongs to no
+// text. Headers are told by the per-text indexing's own rule (is_text_header), by which it counted the
 // text's tokens in NB_PARTITIONS: a bare "<VRDN_ATTR " opens no text there, nor here.
-bool is_header_line(std::string_view line) { return is_text_header(line); }
 
 // The first header line of a text's section, the lines cut as split_lines cuts them; empty when it has
 // none. Read from the section's start, which the header normally opens, not through the whole text.
@@ -84,7 +83,7 @@ std::string_view text_header(std::string_view section) {
     while (start < section.size()) {
         const std::size_t end = section.find_first_of("\r\n", start);
         const std::string_view line = section.substr(start, end == std::string_view::npos ? end : end - start);
-        if (is_header_line(line)) return line;
+        if (is_text_header(line)) return line;
         if (end == std::string_view::npos) break;
         start = end + (section.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
@@ -121,7 +120,7 @@ bool headers_from_metadata(const FileSystem& files, std::string_view dossier_lis
     const std::string file = files.read_file(path);
     std::vector<std::string_view> lines;
     split_lines(file, lines);
-    if (lines.size() != nb_textes || !std::all_of(lines.begin(), lines.end(), is_header_line)) return false;
+    if (lines.size() != nb_textes || !std::all_of(lines.begin(), lines.end(), is_text_header)) return false;
     headers.assign(lines.begin(), lines.end());
     return true;
 }
@@ -582,7 +581,7 @@ void CorpusPass::pass_tokens(WorkerScratch& s, const FileSurvey& counts, const F
         split_lines(s.etiq_sections[j], s.lines);
         for (const std::string_view line : s.lines) {
             if (!in_text) {
-                if (!is_header_line(line)) continue;
+                if (!is_text_header(line)) continue;
                 in_text = true;
                 work.headers[j].assign(line);
             }
