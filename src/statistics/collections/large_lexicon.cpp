@@ -92,7 +92,7 @@ std::vector<GrandLexiqueFile> large_lexicon_files(const FileSystem& files, const
                 controle.push_back('\t');
                 controle += key;
                 controle.push_back('\t');
-                controle.append(line.count);
+                controle.append(line.count_text);
                 controle += "\r\n";
             }
             if (key.empty()) return;

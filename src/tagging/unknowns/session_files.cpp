@@ -8,6 +8,7 @@
 #include "toolkit/bucket_keys.h"
 #include "toolkit/file_set_commit.h"
 #include "toolkit/list_run.h"
+#include "toolkit/formats/count_lines.h"
 #include "toolkit/formats/tab_pair.h"
 
 namespace vd {
@@ -108,7 +109,8 @@ SessionOpening read_session(const FileSystem& files, std::string_view dossier_ci
         const TabPair pair = checked_tab_pair(line, liste, line_number);
         SessionCase c;
         c.forme = pair.cle;
-        c.occurrences = whole(pair.valeur, liste, line_number, "effectif illisible");
+        c.occurrences = checked_count32(pair.valeur, liste, line_number);
+        if (c.occurrences < 0) throw_unreadable_count(pair.valeur, liste, line_number);
         std::string conc = path_in(dossier_cible, std::string("CONC") + std::string(suffixe) + "/");
         conc += format_whole(line_number);
         conc += ".txt";
