@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/formats/tab_pair.h"
 
 namespace vd {
 
@@ -212,9 +213,9 @@ InflectorOutput inflect_list(const InflectionTables& tables, std::string_view li
 
         InflectorEntry e;
         std::string_view entree = line, nombre;
-        if (const std::size_t tab = line.find('\t'); tab != std::string_view::npos) {
-            entree = line.substr(0, tab);
-            nombre = line.substr(tab + 1);
+        if (const std::optional<TabPair> pair = split_tab_pair(line)) {
+            entree = pair->cle;
+            nombre = pair->valeur;
         }
         if (const std::size_t d = nombre.find("_D"); d != std::string_view::npos) {
             e.infinitif_participe = true;

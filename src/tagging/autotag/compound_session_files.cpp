@@ -5,6 +5,7 @@
 #include "platform/numbers.h"
 #include "toolkit/file_set_commit.h"
 #include "toolkit/formats/resource_paths.h"
+#include "toolkit/formats/tab_pair.h"
 
 #include <optional>
 
@@ -40,7 +41,7 @@ CandidateList read_candidates(const FileSystem& files, const std::string& path, 
     list.candidates.reserve(list.cut ? limit : lines.size());
     for (const std::string& line : lines) {
         if (list.candidates.size() == limit) break;
-        list.candidates.emplace_back(std::string_view(line).substr(0, line.find('\t')));
+        list.candidates.emplace_back(before_tab(line));
     }
     return list;
 }

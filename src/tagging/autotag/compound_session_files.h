@@ -45,8 +45,6 @@ public:
     void append_batch(const FileSystem& files, std::string_view additions, std::string_view rejections,
                       std::int32_t last_case) const;
 
-    const std::string& ajouts() const { return ajouts_; }
-
 private:
     std::string folder_;
     std::string ajouts_;

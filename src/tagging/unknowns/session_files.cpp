@@ -43,11 +43,11 @@ struct DecisionFiles {
     std::string dico_gen, dico_partic, corrections, incorrections, etrangers, complexes;
 
     void file(std::string_view record) {
-        const std::size_t tab = record.find('\t');
-        if (record.empty() || tab == std::string_view::npos) return;
-        const auto status = parse_whole(record.substr(0, tab));
+        const std::optional<TabPair> pair = split_tab_pair(record);
+        if (!pair) return;
+        const auto status = parse_whole(pair->cle);
         if (!status) return;
-        const std::string_view payload = record.substr(tab + 1);
+        const std::string_view payload = pair->valeur;
         std::string* out = nullptr;
         switch (*status) {
             case 0: out = &dico_gen; break;
@@ -74,7 +74,7 @@ struct DecisionFiles {
             std::size_t end = record.find("\r\n", from);
             if (end == std::string_view::npos) end = record.size();
             std::string_view line = record.substr(from, end - from);
-            if (line.size() >= 2 && line[0] == '3' && line[1] == '\t') line.remove_prefix(2);
+            if (line.starts_with("3\t")) line.remove_prefix(2);
             if (!line.empty()) {
                 complexes += line;
                 complexes += "\r\n";
@@ -95,10 +95,9 @@ SessionOpening read_session(const FileSystem& files, std::string_view dossier_ci
     const std::string suggestions_path = path_in(dossier_cible, "CORR_SUGGESTIONS.txt");
     if (files.file_exists(suggestions_path)) {
         for (const std::string& line : files.read_lines(suggestions_path)) {
-            const std::size_t tab = line.find('\t');
-            const std::string_view key = std::string_view(line).substr(0, tab);
-            const std::string_view info =
-                tab == std::string::npos ? std::string_view{} : std::string_view(line).substr(tab + 1);
+            const std::optional<TabPair> pair = split_tab_pair(line);
+            const std::string_view key = pair ? pair->cle : std::string_view(line);
+            const std::string_view info = pair ? pair->valeur : std::string_view{};
             opening.suggestions.append(CLE_ALPHA_LONGUEUR(key), key, std::string(info));
         }
     }
