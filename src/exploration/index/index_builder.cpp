@@ -363,7 +363,7 @@ void read_lexicon_line(std::string_view line, std::int64_t text_offset, std::int
                        std::string_view lexindex_path, FileWork& work) {
     // The line's number is counted only for a line that is refused: counting it for every line reads the
     // file from its start again at each line (minutes on a large corpus).
-    const auto [tag, count_text, count, codes] = [&] {
+    const auto [tag, count, codes] = [&] {
         try {
             return lexindex_fields(line, lexindex_path, 0);
         } catch (const Failure&) {

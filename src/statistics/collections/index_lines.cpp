@@ -9,7 +9,7 @@
 namespace vd {
 
 std::int32_t index_count(const IndexLine& line, std::string_view file) {
-    return fit_count32(line.count, line.count_text, file, line.number);
+    return checked_count32(line.count, file, line.number);
 }
 
 LemmaGaps lemma_gaps(const FileSystem& files, const std::vector<std::string>& tab_liste,

@@ -16,15 +16,15 @@ namespace vd {
 
 inline constexpr std::string_view separateur_textes = "<---------->";
 
-// A line of a per-text index file or a partition file, cut by lexindex_fields (count_lines.h), and its
+// A line of a per-text index file or a partition file, cut by lexindex_line (count_lines.h), and its
 // number in the file, from 1.
-struct IndexLine : LexindexFields {
+struct IndexLine : LexindexLine {
     long number = 0;
 };
 
 // Calls `on_line(const IndexLine&)` for each line of `contents`, the text of `file`, that is neither
-// empty nor the separator line, in file order. A line short of its fields or with an unreadable count
-// throws vd::Failure naming `file` and the line.
+// empty nor the separator line, in file order. A line short of a TAB throws vd::Failure naming `file`
+// and the line; its count is read by index_count, if the reader takes it.
 template <class OnLine>
 void for_each_index_line(std::string_view contents, std::string_view file, OnLine&& on_line) {
     std::vector<std::string_view> lines;
@@ -33,7 +33,7 @@ void for_each_index_line(std::string_view contents, std::string_view file, OnLin
     for (std::string_view line : lines) {
         ++number;
         if (line.empty() || line == separateur_textes) continue;
-        on_line(IndexLine{lexindex_fields(line, file, number), number});
+        on_line(IndexLine{lexindex_line(line, file, number), number});
     }
 }
 

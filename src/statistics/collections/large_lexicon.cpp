@@ -93,7 +93,7 @@ std::vector<GrandLexiqueFile> large_lexicon_files(const FileSystem& files, const
                 controle.push_back('\t');
                 controle += key;
                 controle.push_back('\t');
-                controle.append(line.count_text);
+                controle.append(line.count);
                 controle += "\r\n";
             }
             if (key.empty()) return;

@@ -21,13 +21,10 @@ std::int64_t checked_count(std::string_view count, std::string_view file, long n
 }
 
 std::int32_t checked_count32(std::string_view count, std::string_view file, long number) {
-    return fit_count32(checked_count(count, file, number), count, file, number);
-}
-
-std::int32_t fit_count32(std::int64_t count, std::string_view written, std::string_view file, long number) {
-    if (count < std::numeric_limits<std::int32_t>::min() || count > std::numeric_limits<std::int32_t>::max())
-        throw_unreadable_count(written, file, number);
-    return static_cast<std::int32_t>(count);
+    const std::int64_t value = checked_count(count, file, number);
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+        throw_unreadable_count(count, file, number);
+    return static_cast<std::int32_t>(value);
 }
 
 double checked_count_number(std::string_view count, std::string_view file, long number) {
@@ -36,10 +33,15 @@ double checked_count_number(std::string_view count, std::string_view file, long 
     return *value;
 }
 
-LexindexFields lexindex_fields(std::string_view line, std::string_view file, long number) {
+LexindexLine lexindex_line(std::string_view line, std::string_view file, long number) {
     const TabPair first = checked_tab_pair(line, file, number);
     const TabPair second = checked_tab_pair(first.valeur, file, number);
-    return {first.cle, second.cle, checked_count(second.cle, file, number), second.valeur};
+    return {first.cle, second.cle, second.valeur};
+}
+
+LexindexFields lexindex_fields(std::string_view line, std::string_view file, long number) {
+    const LexindexLine fields = lexindex_line(line, file, number);
+    return {fields.tag, checked_count(fields.count, file, number), fields.codes};
 }
 
 }  // namespace vd
