@@ -47,7 +47,7 @@ public:
 
 private:
     std::string folder_;
-    std::string ajouts_;
+    std::string additions_path_;
     std::string state_path_;
     std::string antidico_path_;
 };

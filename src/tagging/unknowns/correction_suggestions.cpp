@@ -174,7 +174,7 @@ LetterSuggestion best_suggestion(std::string_view w, const SuggestionTables& t) 
     return {best.form, best.score};
 }
 
-SuggestionCounts recensement_fautes(const FileSystem& files, const SuggestionTables& t, std::string_view dossier,
+SuggestionCounts suggest_corrections(const FileSystem& files, const SuggestionTables& t, std::string_view dossier,
                                     std::int64_t seuil) {
     const std::string inconnus = std::string(dossier) + "/INCONNUS.txt";
     if (!files.file_exists(inconnus)) throw Failure("fichier absent", inconnus);

@@ -80,18 +80,18 @@ TEST_F(CorrectionSuggestionsTest, CensusFilesAndFilters) {
     filtering({{"avion", 10}, {"maison", 4}});
     write(disk("corpus/MANQUANTS/INCONNUS.txt"), "vavion\t3\r\naison\t1\r\nmaisn\t0\r\navio\t9\r\nqqqqqq\t2\r\nvavion\t1\r\n");
     const SuggestionTables t = tables();
-    const SuggestionCounts counts = recensement_fautes(files(), t, "d:/corpus/MANQUANTS", 1);
+    const SuggestionCounts counts = suggest_corrections(files(), t, "d:/corpus/MANQUANTS", 1);
     EXPECT_EQ(read(disk("corpus/MANQUANTS/CORR_SUGGESTIONS.txt")), "vavion\tl'avion\r\naison\tmaison\r\nvavion\tl'avion\r\n");
     EXPECT_EQ(read(disk("corpus/MANQUANTS/CORR_REJETS.txt")), "qqqqqq\r\n");
     EXPECT_EQ(counts.suggestions, 3);
     EXPECT_EQ(counts.examines, 4);
 
     write(disk("corpus/MANQUANTS/INCONNUS.txt"), "");
-    const SuggestionCounts none = recensement_fautes(files(), t, "d:/corpus/MANQUANTS", 1);
+    const SuggestionCounts none = suggest_corrections(files(), t, "d:/corpus/MANQUANTS", 1);
     EXPECT_EQ(none.examines, 0);
     EXPECT_EQ(read(disk("corpus/MANQUANTS/CORR_SUGGESTIONS.txt")), "");
 
-    EXPECT_THROW(recensement_fautes(files(), t, "d:/corpus", 1), Failure);
+    EXPECT_THROW(suggest_corrections(files(), t, "d:/corpus", 1), Failure);
     EXPECT_FALSE(fs::exists(disk("corpus/CORR_SUGGESTIONS.txt")));
 }
 
@@ -114,7 +114,7 @@ TEST_F(CorrectionSuggestionsTest, AnUnreadableCountHasOneMessageInEveryReader) {
         const Row rows[] = {
             {"detection", "d:/corpus/LEXIQUE.txt",
              [&] { find_unknown_forms(files(), res, corpus, {}, "d:/corpus/LEXIQUE.txt", {false, false, 1, 1}); }},
-            {"suggestions", "d:/corpus/MANQUANTS/INCONNUS.txt", [&] { recensement_fautes(files(), t, "d:/corpus/MANQUANTS", 1); }},
+            {"suggestions", "d:/corpus/MANQUANTS/INCONNUS.txt", [&] { suggest_corrections(files(), t, "d:/corpus/MANQUANTS", 1); }},
             {"session", "d:/corpus/MANQUANTS/LISTE_FC.txt", [&] { read_session(files(), "d:/corpus/MANQUANTS", "_FC"); }},
         };
         for (const Row& row : rows) {
