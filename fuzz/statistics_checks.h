@@ -65,20 +65,22 @@ inline bool written_number(std::string_view text) {
 }
 
 // A line of a per-text index or partition file: its tag (before the first TAB) and its count (between
-// the first TAB and the next).
+// the first TAB and the second; the codes follow it).
 struct CountedTag {
     std::string_view tag;
     long long count;
 };
 
 // Every line of an index file but the empty ones (and the separator line between texts, when
-// `separators`); nothing when a line's count is no 32-bit whole number, as the readers refuse it.
+// `separators`); nothing when a line is short of its second TAB or its count is no 32-bit whole number,
+// as the readers refuse it.
 inline std::optional<std::vector<CountedTag>> counted_tags(std::string_view index, bool separators) {
     std::vector<CountedTag> out;
     for (const std::string_view line : lines_of(index)) {
         if (line.empty() || (separators && line == "<---------->")) continue;
         const std::vector<std::string_view> fields = fields_of(line);
-        const auto count = parse_whole(fields.size() > 1 ? fields[1] : std::string_view{});
+        if (fields.size() < 3) return std::nullopt;
+        const auto count = parse_whole(fields[1]);
         if (!count || *count < INT32_MIN || *count > INT32_MAX) return std::nullopt;
         out.push_back({fields[0], *count});
     }

@@ -22,6 +22,19 @@ RENAMES = {
     "longueur_partitions": "measure_partition_lengths",
     "grand_lexique_folder": "large_lexicon_folder",
     "grand_lexique_files": "large_lexicon_files",
+    "corriger_caractere": "repair_apostrophes_in_texts",
+    "terminaison": "ending",
+    "comparer_angulations": "compare_angulations",
+    "compute_binomiale": "compute_binomial",
+    "recensement_fautes": "suggest_corrections",
+    "graphies_17": "old_spellings",
+    "variantes_accents": "write_accent_variants",
+    # Accessors, with the members they show.
+    "fenetres": "window_counts",
+    "fenetres_": "window_counts_",
+    "fins_textes": "text_ends",
+    "binomiale": "last_binomial",
+    "binomiale_": "last_binomial_",
     # Members: ours, English with "_"; a member shown by an accessor keeps the accessor's name and "_".
     "suffixe_": "suffixe_session_",
     "cas_": "case_in_hand_",
@@ -37,6 +50,7 @@ RENAMES = {
     "sans_casse_": "case_blind_",
     "dossier_pages_": "pages_folder_",
     "dossier_afc_": "afc_folder_",
+    "ajouts_": "additions_path_",
 }
 
 FOLDERS = ("src", "app", "gui", "facmap", "tests", "fuzz", "bench", "docs")
@@ -44,8 +58,10 @@ SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".md"}
 
 root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".")
 pattern = re.compile(r"\b(" + "|".join(map(re.escape, RENAMES)) + r")\b")
+# The fixtures are data: the house rules' bad fixture keeps its French names on purpose.
+fixtures = root / "tests" / "fixtures"
 files = [p for folder in FOLDERS for p in sorted((root / folder).rglob("*"))
-         if p.suffix in SUFFIXES and p.is_file() and not p.is_symlink()]
+         if p.suffix in SUFFIXES and p.is_file() and not p.is_symlink() and fixtures not in p.parents]
 files.append(root / "README.md")
 changed = 0
 for path in files:

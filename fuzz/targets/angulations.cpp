@@ -66,7 +66,7 @@ void angulation_p3(std::string_view projection) {
         fuzz::check(d && *d >= 0 && *d <= 180, "a longitude difference is folded into 0..180");
     }
     // An angulation compared with itself: every difference 0.
-    const AngulationComparison same = comparer_angulations(static_cast<long long>(n), texte, "ANGULATIONS_3.txt",
+    const AngulationComparison same = compare_angulations(static_cast<long long>(n), texte, "ANGULATIONS_3.txt",
                                                            texte, "ANGULATIONS_3.txt");
     if (pairs.empty()) {
         fuzz::check(same.refusal.has_value(), "no lines to compare: refused");
@@ -80,7 +80,7 @@ void angulation_p3(std::string_view projection) {
 void comparison(std::string_view file1, std::string_view file2, long long nb_items) {
     AngulationComparison result;
     try {
-        result = comparer_angulations(nb_items, file1, "A_1.txt", file2, "A_2.txt");
+        result = compare_angulations(nb_items, file1, "A_1.txt", file2, "A_2.txt");
     } catch (const Failure& f) {
         fuzz::check_failure(f);
         return;

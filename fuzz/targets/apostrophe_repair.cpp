@@ -59,7 +59,7 @@ VD_FUZZ_ENTRY(apostrophe_repair) {
     DiaeresisWords words;
     try {
         words = read_diaeresis_words(files, kelmo_res);
-        corriger_caractere(files, clock, words, (root / "CORPUS").string(), {"t"});
+        repair_apostrophes_in_texts(files, clock, words, (root / "CORPUS").string(), {"t"});
     } catch (const Failure& f) {
         fuzz::check_failure(f);
         fuzz::check(false, "the list and the text are there: nothing fails");

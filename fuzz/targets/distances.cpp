@@ -138,13 +138,13 @@ void variety(const fs::path& corpus, std::string_view text1, std::string_view te
     std::size_t w = 0;
     for (std::int64_t t = 1000; t <= total; ++t) {
         if (t % 1000 != 0 && t % 1000 != 333 && t % 1000 != 667) continue;
-        fuzz::check(w < windows.fenetres().size(), "every window closed is recorded");
+        fuzz::check(w < windows.window_counts().size(), "every window closed is recorded");
         std::unordered_set<std::string_view> distinct;
         for (std::int64_t u = t - 1000; u < t; ++u) distinct.insert(forms[static_cast<std::size_t>(u)]);
-        fuzz::check(windows.fenetres()[w] == static_cast<std::int32_t>(distinct.size()), "a window counts its distinct forms");
+        fuzz::check(windows.window_counts()[w] == static_cast<std::int32_t>(distinct.size()), "a window counts its distinct forms");
         ++w;
     }
-    fuzz::check(w == windows.fenetres().size(), "no window is recorded twice");
+    fuzz::check(w == windows.window_counts().size(), "no window is recorded twice");
     const std::optional<long long> mean = windows.mean();
     fuzz::check(mean.has_value() == (total >= 1000), "a mean once a window has closed");
     if (mean) fuzz::check(*mean >= 1 && *mean <= 1000, "the mean lies in 1..1000");

@@ -3,9 +3,9 @@
 // items that close a merge batch); the input, cut at NUL bytes, gives the index files
 // SORVEN_TT/LEXINDEX/e1.txt ... The post-clitics are "il" and "on".
 //
-// Promised: a count that is no 32-bit whole number, or a total that passes 32 bits, fails (naming the
-// file, or the item for a total over the corpus); at the lemma level, entries whose words carry no
-// lemma are named and nothing is written; otherwise the "DEFI_" files hold every item of the corpus
+// Promised: an index line short of its second TAB, a count that is no 32-bit whole number, or a total
+// that passes 32 bits, fails (naming the file, or the item for a total over the corpus); at the lemma
+// level, entries whose words carry no lemma are named and nothing is written; otherwise the "DEFI_" files hold every item of the corpus
 // once (none holding "|"), with its total, MEMO.txt their sum and number, and CONTROLE.txt a line for
 // each index line of the first entry.
 

@@ -2,8 +2,8 @@
 // bits); the input, cut at NUL bytes, gives for e1 then e2 the files SORVEN_TT/LEXINDEX/<entry>/
 // NOMBRE_PARTITIONS.txt, 1.txt and 2.txt (a file past the last piece is missing).
 //
-// Promised: a partition count that is no whole number from 0, a missing partition file, a line without
-// TAB or a count that is no 32-bit whole number fails naming its file; at the lemma level, entries whose
+// Promised: a partition count that is no whole number from 0, a missing partition file, a line short of
+// its second TAB or a count that is no 32-bit whole number fails naming its file; at the lemma level, entries whose
 // words carry no lemma are named and nothing is written; otherwise each entry's lexicon holds every
 // item of its partitions once with its total, the frequencies above 100,000 first, then by decreasing
 // frequency.

@@ -3,8 +3,8 @@
 // past the last piece has none).
 //
 // Promised: a name that is no file name, has fewer than three "_" pieces or no whole year, a missing
-// index file or a count that is no 32-bit whole number fails, naming the entry or the file; otherwise
-// LONPARTS.txt gives, for each year 1981 to 2015, the sum of the counts of the entries of that year.
+// index file, an index line short of its second TAB or a count that is no 32-bit whole number fails,
+// naming the entry or the file; otherwise LONPARTS.txt gives, for each year 1981 to 2015, the sum of the counts of the entries of that year.
 
 #include <map>
 #include <set>

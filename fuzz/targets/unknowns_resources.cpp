@@ -105,7 +105,7 @@ void old_spellings(const ResourceFolder& folder, std::string_view words) {
     folder.write("LISTE.txt", words);
     std::string path;
     try {
-        path = graphies_17(folder.files, folder.kelmo_res, folder.path("LISTE.txt"));
+        path = old_spellings(folder.files, folder.kelmo_res, folder.path("LISTE.txt"));
     } catch (const Failure&) {
         return;
     }

@@ -56,7 +56,7 @@ std::string repair_apostrophes(std::string_view text, const DiaeresisWords& word
     return out;
 }
 
-void corriger_caractere(const FileSystem& files, const Clock& clock, const DiaeresisWords& words,
+void repair_apostrophes_in_texts(const FileSystem& files, const Clock& clock, const DiaeresisWords& words,
                         std::string_view dossier_liste, const std::vector<std::string>& tab_liste) {
     const std::string tagged = std::string(dossier_liste) + "/SORVEN_TT";
     require_listed_texts(files, tagged, tab_liste);

@@ -26,7 +26,7 @@ std::string repair_apostrophes(std::string_view text, const DiaeresisWords& word
 // Copies the tagged texts of the list into SORVEN_TT/AVANT_CORRECTION_CARACTERE/<time stamp>/ of
 // `dossier_liste`, then rewrites each repaired, one after the other. A missing text stops the run
 // before any copy (vd::Failure).
-void corriger_caractere(const FileSystem& files, const Clock& clock, const DiaeresisWords& words,
+void repair_apostrophes_in_texts(const FileSystem& files, const Clock& clock, const DiaeresisWords& words,
                         std::string_view dossier_liste, const std::vector<std::string>& tab_liste);
 
 }  // namespace vd

@@ -59,7 +59,7 @@ void SystemPanelCommands::Command1_Click() {
     if (!form_.choose_list()) return;
     const Services& services = form_.services;
     const DiaeresisWords words = read_diaeresis_words(services.files, form_.resource_path());
-    corriger_caractere(services.files, services.clock, words, form_.dossier_liste, form_.tab_liste);
+    repair_apostrophes_in_texts(services.files, services.clock, words, form_.dossier_liste, form_.tab_liste);
     services.dialogs.message("Terminé"_w);
 }
 

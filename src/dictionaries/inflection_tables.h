@@ -63,7 +63,7 @@ struct InflectionTables {
     // terminaisons[group 1..4][tense 1..6][person 1..6], stored from index 0.
     std::array<std::array<std::array<std::string, 6>, 6>, 4> terminaisons;
 
-    const std::string& terminaison(std::int32_t groupe, std::int32_t temps, std::int32_t personne) const {
+    const std::string& ending(std::int32_t groupe, std::int32_t temps, std::int32_t personne) const {
         return terminaisons.at(groupe - 1).at(temps - 1).at(personne - 1);
     }
 };

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/formats/tab_pair.h"
 
 namespace vd {
 
@@ -150,7 +151,7 @@ void CONJUGUER_VERBE(const InflectionTables& tables, const InflectorEntry& e, st
             const std::string& personnes = row.personnes_temps[t - 1];
             for (std::int32_t p = 1; p <= 6 && static_cast<std::size_t>(p) <= personnes.size(); ++p) {
                 const char g = personnes[p - 1];
-                const std::string& finale = tables.terminaison(row.groupes_temps[t - 1], t, p);
+                const std::string& finale = tables.ending(row.groupes_temps[t - 1], t, p);
                 forme = radical(g) + finale;
                 if (t == 1 && p == 5 && row.finale_tes) forme = forme.substr(0, forme.size() < 3 ? 0 : forme.size() - 3) + "tes";
                 if (t == 1 && p == 3 && row.sans_finale && !forme.empty()) forme.pop_back();
@@ -168,11 +169,11 @@ void CONJUGUER_VERBE(const InflectionTables& tables, const InflectorEntry& e, st
         for (std::int32_t t = 4; t <= 5; ++t) {
             const std::string& personnes = row.personnes_temps[t - 1];
             for (std::int32_t p = 1; p <= 6 && static_cast<std::size_t>(p) <= personnes.size(); ++p)
-                write(radical(personnes[p - 1]) + tables.terminaison(row.groupes_temps[t - 1], t, p), p,
+                write(radical(personnes[p - 1]) + tables.ending(row.groupes_temps[t - 1], t, p), p,
                       static_cast<char>('0' + t + 1));
         }
-        for (std::int32_t p = 1; p <= 6; ++p) write(futur + tables.terminaison(row.groupes_temps[0], 6, p), p, '4');
-        for (std::int32_t p = 1; p <= 6; ++p) write(futur + tables.terminaison(row.groupes_temps[0], 2, p), p, '7');
+        for (std::int32_t p = 1; p <= 6; ++p) write(futur + tables.ending(row.groupes_temps[0], 6, p), p, '4');
+        for (std::int32_t p = 1; p <= 6; ++p) write(futur + tables.ending(row.groupes_temps[0], 2, p), p, '7');
     }
 
     if (row.participe_passe_radical != 0) {
@@ -212,9 +213,9 @@ InflectorOutput inflect_list(const InflectionTables& tables, std::string_view li
 
         InflectorEntry e;
         std::string_view entree = line, nombre;
-        if (const std::size_t tab = line.find('\t'); tab != std::string_view::npos) {
-            entree = line.substr(0, tab);
-            nombre = line.substr(tab + 1);
+        if (const std::optional<TabPair> pair = split_tab_pair(line)) {
+            entree = pair->cle;
+            nombre = pair->valeur;
         }
         if (const std::size_t d = nombre.find("_D"); d != std::string_view::npos) {
             e.infinitif_participe = true;

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/bytes.h"
+
 namespace facmap_test {
 
 inline std::filesystem::path fresh_folder() {
@@ -25,15 +27,8 @@ inline std::filesystem::path fresh_folder() {
     return folder;
 }
 
-inline void write_bytes(const std::filesystem::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::string read_bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using vd::testing::read_bytes;
+using vd::testing::write_bytes;
 
 // The nine result names, in the order of the command line.
 inline const std::vector<std::string> result_file_names = {

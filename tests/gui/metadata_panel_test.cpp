@@ -14,15 +14,11 @@
 
 using namespace vd;
 using vd::testing::when_dialog;
+using vd::testing::write_bytes;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-void write_bytes(const fs::path& p, std::string_view bytes) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
-}
 
 TEST(MetadataPanel, OpeningAnIndexShowsOneRowPerNameBesideNoCriterion) {
     const fs::path root = vd::testing::scratch_folder();

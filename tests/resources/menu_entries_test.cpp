@@ -20,8 +20,10 @@
 #include "platform/headless_services.h"
 #include "platform/text.h"
 #include "shell/application.h"
+#include "support/bytes.h"
 
 using namespace vd;
+using vd::testing::write_bytes;
 namespace fs = std::filesystem;
 
 namespace {
@@ -64,11 +66,6 @@ public:
 private:
     int answers_ = 0;
 };
-
-void write_file(const fs::path& path, std::string_view bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 class EveryMenuEntry : public ::testing::Test {
 protected:
@@ -138,9 +135,9 @@ protected:
         app_.reset();
         fs::remove_all(corpus_);
         fs::copy(done, corpus_, fs::copy_options::recursive);
-        write_file(corpus_ / "LEXIQUES" / "LEXIQUE.txt", "chat\t3\r\ndort\t2\r\nhomme\t1\r\n");
+        write_bytes(corpus_ / "LEXIQUES" / "LEXIQUE.txt", "chat\t3\r\ndort\t2\r\nhomme\t1\r\n");
         fs::copy_file(fs::path(VIRDALON_FIXTURES) / "factor_map" / "CARTES" / "carte.txt", corpus_ / "CARTE.txt");
-        write_file(corpus_ / "MATRICE.txt", "\tTEXTE_A\tTEXTE_B\r\nchat\t1\t2\r\ndort\t3\t1\r\n");
+        write_bytes(corpus_ / "MATRICE.txt", "\tTEXTE_A\tTEXTE_B\r\nchat\t1\t2\r\ndort\t3\t1\r\n");
     }
 
     // The messages shown so far, for a failure's report.

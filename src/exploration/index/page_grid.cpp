@@ -312,7 +312,7 @@ void check_index(const FileSystem& files, const OpenCorpus& corpus) {
 }
 
 void check_display_text(PageGrid& grid, std::int32_t texte, std::string_view text, std::string_view path) {
-    const std::vector<std::int64_t>& fins = grid.fins_textes();
+    const std::vector<std::int64_t>& fins = grid.text_ends();
     if (texte < 1 || static_cast<std::size_t>(texte) >= fins.size()) return;
     const std::int64_t last = fins[static_cast<std::size_t>(texte)];
     if (last <= fins[static_cast<std::size_t>(texte) - 1]) return;  // a text without units

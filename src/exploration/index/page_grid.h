@@ -72,7 +72,7 @@ public:
     // cannot be read is left unread, for load_page to report when the query comes to it.
     void load_pages(const std::vector<std::int32_t>& pages);
     bool page_looked_for(std::int32_t page) const;
-    const std::vector<std::int64_t>& fins_textes() const { return text_ends_; }
+    const std::vector<std::int64_t>& text_ends() const { return text_ends_; }
 
 private:
     struct Page {

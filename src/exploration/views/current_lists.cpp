@@ -1,6 +1,7 @@
 #include "exploration/views/current_lists.h"
 
 #include "platform/controls/design_table.h"
+#include "toolkit/formats/tab_pair.h"
 
 namespace vd {
 
@@ -41,8 +42,8 @@ std::string_view line_under_caret(std::string_view text, std::size_t c) {
 }
 
 std::string_view dictionary_entry(std::string_view line) {
-    const std::size_t tab = line.find('\t');
-    return tab == std::string_view::npos ? line : line.substr(tab + 1);
+    const std::optional<TabPair> pair = split_tab_pair(line);
+    return pair ? pair->valeur : line;
 }
 
 void show_query_panel(Window& window) {

@@ -21,7 +21,7 @@ bool is_word(const GridCell& cell) { return cell.balise.starts_with("<M"); }
 }  // namespace
 
 std::optional<GridCell> word_under_caret(PageGrid& grid, std::int32_t texte, std::int64_t c) {
-    const auto& fins = grid.fins_textes();
+    const auto& fins = grid.text_ends();
     if (texte < 1 || static_cast<std::size_t>(texte) >= fins.size()) return std::nullopt;
     const std::int64_t first = fins[static_cast<std::size_t>(texte) - 1] + 1;
     const std::int64_t last = fins[static_cast<std::size_t>(texte)];

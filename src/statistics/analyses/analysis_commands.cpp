@@ -145,7 +145,7 @@ void AnalysisCommands::run_binomial() {
     if (!probabilite) return;
     const auto p = parse_number(*probabilite);
     if (!p) throw Failure(std::string("probabilité non numérique : "_w) + *probabilite);
-    compute_binomiale(binomiale_, static_cast<std::int32_t>(*n), *p);
+    compute_binomial(last_binomial_, static_cast<std::int32_t>(*n), *p);
 }
 
 // The two commands differ only by the size of their work tables, which the span bounds anyway.

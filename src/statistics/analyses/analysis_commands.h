@@ -28,7 +28,7 @@ public:
     void smn_v1000_Click();    // "Variété par 1000": VARIETE_<stamp>.txt in the corpus folder
 
     // What the last binomial command left: the span, the triangle, B(k) and the tails.
-    const BinomialMembers& binomiale() const { return binomiale_; }
+    const BinomialMembers& last_binomial() const { return last_binomial_; }
 
 private:
     // The open-file dialog of the window titled `title`; nothing when cancelled.
@@ -36,7 +36,7 @@ private:
     void run_binomial();
 
     Form3Members& form_;
-    BinomialMembers binomiale_;
+    BinomialMembers last_binomial_;
 };
 
 }  // namespace vd

@@ -104,7 +104,7 @@ std::string ANGULATIONS_3(std::string_view projection, std::string_view path) {
     return texte;
 }
 
-AngulationComparison comparer_angulations(long long nb_items, std::string_view file1, std::string_view path1,
+AngulationComparison compare_angulations(long long nb_items, std::string_view file1, std::string_view path1,
                                           std::string_view file2, std::string_view path2) {
     AngulationComparison result;
     std::vector<std::string_view> lines1;

@@ -33,7 +33,7 @@ struct AngulationComparison {
 // blocks of `nb_items` - 1 lines make one synthesis line. Refuses files of different line counts
 // and a second file without lines. Throws Failure for a line with fewer than three fields, or an
 // angle that is not a number or lies beyond a turn either way.
-AngulationComparison comparer_angulations(long long nb_items, std::string_view file1, std::string_view path1,
+AngulationComparison compare_angulations(long long nb_items, std::string_view file1, std::string_view path1,
                                           std::string_view file2, std::string_view path2);
 
 }  // namespace vd

@@ -60,7 +60,7 @@ void AngulationCommands::smn_cpag_Click() {
     const std::string file1 = files.read_file(*first);
     const auto second = choose_file("Fichier d'angulation 2");
     if (!second) return;
-    const AngulationComparison result = comparer_angulations(n, file1, *first, files.read_file(*second), *second);
+    const AngulationComparison result = compare_angulations(n, file1, *first, files.read_file(*second), *second);
     if (result.refusal) {
         dialogs.message(*result.refusal);
         return;

@@ -16,7 +16,7 @@ void CONSTRUIRE_TRIANGLE_BINOMIAL(BinomialMembers& m) {
 
 void MULTIPLIER_PUISSANCE(BinomialMembers& m) { m.puissance_courante *= m.facteur_puissance; }
 
-void compute_binomiale(BinomialMembers& m, std::int32_t n, double p) {
+void compute_binomial(BinomialMembers& m, std::int32_t n, double p) {
     CONSTRUIRE_TRIANGLE_BINOMIAL(m);
     m.empan = n;
     const std::size_t size = static_cast<std::size_t>(n) + 2;

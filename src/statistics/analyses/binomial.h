@@ -30,6 +30,6 @@ void MULTIPLIER_PUISSANCE(BinomialMembers& m);
 
 // Sets empan, B(k) and the tails for a span n (0 to max_empan_binomial) and a probability p; the
 // triangle is built first. Leaves puissance_courante at the last power of 1 - p.
-void compute_binomiale(BinomialMembers& m, std::int32_t n, double p);
+void compute_binomial(BinomialMembers& m, std::int32_t n, double p);
 
 }  // namespace vd

@@ -26,7 +26,7 @@ void VarietyWindows::add(std::string_view forme) {
         if (s.position != variety_window) continue;
         // The first stretches of the offset series are shorter than a window: they close before the
         // stream has passed 1000 tokens and are not recorded.
-        if (i == 0 || total_ > variety_window) fenetres_.push_back(s.distinct);
+        if (i == 0 || total_ > variety_window) window_counts_.push_back(s.distinct);
         s.formes.clear();
         s.position = 0;
         s.distinct = 0;
@@ -34,10 +34,10 @@ void VarietyWindows::add(std::string_view forme) {
 }
 
 std::optional<long long> VarietyWindows::mean() const {
-    if (fenetres_.empty()) return std::nullopt;
+    if (window_counts_.empty()) return std::nullopt;
     std::int64_t sum = 0;
-    for (std::int32_t w : fenetres_) sum += w;
-    return round_to_whole(static_cast<double>(sum) / static_cast<double>(fenetres_.size()));
+    for (std::int32_t w : window_counts_) sum += w;
+    return round_to_whole(static_cast<double>(sum) / static_cast<double>(window_counts_.size()));
 }
 
 VarietyWindows variety_per_1000(const FileSystem& files, std::string_view dossier_corpus,

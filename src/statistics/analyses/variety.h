@@ -24,7 +24,7 @@ public:
     void add(std::string_view forme);
 
     // The distinct-form counts of the windows recorded, in the order they closed.
-    const std::vector<std::int32_t>& fenetres() const { return fenetres_; }
+    const std::vector<std::int32_t>& window_counts() const { return window_counts_; }
     std::int64_t total() const { return total_; }
     // The mean of the windows rounded to a whole number, a half to the even neighbour; nothing when no
     // window has closed.
@@ -38,7 +38,7 @@ private:
     };
     Series series_[3];
     std::int64_t total_ = 0;
-    std::vector<std::int32_t> fenetres_;
+    std::vector<std::int32_t> window_counts_;
 };
 
 // The word tokens ("<M" tags: words, compounds and the other "<M" kinds) of the tagged texts of the

@@ -1,21 +1,12 @@
 #include "statistics/collections/index_lines.h"
 
-#include <limits>
 #include <string>
 
-#include "platform/failure.h"
-#include "platform/numbers.h"
 #include "toolkit/formats/count_lines.h"
 #include "toolkit/per_text_freshness.h"
-#include "toolkit/formats/tab_pair.h"
 #include "toolkit/token_tags.h"
 
 namespace vd {
-
-IndexLine index_line(std::string_view line, std::string_view file, long number) {
-    const TabPair pair = checked_tab_pair(line, file, number);
-    return {pair.cle, before_tab(pair.valeur), number};
-}
 
 std::int32_t index_count(const IndexLine& line, std::string_view file) {
     return checked_count32(line.count, file, line.number);

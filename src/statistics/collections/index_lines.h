@@ -10,23 +10,21 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "toolkit/formats/count_lines.h"
 
 namespace vd {
 
 inline constexpr std::string_view separateur_textes = "<---------->";
 
-struct IndexLine {
-    std::string_view tag;    // the text before the first TAB
-    std::string_view count;  // the text between the first and the second TAB (to the end without one)
-    long number = 0;         // line number in the file, from 1
+// A line of a per-text index file or a partition file, cut by lexindex_line (count_lines.h), and its
+// number in the file, from 1.
+struct IndexLine : LexindexLine {
+    long number = 0;
 };
 
-// The index line `line`, line `number` (from 1) of `file`, which is neither empty nor the separator
-// line. A line without TAB throws vd::Failure ("ligne sans tabulation") naming them.
-IndexLine index_line(std::string_view line, std::string_view file, long number);
-
 // Calls `on_line(const IndexLine&)` for each line of `contents`, the text of `file`, that is neither
-// empty nor the separator line, in file order. A line without TAB throws as index_line does.
+// empty nor the separator line, in file order. A line short of a TAB throws vd::Failure naming `file`
+// and the line; its count is read by index_count, if the reader takes it.
 template <class OnLine>
 void for_each_index_line(std::string_view contents, std::string_view file, OnLine&& on_line) {
     std::vector<std::string_view> lines;
@@ -35,12 +33,12 @@ void for_each_index_line(std::string_view contents, std::string_view file, OnLin
     for (std::string_view line : lines) {
         ++number;
         if (line.empty() || line == separateur_textes) continue;
-        on_line(index_line(line, file, number));
+        on_line(IndexLine{lexindex_line(line, file, number), number});
     }
 }
 
-// The count of an index line: a 32-bit whole number. Throws Failure naming `file` and the line
-// otherwise.
+// The count of an index line as the relevés take it: a 32-bit whole number. Throws Failure naming
+// `file` and the line otherwise.
 std::int32_t index_count(const IndexLine& line, std::string_view file);
 
 // What a relevé that reads per-text index files found before it wrote anything.

@@ -14,6 +14,7 @@
 #include "statistics/collections/index_lines.h"
 #include "statistics/collections/sorted_lexicon.h"
 #include "toolkit/formats/bucket_files.h"
+#include "toolkit/formats/tab_pair.h"
 #include "toolkit/list_choice.h"
 
 namespace vd {
@@ -57,8 +58,8 @@ std::vector<TotalLine> total_lines(std::string_view total) {
     std::vector<std::string_view> texts;
     split_lines(total, texts);
     for (const std::string_view line : texts) {
-        const std::size_t tab = line.find('\t');
-        const std::string_view f = tab == std::string_view::npos ? std::string_view{} : line.substr(tab + 1);
+        const std::optional<TabPair> pair = split_tab_pair(line);
+        const std::string_view f = pair ? pair->valeur : std::string_view{};
         lines.push_back({line, parse_whole(f).value_or(0)});
     }
     return lines;

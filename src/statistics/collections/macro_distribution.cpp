@@ -136,7 +136,7 @@ MacroCounts count_macro_distribution(const FileSystem& files, const MacroInput& 
                 }
                 continue;
             }
-            const IndexLine index_entry = index_line(line, index_path, static_cast<long>(n + 1));
+            const IndexLine index_entry{lexindex_line(line, index_path, static_cast<long>(n + 1)), static_cast<long>(n + 1)};
             const std::int32_t count = index_count(index_entry, index_path);
             // A text whose header holds no value for the key counts in no column.
             if (column == no_column) continue;

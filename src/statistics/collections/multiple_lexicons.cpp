@@ -78,7 +78,7 @@ ReleveResult RELEVE_LEXIQUES_MULTIPLES(const FileSystem& files, std::string_view
             for (std::size_t n = 0; n < lines.size(); ++n) {
                 const std::string_view line = lines[n];
                 if (line.empty()) continue;
-                const IndexLine index_entry = index_line(line, nom_fichier, static_cast<long>(n + 1));
+                const IndexLine index_entry{lexindex_line(line, nom_fichier, static_cast<long>(n + 1)), static_cast<long>(n + 1)};
                 const std::int32_t count = index_count(index_entry, nom_fichier);
                 lexicon_key(ANALYSER_BALISE_FORME_LEMME(index_entry.tag), niveau, nullptr, AmbiguousLemmas::ordinary, key);
                 if (key.empty()) continue;

@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "statistics/collections/lexicon_releve.h"
 #include "toolkit/formats/bucket_files.h"
+#include "toolkit/formats/count_lines.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/string_split.h"
 #include "toolkit/formats/tab_pair.h"
@@ -19,10 +20,7 @@ namespace {
 // The text before the first TAB of a line and the whole number after it.
 std::pair<std::string_view, std::int32_t> item_and_count(std::string_view line, const std::string& file, std::size_t i) {
     const TabPair pair = checked_tab_pair(line, file, static_cast<long>(i + 1));
-    const auto count = parse_whole(pair.valeur);
-    if (!count || *count < std::numeric_limits<std::int32_t>::min() || *count > std::numeric_limits<std::int32_t>::max())
-        throw Failure("effectif illisible", file, static_cast<long>(i + 1));
-    return {pair.cle, static_cast<std::int32_t>(*count)};
+    return {pair.cle, checked_count32(pair.valeur, file, static_cast<long>(i + 1))};
 }
 
 // Drops the line end that LEXIQUE_EN_CHAINE puts after the last line.

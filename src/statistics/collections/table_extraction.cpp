@@ -3,6 +3,7 @@
 #include "platform/failure.h"
 #include "platform/text.h"
 #include "statistics/collections/matrix_file.h"
+#include "toolkit/formats/tab_pair.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/ligatures.h"
 
@@ -79,7 +80,7 @@ std::string filter_lexicon_lines(std::string_view lexique, std::string_view type
     const std::string folded = fold_typed_word(typed, false);
     const std::string_view chaine = folded;
     for (std::string_view line : lines) {
-        const std::string_view mot = line.substr(0, line.find('\t'));
+        const std::string_view mot = before_tab(line);
         bool keep = false;
         switch (position) {
             case PositionFiltre::indifferente: keep = mot.find(chaine) != std::string_view::npos; break;

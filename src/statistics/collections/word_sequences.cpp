@@ -7,6 +7,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/formats/bucket_files.h"
+#include "toolkit/formats/count_lines.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/string_split.h"
 #include "toolkit/formats/tab_pair.h"
@@ -31,11 +32,14 @@ SimpleLexicon read_simple_lexicon(std::string_view lexique, std::string_view lex
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
         if (line.empty()) continue;
-        const TabPair pair = checked_tab_pair(line, lexicon_file, static_cast<long>(i + 1));
-        const auto frequency = parse_whole(pair.valeur);
-        if (!frequency || *frequency < 1 || *frequency > std::numeric_limits<std::int32_t>::max())
-            throw Failure("effectif illisible ou nul", std::string(lexicon_file), static_cast<long>(i + 1));
-        lexicon.emplace(pair.cle, static_cast<std::int32_t>(*frequency));
+        const long number = static_cast<long>(i + 1);
+        const TabPair pair = checked_tab_pair(line, lexicon_file, number);
+        const std::int32_t frequency = checked_count32(pair.valeur, lexicon_file, number);
+        // A sequence's rate divides by the frequency of each of its words.
+        if (frequency < 1)
+            throw Failure(std::string("effectif nul ou négatif : "_w) + std::string(pair.valeur),
+                          std::string(lexicon_file), number);
+        lexicon.emplace(pair.cle, frequency);
     }
     return lexicon;
 }

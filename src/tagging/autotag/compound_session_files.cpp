@@ -5,6 +5,7 @@
 #include "platform/numbers.h"
 #include "toolkit/file_set_commit.h"
 #include "toolkit/formats/resource_paths.h"
+#include "toolkit/formats/tab_pair.h"
 
 #include <optional>
 
@@ -40,14 +41,14 @@ CandidateList read_candidates(const FileSystem& files, const std::string& path, 
     list.candidates.reserve(list.cut ? limit : lines.size());
     for (const std::string& line : lines) {
         if (list.candidates.size() == limit) break;
-        list.candidates.emplace_back(std::string_view(line).substr(0, line.find('\t')));
+        list.candidates.emplace_back(before_tab(line));
     }
     return list;
 }
 
 CompoundSessionFiles::CompoundSessionFiles(std::string_view resource_path)
     : folder_(session_folder(resource_path)),
-      ajouts_(session_file(resource_path, "AJOUTS.txt")),
+      additions_path_(session_file(resource_path, "AJOUTS.txt")),
       state_path_(session_file(resource_path, "AJOUTS_ETAT.txt")),
       antidico_path_(session_file(resource_path, "ANTIDICO.txt")) {}
 
@@ -55,7 +56,7 @@ void CompoundSessionFiles::finish_interrupted_save(const FileSystem& files) cons
     finish_file_set(files, folder_);
 }
 
-bool CompoundSessionFiles::exists(const FileSystem& files) const { return files.file_exists(ajouts_); }
+bool CompoundSessionFiles::exists(const FileSystem& files) const { return files.file_exists(additions_path_); }
 
 void CompoundSessionFiles::require_all(const FileSystem& files) const {
     for (const std::string* path : {&state_path_, &antidico_path_})
@@ -72,7 +73,7 @@ std::int32_t CompoundSessionFiles::saved_case(const FileSystem& files) const {
 void CompoundSessionFiles::create(const FileSystem& files) const {
     files.create_folder(folder_);
     FileSetCommit set(files, folder_);
-    set.stage(ajouts_, "\r\n");
+    set.stage(additions_path_, "\r\n");
     set.stage(state_path_, "0\r\n");
     set.stage(antidico_path_, "");
     set.commit();
@@ -80,7 +81,7 @@ void CompoundSessionFiles::create(const FileSystem& files) const {
 
 void CompoundSessionFiles::append_batch(const FileSystem& files, std::string_view additions,
                                         std::string_view rejections, std::int32_t last_case) const {
-    std::string ajouts_text = files.read_file(ajouts_);
+    std::string ajouts_text = files.read_file(additions_path_);
     if (!files.file_exists(state_path_)) throw Failure("fichier absent", state_path_);
     std::string antidico_text = files.read_file(antidico_path_);
     ajouts_text += "\r\n";
@@ -88,7 +89,7 @@ void CompoundSessionFiles::append_batch(const FileSystem& files, std::string_vie
     antidico_text += "\r\n";
     antidico_text += rejections;
     FileSetCommit set(files, folder_);
-    set.stage(ajouts_, ajouts_text);
+    set.stage(additions_path_, ajouts_text);
     set.stage(state_path_, format_whole(last_case));
     set.stage(antidico_path_, antidico_text);
     set.commit();

@@ -45,11 +45,9 @@ public:
     void append_batch(const FileSystem& files, std::string_view additions, std::string_view rejections,
                       std::int32_t last_case) const;
 
-    const std::string& ajouts() const { return ajouts_; }
-
 private:
     std::string folder_;
-    std::string ajouts_;
+    std::string additions_path_;
     std::string state_path_;
     std::string antidico_path_;
 };

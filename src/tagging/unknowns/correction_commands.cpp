@@ -114,7 +114,7 @@ void CorrectionCommands::smn_F1L_Click() {
     Services& services = form_.services;
     const std::optional<std::string> chosen = services.dialogs.open_file("Localiser la liste", text_filter);
     if (!chosen) return;
-    graphies_17(services.files, form_.resource_path(), *chosen);
+    old_spellings(services.files, form_.resource_path(), *chosen);
     services.dialogs.message("Terminé"_w);
 }
 
@@ -131,7 +131,7 @@ void CorrectionCommands::smn_vac_Click() {
         services.dialogs.open_file("Localiser la liste des inconnus/fautifs", text_filter);
     if (!forms) return;
     const auto heure_debut = services.clock.monotonic();
-    variantes_accents(services.files, form_.resource_path(), groups, *folder, *forms);
+    write_accent_variants(services.files, form_.resource_path(), groups, *folder, *forms);
     services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
 }
 
@@ -179,7 +179,7 @@ void CorrectionCommands::smn_ctc_Click() {
     const std::optional<std::string> folder = choose_folder();
     if (!folder) return;
     const auto heure_debut = services.clock.monotonic();
-    const SuggestionCounts counts = recensement_fautes(services.files, tables, *folder, *seuil);
+    const SuggestionCounts counts = suggest_corrections(services.files, tables, *folder, *seuil);
     services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) + "(" +
                              format_whole(counts.suggestions) + " suggestions sur " + format_whole(counts.examines) +
                              std::string(" problèmes."_w));

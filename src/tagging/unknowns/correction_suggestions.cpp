@@ -10,6 +10,7 @@
 #include "toolkit/letter_replacement.h"
 #include "toolkit/formats/resource_paths.h"
 #include "toolkit/string_split.h"
+#include "toolkit/formats/count_lines.h"
 #include "toolkit/formats/tab_pair.h"
 
 namespace vd {
@@ -173,7 +174,7 @@ LetterSuggestion best_suggestion(std::string_view w, const SuggestionTables& t) 
     return {best.form, best.score};
 }
 
-SuggestionCounts recensement_fautes(const FileSystem& files, const SuggestionTables& t, std::string_view dossier,
+SuggestionCounts suggest_corrections(const FileSystem& files, const SuggestionTables& t, std::string_view dossier,
                                     std::int64_t seuil) {
     const std::string inconnus = std::string(dossier) + "/INCONNUS.txt";
     if (!files.file_exists(inconnus)) throw Failure("fichier absent", inconnus);
@@ -188,9 +189,7 @@ SuggestionCounts recensement_fautes(const FileSystem& files, const SuggestionTab
     for (const std::string& line : lines) {
         ++number;
         const TabPair pair = checked_tab_pair(line, inconnus, number);
-        const auto f = parse_number(pair.valeur);
-        if (!f) throw Failure("effectif illisible", inconnus, number);
-        forms.push_back({pair.cle, *f});
+        forms.push_back({pair.cle, checked_count_number(pair.valeur, inconnus, number)});
     }
     SuggestionCounts counts;
     std::string suggestions;

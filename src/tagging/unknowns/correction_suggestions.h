@@ -52,7 +52,7 @@ struct SuggestionCounts {
 // Reads `dossier`/INCONNUS.txt (Failure when missing, before anything is written) and writes
 // CORR_SUGGESTIONS.txt and CORR_REJETS.txt beside it; a form is examined when it is longer than 4
 // characters and its frequency is at least `seuil`.
-SuggestionCounts recensement_fautes(const FileSystem& files, const SuggestionTables& tables, std::string_view dossier,
+SuggestionCounts suggest_corrections(const FileSystem& files, const SuggestionTables& tables, std::string_view dossier,
                                     std::int64_t seuil);
 
 }  // namespace vd

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "toolkit/bucket_keys.h"
+#include "toolkit/formats/tab_pair.h"
 
 namespace vd {
 
@@ -78,8 +79,7 @@ std::string take_line(std::string_view text, std::size_t p) {
 }
 
 bool is_complex_record(std::string_view record) {
-    return record.size() > 2 && record[0] == '3' && record[1] == '\t' &&
-           record.find('\t', 2) != std::string_view::npos;
+    return record.starts_with("3\t") && split_tab_pair(record.substr(2)).has_value();
 }
 
 std::string escape_record(std::string_view record) {

@@ -8,6 +8,7 @@
 #include "toolkit/bucket_keys.h"
 #include "toolkit/file_set_commit.h"
 #include "toolkit/list_run.h"
+#include "toolkit/formats/count_lines.h"
 #include "toolkit/formats/tab_pair.h"
 
 namespace vd {
@@ -42,11 +43,11 @@ struct DecisionFiles {
     std::string dico_gen, dico_partic, corrections, incorrections, etrangers, complexes;
 
     void file(std::string_view record) {
-        const std::size_t tab = record.find('\t');
-        if (record.empty() || tab == std::string_view::npos) return;
-        const auto status = parse_whole(record.substr(0, tab));
+        const std::optional<TabPair> pair = split_tab_pair(record);
+        if (!pair) return;
+        const auto status = parse_whole(pair->cle);
         if (!status) return;
-        const std::string_view payload = record.substr(tab + 1);
+        const std::string_view payload = pair->valeur;
         std::string* out = nullptr;
         switch (*status) {
             case 0: out = &dico_gen; break;
@@ -73,7 +74,7 @@ struct DecisionFiles {
             std::size_t end = record.find("\r\n", from);
             if (end == std::string_view::npos) end = record.size();
             std::string_view line = record.substr(from, end - from);
-            if (line.size() >= 2 && line[0] == '3' && line[1] == '\t') line.remove_prefix(2);
+            if (line.starts_with("3\t")) line.remove_prefix(2);
             if (!line.empty()) {
                 complexes += line;
                 complexes += "\r\n";
@@ -94,10 +95,9 @@ SessionOpening read_session(const FileSystem& files, std::string_view dossier_ci
     const std::string suggestions_path = path_in(dossier_cible, "CORR_SUGGESTIONS.txt");
     if (files.file_exists(suggestions_path)) {
         for (const std::string& line : files.read_lines(suggestions_path)) {
-            const std::size_t tab = line.find('\t');
-            const std::string_view key = std::string_view(line).substr(0, tab);
-            const std::string_view info =
-                tab == std::string::npos ? std::string_view{} : std::string_view(line).substr(tab + 1);
+            const std::optional<TabPair> pair = split_tab_pair(line);
+            const std::string_view key = pair ? pair->cle : std::string_view(line);
+            const std::string_view info = pair ? pair->valeur : std::string_view{};
             opening.suggestions.append(CLE_ALPHA_LONGUEUR(key), key, std::string(info));
         }
     }
@@ -108,7 +108,8 @@ SessionOpening read_session(const FileSystem& files, std::string_view dossier_ci
         const TabPair pair = checked_tab_pair(line, liste, line_number);
         SessionCase c;
         c.forme = pair.cle;
-        c.occurrences = whole(pair.valeur, liste, line_number, "effectif illisible");
+        c.occurrences = checked_count32(pair.valeur, liste, line_number);
+        if (c.occurrences < 0) throw_unreadable_count(pair.valeur, liste, line_number);
         std::string conc = path_in(dossier_cible, std::string("CONC") + std::string(suffixe) + "/");
         conc += format_whole(line_number);
         conc += ".txt";

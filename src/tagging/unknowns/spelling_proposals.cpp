@@ -46,7 +46,7 @@ std::string solutions_path(std::string_view list_path) {
     return std::string(list_path.substr(0, keep)) + "_SOLUTIONS.txt";
 }
 
-std::string graphies_17(const FileSystem& files, std::string_view kelmo_res, std::string_view list_path) {
+std::string old_spellings(const FileSystem& files, std::string_view kelmo_res, std::string_view list_path) {
     KnownForms known;
     CHARGER_DICO_FORMES_SIMPLES(files, kelmo_res, known);
     std::vector<SpellingRule> rules;
@@ -145,7 +145,7 @@ std::vector<std::string> accent_variants(std::string_view forme, const std::vect
     return list;
 }
 
-void variantes_accents(const FileSystem& files, std::string_view kelmo_res, const std::vector<DiacriticRow>& groups,
+void write_accent_variants(const FileSystem& files, std::string_view kelmo_res, const std::vector<DiacriticRow>& groups,
                        std::string_view dossier_liste, std::string_view forms_path) {
     KnownForms known;
     CHARGER_DICO_FORMES_SIMPLES(files, kelmo_res, known);

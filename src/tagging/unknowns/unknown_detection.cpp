@@ -9,6 +9,7 @@
 #include "toolkit/known_forms.h"
 #include "toolkit/formats/resource_loaders.h"
 #include "toolkit/string_split.h"
+#include "toolkit/formats/count_lines.h"
 #include "toolkit/formats/tab_pair.h"
 #include "toolkit/tagged_line_split.h"
 #include "toolkit/token_tags.h"
@@ -53,9 +54,8 @@ std::vector<ListedForm> list_unknown_forms(const FileSystem& files, std::string_
         if (before_tab(line).size() < static_cast<std::size_t>(std::max<std::int16_t>(options.longueur_minimale, 0)))
             continue;
         const auto [forme, effectif] = checked_tab_pair(line, lexicon_path, line_number);
-        const auto count = parse_number(effectif);
-        if (!count) throw Failure("effectif illisible", std::string(lexicon_path), line_number);
-        if (!(*count > static_cast<double>(options.seuil) - 1)) continue;
+        const double count = checked_count_number(effectif, lexicon_path, line_number);
+        if (!(count > static_cast<double>(options.seuil) - 1)) continue;
         mot.assign(forme);
         MINUSCULISER(mot);
         const BucketKey key = CLE_ALPHA_LONGUEUR(mot);

@@ -27,10 +27,21 @@ std::int32_t checked_count32(std::string_view count, std::string_view file, long
     return static_cast<std::int32_t>(value);
 }
 
-LexindexFields lexindex_fields(std::string_view line, std::string_view file, long number) {
+double checked_count_number(std::string_view count, std::string_view file, long number) {
+    const std::optional<double> value = parse_number(count);
+    if (!value) throw_unreadable_count(count, file, number);
+    return *value;
+}
+
+LexindexLine lexindex_line(std::string_view line, std::string_view file, long number) {
     const TabPair first = checked_tab_pair(line, file, number);
     const TabPair second = checked_tab_pair(first.valeur, file, number);
-    return {first.cle, checked_count(second.cle, file, number), second.valeur};
+    return {first.cle, second.cle, second.valeur};
+}
+
+LexindexFields lexindex_fields(std::string_view line, std::string_view file, long number) {
+    const LexindexLine fields = lexindex_line(line, file, number);
+    return {fields.tag, checked_count(fields.count, file, number), fields.codes};
 }
 
 }  // namespace vd

@@ -18,24 +18,15 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "support/bytes.h"
 #include "toolkit/bucket_keys.h"
 
 using namespace vd;
+using vd::testing::read_bytes;
+using vd::testing::write_bytes;
 namespace fs = std::filesystem;
 
 namespace {
-
-void write_bytes(const fs::path& p, std::string_view bytes) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
-}
-
-std::string read_bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The per-text code of the token at ordinal n of its text.
 std::string partition_code(int n) {

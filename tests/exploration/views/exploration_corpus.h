@@ -10,15 +10,11 @@
 
 #include "exploration/index/index_builder.h"
 #include "platform/files.h"
+#include "../../support/bytes.h"  // also reached from the Qt tests, whose include path differs
 
 namespace vd::testing {
 
 using CorpusTexts = std::vector<std::vector<std::string>>;
-
-inline void write_corpus_bytes(const std::filesystem::path& p, std::string_view bytes) {
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
-}
 
 // Writes the per-text files of `texts` under `corpus`/SORVEN_TT, the list LISTE.txt and, when
 // `short_titles` is not empty, the index's TITRE_COURT.txt; then builds the index. Each word's lemma is
@@ -66,16 +62,16 @@ inline void write_indexed_corpus(const FileSystem& files, const std::filesystem:
             lexindex += tags[t] + "\t" + std::to_string(freq[t]) + "\t" + codes[t] + "\r\n";
     }
     const std::filesystem::path tt = corpus / "SORVEN_TT";
-    write_corpus_bytes(tt / "NB_PARTITIONS/F.txt", counts);
-    write_corpus_bytes(tt / "TEXTE_ETIQ/F.txt", etiq);
-    write_corpus_bytes(tt / "LEXINDEX/F.txt", lexindex);
-    write_corpus_bytes(tt / "TEXTE_NU/F.txt", nu);
-    write_corpus_bytes(tt / "TEXTE_MIN/F.txt", nu);
-    write_corpus_bytes(corpus / "LISTE.txt", "F\r\n");
+    write_bytes(tt / "NB_PARTITIONS/F.txt", counts);
+    write_bytes(tt / "TEXTE_ETIQ/F.txt", etiq);
+    write_bytes(tt / "LEXINDEX/F.txt", lexindex);
+    write_bytes(tt / "TEXTE_NU/F.txt", nu);
+    write_bytes(tt / "TEXTE_MIN/F.txt", nu);
+    write_bytes(corpus / "LISTE.txt", "F\r\n");
     const std::vector<std::string> names{"F"};
     const std::string index = (corpus / "LISTE_VRDN_INDEX").string();
     build_exploration_index(files, {corpus.string(), names}, index, true);
-    if (!short_titles.empty()) write_corpus_bytes(corpus / "LISTE_VRDN_INDEX/METADONNEES_VRDN/TITRE_COURT.txt", short_titles);
+    if (!short_titles.empty()) write_bytes(corpus / "LISTE_VRDN_INDEX/METADONNEES_VRDN/TITRE_COURT.txt", short_titles);
 }
 
 }  // namespace vd::testing

@@ -161,7 +161,7 @@ TEST_F(AnalysisCommandsTest, BinomialKeepsItsResultsAndRefusesOtherAnswers) {
     dialogs_.answer("10");
     dialogs_.answer("0,5");
     run(&AnalysisCommands::smn_bnmxl_Click);
-    const BinomialMembers& b = form3().analyses.binomiale();
+    const BinomialMembers& b = form3().analyses.last_binomial();
     EXPECT_EQ(b.empan, 10);
     EXPECT_EQ(b.probabilites.at(5), 252.0 / 1024);
     EXPECT_TRUE(dialogs_.messages().empty());
@@ -184,7 +184,7 @@ TEST_F(AnalysisCommandsTest, BinomialKeepsItsResultsAndRefusesOtherAnswers) {
         run(r.handler);
         EXPECT_EQ(dialogs_.messages().back(), r.message);
     }
-    EXPECT_EQ(form3().analyses.binomiale().empan, 10);
+    EXPECT_EQ(form3().analyses.last_binomial().empan, 10);
 }
 
 }  // namespace

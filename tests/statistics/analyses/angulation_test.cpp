@@ -125,20 +125,20 @@ std::string angulations(int n, int step) {
 
 TEST(CompareAngulations, BlocksAndMean) {
     // List of 4: blocks of 3 lines. Differences k (rounded angles 10+k and 10+2k).
-    const AngulationComparison twelve = comparer_angulations(4, angulations(12, 1), "A1.txt", angulations(12, 2), "A2.txt");
+    const AngulationComparison twelve = compare_angulations(4, angulations(12, 1), "A1.txt", angulations(12, 2), "A2.txt");
     ASSERT_FALSE(twelve.refusal);
     EXPECT_EQ(lines_of(twelve.compar).at(0), "i1\tj1\t11\t12\t1");
     EXPECT_EQ(lines_of(twelve.synthese), (std::vector<std::string>{"i1\t2", "i2\t5", "i3\t8", "i4\t11"}));
     EXPECT_EQ(twelve.message, "Termin\xE9. \r\nEcart moyen = 6,5");
 
     // A 13th line is compared and counted, but its block is never closed.
-    const AngulationComparison thirteen = comparer_angulations(4, angulations(13, 1), "A1.txt", angulations(13, 2), "A2.txt");
+    const AngulationComparison thirteen = compare_angulations(4, angulations(13, 1), "A1.txt", angulations(13, 2), "A2.txt");
     EXPECT_EQ(lines_of(thirteen.compar).size(), 13u);
     EXPECT_EQ(lines_of(thirteen.synthese).size(), 4u);
     EXPECT_EQ(thirteen.message, "Termin\xE9. \r\nEcart moyen = 7");
 
     // A list of one item closes no block.
-    const AngulationComparison one = comparer_angulations(1, angulations(3, 1), "A1.txt", angulations(3, 2), "A2.txt");
+    const AngulationComparison one = compare_angulations(1, angulations(3, 1), "A1.txt", angulations(3, 2), "A2.txt");
     EXPECT_EQ(one.synthese, "");
     EXPECT_EQ(lines_of(one.compar).size(), 3u);
 }
@@ -149,7 +149,7 @@ TEST(CompareAngulations, AnAngleBeyondATurnNamesFileAndLine) {
         SCOPED_TRACE(angle);
         const std::string second = "i1\tj1\t10\t5\r\ni1\tj2\t" + std::string(angle) + "\t5\r\ni2\tj3\t10\t5\r\n";
         try {
-            comparer_angulations(4, angulations(3, 1), "A1.txt", second, "A2.txt");
+            compare_angulations(4, angulations(3, 1), "A1.txt", second, "A2.txt");
             FAIL() << "no failure";
         } catch (const Failure& f) {
             EXPECT_EQ(f.file(), "A2.txt");
@@ -157,14 +157,14 @@ TEST(CompareAngulations, AnAngleBeyondATurnNamesFileAndLine) {
         }
     }
     // A whole turn is still an angle.
-    EXPECT_FALSE(comparer_angulations(4, angulations(1, 1), "A1.txt", "i1\tj1\t-360\t5\r\n", "A2.txt").refusal);
+    EXPECT_FALSE(compare_angulations(4, angulations(1, 1), "A1.txt", "i1\tj1\t-360\t5\r\n", "A2.txt").refusal);
 }
 
 TEST(CompareAngulations, RefusesUnequalOrEmptyFiles) {
-    const AngulationComparison unequal = comparer_angulations(4, angulations(12, 1), "A1.txt", angulations(13, 2), "A2.txt");
+    const AngulationComparison unequal = compare_angulations(4, angulations(12, 1), "A1.txt", angulations(13, 2), "A2.txt");
     ASSERT_TRUE(unequal.refusal);
     EXPECT_NE(unequal.refusal->find("(12 et 13)"), std::string::npos);
-    const AngulationComparison empty = comparer_angulations(4, "", "A1.txt", "", "A2.txt");
+    const AngulationComparison empty = compare_angulations(4, "", "A1.txt", "", "A2.txt");
     ASSERT_TRUE(empty.refusal);
     EXPECT_NE(empty.refusal->find("aucune ligne"), std::string::npos);
 }

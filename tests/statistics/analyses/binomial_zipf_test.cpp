@@ -15,13 +15,13 @@ namespace {
 
 TEST(Binomial, TriangleProbabilitiesAndTails) {
     BinomialMembers m;
-    compute_binomiale(m, 0, 0.3);
+    compute_binomial(m, 0, 0.3);
     EXPECT_EQ(m.empan, 0);
     ASSERT_EQ(m.probabilites.size(), 1u);
     EXPECT_EQ(m.probabilites[0], 1.0);
     EXPECT_EQ(m.queues[0], 1.0);
 
-    compute_binomiale(m, 10, 0.5);
+    compute_binomial(m, 10, 0.5);
     EXPECT_EQ(m.empan, 10);
     // C(10, k) / 1024, exact in binary.
     const double coefficients[] = {1, 10, 45, 120, 210, 252, 210, 120, 45, 10, 1};

@@ -15,6 +15,7 @@
 #include "statistics/collections/item_selection.h"
 #include "statistics/collections/list_counts.h"
 #include "statistics/collections/proper_nouns.h"
+#include "statistics/collections/sequence_groups.h"
 #include "statistics/collections/word_sequences.h"
 
 using namespace vd;
@@ -53,6 +54,9 @@ TEST(LexiconReading, ACountThatCannotBeReadHasOneMessageInEveryReader) {
     ItemIds ids;
     for (const std::string_view count : {"deux", "", "99999999999999999999"}) {
         const std::string lexicon = "Chat\t2\r\nChien\t" + std::string(count) + "\r\n";
+        // The per-text index files and the partition files add a third field, the partition codes.
+        const std::string index = "Chat\t2\t!\r\nChien\t" + std::string(count) + "\t001\r\n";
+        const SequenceExclusions no_exclusions;
         struct Row {
             const char* reader;
             std::function<void()> read;
@@ -64,7 +68,9 @@ TEST(LexiconReading, ACountThatCannotBeReadHasOneMessageInEveryReader) {
             {"specificities, specific lexicon", [&] { specific_lexicon_total(lexicon, "L.txt"); }},
             {"distances", [&] { read_lexicon_profile(lexicon, "L.txt", ids, true); }, true},
             {"counts of a list", [&] { frequencies_on_list(lexicon, "L.txt", "Chat\r\n"); }},
-            {"index lines", [&] { for_each_index_line(lexicon, "L.txt", [](const IndexLine& l) { index_count(l, "L.txt"); }); }},
+            {"index lines", [&] { for_each_index_line(index, "L.txt", [](const IndexLine& l) { index_count(l, "L.txt"); }); }},
+            {"repeated sequences", [&] { read_simple_lexicon(lexicon, "L.txt"); }},
+            {"sequences by group", [&] { GroupSequences(no_exclusions, 1, lexicon, "L.txt"); }},
         };
         for (const Row& row : rows) {
             if (row.decimal && count.size() > 18) continue;
@@ -75,6 +81,19 @@ TEST(LexiconReading, ACountThatCannotBeReadHasOneMessageInEveryReader) {
             } catch (const Failure& f) {
                 EXPECT_EQ(f.message(), "Erreur : effectif illisible : " + std::string(count) + " (fichier L.txt, ligne 2)");
             }
+        }
+    }
+}
+
+// A frequency divides the rate of each sequence it is a word of: zero is refused, naming the line.
+TEST(LexiconReading, RepeatedSequencesRefuseAZeroFrequency) {
+    for (const std::string_view count : {"0", "-2"}) {
+        SCOPED_TRACE(std::string(count));
+        try {
+            read_simple_lexicon("Chat\t2\r\nChien\t" + std::string(count) + "\r\n", "L.txt");
+            ADD_FAILURE() << "accepted";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.message(), std::string("Erreur : effectif nul ou négatif : "_w) + std::string(count) + " (fichier L.txt, ligne 2)");
         }
     }
 }

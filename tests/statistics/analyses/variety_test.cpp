@@ -41,7 +41,7 @@ TEST(Variety, WindowsRecorded) {
         SCOPED_TRACE(r.name);
         VarietyWindows w;
         feed(w, numbered("f", r.tokens), r.tokens);
-        EXPECT_EQ(w.fenetres(), r.windows);
+        EXPECT_EQ(w.window_counts(), r.windows);
     }
     VarietyWindows repeated;
     feed(repeated, {"le"}, 5000);
@@ -58,7 +58,7 @@ TEST(Variety, MeanRoundedHalfToEven) {
         feed(w, {"x"}, 333);
         feed(w, numbered("a", first), 667);
         feed(w, {"y", "z"}, 333);
-        ASSERT_EQ(w.fenetres(), (std::vector<std::int32_t>{first + 1, first + 2}));
+        ASSERT_EQ(w.window_counts(), (std::vector<std::int32_t>{first + 1, first + 2}));
         EXPECT_EQ(w.mean(), mean);
     }
 }
@@ -75,7 +75,7 @@ TEST_F(VarietyCorpus, WordTokensOfTheTaggedTextsInListOrder) {
     write("d:/C/SORVEN_TT/T3.txt", {"<M f=a_priori l=a_priori_ADV > <MN f=Paris l=Paris_N >"});
     const VarietyWindows w = variety_per_1000(*files_, "d:/C", {"T1", "T2", "T3"});
     EXPECT_EQ(w.total(), 1002);
-    EXPECT_EQ(w.fenetres(), (std::vector<std::int32_t>{2}));
+    EXPECT_EQ(w.window_counts(), (std::vector<std::int32_t>{2}));
     EXPECT_THROW(variety_per_1000(*files_, "d:/C", {"T1", "ABSENT"}), Failure);
 }
 

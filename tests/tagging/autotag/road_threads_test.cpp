@@ -16,30 +16,22 @@
 #include "tagging/autotag/compound_table.h"
 #include "tagging/segmentation/per_text_index.h"
 #include "tagging/segmentation/segmenter.h"
+#include "support/bytes.h"
 #include "toolkit/backup_folder.h"
 
 using namespace vd;
+using vd::testing::read_bytes;
+using vd::testing::write_bytes;
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path fixtures = VIRDALON_FIXTURES;
 
-std::string bytes_of(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void write_bytes(const fs::path& path, std::string_view bytes) {
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 std::vector<std::string> body_lines() {
     std::vector<std::string> lines;
     for (const char* name : {"CHRONIQUE.txt", "RECIT.txt"}) {
-        std::istringstream in(bytes_of(fixtures / "corpus_bench" / "ARCHIVE_BRUT" / name));
+        std::istringstream in(read_bytes(fixtures / "corpus_bench" / "ARCHIVE_BRUT" / name));
         std::string line;
         while (std::getline(in, line))
             if (!line.starts_with("<VRDN_ATTR")) lines.push_back(line);  // each keeps its CR
@@ -114,7 +106,7 @@ std::string run_road(const fs::path& root, unsigned threads) {
 std::map<std::string, std::string> files_under(const fs::path& root) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file()) files[fs::relative(entry.path(), root).string()] = bytes_of(entry.path());
+        if (entry.is_regular_file()) files[fs::relative(entry.path(), root).string()] = read_bytes(entry.path());
     return files;
 }
 

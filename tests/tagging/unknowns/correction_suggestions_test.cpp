@@ -1,7 +1,11 @@
 #include "tagging/unknowns/correction_suggestions.h"
 
+#include <functional>
+
 #include "corrections_fixture.h"
 #include "platform/failure.h"
+#include "tagging/unknowns/session_files.h"
+#include "tagging/unknowns/unknown_detection.h"
 
 namespace vd::testing {
 namespace {
@@ -76,19 +80,54 @@ TEST_F(CorrectionSuggestionsTest, CensusFilesAndFilters) {
     filtering({{"avion", 10}, {"maison", 4}});
     write(disk("corpus/MANQUANTS/INCONNUS.txt"), "vavion\t3\r\naison\t1\r\nmaisn\t0\r\navio\t9\r\nqqqqqq\t2\r\nvavion\t1\r\n");
     const SuggestionTables t = tables();
-    const SuggestionCounts counts = recensement_fautes(files(), t, "d:/corpus/MANQUANTS", 1);
+    const SuggestionCounts counts = suggest_corrections(files(), t, "d:/corpus/MANQUANTS", 1);
     EXPECT_EQ(read(disk("corpus/MANQUANTS/CORR_SUGGESTIONS.txt")), "vavion\tl'avion\r\naison\tmaison\r\nvavion\tl'avion\r\n");
     EXPECT_EQ(read(disk("corpus/MANQUANTS/CORR_REJETS.txt")), "qqqqqq\r\n");
     EXPECT_EQ(counts.suggestions, 3);
     EXPECT_EQ(counts.examines, 4);
 
     write(disk("corpus/MANQUANTS/INCONNUS.txt"), "");
-    const SuggestionCounts none = recensement_fautes(files(), t, "d:/corpus/MANQUANTS", 1);
+    const SuggestionCounts none = suggest_corrections(files(), t, "d:/corpus/MANQUANTS", 1);
     EXPECT_EQ(none.examines, 0);
     EXPECT_EQ(read(disk("corpus/MANQUANTS/CORR_SUGGESTIONS.txt")), "");
 
-    EXPECT_THROW(recensement_fautes(files(), t, "d:/corpus", 1), Failure);
+    EXPECT_THROW(suggest_corrections(files(), t, "d:/corpus", 1), Failure);
     EXPECT_FALSE(fs::exists(disk("corpus/CORR_SUGGESTIONS.txt")));
+}
+
+// The files of unknown forms that hold counts (the lexicon the detection reads, the INCONNUS.txt of the
+// suggestions, a session's list): a count that cannot be read is one fault with one message, naming the
+// file and the line, whichever command reads it.
+TEST_F(CorrectionSuggestionsTest, AnUnreadableCountHasOneMessageInEveryReader) {
+    const SuggestionTables t = tables();
+    write(disk("corpus/MANQUANTS/ETAT_FC.txt"), "0");
+    for (const std::string_view count : {"deux", "", "3x"}) {
+        const std::string lines = "chaton\t5\r\nchatte\t" + std::string(count) + "\r\n";
+        write(disk("corpus/LEXIQUE.txt"), lines);
+        write(disk("corpus/MANQUANTS/INCONNUS.txt"), lines);
+        write(disk("corpus/MANQUANTS/LISTE_FC.txt"), lines);
+        struct Row {
+            const char* reader;
+            std::string_view file;
+            std::function<void()> read;
+        };
+        const Row rows[] = {
+            {"detection", "d:/corpus/LEXIQUE.txt",
+             [&] { find_unknown_forms(files(), res, corpus, {}, "d:/corpus/LEXIQUE.txt", {false, false, 1, 1}); }},
+            {"suggestions", "d:/corpus/MANQUANTS/INCONNUS.txt", [&] { suggest_corrections(files(), t, "d:/corpus/MANQUANTS", 1); }},
+            {"session", "d:/corpus/MANQUANTS/LISTE_FC.txt", [&] { read_session(files(), "d:/corpus/MANQUANTS", "_FC"); }},
+        };
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.reader) + ", count \"" + std::string(count) + "\"");
+            try {
+                row.read();
+                ADD_FAILURE() << "an unreadable count was accepted";
+            } catch (const Failure& f) {
+                EXPECT_EQ(f.message(), "Erreur : effectif illisible : " + std::string(count) + " (fichier " +
+                                           std::string(row.file) + ", ligne 2)");
+            }
+        }
+    }
 }
 
 }  // namespace
