@@ -46,9 +46,19 @@ protected:
         // A tagged text of an earlier segmentation, which a run keeps before it replaces it.
         overlay("corpus_index/raw/expected_tagged", "seg/SORVEN_TT");
         overlay("dicos/simple_forms/APPORTS.txt", "APPORTS.txt");
+        overlay("corpus_structure/presse", "presse");
+        overlay("corpus_import/kelmo_res", "KELMORAN/kelmo_res");
+        overlay("corpus_import/europresse", "europresse");
+        // A journal-day file of an earlier import, which a run keeps before it replaces it.
+        overlay("corpus_import/europresse_earlier", "europresse/ARCHIVE_BRUT");
         write("drive_d/corpus/LEXIQUE.txt", "chat\t3\r\nCHAT\t1\r\nchien\t2\r\n");
         write("drive_d/corpus/ANGLES.txt", "mot \tx\t12,5\t3\r\nmot \ty\t30\t3\r\nMOT \tx\t40\t3\r\n");
         start();
+        // The press corpus indexed as segmentation leaves a corpus, for "Structure".
+        dialogs_.choose_file("d:/presse/REPERTOIRE.txt");
+        app_->run([&] { app_->form2().segmentation.smn_idx_Click(); });
+        ASSERT_EQ(dialogs_.messages().size(), 1u);
+        ASSERT_TRUE(dialogs_.messages()[0].starts_with("R\xE9index\xE9 en")) << dialogs_.messages()[0];
     }
 
     // Every file under the scratch folder, with its bytes.
@@ -81,6 +91,9 @@ struct Row {
     // Files each run rewrites by design (the dictionary a command rewrites, its fixed-name logs): paths
     // from the scratch folder that contain one of these.
     std::vector<std::string> rewritten;
+    // When not empty, the results are only the paths that contain it (a command that replaces its other
+    // files by design).
+    std::string results_in = {};
 };
 
 Form2& tagging(Application& a) { return a.form2(); }
@@ -119,12 +132,17 @@ TEST_F(EarlierResults, ASecondRunOfTheSameSecondOrWithAKeyOfAnotherCaseLeavesThe
          {"vote", "votes", "DROIT", "file:d:/dcp/REPERTOIRE.txt"}, {}},
         {"Filtrage du lexique par chaîne, ch then CH", [](Application& a) { a.form3().items.smn_fillex_Click(); },
          {"ch", "I", "file:d:/corpus/LEXIQUE.txt"}, {}, {"CH", "I", "file:d:/corpus/LEXIQUE.txt"}, {}},
+        {"Structure", [](Application& a) { tagging(a).structure.smn_str_Click(); }, {"file:d:/presse/REPERTOIRE.txt"}, {},
+         {"file:d:/presse/REPERTOIRE.txt"}, {}},
+        {"Europresse", [](Application& a) { tagging(a).imports.smn_eur_Click(); }, {"file:d:/europresse/liste.txt"}, {},
+         {"file:d:/europresse/liste.txt"}, {}, "/AVANT_EUROPRESSE/"},
         {"Zone d'angulation, mot then MOT", [](Application& a) { a.form3().angulations.smn_zag_Click(); },
          {"mot", "30", "N", "file:d:/corpus/ANGLES.txt"}, {}, {"MOT", "30", "N", "file:d:/corpus/ANGLES.txt"}, {}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         const auto rewritten = [&](const std::string& path) {
+            if (!r.results_in.empty() && path.find(r.results_in) == std::string::npos) return true;
             for (const std::string& part : r.rewritten)
                 if (path.find(part) != std::string::npos) return true;
             return false;
