@@ -19,16 +19,18 @@ using vd::testing::write_bytes;
 
 namespace {
 
+// Drive d is the scratch folder, which holds two buckets.
+DriveTable scratch_drive(const fs::path& root) {
+    DriveTable drives;
+    drives.map('d', root);
+    write_bytes(root / "dico/sorven/1a.txt", "a ancien");
+    write_bytes(root / "dico/sorven/1b.txt", "b ancien");
+    return drives;
+}
+
 class DictionarySetTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root_ = vd::testing::test_scratch_folder();
-        DriveTable drives;
-        drives.map('d', root_);
-        files_ = std::make_unique<FileSystem>(drives);
-        write_bytes(root_ / "dico/sorven/1a.txt", "a ancien");
-        write_bytes(root_ / "dico/sorven/1b.txt", "b ancien");
-    }
+    DictionarySetTest() : root_(vd::testing::test_scratch_folder()), files_(std::make_unique<FileSystem>(scratch_drive(root_))) {}
     std::string failure_of(const std::function<void()>& run) const {
         try {
             run();
