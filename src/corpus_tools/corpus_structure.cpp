@@ -6,6 +6,7 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/backup_folder.h"
 #include "toolkit/formats/count_lines.h"
 
 namespace vd {
@@ -142,7 +143,7 @@ StructureTotals write_structure_tables(const FileSystem& files, const ListMember
         structure += crlf;
     }
 
-    const std::string folder = list.dossier_liste + "/STRUCTURE_" + std::string(texte_horodatage);
+    const std::string folder = unused_folder(files, list.dossier_liste + "/STRUCTURE_" + std::string(texte_horodatage));
     files.create_folder(folder);
     files.write_file(folder + "/STRUCTURE.txt", structure);
     files.write_file(folder + "/STRUCTURE_ART.txt", source_year_table(sources, &SourceCounts::words));

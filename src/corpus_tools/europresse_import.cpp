@@ -11,6 +11,7 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/backup_folder.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/string_split.h"
 #include "toolkit/formats/text_header.h"
@@ -60,7 +61,9 @@ class JournalDayFiles {
 public:
     JournalDayFiles(const FileSystem& files, std::string_view corpus, std::string_view stamp, bool threaded)
         : files_(files), folder_(std::string(corpus) + "/ARCHIVE_BRUT/"),
-          backup_folder_(folder_ + "AVANT_EUROPRESSE/" + std::string(stamp) + "/"), raw_(files.folder_files(folder_)),
+          // A run of the same second kept its files there: this one keeps its own beside them.
+          backup_folder_(unused_folder(files, folder_ + "AVANT_EUROPRESSE/" + std::string(stamp)) + "/"),
+          raw_(files.folder_files(folder_)),
           writes_(write_queue(threaded)) {
         // Names compare without regard to case, as the disk finds them.
         for (const FolderEntry& entry : files_.list(folder_))
@@ -77,8 +80,7 @@ public:
         } else if (earlier_.contains(key)) {
             writes_.post([this, name, bytes = std::string(text)] {
                 files_.create_folder(backup_folder_);
-                // A backup made by a run of the same second is older still: it stays.
-                if (!files_.file_exists(backup_folder_ + name)) files_.copy_file(folder_ + name, backup_folder_ + name);
+                files_.copy_file(folder_ + name, backup_folder_ + name);
                 raw_.write(name, bytes);
             });
             ++replaced_;

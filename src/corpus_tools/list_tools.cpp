@@ -22,7 +22,8 @@ std::size_t extract_sub_corpus(const FileSystem& files, std::string_view corpus,
         if (name.find(key) != std::string::npos) chosen.push_back(name);
     require_listed_texts(files, source_folder, chosen);
 
-    const std::string target = std::string(corpus) + "/EXTRAIT_" + std::string(texte_horodatage);
+    // A run of the same second (another key, perhaps) made its folder already: this one goes beside it.
+    const std::string target = unused_folder(files, std::string(corpus) + "/EXTRAIT_" + std::string(texte_horodatage));
     files.create_folder(target);
     for (const std::string& name : chosen) files.copy_file(text_path(source_folder, name), text_path(target, name));
     return chosen.size();

@@ -6,6 +6,7 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "toolkit/dictionary_set.h"
 #include "toolkit/formats/bucket_files.h"
 #include "toolkit/known_forms.h"
 #include "toolkit/list_run.h"
@@ -106,6 +107,7 @@ CompoundIntegrationCounts integrate_compounds(const FileSystem& files, std::stri
                                               CompoundTables& composes) {
     const std::vector<NewSequence> new_lines = read_new_sequences(sequences_path, sequences);
 
+    DictionarySet set(files, std::string(kelmo_res));
     KnownForms formes_connues;
     CHARGER_DICO_FORMES_SIMPLES(files, kelmo_res, formes_connues);
 
@@ -136,41 +138,43 @@ CompoundIntegrationCounts integrate_compounds(const FileSystem& files, std::stri
         ++(s.half == CompoundHalf::amb ? counts.apports_amb : counts.apports_namb);
     }
 
-    files.write_file(path_in(comp, "apports_rejetés.txt"_w), rejected);
-    write_refused_lines(files, comp, refused);
-    const std::string svg = path_in(comp, "svg");
-    const std::string svg_namb = compound_half_folder(svg, CompoundHalf::namb);
-    const std::string svg_amb = compound_half_folder(svg, CompoundHalf::amb);
-    files.create_folder(svg_namb);
-    files.create_folder(svg_amb);
-    std::size_t i = 0;
-    for (const auto [n, c] : compound_buckets()) {
-        files.write_file(compound_bucket_path(svg_namb, n, c), loaded.backup_texts[i++]);
-        files.write_file(compound_bucket_path(svg_amb, n, c), loaded.backup_texts[i++]);
-    }
-    loaded.backup_texts.clear();
-
-    CountingTable composants;
-    std::string text;
-    for (const CompoundHalf half : {CompoundHalf::amb, CompoundHalf::namb}) {
+    // The halves, their backup in svg (its folders made with it), the components and the logs change as
+    // one set.
+    set.commit([&](FileSetCommit& s) {
+        s.stage(path_in(comp, "apports_rejetés.txt"_w), rejected);
+        stage_refused_lines(s, comp, refused);
+        const std::string svg = path_in(comp, "svg");
+        const std::string svg_namb = compound_half_folder(svg, CompoundHalf::namb);
+        const std::string svg_amb = compound_half_folder(svg, CompoundHalf::amb);
+        std::size_t i = 0;
         for (const auto [n, c] : compound_buckets()) {
-            text.clear();
-            for (const std::string& entry : tables.entries(half, n, c)) {
-                text += entry;
-                text += "\r\n";
-                collect_components(entry, formes_connues, composants);
-            }
-            files.write_file(compound_bucket_path(compound_half_folder(comp, half), n, c), text);
+            s.stage(compound_bucket_path(svg_namb, n, c), loaded.backup_texts[i++]);
+            s.stage(compound_bucket_path(svg_amb, n, c), loaded.backup_texts[i++]);
         }
-    }
+        loaded.backup_texts.clear();
 
-    text.clear();
-    for (const auto [length, letter] : file_buckets())
-        for (const std::string& word : composants.keys({length, letter})) {
-            text += word;
-            text += "\r\n";
+        CountingTable composants;
+        std::string text;
+        for (const CompoundHalf half : {CompoundHalf::amb, CompoundHalf::namb}) {
+            for (const auto [n, c] : compound_buckets()) {
+                text.clear();
+                for (const std::string& entry : tables.entries(half, n, c)) {
+                    text += entry;
+                    text += "\r\n";
+                    collect_components(entry, formes_connues, composants);
+                }
+                s.stage(compound_bucket_path(compound_half_folder(comp, half), n, c), text);
+            }
         }
-    files.write_file(resource_file(kelmo_res, resource_paths::compound_members), text);
+
+        text.clear();
+        for (const auto [length, letter] : file_buckets())
+            for (const std::string& word : composants.keys({length, letter})) {
+                text += word;
+                text += "\r\n";
+            }
+        s.stage(resource_file(kelmo_res, resource_paths::compound_members), text);
+    });
 
     composes = std::move(tables);
     return counts;

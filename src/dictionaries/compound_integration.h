@@ -36,8 +36,8 @@ struct CompoundIntegrationCounts {
 // (toolkit/formats/compound_files.h), new or already in a half, each followed by TAB and the loader's message:
 // none of them is written. The
 // backup folder dico/comp/svg receives both halves as loaded; the new lines that neither half holds go to
-// their sorted place; the 280 bucket files and COMPOSANTS.txt are rewritten. `composes` ends holding the
-// dictionary as written.
+// their sorted place; the 280 bucket files and COMPOSANTS.txt are rewritten. These files and the two logs
+// change as one set (see DictionarySet). `composes` ends holding the dictionary as written.
 CompoundIntegrationCounts integrate_compounds(const FileSystem& files, std::string_view kelmo_res,
                                               std::string_view sequences_path, std::string_view sequences,
                                               CompoundTables& composes);

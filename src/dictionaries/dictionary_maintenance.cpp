@@ -3,8 +3,10 @@
 #include "dictionaries/compound_integration.h"
 #include "dictionaries/inflector.h"
 #include "dictionaries/simple_form_integration.h"
+#include "platform/failure.h"
 #include "platform/text.h"
 #include "members/form2_members.h"
+#include "toolkit/file_set_commit.h"
 #include "toolkit/time_texts.h"
 
 namespace vd {
@@ -22,6 +24,16 @@ DictionaryMaintenance::DictionaryMaintenance(Form2Members& form) : form_(form) {
     form.bind_menu("smn_flx", [this] { smn_flx_Click(); });
     form.bind_menu("smn_ifs", [this] { smn_ifs_Click(); });
     form.bind_menu("smn_icp", [this] { smn_icp_Click(); });
+    form.on_load([this] { settle_resource_folder(); });
+}
+
+void DictionaryMaintenance::settle_resource_folder() {
+    try {
+        finish_file_set(form_.services.files, form_.resource_path());
+    } catch (const Failure& failure) {
+        // The start goes on: the dictionary commands refuse to write over what is left, with the same message.
+        form_.services.dialogs.message(failure.message());
+    }
 }
 
 void DictionaryMaintenance::smn_flx_Click() {

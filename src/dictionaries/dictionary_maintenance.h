@@ -10,7 +10,9 @@ struct Form2Members;
 
 class DictionaryMaintenance {
 public:
-    // Binds "Fléchisseur" and the two "Intégration" entries.
+    // Binds "Fléchisseur" and the two "Intégration" entries; the window's load completes what a dictionary
+    // command killed after deciding its files left in the resource folder (see DictionarySet), before any
+    // command reads a dictionary.
     explicit DictionaryMaintenance(Form2Members& form);
     DictionaryMaintenance(const DictionaryMaintenance&) = delete;
     DictionaryMaintenance& operator=(const DictionaryMaintenance&) = delete;
@@ -30,6 +32,8 @@ public:
     CompoundTables composes;
 
 private:
+    void settle_resource_folder();
+
     Form2Members& form_;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/numbers.h"
 #include "platform/settings.h"
 #include "platform/text.h"
+#include "toolkit/dictionary_set.h"
 #include "toolkit/formats/foreign_word_files.h"
 #include "toolkit/formats/resource_paths.h"
 #include "toolkit/time_texts.h"
@@ -62,15 +63,18 @@ void FilteringCommands::smn_fpc_Click() {
     if (!chosen) return;
     form_.chemin_fichier = *chosen;
     const std::string lexicon = files.read_file(*chosen);
+    DictionarySet set(files, form_.resource_path());
     const std::string sorven = folder(resource_paths::simple_forms);
     const BucketTexts buckets = filtering_buckets(read_bucket_folder(files, sorven), sorven, lexicon, *chosen);
 
+    // A first run makes the folder with its files.
     const std::string filtrage = folder(resource_paths::filtering);
-    if (files.folder_exists(filtrage))
-        backup_dictionary(files, filtrage, stamp, read_bucket_folder(files, filtrage));
-    else
-        files.create_folder(filtrage);
-    write_bucket_folder(files, filtrage, buckets);
+    const bool existed = files.folder_exists(filtrage);
+    const BucketTexts previous = existed ? read_bucket_folder(files, filtrage) : BucketTexts{};
+    set.commit([&](FileSetCommit& s) {
+        if (existed) stage_dictionary_backup(s, files, filtrage, stamp, previous);
+        stage_bucket_folder(s, filtrage, buckets);
+    });
     services.dialogs.message("Terminé"_w);
 }
 
@@ -78,18 +82,19 @@ void FilteringCommands::smn_ngr_Click() {
     Services& services = form_.services;
     const FileSystem& files = services.files;
     const auto heure_debut = services.clock.monotonic();
+    DictionarySet set(files, form_.resource_path());
     const std::string filtrage = folder(resource_paths::filtering);
     const NgramFiles result = build_ngrams(read_buckets_from(files, filtrage, 5), filtrage);
 
     const std::string ngrams = folder("/n-grams");
     const std::string filtres = folder("/filtres");
-    files.create_folder(ngrams);
-    files.create_folder(filtres);
-    for (const BucketKey key : file_buckets()) {
-        if (key.classe_longueur >= 3) files.write_file(bucket_path(ngrams, key), result.ngrams[ngram_index(key)]);
-        if (key.classe_longueur >= 5) files.write_file(bucket_path(filtres, key), result.kept[kept_index(key)]);
-    }
-    files.write_file(folder("/n-grams_50.txt"), result.frequent);
+    set.commit([&](FileSetCommit& s) {
+        for (const BucketKey key : file_buckets()) {
+            if (key.classe_longueur >= 3) s.stage(bucket_path(ngrams, key), result.ngrams[ngram_index(key)]);
+            if (key.classe_longueur >= 5) s.stage(bucket_path(filtres, key), result.kept[kept_index(key)]);
+        }
+        s.stage(folder("/n-grams_50.txt"), result.frequent);
+    });
     services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) + " :" +
                              format_whole(result.total));
 }
@@ -98,6 +103,7 @@ void FilteringCommands::smn_ime_Click() {
     Services& services = form_.services;
     const FileSystem& files = services.files;
     const std::string etrangers = folder(resource_paths::foreign_words);
+    DictionarySet set(files, form_.resource_path());
     const std::vector<std::string> lists = read_foreign_lists(files, etrangers);
     const auto chosen = services.dialogs.open_file("Localiser le fichier d'apports", text_filter);
     if (!chosen) return;
@@ -105,7 +111,7 @@ void FilteringCommands::smn_ime_Click() {
     form_.chemin_fichier = *chosen;
     const ForeignIntegration result = integrate_foreign_words(lists, files.read_file(*chosen), *chosen);
 
-    write_foreign_lists(files, etrangers, result.lists);
+    set.commit([&](FileSetCommit& s) { stage_foreign_lists(s, etrangers, result.lists); });
     services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) + "; " +
                              format_whole(result.integrations) + std::string(" intégrations."_w));
 }
@@ -121,6 +127,7 @@ void FilteringCommands::smn_efnp_Click() {
         return;
     }
     const std::string dico = folder(resource_paths::dictionaries);
+    DictionarySet set(files, form_.resource_path());
     const auto read_or_empty = [&](const std::string& path) { return files.file_exists(path) ? files.read_file(path) : std::string(); };
     ListSort fc{files.read_file(dico + "/EXTRAIT_FC_NON.txt"), read_or_empty(dico + "/EXTRAIT_FC_OUI.txt")};
     ListSort np{files.read_file(dico + "/EXTRAIT_NP_NON.txt"), read_or_empty(dico + "/EXTRAIT_NP_OUI.txt")};
@@ -137,10 +144,13 @@ void FilteringCommands::smn_efnp_Click() {
     }
     if (!any) throw Failure(std::string("aucun des lexiques DEFI_2.txt à DEFI_8.txt"_w), *lexiques);
 
-    files.write_file(dico + "/EXTRAIT_FC_OUI.txt", fc.oui);
-    files.write_file(dico + "/EXTRAIT_FC_NON.txt", fc.non);
-    files.write_file(dico + "/EXTRAIT_NP_OUI.txt", np.oui);
-    files.write_file(dico + "/EXTRAIT_NP_NON.txt", np.non);
+    // Each list goes from NON to OUI as the lexicons find its words: the four files change together.
+    set.commit([&](FileSetCommit& s) {
+        s.stage(dico + "/EXTRAIT_FC_OUI.txt", fc.oui);
+        s.stage(dico + "/EXTRAIT_FC_NON.txt", fc.non);
+        s.stage(dico + "/EXTRAIT_NP_OUI.txt", np.oui);
+        s.stage(dico + "/EXTRAIT_NP_NON.txt", np.non);
+    });
     services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
 }
 

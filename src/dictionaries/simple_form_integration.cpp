@@ -10,7 +10,10 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "toolkit/formats/bucket_files.h"
+#include "toolkit/dictionary_set.h"
 #include "toolkit/formats/resource_paths.h"
+#include "toolkit/list_run.h"
+#include "toolkit/stamped_names.h"
 
 namespace vd {
 
@@ -97,12 +100,15 @@ IntegrationCounts integrate_contributions(std::string_view contributions, Simple
 IntegrationCounts integrate_into_resource_dictionary(const FileSystem& files, std::string_view kelmo_res,
                                                      std::string_view texte_horodatage,
                                                      std::string_view contributions) {
+    DictionarySet set(files, std::string(kelmo_res));
     const std::string sorven = resource_file(kelmo_res, resource_paths::simple_forms);
+    const std::string dico_folder = resource_file(kelmo_res, resource_paths::dictionaries);
     BucketTexts texts = read_bucket_folder(files, sorven);
-    // A run of the same second made its backup already: this one goes beside it, never over it.
-    backup_dictionary(files, sorven, texte_horodatage, texts);
-    const std::string accents = resource_file(kelmo_res, resource_paths::accent_corrections);
-    if (!files.folder_exists(accents)) files.create_folder(accents);
+    // The backup and the remarks of a run share its stamp; a run of the same second took it already:
+    // this one goes beside it, never over it.
+    const std::string remarks_before = path_in(dico_folder, "apports_remarques_");
+    const std::string stamp = unused_stamp(files, texte_horodatage, {{sorven + "_", ""}, {remarks_before, ".txt"}});
+    set.stage([&](FileSetCommit& s) { stage_dictionary_backup(s, files, sorven, stamp, texts); });
 
     SimpleFormDictionary dico;
     std::size_t i = 0;
@@ -116,12 +122,13 @@ IntegrationCounts integrate_into_resource_dictionary(const FileSystem& files, st
     dico.clear();
     take_out_refused_dictionary_lines(texts, refused);
 
-    std::string remarks_path = resource_file(kelmo_res, resource_paths::dictionaries, "apports_remarques_");
-    remarks_path += texte_horodatage;
-    remarks_path += ".txt";
-    files.write_file(remarks_path, remarks);
-    write_refused_lines(files, resource_file(kelmo_res, resource_paths::dictionaries), refused);
-    write_bucket_folder(files, sorven, texts);
+    set.commit([&](FileSetCommit& s) {
+        s.stage(remarks_before + stamp + ".txt", remarks);
+        stage_refused_lines(s, dico_folder, refused);
+        stage_bucket_folder(s, sorven, texts);
+    });
+    const std::string accents = resource_file(kelmo_res, resource_paths::accent_corrections);
+    if (!files.folder_exists(accents)) files.create_folder(accents);
     return counts;
 }
 

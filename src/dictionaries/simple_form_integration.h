@@ -28,12 +28,14 @@ struct IntegrationCounts {
 IntegrationCounts integrate_contributions(std::string_view contributions, SimpleFormDictionary& dico,
                                           std::string& remarks, std::string& refused);
 
-// The whole run on the resource folder `kelmo_res` ("c:/KELMORAN/kelmo_res"), stamped `texte_horodatage`:
-// every bucket file is read first, so that a missing one (vd::Failure) stops the run before anything is
-// written; then the backup folder dico/sorven_<stamp> receives a copy of each file, dico/sorven_accents
-// is made when missing, the contributions are merged, dico/apports_remarques_<stamp>.txt is written, and
-// so is dico/LIGNES_REFUSEES.txt when a line was refused (the refused contributions, then the lines of
-// the dictionary that the loader refuses, taken out of it), and the 300 bucket files are rewritten.
+// The whole run on the resource folder `kelmo_res` ("c:/KELMORAN/kelmo_res"), stamped `texte_horodatage`
+// ("_2", "_3" ... appended when a backup or remarks file of an earlier run holds that stamp): every
+// bucket file is read first, so that a missing one (vd::Failure) stops the run before anything is
+// written; the contributions are merged; then, as one set (see DictionarySet), the backup folder
+// dico/sorven_<stamp> receives a copy of each file, dico/apports_remarques_<stamp>.txt the remarks,
+// dico/LIGNES_REFUSEES.txt the refused lines when there are any (the refused contributions, then the
+// lines of the dictionary that the loader refuses, taken out of it), and the 300 bucket files their new
+// bytes; dico/sorven_accents is made when missing.
 IntegrationCounts integrate_into_resource_dictionary(const FileSystem& files, std::string_view kelmo_res,
                                                      std::string_view texte_horodatage,
                                                      std::string_view contributions);

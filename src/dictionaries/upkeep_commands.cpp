@@ -15,8 +15,10 @@
 #include "platform/settings.h"
 #include "platform/text.h"
 #include "toolkit/backup_folder.h"
+#include "toolkit/dictionary_set.h"
 #include "toolkit/formats/bucket_files.h"
 #include "toolkit/list_run.h"
+#include "toolkit/stamped_names.h"
 #include "toolkit/formats/resource_paths.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/typed_key.h"
@@ -76,17 +78,18 @@ void DictionaryUpkeep::smn_dcf_Click() {
     form_.chemin_fichier = *chosen;
     const std::string contributions = files.read_file(*chosen);
     const std::string folder = corpus_dictionary_folder(*chosen);
+    DictionarySet set(files, std::string(folder_of(folder)));
     const bool existed = files.folder_exists(folder);
     const BucketTexts dico = existed ? read_bucket_folder(files, folder) : BucketTexts{};
     const CorpusDictionaryResult result = build_corpus_dictionary(dico, contributions);
 
-    if (existed)
-        backup_dictionary(files, folder, HORODATAGE(services.clock), dico);
-    else
-        files.create_folder(folder);
-    files.write_file(folder + "/apports_remarques.txt", result.remarks);
-    write_refused_lines(files, folder, result.lignes_refusees);
-    write_bucket_folder(files, folder, result.buckets);
+    // The folder, when new, is made with its files.
+    set.commit([&](FileSetCommit& s) {
+        if (existed) stage_dictionary_backup(s, files, folder, HORODATAGE(services.clock), dico);
+        s.stage(folder + "/apports_remarques.txt", result.remarks);
+        stage_refused_lines(s, folder, result.lignes_refusees);
+        stage_bucket_folder(s, folder, result.buckets);
+    });
 
     ControlRef box = report_box(form_.window);
     box.print(glued_times(heure_debut, services.clock));
@@ -103,13 +106,16 @@ bool DictionaryUpkeep::rewrite_from_chosen_file(std::string_view title, const Re
     if (!chosen) return false;
     form_.chemin_fichier = *chosen;
     const std::string input = files.read_file(*chosen);
+    DictionarySet set(files, form_.resource_path());
     const BucketTexts dico = read_bucket_folder(files, sorven_folder(form_));
     const DictionaryRewrite result = rewrite(dico, input);
 
-    backup_dictionary(files, sorven_folder(form_), stamp, dico);
-    for (const auto& [name, text] : result.logs) files.write_file(dico_folder(form_) + "/" + std::string(name), text);
-    write_refused_lines(files, dico_folder(form_), result.refused);
-    write_bucket_folder(files, sorven_folder(form_), result.buckets);
+    set.commit([&](FileSetCommit& s) {
+        stage_dictionary_backup(s, files, sorven_folder(form_), stamp, dico);
+        for (const auto& [name, text] : result.logs) s.stage(dico_folder(form_) + "/" + std::string(name), text);
+        stage_refused_lines(s, dico_folder(form_), result.refused);
+        stage_bucket_folder(s, sorven_folder(form_), result.buckets);
+    });
 
     if (!result.message.empty()) {
         services.dialogs.message(result.message);
@@ -139,15 +145,18 @@ void DictionaryUpkeep::smn_fusdic_Click() {
     Services& services = form_.services;
     const FileSystem& files = services.files;
     const std::string stamp = HORODATAGE(services.clock);
+    DictionarySet set(files, form_.resource_path());
     const BucketTexts dico = read_bucket_folder(files, sorven_folder(form_));
     const std::string second_folder = resource_file(form_.resource_path(), resource_paths::second_simple_forms);
     const BucketTexts second = read_bucket_folder(files, second_folder);
     const SecondDictionaryResult result = merge_second_dictionary(dico, second);
 
-    backup_dictionary(files, sorven_folder(form_), stamp, dico);
-    files.write_file(dico_folder(form_) + "/COMPLEMENT_PBS.txt", result.complement_pbs);
-    write_refused_lines(files, dico_folder(form_), result.lignes_refusees);
-    write_bucket_folder(files, sorven_folder(form_), result.buckets);
+    set.commit([&](FileSetCommit& s) {
+        stage_dictionary_backup(s, files, sorven_folder(form_), stamp, dico);
+        s.stage(dico_folder(form_) + "/COMPLEMENT_PBS.txt", result.complement_pbs);
+        stage_refused_lines(s, dico_folder(form_), result.lignes_refusees);
+        stage_bucket_folder(s, sorven_folder(form_), result.buckets);
+    });
     services.dialogs.message("Terminé"_w);
 }
 
@@ -189,7 +198,8 @@ void DictionaryUpkeep::smn_std_Click() {
     const FileSystem& files = services.files;
     const std::string stamp = HORODATAGE(services.clock);
     const DictionaryStatistics s = dictionary_statistics(read_bucket_folder(files, sorven_folder(form_)), sorven_folder(form_));
-    files.write_file(dico_folder(form_) + "/STATISTIQUES_DICO_" + stamp + ".txt", statistics_text(s));
+    files.write_file(unused_stamped_path(files, dico_folder(form_) + "/STATISTIQUES_DICO_", stamp, ".txt"),
+                     statistics_text(s));
     ControlRef box = report_box(form_.window);
     box.print(format_whole(s.formes) + " formes.");
     box.print(format_whole(s.lemmes) + " lemmes.");
@@ -228,25 +238,25 @@ void DictionaryUpkeep::smn_cdc_Click() {
     form_.dossier_liste = std::string(folder_of(*chosen));
 
     const std::string folder = form_.dossier_liste + "/DICOMP_CORPUS";
+    DictionarySet set(files, form_.dossier_liste);
+    // The backup, the halves and their folders appear together.
     if (files.folder_exists(folder)) {
-        const std::string backup = unused_folder(files, folder + "_" + HORODATAGE(services.clock));
         const CompoundHalfTexts amb = read_compound_half(files, compound_half_folder(folder, CompoundHalf::amb));
         const CompoundHalfTexts namb = read_compound_half(files, compound_half_folder(folder, CompoundHalf::namb));
-        files.create_folder(compound_half_folder(backup, CompoundHalf::amb));
-        write_compound_half(files, compound_half_folder(backup, CompoundHalf::amb), amb);
-        files.create_folder(compound_half_folder(backup, CompoundHalf::namb));
-        write_compound_half(files, compound_half_folder(backup, CompoundHalf::namb), namb);
-    } else {
-        files.create_folder(folder);
+        const std::string backup = unused_folder(files, folder + "_" + HORODATAGE(services.clock));
+        set.stage([&](FileSetCommit& s) {
+            stage_compound_half(s, compound_half_folder(backup, CompoundHalf::amb), amb);
+            stage_compound_half(s, compound_half_folder(backup, CompoundHalf::namb), namb);
+        });
     }
-    write_refused_lines(files, folder, refused);
-    for (const CompoundHalf half : {CompoundHalf::amb, CompoundHalf::namb}) {
-        const std::string half_folder = compound_half_folder(folder, half);
-        files.create_folder(half_folder);
-        CompoundHalfTexts texts;
-        for (const auto [n, c] : compound_buckets()) texts.push_back(compound_bucket_text(tables, half, n, c));
-        write_compound_half(files, half_folder, texts);
-    }
+    set.commit([&](FileSetCommit& s) {
+        stage_refused_lines(s, folder, refused);
+        for (const CompoundHalf half : {CompoundHalf::amb, CompoundHalf::namb}) {
+            CompoundHalfTexts texts;
+            for (const auto [n, c] : compound_buckets()) texts.push_back(compound_bucket_text(tables, half, n, c));
+            stage_compound_half(s, compound_half_folder(folder, half), texts);
+        }
+    });
 }
 
 void DictionaryUpkeep::smn_supcomp_Click() {
@@ -260,17 +270,23 @@ void DictionaryUpkeep::smn_supcomp_Click() {
         throw ApplicationEnd{};
     }
     const std::string comp = comp_folder(form_);
+    DictionarySet set(files, form_.resource_path());
     const CompoundHalfTexts texts = read_compound_half(files, compound_half_folder(comp, half));
     const auto chosen = services.dialogs.open_file("Fichier", text_filter);
     if (!chosen) return;
     form_.chemin_fichier = *chosen;
     const std::string list = files.read_file(*chosen);
 
+    // The window's tables take the deletion once the files have: a run that fails leaves both as they were.
+    CompoundTables tables = composes;
+    const CompoundDeletionResult result = delete_compound_lines(texts, half, list, tables);
+    set.commit([&](FileSetCommit& s) {
+        stage_compound_half(s, compound_half_folder(path_in(comp, "svg"), half), texts);
+        stage_refused_lines(s, comp, result.lignes_refusees);
+        stage_compound_half(s, compound_half_folder(comp, half), result.buckets);
+    });
+    composes = std::move(tables);
     make_compound_backup_folders(files, comp);
-    write_compound_half(files, compound_half_folder(path_in(comp, "svg"), half), texts);
-    const CompoundDeletionResult result = delete_compound_lines(texts, half, list, composes);
-    write_refused_lines(files, comp, result.lignes_refusees);
-    write_compound_half(files, compound_half_folder(comp, half), result.buckets);
     services.dialogs.message(std::string("Terminé. "_w) + format_whole(result.suppressions) + " suppressions pour " +
                              format_whole(result.demandees) + std::string(" demandées."_w));
 }
@@ -279,6 +295,7 @@ void DictionaryUpkeep::smn_pcan_Click() {
     Services& services = form_.services;
     const FileSystem& files = services.files;
     const std::string comp = comp_folder(form_);
+    DictionarySet set(files, form_.resource_path());
     const std::string ambigus = files.read_file(comp + "/AMBIGUS.txt");
     const CompoundHalfTexts amb = read_compound_half(files, compound_half_folder(comp, CompoundHalf::amb));
     const AmbiguousRemovalResult result = remove_ambiguous_lines(amb, ambigus);
@@ -286,11 +303,12 @@ void DictionaryUpkeep::smn_pcan_Click() {
     // dico/comp/svg/amb holds the state before the last integration or deletion: this command keeps its
     // own backup beside it, in a folder that no backup holds yet.
     const std::string backup = unused_folder(files, comp + "/svg/amb_" + HORODATAGE(services.clock));
-    files.create_folder(backup);
-    write_compound_half(files, backup, amb);
-    files.write_file(comp + "/CONTROLE.txt", result.controle);
-    write_refused_lines(files, comp, result.lignes_refusees);
-    write_compound_half(files, compound_half_folder(comp, CompoundHalf::amb), result.buckets);
+    set.commit([&](FileSetCommit& s) {
+        stage_compound_half(s, backup, amb);
+        s.stage(comp + "/CONTROLE.txt", result.controle);
+        stage_refused_lines(s, comp, result.lignes_refusees);
+        stage_compound_half(s, compound_half_folder(comp, CompoundHalf::amb), result.buckets);
+    });
     services.dialogs.message("Terminé"_w);
 }
 
@@ -308,7 +326,7 @@ void DictionaryUpkeep::smn_exlf_Click() {
     const auto heure_debut = services.clock.monotonic();
     const std::string stamp = HORODATAGE(services.clock);
     const std::string text = lemmas_and_forms(read_bucket_folder(services.files, sorven_folder(form_)), sorven_folder(form_));
-    services.files.write_file(dico_folder(form_) + "/EXTRAIT_" + stamp + ".txt", text);
+    services.files.write_file(unused_stamped_path(services.files, dico_folder(form_) + "/EXTRAIT_", stamp, ".txt"), text);
     report_box(form_.window).print(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
 }
 
@@ -329,7 +347,8 @@ void DictionaryUpkeep::smn_extracat_Click() {
     } else {
         text = category_lines(dico, *categorie, nullptr, nullptr);
     }
-    files.write_file(dico_folder(form_) + "/" + category_file_name(*categorie), text);
+    // Categories of one initial ("SM", "SF") name one file: a later run goes beside the earlier one.
+    files.write_file(unused_path(files, dico_folder(form_) + "/" + category_file_name(*categorie)), text);
     services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
 }
 
@@ -338,7 +357,7 @@ void DictionaryUpkeep::smn_catamb_Click() {
     const auto heure_debut = services.clock.monotonic();
     const std::string stamp = HORODATAGE(services.clock);
     const std::string text = ambiguous_b_readings(read_bucket_folder(services.files, sorven_folder(form_)), sorven_folder(form_));
-    services.files.write_file(dico_folder(form_) + "/CATAMB_" + stamp + ".txt", text);
+    services.files.write_file(unused_stamped_path(services.files, dico_folder(form_) + "/CATAMB_", stamp, ".txt"), text);
     report_box(form_.window).print(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
 }
 
@@ -354,7 +373,9 @@ void DictionaryUpkeep::smn_extrafo_Click() {
     const std::string list = services.files.read_file(*chosen);
     const std::string text =
         analyses_of_forms(read_bucket_folder(services.files, sorven_folder(form_)), sorven_folder(form_), list);
-    services.files.write_file(dico_folder(form_) + "/extrait_" + stamp + ".txt", text);
+    // Named as "Extraction lemmes + formes" names its file but for the case, which file names ignore:
+    // a run of the same second goes beside it.
+    services.files.write_file(unused_stamped_path(services.files, dico_folder(form_) + "/extrait_", stamp, ".txt"), text);
 }
 
 }  // namespace vd

@@ -4,8 +4,9 @@
 // the compound upkeep and the extractions.
 //
 // A command that rewrites a dictionary asks its inputs first (a cancel does nothing), reads and checks
-// them and every bucket before it writes anything, then backs the dictionary up into a folder of its
-// own (never over an earlier backup) before it rewrites the first bucket.
+// them and every bucket before it writes anything, then gives the new buckets, its logs and the backup
+// of the dictionary (in a folder of its own, never over an earlier backup) their bytes as one set (see
+// DictionarySet).
 
 #include <functional>
 #include <string>
@@ -72,8 +73,9 @@ private:
     using RewriteFromFile = std::function<DictionaryRewrite(const BucketTexts& dico, const std::string& input)>;
 
     // Lets the user choose the input file in the dialog titled `title`, reads it and the dictionary,
-    // computes the rewrite (which checks everything before a write), backs the dictionary up, writes the
-    // logs and the new buckets, and reports. False when the dialog was cancelled (nothing done).
+    // computes the rewrite (which checks everything before a write), writes the backup of the
+    // dictionary, the logs and the new buckets as one set, and reports. False when the dialog was
+    // cancelled (nothing done).
     bool rewrite_from_chosen_file(std::string_view title, const RewriteFromFile& rewrite);
 
     Form2Members& form_;

@@ -1,6 +1,6 @@
 #include "dictionaries/upkeep_texts.h"
 
-#include "platform/files.h"
+#include "toolkit/file_set_commit.h"
 #include "toolkit/formats/compound_files.h"
 #include "toolkit/list_run.h"
 
@@ -47,8 +47,8 @@ void refuse_line(std::string& refused, std::string_view line, std::string_view r
     append_line(refused, line, reason);
 }
 
-void write_refused_lines(const FileSystem& files, std::string_view folder, std::string_view refused) {
-    if (!refused.empty()) files.write_file(path_in(folder, refused_lines_file), refused);
+void stage_refused_lines(FileSetCommit& set, std::string_view folder, std::string_view refused) {
+    if (!refused.empty()) set.stage(path_in(folder, refused_lines_file), refused);
 }
 
 bool accept_dictionary_line(std::string_view line, std::string& refused) {

@@ -7,6 +7,7 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "toolkit/dictionary_set.h"
 #include "toolkit/formats/bucket_files.h"
 #include "toolkit/formats/dictionary_line.h"
 #include "toolkit/formats/resource_paths.h"
@@ -102,8 +103,10 @@ void FUSIONNER_CODES_VERBAUX(CountingTable& lexique, const FileSystem& files, st
     }
     std::string refused;
     take_out_refused_dictionary_lines(texts, refused);
-    write_refused_lines(files, resource_file(kelmo_res, resource_paths::dictionaries), refused);
-    write_bucket_folder(files, folder, texts);
+    DictionarySet(files, std::string(kelmo_res)).commit([&](FileSetCommit& s) {
+        stage_refused_lines(s, resource_file(kelmo_res, resource_paths::dictionaries), refused);
+        stage_bucket_folder(s, folder, texts);
+    });
 }
 
 std::string EXAMINER_CODES_VERBAUX(const CountingTable& lexique) {

@@ -37,4 +37,11 @@ std::string unused_stamped_path(const FileSystem& files, std::string_view before
     return path;
 }
 
+std::string unused_path(const FileSystem& files, std::string_view path) {
+    const std::size_t dot = path.rfind('.');
+    const bool has_extension = dot != std::string_view::npos && name_of(path).find('.') != std::string_view::npos;
+    const std::size_t cut = has_extension ? dot : path.size();
+    return unused_stamped_path(files, path.substr(0, cut), "", path.substr(cut));
+}
+
 }  // namespace vd

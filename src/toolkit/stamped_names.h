@@ -28,5 +28,9 @@ std::string unused_stamp(const FileSystem& files, std::string_view stamp, const 
 // The path `before` & stamp & `after` of a run's one result, under the stamp unused_stamp chooses.
 std::string unused_stamped_path(const FileSystem& files, std::string_view before, std::string_view stamp,
                                 std::string_view after);
+// `path`, a result named without a stamp (after a typed key, or the file it comes from), or while a file
+// or folder holds that name, `path` with "_2", "_3" ... before the extension of its last component
+// ("EXTRAIT_S_2.txt"), or at its end when that has none.
+std::string unused_path(const FileSystem& files, std::string_view path);
 
 }  // namespace vd

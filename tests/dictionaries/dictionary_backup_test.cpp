@@ -1,5 +1,5 @@
-// The backup that every dictionary command makes before it rewrites a dictionary folder: whole under its
-// name, or not there at all.
+// The backup that every dictionary command keeps of a dictionary folder it rewrites, made with the new
+// files as one set: whole under its name, or not there at all.
 
 #include "dictionaries/dictionary_backup.h"
 
@@ -13,6 +13,7 @@
 #include "platform/text.h"
 #include "support/bytes.h"
 #include "support/small_disk.h"
+#include "toolkit/dictionary_set.h"
 
 using namespace vd;
 namespace fs = std::filesystem;
@@ -35,6 +36,15 @@ BucketTexts buckets() {
     return texts;
 }
 
+// Stages the backup of `texts` into a set of its own under `root` and commits it; returns its folder.
+std::string backup(const FileSystem& files, const fs::path& root, const std::string& base, std::string_view stamp,
+                   const BucketTexts& texts) {
+    std::string folder;
+    DictionarySet set(files, root.string());
+    set.commit([&](FileSetCommit& s) { folder = stage_dictionary_backup(s, files, base, stamp, texts); });
+    return folder;
+}
+
 TEST(DictionaryBackup, AWholeBackupTakesItsNameAndASecondOfTheSameSecondGoesBeside) {
     const fs::path root = scratch_root();
     fs::remove_all(root);
@@ -42,10 +52,12 @@ TEST(DictionaryBackup, AWholeBackupTakesItsNameAndASecondOfTheSameSecondGoesBesi
     const FileSystem files{DriveTable()};
     const std::string base = (root / "dico/sorven").string();
     const BucketTexts texts = buckets();
-    EXPECT_EQ(backup_dictionary(files, base, "20240102_030405", texts), base + "_20240102_030405");
-    EXPECT_EQ(backup_dictionary(files, base, "20240102_030405", texts), base + "_20240102_030405_2");
+    EXPECT_EQ(backup(files, root, base, "20240102_030405", texts), base + "_20240102_030405");
+    // A name taken in another letter case is taken all the same.
+    fs::rename(root / "dico/sorven_20240102_030405", root / "dico/SORVEN_20240102_030405");
+    EXPECT_EQ(backup(files, root, base, "20240102_030405", texts), base + "_20240102_030405_2");
     EXPECT_EQ(read_bucket_folder(files, base + "_20240102_030405_2"), texts);
-    EXPECT_EQ(paths_under(root / "dico").find(".virdalon"), std::string::npos);
+    EXPECT_EQ(paths_under(root).find(".virdalon"), std::string::npos);
 }
 
 // A disk that fills while the backup is written: no backup of part of the files under a backup's name,
@@ -69,7 +81,7 @@ TEST(DictionaryBackup, AFullDiskLeavesNoPartialBackupAndSaysNothingWasChanged) {
             const FileSystem files{DriveTable()};
             std::string said;
             try {
-                backup_dictionary(files, base, "20240102_030405", texts);
+                backup(files, disk, base, "20240102_030405", texts);
                 said = "no failure";
             } catch (const Failure& failure) {
                 said = failure.message();
@@ -81,7 +93,7 @@ TEST(DictionaryBackup, AFullDiskLeavesNoPartialBackupAndSaysNothingWasChanged) {
                 const FileSystem files_again{DriveTable()};
                 BucketTexts smaller = texts;
                 for (std::size_t i = 140; i < smaller.size(); ++i) smaller[i].clear();
-                backup_dictionary(files_again, base, "20240102_030406", smaller);
+                backup(files_again, disk, base, "20240102_030406", smaller);
             } catch (const Failure& failure) {
                 again = failure.message();
             }

@@ -50,3 +50,15 @@ TEST_F(StampedNames, TheFirstStampUnderWhichNoResultNameIsTaken) {
     EXPECT_EQ(unused_folder(*files_, "d:/AFC_MACRO/240102_0304"), "d:/AFC_MACRO/240102_0304_3");
     EXPECT_FALSE(files_->folder_exists("d:/AFC_MACRO/240102_0304_3"));
 }
+
+// A result named after a typed key takes its number before its extension, as file names are compared:
+// "ch" and "CH" name one file.
+TEST_F(StampedNames, AKeyNamedResultTakesItsNumberBeforeItsExtension) {
+    files_->create_folder("d:/L");
+    EXPECT_EQ(unused_path(*files_, "d:/L/LEX_FILTRE_ch_I.txt"), "d:/L/LEX_FILTRE_ch_I.txt");
+    file("d:/L/LEX_FILTRE_ch_I.txt");
+    EXPECT_EQ(unused_path(*files_, "d:/L/LEX_FILTRE_CH_I.txt"), "d:/L/LEX_FILTRE_CH_I_2.txt");
+    // A name without extension, under a folder whose name has one.
+    files_->create_folder("d:/L.old/EXTRAIT");
+    EXPECT_EQ(unused_path(*files_, "d:/L.old/EXTRAIT"), "d:/L.old/EXTRAIT_2");
+}

@@ -129,7 +129,7 @@ void AngulationCommands::smn_zag_Click() {
     if (!path) return;
     const std::string texte = zone_angulation(files.read_file(*path), *path, pivot, z1, z2);
     // The pivot, typed, becomes part of one file name; its trailing blank stays in it.
-    files.write_file(std::string(folder_of(*path)) + "/COLOR_" + as_file_name(pivot) + ".txt", texte);
+    files.write_file(unused_path(files, std::string(folder_of(*path)) + "/COLOR_" + as_file_name(pivot) + ".txt"), texte);
     dialogs.message("Terminé"_w);
 }
 

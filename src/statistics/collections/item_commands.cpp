@@ -223,8 +223,10 @@ void ItemCommands::smn_fillex_Click() {
     if (!lexicon) return;
     form_.nom_fichier = *lexicon;
     const std::string path = filter_path(*lexicon, *chaine, *code);
-    if (!name_fits(services.dialogs, name_of(path))) return;
-    services.files.write_file(path,
+    if (!name_fits(services.dialogs, name_of(path), stamp_number_room)) return;
+    // Strings that differ in case alone ("ch", "CH") filter differently but name one file: the later
+    // result goes beside the earlier.
+    services.files.write_file(unused_path(services.files, path),
                               filter_lexicon_lines(services.files.read_file(*lexicon), *chaine, *position));
     services.dialogs.message("Terminé"_w);
 }

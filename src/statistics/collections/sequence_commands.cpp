@@ -136,7 +136,7 @@ void SequenceCommands::smn_rcplt_Click() {
     Dialogs& dialogs = services.dialogs;
     const FileSystem& files = services.files;
     if (!form_.choose_list()) return;
-    const auto key = ask_key(4);  // ".txt"
+    const auto key = ask_key(stamp_number_room + 4);  // "_2" ... and ".txt"
     if (!key) return;
     const auto casse = dialogs.input("Respect de la casse (OUI/NON) ?", "", "NON");
     if (!casse) return;
@@ -147,8 +147,8 @@ void SequenceCommands::smn_rcplt_Click() {
     if (!n || *n < 1 || *n > 15) throw Failure("nombre de mots incorrect : " + *answer);
     const auto heure_debut = services.clock.monotonic();
     const std::string dossier = form_.dossier_corpus + "/SEQUENCES";
-    const std::string path = dossier + "/" + key_file_name(*key) + ".txt";
     files.create_folder(dossier);
+    const std::string path = unused_path(files, dossier + "/" + key_file_name(*key) + ".txt");
     files.write_file(path, right_contexts_text(files, form_.dossier_corpus, form_.tab_liste, *key, *casse == "NON",
                                             static_cast<std::int32_t>(*n)));
     const std::string texte_duree = show_duration(form_.window, form_.services.clock, heure_debut);

@@ -8,6 +8,7 @@
 #include "tagging/segmentation/picture_progress.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/list_run.h"
+#include "toolkit/stamped_names.h"
 
 #include "toolkit/time_texts.h"
 
@@ -76,7 +77,7 @@ void ExplorationAidCommands::AF1_L1_Click() {
         append_form_contexts(fs.read_file(part_file(dossier_cible, list->tab_liste[f])), *forme1, *forme2, contexts);
     }
     fs.create_folder(dossier_cible + "/CONTEXTES");
-    fs.write_file(dossier_cible + "/CONTEXTES/" + name + ".txt", contexts);
+    fs.write_file(unused_path(fs, dossier_cible + "/CONTEXTES/" + name + ".txt"), contexts);
     ControlRef report = control("Picture4");
     report.show();
     report.print("TERMINE");

@@ -2,6 +2,7 @@
 
 #include "platform/failure.h"
 #include "platform/text.h"
+#include "toolkit/backup_folder.h"
 #include "toolkit/file_set_commit.h"
 #include "tagging/review/review_grid.h"
 #include "tagging/review/review_reports.h"
@@ -110,7 +111,7 @@ void ReviewCommands::smn_lev_Click() {
         check_positions(loaded.positions_cas[k], loaded.balises_table.size(), index_ms, static_cast<long>(k + 1));
     check_case_occurrences(loaded.cles_cas, loaded.positions_cas, loaded.statuts_cas, loaded.balises_table, index_ms);
 
-    const std::string dossier_secondaire = sorven + "/AVANT_LEVCON/" + texte_horodatage;
+    const std::string dossier_secondaire = unused_folder(fs, sorven + "/AVANT_LEVCON/" + texte_horodatage);
     fs.create_folder(dossier_secondaire);
     back_up_texts(fs, form_.dossier_liste, form_.tab_liste, dossier_secondaire);
 

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/large_memory.h"
 #include "platform/text.h"
+#include "toolkit/backup_folder.h"
 #include "toolkit/line_cutter.h"
 #include "tagging/segmentation/line_segmenter.h"
 #include "tagging/segmentation/per_text_index.h"
@@ -33,7 +34,8 @@ void back_up_tagged_texts(const SegmentationServices& services, const std::strin
         const std::string tagged = dossier_sortie + "\\" + name + ".txt";
         if (!fs.file_exists(tagged)) continue;
         if (backup.empty()) {
-            backup = dossier_sortie + "/AVANT_SEGMENTATION/" + HORODATAGE(services.clock);
+            // Beside, never into, the backup of a run of the same second.
+            backup = unused_folder(fs, dossier_sortie + "/AVANT_SEGMENTATION/" + HORODATAGE(services.clock));
             fs.create_folder(backup);
         }
         fs.copy_file(tagged, backup + "/" + name + ".txt");

@@ -3,6 +3,8 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/backup_folder.h"
+#include "toolkit/dictionary_set.h"
 #include "toolkit/formats/bucket_files.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/known_forms.h"
@@ -17,14 +19,14 @@ std::int64_t integrate_resource(const FileSystem& files, std::string_view kelmo_
     const std::string live =
         resource_file(kelmo_res, rescor ? resource_paths::corrections : resource_paths::incorrect_forms);
     if (!files.file_exists(chosen_file)) throw Failure("fichier absent", std::string(chosen_file));
+    DictionarySet set(files, std::string(kelmo_res));
 
     CountingTable table;
-    if (files.folder_exists(live)) {
-        const std::string backup = live + "_" + std::string(texte_horodatage);
-        if (files.folder_exists(backup)) throw Failure("dossier de sauvegarde existant", backup);
-        // Every live file is read before the backup is made, so that a missing one stops the run with
-        // nothing written.
-        const BucketTexts contents = read_bucket_folder(files, live);
+    const bool existed = files.folder_exists(live);
+    // Every live file is read, and the chosen file checked, before anything is written: a missing file
+    // or a malformed line stops the run with nothing written, no backup either.
+    const BucketTexts contents = existed ? read_bucket_folder(files, live) : BucketTexts{};
+    if (existed) {
         std::vector<std::string_view> lines;
         for (const BucketKey key : file_buckets()) {
             const std::string path = bucket_path(live, key);
@@ -40,8 +42,6 @@ std::int64_t integrate_resource(const FileSystem& files, std::string_view kelmo_
                 table.append(key, pair.cle, LexiconCount{1, std::string(pair.valeur)});
             }
         }
-        files.create_folder(backup);
-        write_bucket_folder(files, backup, contents);
     }
 
     std::int64_t left_out = 0;
@@ -73,10 +73,10 @@ std::int64_t integrate_resource(const FileSystem& files, std::string_view kelmo_
         if (found && table.value(key, entry).lexique_infos != correction) ++left_out;
     }
 
-    files.create_folder(live);
-    std::string text;
+    BucketTexts texts;
+    texts.reserve(nb_bucket_files);
     for (const BucketKey key : file_buckets()) {
-        text.clear();
+        std::string& text = texts.emplace_back();
         for (std::size_t k = 0; k < table.count(key); ++k) {
             text += table.key(key, k);
             if (rescor) {
@@ -85,8 +85,13 @@ std::int64_t integrate_resource(const FileSystem& files, std::string_view kelmo_
             }
             text += "\r\n";
         }
-        files.write_file(bucket_path(live, key), text);
     }
+    // The backup (beside an earlier one of the same second, never in it) and the rewritten folder, made
+    // with its files on a first run, appear together.
+    set.commit([&](FileSetCommit& s) {
+        if (existed) stage_bucket_folder(s, unused_folder(files, live + "_" + std::string(texte_horodatage)), contents);
+        stage_bucket_folder(s, live, texts);
+    });
     return left_out;
 }
 

@@ -12,11 +12,12 @@ namespace vd {
 
 enum class CorrectionResource { incor, rescor };
 
-// Backs the live folder R/R up into R/R_<texte_horodatage> (when it exists), merges the lines of
-// `chosen_file` into it (its empty lines skipped) and rewrites its 300 bucket files. Returns the
-// number of forms left out: a key of letter class 0, a rescor line with an empty correction, or a
-// second, different correction of a wrong form (the stored one stays). A backup folder that exists
-// already is never written into: Failure.
+// Merges the lines of `chosen_file` (its empty lines skipped) into the live folder R/R and rewrites its
+// 300 bucket files, keeping the folder as it was in R/R_<texte_horodatage> when it existed ("_2", "_3"
+// ... beside a backup of the same second). The live files and the chosen file are read and checked
+// first: a fault stops the run with nothing written. The backup and the new files then appear as one
+// set (see DictionarySet). Returns the number of forms left out: a key of letter class 0, a rescor line
+// with an empty correction, or a second, different correction of a wrong form (the stored one stays).
 std::int64_t integrate_resource(const FileSystem& files, std::string_view kelmo_res, CorrectionResource resource,
                                 std::string_view chosen_file, std::string_view texte_horodatage);
 

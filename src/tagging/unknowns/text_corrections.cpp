@@ -106,7 +106,7 @@ AutoCorrectionCounts correct_texts_automatically(const FileSystem& files, std::s
                                             std::string_view texte_horodatage, ProgressBoxes& progress) {
     const AutoCorrectionTables t = load_auto_correction_tables(files, kelmo_res);
     const std::string dossier_source = std::string(dossier_liste) + "/SORVEN_TT";
-    const std::string dossier_sortie = dossier_source + "/CORR_" + std::string(texte_horodatage);
+    const std::string dossier_sortie = unused_folder(files, dossier_source + "/CORR_" + std::string(texte_horodatage));
     require_listed_texts(files, dossier_source, tab_liste);
     progress.show_cleared();
     progress.print_status("Corrections.");

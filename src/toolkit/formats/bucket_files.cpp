@@ -1,5 +1,6 @@
 #include "toolkit/formats/bucket_files.h"
 
+#include "toolkit/file_set_commit.h"
 #include "toolkit/list_run.h"
 
 namespace vd {
@@ -13,8 +14,8 @@ BucketTexts read_bucket_folder(const FileReader& files, std::string_view folder)
     return texts;
 }
 
-void write_bucket_folder(const FileSystem& files, std::string_view folder, const BucketTexts& texts) {
-    for (const BucketKey key : file_buckets()) files.write_file(bucket_path(folder, key), texts.at(bucket_file_index(key)));
+void stage_bucket_folder(FileSetCommit& set, std::string_view folder, const BucketTexts& texts) {
+    for (const BucketKey key : file_buckets()) set.stage(bucket_path(folder, key), texts.at(bucket_file_index(key)));
 }
 
 }  // namespace vd

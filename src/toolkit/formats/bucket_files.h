@@ -21,6 +21,8 @@
 
 namespace vd {
 
+class FileSetCommit;
+
 // The keys (number, letter class) of a walk: the number from `first` to `last` (downwards when `first` is
 // the greater), and for each number the letter classes `first_letter` to `last_letter`. The number is a
 // length class, or a word count for the compound dictionary.
@@ -106,8 +108,9 @@ using BucketTexts = std::vector<std::string>;
 
 // Reads the 300 files of `folder` whole; a missing one throws vd::Failure naming it.
 BucketTexts read_bucket_folder(const FileReader& files, std::string_view folder);
-// Writes `texts` (300 of them) as the files of `folder`, each whole.
-void write_bucket_folder(const FileSystem& files, std::string_view folder, const BucketTexts& texts);
+// Stages `texts` (300 of them) into `set` as the files of `folder`, which stands under the set's root: they
+// take their bytes with the set's other files.
+void stage_bucket_folder(FileSetCommit& set, std::string_view folder, const BucketTexts& texts);
 
 // Calls f(key, number, line) for each non-empty line of the 300 texts, in file order, with its number
 // from 1 in its file.

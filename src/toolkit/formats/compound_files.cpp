@@ -5,6 +5,7 @@
 #include "platform/failure.h"
 #include "platform/text.h"
 #include "toolkit/formats/dictionary_line.h"
+#include "toolkit/file_set_commit.h"
 #include "toolkit/list_run.h"
 #include "toolkit/string_split.h"
 #include "toolkit/formats/tab_pair.h"
@@ -35,9 +36,9 @@ CompoundHalfTexts read_compound_half(const FileReader& files, std::string_view h
     return texts;
 }
 
-void write_compound_half(const FileSystem& files, std::string_view half_folder, const CompoundHalfTexts& texts) {
+void stage_compound_half(FileSetCommit& set, std::string_view half_folder, const CompoundHalfTexts& texts) {
     for (const auto [n, c] : compound_buckets())
-        files.write_file(compound_bucket_path(half_folder, n, c), texts.at(compound_bucket_index(n, c)));
+        set.stage(compound_bucket_path(half_folder, n, c), texts.at(compound_bucket_index(n, c)));
 }
 
 std::int32_t compound_word_count(std::string_view line) {

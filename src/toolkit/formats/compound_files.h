@@ -50,9 +50,10 @@ std::string compound_bucket_path(std::string_view half_folder, std::int32_t n, s
 
 // The texts of the 140 files of a half, index compound_bucket_index(n, c).
 using CompoundHalfTexts = std::vector<std::string>;
-// Reads the 140 files of `half_folder` whole (a missing one throws vd::Failure naming it); writes them.
+// Reads the 140 files of `half_folder` whole (a missing one throws vd::Failure naming it); stages them into
+// `set`, whose root holds `half_folder`.
 CompoundHalfTexts read_compound_half(const FileReader& files, std::string_view half_folder);
-void write_compound_half(const FileSystem& files, std::string_view half_folder, const CompoundHalfTexts& texts);
+void stage_compound_half(FileSetCommit& set, std::string_view half_folder, const CompoundHalfTexts& texts);
 
 // The sequence of a compound line: the text before its first ",", the whole line when it holds none.
 constexpr std::string_view compound_sequence(std::string_view line) { return line.substr(0, line.find(',')); }

@@ -1,5 +1,6 @@
 #include "toolkit/formats/foreign_word_files.h"
 
+#include "toolkit/file_set_commit.h"
 #include "toolkit/list_run.h"
 
 namespace vd {
@@ -20,9 +21,9 @@ std::vector<std::string> read_foreign_lists(const FileReader& files, std::string
     return texts;
 }
 
-void write_foreign_lists(const FileSystem& files, std::string_view folder, const std::vector<std::string>& texts) {
+void stage_foreign_lists(FileSetCommit& set, std::string_view folder, const std::vector<std::string>& texts) {
     for (const auto [length, language] : foreign_lists())
-        files.write_file(path_in(folder, foreign_list_name(length, language)), texts.at(foreign_index(length, language)));
+        set.stage(path_in(folder, foreign_list_name(length, language)), texts.at(foreign_index(length, language)));
 }
 
 }  // namespace vd

@@ -28,8 +28,8 @@ constexpr std::size_t foreign_index(std::int32_t length_class, std::int32_t lang
 }
 
 // Reads the 165 lists of `folder` whole, index foreign_index (a missing one throws vd::Failure naming it);
-// writes them.
+// stages them into `set`, whose root holds `folder`.
 std::vector<std::string> read_foreign_lists(const FileReader& files, std::string_view folder);
-void write_foreign_lists(const FileSystem& files, std::string_view folder, const std::vector<std::string>& texts);
+void stage_foreign_lists(FileSetCommit& set, std::string_view folder, const std::vector<std::string>& texts);
 
 }  // namespace vd

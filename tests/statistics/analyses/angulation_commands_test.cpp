@@ -98,17 +98,18 @@ TEST_F(AngulationCommandsTest, AngularZonesAroundAPivot) {
     struct Row {
         std::vector<std::string> answers;
         std::string expected;
+        std::string file;  // a later run with the same pivot goes beside the earlier one
     };
-    const Row rows[] = {{{"mot", "30", "N"}, "x\t1\r\n"},
-                        {{"mot", "30", "o"}, "x\t1\r\n"},  // lower-case: no second zone
-                        {{"mot", "30", "O", "60"}, "x\t1\r\ny\t2\r\n"}};
+    const Row rows[] = {{{"mot", "30", "N"}, "x\t1\r\n", "a/COLOR_mot .txt"},
+                        {{"mot", "30", "o"}, "x\t1\r\n", "a/COLOR_mot _2.txt"},  // lower-case: no second zone
+                        {{"mot", "30", "O", "60"}, "x\t1\r\ny\t2\r\n", "a/COLOR_mot _3.txt"}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.expected);
         for (const auto& a : r.answers) dialogs_.answer(a);
         dialogs_.choose_file("d:/a/ANGLES.txt");
         EXPECT_EQ(run(&AngulationCommands::smn_zag_Click), Outcome::completed);
         EXPECT_EQ(dialogs_.pending_answers(), 0u);
-        EXPECT_EQ(on_d("a/COLOR_mot .txt"), r.expected);
+        EXPECT_EQ(on_d(r.file), r.expected);
     }
     const auto& records = dialogs_.records();
     EXPECT_EQ(records[records.size() - 3].text, "Angulation zone proche, en degr\xE9s entiers ?");

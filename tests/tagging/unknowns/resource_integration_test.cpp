@@ -57,11 +57,13 @@ TEST_F(ResourceIntegrationTest, RescorMergeKeepsStoredCorrectionsAndBacksUp) {
     EXPECT_EQ(integration_message(4), "Termin\xe9\r\n4 formes non int\xe9gr\xe9" "es");
     EXPECT_EQ(integration_message(0), "Termin\xe9");
 
-    // The same stamp again would overwrite the backup: refused, the live table untouched.
-    EXPECT_THROW(integrate_resource(files(), res, CorrectionResource::rescor, "d:/corpus/MANQUANTS/CORRECTIONS.txt",
-                                    "20240102_030405"),
-                 Failure);
+    // A run of the same second keeps its backup beside the first, which stays as it was.
+    EXPECT_EQ(integrate_resource(files(), res, CorrectionResource::rescor, "d:/corpus/MANQUANTS/CORRECTIONS.txt",
+                                 "20240102_030405"),
+              4);
     EXPECT_EQ(read(resource("rescor/rescor_20240102_030405/6f.txt")), "");
+    EXPECT_EQ(read(resource("rescor/rescor_20240102_030405_2/6f.txt")), "fesait\tfaisait\r\n");
+    EXPECT_EQ(read(resource("rescor/rescor/6f.txt")), "fesait\tfaisait\r\n");
 }
 
 TEST_F(ResourceIntegrationTest, MissingChosenFileOrLiveBucketWritesNothing) {
@@ -70,6 +72,13 @@ TEST_F(ResourceIntegrationTest, MissingChosenFileOrLiveBucketWritesNothing) {
     write(disk("corpus/CORRECTIONS.txt"), "fesait\tfaisait\r\n");
     EXPECT_THROW(integrate_resource(files(), res, CorrectionResource::rescor, "d:/corpus/CORRECTIONS.txt", "s2"), Failure);
     EXPECT_FALSE(fs::exists(resource("rescor/rescor_s2")));
+    EXPECT_EQ(read(resource("rescor/rescor/6f.txt")), "");
+
+    // A corrections file with a line that is no pair is refused before the backup is made.
+    write(resource("rescor/rescor/7c.txt"), "");
+    write(disk("corpus/CORRECTIONS.txt"), "fesait\tfaisait\r\nfesoit\r\n");
+    EXPECT_THROW(integrate_resource(files(), res, CorrectionResource::rescor, "d:/corpus/CORRECTIONS.txt", "s3"), Failure);
+    EXPECT_FALSE(fs::exists(resource("rescor/rescor_s3")));
     EXPECT_EQ(read(resource("rescor/rescor/6f.txt")), "");
 }
 
