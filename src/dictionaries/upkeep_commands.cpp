@@ -20,6 +20,7 @@
 #include "toolkit/formats/resource_paths.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/typed_key.h"
+#include "toolkit/user_text.h"
 
 namespace vd {
 
@@ -74,7 +75,7 @@ void DictionaryUpkeep::smn_dcf_Click() {
     const auto chosen = services.dialogs.open_file(contributions_title, text_filter);
     if (!chosen) return;
     form_.chemin_fichier = *chosen;
-    const std::string contributions = files.read_file(*chosen);
+    const std::string contributions = read_user_text(files, *chosen);
     const std::string folder = corpus_dictionary_folder(*chosen);
     const bool existed = files.folder_exists(folder);
     const BucketTexts dico = existed ? read_bucket_folder(files, folder) : BucketTexts{};
@@ -102,7 +103,7 @@ bool DictionaryUpkeep::rewrite_from_chosen_file(std::string_view title, const Re
     const auto chosen = services.dialogs.open_file(title, text_filter);
     if (!chosen) return false;
     form_.chemin_fichier = *chosen;
-    const std::string input = files.read_file(*chosen);
+    const std::string input = read_user_text(files, *chosen);
     const BucketTexts dico = read_bucket_folder(files, sorven_folder(form_));
     const DictionaryRewrite result = rewrite(dico, input);
 
@@ -209,7 +210,7 @@ void DictionaryUpkeep::smn_lmsocc_Click() {
     if (!chosen) return;
     form_.chemin_fichier = *chosen;
     const auto heure_debut = services.clock.monotonic();
-    const std::string orphans = orphan_lemmas(frequencies, *filtrage, files.read_file(*chosen), *chosen);
+    const std::string orphans = orphan_lemmas(frequencies, *filtrage, read_user_text(files, *chosen), *chosen);
     files.write_file(orphan_file_path(*chosen), orphans);
     report_box(form_.window).print(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
 }
@@ -220,7 +221,7 @@ void DictionaryUpkeep::smn_cdc_Click() {
     const FileSystem& files = services.files;
     const auto chosen = services.dialogs.open_file("Fichier de séquences nouvelles"_w, text_filter);
     if (!chosen) return;
-    const std::string sequences = files.read_file(*chosen);
+    const std::string sequences = read_user_text(files, *chosen);
     // The corpus's sequences go into a copy: the window's tables keep the dictionary as it stands.
     std::string refused;
     const CompoundTables tables = corpus_compound_tables(composes, sequences, *chosen, refused);
@@ -264,7 +265,8 @@ void DictionaryUpkeep::smn_supcomp_Click() {
     const auto chosen = services.dialogs.open_file("Fichier", text_filter);
     if (!chosen) return;
     form_.chemin_fichier = *chosen;
-    const std::string list = files.read_file(*chosen);
+    CharsetTally read;
+    const std::string list = read_user_text(files, *chosen, &read);
 
     make_compound_backup_folders(files, comp);
     write_compound_half(files, compound_half_folder(path_in(comp, "svg"), half), texts);
@@ -272,7 +274,8 @@ void DictionaryUpkeep::smn_supcomp_Click() {
     write_refused_lines(files, comp, result.lignes_refusees);
     write_compound_half(files, compound_half_folder(comp, half), result.buckets);
     services.dialogs.message(std::string("Terminé. "_w) + format_whole(result.suppressions) + " suppressions pour " +
-                             format_whole(result.demandees) + std::string(" demandées."_w));
+                             format_whole(result.demandees) + std::string(" demandées."_w) +
+                             read.note(SourceCharset::windows_1252));
 }
 
 void DictionaryUpkeep::smn_pcan_Click() {
@@ -351,7 +354,7 @@ void DictionaryUpkeep::smn_extrafo_Click() {
     const auto chosen = services.dialogs.open_file("Localiser le fichier de filtrage", text_filter);
     if (!chosen) return;
     form_.chemin_fichier = *chosen;
-    const std::string list = services.files.read_file(*chosen);
+    const std::string list = read_user_text(services.files, *chosen);
     const std::string text =
         analyses_of_forms(read_bucket_folder(services.files, sorven_folder(form_)), sorven_folder(form_), list);
     services.files.write_file(dico_folder(form_) + "/extrait_" + stamp + ".txt", text);
