@@ -123,12 +123,7 @@ TEST_F(UserFiles, EachReaderGivesTheSameResultsFromEachSetAndNamesTheFilesReadIn
                 else if (a == "lexicon") dialogs_.choose_file(d + "LEXIQUE.txt");
                 else dialogs_.answer(a);
             }
-            const std::size_t shown = dialogs_.messages().size();
-            app_->run([&] { r.command(*app_); });
-            EXPECT_EQ(dialogs_.pending_answers(), 0u);
-            EXPECT_EQ(dialogs_.pending_files(), 0u);
-            ASSERT_EQ(dialogs_.messages().size(), shown + 1);
-            messages[how] = dialogs_.messages().back();
+            messages[how] = run_to_one_message(r.command);
             results[how] = files_under(folder, std::string(r.input));
         }
         EXPECT_GT(results[windows_1252].size(), 1u);
