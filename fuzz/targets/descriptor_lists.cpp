@@ -1,7 +1,9 @@
 // The texts that "liste_descripteurs" reads: the input is the descriptor name typed, then the files
 // DCP/a.txt and DCP/b.txt of a two-entry list, cut at NUL bytes.
 //
-// Promised: the value of a header line is a piece of that line without a blank; the listing fails
+// Promised: each file is read as the user saved it (UTF-8 or Windows-1252, by the one rule of
+// toolkit/utf8_conversion.h); the value of a header line is a piece of that line without a blank; the
+// listing fails
 // naming a file, or counts the header lines (the texts), the headers with a value (the filled cases)
 // and the distinct values, and writes each value once with its number of texts, by decreasing number.
 
@@ -11,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "statistics/collections/descriptor_lists.h"
+#include "toolkit/utf8_conversion.h"
 
 #include <map>
 
@@ -24,9 +27,11 @@ VD_FUZZ_ENTRY(descriptor_lists) {
     const std::string_view descripteur = fuzz::next_piece(input);
     const std::string_view texts[2] = {fuzz::next_piece(input), fuzz::next_piece(input)};
 
+    std::string read[2];
+    for (int i = 0; i < 2; ++i) read_as_windows_1252(texts[i], read[i]);
     std::int64_t nb_textes = 0;
     std::map<std::string_view, std::int64_t> expected;
-    for (const std::string_view text : texts)
+    for (const std::string& text : read)
         for (const std::string_view line : fuzz::lines_of(text)) {
             const std::string_view value = descriptor_value(line, descripteur);
             fuzz::check(value.empty() || fuzz::views_into(value, line), "a value is a piece of its line");

@@ -39,12 +39,19 @@ VD_FUZZ_ENTRY(europresse_import) {
         fuzz::check(one_day.size() == other_day.size() &&
                         one_day.substr(0, one_day.size() - 15) == other_day.substr(0, other_day.size() - 15),
                     "every day of a journal gives one journal part");
-        // Below a date line the journal line is always taken for one.
+        // Whether the first line is a journal line is decided on that line alone, whatever the second holds;
+        // a first line that is no date line is taken for a journal line.
         const std::string_view date_line = "x, lundi 16 avril 2012";
         const ArticleHeading plain = read_article_heading(line, date_line, "", months);
+        const ArticleHeading over_a_title = read_article_heading(line, input.substr(input.size() / 2), "", months);
+        fuzz::check(plain.no_journal_line == over_a_title.no_journal_line,
+                    "the journal line is told from the first line alone");
+        fuzz::check(!plain.no_journal_line || (plain.journal.empty() && plain.date.empty()),
+                    "an article without a journal line is given neither journal nor date");
         const ArticleHeading padded = read_article_heading(" \xA0" + std::string(line) + "\xA0 ", date_line, "", months);
-        fuzz::check(plain.journal == padded.journal && plain.journal_problem == padded.journal_problem,
-                    "blanks and no-break spaces around the journal line change nothing");
+        if (!plain.no_journal_line && !padded.no_journal_line)
+            fuzz::check(plain.journal == padded.journal && plain.journal_problem == padded.journal_problem,
+                        "blanks and no-break spaces around the journal line change nothing");
         fuzz::check(plain.journal == as_file_name(plain.journal), "a journal is spelt as its file name spells it");
     }
     int exports = 0;
@@ -75,12 +82,14 @@ VD_FUZZ_ENTRY(europresse_import) {
         else ++lossy;
     }
     fuzz::check(named == counts.skipped, "every skipped export is named in the log");
-    // An export is read in one set: a Windows-1252 one is named, a UTF-8 one that lost characters counted.
-    fuzz::check(windows_1252 == counts.read_windows_1252 && counts.read_windows_1252 + counts.skipped <= exports,
+    // An export is read in one set: a Windows-1252 one is named, a UTF-8 one that lost characters or held
+    // stray bytes counted.
+    const CharsetTally& read = counts.charsets;
+    fuzz::check(windows_1252 == read.windows_1252 && read.windows_1252 + read.utf8 + counts.skipped <= exports,
                 "every export read in Windows-1252 is named in the log, once");
-    fuzz::check(lossy <= exports - counts.read_windows_1252 - counts.skipped &&
-                    (lossy > 0) == (counts.losses.replaced + counts.losses.dropped > 0),
-                "the characters a UTF-8 export lost are logged");
+    fuzz::check(lossy <= read.utf8 &&
+                    (lossy > 0) == (read.losses.replaced + read.losses.dropped + read.losses.stray > 0),
+                "what a UTF-8 export lost or held as stray bytes is logged");
 
     const std::vector<FolderEntry> articles = files.list(corpus + "/ARTICLES");
     fuzz::check(articles.size() == static_cast<std::size_t>(counts.articles), "one file an article");

@@ -5,6 +5,7 @@
 // tokens is the cut of the line written.
 
 #include "fuzz/fuzz_support.h"
+#include "toolkit/utf8_conversion.h"
 #include "platform/text.h"
 #include "platform/failure.h"
 #include "platform/files.h"
@@ -73,17 +74,17 @@ VD_FUZZ_ENTRY(segmenter) {
     // the lines up to the next): a text read as Windows-1252 is segmented as its lines stand.
     const std::vector<bool> utf8 = texts_read_as_utf8(body);
     std::size_t text = 0;
-    std::vector<bool> well_formed(utf8.size(), true), beyond_ascii(utf8.size(), false);
+    std::vector<Utf8Census> census(utf8.size());
+    std::int64_t stray_in_utf8 = 0;
     segmenter.read_as_utf8(utf8.at(0));
     for (std::size_t n = 0; n < tagged_lines.size(); ++n) {
         if (is_text_header(raw_lines[n])) {
             fuzz::check(++text < utf8.size(), "one decision for each text");
             segmenter.read_as_utf8(utf8[text]);
         }
-        well_formed[text] = well_formed[text] && is_well_formed_utf8(raw_lines[n]);
-        beyond_ascii[text] = beyond_ascii[text] || std::any_of(raw_lines[n].begin(), raw_lines[n].end(), [](char c) {
-                                 return static_cast<unsigned char>(c) >= 0x80;
-                             });
+        const Utf8Census line_census = utf8_census(raw_lines[n]);
+        census[text] += line_census;
+        if (utf8[text]) stray_in_utf8 += line_census.stray;
         line.clear();
         segmenter.append_segmented_line(raw_lines[n], tables, line, from_tokens);
         fuzz::check(line == tagged_lines[n], "a line segmented alone, in its text's set, is the line of the text");
@@ -113,9 +114,12 @@ VD_FUZZ_ENTRY(segmenter) {
     }
 
     fuzz::check(text + 1 == utf8.size(), "one decision for each text");
-    // A text is read as UTF-8 when each of its lines is well-formed UTF-8 and one goes beyond ASCII.
+    // A text is read as UTF-8 when it holds well-formed sequences and fewer stray bytes than sequences,
+    // counted over its lines; each stray byte of such a text is kept as its Windows-1252 character.
     for (std::size_t t = 0; t < utf8.size(); ++t)
-        fuzz::check(utf8[t] == (well_formed[t] && beyond_ascii[t]), "a text is UTF-8 only when it is so as a whole");
+        fuzz::check(utf8[t] == (census[t].sequences > 0 && census[t].stray < census[t].sequences),
+                    "a text is UTF-8 by the rule of its whole text");
+    fuzz::check(segmenter.losses().stray == stray_in_utf8, "every stray byte of a UTF-8 text is counted once");
 
     index_text(tagged);
     index_text(raw);

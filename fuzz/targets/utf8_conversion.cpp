@@ -15,42 +15,62 @@ VD_FUZZ_ENTRY(utf8_conversion) {
     std::string converted;
     CONVERTIR_UTF8_ANSI(input, converted, &losses);
     fuzz::check(converted.size() <= input.size(), "a character never takes more bytes than its sequence");
-    fuzz::check(losses.replaced >= 0 && losses.dropped >= 0 &&
-                    static_cast<std::size_t>(losses.replaced + losses.dropped) <= input.size(),
+    fuzz::check(losses.replaced >= 0 && losses.dropped >= 0 && losses.stray >= 0 &&
+                    static_cast<std::size_t>(losses.replaced + losses.dropped + losses.stray) <= input.size(),
                 "the losses count characters of the input");
+    // Each byte that begins no sequence is kept as its Windows-1252 character, and counted once.
+    const Utf8Census census = utf8_census(input);
+    fuzz::check(losses.stray == census.stray, "every stray byte is counted");
     // "?" never stands in for a character.
     fuzz::check(std::count(converted.begin(), converted.end(), '?') == std::count(input.begin(), input.end(), '?'),
                 "no character becomes a question mark");
     if (std::all_of(input.begin(), input.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         fuzz::check(converted == input && losses.replaced == 0 && losses.dropped == 0, "ASCII text is its own conversion");
 
-    // One decision for the whole input: well-formed UTF-8 is converted, anything else kept byte for byte.
+    // One decision for the whole input: UTF-8 when it holds sequences and fewer stray bytes than sequences
+    // is converted, anything else kept byte for byte.
     std::string read;
     const SourceCharset charset = read_as_windows_1252(input, read);
-    if (charset == SourceCharset::windows_1252) {
-        fuzz::check(!is_well_formed_utf8(input.starts_with("\xEF\xBB\xBF") ? input.substr(3) : input),
-                    "only text that is not UTF-8 is read as Windows-1252");
-        fuzz::check(read == input, "a Windows-1252 file keeps every byte");
-    } else {
+    fuzz::check(charset == source_charset(input), "the file is read in the set decided");
+    if (charset == SourceCharset::utf8) {
+        fuzz::check(census.sequences > 0 && census.stray < census.sequences, "only text mostly UTF-8 is read as UTF-8");
         fuzz::check(read == converted, "a UTF-8 file is converted");
+    } else {
+        fuzz::check(census.sequences == 0 || census.stray >= census.sequences, "text mostly UTF-8 is read as UTF-8");
+        fuzz::check(read == input, "a Windows-1252 file keeps every byte");
+        fuzz::check((charset == SourceCharset::ascii) == (census.sequences == 0 && census.stray == 0),
+                    "only ASCII text is said to be ASCII");
     }
 
     // Read as Windows-1252, written out in UTF-8 and converted back, the text comes back unchanged, with
-    // nothing counted lost, also with a character the set lacks and no letter stands for (the narrow
-    // no-break space) after each of its characters.
+    // nothing counted lost, also with a character the set lacks and nothing stands for (an arrow) after
+    // each of its characters, and also with one of its characters left in Windows-1252 among the others.
     if (!input.starts_with("\xEF\xBB\xBF")) {
         const std::string utf8 = to_utf8(input);
         ConversionLosses none;
         CONVERTIR_UTF8_ANSI(utf8, converted, &none);
-        fuzz::check(converted == input && none.replaced == 0 && none.dropped == 0,
+        fuzz::check(converted == input && none.replaced == 0 && none.dropped == 0 && none.stray == 0,
                     "Windows-1252 text survives a trip through UTF-8");
-        fuzz::check(source_charset(utf8) == SourceCharset::utf8, "UTF-8 text is taken for UTF-8");
+        const bool beyond_ascii = utf8.size() > input.size();
+        fuzz::check(source_charset(utf8) == (beyond_ascii ? SourceCharset::utf8 : SourceCharset::ascii),
+                    "UTF-8 text is taken for UTF-8");
         std::string spaced;
         for (const char c : input) {
             append_utf8(spaced, to_unicode(c));
-            spaced += "\xE2\x80\xAF";
+            spaced += "\xE2\x86\x92";
         }
         fuzz::check(CONVERTIR_UTF8_ANSI(spaced) == input, "a character outside the set with no stand-in leaves nothing");
+        // The first character beyond ASCII left as its Windows-1252 byte, when others are in UTF-8.
+        const auto first = std::find_if(input.begin(), input.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        if (first != input.end()) {
+            const std::size_t at = static_cast<std::size_t>(first - input.begin());
+            const std::string mixed = to_utf8(input.substr(0, at)) + *first + to_utf8(input.substr(at + 1));
+            std::string mixed_read;
+            if (source_charset(mixed) == SourceCharset::utf8) {
+                read_as_windows_1252(mixed, mixed_read);
+                fuzz::check(mixed_read == input, "a byte typed in Windows-1252 in a UTF-8 text is its character");
+            }
+        }
     }
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "toolkit/list_choice.h"
 #include "toolkit/string_split.h"
 #include "toolkit/formats/text_header.h"
+#include "toolkit/user_text.h"
 #include "toolkit/utf8_conversion.h"
 
 namespace vd {
@@ -222,14 +223,15 @@ ArticleHeading read_article_heading(std::string_view journal_line, std::string_v
                                     std::string_view previous_journal,
                                     const std::vector<std::string>& month_names) {
     ArticleHeading heading;
-    DateValue date = read_date_line(date_line, month_names);
-    // An export that leaves the journal line out puts the date line first, and the rubric before its
-    // "," would be taken for the journal.
-    if (date.problem && read_date_line(journal_line, month_names).plain) {
+    // The export puts the journal line above the date line: a first line that reads whole as a date line
+    // is that date line, the journal line left out, whatever the line under it (a title that holds a
+    // date after a comma included). Its rubric, before the ",", would be taken for the journal.
+    if (read_date_line(journal_line, month_names).plain) {
         heading.no_journal_line = true;
         heading.journal = previous_journal;
         return heading;
     }
+    DateValue date = read_date_line(date_line, month_names);
     heading.date = std::move(date.date);
     heading.date_problem = date.problem;
 
@@ -315,6 +317,163 @@ std::string journal_day_file_name(std::string_view journal, std::string_view dat
     return shortened;
 }
 
+namespace {
+
+// One run of the import: the exports read one after the other, each cut into its articles, which go to
+// their article files and to the journal-day files of ARCHIVE_BRUT.
+class EuropresseRun {
+public:
+    EuropresseRun(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& month_names,
+                  std::string_view stamp, bool threaded)
+        : corpus_(corpus), month_names_(month_names), raw_texts_(files, corpus, stamp, threaded),
+          article_files_(files, corpus_, threaded) {}
+
+    // Imports the export `number` of the folder `folder` (ARCHIVE/<folder>/<number>.txt), when it exists.
+    void import_export(const FolderReader& exports, int folder, int number) {
+        path_.clear();
+        append_whole(path_, number);
+        path_ += ".txt";
+        if (!exports.read(path_, exported_)) return;
+        counts_.export_bytes += exported_.size();
+        folder_ = folder;
+        number_ = number;
+        ConversionLosses losses;
+        const SourceCharset charset = read_as_windows_1252(exported_, converted_, &losses);
+        const std::string_view text = with_line_ends_read(converted_);
+
+        // Each article ends at a line that begins with "*/"; what follows the last one is no article.
+        DECOUPER_CHAINE(text, "\r\n*/", pieces_);
+        if (const std::string_view problem = unread_export(exported_, text, pieces_.size() - 1); !problem.empty()) {
+            log_unread(problem);
+            return;
+        }
+        // An export not in UTF-8 (an editor's "ANSI" save) keeps its letters; it is counted and named, and
+        // so is what the conversion of a UTF-8 export did not copy as it came (stray bytes among it). Both
+        // are taken back if the export gives no article after all: it is then only skipped.
+        const std::size_t logged = log_.size();
+        const CharsetTally charsets_before = counts_.charsets;
+        if (charset == SourceCharset::windows_1252) log_export("lu en Windows-1252");
+        if (const std::string lost = losses_text(losses); !lost.empty()) log_export(lost);
+        counts_.charsets.add(charset, losses);
+        if (import_articles() == 0) {
+            log_.resize(logged);
+            counts_.charsets = charsets_before;
+            log_unread("pb_vide");
+        }
+    }
+
+    // Writes what is left to write; returns the counts of the run and the log's text.
+    EuropresseCounts finish() {
+        raw_texts_.finish();
+        article_files_.place();
+        counts_.replaced = raw_texts_.replaced();
+        if (counts_.replaced > 0) counts_.backup_folder = raw_texts_.backup_folder();
+        return std::move(counts_);
+    }
+
+    std::string_view log() const { return log_; }
+
+private:
+    // An export saved with LF line ends, as most systems save text, is read as the CR LF one, and so is
+    // one whose lines end both ways (an LF export edited on another system): every line feed ends a line.
+    std::string_view with_line_ends_read(std::string_view text) {
+        if (!has_lone_line_feed(text)) return text;
+        relined_ = with_crlf_line_ends(text);
+        return relined_;
+    }
+
+    // A line of the log about the export in hand: "ARCHIVE/<folder>/<number>.txt", TAB and `what`.
+    void log_export(std::string_view what) {
+        log_ += "ARCHIVE/";
+        append_whole(log_, folder_);
+        log_ += '/';
+        append_whole(log_, number_);
+        log_ += ".txt\t";
+        log_ += what;
+        log_ += "\r\n";
+    }
+
+    // An export that gives nothing is counted and named in the log.
+    void log_unread(std::string_view problem) {
+        ++counts_.skipped;
+        if (problem == "pb_utf16") ++counts_.skipped_utf16;
+        log_export(problem);
+    }
+
+    // A line of the log about an article: its number, TAB and `problem`.
+    void log_article(std::int64_t number, std::string_view problem) {
+        append_whole(log_, number);
+        log_ += '\t';
+        log_ += problem;
+        log_ += "\r\n";
+    }
+
+    // The articles of the pieces of the export in hand (the last piece is none); returns how many.
+    std::int64_t import_articles() {
+        std::int64_t read = 0;
+        for (std::size_t j = 0; j + 1 < pieces_.size(); ++j) {
+            write_article_text(pieces_[j], j == 0, lines_, article_);
+            // Two separator lines in a row, or a separator and a notice with nothing after them, hold
+            // no article.
+            if (article_.empty()) continue;
+            ++read;
+            const std::int64_t number = ++counts_.articles;
+            path_.clear();
+            append_whole(path_, number);
+            path_ += ".txt";
+            article_files_.write(path_, article_);
+            file_article(number);
+        }
+        return read;
+    }
+
+    // The article in hand, numbered `number`, filed under its journal and day.
+    void file_article(std::int64_t number) {
+        // The article as its file reads back, line by line.
+        split_lines(article_, article_lines_);
+        const auto line = [&](std::size_t i) {
+            return i < article_lines_.size() ? article_lines_[i] : std::string_view{};
+        };
+        const ArticleHeading heading = read_article_heading(line(0), line(1), journal_, month_names_);
+        if (heading.no_journal_line) {
+            // Its rubric is no journal: the article keeps its file, named in the log, and goes to no raw
+            // text.
+            ++counts_.without_journal;
+            log_article(number, "pb_sans_journal");
+            return;
+        }
+        journal_ = heading.journal;
+        if (heading.journal_problem) log_article(number, "pb_ligne");
+        if (heading.date_problem) log_article(number, "pb_date");
+        raw_text_.clear();
+        begin_text_header(raw_text_);
+        add_header_attribute(raw_text_, "JOURNAL", heading.journal);
+        add_header_attribute(raw_text_, "DATE", heading.date);
+        end_text_header(raw_text_);
+        raw_text_ += crlf;
+        for (std::size_t i = 2; i < article_lines_.size(); ++i) {
+            raw_text_ += article_lines_[i];
+            raw_text_ += crlf;
+        }
+        raw_texts_.add(journal_day_file_name(heading.journal, heading.date), raw_text_);
+    }
+
+    std::string corpus_;
+    const std::vector<std::string>& month_names_;
+    EuropresseCounts counts_;
+    std::string log_;
+    std::string journal_;  // carried from one article to the next
+    int folder_ = 0, number_ = 0;  // the export in hand
+    std::string exported_, converted_, relined_, article_, raw_text_, path_;
+    StringSplit pieces_, lines_;
+    std::vector<std::string_view> article_lines_;
+    // With more than one thread, the files of each folder are written by a thread of their own.
+    JournalDayFiles raw_texts_;
+    ArticleFiles article_files_;
+};
+
+}  // namespace
+
 EuropresseCounts import_europresse(const FileSystem& files, std::string_view corpus,
                                      const std::vector<std::string>& month_names,
                                      std::string_view texte_horodatage, unsigned threads) {
@@ -323,133 +482,18 @@ EuropresseCounts import_europresse(const FileSystem& files, std::string_view cor
     files.create_folder(corpus_folder + "/ARCHIVE_BRUT");
     files.write_file(log_path, "");
 
-    EuropresseCounts counts;
-    // With more than one thread, the files of each folder are written by a thread of their own.
-    JournalDayFiles raw_texts(files, corpus, texte_horodatage, threads > 1);
-    ArticleFiles article_files(files, corpus_folder, threads > 1);
-    std::string log;
-    std::string journal;  // carried from one article to the next
-    std::string exported, converted, relined, article, raw_text, path;
-    StringSplit pieces, lines;
-    std::vector<std::string_view> article_lines;
-
+    EuropresseRun run(files, corpus, month_names, texte_horodatage, threads > 1);
+    std::string folder_path;
     for (int folder = 1; folder <= export_folders; ++folder) {
         // Each export folder is resolved once, its files then read by name.
-        path = corpus_folder + "/ARCHIVE/";
-        append_whole(path, folder);
-        const std::optional<FolderReader> exports = files.folder_reader(path);
+        folder_path = corpus_folder + "/ARCHIVE/";
+        append_whole(folder_path, folder);
+        const std::optional<FolderReader> exports = files.folder_reader(folder_path);
         if (!exports) continue;
-        for (int file = 1; file <= export_files; ++file) {
-            path.clear();
-            append_whole(path, file);
-            path += ".txt";
-            if (!exports->read(path, exported)) continue;
-            counts.export_bytes += exported.size();
-            ConversionLosses losses;
-            const SourceCharset charset = read_as_windows_1252(exported, converted, &losses);
-            // An export saved with LF line ends, as most systems save text, is read as the CR LF one, and
-            // so is one whose lines end both ways (an LF export edited on another system): every line
-            // feed ends a line.
-            std::string_view text = converted;
-            if (has_lone_line_feed(text)) {
-                relined = with_crlf_line_ends(text);
-                text = relined;
-            }
-
-            // Each article ends at a line that begins with "*/"; what follows the last one is no article.
-            DECOUPER_CHAINE(text, "\r\n*/", pieces);
-            const auto log_export = [&](std::string_view what) {
-                log += "ARCHIVE/";
-                append_whole(log, folder);
-                log += '/';
-                append_whole(log, file);
-                log += ".txt\t";
-                log += what;
-                log += "\r\n";
-            };
-            // An export that gives nothing is counted and named in the log.
-            const auto log_unread = [&](std::string_view problem) {
-                ++counts.skipped;
-                if (problem == "pb_utf16") ++counts.skipped_utf16;
-                log_export(problem);
-            };
-            if (const std::string_view problem = unread_export(exported, text, pieces.size() - 1); !problem.empty()) {
-                log_unread(problem);
-                continue;
-            }
-            // An export not in UTF-8 (an editor's "ANSI" save) keeps its letters; it is counted and named,
-            // and so is what the conversion of a UTF-8 export could not copy as it came. Both are taken
-            // back if the export gives no article after all: it is then only skipped.
-            const std::size_t logged = log.size();
-            const ConversionLosses losses_before = counts.losses;
-            if (charset == SourceCharset::windows_1252) {
-                ++counts.read_windows_1252;
-                log_export("lu en Windows-1252");
-            }
-            if (const std::string lost = losses_text(losses); !lost.empty()) log_export(lost);
-            counts.losses += losses;
-            const std::vector<std::string_view> articles(pieces.begin(), pieces.end() - 1);
-            std::int64_t read = 0;
-            for (std::size_t j = 0; j < articles.size(); ++j) {
-                write_article_text(articles[j], j == 0, lines, article);
-                // Two separator lines in a row, or a separator and a notice with nothing after them,
-                // hold no article.
-                if (article.empty()) continue;
-                ++read;
-                const std::int64_t number = ++counts.articles;
-                path.clear();
-                append_whole(path, number);
-                path += ".txt";
-                article_files.write(path, article);
-
-                // The article as its file reads back, line by line.
-                split_lines(article, article_lines);
-                const auto line = [&](std::size_t i) {
-                    return i < article_lines.size() ? article_lines[i] : std::string_view{};
-                };
-                const ArticleHeading heading = read_article_heading(line(0), line(1), journal, month_names);
-                if (heading.no_journal_line) {
-                    // Its rubric is no journal: the article keeps its file, named in the log, and goes
-                    // to no raw text.
-                    ++counts.without_journal;
-                    append_whole(log, number);
-                    log += "\tpb_sans_journal\r\n";
-                    continue;
-                }
-                journal = heading.journal;
-                if (heading.journal_problem) {
-                    append_whole(log, number);
-                    log += "\tpb_ligne\r\n";
-                }
-                if (heading.date_problem) {
-                    append_whole(log, number);
-                    log += "\tpb_date\r\n";
-                }
-                raw_text.clear();
-                begin_text_header(raw_text);
-                add_header_attribute(raw_text, "JOURNAL", heading.journal);
-                add_header_attribute(raw_text, "DATE", heading.date);
-                end_text_header(raw_text);
-                raw_text += crlf;
-                for (std::size_t i = 2; i < article_lines.size(); ++i) {
-                    raw_text += article_lines[i];
-                    raw_text += crlf;
-                }
-                raw_texts.add(journal_day_file_name(heading.journal, heading.date), raw_text);
-            }
-            if (read == 0) {
-                log.resize(logged);
-                if (charset == SourceCharset::windows_1252) --counts.read_windows_1252;
-                counts.losses = losses_before;
-                log_unread("pb_vide");
-            }
-        }
+        for (int number = 1; number <= export_files; ++number) run.import_export(*exports, folder, number);
     }
-    raw_texts.finish();
-    article_files.place();
-    files.write_file(log_path, log);
-    counts.replaced = raw_texts.replaced();
-    if (counts.replaced > 0) counts.backup_folder = raw_texts.backup_folder();
+    EuropresseCounts counts = run.finish();
+    files.write_file(log_path, run.log());
     return counts;
 }
 

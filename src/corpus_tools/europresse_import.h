@@ -8,10 +8,11 @@
 // journal line is missing (its first line is its date line) keeps its article file, is logged as its
 // number, TAB, "pb_sans_journal", and goes to no raw text. An export with a line feed not preceded by
 // a carriage return (LF line ends, or both kinds) has each such line feed read as CR LF. A piece
-// between two separators that holds no line after the cuts is no article. An export that is not
-// well-formed UTF-8 as a whole is read as Windows-1252 and logged as "ARCHIVE/i/k.txt", TAB, "lu en
-// Windows-1252"; one whose conversion from UTF-8 replaced or dropped characters is logged with their
-// counts (utf8_conversion.h losses_text). An export that gives no article is skipped and logged as
+// between two separators that holds no line after the cuts is no article. Each export is read in the
+// set the rule of utf8_conversion.h decides: one read as Windows-1252 is logged as "ARCHIVE/i/k.txt",
+// TAB, "lu en Windows-1252"; one read as UTF-8 whose conversion replaced or dropped characters, or took
+// stray bytes as Windows-1252 characters, is logged with their counts (utf8_conversion.h losses_text).
+// An export that gives no article is skipped and logged as
 // "ARCHIVE/i/k.txt", TAB and why: "pb_utf16" (UTF-16 text), "pb_vide" (nothing but blanks and line
 // ends, or separators with no article between them), "pb_fins_de_ligne_CR" (lines ended by a lone CR)
 // or "pb_separateur" (no line begins with "*/").
@@ -23,6 +24,7 @@
 
 #include "platform/files.h"
 #include "platform/text.h"
+#include "toolkit/user_text.h"
 
 namespace vd {
 
@@ -32,8 +34,7 @@ struct EuropresseCounts {
     std::int64_t without_journal = 0;  // those of them left out of the raw texts: no journal line
     std::int64_t skipped = 0;        // export files that gave no article (each logged)
     std::int64_t skipped_utf16 = 0;  // those of them in UTF-16
-    std::int64_t read_windows_1252 = 0;  // export files read in Windows-1252 (not well-formed UTF-8)
-    ConversionLosses losses;             // characters of the UTF-8 exports not copied as they came
+    CharsetTally charsets;           // the export files that gave articles: their sets and losses
     std::int64_t replaced = 0;       // journal-day files of an earlier run started anew
     std::string backup_folder;       // where their earlier content is kept (when some were replaced)
 };
@@ -47,8 +48,9 @@ struct ArticleHeading {
     std::string date;     // year, "_" two-digit month, "_" two-digit day ("1er" is 01), of the words present
     bool journal_problem = false;  // no journal before the first ","
     bool date_problem = false;     // no ",", fewer than four words after it, or an unknown month
-    // The journal line is missing: line 2 is no date line, and line 1 is one whose day and year are
-    // digits (the rubric before its "," would be taken for a journal). Then nothing else is read.
+    // The journal line is missing: line 1 reads whole as a date line, with a day and a year in digits
+    // (the rubric before its "," would be taken for a journal), whatever line 2 holds. Then nothing else
+    // is read.
     bool no_journal_line = false;
 };
 

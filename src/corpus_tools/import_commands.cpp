@@ -19,6 +19,7 @@
 #include "toolkit/shown_path.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/utf8_conversion.h"
+#include "toolkit/user_text.h"
 
 #include <cmath>
 
@@ -109,7 +110,10 @@ void ImportCommands::smn_eur_Click() {
     const EuropresseCounts counts =
         import_europresse(services.files, form_.dossier_liste, month_names, HORODATAGE(services.clock),
                             computing_threads(services.settings));
-    std::string message = form_.dossier_liste;
+    // The corpus folder is named as the list's folder, which opens the message, and so are the folders
+    // and files inside it that the message names.
+    const std::string& corpus = form_.dossier_liste;
+    std::string message = corpus;
     message += "  Terminé"_w;
     if (counts.replaced > 0) {
         // A journal-day file of an earlier run is replaced by this run's articles: the user is told
@@ -120,15 +124,13 @@ void ImportCommands::smn_eur_Click() {
         message += counts.backup_folder;
     }
     if (counts.without_journal > 0) {
-        // Their rubric would have been taken for a journal: the user is told how many, and where they
-        // are named.
+        // Their rubric would have been taken for a journal: the user is told how many.
         message += "\r\n";
         append_whole(message, counts.without_journal);
-        message += " articles sans ligne de journal ignorés ; voir "_w;
-        message += shown_path(services.files, form_.dossier_liste + "/CONTROLE_PREMIERE_LIGNE.txt");
+        message += " articles sans ligne de journal ignorés"_w;
     }
     if (counts.skipped > 0) {
-        // An export it could not read gives no article: the user is told how many, and where they are named.
+        // An export it could not read gives no article: the user is told how many.
         message += "\r\n";
         append_whole(message, counts.skipped);
         message += " fichiers d'export illisibles ignorés"_w;
@@ -137,10 +139,14 @@ void ImportCommands::smn_eur_Click() {
             append_whole(message, counts.skipped_utf16);
             message += counts.skipped_utf16 == 1 ? " en UTF-16 (enregistrez-le en UTF-8)" : " en UTF-16 (enregistrez-les en UTF-8)";
         }
-        message += " ; voir ";
-        message += shown_path(services.files, form_.dossier_liste + "/CONTROLE_PREMIERE_LIGNE.txt");
     }
-    message += conversion_note(counts.read_windows_1252, "Windows-1252", counts.losses);
+    // Both are named in the log, said once.
+    if (counts.without_journal > 0 || counts.skipped > 0) {
+        message += " ; voir ";
+        message += corpus;
+        message += "/CONTROLE_PREMIERE_LIGNE.txt";
+    }
+    message += counts.charsets.note(SourceCharset::utf8);
     services.dialogs.message(message);
 }
 
@@ -185,6 +191,7 @@ void ImportCommands::smn_acr_Click() {
         message += "Fichiers précédents gardés dans "_w;
         message += shown_path(services.files, result.backup_folder);
     }
+    message += result.charsets.note(SourceCharset::windows_1252);
     services.dialogs.message(message);
 }
 
@@ -197,6 +204,7 @@ void ImportCommands::smn_pc_Click() {
     message += written_in_folder(files, form_.dossier_liste,
                                  {"ARCHIVE_BRUT", "HEADERS", "REPERTOIRE_NEW.txt", "FICHIERS_ABSENTS.txt"});
     message += pages_without_paragraphs_remark(files, report);
+    message += report.charsets.note(SourceCharset::windows_1252);
     form_.services.dialogs.message(message);
 }
 
@@ -264,10 +272,11 @@ void ImportCommands::smn_shbk_Click() {
         return;
     }
     const FileSystem& files = services.files;
-    const std::string converted = convert_fixed_corpus(files.read_file(*folder + "/ARCHIVE/CORPUS_F.txt"));
+    CharsetTally read;
+    const std::string converted = convert_fixed_corpus(read_user_text(files, *folder + "/ARCHIVE/CORPUS_F.txt", &read));
     files.create_folder(*folder + "/ARCHIVE_BRUT");
     files.write_file(*folder + "/ARCHIVE_BRUT/CORPUS_F.txt", converted);
-    services.dialogs.message("Terminé"_w);
+    services.dialogs.message(std::string("Terminé"_w) + read.note(SourceCharset::windows_1252));
 }
 
 void ImportCommands::split_total(bool by_short_titles) {
@@ -277,12 +286,12 @@ void ImportCommands::split_total(bool by_short_titles) {
     if (by_short_titles) {
         const std::optional<std::string> table = choose_file("Localiser la table des titres abrégés"_w);
         if (!table) return;
-        titles = files.read_lines(*table);
+        titles = read_user_lines(files, *table);
     }
     const std::optional<std::string> total = choose_file(total_file_title);
     if (!total) return;
     const std::string heure_debut = time_of_day(form_.services.clock);
-    const SplitResult split = split_total_file(files.read_file(*total),
+    const SplitResult split = split_total_file(read_user_text(files, *total),
                                                by_short_titles ? SeparatorRule::anywhere : SeparatorRule::whole_line,
                                                by_short_titles ? &titles : nullptr);
     write_split(files, std::string(folder_of(*total)), split);
@@ -298,7 +307,7 @@ void ImportCommands::REL_MONDIPLO_Click() {
     const std::optional<std::string> total = choose_file(total_file_title);
     if (!total) return;
     const FileSystem& files = form_.services.files;
-    write_split(files, std::string(folder_of(*total)), split_archive_by_period(files.read_file(*total)));
+    write_split(files, std::string(folder_of(*total)), split_archive_by_period(read_user_text(files, *total)));
     form_.window.control("AF2").hide();
 }
 
@@ -308,7 +317,7 @@ void ImportCommands::REL_EXEMPLE_Click() {
     if (!source) return;
     const FileSystem& files = form_.services.files;
     const std::string heure_debut = time_of_day(form_.services.clock);
-    const NormalisedText normal = normalise_noted_text(files.read_file(*source));
+    const NormalisedText normal = normalise_noted_text(read_user_text(files, *source));
     files.write_file(std::string(folder_of(*source)) + "/NORMAL.txt", normal.bytes);
     print_lines_read(heure_debut, normal.lines_read);
 }

@@ -11,6 +11,7 @@
 #include "toolkit/shown_path.h"
 #include "toolkit/string_split.h"
 #include "toolkit/formats/text_header.h"
+#include "toolkit/user_text.h"
 
 namespace vd {
 
@@ -71,8 +72,12 @@ MetadataTablesReport import_metadata_tables(const FileSystem& files, std::string
         const std::string& name = names[n];
         const std::string table_path = corpus_folder + "/METAS/" + name + ".txt";
         const std::string original = files.read_file(table_path);
-        const std::string table = with_crlf_line_ends(original);
-        if (table != original) files.write_file(table_path, table);
+        const std::string relined = with_crlf_line_ends(original);
+        // Only its line ends are mended on disk: the table keeps the set the user saved it in.
+        if (relined != original) files.write_file(table_path, relined);
+        std::string table;
+        ConversionLosses table_losses;
+        report.charsets.add(read_as_windows_1252(relined, table, &table_losses), table_losses);
         const std::string page_folder = corpus_folder + "/ARCHIVE/" + name.substr(0, 4) + "/";
 
         split_lines(table, lines);
@@ -97,7 +102,7 @@ MetadataTablesReport import_metadata_tables(const FileSystem& files, std::string
                     missing += crlf;
                     continue;
                 }
-                HtmlPage page = convert_html_page(files.read_file(page_path));
+                HtmlPage page = convert_html_page(read_user_text(files, page_path, &report.charsets));
                 if (page.paragraph_count == 0) report.pages_without_paragraphs.push_back(page_path);
                 article += page.text;
                 for (std::string& rule : page.rules) rules.push_back(std::move(rule));

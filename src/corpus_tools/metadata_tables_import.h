@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "toolkit/user_text.h"
 
 namespace vd {
 
@@ -29,6 +30,7 @@ std::string article_header(const std::vector<std::string_view>& fields);
 // (pages not made by the reading tool), whose text went into their article as one paragraph.
 struct MetadataTablesReport {
     std::vector<std::string> pages_without_paragraphs;
+    CharsetTally charsets;  // the tables and the pages, each read as saved (UTF-8 or Windows-1252)
 };
 
 // Runs the import over the tables `names` of the corpus folder `corpus`; a field "NON" of a table is

@@ -7,6 +7,7 @@
 #include "toolkit/file_set_commit.h"
 #include "toolkit/string_split.h"
 #include "toolkit/formats/text_header.h"
+#include "toolkit/user_text.h"
 
 namespace vd {
 
@@ -70,11 +71,11 @@ void import_separator_file(const FileSystem& files, std::string_view source_path
                                   SeparatorImport& result) {
     result = {};
     const std::string corpus(folder_of(source_path));
-    const std::string source = files.read_file(source_path);
+    const std::string source = read_user_text(files, source_path, &result.charsets);
     const std::string table_path = corpus + "/TABLEAU.txt";
     PartTable table;
     const bool has_table = files.file_exists(table_path);
-    if (has_table) table = read_part_table(files.read_file(table_path));
+    if (has_table) table = read_part_table(read_user_text(files, table_path, &result.charsets));
     on_copy_start();
     long long parts = 0;
     const std::string raw = cut_into_parts(source, separator, has_table ? &table : nullptr, parts);

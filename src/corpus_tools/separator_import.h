@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "toolkit/user_text.h"
 
 namespace vd {
 
@@ -34,6 +35,7 @@ std::string cut_into_parts(std::string_view source, std::string_view separator, 
 struct SeparatorImport {
     bool separator_found = false;  // false: no line begins with the separator, nothing written
     std::string backup_folder;     // where the earlier list and raw text were kept, empty when none
+    CharsetTally charsets;         // the source and the table, each read as saved (UTF-8 or Windows-1252)
 };
 
 // Reads `source_path` and CORPUS/TABLEAU.txt first (a missing source throws vd::Failure before anything

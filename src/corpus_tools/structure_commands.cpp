@@ -12,6 +12,7 @@
 #include "toolkit/list_choice.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/typed_key.h"
+#include "toolkit/user_text.h"
 
 namespace vd {
 
@@ -109,9 +110,10 @@ void StructureCommands::smn_lix_Click() {
     if (!form_.choose_list()) return;
     const std::optional<std::string> string_file = services.dialogs.open_file("Localiser le fichier liste", list_filter);
     if (!string_file) return;
-    const std::vector<std::string> strings = services.files.read_lines(*string_file);
+    CharsetTally read;
+    const std::vector<std::string> strings = read_user_lines(services.files, *string_file, &read);
     write_exclusion_lists(services.files, form_.dossier_liste, form_.tab_liste, strings, threshold);
-    services.dialogs.message("Terminé"_w);
+    services.dialogs.message(std::string("Terminé"_w) + read.note(SourceCharset::windows_1252));
 }
 
 void StructureCommands::smn_rdts_Click() {

@@ -8,6 +8,7 @@
 #include "members/form2_members.h"
 #include "toolkit/file_set_commit.h"
 #include "toolkit/time_texts.h"
+#include "toolkit/user_text.h"
 
 namespace vd {
 
@@ -46,7 +47,7 @@ void DictionaryMaintenance::smn_flx_Click() {
     const auto chosen = services.dialogs.open_file("Localiser la liste", text_filter);
     if (!chosen) return;
     form_.chemin_fichier = *chosen;
-    const InflectorOutput out = inflect_list(tables, services.files.read_file(*chosen), *chosen);
+    const InflectorOutput out = inflect_list(tables, read_user_text(services.files, *chosen), *chosen);
     services.files.write_file(flex_path(*chosen), out.flex);
     services.files.write_file(flexma_path(*chosen), out.flexma);
     box.print("TERMINE");
@@ -64,7 +65,7 @@ void DictionaryMaintenance::smn_ifs_Click() {
     if (!chosen) return;
     const auto heure_debut = services.clock.monotonic();
     form_.chemin_fichier = *chosen;
-    const std::string contributions = services.files.read_file(*chosen);
+    const std::string contributions = read_user_text(services.files, *chosen);
     const IntegrationCounts counts =
         integrate_into_resource_dictionary(services.files, form_.resource_path(), texte_horodatage, contributions);
 
@@ -78,7 +79,7 @@ void DictionaryMaintenance::smn_icp_Click() {
     const auto chosen = services.dialogs.open_file("Fichier de séquences nouvelles"_w, text_filter);
     if (!chosen) return;
     form_.chemin_fichier = *chosen;
-    const std::string sequences = services.files.read_file(*chosen);
+    const std::string sequences = read_user_text(services.files, *chosen);
     const CompoundIntegrationCounts counts =
         integrate_compounds(services.files, form_.resource_path(), *chosen, sequences, composes);
 

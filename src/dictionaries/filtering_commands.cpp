@@ -13,6 +13,7 @@
 #include "toolkit/formats/foreign_word_files.h"
 #include "toolkit/formats/resource_paths.h"
 #include "toolkit/time_texts.h"
+#include "toolkit/user_text.h"
 
 namespace vd {
 
@@ -109,11 +110,13 @@ void FilteringCommands::smn_ime_Click() {
     if (!chosen) return;
     const auto heure_debut = services.clock.monotonic();
     form_.chemin_fichier = *chosen;
-    const ForeignIntegration result = integrate_foreign_words(lists, files.read_file(*chosen), *chosen);
+    CharsetTally read;
+    const ForeignIntegration result = integrate_foreign_words(lists, read_user_text(files, *chosen, &read), *chosen);
 
     set.commit([&](FileSetCommit& s) { stage_foreign_lists(s, etrangers, result.lists); });
     services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) + "; " +
-                             format_whole(result.integrations) + std::string(" intégrations."_w));
+                             format_whole(result.integrations) + std::string(" intégrations."_w) +
+                             read.note(SourceCharset::windows_1252));
 }
 
 void FilteringCommands::smn_efnp_Click() {

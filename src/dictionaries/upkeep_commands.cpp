@@ -22,6 +22,7 @@
 #include "toolkit/formats/resource_paths.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/typed_key.h"
+#include "toolkit/user_text.h"
 
 namespace vd {
 
@@ -76,7 +77,7 @@ void DictionaryUpkeep::smn_dcf_Click() {
     const auto chosen = services.dialogs.open_file(contributions_title, text_filter);
     if (!chosen) return;
     form_.chemin_fichier = *chosen;
-    const std::string contributions = files.read_file(*chosen);
+    const std::string contributions = read_user_text(files, *chosen);
     const std::string folder = corpus_dictionary_folder(*chosen);
     DictionarySet set(files, std::string(folder_of(folder)));
     const bool existed = files.folder_exists(folder);
@@ -105,7 +106,7 @@ bool DictionaryUpkeep::rewrite_from_chosen_file(std::string_view title, const Re
     const auto chosen = services.dialogs.open_file(title, text_filter);
     if (!chosen) return false;
     form_.chemin_fichier = *chosen;
-    const std::string input = files.read_file(*chosen);
+    const std::string input = read_user_text(files, *chosen);
     DictionarySet set(files, form_.resource_path());
     const BucketTexts dico = read_bucket_folder(files, sorven_folder(form_));
     const DictionaryRewrite result = rewrite(dico, input);
@@ -219,7 +220,7 @@ void DictionaryUpkeep::smn_lmsocc_Click() {
     if (!chosen) return;
     form_.chemin_fichier = *chosen;
     const auto heure_debut = services.clock.monotonic();
-    const std::string orphans = orphan_lemmas(frequencies, *filtrage, files.read_file(*chosen), *chosen);
+    const std::string orphans = orphan_lemmas(frequencies, *filtrage, read_user_text(files, *chosen), *chosen);
     files.write_file(orphan_file_path(*chosen), orphans);
     report_box(form_.window).print(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
 }
@@ -230,7 +231,7 @@ void DictionaryUpkeep::smn_cdc_Click() {
     const FileSystem& files = services.files;
     const auto chosen = services.dialogs.open_file("Fichier de séquences nouvelles"_w, text_filter);
     if (!chosen) return;
-    const std::string sequences = files.read_file(*chosen);
+    const std::string sequences = read_user_text(files, *chosen);
     // The corpus's sequences go into a copy: the window's tables keep the dictionary as it stands.
     std::string refused;
     const CompoundTables tables = corpus_compound_tables(composes, sequences, *chosen, refused);
@@ -275,7 +276,8 @@ void DictionaryUpkeep::smn_supcomp_Click() {
     const auto chosen = services.dialogs.open_file("Fichier", text_filter);
     if (!chosen) return;
     form_.chemin_fichier = *chosen;
-    const std::string list = files.read_file(*chosen);
+    CharsetTally read;
+    const std::string list = read_user_text(files, *chosen, &read);
 
     // The window's tables take the deletion once the files have: a run that fails leaves both as they were.
     CompoundTables tables = composes;
@@ -288,7 +290,8 @@ void DictionaryUpkeep::smn_supcomp_Click() {
     composes = std::move(tables);
     make_compound_backup_folders(files, comp);
     services.dialogs.message(std::string("Terminé. "_w) + format_whole(result.suppressions) + " suppressions pour " +
-                             format_whole(result.demandees) + std::string(" demandées."_w));
+                             format_whole(result.demandees) + std::string(" demandées."_w) +
+                             read.note(SourceCharset::windows_1252));
 }
 
 void DictionaryUpkeep::smn_pcan_Click() {
@@ -370,7 +373,7 @@ void DictionaryUpkeep::smn_extrafo_Click() {
     const auto chosen = services.dialogs.open_file("Localiser le fichier de filtrage", text_filter);
     if (!chosen) return;
     form_.chemin_fichier = *chosen;
-    const std::string list = services.files.read_file(*chosen);
+    const std::string list = read_user_text(services.files, *chosen);
     const std::string text =
         analyses_of_forms(read_bucket_folder(services.files, sorven_folder(form_)), sorven_folder(form_), list);
     // Named as "Extraction lemmes + formes" names its file but for the case, which file names ignore:

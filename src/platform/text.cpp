@@ -83,8 +83,9 @@ void append_from_utf8(std::string& out, std::string_view utf8, Unconvertible rul
         letter_at = std::string::npos;
         const auto ch = decode_utf8(utf8, pos);
         if (!ch) {
-            if (marked) out.push_back(utf8[pos]);
-            else ++lost.dropped;
+            // Kept as the character it is in either rule; only the count tells it from a letter.
+            out.push_back(utf8[pos]);
+            if (!marked) ++lost.stray;
             ++pos;
             continue;
         }

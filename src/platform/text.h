@@ -86,24 +86,28 @@ enum class Unconvertible {
     // no well-formed sequence is kept as the character it already is (a name written in Windows-1252
     // stays readable).
     marked,
-    // For imported text and for what the user types: a character the set lacks is written as its base
-    // letter, or as the letters or the hyphen that stand for it (platform/base_letters.h), and leaves
-    // nothing when none does; a combining mark after an ASCII letter makes with it the Windows-1252
-    // letter they spell ("e" U+0301 "é"). A byte that begins no well-formed sequence leaves nothing;
-    // the C1 controls U+0080 to U+009F (left by a Windows-1252 text once read as Latin-1) give the
-    // bytes 80 to 9F.
+    // For imported text, the files the user writes and what the user types: a character the set lacks
+    // is written as its base letter, or as the letters, the hyphen or the blank that stand for it
+    // (platform/base_letters.h), and leaves nothing when none does; a combining mark after an ASCII
+    // letter makes with it the Windows-1252 letter they spell ("e" U+0301 "é"). A byte that begins no
+    // well-formed sequence is taken as the Windows-1252 character it is (a letter of an editor's "ANSI"
+    // save left in a UTF-8 file); the C1 controls U+0080 to U+009F (left by a Windows-1252 text once
+    // read as Latin-1) give the bytes 80 to 9F.
     base_letter,
 };
 
 // What a conversion under `Unconvertible::base_letter` did not copy as it came: characters written
-// as a stand-in (base letter, letters of a ligature, hyphen, a mark joined to its letter) and
-// characters or bytes that left nothing.
+// as a stand-in (base letter, letters of a ligature, hyphen, blank, a mark joined to its letter),
+// characters that left nothing, and stray bytes (bytes that begin no well-formed sequence, each taken
+// as its Windows-1252 character).
 struct ConversionLosses {
     std::int64_t replaced = 0;
     std::int64_t dropped = 0;
+    std::int64_t stray = 0;
     ConversionLosses& operator+=(const ConversionLosses& other) {
         replaced += other.replaced;
         dropped += other.dropped;
+        stray += other.stray;
         return *this;
     }
 };

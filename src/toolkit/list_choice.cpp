@@ -3,6 +3,7 @@
 #include "platform/failure.h"
 #include "platform/text.h"
 #include "toolkit/file_set_commit.h"
+#include "toolkit/user_text.h"
 
 #include <utility>
 
@@ -79,7 +80,8 @@ std::optional<ChosenList> CHARGER_LISTE(Dialogs& dialogs, const FileSystem& file
     // A set of files that a command killed after deciding it left in the list's folder (an import's list
     // and raw text) is completed first: the list and the texts then read are all of one run.
     finish_file_set(files, list.dossier_liste);
-    list.tab_liste = files.read_lines(list.chemin_fichier);
+    // A list the user saved in UTF-8 names its texts as those saved in Windows-1252 do.
+    list.tab_liste = read_user_lines(files, list.chemin_fichier);
     if (std::optional<std::string> refusal = check_list_names(list.tab_liste, kind)) {
         dialogs.message(*refusal);
         return std::nullopt;

@@ -15,9 +15,31 @@ void CONVERTIR_UTF8_ANSI(std::string_view texte_a_convertir, std::string& texte_
     append_from_utf8(texte_converti, without_byte_order_mark(texte_a_convertir), Unconvertible::base_letter, losses);
 }
 
-SourceCharset source_charset(std::string_view bytes) noexcept {
-    return is_well_formed_utf8(without_byte_order_mark(bytes)) ? SourceCharset::utf8 : SourceCharset::windows_1252;
+Utf8Census utf8_census(std::string_view bytes) noexcept {
+    Utf8Census census;
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        if (const auto ch = decode_utf8(bytes, pos)) {
+            ++census.sequences;
+            pos += ch->length;
+        } else {
+            ++census.stray;
+            ++pos;
+        }
+    }
+    return census;
 }
+
+SourceCharset charset_of(const Utf8Census& census) noexcept {
+    if (census.sequences > 0 && census.stray < census.sequences) return SourceCharset::utf8;
+    return census.stray > 0 ? SourceCharset::windows_1252 : SourceCharset::ascii;
+}
+
+SourceCharset source_charset(std::string_view bytes) noexcept { return charset_of(utf8_census(bytes)); }
 
 SourceCharset read_as_windows_1252(std::string_view bytes, std::string& out, ConversionLosses* losses) {
     const SourceCharset charset = source_charset(bytes);
@@ -37,11 +59,18 @@ void append_count(std::string& out, std::int64_t n, std::string_view word) {
 }  // namespace
 
 std::string losses_text(const ConversionLosses& losses) {
-    if (losses.replaced == 0 && losses.dropped == 0) return {};
-    std::string out("caractères absents de Windows-1252 : "_w);
-    append_count(out, losses.replaced, "remplacé"_w);
-    out += ", ";
-    append_count(out, losses.dropped, "supprimé"_w);
+    std::string out;
+    if (losses.replaced != 0 || losses.dropped != 0) {
+        out += "caractères absents de Windows-1252 : "_w;
+        append_count(out, losses.replaced, "remplacé"_w);
+        out += ", ";
+        append_count(out, losses.dropped, "supprimé"_w);
+    }
+    if (losses.stray != 0) {
+        if (!out.empty()) out += " ; ";
+        append_count(out, losses.stray, "octet");
+        out += losses.stray > 1 ? " hors UTF-8 lus en Windows-1252" : " hors UTF-8 lu en Windows-1252";
+    }
     return out;
 }
 

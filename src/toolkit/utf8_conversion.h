@@ -14,33 +14,53 @@ namespace vd {
 // dropped. Every well-formed UTF-8 sequence becomes its Windows-1252 character (U+0080 to U+009F the
 // byte of the same value); a character the set lacks is written as its base letter when it has one
 // ("Erdoğan" Erdogan, "Wałęsa" Walesa), the ligatures "ﬁ" "ﬂ" "ﬀ" as their letters, the Unicode
-// hyphens (U+2011 among them) as "-", and any other character leaves nothing (the narrow no-break
-// space of French press text: "12 000" gives "12000", "maire ;" gives "maire;"). A byte that does not
-// begin a well-formed sequence leaves nothing either, and the bytes after it are read afresh. What was
-// not copied as it came is added to `losses` when given.
+// hyphens (U+2011 among them) and the minus sign as "-", the Unicode blanks (U+2000 to U+200A, the
+// narrow no-break space U+202F of French press text, U+205F, U+3000) as a blank ("12 000" gives
+// "12 000", "maire ;" gives "maire ;"), and any other character leaves nothing. A byte that does not
+// begin a well-formed sequence (a stray byte) is taken as its Windows-1252 character, and the bytes
+// after it are read afresh. What was not copied as it came is added to `losses` when given.
 void CONVERTIR_UTF8_ANSI(std::string_view texte_a_convertir, std::string& texte_converti,
                          ConversionLosses* losses = nullptr);
 
-// The character set of a file from outside, decided on the file as a whole.
-enum class SourceCharset { utf8, windows_1252 };
+// The character set of a file from outside, decided on the file as a whole. `ascii`: nothing beyond
+// ASCII, the same bytes in both sets.
+enum class SourceCharset { utf8, windows_1252, ascii };
 
-// The one decision: bytes that are well-formed UTF-8 as a whole (after a byte-order mark) are UTF-8;
-// anything else is Windows-1252, whose bytes are the workbench's own. One stray Windows-1252 letter
-// makes the whole file Windows-1252, and a Windows-1252 text that happens to hold a valid sequence
-// ("É" then a no-break space) is still read so when another of its letters is not.
+// What bytes hold beyond ASCII: well-formed UTF-8 sequences of two bytes or more (a byte-order mark
+// among them), and stray bytes, which begin none. Counts add up over the lines of a text, since a line
+// end never falls inside a sequence.
+struct Utf8Census {
+    std::int64_t sequences = 0;
+    std::int64_t stray = 0;
+    Utf8Census& operator+=(const Utf8Census& other) {
+        sequences += other.sequences;
+        stray += other.stray;
+        return *this;
+    }
+};
+Utf8Census utf8_census(std::string_view bytes) noexcept;
+
+// The one rule: bytes holding well-formed UTF-8 sequences and fewer stray bytes than sequences are UTF-8
+// (an editor's UTF-8 save with a letter typed or pasted in Windows-1252 stays UTF-8, that letter taken
+// as the Windows-1252 character it is); anything else beyond ASCII is Windows-1252, whose bytes are the
+// workbench's own (an "ANSI" save that happens to hold a valid sequence, "É" then a no-break space, is
+// still read so when its other letters are not).
+SourceCharset charset_of(const Utf8Census& census) noexcept;
 SourceCharset source_charset(std::string_view bytes) noexcept;
 
 // `bytes` as Windows-1252 text, into `out` (cleared first), by the decision of source_charset: UTF-8
-// converted by CONVERTIR_UTF8_ANSI (losses added to `losses`), Windows-1252 copied as it is.
+// converted by CONVERTIR_UTF8_ANSI (losses added to `losses`), Windows-1252 and ASCII copied as they are.
 SourceCharset read_as_windows_1252(std::string_view bytes, std::string& out, ConversionLosses* losses = nullptr);
 
 // What a command that reads files from outside adds to its end message: a line naming how many files
-// it read in the other set than the one it expects (`other_set`, "Windows-1252"), and a line counting
-// the characters it did not copy as they came; empty when there are neither.
+// it read in the other set than the one it expects (`other_set`, "Windows-1252" or "UTF-8"), and a
+// line of losses_text; empty when there are neither.
 std::string conversion_note(std::int64_t other_set_files, std::string_view other_set, const ConversionLosses& losses);
 
-// The same counts for one file, as a log line says them after the file's name and a TAB: "caractères
-// absents de Windows-1252 : 3 remplacés, 1 supprimé"; empty when the file lost nothing.
+// The same counts for one file, as a log line says them after the file's name and a TAB:
+// "caractères absents de Windows-1252 : 3 remplacés, 1 supprimé", then (after " ; " when both are
+// said) "2 octets hors UTF-8 lus en Windows-1252"; empty when the file lost nothing and held no stray
+// byte.
 std::string losses_text(const ConversionLosses& losses);
 
 // Whether `bytes` are UTF-16 text, which no reader of the workbench takes: they open with its

@@ -48,9 +48,12 @@ TEST(EuropresseHeading, JournalAndDateValues) {
          true},
         {"no journal line, title with a comma", "Culture, lundi 16 avril 2012", "Paris, la nuit", "Avant", "", false,
          false, true},
-        // A journal line that happens to read as a date, above a date line: a journal.
-        {"date-like journal line above a date line", "Culture, lundi 16 avril 2012", "x, lundi 16 avril 2012",
-         "Culture", "2012_04_16", false, false},
+        // The journal line is missing whatever the title under the date line holds: a title with a date
+        // after a comma does not make the rubric a journal.
+        {"no journal line, title with a date after a comma", "Politique, lundi 16 avril 2012, p. 3",
+         "Paris, lundi 16 avril 2012 : le vote", "Avant", "", false, false, true},
+        {"no journal line, title that reads whole as a date line", "Culture, lundi 16 avril 2012",
+         "x, lundi 16 avril 2012", "Avant", "", false, false, true},
         // A title that does not read whole as a date is no date line: a missing date, not a missing journal.
         {"month in a title", "Le Soir", "Le 16 avril 2012", "Le_Soir", "", false, true},
         {"day in words", "Culture, lundi seize avril 2012", "Paris, la nuit", "Culture", "_0nuit", false, true},

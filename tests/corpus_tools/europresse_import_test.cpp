@@ -115,8 +115,10 @@ TEST_P(EuropresseImport, AJournalTitleTooLongForAFileNameShortensTheName) {
 }
 
 // Each export is read in one set, decided on the whole file: an editor's "ANSI" save keeps every letter
-// (its date with an accented month too), a UTF-8 export gets base letters for what Windows-1252 lacks;
-// the log names the first and counts what the second lost, and so do the counts the end message says.
+// (its date with an accented month too), a UTF-8 export gets base letters for what Windows-1252 lacks
+// and a blank for a narrow no-break space, and a UTF-8 export holding one letter typed in Windows-1252
+// stays UTF-8, that letter kept; the log names the first and counts what the others lost or held, and
+// so do the counts the end message says.
 TEST_P(EuropresseImport, EachExportIsReadInTheSetItIsIn) {
     fs::remove_all(root_ / "PRESSE/ARCHIVE");
     fs::create_directories(root_ / "PRESSE/ARCHIVE/1");
@@ -129,27 +131,43 @@ TEST_P(EuropresseImport, EachExportIsReadInTheSetItIsIn) {
         << "Titre\n\nLe Monde\nMonde, samedi 15 d\xC3\xA9" "cembre 2012, p. 4\n"
            "M.\xE2\x80\xAF" "Erdo\xC4\x9F" "an et Wa\xC5\x82\xC4\x99sa \xC3\xA0 Saint\xE2\x80\x91\xC3\x89tienne\n"
            "*/ Ce document est prot\xC3\xA9g\xC3\xA9.\n";
-    // Exports that give no article, one in each set (the UTF-8 one losing a narrow no-break space), are
-    // skipped only: neither counted as read nor logged with their set.
+    // Exports that give no article, one in each set, are skipped only: neither counted as read nor
+    // logged with their set.
     std::ofstream(root_ / "PRESSE/ARCHIVE/1/3.txt", std::ios::binary) << "Vide\r\n" << separator;
     std::ofstream(root_ / "PRESSE/ARCHIVE/1/4.txt", std::ios::binary)
         << "Vide\xE2\x80\xAF\r\n*/ Ce document est prot\xC3\xA9g\xC3\xA9.\r\n";
+    // A UTF-8 export with one "\xE0" typed in Windows-1252, its journal's words joined by narrow no-break
+    // spaces, its date in "août": read whole as UTF-8, once taken as Windows-1252 it lost the month and
+    // garbled the journal.
+    std::ofstream(root_ / "PRESSE/ARCHIVE/1/5.txt", std::ios::binary)
+        << "Titre\r\n\r\nLe\xE2\x80\xAFMonde\xE2\x80\xAF" "diplomatique\r\n"
+           "Id\xC3\xA9" "es, mardi 7 ao\xC3\xBBt 2012, p. 2\r\n"
+           "Erdo\xC4\x9F" "an \xE0 Ankara, \xE2\x88\x92" "0,4\xE2\x80\xAF%\r\n"
+           "*/ Ce document est prot\xC3\xA9g\xC3\xA9.\r\n";
     const EuropresseCounts counts = import_europresse(*files_, "d:/PRESSE", months_, "20240101_120000", GetParam());
-    EXPECT_EQ(counts.articles, 2);
+    EXPECT_EQ(counts.articles, 3);
     EXPECT_EQ(counts.skipped, 2);
-    EXPECT_EQ(counts.read_windows_1252, 1);
-    EXPECT_EQ(counts.losses.replaced, 4);  // g, l, e, the non-breaking hyphen
-    EXPECT_EQ(counts.losses.dropped, 1);   // the narrow no-break space
+    EXPECT_EQ(counts.charsets.windows_1252, 1);
+    EXPECT_EQ(counts.charsets.utf8, 2);
+    // g, l, e, the non-breaking hyphen and the narrow no-break space of 1/2.txt; the two narrow no-break
+    // spaces of the journal, the g, the minus sign and the narrow no-break space of 1/5.txt.
+    EXPECT_EQ(counts.charsets.losses.replaced, 10);
+    EXPECT_EQ(counts.charsets.losses.dropped, 0);
+    EXPECT_EQ(counts.charsets.losses.stray, 1);
     EXPECT_EQ(vd::testing::read_bytes(root_ / "PRESSE/ARCHIVE_BRUT/Le_Figaro_2012_12_13.txt"),
               "<VRDN_ATTR JOURNAL=Le_Figaro DATE=2012_12_13 >\r\n"
               "\xC9lections europ\xE9" "ennes : la majorit\xE9 inqui\xE8te \xAB\xA0Oui\xA0\xBB\x92\r\n");
     EXPECT_EQ(vd::testing::read_bytes(root_ / "PRESSE/ARCHIVE_BRUT/Le_Monde_2012_12_15.txt"),
-              "<VRDN_ATTR JOURNAL=Le_Monde DATE=2012_12_15 >\r\nM.Erdogan et Walesa \xE0 Saint-\xC9tienne\r\n");
+              "<VRDN_ATTR JOURNAL=Le_Monde DATE=2012_12_15 >\r\nM. Erdogan et Walesa \xE0 Saint-\xC9tienne\r\n");
+    EXPECT_EQ(vd::testing::read_bytes(root_ / "PRESSE/ARCHIVE_BRUT/Le_Monde_diplomatique_2012_08_07.txt"),
+              "<VRDN_ATTR JOURNAL=Le_Monde_diplomatique DATE=2012_08_07 >\r\nErdogan \xE0 Ankara, -0,4 %\r\n");
     EXPECT_EQ(vd::testing::read_bytes(root_ / "PRESSE/CONTROLE_PREMIERE_LIGNE.txt"),
               "ARCHIVE/1/1.txt\tlu en Windows-1252\r\n"
-              "ARCHIVE/1/2.txt\tcaract\xE8res absents de Windows-1252 : 4 remplac\xE9s, 1 supprim\xE9\r\n"
+              "ARCHIVE/1/2.txt\tcaract\xE8res absents de Windows-1252 : 5 remplac\xE9s, 0 supprim\xE9\r\n"
               "ARCHIVE/1/3.txt\tpb_vide\r\n"
-              "ARCHIVE/1/4.txt\tpb_vide\r\n");
+              "ARCHIVE/1/4.txt\tpb_vide\r\n"
+              "ARCHIVE/1/5.txt\tcaract\xE8res absents de Windows-1252 : 5 remplac\xE9s, 0 supprim\xE9"
+              " ; 1 octet hors UTF-8 lu en Windows-1252\r\n");
 }
 
 // What real exports hold beside well-formed articles: an LF export edited somewhere into one CR LF line,

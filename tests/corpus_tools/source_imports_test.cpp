@@ -67,24 +67,30 @@ TEST(KeyValueImport, OddLinesFollowTheLayoutRules) {
     }
 }
 
-// A source is read as UTF-8 when it is well-formed UTF-8 as a whole, as Windows-1252 otherwise; either
-// way its letters reach the header. "1er" is the day 01.
+// A source is read as UTF-8 when it holds UTF-8 sequences and fewer stray bytes than them (a stray byte
+// then its Windows-1252 letter), as Windows-1252 otherwise; either way its letters reach the header. A
+// narrow no-break space is a blank: "Date : ..." keeps its key. "1er" is the day 01.
 TEST(KeyValueImport, EachSourceIsReadInItsSetAndTheFirstOfTheMonthIsDay01) {
     struct Row {
         std::string_view name, source;
         SourceCharset charset;
         std::string_view expected;
+        std::int64_t replaced = 0, stray = 0;
     };
     const Row rows[] = {
         {"UTF-8", "Source : x\nAuteur : Jean-\xC3\x89ric Erdo\xC4\x9F" "an\nDate : 3 d\xC3\xA9" "cembre 2013\nTexte-article :\n",
-         SourceCharset::utf8, "<VRDN_ATTR Auteur=Jean-\xC9ric_Erdogan Date=2013_12_03 >\r\n"},
+         SourceCharset::utf8, "<VRDN_ATTR Auteur=Jean-\xC9ric_Erdogan Date=2013_12_03 >\r\n", 1},
+        {"UTF-8 with a stray byte", "Source : x\nAuteur : Jean-\xC3\x89ric Erdo\xC4\x9F" "an\nDate : 3 d\xE9" "cembre 2013\nTexte-article :\n",
+         SourceCharset::utf8, "<VRDN_ATTR Auteur=Jean-\xC9ric_Erdogan Date=2013_12_03 >\r\n", 1, 1},
+        {"narrow no-break spaces", "Source\xE2\x80\xAF: x\nDate\xE2\x80\xAF: 3 d\xC3\xA9" "cembre 2013\nTexte-article :\n",
+         SourceCharset::utf8, "<VRDN_ATTR Date=2013_12_03 >\r\n", 2},
         {"Windows-1252", "Source : x\nAuteur : Jean-\xC9ric\nDate : 3 d\xE9" "cembre 2013\nTexte-article :\n",
          SourceCharset::windows_1252, "<VRDN_ATTR Auteur=Jean-\xC9ric Date=2013_12_03 >\r\n"},
-        {"the first of the month", "Source : x\nDate : 1er octobre 2013\nTexte-article :\n", SourceCharset::utf8,
+        {"the first of the month", "Source : x\nDate : 1er octobre 2013\nTexte-article :\n", SourceCharset::ascii,
          "<VRDN_ATTR Date=2013_10_01 >\r\n"},
         {"the first of the month, two digits", "Source : x\nDate : 01er octobre 2013\nTexte-article :\n",
-         SourceCharset::utf8, "<VRDN_ATTR Date=2013_10_01 >\r\n"},
-        {"a day that only ends with er", "Source : x\nDate : ver octobre 2013\nTexte-article :\n", SourceCharset::utf8,
+         SourceCharset::ascii, "<VRDN_ATTR Date=2013_10_01 >\r\n"},
+        {"a day that only ends with er", "Source : x\nDate : ver octobre 2013\nTexte-article :\n", SourceCharset::ascii,
          "<VRDN_ATTR Date=2013_10_ver >\r\n"},
     };
     for (const Row& row : rows) {
@@ -94,7 +100,8 @@ TEST(KeyValueImport, EachSourceIsReadInItsSetAndTheFirstOfTheMonthIsDay01) {
         ConversionLosses losses;
         EXPECT_EQ(append_key_value_source(row.source, months, state, out, &losses), row.charset);
         EXPECT_EQ(out, row.expected);
-        EXPECT_EQ(losses.replaced, row.name == "UTF-8" ? 1 : 0);
+        EXPECT_EQ(losses.replaced, row.replaced);
+        EXPECT_EQ(losses.stray, row.stray);
     }
 }
 

@@ -47,6 +47,8 @@ TEST(Text, TypedTextTakesBaseLetters) {
     EXPECT_EQ(from_typed_utf8("Erdo\xC4\x9F" "an"), "Erdogan");
     EXPECT_EQ(from_typed_utf8("c\xC5\x93ur \xC3\xA9t\xC3\xA9"), "c\x9Cur \xE9t\xE9");
     EXPECT_EQ(from_typed_utf8("x\xE4\xB8\xADy"), "xy");
+    // A Unicode blank typed or pasted is a blank, the minus sign a hyphen-minus.
+    EXPECT_EQ(from_typed_utf8("Le\xE2\x80\xAFMonde\xE2\x80\x89\xE2\x88\x92" "3"), "Le Monde -3");
     EXPECT_TRUE(is_well_formed_utf8("caf\xC3\xA9"));
     EXPECT_FALSE(is_well_formed_utf8("caf\xE9"));
 }

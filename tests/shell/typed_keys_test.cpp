@@ -47,12 +47,8 @@ protected:
             else if (a == "items" || a == "lexicon") dialogs_.choose_file("d:/C/ITEMS.txt");
             else dialogs_.answer(a);
         }
-        const std::size_t shown = dialogs_.messages().size();
-        app_->run([&] { r.command(*app_); });
-        EXPECT_EQ(dialogs_.pending_answers(), 0u);
-        EXPECT_EQ(dialogs_.pending_files(), 0u);
-        ASSERT_EQ(dialogs_.messages().size(), shown + 1);
-        EXPECT_TRUE(dialogs_.messages().back().starts_with(message_start)) << dialogs_.messages().back();
+        const std::string message = run_to_one_message(r.command);
+        EXPECT_TRUE(message.starts_with(message_start)) << message;
         EXPECT_EQ(tree(), before);
         EXPECT_FALSE(app_->ended());
     }

@@ -130,6 +130,17 @@ protected:
         return accepted;
     }
 
+    // Runs a command through the dispatcher once its answers and files are queued, and checks that it
+    // took them all and showed one message, which it returns.
+    std::string run_to_one_message(const std::function<void(Application&)>& command) {
+        const std::size_t shown = dialogs_.messages().size();
+        app_->run([&] { command(*app_); });
+        EXPECT_EQ(dialogs_.pending_answers(), 0u);
+        EXPECT_EQ(dialogs_.pending_files(), 0u);
+        EXPECT_EQ(dialogs_.messages().size(), shown + 1);
+        return dialogs_.messages().size() == shown + 1 ? dialogs_.messages().back() : std::string();
+    }
+
     Window::KeyOutcome press(Window& w, std::string_view key) {
         Window::KeyOutcome outcome = Window::KeyOutcome::ignored;
         app_->run([&] { outcome = w.user_key(*parse_shortcut(key)); });

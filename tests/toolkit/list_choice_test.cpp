@@ -58,6 +58,12 @@ TEST(ListChoice, ChosenListGivesItsFolderNameAndLines) {
         {"empty lines at the end", "texte1\r\ntexte2\r\n\r\n\r\n", {"texte1", "texte2"}},
         {"blanks and accents kept", " Le Monde 1998 \r\n\xE9t\xE9\n", {" Le Monde 1998 ", std::string("été"_w)}},
         {"a byte-order mark", "\xEF\xBB\xBFtexte1\r\n", {"texte1"}},
+        // A list saved in UTF-8, even with a letter typed in Windows-1252 among its own, names the texts
+        // a Windows-1252 list does.
+        {"Windows-1252", "No\xEBl_2001\r\nc\x9Cur \xE9t\xE9\r\n", {"No\xEBl_2001", "c\x9Cur \xE9t\xE9"}},
+        {"UTF-8", "No\xC3\xABl_2001\r\nc\xC5\x93ur \xC3\xA9t\xC3\xA9\r\n", {"No\xEBl_2001", "c\x9Cur \xE9t\xE9"}},
+        {"UTF-8 with a stray byte", "No\xC3\xABl_2001\r\nc\xC5\x93ur \xE9t\xC3\xA9\r\n",
+         {"No\xEBl_2001", "c\x9Cur \xE9t\xE9"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -8,7 +8,7 @@
 
 using namespace vd;
 
-TEST(Utf8Conversion, ConvertsWellFormedTextAndLeavesNothingForWhatItCannot) {
+TEST(Utf8Conversion, ConvertsWellFormedTextAndKeepsStrayBytesAsTheirCharacters) {
     struct Row {
         std::string_view name;
         std::string_view utf8;
@@ -30,15 +30,16 @@ TEST(Utf8Conversion, ConvertsWellFormedTextAndLeavesNothingForWhatItCannot) {
         {"byte-order mark further on", "a\xEF\xBB\xBF", "a"},
         // The narrow no-break space that French press text puts before ; : ! ? and inside numbers.
         {"narrow no-break space", "maire\xE2\x80\xAF; 12\xE2\x80\xAF" "000, dit-il\xE2\x80\xAF!",
-         "maire; 12000, dit-il!"},
+         "maire ; 12 000, dit-il !"},
         {"arrow outside the set", "a\xE2\x86\x92z", "az"},
         {"four-byte character", "x\xF0\x9F\x98\x80y", "xy"},
-        {"mixed line loses its Windows-1252 letters", "caf\xE9 et \xC3\xA9t\xC3\xA9", "caf et \xE9t\xE9"},
-        {"lone lead byte at the end", "abc\xC3", "abc"},
-        {"lead byte before a non-continuation", "\xC3\xC3\xA9x", "\xE9x"},
-        {"sequence cut short keeps the letter after it", "\xE2\x80" "ab", "ab"},
-        {"overlong form", "\xC0\x80z", "z"},
-        {"stray continuation byte", "\xA9t\xE9", "t"},
+        // A byte that begins no sequence is the Windows-1252 character it is.
+        {"mixed line keeps its Windows-1252 letters", "caf\xE9 et \xC3\xA9t\xC3\xA9", "caf\xE9 et \xE9t\xE9"},
+        {"lone lead byte at the end", "abc\xC3", "abc\xC3"},
+        {"lead byte before a non-continuation", "\xC3\xC3\xA9x", "\xC3\xE9x"},
+        {"sequence cut short keeps the bytes after it", "\xE2\x80" "ab", "\xE2\x80" "ab"},
+        {"overlong form", "\xC0\x80z", "\xC0\x80z"},
+        {"stray continuation byte", "\xA9t\xE9", "\xA9t\xE9"},
         {"ascii", "Le chat, 12 !", "Le chat, 12 !"},
         {"empty", "", ""},
     };
@@ -65,9 +66,10 @@ TEST(Utf8Conversion, LettersOutsideTheSetBecomeTheirBaseLetters) {
         std::string_view cp1252;
         std::int64_t replaced;
         std::int64_t dropped;
+        std::int64_t stray = 0;
     };
     const Row rows[] = {
-        {"g breve", "Erdoğan", "Erdogan", 1, 0},
+        {"g breve", "Erdoğan", "Erdogan", 1, 0, 0},
         {"l stroke, e ogonek", "Wałęsa", "Walesa", 2, 0},
         {"s comma below", "Ceaușescu", "Ceausescu", 1, 0},
         {"r caron, a acute kept", "Dvořák", "Dvor\xE1k", 1, 0},
@@ -84,8 +86,14 @@ TEST(Utf8Conversion, LettersOutsideTheSetBecomeTheirBaseLetters) {
         {"decomposed c cedilla capital", "C\xCC\xA7" "a", "\xC7" "a", 1, 0},
         {"mark with no letter in the set", "o\xCC\x84", "o", 0, 1},
         {"greek leaves nothing", "\xCE\xB1\xCE\xB2", "", 0, 2},
-        {"narrow no-break space leaves nothing", "12\xE2\x80\xAF" "000", "12000", 0, 1},
-        {"stray byte", "a\xFFz", "az", 0, 1},
+        // Unicode blanks are blanks, the minus sign a hyphen-minus.
+        {"narrow no-break space", "12\xE2\x80\xAF" "000", "12 000", 1, 0},
+        {"thin, hair, ideographic and medium mathematical spaces",
+         "a\xE2\x80\x89" "b\xE2\x80\x8A" "c\xE3\x80\x80" "d\xE2\x81\x9F" "e", "a b c d e", 4, 0},
+        {"en quad and six-per-em space", "\xE2\x80\x80\xE2\x80\x86", "  ", 2, 0},
+        {"zero-width space is no blank", "a\xE2\x80\x8B" "b", "ab", 0, 1},
+        {"minus sign", "\xE2\x88\x92" "0,4 %", "-0,4 %", 1, 0},
+        {"stray byte", "a\xFFz", "a\xFFz", 0, 0, 1},
     };
     std::string out;
     for (const Row& r : rows) {
@@ -95,44 +103,59 @@ TEST(Utf8Conversion, LettersOutsideTheSetBecomeTheirBaseLetters) {
         EXPECT_EQ(out, r.cp1252);
         EXPECT_EQ(losses.replaced, r.replaced);
         EXPECT_EQ(losses.dropped, r.dropped);
+        EXPECT_EQ(losses.stray, r.stray);
     }
 }
 
-// One decision for a whole file: well-formed UTF-8 is UTF-8, anything else Windows-1252 kept byte for byte.
+// One decision for a whole file: UTF-8 when it holds well-formed sequences and fewer stray bytes than
+// sequences (each stray byte then its Windows-1252 character), Windows-1252 kept byte for byte otherwise.
 TEST(Utf8Conversion, TheSetIsDecidedOnTheWholeFile) {
     struct Row {
         std::string_view name;
         std::string_view bytes;
         SourceCharset charset;
         std::string_view text;
+        std::int64_t sequences, stray;
     };
     const Row rows[] = {
         {"UTF-8", "\xC3\xA9lections europ\xC3\xA9" "ennes\r\n\xC2\xAB Oui \xC2\xBB", SourceCharset::utf8,
-         "\xE9lections europ\xE9" "ennes\r\n\xAB Oui \xBB"},
-        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" "d\xC3\xA9" "cembre", SourceCharset::utf8, "d\xE9" "cembre"},
+         "\xE9lections europ\xE9" "ennes\r\n\xAB Oui \xBB", 4, 0},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" "d\xC3\xA9" "cembre", SourceCharset::utf8, "d\xE9" "cembre", 2, 0},
+        {"a byte-order mark alone", "\xEF\xBB\xBF" "abc", SourceCharset::utf8, "abc", 1, 0},
         {"Windows-1252 (an ANSI save)", "\xE9lections europ\xE9" "ennes : la majorit\xE9 inqui\xE8te\r\n\x92\xAB",
-         SourceCharset::windows_1252, "\xE9lections europ\xE9" "ennes : la majorit\xE9 inqui\xE8te\r\n\x92\xAB"},
-        // "É" then a no-break space forms U+0260; another letter of the file is not UTF-8.
+         SourceCharset::windows_1252, "\xE9lections europ\xE9" "ennes : la majorit\xE9 inqui\xE8te\r\n\x92\xAB", 0, 6},
+        // "É" then a no-break space forms U+0260; two other letters of the file are not UTF-8.
         {"Windows-1252 holding a valid sequence", "ASSEZ CAUS\xC9\xA0!\r\nd\xE9j\xE0", SourceCharset::windows_1252,
-         "ASSEZ CAUS\xC9\xA0!\r\nd\xE9j\xE0"},
-        {"UTF-8 with one Windows-1252 letter", "caf\xC3\xA9 et th\xE9", SourceCharset::windows_1252,
-         "caf\xC3\xA9 et th\xE9"},
-        {"ASCII", "plain text", SourceCharset::utf8, "plain text"},
-        {"empty", "", SourceCharset::utf8, ""},
+         "ASSEZ CAUS\xC9\xA0!\r\nd\xE9j\xE0", 1, 2},
+        // An editor's UTF-8 save with one letter pasted in Windows-1252: UTF-8, the letter kept.
+        {"UTF-8 with one Windows-1252 letter", "caf\xC3\xA9 et th\xC3\xA9 \xE0 No\xC3\xABl", SourceCharset::utf8,
+         "caf\xE9 et th\xE9 \xE0 No\xEBl", 3, 1},
+        {"as many stray bytes as sequences", "caf\xC3\xA9 et th\xE9", SourceCharset::windows_1252,
+         "caf\xC3\xA9 et th\xE9", 1, 1},
+        {"ASCII", "plain text", SourceCharset::ascii, "plain text", 0, 0},
+        {"empty", "", SourceCharset::ascii, "", 0, 0},
     };
     std::string out = "stale";
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
+        const Utf8Census census = utf8_census(r.bytes);
+        EXPECT_EQ(census.sequences, r.sequences);
+        EXPECT_EQ(census.stray, r.stray);
         EXPECT_EQ(source_charset(r.bytes), r.charset);
-        EXPECT_EQ(read_as_windows_1252(r.bytes, out), r.charset);
+        ConversionLosses losses;
+        EXPECT_EQ(read_as_windows_1252(r.bytes, out, &losses), r.charset);
         EXPECT_EQ(out, r.text);
+        EXPECT_EQ(losses.stray, r.charset == SourceCharset::utf8 ? r.stray : 0);
     }
 }
 
-TEST(Utf8Conversion, EndMessageNoteCountsFilesAndCharacters) {
+TEST(Utf8Conversion, EndMessageNoteCountsFilesCharactersAndStrayBytes) {
     EXPECT_EQ(conversion_note(0, "Windows-1252", {}), "");
     EXPECT_EQ(conversion_note(1, "Windows-1252", {}), "\r\n1 fichier lu en Windows-1252");
     EXPECT_EQ(conversion_note(3, "Windows-1252", {2, 1}),
               std::string("\r\n3 fichiers lus en Windows-1252\r\ncaract\xE8res absents de Windows-1252 : 2 remplac\xE9s, 1 supprim\xE9"));
+    EXPECT_EQ(conversion_note(1, "UTF-8", {.stray = 1}), "\r\n1 fichier lu en UTF-8\r\n1 octet hors UTF-8 lu en Windows-1252");
     EXPECT_EQ(losses_text({0, 4}), std::string("caract\xE8res absents de Windows-1252 : 0 remplac\xE9, 4 supprim\xE9s"));
+    EXPECT_EQ(losses_text({1, 0, 3}),
+              std::string("caract\xE8res absents de Windows-1252 : 1 remplac\xE9, 0 supprim\xE9 ; 3 octets hors UTF-8 lus en Windows-1252"));
 }

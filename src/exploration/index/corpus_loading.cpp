@@ -4,6 +4,7 @@
 #include "exploration/index/page_grid.h"
 #include "platform/failure.h"
 #include "toolkit/list_run.h"
+#include "toolkit/user_text.h"
 
 namespace vd {
 
@@ -34,7 +35,8 @@ std::optional<LoadedCorpus> load_corpus(const FileSystem& files, std::string_vie
     }
     const std::string short_titles_path = metadata_path("TITRE_COURT");
     std::optional<std::string> short_titles;
-    if (files.file_exists(short_titles_path)) short_titles = files.read_file(short_titles_path);
+    // The user writes this file: it is read as saved, UTF-8 or Windows-1252.
+    if (files.file_exists(short_titles_path)) short_titles = read_user_text(files, short_titles_path);
     load_index_tables(files, dossier_index, corpus.tables);
     check_index(files, corpus);
     corpus.record = UnitRecord::load(files, dossier_index, corpus.taille_corpus);

@@ -18,6 +18,7 @@
 #include "toolkit/time_texts.h"
 #include "toolkit/typed_key.h"
 #include "toolkit/ligatures.h"
+#include "toolkit/user_text.h"
 
 namespace vd {
 
@@ -208,7 +209,7 @@ void ExtractionCommands::smn_ext_Click() {
 
     const std::optional<std::string> chosen = dialogs.open_file("Ouvrir le répertoire"_w, text_filter);
     if (!chosen) return;
-    std::vector<std::string> tab_liste = files.read_lines(*chosen);
+    std::vector<std::string> tab_liste = read_user_lines(files, *chosen);
     if (const std::optional<std::string> refusal = check_list_names(tab_liste)) {
         dialogs.message(*refusal);
         return;

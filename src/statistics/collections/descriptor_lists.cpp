@@ -7,6 +7,7 @@
 #include "toolkit/bucket_lexicon.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/string_split.h"
+#include "toolkit/user_text.h"
 
 namespace vd {
 
@@ -39,7 +40,8 @@ DescriptorList LISTER_DESCRIPTEUR(const FileSystem& files, std::string_view dcp_
     std::vector<std::string_view> lines;
     for (const std::string& entry : tab_liste) {
         const std::string path = std::string(dcp_folder) + "/" + entry + ".txt";
-        const std::string text = files.read_file(path);
+        // The descriptor files are the user's, read as saved (UTF-8 or Windows-1252).
+        const std::string text = read_user_text(files, path);
         split_lines(text, lines);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (lines[i].find(header_tag) == std::string_view::npos) continue;

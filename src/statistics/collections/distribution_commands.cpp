@@ -41,21 +41,21 @@ std::string missing_corpus_folder(std::string_view dossier_corpus) {
 
 }  // namespace
 
-std::vector<std::string> ReleveCommands::read_items(const std::string& path) {
-    std::vector<std::string> items = form_.services.files.read_lines(path);
+std::vector<std::string> ReleveCommands::read_items(const std::string& path, CharsetTally& read) {
+    std::vector<std::string> items = read_user_lines(form_.services.files, path, &read);
     for (std::size_t i = 0; i < items.size(); ++i)
         items[i].resize(checked_tab_pair(items[i], path, static_cast<long>(i + 1)).cle.size());
     return items;
 }
 
 void ReleveCommands::show_end(std::chrono::steady_clock::time_point heure_debut, bool releve_termine,
-                              std::string_view dossier) {
+                              std::string_view dossier, const CharsetTally& read) {
     Services& services = form_.services;
     const std::string texte_duree = DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut);
     if (releve_termine) show_result_lines(form_.window, {"Relevé terminé en"_w, texte_duree});
     else show_result_lines(form_.window, {texte_duree});
     services.dialogs.message(std::string("Terminé en "_w) + texte_duree + "\r\n" +
-                             written_in_folder(services.files, dossier));
+                             written_in_folder(services.files, dossier) + read.note(SourceCharset::windows_1252));
 }
 
 void ReleveCommands::MACRO_DISTRIBUTION() {
@@ -92,7 +92,8 @@ void ReleveCommands::MACRO_DISTRIBUTION() {
         date = checked.range;
     }
     const auto heure_debut = services.clock.monotonic();
-    const std::vector<std::string> items_lignes = read_items(*row_file);
+    CharsetTally read;
+    const std::vector<std::string> items_lignes = read_items(*row_file, read);
     const MacroInput input{corpus, form_.tab_liste, items_lignes, *cle, date, seuil_ecretage, seuil_specificite};
     const MacroCounts counts = count_macro_distribution(services.files, input);
     if (const auto refusal = macro_refusal(counts, *cle)) {
@@ -104,7 +105,7 @@ void ReleveCommands::MACRO_DISTRIBUTION() {
     const std::string dossier = unused_stamped_path(services.files, macro, stamp, "");
     services.files.create_folder(dossier);
     write_macro_distribution(services.files, dossier, input, counts);
-    show_end(heure_debut, false, dossier);
+    show_end(heure_debut, false, dossier, read);
 }
 
 void ReleveCommands::MICRO_DISTRIBUTION() {
@@ -143,8 +144,9 @@ void ReleveCommands::MICRO_DISTRIBUTION() {
     const auto typed = dialogs.input("Nommez votre matrice - sinon elle sera nommée automatiquement"_w);
     if (!typed) return;
 
-    const std::vector<std::string> items_lignes = read_items(*pivot_file);
-    const std::vector<std::string> items_colonnes = read_items(*column_file);
+    CharsetTally read;
+    const std::vector<std::string> items_lignes = read_items(*pivot_file, read);
+    const std::vector<std::string> items_colonnes = read_items(*column_file, read);
     const std::string nom_matrice =
         typed->empty() ? micro_matrix_name(limite_phrase_ == 1, limite_empan_ == 1, empan_, items_lignes.size(), stamp)
                        : as_file_name(*typed);
@@ -171,7 +173,7 @@ void ReleveCommands::MICRO_DISTRIBUTION() {
     const std::string dossier = unused_stamped_path(services.files, micro, nom_matrice, "");
     services.files.create_folder(dossier);
     write_micro_distribution(services.files, dossier, input, counts);
-    show_end(heure_debut, true, dossier);
+    show_end(heure_debut, true, dossier, read);
 }
 
 }  // namespace vd

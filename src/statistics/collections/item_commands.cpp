@@ -22,6 +22,7 @@
 #include "toolkit/string_split.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/typed_key.h"
+#include "toolkit/user_text.h"
 
 namespace vd {
 
@@ -122,7 +123,7 @@ bool ItemCommands::VALIDER_SELECTION() {
     } else if (selection.mode_selection == ModeSelection::personnalisee) {
         const auto list = dialogs.open_file("fichier de 'mots-outils' (à éliminer)"_w, text_filter);
         if (!list) return false;
-        exclus = form_.services.files.read_file(*list);
+        exclus = read_user_text(form_.services.files, *list);
     }
     const auto lexicon = dialogs.open_file("lexique à traiter"_w, text_filter);
     if (!lexicon) return false;
@@ -141,7 +142,7 @@ void ItemCommands::smn_lds_Click() {
     const auto list = services.dialogs.open_file("REPERTOIRE", text_filter);
     if (!list) return;
     form_.nom_fichier = *list;
-    std::vector<std::string> tab_liste = services.files.read_lines(*list);
+    std::vector<std::string> tab_liste = read_user_lines(services.files, *list);
     if (const auto refusal = check_list_names(tab_liste); refusal && !tab_liste.empty()) {
         services.dialogs.message(*refusal);
         return;
@@ -238,9 +239,10 @@ void ItemCommands::smn_rdesl_Click() {
     const auto list = services.dialogs.open_file("LISTE", text_filter);
     if (!list) return;
     const std::string lexique = services.files.read_file(*lexicon);
+    CharsetTally read;
     services.files.write_file(quant_path(*list),
-                              frequencies_on_list(lexique, *lexicon, services.files.read_file(*list)));
-    services.dialogs.message("Terminé"_w);
+                              frequencies_on_list(lexique, *lexicon, read_user_text(services.files, *list, &read)));
+    services.dialogs.message(std::string("Terminé"_w) + read.note(SourceCharset::windows_1252));
 }
 
 void ItemCommands::smn_stapos_Click() {

@@ -11,6 +11,7 @@
 
 #include "members/form3_members.h"
 #include "statistics/collections/lexicon_keys.h"
+#include "toolkit/user_text.h"
 
 namespace vd {
 
@@ -53,11 +54,13 @@ private:
     void run_multiple_lexicons();
     void MACRO_DISTRIBUTION();
     void MICRO_DISTRIBUTION();
-    // The items of an item file: the text before the first TAB of each line.
-    std::vector<std::string> read_items(const std::string& path);
-    // The duration since `heure_debut` in BO1_P4, and the message "Terminé en " with it and the result
-    // folder `dossier`.
-    void show_end(std::chrono::steady_clock::time_point heure_debut, bool releve_termine, std::string_view dossier);
+    // The items of an item file (read as the user saved it, UTF-8 or Windows-1252, and counted in
+    // `read`): the text before the first TAB of each line.
+    std::vector<std::string> read_items(const std::string& path, CharsetTally& read);
+    // The duration since `heure_debut` in BO1_P4, and the message "Terminé en " with it, the result
+    // folder `dossier` and what `read` has to say of the item files read in UTF-8.
+    void show_end(std::chrono::steady_clock::time_point heure_debut, bool releve_termine, std::string_view dossier,
+                  const CharsetTally& read);
 
     Form3Members& form_;
     std::string mode_releve_;

@@ -17,6 +17,7 @@
 #include "toolkit/stamped_names.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/typed_key.h"
+#include "toolkit/user_text.h"
 
 namespace vd {
 
@@ -77,7 +78,7 @@ void SequenceCommands::smn_sgr_Click() {
     const SimpleLexicon lexique = read_simple_lexicon(files.read_file(*lexicon_file), *lexicon_file);
     const auto list_file = dialogs.open_file("REPERTOIRE", text_filter);
     if (!list_file) return;
-    std::vector<std::string> tab_liste = files.read_lines(*list_file);
+    std::vector<std::string> tab_liste = read_user_lines(files, *list_file);
     if (const auto refusal = check_list_names(tab_liste); refusal && !tab_liste.empty()) {
         dialogs.message(*refusal);
         return;

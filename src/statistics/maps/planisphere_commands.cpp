@@ -7,6 +7,7 @@
 #include "statistics/maps/graticule.h"
 #include "statistics/maps/planisphere_detail.h"
 #include "statistics/maps/planisphere_projection.h"
+#include "toolkit/user_text.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -152,7 +153,7 @@ bool PlanisphereCommands::AFFICHER_PLANISPHERE() {
     if (colouring != PlanisphereColouring::none) {
         const auto path = dialogs.open_file("Fichier de codage", text_filter);
         if (!path) return false;
-        coding = read_coding_file(files.read_file(*path), *path);
+        coding = read_coding_file(read_user_text(files, *path), *path);
     }
     const auto path = dialogs.open_file("AFC à afficher"_w, text_filter);
     if (!path) return false;

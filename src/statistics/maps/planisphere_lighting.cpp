@@ -11,6 +11,7 @@
 #include "toolkit/string_split.h"
 #include "toolkit/tagged_line_split.h"
 #include "toolkit/token_tags.h"
+#include "toolkit/user_text.h"
 
 namespace vd {
 
@@ -149,7 +150,7 @@ void PlanisphereCommands::O3_COLOR_Click() {
     for (std::int32_t i = planisphere_fixed_points + c + 1; i <= tables_.nb_points; ++i)
         rows.emplace_back(tables_.points_libelles[static_cast<std::size_t>(i)]);
     const std::string path = std::string(folder_of(displayed_file)) + "/" + std::string(metadata_file_name);
-    const ColouringMetadata table = read_metadata_table(form_.services.files.read_file(path), path, rows);
+    const ColouringMetadata table = read_metadata_table(read_user_text(form_.services.files, path), path, rows);
 
     bool error = false;
     const auto find_name = [&](const std::string& name) -> std::ptrdiff_t {

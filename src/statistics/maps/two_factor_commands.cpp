@@ -5,6 +5,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "statistics/maps/two_factor_panel.h"
+#include "toolkit/user_text.h"
 
 #include <optional>
 
@@ -68,7 +69,7 @@ void TwoFactorMapCommands::PARAP_VAL_2_Click() {
     if (option == 1 || option == 2) {
         const auto coding_path = services.dialogs.open_file("Fichier de codage", text_filter);
         if (!coding_path) return;
-        table = read_coding_table(services.files.read_lines(*coding_path), *coding_path);
+        table = read_coding_table(read_user_lines(services.files, *coding_path), *coding_path);
     }
     const auto projection_path = services.dialogs.open_file("AFC à afficher"_w, text_filter);
     if (!projection_path) return;

@@ -6,6 +6,7 @@
 #include "toolkit/file_set_commit.h"
 #include "toolkit/formats/resource_paths.h"
 #include "toolkit/formats/tab_pair.h"
+#include "toolkit/user_text.h"
 
 #include <optional>
 
@@ -35,7 +36,7 @@ std::string session_file(std::string_view resource_path, std::string_view name) 
 }  // namespace
 
 CandidateList read_candidates(const FileSystem& files, const std::string& path, std::size_t limit) {
-    const std::vector<std::string> lines = files.read_lines(path);
+    const std::vector<std::string> lines = read_user_lines(files, path);
     CandidateList list;
     list.cut = lines.size() > limit;
     list.candidates.reserve(list.cut ? limit : lines.size());

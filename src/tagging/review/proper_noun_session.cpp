@@ -6,6 +6,7 @@
 #include "platform/text.h"
 #include "toolkit/file_set_commit.h"
 #include "toolkit/formats/tab_pair.h"
+#include "toolkit/user_text.h"
 
 namespace vd {
 
@@ -77,7 +78,8 @@ ProperNounSession read_proper_noun_session(const FileSystem& files, std::string_
         }
     }
     const std::string repere = folder + "REPERE.txt";
-    s.candidats = read_candidates(files.read_file(repere), repere);
+    // The candidates are the user's list, read as saved (UTF-8 or Windows-1252).
+    s.candidats = read_candidates(read_user_text(files, repere), repere);
     return s;
 }
 

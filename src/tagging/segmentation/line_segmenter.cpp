@@ -14,7 +14,7 @@ namespace vd {
 bool LineSegmenter::tag_line(std::string_view line, const SegmentationTables& tables, std::string& out,
                              std::vector<TagPlace>* places) {
     if (utf8_) {
-        CONVERTIR_UTF8_ANSI(line, converted_);
+        CONVERTIR_UTF8_ANSI(line, converted_, &losses_);
         line = converted_;
     }
     if (is_text_header(line)) {
@@ -69,23 +69,16 @@ void LineSegmenter::append_segmented_line(std::string_view line, const Segmentat
 
 std::vector<bool> texts_read_as_utf8(std::string_view raw) {
     std::vector<bool> utf8;
-    bool well_formed = true, beyond_ascii = false;
+    Utf8Census census;
     LineCutter lines(raw);
     for (std::string_view line; lines.next(line);) {
         if (is_text_header(line)) {
-            utf8.push_back(well_formed && beyond_ascii);
-            well_formed = true;
-            beyond_ascii = false;
+            utf8.push_back(charset_of(census) == SourceCharset::utf8);
+            census = {};
         }
-        if (!well_formed) continue;
-        // Line ends are ASCII: the text is well-formed as a whole when each of its lines is.
-        const bool ascii = std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-        if (!ascii) {
-            beyond_ascii = true;
-            well_formed = is_well_formed_utf8(line);
-        }
+        census += utf8_census(line);
     }
-    utf8.push_back(well_formed && beyond_ascii);
+    utf8.push_back(charset_of(census) == SourceCharset::utf8);
     return utf8;
 }
 

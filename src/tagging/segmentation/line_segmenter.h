@@ -12,6 +12,8 @@
 
 #include <vector>
 
+#include "platform/text.h"
+
 #include "tagging/segmentation/segmentation_tables.h"
 #include "tagging/segmentation/token_record.h"
 #include "tagging/segmentation/token_tagging.h"
@@ -44,6 +46,9 @@ public:
     // The tokens of the last line segmented (not a header line), as tagged.
     const TokenRecord& tokens() const noexcept { return record_; }
 
+    // What the conversion of the lines read as UTF-8 so far did not copy as it came (stray bytes among it).
+    const ConversionLosses& losses() const noexcept { return losses_; }
+
 private:
     // Writes the tagged line of `line` (a header by the header writer's rule), with the places of its
     // tags when `places` is given; true when what it wrote is a header line.
@@ -54,6 +59,7 @@ private:
 
     TokenRecord record_;
     bool utf8_ = false;
+    ConversionLosses losses_;
     std::vector<TagPlace> places_;
     std::string converted_;
     std::string mot;
@@ -61,10 +67,11 @@ private:
 };
 
 // The decision of the character set of each text of a raw file (byte-order mark already dropped), in
-// order: the lines before the first header, then each header with the lines up to the next one. A text
-// is read as UTF-8 when it is well-formed UTF-8 as a whole and holds a character beyond ASCII;
-// otherwise as Windows-1252, so that one stray sequence in a Windows-1252 text ("É" then a no-break
-// space makes U+0260) never changes a letter.
+// order: the lines before the first header, then each header with the lines up to the next one. Each
+// text is decided by the one rule of the files from outside (utf8_conversion.h charset_of): UTF-8 when it
+// holds well-formed sequences and fewer stray bytes than sequences, each stray byte then taken as its
+// Windows-1252 character; otherwise Windows-1252, so that a valid sequence that happens to stand in a
+// Windows-1252 text ("É" then a no-break space makes U+0260) never changes a letter.
 std::vector<bool> texts_read_as_utf8(std::string_view raw);
 
 // The same for a single line, with buffers of its own.

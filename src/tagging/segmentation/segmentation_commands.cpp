@@ -30,13 +30,14 @@ void SegmentationCommands::smn_seg_Click() {
     const auto heure_debut = services.clock.monotonic();
     PictureProgressBoxes progress = progress_boxes();
     const unsigned threads = computing_threads(services.settings);
-    const std::int64_t read_as_utf8 = segment_and_index({services.files, services.clock, progress, threads},
-                                                        form_.lettre_lecteur, form_.dossier_liste, form_.tab_liste,
-                                                        tables_);
+    const SegmentationReading read = segment_and_index({services.files, services.clock, progress, threads},
+                                                       form_.lettre_lecteur, form_.dossier_liste, form_.tab_liste,
+                                                       tables_);
     hide_progress_boxes();
-    // Raw texts are kept in Windows-1252: the files read in UTF-8 are named by their count.
+    // Raw texts are kept in Windows-1252: the files read in UTF-8 are named by their count, and so are the
+    // stray bytes of their texts, each read as its Windows-1252 character.
     services.dialogs.message(std::string("Segmenté et indexé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) +
-                             conversion_note(read_as_utf8, "UTF-8", {}));
+                             conversion_note(read.utf8_files, "UTF-8", {.stray = read.stray}));
 }
 
 void SegmentationCommands::smn_idx_Click() {

@@ -68,9 +68,9 @@ namespace {
 
 // Appends the tagged lines of a raw text to `out`, each ended by CR LF; with `split`, each line's tokens
 // are cut there as it is written and `after_line(start)` is called before its CR LF, `start` being where
-// the line begins in `out`. Returns whether a text of it was read as UTF-8.
+// the line begins in `out`. Returns whether a text of it was read as UTF-8, and its stray bytes.
 template <class AfterLine>
-bool segment_lines(std::string_view raw, std::string_view path, const SegmentationTables& tables, std::string& out,
+RawFileReading segment_lines(std::string_view raw, std::string_view path, const SegmentationTables& tables, std::string& out,
                    LineSplit* split, AfterLine after_line) {
     raw = without_byte_order_mark(raw);
     const std::vector<bool> utf8 = texts_read_as_utf8(raw);
@@ -92,7 +92,7 @@ bool segment_lines(std::string_view raw, std::string_view path, const Segmentati
         }
         out += "\r\n";
     }
-    return std::find(utf8.begin(), utf8.end(), true) != utf8.end();
+    return {std::find(utf8.begin(), utf8.end(), true) != utf8.end(), segmenter.losses().stray};
 }
 
 }  // namespace
@@ -168,14 +168,14 @@ void SEGMENTER_TEXTES(const SegmentationServices& services, std::string_view let
 std::optional<Failure> segment_and_index_text(std::string_view raw, std::string_view path,
                                               const SegmentationTables& tables, std::string& out,
                                               TextIndexer& indexer, std::string_view tagged_path,
-                                              IndexFiles& index, bool* read_as_utf8) {
+                                              IndexFiles& index, RawFileReading* reading) {
     LineSplit split;
     std::optional<Failure> index_failure;
     indexer.begin(tagged_path, index);
     index.reserve_for_raw(without_byte_order_mark(raw).size());
     // Each raw line gives one line of the tagged text, so the indexer counts the same lines as it would
     // reading that text back.
-    const bool utf8 = segment_lines(raw, path, tables, out, &split, [&](std::size_t start) {
+    const RawFileReading read = segment_lines(raw, path, tables, out, &split, [&](std::size_t start) {
         if (index_failure) return;
         try {
             indexer.add_line(std::string_view(out).substr(start), split, index);
@@ -183,12 +183,12 @@ std::optional<Failure> segment_and_index_text(std::string_view raw, std::string_
             index_failure = f;
         }
     });
-    if (read_as_utf8) *read_as_utf8 = utf8;
+    if (reading) *reading = read;
     if (!index_failure) indexer.end(index);
     return index_failure;
 }
 
-std::int64_t segment_and_index(const SegmentationServices& services, std::string_view lettre_lecteur,
+SegmentationReading segment_and_index(const SegmentationServices& services, std::string_view lettre_lecteur,
                           std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
                           SegmentationTables& tables) {
     begin_segmentation(services, lettre_lecteur, dossier_liste, tab_liste, tables);
@@ -211,7 +211,7 @@ std::int64_t segment_and_index(const SegmentationServices& services, std::string
         StagedFile tagged;
         StagedIndexFiles index;
         std::optional<Failure> index_failure;
-        bool read_as_utf8 = false;
+        RawFileReading reading;
     };
     SpareBuffers<std::string> raw_texts;
     SpareBuffers<std::string> tagged_texts;
@@ -230,7 +230,7 @@ std::int64_t segment_and_index(const SegmentationServices& services, std::string
     // The indexing stops at its first failure; the segmentation goes on to the end of the list.
     std::optional<Failure> index_failure;
     std::size_t index_stopped = tab_liste.size();
-    std::int64_t files_read_as_utf8 = 0;
+    SegmentationReading read;
     for_each_listed_text_on_pool(
         tab_liste, static_cast<unsigned>(indexers.size()), listed_text_sizes(fs, dossier_source, tab_liste),
        
@@ -247,7 +247,7 @@ std::int64_t segment_and_index(const SegmentationServices& services, std::string
             Done done;
             done.index_failure =
                 segment_and_index_text(raw, source, tables, tagged, indexers[worker], tagged_path, index,
-                                       &done.read_as_utf8);
+                                       &done.reading);
             raw_texts.give(std::move(raw));
             done.tagged = staging.stage(tagged_path, tagged);
             tagged_texts.give(std::move(tagged));
@@ -260,7 +260,8 @@ std::int64_t segment_and_index(const SegmentationServices& services, std::string
         },
         [&](std::size_t i, Done&& done) {
             staging.commit(done.tagged);
-            if (done.read_as_utf8) ++files_read_as_utf8;
+            if (done.reading.utf8) ++read.utf8_files;
+            read.stray += done.reading.stray;
             if (!index_failure) {
                 if (done.index_failure) {
                     index_failure = std::move(done.index_failure);
@@ -282,7 +283,7 @@ std::int64_t segment_and_index(const SegmentationServices& services, std::string
     for (std::size_t i = 0; i < drawn; ++i)
         draw_file_progress(services.progress, "Segmentation.", static_cast<std::int64_t>(i) + 1, total);
     if (index_failure) throw failure_part_way(*index_failure, tab_liste, index_stopped);
-    return files_read_as_utf8;
+    return read;
 }
 
 }  // namespace vd

@@ -46,8 +46,13 @@ void SEGMENTER_TEXTES(const SegmentationServices& services, std::string_view let
 // failure is what the two in turn give (the indexing's progress is drawn once the texts are written,
 // as its own pass drew it), except that a failure of the segmentation part way leaves the index files of
 // the texts before it written (the two in turn left them as they were). Returns how many raw texts' files
-// were read in UTF-8, not the Windows-1252 the raw texts are kept in (a file counts once).
-std::int64_t segment_and_index(const SegmentationServices& services, std::string_view lettre_lecteur,
+// were read in UTF-8, not the Windows-1252 the raw texts are kept in (a file counts once), and the stray
+// bytes of their texts read so.
+struct SegmentationReading {
+    std::int64_t utf8_files = 0;
+    std::int64_t stray = 0;
+};
+SegmentationReading segment_and_index(const SegmentationServices& services, std::string_view lettre_lecteur,
                           std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
                           SegmentationTables& tables);
 
@@ -62,10 +67,15 @@ struct IndexFiles;
 // The same, and its index files made by `indexer` into `index` as TextIndexer::index makes them from
 // the tagged text (`tagged_path` names it in the indexer's failures). A vd::Failure of the indexer is
 // caught and returned, the tagged text still made whole; a failure of the segmentation is thrown.
-// `read_as_utf8`, when given, tells whether a text of the file was read as UTF-8.
+// `reading`, when given, tells whether a text of the file was read as UTF-8, and the stray bytes of those
+// texts, each taken as its Windows-1252 character.
+struct RawFileReading {
+    bool utf8 = false;
+    std::int64_t stray = 0;
+};
 std::optional<Failure> segment_and_index_text(std::string_view raw, std::string_view path,
                                               const SegmentationTables& tables, std::string& out,
                                               TextIndexer& indexer, std::string_view tagged_path,
-                                              IndexFiles& index, bool* read_as_utf8 = nullptr);
+                                              IndexFiles& index, RawFileReading* reading = nullptr);
 
 }  // namespace vd

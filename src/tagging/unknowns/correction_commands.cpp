@@ -12,6 +12,7 @@
 #include "tagging/unknowns/text_corrections.h"
 #include "tagging/segmentation/picture_progress.h"
 #include "toolkit/time_texts.h"
+#include "toolkit/user_text.h"
 
 namespace vd {
 
@@ -83,9 +84,10 @@ void integrate(Form2Members& form, CorrectionResource resource, std::string_view
     // The file is chosen before anything is backed up: a cancel leaves the resource folder as it was.
     const std::optional<std::string> chosen = services.dialogs.open_file(title, "");
     if (!chosen) return;
+    CharsetTally read;
     const std::int64_t left_out =
-        integrate_resource(services.files, form.resource_path(), resource, *chosen, texte_horodatage);
-    services.dialogs.message(integration_message(left_out));
+        integrate_resource(services.files, form.resource_path(), resource, *chosen, texte_horodatage, &read);
+    services.dialogs.message(integration_message(left_out) + read.note(SourceCharset::windows_1252));
 }
 
 }  // namespace
@@ -105,17 +107,20 @@ void CorrectionCommands::smn_cormam_Click() {
     if (!corrections) return;
     const std::optional<ChosenList> list = choose_list();
     if (!list) return;
-    const std::int64_t count =
-        correct_word_by_word(services.files, services.clock, *corrections, list->dossier_liste, list->tab_liste);
-    services.dialogs.message(std::string("Terminé. "_w) + format_whole(count) + " corrections.");
+    CharsetTally read;
+    const std::int64_t count = correct_word_by_word(services.files, services.clock, *corrections, list->dossier_liste,
+                                                    list->tab_liste, &read);
+    services.dialogs.message(std::string("Terminé. "_w) + format_whole(count) + " corrections." +
+                             read.note(SourceCharset::windows_1252));
 }
 
 void CorrectionCommands::smn_F1L_Click() {
     Services& services = form_.services;
     const std::optional<std::string> chosen = services.dialogs.open_file("Localiser la liste", text_filter);
     if (!chosen) return;
-    old_spellings(services.files, form_.resource_path(), *chosen);
-    services.dialogs.message("Terminé"_w);
+    CharsetTally read;
+    old_spellings(services.files, form_.resource_path(), *chosen, &read);
+    services.dialogs.message(std::string("Terminé"_w) + read.note(SourceCharset::windows_1252));
 }
 
 void CorrectionCommands::smn_vac_Click() {
@@ -131,8 +136,10 @@ void CorrectionCommands::smn_vac_Click() {
         services.dialogs.open_file("Localiser la liste des inconnus/fautifs", text_filter);
     if (!forms) return;
     const auto heure_debut = services.clock.monotonic();
-    write_accent_variants(services.files, form_.resource_path(), groups, *folder, *forms);
-    services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
+    CharsetTally read;
+    write_accent_variants(services.files, form_.resource_path(), groups, *folder, *forms, &read);
+    services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) +
+                             read.note(SourceCharset::windows_1252));
 }
 
 void CorrectionCommands::smn_mocol_Click() {
@@ -179,10 +186,11 @@ void CorrectionCommands::smn_ctc_Click() {
     const std::optional<std::string> folder = choose_folder();
     if (!folder) return;
     const auto heure_debut = services.clock.monotonic();
-    const SuggestionCounts counts = suggest_corrections(services.files, tables, *folder, *seuil);
+    CharsetTally read;
+    const SuggestionCounts counts = suggest_corrections(services.files, tables, *folder, *seuil, &read);
     services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) + "(" +
                              format_whole(counts.suggestions) + " suggestions sur " + format_whole(counts.examines) +
-                             std::string(" problèmes."_w));
+                             std::string(" problèmes."_w) + read.note(SourceCharset::windows_1252));
 }
 
 }  // namespace vd

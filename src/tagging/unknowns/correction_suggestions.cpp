@@ -175,10 +175,10 @@ LetterSuggestion best_suggestion(std::string_view w, const SuggestionTables& t) 
 }
 
 SuggestionCounts suggest_corrections(const FileSystem& files, const SuggestionTables& t, std::string_view dossier,
-                                    std::int64_t seuil) {
+                                    std::int64_t seuil, CharsetTally* read) {
     const std::string inconnus = std::string(dossier) + "/INCONNUS.txt";
     if (!files.file_exists(inconnus)) throw Failure("fichier absent", inconnus);
-    const std::vector<std::string> lines = files.read_lines(inconnus);
+    const std::vector<std::string> lines = read_user_lines(files, inconnus, read);
     // Every line is read before the results are written, so that a malformed one leaves them as they were.
     struct Form {
         std::string_view w;

@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "tagging/unknowns/correction_resources.h"
 #include "toolkit/spelling_variants.h"
+#include "toolkit/user_text.h"
 
 namespace vd {
 
@@ -51,8 +52,9 @@ struct SuggestionCounts {
 
 // Reads `dossier`/INCONNUS.txt (Failure when missing, before anything is written) and writes
 // CORR_SUGGESTIONS.txt and CORR_REJETS.txt beside it; a form is examined when it is longer than 4
-// characters and its frequency is at least `seuil`.
+// characters and its frequency is at least `seuil`. INCONNUS.txt is the user's, read as saved (UTF-8 or
+// Windows-1252) and counted in `read` when given.
 SuggestionCounts suggest_corrections(const FileSystem& files, const SuggestionTables& tables, std::string_view dossier,
-                                    std::int64_t seuil);
+                                    std::int64_t seuil, CharsetTally* read = nullptr);
 
 }  // namespace vd

@@ -14,7 +14,7 @@
 namespace vd {
 
 std::int64_t integrate_resource(const FileSystem& files, std::string_view kelmo_res, CorrectionResource resource,
-                                std::string_view chosen_file, std::string_view texte_horodatage) {
+                                std::string_view chosen_file, std::string_view texte_horodatage, CharsetTally* read) {
     const bool rescor = resource == CorrectionResource::rescor;
     const std::string live =
         resource_file(kelmo_res, rescor ? resource_paths::corrections : resource_paths::incorrect_forms);
@@ -45,7 +45,7 @@ std::int64_t integrate_resource(const FileSystem& files, std::string_view kelmo_
     }
 
     std::int64_t left_out = 0;
-    const std::vector<std::string> lines = files.read_lines(chosen_file);
+    const std::vector<std::string> lines = read_user_lines(files, chosen_file, read);
     long number = 0;
     std::string mot;
     for (const std::string& line : lines) {

@@ -10,6 +10,7 @@
 #include "toolkit/formats/resource_loaders.h"
 #include "toolkit/formats/resource_paths.h"
 #include "toolkit/formats/tab_pair.h"
+#include "toolkit/user_text.h"
 
 namespace vd {
 
@@ -46,7 +47,8 @@ std::string solutions_path(std::string_view list_path) {
     return std::string(list_path.substr(0, keep)) + "_SOLUTIONS.txt";
 }
 
-std::string old_spellings(const FileSystem& files, std::string_view kelmo_res, std::string_view list_path) {
+std::string old_spellings(const FileSystem& files, std::string_view kelmo_res, std::string_view list_path,
+                        CharsetTally* read) {
     KnownForms known;
     CHARGER_DICO_FORMES_SIMPLES(files, kelmo_res, known);
     std::vector<SpellingRule> rules;
@@ -59,7 +61,7 @@ std::string old_spellings(const FileSystem& files, std::string_view kelmo_res, s
         }
     }
     BucketTable<NoValue> list;
-    for (const std::string& line : files.read_lines(list_path)) {
+    for (const std::string& line : read_user_lines(files, list_path, read)) {
         const std::string_view forme = before_tab(line);
         list.append(CLE_ALPHA_LONGUEUR(forme), forme);
     }
@@ -146,10 +148,10 @@ std::vector<std::string> accent_variants(std::string_view forme, const std::vect
 }
 
 void write_accent_variants(const FileSystem& files, std::string_view kelmo_res, const std::vector<DiacriticRow>& groups,
-                       std::string_view dossier_liste, std::string_view forms_path) {
+                       std::string_view dossier_liste, std::string_view forms_path, CharsetTally* read) {
     KnownForms known;
     CHARGER_DICO_FORMES_SIMPLES(files, kelmo_res, known);
-    const std::vector<std::string> lines = files.read_lines(forms_path);
+    const std::vector<std::string> lines = read_user_lines(files, forms_path, read);
     std::string simples;
     std::string multiples;
     std::string text;

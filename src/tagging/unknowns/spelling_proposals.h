@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "toolkit/user_text.h"
 
 namespace vd {
 
@@ -16,7 +17,9 @@ std::string solutions_path(std::string_view list_path);
 // Writes the proposals file of the list `list_path`: for each rule of graphies-17.txt, each bucket
 // (length class 1 to 15, letter class 1 to 20) and each form of the list in it, the list form, TAB and
 // the known form that the rule gives, alone or after the old-ending table. Returns the path written.
-std::string old_spellings(const FileSystem& files, std::string_view kelmo_res, std::string_view list_path);
+// The list is the user's, read as saved (UTF-8 or Windows-1252) and counted in `read` when given.
+std::string old_spellings(const FileSystem& files, std::string_view kelmo_res, std::string_view list_path,
+                        CharsetTally* read = nullptr);
 
 // A diacritic group row: a Windows-1252 code and the number of its group.
 struct DiacriticRow {
@@ -34,6 +37,6 @@ std::vector<std::string> accent_variants(std::string_view forme, const std::vect
 // Writes VOY_SIMPLES.txt and VOY_MULTIPLES.txt into `dossier_liste` from the forms (4 to 14
 // characters; the text before a TAB) of `forms_path`.
 void write_accent_variants(const FileSystem& files, std::string_view kelmo_res, const std::vector<DiacriticRow>& groups,
-                       std::string_view dossier_liste, std::string_view forms_path);
+                       std::string_view dossier_liste, std::string_view forms_path, CharsetTally* read = nullptr);
 
 }  // namespace vd

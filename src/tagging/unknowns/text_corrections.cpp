@@ -230,10 +230,11 @@ std::string word_by_word_tag(std::string_view balise, std::string_view old_form,
 }
 
 std::int64_t correct_word_by_word(const FileSystem& files, const Clock& clock, std::string_view liste_corrections,
-                                  std::string_view dossier_liste, const std::vector<std::string>& tab_liste) {
+                                  std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
+                                  CharsetTally* read) {
     BucketTable<std::string> corrections;
     {
-        const std::vector<std::string> lines = files.read_lines(liste_corrections);
+        const std::vector<std::string> lines = read_user_lines(files, liste_corrections, read);
         long number = 0;
         for (const std::string& line : lines) {
             ++number;

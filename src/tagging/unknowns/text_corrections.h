@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "tagging/segmentation/progress.h"
+#include "toolkit/user_text.h"
 
 namespace vd {
 
@@ -48,9 +49,11 @@ std::string auto_correction_message(const AutoCorrectionCounts& counts);
 // Rewrites in place the texts of `tab_liste` in `dossier_liste`/SORVEN_TT, each token whose lower-cased
 // form the correction list (old form, TAB, replacement) names replaced, the case of the token carried
 // over. The texts are first copied into SORVEN_TT/AVANT_CORMAM/<long time stamp>. Returns the number
-// of tokens corrected.
+// of tokens corrected. The correction list is the user's, read as saved (UTF-8 or Windows-1252) and
+// counted in `read` when given.
 std::int64_t correct_word_by_word(const FileSystem& files, const Clock& clock, std::string_view liste_corrections,
-                                  std::string_view dossier_liste, const std::vector<std::string>& tab_liste);
+                                  std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
+                                  CharsetTally* read = nullptr);
 
 // The tag written in place of `balise`, a token whose form OLD is replaced by `nouveau` (case already
 // applied): one word keeps the tag's fields and gains fx=OLD; several words make a <cw> group.

@@ -4,8 +4,9 @@ own of the exports: the articles, journals and dates, the raw texts byte for byt
 space and the characters Windows-1252 lacks left out) under names that agree with their headers, the
 question marks of the tagged texts, the query's count, the lexicon, the macro-distribution's matrix,
 the correspondence analysis's chi-square and eigenvalues, and the journal of every XML export file.
-The exports hold journal lines with no-break spaces, "/" and ":", a letter Windows-1252 lacks, a title
-too long for a file name over three days, and an LF export with one CR LF line.
+The exports hold journal lines with no-break spaces, narrow no-break spaces, "/" and ":", a letter
+Windows-1252 lacks, words that begin with "Ö" and "Š", a title too long for a file name over three days,
+an LF export with one CR LF line, and a UTF-8 export holding one byte typed in Windows-1252.
 
     check_results.py WORK_FOLDER EXPECTED_OUTPUT
 """
@@ -25,13 +26,15 @@ checks = RoadChecks(corpus)
 check, single = checks.check, checks.single
 
 
-# Letters with no decomposition to a base letter, and the Unicode hyphens.
-STAND_INS = {"ł": "l", "Ł": "L", "đ": "d", "Đ": "D", "ı": "i", "\u2010": "-", "\u2011": "-"}
+# Letters with no decomposition to a base letter, the Unicode hyphens and the minus sign, the Unicode
+# blanks.
+STAND_INS = {"ł": "l", "Ł": "L", "đ": "d", "Đ": "D", "ı": "i", "\u2010": "-", "\u2011": "-", "\u2212": "-",
+             **{chr(c): " " for c in [*range(0x2000, 0x200B), 0x202F, 0x205F, 0x3000]}}
 
 
 def stand_in(c):
     """What the import writes for a character: itself when Windows-1252 has it; else its base letter, the
-    letters of a ligature or "-" for a hyphen; else nothing (the narrow no-break space)."""
+    letters of a ligature, "-" for a hyphen or the minus sign, a blank for a Unicode blank; else nothing."""
     if c.encode("cp1252", errors="ignore"):
         return c
     if c in STAND_INS:
@@ -54,10 +57,24 @@ Article = collections.namedtuple("Article", "journal date body")
 
 
 def journal_of(line):
-    """The journal of a journal line: up to its first ",", blanks and no-break spaces at its ends dropped,
-    the others and "/", "\\" and ":" written "_", as a file name may hold it."""
-    journal = line.split(",")[0].strip(" \t\u00a0")
-    return as_cp1252(re.sub(r"[ \u00a0/\\:\t]", "_", journal))
+    """The journal of a journal line (as the import keeps it: a narrow no-break space is a blank): up to
+    its first ",", blanks and no-break spaces at its ends dropped, the others and "/", "\\" and ":"
+    written "_", as a file name may hold it."""
+    journal = as_cp1252(line).split(",")[0].strip(" \t\u00a0")
+    return re.sub(r"[ \u00a0/\\:\t]", "_", journal)
+
+
+def read_export(raw):
+    """An export's text as the import reads it, and whether it is read as UTF-8 and its stray bytes: UTF-8
+    when it holds well-formed sequences and fewer bytes that begin none than sequences, each such stray
+    byte then its Windows-1252 character; Windows-1252 otherwise."""
+    escaped = raw.decode("utf-8", errors="surrogateescape")
+    stray = [c for c in escaped if 0xDC80 <= ord(c) <= 0xDCFF]
+    sequences = sum(1 for c in escaped if ord(c) >= 0x80) - len(stray)
+    if sequences and len(stray) < sequences:
+        return "".join(bytes([ord(c) - 0xDC00]).decode("cp1252") if 0xDC80 <= ord(c) <= 0xDCFF else c
+                       for c in escaped), True, len(stray)
+    return raw.decode("cp1252"), False, 0
 
 
 def journal_part(journal):
@@ -95,15 +112,19 @@ for path in sorted(glob.glob(os.path.join(corpus, "ARCHIVE", "*", "*.txt"))):
     name = os.path.relpath(path, corpus).replace(os.sep, "/")
     with open(path, "rb") as f:
         raw = f.read()
-    try:
-        export = raw.decode("utf-8")
+    export, utf8, stray = read_export(raw)
+    if utf8:
         lacking = [c for c in export if not c.encode("cp1252", errors="ignore")]
         replaced = sum(1 for c in lacking if stand_in(c))
+        said = []
         if lacking:
-            expected_log += (f"{name}\tcaractères absents de Windows-1252 : {agreed(replaced, 'remplacé')}, "
-                             f"{agreed(len(lacking) - replaced, 'supprimé')}\r\n")
-    except UnicodeDecodeError:
-        export = raw.decode("cp1252")
+            said.append(f"caractères absents de Windows-1252 : {agreed(replaced, 'remplacé')}, "
+                        f"{agreed(len(lacking) - replaced, 'supprimé')}")
+        if stray:
+            said.append(f"{agreed(stray, 'octet')} hors UTF-8 {'lus' if stray > 1 else 'lu'} en Windows-1252")
+        if said:
+            expected_log += f"{name}\t{' ; '.join(said)}\r\n"
+    else:
         expected_log += f"{name}\tlu en Windows-1252\r\n"
     mixed_exports += "\r\n" in export and "\n" in export.replace("\r\n", "")
     check("\r" not in export.replace("\r\n", ""), f"{path}: a lone CR")
@@ -122,7 +143,7 @@ for path in sorted(glob.glob(os.path.join(corpus, "ARCHIVE", "*", "*.txt"))):
         # A journal line's letters go to a header, not to a form: only the bodies' words are looked for.
         changed_words.update(as_cp1252(w) for line in body for w in re.findall(r"\w+", line)
                              if any(not c.encode("cp1252", errors="ignore") for c in w))
-check(len(articles) == 19, f"19 articles expected in the exports, found {len(articles)}")
+check(len(articles) == 22, f"22 articles expected in the exports, found {len(articles)}")
 check(mixed_exports == 1, "one export with CR LF and LF line ends expected")
 check(len(os.listdir(os.path.join(corpus, "ARTICLES"))) == len(articles), "one article file an article")
 log = read_cp1252(os.path.join(corpus, "CONTROLE_PREMIERE_LIGNE.txt"))
@@ -145,8 +166,13 @@ for (journal, date), text in expected_raw.items():
 journals = sorted({a.journal for a in articles})
 long_title = max(journals, key=len)
 check(journals == sorted(["Le_Figaro", "Le_Monde", "Libération", "AFP___Infos___Régions", as_cp1252("Adevărul"),
-                          long_title]) and journal_part(long_title) != long_title,
+                          "Le_Parisien", "Östra_Šport", long_title]) and journal_part(long_title) != long_title,
       f"journals {journals}")
+# The UTF-8 export with one byte typed in Windows-1252 is read as UTF-8: its dates in "août" are read,
+# and its byte is the letter it stands for.
+check({a.date for a in articles if a.journal in ("Le_Parisien", "Östra_Šport")} == {"2012_08_07", "2012_08_08"},
+      "the dates in août of the UTF-8 export with a stray byte")
+check(any("Le marché ouvre à 9 heures" in line for a in articles for line in a.body), "the stray byte's letter")
 check(len({d for j, d in expected_raw if j == long_title}) == 3, "the long title over three days")
 
 def forms_of(text, kind):
@@ -160,15 +186,17 @@ def words_of(text):
 
 
 # Tagged texts: as many "?" signs as the articles hold question marks, no form holding one, and the
-# numbers written with narrow spaces kept whole.
+# numbers written with narrow no-break spaces cut where the space stands, as with a blank.
 tagged_paths = {name: os.path.join(corpus, "SORVEN_TT", name + ".txt") for name in names}
 check(all(os.path.isfile(path) for path in tagged_paths.values()), "a raw text has no tagged text")
 tagged = {name: read_cp1252(path) if os.path.isfile(path) else "" for name, path in tagged_paths.items()}
 signs = sum(forms_of(text, "PC").count("?") for text in tagged.values())
 check(signs == question_marks, f"{signs} question-mark signs in the tagged texts, {question_marks} in the articles")
 check(not any("?" in form for text in tagged.values() for form in forms_of(text, "M")), "a form holds a question mark")
-for number in ("12000", "1500", "2300", "3000000"):
-    check(any(number in forms_of(text, "M") for text in tagged.values()), f"the number {number} is not one token")
+all_numbers = {form for text in tagged.values() for form in forms_of(text, "M") if form.isdigit()}
+for number in ("12 000", "1 500", "2 300", "3 000 000"):
+    check(number.replace(" ", "") not in all_numbers and set(number.split()) <= all_numbers,
+          f"the number {number} is not cut at its narrow no-break spaces")
 # A word holding a letter Windows-1252 lacks is one form, written with its base letters ("Erdogan").
 all_forms = {form for text in tagged.values() for form in forms_of(text, "M")}
 check(changed_words and changed_words <= all_forms, f"words not kept whole: {sorted(changed_words - all_forms)}")
@@ -209,15 +237,19 @@ for form, count in lexicon.items():
 check(f'"N = {total} occurrences."' in output, "the lexicon's result box does not show its N")
 check(lines_of(single("LEXIQUES/MEMO_*.txt"))[0] == f"N = {total}", "the memo's N")
 
-# Macro-distribution by JOURNAL: a column per journal, each cell the count of its item in that journal's
-# articles; LONPARTS the words of each journal.
-items = [line.split("\t")[0] for line in lines_of(os.path.join(corpus, "items.txt"))]
+# Macro-distribution by JOURNAL, over an item file saved in UTF-8: a column per journal, each cell the
+# count of its item in that journal's articles (an item with "œ" counts the form the texts spell "oe");
+# LONPARTS the words of each journal.
+with open(os.path.join(corpus, "items.txt"), "rb") as f:
+    items_text, items_in_utf8, _ = read_export(f.read())
+check(items_in_utf8, "the item file is read as UTF-8")
+items = [line.split("\t")[0] for line in items_text.split("\r\n") if line]
 matrix = [line.split("\t") for line in lines_of(single("AFC_MACRO/*/MACRO_BRUT.txt"))]
 check(matrix[0][1:] == journals, f"matrix columns {matrix[0][1:]}")
 check([row[0] for row in matrix[1:]] == items, "matrix rows differ from the items")
 for row in matrix[1:]:
     for journal, cell in zip(journals, row[1:]):
-        check(int(cell) == per_journal[journal][row[0]], f"{row[0]} in {journal}: {cell}")
+        check(int(cell) == per_journal[journal][row[0].replace("œ", "oe")], f"{row[0]} in {journal}: {cell}")
 lonparts = dict(line.split("\t") for line in lines_of(single("AFC_MACRO/*/LONPARTS.txt")))
 for journal in journals:
     words = sum(count for form, count in per_journal[journal].items() if counted(form))

@@ -209,16 +209,16 @@ TEST(SegmentLine, VeryLongLine) {
 }
 
 // The set is decided for each text of a raw file (the lines before the first header, then each header
-// with the lines up to the next one): a text that is well-formed UTF-8 as a whole is converted, header
-// included, a letter Windows-1252 lacks becoming its base letter; any other text is taken as it is, so
-// that "É" then a no-break space (which form U+0260) keeps its letter.
+// with the lines up to the next one): a text that holds UTF-8 sequences and fewer stray bytes than them
+// is converted, header included, a letter Windows-1252 lacks becoming its base letter; any other text is
+// taken as it is, so that "É" then a no-break space (which form U+0260) keeps its letter.
 TEST(SegmentText, EachTextIsReadInOneSet) {
     const std::string raw =
         "<VRDN_ATTR TITRE=Sant\xC3\xA9 >\r\n"
         "Caf\xC3\xA9 cr\xC3\xA8me \xE2\x80\x99\r\n"
         "l\xE2\x80\x99" "ami \xC3\xA0 Paris\r\n"
-        // The narrow no-break space of French press text, which Windows-1252 lacks, leaves nothing: a
-        // number written with it stays one number, and no "?" stands for it.
+        // The narrow no-break space of French press text, which Windows-1252 lacks, is a blank, as the
+        // space it stands for: a number written with it is two, and no "?" stands for it.
         "maire\xE2\x80\xAF; 12\xE2\x80\xAF" "000 \xC3\xA9lus\xE2\x80\xAF?\r\n"
         "Erdo\xC4\x9F" "an Wa\xC5\x82\xC4\x99sa con\xEF\xAC\x81" "ance Babi\xC5\xA1\r\n"
         "<VRDN_ATTR TITRE=Sant\xE9 >\r\n"
@@ -228,7 +228,7 @@ TEST(SegmentText, EachTextIsReadInOneSet) {
         "<VRDN_ATTR TITRE=Santé >\r\n"
         "<M f=Café >Café <M f=crème >crème <PC f=’ l=Q > ’\r\n"
         "<M f=l' >l’<M f=ami >ami <M f=à >à <M f=Paris >Paris\r\n"
-        "<M f=maire >maire<PC f=; l=PV >; <M f=12000 >12000 <M f=élus >élus<PC f=? l=I > ?\r\n"
+        "<M f=maire >maire <PC f=; l=PV >; <M f=12 >12 <M f=000 >000 <M f=élus >élus <PC f=? l=I > ?\r\n"
         "<M f=Erdogan >Erdogan <M f=Walesa >Walesa <M f=confiance >confiance <M f=Babiš >Babiš\r\n"
         "<VRDN_ATTR TITRE=Santé >\r\n"
         "<M f=ASSEZ >ASSEZ <M f=CAUSÉ >CAUSÉ <PC f=! l=E > !\r\n"

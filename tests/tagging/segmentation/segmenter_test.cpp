@@ -255,22 +255,38 @@ TEST_F(SegmenterTest, SegmentingAndIndexingInOnePassGiveWhatTheTwoPassesGive) {
     }
 }
 
-// The command's end message counts the files read in UTF-8: a file counts once, whatever its texts.
-TEST_F(SegmenterTest, OnePassCountsTheFilesReadInUtf8) {
+// The command's end message counts the files read in UTF-8 (a file counts once, whatever its texts) and
+// the stray bytes of their texts, each read as its Windows-1252 character.
+TEST_F(SegmenterTest, OnePassCountsTheFilesReadInUtf8AndTheirStrayBytes) {
     write_bytes(root_ / "home" / "KELMORAN" / "kelmo_res" / "utilitaires" / "courts_frequents.txt", "un\r\net\r\n");
     write_bytes(corpus_ / "ARCHIVE_BRUT" / "UTF8.txt",
                 "<VRDN_ATTR A=1 >\r\n\xC3\xA9t\xC3\xA9\r\n<VRDN_ATTR A=2 >\r\nD\xC3\xA9j\xC3\xA0\r\n");
-    write_bytes(corpus_ / "ARCHIVE_BRUT" / "EDGE.txt", edge_text);  // a UTF-8 sequence beside bytes that begin none: Windows-1252
+    // Its second text holds three UTF-8 sequences beside two stray bytes ("\xE9" of its first lines, an
+    // "\x8C" Œ): UTF-8, its stray bytes kept as the letters they are.
+    write_bytes(corpus_ / "ARCHIVE_BRUT" / "EDGE.txt", edge_text);
+    // One UTF-8 sequence ("É" then a no-break space) among Windows-1252 letters: Windows-1252.
+    write_bytes(corpus_ / "ARCHIVE_BRUT" / "ANSI.txt", "<VRDN_ATTR A=1 >\r\nASSEZ CAUS\xC9\xA0!\r\nd\xE9j\xE0\r\n");
     const struct {
         std::vector<std::string> list;
         std::int64_t in_utf8;
-    } rows[] = {{{"TEXTE_A", "EDGE"}, 0}, {{"TEXTE_A", "UTF8", "TEXTE_B"}, 1}, {{"UTF8", "UTF8"}, 2}};
+        std::int64_t stray;
+    } rows[] = {{{"TEXTE_A", "ANSI"}, 0, 0},
+                {{"TEXTE_A", "EDGE"}, 1, 2},
+                {{"TEXTE_A", "UTF8", "TEXTE_B"}, 1, 0},
+                {{"UTF8", "UTF8", "EDGE"}, 3, 2}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.list.size());
-        EXPECT_EQ(segment_and_index({*files_, clock_, progress_, 2}, "c", corpus_.string(), row.list, tables_),
-                  row.in_utf8);
+        const SegmentationReading read =
+            segment_and_index({*files_, clock_, progress_, 2}, "c", corpus_.string(), row.list, tables_);
+        EXPECT_EQ(read.utf8_files, row.in_utf8);
+        EXPECT_EQ(read.stray, row.stray);
     }
     EXPECT_NE(read_bytes(corpus_ / "SORVEN_TT" / "UTF8.txt").find("f=D\xE9j\xE0 "), std::string::npos);
+    const std::string edge = read_bytes(corpus_ / "SORVEN_TT" / "EDGE.txt");
+    // Its "\x8C" is the "Œ" the segmentation spells "OE".
+    for (const std::string_view form : {"f=compos\xE9 ", "f=\xE9t\xE9 ", "f=OEuvre "})
+        EXPECT_NE(edge.find(form), std::string::npos) << form;
+    EXPECT_NE(read_bytes(corpus_ / "SORVEN_TT" / "ANSI.txt").find("f=CAUS\xC9 "), std::string::npos);
 }
 
 TEST_F(SegmenterTest, OnePassWithoutShortFrequentFormsSegmentsThenFailsAsTheIndexingWould) {

@@ -1,0 +1,39 @@
+#include "toolkit/user_text.h"
+
+namespace vd {
+
+void CharsetTally::add(SourceCharset charset, const ConversionLosses& file_losses) {
+    if (charset == SourceCharset::utf8) ++utf8;
+    if (charset == SourceCharset::windows_1252) ++windows_1252;
+    losses += file_losses;
+}
+
+std::string CharsetTally::note(SourceCharset expected) const {
+    return expected == SourceCharset::utf8 ? conversion_note(windows_1252, "Windows-1252", losses)
+                                           : conversion_note(utf8, "UTF-8", losses);
+}
+
+SourceCharset read_user_text_into(const FileSystem& files, std::string_view path, std::string& out,
+                                  CharsetTally* tally) {
+    std::string bytes;
+    files.read_file_into(path, bytes);
+    ConversionLosses losses;
+    const SourceCharset charset = read_as_windows_1252(bytes, out, &losses);
+    if (tally) tally->add(charset, losses);
+    return charset;
+}
+
+std::string read_user_text(const FileSystem& files, std::string_view path, CharsetTally* tally) {
+    std::string out;
+    read_user_text_into(files, path, out, tally);
+    return out;
+}
+
+std::vector<std::string> read_user_lines(const FileSystem& files, std::string_view path, CharsetTally* tally) {
+    const std::string text = read_user_text(files, path, tally);
+    std::vector<std::string_view> views;
+    split_lines(text, views);
+    return {views.begin(), views.end()};
+}
+
+}  // namespace vd
