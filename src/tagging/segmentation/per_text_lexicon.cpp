@@ -24,7 +24,7 @@ void PerTextLexicon::set_short_forms(std::string_view text) {
     split_lines(text, lines);
     courts_frequents.clear();
     for (const std::string_view line : lines)
-        if (!line.empty()) courts_frequents.append(CLE_ALPHA_LONGUEUR(line), line);
+        if (!line.empty()) courts_frequents.append(corpus_word_key(line), line);
 }
 
 namespace {
@@ -110,13 +110,13 @@ PerTextLexicon::Entry& PerTextLexicon::entry_for(std::string_view balise, std::s
         tags_ += balise;
     }
     // The same tag always has the same form, hence the same bucket: it is settled once.
-    const BucketKey key = CLE_ALPHA_LONGUEUR(forme);
+    const BucketKey key = corpus_word_key(forme);
     if (key.classe_longueur == 0 || key.classe_lettre == 0) return e;
     e.bucket = static_cast<std::int16_t>(bucket_slot(key));
     // Whether a tag's form is a short frequent one is settled when its entry is made: an entry
     // without codes is one of those. Lower-casing keeps the length and folds the first letter into the
-    // same letter class as the key does (an initial E becomes e, é or ê, all of e's bucket): the form's
-    // key is its lower-cased form's.
+    // same letter class as the key does (an initial E becomes e, é or ê, all of e's bucket; Š stays Š,
+    // in s's): the form's key is its lower-cased form's.
     mot.assign(forme);
     MINUSCULISER(mot);
     e.with_codes = courts_frequents.find(key, mot) == BucketTable<NoValue>::npos;
