@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "statistics/collections/distribution_items.h"
 #include "statistics/collections/macro_distribution.h"
 #include "statistics/collections/micro_distribution.h"
 #include "statistics/collections/releve_panel.h"
@@ -49,13 +50,14 @@ std::vector<std::string> ReleveCommands::read_items(const std::string& path) {
 }
 
 void ReleveCommands::show_end(std::chrono::steady_clock::time_point heure_debut, bool releve_termine,
-                              std::string_view dossier) {
+                              std::string_view dossier, std::string_view remarque) {
     Services& services = form_.services;
     const std::string texte_duree = DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut);
     if (releve_termine) show_result_lines(form_.window, {"Relevé terminé en"_w, texte_duree});
     else show_result_lines(form_.window, {texte_duree});
-    services.dialogs.message(std::string("Terminé en "_w) + texte_duree + "\r\n" +
-                             written_in_folder(services.files, dossier));
+    std::string message = std::string("Terminé en "_w) + texte_duree + "\r\n";
+    if (!remarque.empty()) message.append(remarque).append("\r\n");
+    services.dialogs.message(message + written_in_folder(services.files, dossier));
 }
 
 void ReleveCommands::MACRO_DISTRIBUTION() {
@@ -92,7 +94,8 @@ void ReleveCommands::MACRO_DISTRIBUTION() {
         date = checked.range;
     }
     const auto heure_debut = services.clock.monotonic();
-    const std::vector<std::string> items_lignes = read_items(*row_file);
+    const DistributionItems rows = distinct_items(read_items(*row_file), macro_item_key);
+    const std::vector<std::string>& items_lignes = rows.items;
     const MacroInput input{corpus, form_.tab_liste, items_lignes, *cle, date, seuil_ecretage, seuil_specificite};
     const MacroCounts counts = count_macro_distribution(services.files, input);
     if (const auto refusal = macro_refusal(counts, *cle)) {
@@ -104,7 +107,7 @@ void ReleveCommands::MACRO_DISTRIBUTION() {
     const std::string dossier = unused_stamped_path(services.files, macro, stamp, "");
     services.files.create_folder(dossier);
     write_macro_distribution(services.files, dossier, input, counts);
-    show_end(heure_debut, false, dossier);
+    show_end(heure_debut, false, dossier, repeated_items_message(rows.repris));
 }
 
 void ReleveCommands::MICRO_DISTRIBUTION() {
@@ -143,8 +146,13 @@ void ReleveCommands::MICRO_DISTRIBUTION() {
     const auto typed = dialogs.input("Nommez votre matrice - sinon elle sera nommée automatiquement"_w);
     if (!typed) return;
 
-    const std::vector<std::string> items_lignes = read_items(*pivot_file);
-    const std::vector<std::string> items_colonnes = read_items(*column_file);
+    const auto key_of = [this](std::string_view item) { return micro_item_key(item, niveau_releve_); };
+    const DistributionItems pivots = distinct_items(read_items(*pivot_file), key_of);
+    const DistributionItems columns = distinct_items(read_items(*column_file), key_of);
+    const std::vector<std::string>& items_lignes = pivots.items;
+    const std::vector<std::string>& items_colonnes = columns.items;
+    std::vector<std::string> repris = pivots.repris;
+    repris.insert(repris.end(), columns.repris.begin(), columns.repris.end());
     const std::string nom_matrice =
         typed->empty() ? micro_matrix_name(limite_phrase_ == 1, limite_empan_ == 1, empan_, items_lignes.size(), stamp)
                        : as_file_name(*typed);
@@ -171,7 +179,7 @@ void ReleveCommands::MICRO_DISTRIBUTION() {
     const std::string dossier = unused_stamped_path(services.files, micro, nom_matrice, "");
     services.files.create_folder(dossier);
     write_micro_distribution(services.files, dossier, input, counts);
-    show_end(heure_debut, true, dossier);
+    show_end(heure_debut, true, dossier, repeated_items_message(repris));
 }
 
 }  // namespace vd

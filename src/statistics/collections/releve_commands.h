@@ -55,9 +55,10 @@ private:
     void MICRO_DISTRIBUTION();
     // The items of an item file: the text before the first TAB of each line.
     std::vector<std::string> read_items(const std::string& path);
-    // The duration since `heure_debut` in BO1_P4, and the message "Terminé en " with it and the result
-    // folder `dossier`.
-    void show_end(std::chrono::steady_clock::time_point heure_debut, bool releve_termine, std::string_view dossier);
+    // The duration since `heure_debut` in BO1_P4, and the message "Terminé en " with it, `remarque` on a
+    // line of its own when there is one, and the result folder `dossier`.
+    void show_end(std::chrono::steady_clock::time_point heure_debut, bool releve_termine, std::string_view dossier,
+                  std::string_view remarque = {});
 
     Form3Members& form_;
     std::string mode_releve_;
