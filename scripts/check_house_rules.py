@@ -35,7 +35,7 @@ hand_cuts_allowed = {
     "src/tagging/review/review_reports.cpp": "the value's fields after checked_tab_pair, and a summary line's "
                                               "last field, both checked as a whole line",
     "src/corpus_tools/press_synopsis.cpp": "LIMITES.txt: a line without TAB names no title, it is skipped",
-    "src/exploration/index/unit_record.cpp": "the record's table of tags is the index's own file: any fault in "
+    "src/exploration/index/unit_record_tags.cpp": "the record's table of tags is the index's own file: any fault in "
                                              "it is the damaged-index message, as for the index's other files",
 }
 

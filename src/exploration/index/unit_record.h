@@ -28,9 +28,7 @@
 // engine answers as it did. One built before the places were kept has the first two: its queries read
 // the numbers of every position.
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,6 +36,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/little_endian.h"
 
 namespace vd {
 
@@ -140,17 +140,7 @@ public:
     RecordTag tag(std::uint32_t number) const { return tags()[number]; }
     // The tag number of corpus position p (1 to the corpus size): below tag_count() once the record has
     // been checked (the numbers are only of use against the tags, which check it).
-    std::uint32_t number_at(std::int64_t p) const {
-        std::uint32_t n;
-        const char* at = numbers_ + 4 * static_cast<std::size_t>(p - 1);
-        if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(&n, at, 4);
-        } else {
-            const auto* b = reinterpret_cast<const unsigned char*>(at);
-            n = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
-        }
-        return n;
-    }
+    std::uint32_t number_at(std::int64_t p) const { return read_le32(numbers_ + 4 * static_cast<std::size_t>(p - 1)); }
     // The number of tag `balise` (without k=), nothing when no position carries it. The table of
     // numbers by tag is made the first time it is asked for.
     std::optional<std::uint32_t> find(std::string_view balise) const;

@@ -1,0 +1,103 @@
+#pragma once
+// A loaded per-position record, one part a file: the tag file with its layout, the numbers, the places.
+// Shared by the record's own sources (unit_record*.cpp), not for use elsewhere.
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exploration/index/unit_record.h"
+#include "platform/failure.h"
+#include "platform/file_arena.h"
+#include "platform/large_memory.h"
+
+namespace vd {
+
+// The refusal of a record whose file `path` is damaged.
+Failure damaged_record(const std::string& path);
+
+// The tag lines (unit_record_tags.txt) and their layout (unit_record_layout.bin): the table, parsed the
+// first time it is asked for, and the index of the tags by their bytes, made at the first look-up.
+struct RecordTagFile {
+    std::string path, layout_path;
+    std::string read;  // the file's bytes, where it could not be mapped
+    mutable std::string_view text;
+    // The layout file, read by the first parse only (an index opened for forms alone never needs it),
+    // into an arena of its own.
+    std::optional<std::filesystem::path> layout_native;
+    mutable FileArena layout_arena;
+    // A mapped tag file's bytes, read into memory of their own by the first parse: on some virtual
+    // machines, bringing in the thousand pages of its mapping costs twice the parse, and the copy a third
+    // of it.
+    mutable LargeBlock copy;
+    mutable std::once_flag parsed;
+    mutable std::atomic<bool> parse_done{false};
+    mutable bool from_layout = false;
+    mutable std::vector<RecordTable::Packed> tags;
+    // The table's entries: `tags`, or the layout file's bytes where they lie in memory already.
+    mutable std::span<const RecordTable::Packed> packed;
+    mutable std::vector<RecordTag> whole_tags;
+    // Every tag number, and the index of the tags by them, made at the first find.
+    mutable std::once_flag indexed;
+    mutable std::vector<std::uint32_t> all_numbers;
+    mutable std::optional<RecordTagIndex> by_tag;
+
+    // Fills the table from the lines (`arena`: where `text` was read; no count passes `most`, the corpus
+    // size). Throws damaged_record(path) for a line that is no tag, TAB, count, CR LF.
+    void parse(const FileArena& arena, std::int64_t most) const;
+    // Points `packed` at the layout file's entries, when there is one that describes the lines exactly.
+    bool read_layout(std::int64_t most) const;
+    RecordTable table() const { return {text, packed, whole_tags}; }
+};
+
+// The tag number of every position (unit_record.bin), checked against the table by the first pass.
+struct RecordNumbersFile {
+    std::string path;
+    std::string read;  // the file's bytes, where it could not be mapped
+    std::string_view bytes;
+    mutable std::atomic<bool> checked{false};
+};
+
+// The places of each tag (unit_record_places.bin); absent from a record made before they were kept.
+struct RecordPlacesFile {
+    std::string path;
+    std::string read;  // the file's bytes, where it could not be mapped
+    std::string_view bytes;
+    bool present = false;
+    // Where the places of each tag begin among the positions of the file, and how many they are: read and
+    // checked the first time places are asked for, side by side so that a tag's two are one look-up.
+    struct Span {
+        std::uint32_t first, count;
+    };
+    mutable std::once_flag indexed;
+    mutable std::atomic<bool> index_done{false};
+    mutable std::vector<Span> spans;
+
+    // Fills `spans` from the file's head, the counts being those of the table `all`.
+    void index(const FileArena& arena, const RecordTable& all, std::int64_t taille_corpus) const;
+};
+
+struct UnitRecord::Data {
+    std::int64_t taille_corpus = 0;
+    // The files, mapped where they lie (megabytes: no fresh memory to clear, no copy), or read whole when
+    // they cannot be mapped.
+    FileArena arena;
+    RecordTagFile tags;
+    RecordNumbersFile numbers;
+    RecordPlacesFile places;
+    mutable std::once_flag companion_made;
+    mutable std::shared_ptr<void> companion;
+};
+
+// The layout of the tag lines `text`, in which no count passes `most`: nothing when a line is not as
+// "Indexer" writes it.
+std::optional<std::string> layout_of(std::string_view text, std::int64_t most);
+
+}  // namespace vd
