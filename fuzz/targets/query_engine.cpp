@@ -4,11 +4,14 @@
 // up to a NUL byte (the default "15" without one) and the typed text. Each query runs on the index as
 // one built before the per-position record, then on the same index with its record: both answers
 // hold every check, the record answers the same with or without the places of each tag, and its finds all the occurrences of the other and, beyond them, only
-// occurrences that hold a unit the index gives no place; a lemma typed alone counts all its units.
+// occurrences that hold a unit the index gives no place; a lemma typed alone counts all its units, a form
+// typed alone all the units of that form, whatever letter opens it.
 
 #include "exploration/index/query_engine.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/text.h"
+#include "toolkit/bucket_keys.h"
+#include "toolkit/case_rules.h"
 #include "toolkit/ligatures.h"
 #include "tests/exploration/index/query_fixture.h"
 
@@ -33,7 +36,41 @@ std::vector<std::vector<std::string>> texts() {
     std::vector<std::string> long_text;
     for (std::size_t i = 0; i < 470; ++i) long_text.push_back(cycle[i % cycle.size()]);
     t.push_back(std::move(long_text));
+    // Initials outside the French letters, in every case (Š, Ž, Ÿ have capitals outside À-Þ): forms and
+    // lemmas, the lemma of each form but the small ones its own capitalised form.
+    // Named first: clang 14 crashes on a temporary made from the literal inside a braced list.
+    const std::string_view skoda = "Škoda"_w, skoda_caps = "ŠKODA"_w, skoda_small = "škoda"_w, a = "à"_w,
+                           zizkov = "Žižkov"_w, zizkov_caps = "ŽIŽKOV"_w, orsted = "Ørsted"_w, ostersund = "Östersund"_w,
+                           angel = "Ángel"_w, yvonne = "Ÿvonne"_w, yvonne_small = "ÿvonne"_w;
+    std::vector<std::string> initials;
+    for (const std::string_view form : {skoda, skoda_caps, skoda_small, a, zizkov, zizkov_caps, orsted, ostersund,
+                                        angel, yvonne, yvonne_small})
+        initials.push_back(W(form, std::string(form) + "_NP"));
+    initials.push_back(P("."));
+    t.push_back(std::move(initials));
     return t;
+}
+
+// The units of the texts whose form is `typed` (`casse`), or folds to the same word (case_blind), the
+// count a form typed alone must find when the index places it.
+std::int64_t units_of_form(std::string_view typed, bool casse) {
+    std::string wanted = spell_ligatures_as_tagged(typed);
+    if (!casse) fold_case_blind(wanted);
+    std::int64_t units = 0;
+    for (const auto& text : texts())
+        for (const std::string& tag : text) {
+            if (tag.starts_with("<PC ")) continue;
+            std::string form(ANALYSER_BALISE(tag).forme_balise);
+            if (!casse) fold_case_blind(form);
+            units += form == wanted;
+        }
+    return units;
+}
+
+std::string case_blind(std::string_view word) {
+    std::string folded(word);
+    fold_case_blind(folded);
+    return folded;
 }
 
 bool is_permutation_from_1(const std::vector<std::int32_t>& order, std::int32_t n) {
@@ -82,7 +119,7 @@ bool unplaced_unit(std::int64_t p) {
         std::vector<bool> v(1, false);
         for (const auto& text : texts())
             for (const std::string& tag : text)
-                v.push_back(tag.starts_with("<PC ") || CLE_ALPHA_LONGUEUR(ANALYSER_BALISE(tag).forme_balise).classe_lettre == 0);
+                v.push_back(tag.starts_with("<PC ") || corpus_word_key(ANALYSER_BALISE(tag).forme_balise).classe_lettre == 0);
         return v;
     }();
     return p >= 1 && static_cast<std::size_t>(p) < unplaced.size() && unplaced[static_cast<std::size_t>(p)];
@@ -172,7 +209,7 @@ void check_results(const vd::testing::FixtureIndex& index, PageGrid& grid, const
         if (panel.mode == 0 && r.nb_items > 1 && r.contexts_recorded) {
             const std::vector<std::string> words = words_of(typed), units = words_of(r.tab_contexte_droit[i]);
             for (std::size_t k = 0; k < words.size() && k + 1 < units.size(); ++k)
-                fuzz::check(panel.casse ? units[k] == words[k] : fuzz::lowered(units[k]) == fuzz::lowered(words[k]),
+                fuzz::check(panel.casse ? units[k] == words[k] : case_blind(units[k]) == case_blind(words[k]),
                             "a sequence of forms found word for word");
         }
     }
@@ -225,6 +262,14 @@ VD_FUZZ_ENTRY(query_engine) {
     check_results(recorded.index, recorded_grid, panel, w);
 
     fuzz::check(w.valide == r.valide && w.fin_application == r.fin_application, "the record refuses what the index refuses");
+    // A form typed alone finds every unit of that form, whatever its initial letter (Škoda, Ørsted, ÿ),
+    // in both kinds of index; only a form that opens with no letter is left out, and said so.
+    if (r.valide && panel.mode == 0 && !panel.texte.empty() && panel.texte.find_first_of(" *") == std::string::npos) {
+        const bool left_out = corpus_word_key(spell_ligatures_as_tagged(panel.texte)).classe_lettre == 0;
+        fuzz::check(r.nb_occurrences == (left_out ? 0 : units_of_form(panel.texte, panel.casse)),
+                    "a form typed alone finds every unit the index places");
+        fuzz::check(w.nb_occurrences == r.nb_occurrences, "a form typed alone is looked up in the index, record or not");
+    }
     // A record without places answers the same, by a pass over its numbers.
     const RecordedIndex& numbers = (mode & 8) ? folded_numbers : cased_numbers;
     PageGrid numbers_grid = numbers.index.grid();

@@ -121,7 +121,7 @@ void Query::append_tags(const KeyEntry* entry) {
 void Query::append_form(std::string_view typed) {
     const std::string forme = spell_ligatures_as_tagged(typed);
     bool found = false;
-    q_.each_form_tag(forme, lowered(forme), [&](std::string_view tag) {
+    q_.each_form_tag(forme, case_blind(forme), [&](std::string_view tag) {
         r_.tab_balises_item.push_back(tag);
         found = true;
     });
@@ -129,12 +129,14 @@ void Query::append_form(std::string_view typed) {
 }
 
 // A form with "*" at its start, its end or both: every form that ends with, begins with or holds the
-// rest, with the case option as for a form (the same spelling, or the same letters lower-cased).
+// rest, with the case option as for a form (the same spelling, or the same letters folded case-blind).
 void Query::append_truncation(std::string_view typed) {
     const std::string texte = spell_ligatures_as_tagged(typed);
     const bool lead = texte.starts_with('*'), trail = texte.ends_with('*');
     const std::string x = texte.substr(lead ? 1 : 0, texte.size() - (lead ? 1 : 0) - (trail ? 1 : 0));
-    const std::string folded_x = lowered(x);
+    const std::string folded_x = case_blind(x);
+    // The capitals that MINUSCULISER keeps, so that a lower-cased key may still hold them.
+    static const std::string_view caseless_capitals = "ŠŽŸ"_w;
     const auto fits = [&](std::string_view word, std::string_view part) {
         return lead && trail ? contains(word, part) : lead ? word.ends_with(part) : word.starts_with(part);
     };
@@ -153,11 +155,13 @@ void Query::append_truncation(std::string_view typed) {
                 continue;
             }
             bool keep = false;
-            if (panel_.casse || folds) {
-                keep = fits(key, panel_.casse ? std::string_view(x) : std::string_view(folded_x));
+            if (panel_.casse) {
+                keep = fits(key, x);
+            } else if (folds && key.find_first_of(caseless_capitals) == std::string_view::npos) {
+                keep = fits(key, folded_x);  // a lower-cased key is already folded
             } else {
                 scratch_.assign(key);
-                MINUSCULISER(scratch_);
+                fold_case_blind(scratch_);
                 keep = fits(scratch_, folded_x);
             }
             if (keep) append_tags(&entry);
@@ -214,12 +218,33 @@ bool Query::refuse_without_lemmas() {
     return true;
 }
 
+namespace {
+
+// The lines of a list typed in its field, each without the blanks at its ends, as the one-line fields
+// take what they hold; lines left empty are dropped.
+std::vector<std::string_view> list_lines(std::string_view texte, StringSplit& pieces) {
+    DECOUPER_SANS_VIDES(texte, "\r\n", pieces);
+    std::vector<std::string_view> lines;
+    for (const std::string_view piece : pieces)
+        if (const std::string_view line = trim_blanks(piece); !line.empty()) lines.push_back(line);
+    return lines;
+}
+
+std::string list_label(const std::vector<std::string_view>& lines) {
+    return (lines.empty() ? std::string() : std::string(lines.front())) + "_LISTE";
+}
+
+}  // namespace
+
 void Query::resolve() {
-    const std::string& texte = panel_.texte;
     StringSplit pieces;
     std::string lemme;
     switch (panel_.mode) {
         case 0: {
+            // A truncation is taken without the blanks at its ends ("cha* "), which would otherwise make
+            // its "*" a misplaced one; a form with blanks around it is the sequence of its words.
+            const std::string_view trimmed = trim_blanks(panel_.texte);
+            const std::string_view texte = contains(trimmed, "*") && !contains(trimmed, " ") ? trimmed : panel_.texte;
             r_.libelle_requete = texte;
             const std::size_t star = texte.find('*', 1);
             const bool misplaced = texte.size() > 2 && star != std::string::npos && star < texte.size() - 1;
@@ -240,13 +265,14 @@ void Query::resolve() {
             return;
         }
         case 1: {
-            DECOUPER_SANS_VIDES(texte, "\r\n", pieces);
-            r_.libelle_requete = std::string(pieces[0]) + "_LISTE";
+            const std::vector<std::string_view> lines = list_lines(panel_.texte, pieces);
+            r_.libelle_requete = list_label(lines);
             r_.nb_items = 1;
-            for (const std::string_view line : pieces) append_form(line);
+            for (const std::string_view line : lines) append_form(line);
             return;
         }
-        case 2:
+        case 2: {
+            const std::string& texte = panel_.texte;
             r_.libelle_requete = texte;
             if (contains(texte, " ") || texte.starts_with('$')) {
                 DECOUPER_SANS_VIDES(texte, " ", pieces);
@@ -262,21 +288,23 @@ void Query::resolve() {
             }
             append_tags(q_.typed_lemma(lemme.assign(texte)));
             return;
-        case 3:
-            DECOUPER_SANS_VIDES(texte, "\r\n", pieces);
-            r_.libelle_requete = std::string(pieces[0]) + "_LISTE";
+        }
+        case 3: {
+            const std::vector<std::string_view> lines = list_lines(panel_.texte, pieces);
+            r_.libelle_requete = list_label(lines);
             r_.nb_items = 1;
             if (refuse_without_lemmas()) return;
             if (q_.by_record()) {
                 std::vector<std::string> lemmes;
-                for (const std::string_view line : pieces)
+                for (const std::string_view line : lines)
                     if (contains(line, "_")) q_.typed_lemma(lemmes.emplace_back(line));
                 record_.start_lemmas(lemmes);
                 return;
             }
-            for (const std::string_view line : pieces)
+            for (const std::string_view line : lines)
                 if (contains(line, "_")) append_tags(q_.typed_lemma(lemme.assign(line)));
             return;
+        }
         default: return;
     }
 }

@@ -101,7 +101,8 @@ void PagesEngine::collect() {
         if (e) r_.nb_occurrences_prevu += e->frequence;
     }
     // A sequence has said which forms its count leaves out.
-    if (!non_indexees.empty() && !q_.sequence) r_.messages.push_back(not_indexed_message(non_indexees));
+    // With the per-position record, a lemma or a sequence counts such forms whole: the message says so.
+    if (!non_indexees.empty() && !q_.sequence) r_.messages.push_back(not_indexed_message(non_indexees, q_.by_record()));
     if (!q_.left_out.empty()) r_.messages.push_back(not_recorded_message(q_.left_out));
     // The limits of the concordance and of the recorded offsets go by the occurrences found. Every place
     // of a single query's tags is an occurrence, so the expected count is the count found; a sequence

@@ -42,9 +42,9 @@ public:
     // Through the per-position record: every unit counts, frequent forms and numbers included.
     bool by_record() const { return corpus.record.present(); }
 
-    // Calls each(tag) for every tag of a form the typed form `typed` (lower-cased `folded`) stands for
-    // under the case option: the same spelling with "oui"; with "non", every spelling that lower-cases
-    // to the same word (Paris, paris, PARIS), whatever the index folds.
+    // Calls each(tag) for every tag of a form the typed form `typed` (folded for case-blind search
+    // `folded`) stands for under the case option: the same spelling with "oui"; with "non", every
+    // spelling that folds to the same word (Paris, paris, PARIS; Škoda, škoda), whatever the index folds.
     template <class Each>
     void each_form_tag(std::string_view typed, std::string_view folded, Each each) const;
     // Calls each(tag) for every tag of the index that category item `item` stands for, in index order.
@@ -121,14 +121,26 @@ template <class Each>
 void QueryRun::each_form_tag(std::string_view typed, std::string_view folded, Each each) const {
     if (typed.empty()) return;
     const auto all = [&](const KeyEntry& e) { for_each_tag(e.balises, each); };
+    const BucketKey bucket = CASIER_MOT(folded);
+    const auto scan = [&](const BucketKey& b) {
+        tables.check_forms(b);
+        const auto keys = tables.formes.keys(b);
+        for (std::size_t e = 0; e < keys.size(); ++e)
+            if (folds_to(keys[e], folded)) all(tables.formes.value(b, e));
+    };
     if (tables.folds_case()) {
-        // One key holds every spelling of the word.
-        const KeyEntry* entry = find_form(tables, folded);
-        if (!entry) return;
-        if (!panel.casse) return all(*entry);
-        for_each_tag(entry->balises, [&](std::string_view tag) {
-            if (form_of(tag) == typed) each(tag);
-        });
+        // One key holds every spelling that MINUSCULISER lower-cases alike.
+        if (panel.casse) {
+            const KeyEntry* entry = find_form(tables, lowered(typed));
+            if (!entry) return;
+            for_each_tag(entry->balises, [&](std::string_view tag) {
+                if (form_of(tag) == typed) each(tag);
+            });
+            return;
+        }
+        // MINUSCULISER keeps the capitals Š, Ž, Ÿ: "Škoda" and "škoda" are two keys of one bucket.
+        if (holds_caseless_pair(folded)) return scan(bucket);
+        if (const KeyEntry* entry = find_form(tables, folded)) all(*entry);
         return;
     }
     if (panel.casse) {
@@ -138,13 +150,6 @@ void QueryRun::each_form_tag(std::string_view typed, std::string_view folded, Ea
     // An index that tells case apart files each spelling under its own key, in the bucket of its first
     // letter, which is the bucket of the word lower-cased, but for an initial "E" lower-cased to "é" or
     // "ê" (Etat, état), filed under "e".
-    const BucketKey bucket = CASIER_MOT(folded);
-    const auto scan = [&](const BucketKey& b) {
-        tables.check_forms(b);
-        const auto keys = tables.formes.keys(b);
-        for (std::size_t e = 0; e < keys.size(); ++e)
-            if (folds_to(keys[e], folded)) all(tables.formes.value(b, e));
-    };
     scan(bucket);
     const BucketKey e_bucket{bucket.classe_longueur, CASIER_MOT("e").classe_lettre};
     if ((folded.front() == "é"_w.front() || folded.front() == "ê"_w.front()) && !(e_bucket == bucket)) scan(e_bucket);

@@ -1,12 +1,15 @@
 // Every count of the query engine against a count made from the tagged texts themselves by a matcher of
 // this file's own, for every kind of query, both kinds of index and both case options.
 //
-// The fixture (tests/fixtures/query_counts) is two tagged files of four texts and an empty one; its
-// short frequent forms (la, une, de, il, est ...) have no places in the index. Its index is made as the
+// The fixture (tests/fixtures/query_counts) is two tagged files of four texts and an empty one, and a
+// third of words opening with letters outside the French set (Škoda, Ørsted, Ÿvonne ...); its short
+// frequent forms (la, une, de, il, est ...) have no places in the index. Its index is made as the
 // workbench makes it: the per-text index files by "Réindexer", then "Indexer" with and without case
 // distinction. The matcher reads the tagged lines and follows the rules the Aide gives a user:
-// - a form: the same spelling with "oui"; with "non", the same word once lower-cased;
-// - a truncation: the same, for the forms that begin with, end with or hold the rest;
+// - a form: the same spelling with "oui"; with "non", the same word once lower-cased, Š, Ž, Ÿ paired with
+//   š, ž, ÿ;
+// - a truncation: the same, for the forms that begin with, end with or hold the rest, taken without the
+//   blanks at its ends, as each line of a list is;
 // - a lemma: the whole l= value; a category: the capitals end the l= value after "_", and the x= value
 //   holds the other characters;
 // - a sequence: one unit after another within one text.
@@ -23,6 +26,7 @@
 #include "exploration/index/index_builder.h"
 #include "exploration/index/open_corpus.h"
 #include "exploration/index/query_engine.h"
+#include "exploration/index/query_messages.h"
 #include "exploration/index/unit_record.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -85,7 +89,7 @@ const Texts& tagged_units() {
 }
 
 std::string lower(std::string w) {
-    MINUSCULISER(w);
+    fold_case_blind(w);
     return w;
 }
 
@@ -110,12 +114,19 @@ bool answers(const Unit& u, const std::string& item, bool mixed, bool casse) {
     return casse ? u.f == item : lower(u.f) == lower(item);
 }
 
+std::string without_end_blanks(const std::string& s) {
+    const std::size_t first = s.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : s.substr(first, s.find_last_not_of(' ') + 1 - first);
+}
+
+// The words of `texte` cut at `separator` (and at line ends), each without the blanks at its ends,
+// empty ones dropped.
 std::vector<std::string> words_of(const std::string& texte, char separator) {
     std::vector<std::string> words;
     std::string word;
     for (const char c : texte + separator) {
         if (c == separator || c == '\r') {
-            if (!word.empty()) words.push_back(word);
+            if (!without_end_blanks(word).empty()) words.push_back(without_end_blanks(word));
             word.clear();
         } else if (c != '\n') {
             word += c;
@@ -152,9 +163,12 @@ std::int64_t count_truncation(const Texts& texts, const std::string& texte, bool
 // of lemmas).
 std::int64_t count(const Texts& texts, std::int32_t mode, const std::string& texte, bool casse) {
     switch (mode) {
-        case 0:
-            if (texte.front() == '*' || texte.back() == '*') return count_truncation(texts, texte, casse);
+        case 0: {
+            const std::string trimmed = without_end_blanks(texte);
+            if (trimmed.find(' ') == std::string::npos && (trimmed.front() == '*' || trimmed.back() == '*'))
+                return count_truncation(texts, trimmed, casse);
             return count_sequence(texts, words_of(texte, ' '), false, casse);
+        }
         case 1: {
             std::int64_t n = 0;
             for (const std::string& line : words_of(texte, '\n')) n += count_sequence(texts, {line}, false, casse);
@@ -218,7 +232,7 @@ public:
         fs::create_directories(root);
         fs::copy(fixture / "drive", root / "c", fs::copy_options::recursive);
         drives_.map('c', root / "c");
-        const std::vector<std::string> names{"PREMIER", "SECOND"};
+        const std::vector<std::string> names{"PREMIER", "SECOND", "TROISIEME"};
         for (const bool sans_casse : {false, true}) {
             const fs::path corpus = root / (sans_casse ? "sans_casse" : "casse");
             fs::create_directories(corpus);
@@ -329,6 +343,19 @@ TEST(QueryCounts, FormsListsAndTruncations) {
     });
 }
 
+// A word opening with any letter of the set is indexed like one opening with a to z; case-blind search
+// pairs Š, Ž, Ÿ with š, ž, ÿ; a list line or a truncation is taken without the blanks at its ends.
+TEST(QueryCounts, WordsOpeningWithAnyLetterListsAndTruncationsWithBlanks) {
+    expect_counts({
+        {0, "Škoda"}, {0, "škoda"}, {0, "ŠKODA"}, {0, "Žižkov"}, {0, "žižkov"}, {0, "Ústí"}, {0, "Östersund"},
+        {0, "Ørsted"}, {0, "ørsted"}, {0, "Ángel"}, {0, "Ÿvonne"}, {0, "ÿvonne"}, {0, "Ñandú"}, {0, "Íñigo"},
+        {0, "Ólafur"}, {0, "Über"}, {0, "Åse"}, {0, "ško*"}, {0, "ŠKO*"}, {0, "*koda"}, {0, "*rsted*"},
+        {0, "Škoda de"}, {0, "voit ØRSTED"}, {1, "Škoda\r\nØrsted\r\nÿvonne"}, {2, "škoda_N"}, {2, "à ústí_N"},
+        {1, "maison \r\n chat"}, {1, " Ørsted \r\nmaison"}, {3, "maison_SF \r\n chat_SM"}, {0, "mais* "},
+        {0, " *aison"}, {0, " *ais* "}, {0, "ŠKO* "},
+    });
+}
+
 TEST(QueryCounts, LemmasAndCategories) {
     expect_counts({
         {2, "maison_SF"}, {2, "voir_V"}, {2, "œil_SM"}, {2, "soeur_SF"}, {2, "parce_que_CS"}, {2, "venir_V"},
@@ -373,9 +400,10 @@ TEST(QueryCounts, FormsTypedAloneKeepTheIndexAnswer) {
         const char* repartition;
     };
     const std::vector<Case> cases = {
-        {0, "est", {not_indexed_message({"est"})}, ""},
+        {0, "est", {not_indexed_message({"est"}, true)}, ""},
         {0, "1830", {not_recorded_message({"1830"})}, ""},
-        {1, "est\r\nmaison", {not_indexed_message({"est"})}, "maison 38\r\n"},
+        {1, "est\r\nmaison", {not_indexed_message({"est"}, true)}, "maison 38\r\n"},
+        {1, " est \r\nmaison", {not_indexed_message({"est"}, true)}, "maison 38\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.texte);
@@ -388,6 +416,10 @@ TEST(QueryCounts, FormsTypedAloneKeepTheIndexAnswer) {
         EXPECT_EQ(r.repartition_occ, c.repartition);
         EXPECT_FALSE(r.counts_without_record);
     }
+    // The message names the ways that count such a form whole, which the per-position record gives.
+    EXPECT_EQ(not_indexed_message({"est"}, true),
+              "Forme(s) trop fréquente(s), non indexée(s) : est. L'index n'en relève pas les occurrences : comptez-la "
+              "comme lemme, par exemple être_V, ou dans une séquence."_w);
 }
 
 // An index built before the per-position record answers as it did, and tells the window that
@@ -408,6 +440,9 @@ TEST(QueryCounts, IndexWithoutTheRecordAnswersAsBefore) {
     const QueryResults form = EXECUTER_REQUETE(former.corpus, grid, panel);
     EXPECT_FALSE(form.counts_without_record);
     EXPECT_EQ(form.nb_occurrences, count(texts, 0, "maison", false));
+    // Its lemma and sequence counts leave frequent forms out: the message offers them no other way.
+    panel.texte = "est";
+    EXPECT_EQ(EXECUTER_REQUETE(former.corpus, grid, panel).messages, std::vector<std::string>{not_indexed_message({"est"})});
 }
 
 // Through the record, a category's or lemma's count box lists first the tags in the order the index lists

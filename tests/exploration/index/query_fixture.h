@@ -54,8 +54,8 @@ struct FixtureIndex {
                     tag.substr(0, blank + 1) + "k=" + std::to_string(k) + " " + tag.substr(blank + 1);
                 k += static_cast<std::int32_t>(form.size()) + 1;
                 if (tag.starts_with("<PC ")) continue;
-                // The per-text indexer lists no form without a letter class (numbers, post-clitics).
-                if (CLE_ALPHA_LONGUEUR(form).classe_lettre == 0) continue;
+                // The per-text indexer lists no form that opens with no letter (numbers, post-clitics).
+                if (corpus_word_key(form).classe_lettre == 0) continue;
                 std::string key = form;
                 if (sans_casse) MINUSCULISER(key);
                 const auto code = CODE_POSITION(static_cast<std::int32_t>(p));
@@ -116,7 +116,7 @@ struct FixtureIndex {
 inline UnitRecord fixture_record(const std::vector<std::vector<std::string>>& texts, const std::string& folder,
                                  std::int64_t taille) {
     const auto held = [](const std::string& tag) {
-        return !tag.starts_with("<PC ") && CLE_ALPHA_LONGUEUR(ANALYSER_BALISE(tag).forme_balise).classe_lettre != 0;
+        return !tag.starts_with("<PC ") && corpus_word_key(ANALYSER_BALISE(tag).forme_balise).classe_lettre != 0;
     };
     std::map<std::string, std::uint32_t> number_of;
     std::vector<std::string> tags;
