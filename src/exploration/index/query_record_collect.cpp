@@ -201,8 +201,11 @@ void RecordEngine::collect_placed() {
         } else {
             positions.clear();
             DECODER_POSITIONS(entries[i]->positions, positions);
+            // The walk reads the record's number at each place: that it is the tag's whose place the
+            // index lists is checked there, at no cost.
             for (const std::int32_t p : positions) {
-                if (p < 1 || p > taille) throw Failure(std::string(damaged_index_message()), q_.lexindex_file(t.balise));
+                if (p < 1 || p > taille || corpus_.record.number_at(p) != start_numbers_[i])
+                    throw Failure(std::string(damaged_index_message()), q_.lexindex_file(t.balise));
                 const std::int32_t texte = q_.text_of(p);
                 if (r_.offsets_recorded && q_.reads_pages) {
                     const GridCell c = grid_.unit(p);

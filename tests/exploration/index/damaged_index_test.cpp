@@ -14,6 +14,7 @@
 
 #include "exploration/index/index_builder.h"
 #include "exploration/index/open_corpus.h"
+#include "exploration/index/position_code.h"
 #include "exploration/index/query_engine.h"
 #include "exploration/index/unit_record.h"
 #include "platform/failure.h"
@@ -365,6 +366,7 @@ TEST(DamagedIndex, RecordIsCheckedBeforeAnyAnswer) {
     const char* numbers = "unit_record.bin";
     const char* tags = "unit_record_tags.txt";
     const char* manifest = "unit_record_manifest.txt";
+    const std::string chat_bucket = "LEXINDEX/" + FICHIER_SEAU(CASIER_MOT("chat"));
     const auto remove = [](const char* name) { return [name](const fs::path& i) { fs::remove(i / name); }; };
     const std::vector<RecordRow> rows = {
         {"intact", [](const fs::path&) {}, nullptr},
@@ -398,6 +400,11 @@ TEST(DamagedIndex, RecordIsCheckedBeforeAnyAnswer) {
          places, false, {5}},
         {"tags resealed, a count past the corpus", resealed(edit(tags, [](std::string& t) { t.insert(t.find('\t') + 1, "99999"); })),
          tags},
+        // The index's places of chat moved onto two full stops: the walk of a category placed whole by
+        // the index reads the record's number there.
+        {"a LEXINDEX place of another tag", [](const fs::path& i) {
+             set_positions(i, "<M f=chat l=chat_SM x=s >", std::string(CODE_POSITION(2)->view()) + std::string(CODE_POSITION(3)->view()));
+         }, chat_bucket.c_str(), false, {4}},
         {"numbers resealed, a number past the tags", resealed(edit(numbers, [](std::string& b) { set_number(b, 244, 1000); })),
          numbers},
     };
