@@ -3,9 +3,10 @@
 // limit, side of the span), the second the mode and whether the index folds case; then the span length
 // up to a NUL byte (the default "15" without one) and the typed text. Each query runs on the index as
 // one built before the per-position record, then on the same index with its record: both answers
-// hold every check, the record answers the same with or without the places of each tag, and its finds all the occurrences of the other and, beyond them, only
+// hold every check, and the record's finds all the occurrences of the other and, beyond them, only
 // occurrences that hold a unit the index gives no place; a lemma typed alone counts all its units, a form
-// typed alone all the units of that form, whatever letter opens it.
+// typed alone all the units of that form, whatever letter opens it. The record's files without their
+// manifest (an index made before "Indexer" wrote it) answer exactly as the index without the record.
 
 #include "exploration/index/query_engine.h"
 #include "fuzz/fuzz_support.h"
@@ -98,15 +99,15 @@ std::vector<std::string> words_of(std::string_view text) {
     return words;
 }
 
-// The fixture index with its per-position record; `places`: with the places of each tag, else as the
-// first records were, their numbers alone.
+// The fixture index with its per-position record; without `manifest`, its files as an index made before
+// the manifest holds them.
 struct RecordedIndex {
-    RecordedIndex(bool sans_casse, bool places) : index(texts(), sans_casse) {
-        static const fuzz::ScratchFolder with("query-engine-record"), without("query-engine-numbers");
-        const std::string folder = (places ? with : without).path().string();
+    RecordedIndex(bool sans_casse, bool manifest) : index(texts(), sans_casse) {
+        static const fuzz::ScratchFolder with("query-engine-record"), without("query-engine-unproven");
+        const std::string folder = (manifest ? with : without).path().string();
         index.corpus.record = vd::testing::fixture_record(texts(), folder, index.corpus.taille_corpus);
-        if (places) return;
-        std::filesystem::remove(std::filesystem::path(folder) / unit_record_places_file);
+        if (manifest) return;
+        std::filesystem::remove(std::filesystem::path(folder) / unit_record_manifest_file);
         index.corpus.record = UnitRecord::load(FileSystem{DriveTable{}}, folder, index.corpus.taille_corpus);
     }
     vd::testing::FixtureIndex index;
@@ -232,7 +233,7 @@ VD_FUZZ_ENTRY(query_engine) {
     static const vd::testing::FixtureIndex cased(texts(), false);
     static const vd::testing::FixtureIndex folded(texts(), true);
     static const RecordedIndex cased_record(false, true), folded_record(true, true);
-    static const RecordedIndex cased_numbers(false, false), folded_numbers(true, false);
+    static const RecordedIndex cased_unproven(false, false), folded_unproven(true, false);
     std::string_view input = fuzz::bytes_of(data, size);
     const unsigned options = fuzz::take_byte(input);
     const unsigned mode = fuzz::take_byte(input);
@@ -270,14 +271,16 @@ VD_FUZZ_ENTRY(query_engine) {
                     "a form typed alone finds every unit the index places");
         fuzz::check(w.nb_occurrences == r.nb_occurrences, "a form typed alone is looked up in the index, record or not");
     }
-    // A record without places answers the same, by a pass over its numbers.
-    const RecordedIndex& numbers = (mode & 8) ? folded_numbers : cased_numbers;
-    PageGrid numbers_grid = numbers.index.grid();
-    const QueryResults n = EXECUTER_REQUETE(numbers.index.corpus, numbers_grid, panel);
-    fuzz::check(n.nb_occurrences == w.nb_occurrences && n.tab_corpus_occ == w.tab_corpus_occ &&
-                    n.tab_texte_occ == w.tab_texte_occ && n.repartition_occ == w.repartition_occ &&
-                    n.tab_occ_par_texte == w.tab_occ_par_texte && n.messages == w.messages,
-                "a record without places finds the same occurrences in the same order");
+    // A record that no manifest proves is not read: the index answers as without it.
+    const RecordedIndex& unproven = (mode & 8) ? folded_unproven : cased_unproven;
+    fuzz::check(!unproven.index.corpus.record.present(), "a record without its manifest is not read");
+    PageGrid unproven_grid = unproven.index.grid();
+    const QueryResults u = EXECUTER_REQUETE(unproven.index.corpus, unproven_grid, panel);
+    fuzz::check(u.nb_occurrences == r.nb_occurrences && u.tab_corpus_occ == r.tab_corpus_occ &&
+                    u.tab_texte_occ == r.tab_texte_occ && u.repartition_occ == r.repartition_occ &&
+                    u.tab_occ_par_texte == r.tab_occ_par_texte && u.messages == r.messages &&
+                    u.counts_without_record == r.counts_without_record,
+                "a record without its manifest answers as the index without the record");
     // Compared place by place where the record's answer keeps its positions.
     std::map<std::int32_t, std::int32_t> found_without;
     if (w.tab_corpus_occ.size() == static_cast<std::size_t>(w.nb_occurrences) + 1)

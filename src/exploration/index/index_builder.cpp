@@ -761,10 +761,18 @@ void CorpusPass::write_out() {
     // Jobs: the record's places, then its tags and numbers, then the three bucket files of each length
     // class, then the category file, then the dictionaries.
     constexpr std::size_t record_jobs = 2, bucket_jobs = nb_length_classes - 1;
+    std::vector<RecordFileSums> record_sums;
+    RecordFileSums places_sums;
     run_jobs(record_jobs + bucket_jobs + 3, threads_, [&](unsigned, std::size_t all_jobs) {
         std::string text;
-        if (all_jobs == 0) return write_unit_record_places(index_, record_tags, record_numbers_);
-        if (all_jobs == 1) return write_unit_record_numbers(index_, record_tags, record_numbers_);
+        if (all_jobs == 0) {
+            places_sums = write_unit_record_places(index_, record_tags, record_numbers_);
+            return;
+        }
+        if (all_jobs == 1) {
+            record_sums = write_unit_record_numbers(index_, record_tags, record_numbers_);
+            return;
+        }
         const std::size_t job = all_jobs - record_jobs;
         if (job < bucket_jobs) {
             const auto length = static_cast<std::int32_t>(job + 1);
@@ -801,6 +809,9 @@ void CorpusPass::write_out() {
             dictionaries_.write("FREQUENTIEL" + std::string(kind), dictionary.frequentiel);
         }
     });
+    // The record's manifest, once its files are written: in the same folder, put in place with them.
+    record_sums.push_back(std::move(places_sums));
+    write_unit_record_manifest(index_, std::move(record_sums));
 }
 
 }  // namespace

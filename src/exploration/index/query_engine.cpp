@@ -348,7 +348,6 @@ void Query::run() {
     r_.counts_without_record = !q_.by_record() && (panel_.mode >= 2 || q_.sequence);
     collect();
     q_.add_met_tags();
-    if (record_.answers()) record_.check_numbers_read();
     if (r_.nb_occurrences >= 1) {
         r_.afficher_concordance = panel_.concordance && r_.nb_occurrences <= max_concordance;
         r_.histogrammes = panel_.macro_distribution;

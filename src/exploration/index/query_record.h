@@ -3,13 +3,12 @@
 // where every unit counts, frequent forms and numbers included. Its start (query_record_start.cpp)
 // settles the record tags of each item, in the order the index lists them; its collection
 // (query_record_collect.cpp) finds the occurrences from the index's places where they are few and all
-// there, else from the record's places of the start tags, or by one pass over the record's numbers.
+// there, else from the record's places of the start tags.
 // Not for use outside the query engine's own files.
 
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -63,12 +62,6 @@ public:
     // The occurrences, from the places of the start tags when the index holds them all and that is
     // cheaper, else through the record.
     void collect();
-    // Through a record without places, the paths that read no run of its numbers (the places of the
-    // index, neighbours looked up) check them before the answer goes out; after a scan this costs
-    // nothing. With places, what a query reads is checked as it is read, and the numbers are checked
-    // before their neighbours are looked up (start places taken from the index are only compared with
-    // them).
-    void check_numbers_read() const;
 
 private:
     // What this engine settles once per index (see RecordSettled).
@@ -77,7 +70,7 @@ private:
     // the index, then by number.
     std::vector<std::uint32_t> in_bucket_order(const std::vector<std::uint32_t>& numbers) const;
     // `numbers` (in number order) in the order the walk of every bucket of the index lists their tags,
-    // then those the index does not hold, in number order, for a record that keeps places.
+    // then those the index does not hold, in number order.
     std::vector<std::uint32_t> walked_order(const std::vector<std::uint32_t>& numbers) const;
     // Whether the index holds every place of each of the record tags `numbers` (and there are some).
     bool index_places_all(const std::vector<std::uint32_t>& numbers) const;
@@ -103,9 +96,8 @@ private:
     // it is tested by a set of positions rather than by its tag numbers: whichever costs less.
     std::vector<std::uint8_t> tested_by_position(std::size_t start, const std::vector<std::int64_t>& frequences);
 
-    // Whether the sequence whose start unit is at p, a unit of a start tag, is there; `run`: the numbers
-    // of positions run_first, run_first + 1 ... when a scan has them at hand.
-    bool sequence_at(std::int64_t p, std::int64_t run_first = 0, std::span<const std::uint32_t> run = {}) const;
+    // Whether the sequence whose start unit is at p, a unit of a start tag, is there.
+    bool sequence_at(std::int64_t p) const;
     // For each start listing, the first listing of the same tag: itself but where a list names a lemma
     // twice. Found with a bit a record tag, the repeated ones by a sort: no slot a tag of the record.
     std::vector<std::uint32_t> first_listings() const;
@@ -121,12 +113,8 @@ private:
     // collect for a single item some of whose `total` places the index does not hold, when no page is to
     // be read.
     void collect_single(std::int64_t total);
-    // Its pass over a record without places: the places of each start tag put in the slots of its first
-    // listing (first: first_listings(); begin_of: each listing's first slot), their texts counted in
-    // in_text.
-    void scan_single(const std::vector<std::uint32_t>& first, const std::vector<std::uint32_t>& begin_of,
-                     std::vector<std::int32_t>& in_text);
-    // Its end, once the slots of each tag's first listing are filled.
+    // Its end, once the slots of each tag's first listing (first: first_listings(); begin_of: each
+    // listing's first slot) are filled, their texts counted in in_text.
     void finish_single(std::int64_t total, const std::vector<std::uint32_t>& first, const std::vector<std::uint32_t>& begin_of,
                        const std::vector<std::int32_t>& in_text);
 

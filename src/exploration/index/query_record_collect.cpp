@@ -13,21 +13,15 @@
 
 namespace vd::query {
 
-bool RecordEngine::sequence_at(std::int64_t p, std::int64_t run_first, std::span<const std::uint32_t> run) const {
+bool RecordEngine::sequence_at(std::int64_t p) const {
     const auto n = static_cast<std::int64_t>(unit_sets_.size());
     if (n <= 1) return true;
     const std::int64_t first = p - (r_.item_rare - 1), last = first + n - 1;
     if (first < 1 || last > corpus_.taille_corpus) return false;
-    const auto run_end = run_first + static_cast<std::int64_t>(run.size());
     for (std::int64_t k = 0; k < n; ++k) {
         if (k == r_.item_rare - 1) continue;
-        // A scan has checked the numbers of its runs so far, not those of the next: a number past the
-        // tags, which the scan will refuse, matches nothing meanwhile. Within the run being scanned the
-        // number is read from it, not from the record's mapping.
         const std::int64_t q = first + k;
-        const std::uint32_t key = by_position_[static_cast<std::size_t>(k)] ? static_cast<std::uint32_t>(q)
-                                  : q >= run_first && q < run_end ? run[static_cast<std::size_t>(q - run_first)]
-                                                                  : corpus_.record.number_at(q);
+        const std::uint32_t key = by_position_[static_cast<std::size_t>(k)] ? static_cast<std::uint32_t>(q) : corpus_.record.number_at(q);
         if (!unit_sets_[static_cast<std::size_t>(k)].contains(key)) return false;
     }
     // No occurrence spans the end of one text and the start of the next.
@@ -63,7 +57,7 @@ void RecordEngine::collect() {
     const std::int64_t taille = corpus_.taille_corpus;
     const std::int64_t units = std::max<std::int64_t>(1, static_cast<std::int64_t>(unit_sets_.size()));
     // From the index's places when it records every one of the start tags and they are few beside the
-    // corpus; otherwise one pass over the record. Whether it records them all is asked only where it
+    // corpus; otherwise from the record's places. Whether it records them all is asked only where it
     // decides (an item alone, a start of few places); the start tags' entries are looked up where the
     // start did not settle them.
     std::int64_t places = 0;
@@ -94,7 +88,7 @@ void RecordEngine::collect() {
     std::vector<std::vector<std::int32_t>> found(distinct.size());
     // A rare start item the index places whole starts from the index's places, already in memory, each
     // checked against the record's number there; a frequent one from the record's places of its tags
-    // (a few megabytes of the record's forty even for a frequent category) where the record has them.
+    // (a few megabytes of the record's forty even for a frequent category).
     const bool from_index = all_placed && few_places(places);
     if (from_index) {
         std::vector<std::int32_t> positions;
@@ -107,26 +101,12 @@ void RecordEngine::collect() {
                 if (sequence_at(p)) found[d].push_back(p);
             }
         }
-    } else if (unit_record.has_places()) {
+    } else {
         unit_record.places(distinct, [&](std::size_t d, std::span<const std::uint32_t> at) {
             std::vector<std::int32_t>& places_of = found[d];
             if (units == 1) places_of.reserve(at.size());
             for (const std::uint32_t p : at)
                 if (sequence_at(p)) places_of.push_back(static_cast<std::int32_t>(p));
-        });
-    } else {
-        TagBits starts(tags.size());
-        std::vector<std::uint32_t> slot_of(tags.size());
-        for (std::size_t d = 0; d < distinct.size(); ++d) {
-            starts.insert(distinct[d]);
-            slot_of[distinct[d]] = static_cast<std::uint32_t>(d);
-        }
-        unit_record.scan([&](std::int64_t run_first, std::span<const std::uint32_t> numbers) {
-            for (std::size_t i = 0; i < numbers.size(); ++i)
-                if (starts.contains(numbers[i])) {
-                    const std::int64_t p = run_first + static_cast<std::int64_t>(i);
-                    if (sequence_at(p, run_first, numbers)) found[slot_of[numbers[i]]].push_back(static_cast<std::int32_t>(p));
-                }
         });
     }
 
@@ -152,12 +132,16 @@ void RecordEngine::collect() {
         std::sort(pages.begin(), pages.end());
         grid_.load_pages(pages);
     }
+    // The walk around an occurrence reads the number at its start place: that it is the start tag's is
+    // checked there, at no cost.
+    const bool walked = panel_.micro_distribution || r_.contexts_recorded;
     for (std::size_t i = 0; i < start_numbers_.size(); ++i) {
         const std::string_view forme = tags[start_numbers_[i]].forme;
         r_.repartition_occ += forme;
         r_.repartition_occ += ' ';
         const std::vector<std::int32_t>& places_of = found[slot[i]];
         for (const std::int32_t p : places_of) {
+            if (walked) unit_record.check_place(start_numbers_[i], p);
             const std::int64_t first = p - before;
             const std::int32_t texte = q_.text_of(first);
             if (!q_.reads_pages || !r_.offsets_recorded) {
@@ -217,8 +201,11 @@ void RecordEngine::collect_placed() {
         } else {
             positions.clear();
             DECODER_POSITIONS(entries[i]->positions, positions);
+            // The walk reads the record's number at each place: that it is the tag's whose place the
+            // index lists is checked there, at no cost.
             for (const std::int32_t p : positions) {
-                if (p < 1 || p > taille) throw Failure(std::string(damaged_index_message()), q_.lexindex_file(t.balise));
+                if (p < 1 || p > taille || corpus_.record.number_at(p) != start_numbers_[i])
+                    throw Failure(std::string(damaged_index_message()), q_.lexindex_file(t.balise));
                 const std::int32_t texte = q_.text_of(p);
                 if (r_.offsets_recorded && q_.reads_pages) {
                     const GridCell c = grid_.unit(p);
@@ -236,9 +223,9 @@ void RecordEngine::collect_placed() {
 }
 
 // A single item some of whose start tags the index does not place, no page being read: the places of
-// each start tag (or one pass over a record without them) go straight into their slots of the results,
-// the start tags in the order their counts are listed, each tag's places in corpus order (no list of
-// places per tag in fresh memory). The corpus positions are kept only within the display order's limit.
+// each start tag go straight into their slots of the results, the start tags in the order their counts
+// are listed, each tag's places in corpus order (no list of places per tag in fresh memory). The corpus
+// positions are kept only within the display order's limit.
 void RecordEngine::collect_single(std::int64_t total) {
     const RecordTable tags = corpus_.record.table();
     r_.nb_occurrences_prevu = total;
@@ -257,77 +244,28 @@ void RecordEngine::collect_single(std::int64_t total) {
     // Each place's text is counted in in_text; the partition values take the texts' counts once all are
     // placed.
     std::vector<std::int32_t> in_text(corpus_.tab_fins_textes.size());
-    if (corpus_.record.has_places()) {
-        // Each tag's places fill the slots of its first listing, whose count they are.
-        std::vector<std::uint32_t> firsts, listing;
-        for (std::size_t i = 0; i < start_numbers_.size(); ++i)
-            if (first[i] == i) {
-                firsts.push_back(start_numbers_[i]);
-                listing.push_back(static_cast<std::uint32_t>(i));
-            }
-        corpus_.record.places(firsts, [&](std::size_t j, std::span<const std::uint32_t> at) {
-            const std::uint32_t o = begin_of[listing[j]];
-            // A corpus position fits the results' 32 bits.
-            if (q_.positions_kept) std::memcpy(r_.tab_corpus_occ.data() + o, at.data(), at.size() * sizeof(std::uint32_t));
-            std::int32_t* texte_occ = r_.tab_texte_occ.data() + o;
-            // Each place's text looked up on its own: the places of most tags lie far apart, many texts
-            // between them.
-            for (std::size_t i = 0; i < at.size(); ++i) {
-                const std::int32_t texte = q_.text_of(at[i]);
-                texte_occ[i] = texte;
-                if (texte >= 1 && static_cast<std::size_t>(texte) < in_text.size()) ++in_text[static_cast<std::size_t>(texte)];
-                else q_.count_in_text(texte);
-            }
-        });
-    } else {
-        scan_single(first, begin_of, in_text);
-    }
-    finish_single(total, first, begin_of, in_text);
-}
-
-// collect_single through a record without places: one pass over its numbers.
-void RecordEngine::scan_single(const std::vector<std::uint32_t>& first, const std::vector<std::uint32_t>& begin_of,
-                        std::vector<std::int32_t>& in_text) {
-    const RecordTable tags = corpus_.record.table();
-    TagBits starts(tags.size());
-    // Where the next place of each start tag goes, by tag number.
-    std::vector<std::uint32_t> next(tags.size());
+    // Each tag's places fill the slots of its first listing, whose count they are.
+    std::vector<std::uint32_t> firsts, listing;
     for (std::size_t i = 0; i < start_numbers_.size(); ++i)
         if (first[i] == i) {
-            starts.insert(start_numbers_[i]);
-            next[start_numbers_[i]] = begin_of[i];
+            firsts.push_back(start_numbers_[i]);
+            listing.push_back(static_cast<std::uint32_t>(i));
         }
-    std::vector<std::int32_t>& corpus_occ = r_.tab_corpus_occ;
-    std::vector<std::int32_t>& texte_occ = r_.tab_texte_occ;
-    const std::vector<std::int64_t>& fins = corpus_.tab_fins_textes;
-    std::size_t texte = 1;
-    // Each run in two loops: the places of a start tag picked out without a branch (a frequent category
-    // holds one unit in seven, too many to guess), then put in their slots.
-    std::vector<std::uint32_t> picked;
-    // The scan checks a run's numbers before it is visited: no tag fills more than the slots its count
-    // gave it.
-    corpus_.record.scan([&](std::int64_t first, std::span<const std::uint32_t> numbers) {
-        picked.resize(numbers.size() + 1);
-        std::size_t count = 0;
-        for (std::size_t i = 0; i < numbers.size(); ++i) {
-            picked[count] = static_cast<std::uint32_t>(i);
-            count += starts.contains(numbers[i]) ? 1 : 0;
-        }
-        for (std::size_t j = 0; j < count; ++j) {
-            const std::uint32_t i = picked[j];
-            const std::int64_t p = first + i;
-            const std::uint32_t o = next[numbers[i]]++;
-            if (q_.positions_kept) corpus_occ[o] = static_cast<std::int32_t>(p);
-            while (texte < fins.size() && fins[texte] < p) ++texte;
-            if (texte < fins.size()) {
-                texte_occ[o] = static_cast<std::int32_t>(texte);
-                ++in_text[texte];
-            } else {
-                texte_occ[o] = q_.text_of(p);
-                q_.count_in_text(texte_occ[o]);
-            }
+    corpus_.record.places(firsts, [&](std::size_t j, std::span<const std::uint32_t> at) {
+        const std::uint32_t o = begin_of[listing[j]];
+        // A corpus position fits the results' 32 bits.
+        if (q_.positions_kept) std::memcpy(r_.tab_corpus_occ.data() + o, at.data(), at.size() * sizeof(std::uint32_t));
+        std::int32_t* texte_occ = r_.tab_texte_occ.data() + o;
+        // Each place's text looked up on its own: the places of most tags lie far apart, many texts
+        // between them.
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            const std::int32_t texte = q_.text_of(at[i]);
+            texte_occ[i] = texte;
+            if (texte >= 1 && static_cast<std::size_t>(texte) < in_text.size()) ++in_text[static_cast<std::size_t>(texte)];
+            else q_.count_in_text(texte);
         }
     });
+    finish_single(total, first, begin_of, in_text);
 }
 
 // The end of collect_single: the texts' counts, the count box and what goes with every occurrence.
@@ -366,10 +304,6 @@ void RecordEngine::finish_single(std::int64_t total, const std::vector<std::uint
     }
     r_.nb_occurrences = static_cast<std::int32_t>(total);
     q_.say_if_too_many();
-}
-
-void RecordEngine::check_numbers_read() const {
-    if (!corpus_.record.has_places()) corpus_.record.check();
 }
 
 }  // namespace vd::query

@@ -15,27 +15,22 @@ namespace vd::query {
 namespace {
 
 // `numbers` (record tag numbers, in number order) in the order listed_tags(take) gives their tags, each
-// once, then the others in number order: a count box lists first what the index lists. `expected`: the
-// places in `numbers` in the order the tags are expected to be listed; none, number order.
+// once, then the others in number order: a count box lists first what the index lists.
 template <class Listed>
-std::vector<std::uint32_t> listed_order(const UnitRecord& record, const std::vector<std::uint32_t>& numbers,
-                                        Listed listed_tags, const std::vector<std::uint32_t>& expected = {}) {
+std::vector<std::uint32_t> listed_order(const UnitRecord& record, const std::vector<std::uint32_t>& numbers, Listed listed_tags) {
     const RecordTable tags = record.table();
     // "Indexer" numbers the tags in the order the index lists them: the next tag listed is then most
-    // often the one expected after the last found, and only the others are looked up, in a table made at
-    // the first of them.
+    // often the one after the last found, and only the others are looked up, in a table made at the
+    // first of them.
     std::optional<RecordTagIndex> matcher;
-    const auto expected_at = [&](std::size_t k) -> std::size_t { return expected.empty() ? k : expected[k]; };
-    std::vector<std::uint32_t> rank(expected.size());  // of each place of `numbers` in `expected`
-    for (std::size_t k = 0; k < expected.size(); ++k) rank[expected[k]] = static_cast<std::uint32_t>(k);
-    std::size_t after = 0;  // in the expected order, after the last tag found
+    std::size_t after = 0;  // in `numbers`, after the last tag found
     std::vector<std::uint32_t> order;
     order.reserve(numbers.size());
     std::vector<std::uint8_t> listed(numbers.size());
     listed_tags([&](std::string_view tag) {
         std::optional<std::size_t> i;
-        if (after < numbers.size() && tags[numbers[expected_at(after)]].balise == tag) {
-            i = expected_at(after);
+        if (after < numbers.size() && tags[numbers[after]].balise == tag) {
+            i = after;
         } else {
             if (!matcher) matcher.emplace(tags, numbers);
             i = matcher->place(tag);
@@ -43,7 +38,7 @@ std::vector<std::uint32_t> listed_order(const UnitRecord& record, const std::vec
         if (!i || listed[*i]) return;
         listed[*i] = 1;
         order.push_back(numbers[*i]);
-        after = (expected.empty() ? *i : rank[*i]) + 1;
+        after = *i + 1;
     });
     for (std::size_t i = 0; i < numbers.size(); ++i)
         if (!listed[i]) order.push_back(numbers[i]);
@@ -119,16 +114,11 @@ std::shared_ptr<const RecordCategory> RecordEngine::category_of(const Item& item
             c.frequence += t.frequence;
         }
         // The order of the index's entry, then the others (numbers, post-clitics); an inflection alone
-        // lists the tags of every bucket of the index in turn, each bucket's in the index's order. A record
-        // that keeps places numbers the tags the index holds first, in the index's order, which is also
-        // that of a category entry's tags and of each bucket's: the order is then found from the numbers,
-        // with no tag of the index read.
-        if (record.has_places()) {
-            c.listed_order = item.categorie.empty() ? walked_order(c.numbers) : c.numbers;
-        } else {
-            c.listed_order = listed_order(record, c.numbers, [&](const auto& take) { q_.each_category_tag(item, take); },
-                                          item.categorie.empty() ? in_bucket_order(c.numbers) : std::vector<std::uint32_t>{});
-        }
+        // lists the tags of every bucket of the index in turn, each bucket's in the index's order. The
+        // record numbers the tags the index holds first, in the index's order, which is also that of a
+        // category entry's tags and of each bucket's: the order is found from the numbers, with no tag of
+        // the index read.
+        c.listed_order = item.categorie.empty() ? walked_order(c.numbers) : c.numbers;
         return c;
     });
 }
@@ -170,7 +160,7 @@ std::shared_ptr<const CategoryPlacement> RecordEngine::category_placement(const 
 }
 
 bool RecordEngine::few_places(std::int64_t places) const {
-    return places * (corpus_.record.has_places() ? 256 : 16) < corpus_.taille_corpus;
+    return places * 256 < corpus_.taille_corpus;
 }
 
 std::vector<std::uint32_t> RecordEngine::item_numbers(const Item& item, std::int64_t& frequence) {
@@ -275,14 +265,12 @@ void RecordEngine::start_sequence() {
     answers_ = true;
     r_.item_rare = static_cast<std::int32_t>(start + 1);
     // The other items are tested at each place by a flag a position, set from the places of their tags,
-    // or by a flag a tag number, tested against the numbers around each place (a record without places).
+    // or by a flag a tag number, tested against the numbers around each place.
     unit_sets_.resize(q_.items.size());
     by_position_ = tested_by_position(start, frequences);
     if (q_.items.size() > 1)
         for (std::size_t k = 0; k < q_.items.size(); ++k) {
             if (k == start) continue;
-            // The numbers read around each place are checked before they are read.
-            if (!by_position_[k] && corpus_.record.has_places()) corpus_.record.check();
             if (by_position_[k]) {
                 unit_sets_[k] = TagBits(static_cast<std::size_t>(corpus_.taille_corpus) + 1);
                 corpus_.record.places(numbers[k], [&](std::size_t, std::span<const std::uint32_t> places) {
@@ -317,20 +305,21 @@ void RecordEngine::start_sequence() {
     });
 }
 
-// Reading the neighbours' numbers costs a look-up at each start place, once the numbers are checked
-// (a pass over them all, once per opened index); a set of positions costs the places of the item's tags
-// and a bit a corpus position. Estimated in nanoseconds on ten million units: a check 25 ms, a
-// neighbour 40 ns, a place 4 ns, a set 0.6 ms. The sets a session builds where the checked numbers
-// would have cost less add up, and once they have cost as much as the check, the numbers are checked:
-// a first query does not pay the check for a saving of a millisecond, and a session that asks many
-// such sequences pays it once.
+// Reading the neighbours' numbers costs a look-up at each start place, and the proof of each block of
+// the numbers it meets for the first time (once per opened index); a set of positions costs the places of
+// the item's tags and a bit a corpus position. Estimated in nanoseconds on ten million units: a block's
+// proof 20 µs (the 610 blocks of the whole record 12 ms), a neighbour 40 ns, a place 4 ns, a set 0.6 ms.
+// The sets a session builds where the proven numbers would have cost less add up, and once they have
+// cost as much as the proofs, the numbers are read: a first query does not pay the proofs for a saving
+// of a millisecond, and a session that asks many such sequences pays them once.
 std::vector<std::uint8_t> RecordEngine::tested_by_position(std::size_t start, const std::vector<std::int64_t>& frequences) {
     const UnitRecord& record = corpus_.record;
     std::vector<std::uint8_t> by_position(q_.items.size(), 0);
-    if (!record.has_places()) return by_position;
     const std::int64_t taille = corpus_.taille_corpus;
     const std::int64_t neighbour = 40 * frequences[start];
-    const std::int64_t check = record.checked() ? 0 : std::max<std::int64_t>(0, 3 * taille - settled().sets_overpaid());
+    const auto unproven = static_cast<std::int64_t>(record.numbers_left_to_prove());
+    const std::int64_t proofs = std::min(frequences[start], unproven) * 20'000;
+    const std::int64_t check = std::max<std::int64_t>(0, proofs - settled().sets_overpaid());
     std::int64_t all_by_places = 0, best = 0;
     for (std::size_t k = 0; k < q_.items.size(); ++k) {
         if (k == start) continue;
@@ -339,7 +328,7 @@ std::vector<std::uint8_t> RecordEngine::tested_by_position(std::size_t start, co
         best += std::min(set, neighbour);
         by_position[k] = set <= neighbour;
     }
-    // Checking the numbers pays only when it saves more than it costs.
+    // Proving the numbers pays only when it saves more than it costs.
     if (all_by_places <= best + check) {
         for (std::size_t k = 0; k < q_.items.size(); ++k) by_position[k] = k != start;
         settled().overpay_sets(all_by_places - best);

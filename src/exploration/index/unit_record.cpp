@@ -1,7 +1,9 @@
 #include "exploration/index/unit_record.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <numeric>
 
@@ -17,18 +19,48 @@ namespace vd {
 
 Failure damaged_record(const std::string& path) { return Failure(std::string(damaged_index_message()), path); }
 
+void ProvenBlocks::expect(std::vector<std::uint64_t> sums) {
+    sums_ = std::move(sums);
+    flags_ = std::make_unique<std::atomic<std::uint8_t>[]>(std::max<std::size_t>(sums_.size(), 1));
+    for (std::size_t b = 0; b < std::max<std::size_t>(sums_.size(), 1); ++b) flags_[b].store(0, std::memory_order_relaxed);
+    left_.store(sums_.size(), std::memory_order_relaxed);
+}
+
+void ProvenBlocks::prove_block(std::size_t block, std::string_view bytes, const std::string& path,
+                               const std::function<void(std::string_view)>& also) const {
+    if (record_checksum(bytes) != sums_[block]) throw damaged_record(path);
+    if (also) also(bytes);
+    if (flags_[block].exchange(1, std::memory_order_relaxed) == 0) left_.fetch_sub(1, std::memory_order_relaxed);
+}
+
+void ProvenBlocks::prove(const FileArena& arena, std::string_view bytes, std::size_t from, std::size_t to,
+                         const std::string& path, const std::function<void(std::string_view)>& also) const {
+    if (from >= to) return;
+    // The manifest's sizes were checked at the opening: the blocks cover the file.
+    std::unique_ptr<char[]> copy;
+    for (std::size_t b = from / record_block; b <= (to - 1) / record_block; ++b) {
+        if (flags_[b].load(std::memory_order_relaxed) != 0) continue;
+        const std::string_view block = bytes.substr(b * record_block, record_block);
+        if (!arena.mapped(block)) {
+            prove_block(b, block, path, also);
+            continue;
+        }
+        if (!copy) copy = std::make_unique_for_overwrite<char[]>(record_block);
+        arena.copy(block, copy.get());
+        prove_block(b, {copy.get(), block.size()}, path, also);
+    }
+}
+
+void ProvenBlocks::prove_all(std::string_view bytes, const std::string& path) const {
+    for (std::size_t b = 0; b < sums_.size(); ++b)
+        if (flags_[b].load(std::memory_order_relaxed) == 0) prove_block(b, bytes.substr(b * record_block, record_block), path, {});
+}
+
 std::shared_ptr<void> UnitRecord::companion(const std::function<std::shared_ptr<void>()>& make) const {
     if (!data_) return nullptr;
     std::call_once(data_->companion_made, [&] { data_->companion = make(); });
     return data_->companion;
 }
-
-namespace {
-// Positions a run of a scan: 64 KB of the record, checked then visited while it is still in the
-// nearest caches; the pages are given back a megabyte at a time once visited.
-constexpr std::int64_t scan_run = std::int64_t{1} << 14;
-constexpr std::int64_t release_runs = 16;
-}  // namespace
 
 RecordTable UnitRecord::table() const {
     if (!data_) return {};
@@ -48,63 +80,23 @@ bool UnitRecord::table_from_layout() const {
     return data_ && data_->tags.parse_done.load(std::memory_order_acquire) && data_->tags.from_layout;
 }
 
-void UnitRecord::scan(const std::function<void(std::int64_t, std::span<const std::uint32_t>)>& visit) const {
-    if (!data_) return;
+void UnitRecord::prove_numbers(std::size_t at) const {
     const Data& d = *data_;
-    const RecordTable all = table();
-    const bool checking = !d.numbers.checked.load(std::memory_order_acquire);
-    // What each tag has left of its count: a number past the table, or a tag met once more than its
-    // count, would make a reader sized by the counts write outside what it made.
-    std::vector<std::uint32_t> left;
-    if (checking) {
-        left.resize(all.size());
-        for (std::size_t n = 0; n < all.size(); ++n) left[n] = static_cast<std::uint32_t>(all[n].frequence);
-    }
-    // A run is read into one buffer that serves from run to run, rather than through the record's
-    // mapping: bringing in tens of megabytes of mapped pages and giving them back costs several times
-    // the copy.
-    std::vector<std::uint32_t> read;
-    const std::int64_t taille = d.taille_corpus;
-    for (std::int64_t first = 1; first <= taille; first += scan_run) {
-        const auto size = static_cast<std::size_t>(std::min(scan_run, taille - first + 1));
-        const char* bytes = numbers_ + 4 * static_cast<std::size_t>(first - 1);
-        read.resize(size);
-        d.arena.copy({bytes, 4 * size}, reinterpret_cast<char*>(read.data()));
-        le_to_native(read);
-        const std::span<const std::uint32_t> numbers = read;
-        if (checking)
-            for (const std::uint32_t n : numbers) {
-                if (n >= left.size()) throw damaged_record(d.numbers.path);
-                if (left[n]-- == 0) throw damaged_record(d.tags.path);
-            }
-        visit(first, numbers);
-        const std::int64_t run = (first - 1) / scan_run;
-        if (run % release_runs == release_runs - 1 || first + scan_run > taille) {
-            const char* from = numbers_ + 4 * static_cast<std::size_t>(run - run % release_runs) * scan_run;
-            d.arena.release({from, static_cast<std::size_t>(bytes + 4 * size - from)});
-        }
-    }
-    if (!checking) return;
-    if (std::any_of(left.begin(), left.end(), [](std::uint32_t l) { return l != 0; })) throw damaged_record(d.tags.path);
-    d.numbers.checked.store(true, std::memory_order_release);
+    const RecordNumbersFile& file = d.numbers;
+    // Each number of the block is checked against the table while the block is at hand: a number read
+    // indexes the table.
+    const std::size_t count = table().size();
+    file.blocks.prove(d.arena, file.bytes, at, at + 4, file.path, [&](std::string_view block) {
+        for (std::size_t i = 0; i + 4 <= block.size(); i += 4)
+            if (read_le32(block.data() + i) >= count) throw damaged_record(file.path);
+    });
 }
 
-bool UnitRecord::checked() const { return data_ && data_->numbers.checked.load(std::memory_order_acquire); }
-
-void UnitRecord::check() const {
-    if (!data_ || data_->numbers.checked.load(std::memory_order_acquire)) return;
-    scan([](std::int64_t, std::span<const std::uint32_t>) {});
-}
-
-RecordTable UnitRecord::tags() const {
-    const RecordTable all = table();
-    check();
-    return all;
-}
+std::size_t UnitRecord::numbers_left_to_prove() const { return data_ ? data_->numbers.blocks.left() : 0; }
 
 std::optional<std::uint32_t> UnitRecord::find(std::string_view balise) const {
     if (!data_) return std::nullopt;
-    const RecordTable all = tags();
+    const RecordTable all = table();
     const RecordTagFile& file = data_->tags;
     std::call_once(file.indexed, [&file, all] {
         file.all_numbers.resize(all.size());
@@ -117,54 +109,91 @@ std::optional<std::uint32_t> UnitRecord::find(std::string_view balise) const {
 }
 
 UnitRecord UnitRecord::load(const FileSystem& files, std::string_view dossier_index, std::int64_t taille_corpus) {
-    const std::string tags_path = path_in(dossier_index, unit_record_tags_file);
-    const std::string numbers_path = path_in(dossier_index, unit_record_file);
-    const std::string places_path = path_in(dossier_index, unit_record_places_file);
-    const bool tags_there = files.file_exists(tags_path), numbers_there = files.file_exists(numbers_path);
     UnitRecord record;
-    if (!tags_there && !numbers_there) return record;
-    if (!tags_there) throw damaged_record(tags_path);
-    if (!numbers_there) throw damaged_record(numbers_path);
+    const std::string manifest_path = path_in(dossier_index, unit_record_manifest_file);
+    // No manifest: an index made before the record, or before its manifest, whose files nothing proves.
+    if (!files.file_exists(manifest_path)) return record;
+    const RecordManifest manifest = read_manifest(files.read_file(manifest_path));
+    if (manifest.state == RecordManifest::State::unknown_version) return record;
+    if (manifest.state == RecordManifest::State::damaged) throw damaged_record(manifest_path);
+    // The files of the version read: each listed once, all but the layout required.
+    constexpr std::array<std::string_view, 4> known{unit_record_tags_file, unit_record_layout_file, unit_record_file,
+                                                    unit_record_places_file};
+    for (const RecordFileSums& f : manifest.files)
+        if (std::find(known.begin(), known.end(), f.name) == known.end()) throw damaged_record(manifest_path);
+    for (const std::string_view name : {unit_record_tags_file, unit_record_file, unit_record_places_file})
+        if (!manifest.find(name)) throw damaged_record(manifest_path);
 
     auto data = std::make_shared<Data>();
+    data->taille_corpus = taille_corpus;
+    // Each file listed, mapped or read, its size that of the manifest, its blocks expected.
+    const auto open = [&](std::string_view name, std::string& path, std::string& fallback, ProvenBlocks& blocks) {
+        const RecordFileSums& sums = *manifest.find(name);
+        path = path_in(dossier_index, name);
+        if (!files.file_exists(path)) throw damaged_record(path);
+        // The pages come in as they are first read, not here.
+        std::optional<std::string_view> bytes;
+        if (const auto native = files.resolve(path)) bytes = data->arena.read(*native, path, FileArena::Pages::on_demand);
+        if (!bytes) {
+            files.read_file_into(path, fallback);
+            bytes = fallback;
+        }
+        if (bytes->size() != sums.size) throw damaged_record(path);
+        blocks.expect(sums.blocks);
+        return *bytes;
+    };
     RecordTagFile& tags = data->tags;
     RecordNumbersFile& numbers = data->numbers;
     RecordPlacesFile& places = data->places;
-    tags.path = tags_path;
-    numbers.path = numbers_path;
-    places.path = places_path;
+    tags.text = open(unit_record_tags_file, tags.path, tags.read, tags.blocks);
+    numbers.bytes = open(unit_record_file, numbers.path, numbers.read, numbers.blocks);
+    if (static_cast<std::int64_t>(numbers.bytes.size()) != 4 * taille_corpus) throw damaged_record(numbers.path);
+    places.bytes = open(unit_record_places_file, places.path, places.read, places.blocks);
     tags.layout_path = path_in(dossier_index, unit_record_layout_file);
-    data->taille_corpus = taille_corpus;
-    const auto read = [&](const std::string& path, std::string& fallback) -> std::string_view {
-        // The pages come in as the tags are first asked for, not here.
-        if (const auto native = files.resolve(path))
-            if (const auto bytes = data->arena.read(*native, path, FileArena::Pages::on_demand)) return *bytes;
-        files.read_file_into(path, fallback);
-        return fallback;
-    };
-    tags.text = read(tags_path, tags.read);
-    numbers.bytes = read(numbers_path, numbers.read);
-    if (static_cast<std::int64_t>(numbers.bytes.size()) != 4 * taille_corpus) throw damaged_record(numbers_path);
-    // A record written before the places were kept answers through its numbers alone.
-    places.present = files.file_exists(places_path);
-    if (places.present) places.bytes = read(places_path, places.read);
-    if (files.file_exists(tags.layout_path)) tags.layout_native = files.resolve(tags.layout_path);
+    if (const RecordFileSums* layout = manifest.find(unit_record_layout_file)) {
+        // Read by the first parse; there and of its size now.
+        if (!files.file_exists(tags.layout_path)) throw damaged_record(tags.layout_path);
+        tags.layout_native = files.resolve(tags.layout_path);
+        std::error_code unreadable;
+        if (!tags.layout_native || std::filesystem::file_size(*tags.layout_native, unreadable) != layout->size || unreadable)
+            throw damaged_record(tags.layout_path);
+        tags.layout_blocks.expect(layout->blocks);
+    }
     record.data_ = data;
     record.numbers_ = numbers.bytes.data();
+    record.numbers_proven_ = numbers.blocks.flags();
     return record;
 }
 
-void write_unit_record_numbers(const FolderWriter& index, std::string_view tags, const std::vector<std::uint32_t>& numbers) {
+std::vector<RecordFileSums> write_unit_record_numbers(const FolderWriter& index, std::string_view tags,
+                                                      const std::vector<std::uint32_t>& numbers) {
+    std::vector<RecordFileSums> sums;
     index.write(unit_record_tags_file, tags);
-    if (const std::optional<std::string> layout = layout_of(tags, static_cast<std::int64_t>(numbers.size())))
+    sums.push_back(sums_of(unit_record_tags_file, tags));
+    if (const std::optional<std::string> layout = layout_of(tags, static_cast<std::int64_t>(numbers.size()))) {
         index.write(unit_record_layout_file, *layout);
+        sums.push_back(sums_of(unit_record_layout_file, *layout));
+    }
     std::string scratch;
-    index.write(unit_record_file, le_bytes(numbers, scratch));
+    const std::string_view bytes = le_bytes(numbers, scratch);
+    index.write(unit_record_file, bytes);
+    sums.push_back(sums_of(unit_record_file, bytes));
+    return sums;
+}
+
+void write_unit_record_manifest(const FolderWriter& index, std::vector<RecordFileSums> files) {
+    // In the order the manifest lists them, whatever order the parts were written in.
+    constexpr std::array<std::string_view, 4> order{unit_record_tags_file, unit_record_layout_file, unit_record_file,
+                                                    unit_record_places_file};
+    const auto rank = [&](const RecordFileSums& f) { return std::find(order.begin(), order.end(), f.name) - order.begin(); };
+    std::stable_sort(files.begin(), files.end(), [&](const RecordFileSums& a, const RecordFileSums& b) { return rank(a) < rank(b); });
+    index.write(unit_record_manifest_file, manifest_text(files));
 }
 
 void write_unit_record(const FolderWriter& index, std::string_view tags, const std::vector<std::uint32_t>& numbers) {
-    write_unit_record_numbers(index, tags, numbers);
-    write_unit_record_places(index, tags, numbers);
+    std::vector<RecordFileSums> sums = write_unit_record_numbers(index, tags, numbers);
+    sums.push_back(write_unit_record_places(index, tags, numbers));
+    write_unit_record_manifest(index, std::move(sums));
 }
 
 }  // namespace vd

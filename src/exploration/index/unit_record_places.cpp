@@ -88,11 +88,10 @@ std::vector<std::uint32_t> places_of(std::string_view tags, const std::vector<st
 
 }  // namespace
 
-bool UnitRecord::has_places() const { return data_ && data_->places.present; }
-
 void RecordPlacesFile::index(const FileArena& arena, const RecordTable& all, std::int64_t taille_corpus) const {
     const std::size_t head = all.size();
     if (bytes.size() != 4 * (head + static_cast<std::size_t>(taille_corpus))) throw damaged_record(path);
+    blocks.prove(arena, bytes, 0, 4 * head, path);
     std::vector<std::uint32_t> first(head);
     arena.copy(bytes.substr(0, 4 * head), reinterpret_cast<char*>(first.data()));
     le_to_native(first);
@@ -103,11 +102,23 @@ void RecordPlacesFile::index(const FileArena& arena, const RecordTable& all, std
         if (first[n] + count > static_cast<std::uint64_t>(taille_corpus)) throw damaged_record(path);
         spans[n] = {first[n], static_cast<std::uint32_t>(count)};
     }
+    // Each place once: the tags' lists, put end to end in the order they lie, run from the first place to
+    // the last with neither gap nor overlap. Without this a head pointing a tag at another's places would
+    // give it those.
+    std::vector<Span> lying(spans);
+    sort_by_first(lying);
+    std::uint64_t end = 0;
+    for (const Span& span : lying) {
+        if (span.count == 0) continue;
+        if (span.first != end) throw damaged_record(path);
+        end += span.count;
+    }
+    if (end != static_cast<std::uint64_t>(taille_corpus)) throw damaged_record(path);
 }
 
 void UnitRecord::places(std::span<const std::uint32_t> numbers,
                         const std::function<void(std::size_t, std::span<const std::uint32_t>)>& visit) const {
-    if (!has_places()) return;
+    if (!data_) return;
     const Data& d = *data_;
     const RecordPlacesFile& file = d.places;
     const RecordTable all = table();
@@ -148,6 +159,7 @@ void UnitRecord::places(std::span<const std::uint32_t> numbers,
             room = std::max(size, 2 * room);
             read = std::make_unique_for_overwrite<std::uint32_t[]>(room);
         }
+        file.blocks.prove(d.arena, file.bytes, 4 * (head + from), 4 * (head + from + size), file.path);
         d.arena.copy(file.bytes.substr(4 * (head + from), 4 * size), reinterpret_cast<char*>(read.get()));
         le_to_native({read.get(), size});
         for (; k < next; ++k) {
@@ -162,9 +174,16 @@ void UnitRecord::places(std::span<const std::uint32_t> numbers,
     }
 }
 
-void write_unit_record_places(const FolderWriter& index, std::string_view tags, const std::vector<std::uint32_t>& numbers) {
+void UnitRecord::check_place(std::uint32_t number, std::int64_t p) const {
+    if (number_at(p) != number) throw damaged_record(data_->places.path);
+}
+
+RecordFileSums write_unit_record_places(const FolderWriter& index, std::string_view tags, const std::vector<std::uint32_t>& numbers) {
     std::string scratch;
-    index.write(unit_record_places_file, le_bytes(places_of(tags, numbers), scratch));
+    const std::vector<std::uint32_t> places = places_of(tags, numbers);
+    const std::string_view bytes = le_bytes(places, scratch);
+    index.write(unit_record_places_file, bytes);
+    return sums_of(unit_record_places_file, bytes);
 }
 
 }  // namespace vd

@@ -218,17 +218,23 @@ bool RecordTagFile::read_layout(std::int64_t most) const {
         // Unreadable, it saves nothing: the tag file is parsed.
         return false;
     }
-    if (layout.size() % layout_entry != 0) return false;
+    if (layout.size() % layout_entry != 0) {
+        layout_blocks.prove_all(layout, layout_path);
+        return false;
+    }
     const std::size_t count = layout.size() / layout_entry;
     // A file of less than a few megabytes was read, not mapped: its entries are used where they lie. A
     // mapped one is read into the table, as the tag file is, rather than brought in page by page.
+    // Proven, like the tag file, before it is used: a damaged layout is a damaged record.
     std::span<const Packed> entries;
     if (!layout_arena.mapped(layout) && reinterpret_cast<std::uintptr_t>(layout.data()) % alignof(Packed) == 0) {
+        layout_blocks.prove_all(layout, layout_path);
         entries = {std::launder(reinterpret_cast<const Packed*>(layout.data())), count};
     } else {
         reserve_large(tags, count);
         tags.resize(count);
         layout_arena.copy(layout, reinterpret_cast<char*>(tags.data()));
+        layout_blocks.prove_all({reinterpret_cast<const char*>(tags.data()), layout.size()}, layout_path);
         entries = tags;
     }
     if (layout_fits(text, entries, most)) {
@@ -247,6 +253,7 @@ void RecordTagFile::parse(const FileArena& arena, std::int64_t most) const {
         arena.copy(text, copy.get());
         text = {copy.get(), text.size()};
     }
+    blocks.prove_all(text, path);
     if (read_layout(most)) return;
     // Room for twice the lines of the file "Indexer" writes (over thirty bytes each), rather than a first
     // pass to count them, which brought the file in from memory once more: the room past the lines

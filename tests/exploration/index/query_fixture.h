@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -138,6 +141,21 @@ inline UnitRecord fixture_record(const std::vector<std::vector<std::string>>& te
     const FileSystem files{DriveTable{}};
     write_unit_record(files.folder_writer(folder), lines, units);
     return UnitRecord::load(files, folder, taille);
+}
+
+// Writes the manifest of the record files in `folder` as they now are, as "Indexer" would have written it
+// had it written them so: for a test of what a reader makes of files that their manifest proves.
+inline void reseal_record(const std::filesystem::path& folder) {
+    std::vector<RecordFileSums> sums;
+    for (const std::string_view name : {unit_record_tags_file, unit_record_layout_file, unit_record_file, unit_record_places_file}) {
+        const std::filesystem::path file = folder / std::string(name);
+        if (!std::filesystem::exists(file)) continue;
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        sums.push_back(sums_of(name, bytes));
+    }
+    const FileSystem files{DriveTable{}};
+    write_unit_record_manifest(files.folder_writer(folder.string()), std::move(sums));
 }
 
 // A panel with the query `texte` in field `mode` and the case option "non".
