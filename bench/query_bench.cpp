@@ -2,11 +2,18 @@
 //
 //   query_bench <corpus folder> [google benchmark flags]
 //   query_bench --one <corpus folder> <mode> <text>
+//   query_bench --proof <corpus folder>
 //
 // With --one, the process opens the index, runs the one query typed in the query panel's field of
 // `mode` (0 form(s), 1 form list, 2 lemma, 3 lemma list; the three outputs unticked) on a fresh page
 // grid and prints its count, the query's CPU time, the process's CPU time and its peak memory: one
 // process a query, so that the peak is the query's own (bench/query_pairs.sh pairs queries this way).
+//
+// With --proof, the process opens the index and reads its whole per-position record twice: the tag
+// table, a number of every block of the numbers, the places of every tag. The first pass proves every
+// block against the record's manifest, which no query does (each proves what it reads); the second
+// reads what is proven already. It prints the CPU time of each part of each pass: their difference is
+// what proving the whole record costs.
 //
 // The corpus folder holds REPERTOIRE.txt and SORVEN_TT with its per-text index files (indexing_bench
 // <corpus> <scratch> leaves such a folder in <scratch>/corpus). Its exploration index is built beside
@@ -27,6 +34,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,6 +43,7 @@
 #include "exploration/index/index_builder.h"
 #include "exploration/index/open_corpus.h"
 #include "exploration/index/query_engine.h"
+#include "exploration/index/unit_record.h"
 #include "exploration/views/concordance.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -173,6 +182,37 @@ int one_query(const fs::path& folder, std::string_view mode, std::string texte) 
     return 0;
 }
 
+// The --proof mode.
+int whole_proof(const fs::path& folder) {
+    static DriveTable drives;
+    Bench& b = bench();
+    b.files = std::make_unique<FileSystem>(drives);
+    bench_support::load_index(*b.files, index_folder_of((folder / "REPERTOIRE.txt").string()), b.corpus);
+    const UnitRecord& record = b.corpus.record;
+    if (!record.present()) {
+        std::fprintf(stderr, "no per-position record proven by a manifest in this index\n");
+        return 1;
+    }
+    for (const char* pass : {"proving", "proven"}) {
+        double cpu = process_cpu_ms();
+        const RecordTable table = record.table();
+        const double table_ms = process_cpu_ms() - cpu;
+        cpu = process_cpu_ms();
+        std::uint64_t sum = 0;
+        constexpr std::int64_t block_numbers = record_block / 4;
+        for (std::int64_t p = 1; p <= b.corpus.taille_corpus; p += block_numbers) sum += record.number_at(p);
+        const double numbers_ms = process_cpu_ms() - cpu;
+        std::vector<std::uint32_t> every(table.size());
+        for (std::uint32_t n = 0; n < every.size(); ++n) every[n] = n;
+        cpu = process_cpu_ms();
+        record.places(every, [&](std::size_t, std::span<const std::uint32_t> places) { sum += places.size(); });
+        const double places_ms = process_cpu_ms() - cpu;
+        benchmark::DoNotOptimize(sum);
+        std::printf("%s: tag table %.1f ms, numbers %.1f ms, places %.1f ms CPU\n", pass, table_ms, numbers_ms, places_ms);
+    }
+    return 0;
+}
+
 void BM_form_maison(benchmark::State& state) { run(state, query(0, "maison")); }
 void BM_lemma_maison_SF(benchmark::State& state) { run(state, query(2, "maison_SF")); }
 void BM_category_SFp(benchmark::State& state) { run(state, query(2, "$SFp ")); }
@@ -194,8 +234,10 @@ int main(int argc, char** argv) {
     // decide whether a query's results land in fresh memory).
     prepare_process();
     if (argc == 5 && std::string_view(argv[1]) == "--one") return one_query(argv[2], argv[3], argv[4]);
+    if (argc == 3 && std::string_view(argv[1]) == "--proof") return whole_proof(argv[2]);
     if (argc < 2 || std::string_view(argv[1]).starts_with("--")) {
-        std::fprintf(stderr, "usage: query_bench <corpus folder> [benchmark flags]\n       query_bench --one <corpus folder> <mode> <text>\n");
+        std::fprintf(stderr, "usage: query_bench <corpus folder> [benchmark flags]\n       query_bench --one <corpus folder> <mode> <text>\n"
+                             "       query_bench --proof <corpus folder>\n");
         return 2;
     }
     prepare(argv[1]);

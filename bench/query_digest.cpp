@@ -7,7 +7,8 @@
 // runs twice on one page grid (a first and a later run) and the two runs must agree; the output gives,
 // per query: its messages, expected and recorded counts, every occurrence (corpus position, text,
 // offset, length, form, contexts), the display order, the counts per text and the breakdown, and the
-// cooccurrent tables. Failures of the engine (a damaged index) are printed as their message.
+// cooccurrent tables. Failures of the engine (a damaged index) are printed as their message; an index
+// refused at its opening prints its failure alone, and the program ends with status 1.
 
 #include <cstdio>
 #include <filesystem>
@@ -147,7 +148,13 @@ int main(int argc, char** argv) {
     DriveTable drives;
     FileSystem files(drives);
     OpenCorpus corpus;
-    bench_support::load_index(files, index, corpus);
+    try {
+        bench_support::load_index(files, index, corpus);
+    } catch (const Failure& f) {
+        // An index refused at its opening (a damaged record) is said as a query's failure is.
+        std::printf("failure: %s\n", f.what());
+        return 1;
+    }
     PageGrid grid = page_grid_of(files, corpus, bench_support::query_threads());
     for (const Case& c : cases) {
         QueryPanel q;

@@ -57,7 +57,7 @@ hand_cuts_allowed = {
     "src/corpus_tools/europresse_import.cpp": "a TAB is a blank of the export's text; a line of it alone is empty",
     "src/corpus_tools/separator_import.cpp": "the metadata table: " + table_rows,
     "src/dictionaries/inflection_tables.cpp": table_rows,
-    "src/exploration/index/unit_record.cpp": "the record's table of tags is the index's own file: any fault in "
+    "src/exploration/index/unit_record_tags.cpp": "the record's table of tags is the index's own file: any fault in "
                                              "it is the damaged-index message, as for the index's other files",
     "src/exploration/index/open_corpus.cpp": "the index's category file: " + table_rows,
     "src/exploration/views/factor_map.cpp": "an item line of a map: " + table_rows,

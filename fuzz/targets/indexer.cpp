@@ -12,15 +12,18 @@
 // tags the index holds, in the order of their rank, then the others, so that each bucket of the index
 // and each category entry lists the record's tags in number order: the query engine takes a category's
 // order from the numbers. The layout of the tag lines, where Indexer writes one, is the table a query
-// reads.
+// reads. The record's manifest is of the version read and lists each file of the record written with
+// its size and the checksums of its blocks; the record opens and reads every number as written.
 
 #include "exploration/index/index_builder.h"
 #include "exploration/index/position_code.h"
 #include "exploration/index/query_items.h"
+#include "exploration/index/record_manifest.h"
 #include "exploration/index/unit_record.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/little_endian.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "tagging/segmentation/per_text_index.h"
@@ -64,10 +67,7 @@ std::int64_t lexicon_occurrences(std::string_view text) {
 }
 
 // Number i of a file of four-byte numbers, low byte first.
-std::uint32_t word(std::string_view bytes, std::size_t i) {
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + 4 * i);
-    return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
-}
+std::uint32_t word(std::string_view bytes, std::size_t i) { return read_le32(bytes.data() + 4 * i); }
 
 // Checks the per-position record of `dossier_index` against the pages of a corpus of `tokens` positions.
 void check_record(const FileSystem& files, const std::string& dossier_index, std::int64_t tokens,
@@ -152,10 +152,29 @@ void check_record(const FileSystem& files, const std::string& dossier_index, std
         for (std::size_t j = 0; j < places_of[n].size(); ++j)
             fuzz::check(word(places, tags.size() + first + j) == places_of[n][j], "a tag's places are the positions carrying it, in order");
     }
+    // The manifest, of the version read: each file of the record written listed once, with its size and
+    // the checksum of each of its blocks, the layout where it was written, and no other file.
+    const RecordManifest manifest = read_manifest(files.read_file(dossier_index + "/" + std::string(unit_record_manifest_file)));
+    fuzz::check(manifest.state == RecordManifest::State::sound, "the manifest Indexer writes is read");
+    std::size_t written = 0;
+    for (const std::string_view name : {unit_record_tags_file, unit_record_layout_file, unit_record_file, unit_record_places_file}) {
+        const std::string path = dossier_index + "/" + std::string(name);
+        const RecordFileSums* listed = manifest.find(name);
+        fuzz::check(files.file_exists(path) == (listed != nullptr), "the manifest lists each file of the record written");
+        if (!listed) continue;
+        ++written;
+        const RecordFileSums sums = sums_of(name, files.read_file(path));
+        fuzz::check(listed->size == sums.size && listed->blocks == sums.blocks, "the manifest gives each file's size and checksums");
+    }
+    fuzz::check(manifest.files.size() == written, "the manifest lists no other file");
+    // The record opens, and reads every number through the proof of its block.
+    const UnitRecord record = UnitRecord::load(files, dossier_index, tokens);
+    fuzz::check(record.present(), "the record Indexer writes is read");
+    for (std::int64_t p = 1; p <= tokens; ++p)
+        fuzz::check(record.number_at(p) == word(numbers, static_cast<std::size_t>(p - 1)), "each number is read as written");
     // The layout written beside the tag lines is the one the first query reads, and gives each line's tag
     // and count.
     if (files.file_exists(dossier_index + "/" + std::string(unit_record_layout_file))) {
-        const UnitRecord record = UnitRecord::load(files, dossier_index, tokens);
         const RecordTable table = record.table();
         fuzz::check(record.table_from_layout(), "the layout Indexer writes is read");
         fuzz::check(table.size() == tags.size(), "the layout holds an entry a tag line");

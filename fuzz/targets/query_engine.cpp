@@ -3,12 +3,16 @@
 // limit, side of the span), the second the mode and whether the index folds case; then the span length
 // up to a NUL byte (the default "15" without one) and the typed text. Each query runs on the index as
 // one built before the per-position record, then on the same index with its record: both answers
-// hold every check, the record answers the same with or without the places of each tag, and its finds all the occurrences of the other and, beyond them, only
-// occurrences that hold a unit the index gives no place; a lemma typed alone counts all its units.
+// hold every check, and the record's finds all the occurrences of the other and, beyond them, only
+// occurrences that hold a unit the index gives no place; a lemma typed alone counts all its units, a form
+// typed alone all the units of that form, whatever letter opens it. The record's files without their
+// manifest (an index made before "Indexer" wrote it) answer exactly as the index without the record.
 
 #include "exploration/index/query_engine.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/text.h"
+#include "toolkit/bucket_keys.h"
+#include "toolkit/case_rules.h"
 #include "toolkit/ligatures.h"
 #include "tests/exploration/index/query_fixture.h"
 
@@ -33,7 +37,41 @@ std::vector<std::vector<std::string>> texts() {
     std::vector<std::string> long_text;
     for (std::size_t i = 0; i < 470; ++i) long_text.push_back(cycle[i % cycle.size()]);
     t.push_back(std::move(long_text));
+    // Initials outside the French letters, in every case (Š, Ž, Ÿ have capitals outside À-Þ): forms and
+    // lemmas, the lemma of each form but the small ones its own capitalised form.
+    // Named first: clang 14 crashes on a temporary made from the literal inside a braced list.
+    const std::string_view skoda = "Škoda"_w, skoda_caps = "ŠKODA"_w, skoda_small = "škoda"_w, a = "à"_w,
+                           zizkov = "Žižkov"_w, zizkov_caps = "ŽIŽKOV"_w, orsted = "Ørsted"_w, ostersund = "Östersund"_w,
+                           angel = "Ángel"_w, yvonne = "Ÿvonne"_w, yvonne_small = "ÿvonne"_w;
+    std::vector<std::string> initials;
+    for (const std::string_view form : {skoda, skoda_caps, skoda_small, a, zizkov, zizkov_caps, orsted, ostersund,
+                                        angel, yvonne, yvonne_small})
+        initials.push_back(W(form, std::string(form) + "_NP"));
+    initials.push_back(P("."));
+    t.push_back(std::move(initials));
     return t;
+}
+
+// The units of the texts whose form is `typed` (`casse`), or folds to the same word (case_blind), the
+// count a form typed alone must find when the index places it.
+std::int64_t units_of_form(std::string_view typed, bool casse) {
+    std::string wanted = spell_ligatures_as_tagged(typed);
+    if (!casse) fold_case_blind(wanted);
+    std::int64_t units = 0;
+    for (const auto& text : texts())
+        for (const std::string& tag : text) {
+            if (tag.starts_with("<PC ")) continue;
+            std::string form(ANALYSER_BALISE(tag).forme_balise);
+            if (!casse) fold_case_blind(form);
+            units += form == wanted;
+        }
+    return units;
+}
+
+std::string case_blind(std::string_view word) {
+    std::string folded(word);
+    fold_case_blind(folded);
+    return folded;
 }
 
 bool is_permutation_from_1(const std::vector<std::int32_t>& order, std::int32_t n) {
@@ -61,15 +99,15 @@ std::vector<std::string> words_of(std::string_view text) {
     return words;
 }
 
-// The fixture index with its per-position record; `places`: with the places of each tag, else as the
-// first records were, their numbers alone.
+// The fixture index with its per-position record; without `manifest`, its files as an index made before
+// the manifest holds them.
 struct RecordedIndex {
-    RecordedIndex(bool sans_casse, bool places) : index(texts(), sans_casse) {
-        static const fuzz::ScratchFolder with("query-engine-record"), without("query-engine-numbers");
-        const std::string folder = (places ? with : without).path().string();
+    RecordedIndex(bool sans_casse, bool manifest) : index(texts(), sans_casse) {
+        static const fuzz::ScratchFolder with("query-engine-record"), without("query-engine-unproven");
+        const std::string folder = (manifest ? with : without).path().string();
         index.corpus.record = vd::testing::fixture_record(texts(), folder, index.corpus.taille_corpus);
-        if (places) return;
-        std::filesystem::remove(std::filesystem::path(folder) / unit_record_places_file);
+        if (manifest) return;
+        std::filesystem::remove(std::filesystem::path(folder) / unit_record_manifest_file);
         index.corpus.record = UnitRecord::load(FileSystem{DriveTable{}}, folder, index.corpus.taille_corpus);
     }
     vd::testing::FixtureIndex index;
@@ -82,7 +120,7 @@ bool unplaced_unit(std::int64_t p) {
         std::vector<bool> v(1, false);
         for (const auto& text : texts())
             for (const std::string& tag : text)
-                v.push_back(tag.starts_with("<PC ") || CLE_ALPHA_LONGUEUR(ANALYSER_BALISE(tag).forme_balise).classe_lettre == 0);
+                v.push_back(tag.starts_with("<PC ") || corpus_word_key(ANALYSER_BALISE(tag).forme_balise).classe_lettre == 0);
         return v;
     }();
     return p >= 1 && static_cast<std::size_t>(p) < unplaced.size() && unplaced[static_cast<std::size_t>(p)];
@@ -172,7 +210,7 @@ void check_results(const vd::testing::FixtureIndex& index, PageGrid& grid, const
         if (panel.mode == 0 && r.nb_items > 1 && r.contexts_recorded) {
             const std::vector<std::string> words = words_of(typed), units = words_of(r.tab_contexte_droit[i]);
             for (std::size_t k = 0; k < words.size() && k + 1 < units.size(); ++k)
-                fuzz::check(panel.casse ? units[k] == words[k] : fuzz::lowered(units[k]) == fuzz::lowered(words[k]),
+                fuzz::check(panel.casse ? units[k] == words[k] : case_blind(units[k]) == case_blind(words[k]),
                             "a sequence of forms found word for word");
         }
     }
@@ -195,7 +233,7 @@ VD_FUZZ_ENTRY(query_engine) {
     static const vd::testing::FixtureIndex cased(texts(), false);
     static const vd::testing::FixtureIndex folded(texts(), true);
     static const RecordedIndex cased_record(false, true), folded_record(true, true);
-    static const RecordedIndex cased_numbers(false, false), folded_numbers(true, false);
+    static const RecordedIndex cased_unproven(false, false), folded_unproven(true, false);
     std::string_view input = fuzz::bytes_of(data, size);
     const unsigned options = fuzz::take_byte(input);
     const unsigned mode = fuzz::take_byte(input);
@@ -225,14 +263,24 @@ VD_FUZZ_ENTRY(query_engine) {
     check_results(recorded.index, recorded_grid, panel, w);
 
     fuzz::check(w.valide == r.valide && w.fin_application == r.fin_application, "the record refuses what the index refuses");
-    // A record without places answers the same, by a pass over its numbers.
-    const RecordedIndex& numbers = (mode & 8) ? folded_numbers : cased_numbers;
-    PageGrid numbers_grid = numbers.index.grid();
-    const QueryResults n = EXECUTER_REQUETE(numbers.index.corpus, numbers_grid, panel);
-    fuzz::check(n.nb_occurrences == w.nb_occurrences && n.tab_corpus_occ == w.tab_corpus_occ &&
-                    n.tab_texte_occ == w.tab_texte_occ && n.repartition_occ == w.repartition_occ &&
-                    n.tab_occ_par_texte == w.tab_occ_par_texte && n.messages == w.messages,
-                "a record without places finds the same occurrences in the same order");
+    // A form typed alone finds every unit of that form, whatever its initial letter (Škoda, Ørsted, ÿ),
+    // in both kinds of index; only a form that opens with no letter is left out, and said so.
+    if (r.valide && panel.mode == 0 && !panel.texte.empty() && panel.texte.find_first_of(" *") == std::string::npos) {
+        const bool left_out = corpus_word_key(spell_ligatures_as_tagged(panel.texte)).classe_lettre == 0;
+        fuzz::check(r.nb_occurrences == (left_out ? 0 : units_of_form(panel.texte, panel.casse)),
+                    "a form typed alone finds every unit the index places");
+        fuzz::check(w.nb_occurrences == r.nb_occurrences, "a form typed alone is looked up in the index, record or not");
+    }
+    // A record that no manifest proves is not read: the index answers as without it.
+    const RecordedIndex& unproven = (mode & 8) ? folded_unproven : cased_unproven;
+    fuzz::check(!unproven.index.corpus.record.present(), "a record without its manifest is not read");
+    PageGrid unproven_grid = unproven.index.grid();
+    const QueryResults u = EXECUTER_REQUETE(unproven.index.corpus, unproven_grid, panel);
+    fuzz::check(u.nb_occurrences == r.nb_occurrences && u.tab_corpus_occ == r.tab_corpus_occ &&
+                    u.tab_texte_occ == r.tab_texte_occ && u.repartition_occ == r.repartition_occ &&
+                    u.tab_occ_par_texte == r.tab_occ_par_texte && u.messages == r.messages &&
+                    u.counts_without_record == r.counts_without_record,
+                "a record without its manifest answers as the index without the record");
     // Compared place by place where the record's answer keeps its positions.
     std::map<std::int32_t, std::int32_t> found_without;
     if (w.tab_corpus_occ.size() == static_cast<std::size_t>(w.nb_occurrences) + 1)

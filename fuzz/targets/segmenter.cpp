@@ -2,7 +2,8 @@
 // tables, its tagged text is indexed; the input is also indexed as it is, as a tagged text edited by
 // hand would be. Every tag that a splitter of any kind finds in a tagged line is a token the segmenter
 // wrote (markup of the text never reads as one), and the cut that the one-pass indexing takes from the
-// tokens is the cut of the line written.
+// tokens is the cut of the line written. The lexicon of the tagged text lists every word whose form
+// opens with a letter of the set, Škoda and Ørsted as well as été, and no other.
 
 #include "fuzz/fuzz_support.h"
 #include "toolkit/utf8_conversion.h"
@@ -12,10 +13,12 @@
 #include "tagging/segmentation/line_segmenter.h"
 #include "tagging/segmentation/segmenter.h"
 #include "tagging/segmentation/text_indexer.h"
+#include "toolkit/bucket_keys.h"
 #include "toolkit/token_tags.h"
 #include "toolkit/formats/text_header.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 using namespace vd;
 
@@ -35,13 +38,42 @@ SegmentationTables make_tables() {
     return t;
 }
 
-void index_text(std::string_view tagged) {
+// Indexes `tagged`; for a text the segmenter wrote (`segmented`), checks that the lexicon lists the
+// word tags whose form opens with a letter, any letter of the set, and no other.
+void index_text(std::string_view tagged, bool segmented) {
     TextIndexer indexer;
     IndexFiles files;
     try {
         indexer.index(tagged, "fuzz.txt", files);
     } catch (const Failure&) {
         // A text past the token limit or the offset range: refused with a message, as intended.
+        return;
+    }
+    if (!segmented) return;
+    std::vector<std::string_view> lines;
+    split_lines(files.lexindex, lines);
+    std::unordered_set<std::string_view> listed;
+    for (const std::string_view line : lines) {
+        if (line.empty() || line == SEPARATEUR_TEXTES) continue;
+        const std::string_view tag = line.substr(0, line.find('\t'));
+        const std::string_view form = ANALYSER_BALISE(tag).forme_balise;
+        fuzz::check(!form.empty() && base_letter(static_cast<unsigned char>(form.front())) != 0,
+                    "the lexicon lists only forms that open with a letter");
+        listed.insert(tag);
+    }
+    split_lines(tagged, lines);
+    LineSplit split;
+    bool started = false;  // the lines before the first header belong to no text
+    for (const std::string_view line : lines) {
+        if (is_text_header(line)) started = true;
+        if (!started || is_text_header(line)) continue;
+        split_tagged_line(line, line_split_tagging, split);
+        for (const std::string_view tag : split.tags) {
+            if (!tag.starts_with("<M ")) continue;
+            const std::string_view form = ANALYSER_BALISE(tag).forme_balise;
+            if (!form.empty() && base_letter(static_cast<unsigned char>(form.front())) != 0)
+                fuzz::check(listed.contains(tag), "every word that opens with a letter is in the lexicon");
+        }
     }
 }
 
@@ -121,7 +153,7 @@ VD_FUZZ_ENTRY(segmenter) {
                     "a text is UTF-8 by the rule of its whole text");
     fuzz::check(segmenter.losses().stray == stray_in_utf8, "every stray byte of a UTF-8 text is counted once");
 
-    index_text(tagged);
-    index_text(raw);
+    index_text(tagged, true);
+    index_text(raw, false);
     return 0;
 }

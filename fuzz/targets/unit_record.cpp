@@ -1,16 +1,19 @@
 // The per-position record's tag table as a query first reads it: the input's first byte gives the corpus
 // size (0 to 255 positions), the rest is unit_record_tags.txt; the numbers file holds the right number of
-// bytes. Promised: the table is refused as a damaged index naming the tag file unless every line is a tag
-// (no TAB, no line feed), a TAB, decimal digits for a count no greater than the corpus, then CR LF; a
-// table read gives each line's tag with the form, lemma and code ANALYSER_BALISE finds in it, its count,
-// and whether it is a sign, every part within the file's bytes. Beside the tag file lies the layout the
-// writer makes of it (by the input's size: as written, with one byte changed, or none): the table is the
-// same whatever the layout, and is read from the layout as written whenever the writer made one.
+// bytes, and the record's manifest proves the files. Promised: the table is refused as a damaged index
+// naming the tag file unless every line is a tag (no TAB, no line feed), a TAB, decimal digits for a
+// count no greater than the corpus, then CR LF; a table read gives each line's tag with the form, lemma
+// and code ANALYSER_BALISE finds in it, its count, and whether it is a sign, every part within the file's
+// bytes. Beside the tag file lies the layout the writer makes of it; by the input's size: as written,
+// with one byte changed and the manifest written again over it, none, or the tag file changed after its
+// manifest. The table is the same whatever layout the manifest proves, and is read from the layout as
+// written whenever the writer made one; a tag file changed after its manifest is refused, naming it.
 
 #include "exploration/index/unit_record.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "tests/exploration/index/query_fixture.h"
 #include "toolkit/token_tags.h"
 
 #include <filesystem>
@@ -58,28 +61,45 @@ VD_FUZZ_ENTRY(unit_record) {
     const FileSystem files{DriveTable{}};
     const std::string folder = scratch.path().string();
     const fs::path layout_path = scratch.path() / unit_record_layout_file;
+    const fs::path tags_path = scratch.path() / unit_record_tags_file;
     fs::remove(layout_path);
-    write_unit_record_numbers(files.folder_writer(folder), input, std::vector<std::uint32_t>(static_cast<std::size_t>(taille)));
-    fs::remove(scratch.path() / unit_record_places_file);
+    const FolderWriter writer = files.folder_writer(folder);
+    std::vector<RecordFileSums> sums = write_unit_record_numbers(writer, input, std::vector<std::uint32_t>(static_cast<std::size_t>(taille)));
+    // The places are not read for the table: an empty file, proven like the others.
+    writer.write(unit_record_places_file, "");
+    sums.push_back(sums_of(unit_record_places_file, ""));
+    write_unit_record_manifest(writer, std::move(sums));
     const bool layout_written = fs::exists(layout_path);
-    const std::size_t variant = input.size() % 3;
+    const std::size_t variant = input.size() % 4;
     if (layout_written && variant == 1) {
         std::string layout = files.read_file(layout_path.string());
         if (!layout.empty()) layout[(input.size() * 131) % layout.size()] ^= static_cast<char>(input.size() % 255 + 1);
         files.write_file(layout_path.string(), layout);
+        vd::testing::reseal_record(scratch.path());
     }
-    if (variant == 2) fs::remove(layout_path);
+    if (variant == 2) {
+        fs::remove(layout_path);
+        vd::testing::reseal_record(scratch.path());
+    }
+    const bool tags_changed = variant == 3 && !input.empty();
+    if (tags_changed) {
+        std::string tags(input);
+        tags[(input.size() * 131) % tags.size()] ^= static_cast<char>(input.size() % 255 + 1);
+        files.write_file(tags_path.string(), tags);
+    }
 
     const UnitRecord record = UnitRecord::load(files, folder, taille);
+    fuzz::check(record.present(), "a record with its manifest is read");
     const std::optional<std::vector<Line>> expected = lines_of(input, taille);
     RecordTable table;
     try {
         table = record.table();
     } catch (const Failure& f) {
-        fuzz::check(!expected, "a table that keeps the rule is read");
+        fuzz::check(!expected || tags_changed, "a table that keeps the rule is read");
         fuzz::check(f.file().ends_with(std::string(unit_record_tags_file)), "a refused table names the tag file");
         return 0;
     }
+    fuzz::check(!tags_changed, "a tag file changed after its manifest is refused");
     fuzz::check(expected.has_value(), "a table that breaks the rule is refused");
     fuzz::check(!layout_written || variant != 0 || record.table_from_layout(), "the layout written is read");
     fuzz::check(table.size() == expected->size(), "a tag a line");

@@ -17,6 +17,23 @@ constexpr unsigned key_fold(unsigned c) {
     return c;
 }
 
+// The base letters of the codes 192 to 255 (À to ÿ); a blank for the signs × and ÷.
+constexpr std::string_view latin1_bases = "aaaaaaaceeeeiiiidnooooo ouuuuytsaaaaaaaceeeeiiiidnooooo ouuuuyty";
+
+constexpr char base_of(unsigned c) {
+    if (c >= 'a' && c <= 'z') return static_cast<char>(c);
+    if (c >= 'A' && c <= 'Z') return static_cast<char>(c + 32);
+    if (c >= 192 && c <= 255) return latin1_bases[c - 192] == ' ' ? char{0} : latin1_bases[c - 192];
+    switch (c) {
+        case 131: return 'f';                       // ƒ
+        case 138: case 154: return 's';             // Š š
+        case 140: case 156: return 'o';             // Œ œ
+        case 142: case 158: return 'z';             // Ž ž
+        case 159: return 'y';                       // Ÿ
+        default: return 0;
+    }
+}
+
 constexpr std::int32_t tagging_class(unsigned c) {
     if (c >= 'a' && c <= 't') return static_cast<std::int32_t>(c - 96);
     if (c >= 'u' && c <= 'z') return 11;
@@ -39,7 +56,7 @@ constexpr std::int32_t home_class(unsigned c) {
 constexpr std::int32_t statistics_class(unsigned c) {
     if (c >= 'a' && c <= 't') return static_cast<std::int32_t>(c - 96);
     if (c == 'u' || c == 'v') return 11;
-    if ((c >= 'w' && c <= 'z') || c == 156 || c >= 224) return 20;
+    if (c >= 224 || base_of(c) != 0) return 20;
     return 0;
 }
 
@@ -56,22 +73,38 @@ constexpr ClassTable tagging_table = make_table<tagging_class>();
 constexpr ClassTable home_table = make_table<home_class>();
 constexpr ClassTable statistics_table = make_table<statistics_class>();
 
+// The tagging window's classes, and for the letters it gives none that of their base letter: the
+// dictionary keeps its buckets, and a corpus word in Š or Ø is listed beside the words in s or o.
+constexpr ClassTable make_corpus_table() {
+    ClassTable table = tagging_table;
+    for (unsigned b = 0; b < 256; ++b)
+        if (table[b] == 0) table[b] = static_cast<std::int8_t>(tagging_class(static_cast<unsigned char>(base_of(b))));
+    return table;
+}
+constexpr ClassTable corpus_table = make_corpus_table();
+
 }  // namespace
 
 BucketKey bucket_key(std::string_view mot, LetterRule rule) {
     if (mot.empty()) return {};
     const auto first = static_cast<unsigned char>(mot.front());
-    const ClassTable& table = rule == LetterRule::tagging ? tagging_table
-                              : rule == LetterRule::home  ? home_table
-                                                          : statistics_table;
+    const ClassTable& table = rule == LetterRule::tagging      ? tagging_table
+                              : rule == LetterRule::home       ? home_table
+                              : rule == LetterRule::statistics ? statistics_table
+                                                               : corpus_table;
     const auto length = static_cast<std::int32_t>(mot.size() > 15 ? 15 : mot.size());
     return {length, table[first]};
 }
 
+char base_letter(unsigned char c) { return base_of(c); }
+
 std::int32_t RANG_LETTRE(std::string_view mot) {
     if (mot.empty()) return 0;
     const auto c = static_cast<unsigned char>(mot.front());
-    return (c >= 'a' && c <= 'z') ? static_cast<std::int32_t>(c - 96) : 0;
+    // The ASCII capitals that the unaccented key never holds keep 0, as before.
+    if (c < 128) return (c >= 'a' && c <= 'z') ? static_cast<std::int32_t>(c - 96) : 0;
+    const char base = base_of(c);
+    return base == 0 ? 0 : static_cast<std::int32_t>(base - 96);
 }
 
 std::string FICHIER_SEAU(std::int32_t number, std::int32_t classe_lettre) {

@@ -34,8 +34,14 @@ inline std::size_t bucket_slot(const BucketKey& key) {
 enum class LetterRule {
     tagging,     // accented initials join their base letter; u to z share k's bucket; others 0
     home,        // u, v with k; t, w to z and every initial outside a to z share t's bucket
-    statistics,  // u, v with k; t, w to z, œ and every code from 224 share t's bucket; others 0
+    statistics,  // u, v with k; t, w to z and every other letter (œ, š, ÿ, codes from 224) share t's bucket; others 0
+    corpus,      // as tagging, but every letter joins its base letter's bucket: only digits and signs give 0
 };
+
+// The small ASCII letter that a Windows-1252 letter is written on, capitals and small letters alike: "a"
+// for à, Å, æ; "o" for ö, ø, œ; "s" for š and ß; "y" for ý, ÿ, Ÿ; "d" for ð; "t" for þ; "f" for ƒ. A byte
+// that is no letter (a digit, a sign, the ordinal marks ª º, the micro sign µ) gives 0.
+char base_letter(unsigned char c);
 
 // The key of `mot` by a window's letter rule; the empty word gives (0, 0).
 BucketKey bucket_key(std::string_view mot, LetterRule rule);
@@ -46,9 +52,14 @@ inline BucketKey CLE_ALPHA_LONGUEUR(std::string_view mot) { return bucket_key(mo
 inline BucketKey CASIER_MOT(std::string_view mot) { return bucket_key(mot, LetterRule::home); }
 // The statistics window's key (its bucket lexicons).
 inline BucketKey CLE_INITIALE_LONGUEUR(std::string_view mot) { return bucket_key(mot, LetterRule::statistics); }
+// The key of a word of the corpus in its per-text lexicons: the tagging window's key, but a word opening
+// with a letter that key has no class for (Š, Ö, Ø, Ñ, Ÿ, ë, ü ...) lies in the bucket of its base letter,
+// so that every word opening with a letter is listed; a digit or a sign gives letter class 0.
+inline BucketKey corpus_word_key(std::string_view mot) { return bucket_key(mot, LetterRule::corpus); }
 
-// Letter number of the first character of a lower-case, unaccented word: "a" to "z" give 1 to 26, any
-// other character (capitals included) and the empty word give 0.
+// Letter number of the first character of a lower-case, unaccented word: "a" to "z" give 1 to 26, and a
+// letter that the unaccenting leaves (ø, ð, ý, ÿ, š, ž and the capitals Š, Ž, Ÿ) the number of its base
+// letter; any other character (ASCII capitals included) and the empty word give 0.
 std::int32_t RANG_LETTRE(std::string_view mot);
 
 // The bucket file of length class (or word count) `number` and letter class `classe_lettre`: the number

@@ -26,6 +26,16 @@ constexpr char fold_capital(char ch) {
     if (c == 140) return static_cast<char>(156);
     return is_capital(c) ? static_cast<char>(c + 32) : ch;
 }
+// The letter that case-blind search compares: fold_capital's, and the capitals Š, Ž, Ÿ, which
+// lower-casing keeps, onto š, ž, ÿ as well, so that "Škoda" and "škoda", "ŽIŽKOV" and "Žižkov" are one word.
+constexpr char fold_case_blind(char ch) {
+    switch (static_cast<unsigned char>(ch)) {
+        case 138: return static_cast<char>(154);  // Š
+        case 142: return static_cast<char>(158);  // Ž
+        case 159: return static_cast<char>(255);  // Ÿ
+        default: return fold_capital(ch);
+    }
+}
 // The one upper-case map, the way back of fold_capital: a small letter (a-z, à-þ but ÷) becomes the capital
 // 32 codes down, and œ, š, ž, ÿ become Œ, Š, Ž, Ÿ, the capitals Windows-1252 keeps apart; every other
 // character stays (ß, which has no capital, and ÷ included).
@@ -46,6 +56,11 @@ constexpr char capital_of(char ch) {
 // one of "bcdfgjklmnpqrstvz" and the third is "l", "r", a vowel of "aeiouyéèêîoôû", or "h" after "c"
 // (Etat, Eglise, Echo), or when the second letter is "o" or "a" (Eole, Eaque); "e" otherwise.
 void MINUSCULISER(std::string& mot);
+
+// The key of case-blind search: `mot` lower-cased by MINUSCULISER (an initial E given its accent), then
+// its Š, Ž, Ÿ folded by fold_case_blind. MINUSCULISER itself, which the lexicons and index keys follow,
+// keeps those three capitals.
+void fold_case_blind(std::string& mot);
 
 // Case pattern of a word: 0 at least one small letter, the first character not a capital, at most one
 // capital; 1 the first character a capital and at least one small letter; 2 no small letter (all

@@ -1,7 +1,10 @@
 #pragma once
 // The query engine of the exploration window: a query typed in the query panel, resolved into unit
-// tags of the loaded index tables, its occurrences found through their position codes and the page
-// grid, recorded with their texts, offsets, forms and contexts, and the cooccurrent tables filled.
+// tags of the loaded index tables, its occurrences found and kept with their texts, offsets, forms and
+// contexts, and the cooccurrent tables filled. A lemma, category or sequence query on an index with its
+// per-position record is answered through the record (query_record.h), where every unit counts, frequent
+// forms and numbers included; any other query through the index's position codes and the token pages
+// (query_pages.h). The walk around each occurrence reads the record where the index has one.
 //
 // Everything here is a function of the open corpus, the page grid and a description of the panel:
 // no dialog is shown and no control is touched. The messages come back in the order they arise, with

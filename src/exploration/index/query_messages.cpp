@@ -25,8 +25,10 @@ std::string_view no_occurrence_caption() { return "Votre requête n'a aucune occ
 
 std::string_view no_lemma_message() { return "l'index ne porte aucun lemme : lancez « Réindexer » puis « Indexer »"_w; }
 
-std::string not_indexed_message(const std::vector<std::string>& formes) {
-    return listing("Forme(s) trop fréquente(s), non indexée(s) : "_w, formes, ". L'index n'en relève pas les occurrences."_w);
+std::string not_indexed_message(const std::vector<std::string>& formes, bool countable) {
+    std::string message = listing("Forme(s) trop fréquente(s), non indexée(s) : "_w, formes, ". L'index n'en relève pas les occurrences"_w);
+    message += countable ? " : comptez-la comme lemme, par exemple être_V, ou dans une séquence."_w : "."_w;
+    return message;
 }
 
 std::string not_recorded_message(const std::vector<std::string>& formes) {

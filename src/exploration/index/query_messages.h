@@ -12,8 +12,10 @@ namespace vd {
 std::string_view no_occurrence_caption();
 // The message of a lemma or category query on an index that holds no lemma.
 std::string_view no_lemma_message();
-// The message of a query whose forms are all too frequent for the index to record their places.
-std::string not_indexed_message(const std::vector<std::string>& formes);
+// The message of a query whose forms are all too frequent for the index to record their places; when
+// `countable` (an index with its per-position record, which counts every occurrence of a lemma or a
+// sequence), it names those ways of counting them whole.
+std::string not_indexed_message(const std::vector<std::string>& formes, bool countable = false);
 // The message of a query whose forms the index does not record at all (numbers, post-clitics).
 std::string not_recorded_message(const std::vector<std::string>& formes);
 // The message of a sequence none of whose items is indexed: each of `left_out` is left out by its kind,

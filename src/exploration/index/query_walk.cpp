@@ -15,7 +15,7 @@ namespace {
 // Whether unit `u` stands for the cooccurrent `key`: its form lower-cased, or its lemma when `lemme`.
 bool is_cooccurrent(const WalkUnit& u, std::string_view key, bool lemme) {
     if (lemme) return is_one_lemma(u.lemme) && u.lemme == key;
-    return !u.forme.empty() && folds_to(u.forme, key);
+    return !u.forme.empty() && lowers_to(u.forme, key);
 }
 
 // The query's walks again: calls each(unit, position, occurrence) for every unit of every occurrence's

@@ -40,11 +40,11 @@ public:
     WalkUnit operator()(std::int64_t q) {
         if (corpus_.record.present()) {
             if (q < 1 || q > corpus_.taille_corpus) return {};
-            if (!checked_) {
-                // The record is checked before its first number is read here; its table is then kept.
-                corpus_.record.check();
+            // The table is kept from the first unit; each number read is proven by the record, block by
+            // block, and known to be below the table's size.
+            if (!table_read_) {
                 tags_ = corpus_.record.table();
-                checked_ = true;
+                table_read_ = true;
             }
             const std::uint32_t n = corpus_.record.number_at(q);
             if (bare_) {
@@ -69,7 +69,7 @@ private:
     const OpenCorpus& corpus_;
     PageGrid& grid_;
     RecordTable tags_;
-    bool checked_ = false;
+    bool table_read_ = false;
     bool bare_ = false;
     std::vector<std::uint8_t> marks_;  // by tag number: 1 punctuation, 2 a sentence's end
 };

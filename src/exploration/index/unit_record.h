@@ -7,9 +7,9 @@
 //
 // Files (in the index folder):
 // - unit_record_tags.txt: one line a tag number, from 0: the tag as the pages write it without its k=
-//   attribute, TAB, its count in the corpus, CR LF. A record with places numbers first the tags the
-//   index holds, in the index's own order (that of its category entries and of each of its buckets),
-//   then the others: the query engine finds a category's order from the numbers;
+//   attribute, TAB, its count in the corpus, CR LF. The tags the index holds come first, in the index's
+//   own order (that of its category entries and of each of its buckets), then the others: the query
+//   engine finds a category's order from the numbers;
 // - unit_record.bin: for positions 1 to the corpus size, the tag number as four bytes, low byte first;
 // - unit_record_places.bin: the places of each tag, so that a query reads those of the tags it asks for
 //   and not the number of every position. First, for each tag number from 0, the place of its first
@@ -22,15 +22,18 @@
 //   of its form, lemma and code within the tag (two bytes each; 0 and 0 for a part it lacks), 1 if the
 //   tag is a sign ("<PC ") else 0, then 0; all low byte first. Written only when every line is as
 //   "Indexer" writes it (kind, f=, then l= and x= when there, " >"). It only saves time: one that does
-//   not describe the tag file exactly, line by line, is not used, and the tag file is parsed.
+//   not describe the tag file exactly, line by line, is not used, and the tag file is parsed;
+// - unit_record_manifest.txt: the format's version, and the size and checksums of each file above
+//   (record_manifest.h). A file is read only as far as the manifest proves it, block by block.
 //
-// An index built before the record existed has none of these files: the record is then absent and the
-// engine answers as it did. One built before the places were kept has the first two: its queries read
-// the numbers of every position.
+// A record is answered from only when its manifest is there and of the version this build reads. An
+// index built before the record existed has none of these files; one built before the manifest was
+// written has the record's files without it, and nothing proves them: both answer as an index without
+// the record (lemmas, categories and sequences count the places the index keeps, and the window says
+// once that "Indexer" makes the counts complete). So does a record of another version.
 
-#include <bit>
+#include <atomic>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,6 +41,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "exploration/index/record_manifest.h"
+#include "platform/little_endian.h"
 
 namespace vd {
 
@@ -133,24 +139,22 @@ private:
 class UnitRecord {
 public:
     bool present() const { return data_ != nullptr; }
-    // The tags of the record. The tag table is parsed and the record checked the first time it is asked
-    // for (by these, tag() or find()), not at every opening: a damaged record throws then, as load
-    // describes, before any answer is given from it.
-    std::size_t tag_count() const { return tags().size(); }
-    RecordTag tag(std::uint32_t number) const { return tags()[number]; }
-    // The tag number of corpus position p (1 to the corpus size): below tag_count() once the record has
-    // been checked (the numbers are only of use against the tags, which check it).
+    // The tags of the record, read and proven the first time they are asked for (by these, find() or
+    // table()), not at every opening: a damaged record throws then, as load describes, before any answer
+    // is given from it.
+    std::size_t tag_count() const { return table().size(); }
+    RecordTag tag(std::uint32_t number) const { return table()[number]; }
+    // The tag number of corpus position p (1 to the corpus size), below tag_count(). The block of the
+    // numbers that holds it is proven the first time one of its numbers is read (a few microseconds), and
+    // each of its numbers checked against the table then: a query reads the numbers around its
+    // occurrences, not the record's forty megabytes.
     std::uint32_t number_at(std::int64_t p) const {
-        std::uint32_t n;
-        const char* at = numbers_ + 4 * static_cast<std::size_t>(p - 1);
-        if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(&n, at, 4);
-        } else {
-            const auto* b = reinterpret_cast<const unsigned char*>(at);
-            n = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
-        }
-        return n;
+        const std::size_t at = 4 * static_cast<std::size_t>(p - 1);
+        if (numbers_proven_[at / record_block].load(std::memory_order_relaxed) == 0) prove_numbers(at);
+        return read_le32(numbers_ + at);
     }
+    // How many blocks of the numbers are still to be proven.
+    std::size_t numbers_left_to_prove() const;
     // The number of tag `balise` (without k=), nothing when no position carries it. The table of
     // numbers by tag is made the first time it is asked for.
     std::optional<std::uint32_t> find(std::string_view balise) const;
@@ -159,58 +163,53 @@ public:
     // what it settles once per index; a record loaded again starts without it. Null for an absent record.
     std::shared_ptr<void> companion(const std::function<std::shared_ptr<void>()>& make) const;
 
-    // The tag table with its lines checked, before the numbers are checked against it (by check() or a
-    // scan): what a query settles its items from without paying for a pass over every position. No
-    // answer may come from the record before it is checked.
+    // The tag table, its lines read and proven the first time it is asked for.
     RecordTable table() const;
     // Whether the tag table was read from the layout file rather than parsed from the tag file: false
     // until table() has read it. For the tests and benchmarks (the two give the same table).
     bool table_from_layout() const;
-    // Checks the numbers against the table, once (then returns at once); throws as load describes.
-    void check() const;
-    // Whether the numbers have been checked.
-    bool checked() const;
-    // The numbers of positions 1 to the corpus size in order, in runs: visit(p, numbers) for the run of
-    // positions p, p + 1 ... A record not yet checked is checked on the way, the first pass doing
-    // both: before a run is visited, each of its numbers is known to be below the tag count and no tag
-    // to have been met more often than its count; the damage found throws (after the runs before it
-    // were visited: the caller drops what it made of them). A run's pages are given back to the file
-    // cache once visited, so that a pass does not keep the whole record in the process's memory.
-    void scan(const std::function<void(std::int64_t, std::span<const std::uint32_t>)>& visit) const;
 
-    // Whether the record holds the places of each tag (an index made before they were kept does not).
-    bool has_places() const;
     // The places of the tags `numbers` (below tag_count()): visit(i, places) for each numbers[i], with
     // the positions of that tag in corpus order; the tags are visited in the order their places lie in the
-    // file, near ones read together. What a query answers from needs no check of the numbers: the places
-    // visited are known to rise and to lie within the corpus, and each tag to have its count of them;
-    // the damage found throws as load describes, naming unit_record_places.bin.
+    // file, near ones read together. What is visited has been proven, block by block, and is known to
+    // rise and to lie within the corpus; the head of the file, read once, to give each tag its count of
+    // places and to cover every place once. The damage found throws as load describes, naming
+    // unit_record_places.bin.
     void places(std::span<const std::uint32_t> numbers,
                 const std::function<void(std::size_t, std::span<const std::uint32_t>)>& visit) const;
+    // Checks that position p, a place of tag `number` as the places file lists it, holds that tag: for a
+    // reader that reads the number there anyway. Throws as load describes, naming the places file.
+    void check_place(std::uint32_t number, std::int64_t p) const;
 
-    // Opens the record of `dossier_index` for a corpus of `taille_corpus` positions: absent when neither
-    // the tags nor the numbers are there (the places may be missing: has_places() then says so). Throws
-    // vd::Failure(damaged_index_message(), file) when one of those two is missing or unit_record.bin does
-    // not hold a number for each position; a number past the tag table, a malformed tag line or a count
-    // that disagrees with the numbers throws the same when the tags are first asked for.
+    // Opens the record of `dossier_index` for a corpus of `taille_corpus` positions: absent when the
+    // index has no manifest, or one of another version (see above). Throws
+    // vd::Failure(damaged_index_message(), file) when the manifest is not as written (naming it), or when
+    // a file it lists is missing or not of its size, or unit_record.bin does not hold a number for each
+    // position (naming that file); a block that does not fit its checksum, a malformed tag line, a
+    // number past the tag table or places that do not fit their tags throw the same when they are first
+    // read.
     static UnitRecord load(const FileSystem& files, std::string_view dossier_index, std::int64_t taille_corpus);
 
 private:
     struct Data;
-    // The tag table, checked against the numbers the first time.
-    RecordTable tags() const;
+    // Proves the block of the numbers that holds byte `at`.
+    void prove_numbers(std::size_t at) const;
 
-    std::shared_ptr<const Data> data_;  // shared by copies: the pointer below stays valid
+    std::shared_ptr<const Data> data_;  // shared by copies: the pointers below stay valid
     const char* numbers_ = nullptr;
+    const std::atomic<std::uint8_t>* numbers_proven_ = nullptr;
 };
 
 // Writes the record's files through `index` (the index folder): the tag lines `tags` ("tag TAB count CR
 // LF" in number order, each count that of its number among `numbers`) with their layout where each line
-// is as "Indexer" writes it, the numbers of positions 1, 2 ... and the places of each tag.
+// is as "Indexer" writes it, the numbers of positions 1, 2 ... and the places of each tag, then its
+// manifest.
 void write_unit_record(const FolderWriter& index, std::string_view tags, const std::vector<std::uint32_t>& numbers);
-// Its two halves, which may be written side by side: the tag lines, their layout and the numbers; the
-// places.
-void write_unit_record_numbers(const FolderWriter& index, std::string_view tags, const std::vector<std::uint32_t>& numbers);
-void write_unit_record_places(const FolderWriter& index, std::string_view tags, const std::vector<std::uint32_t>& numbers);
+// Its parts, the first two of which may be written side by side: the tag lines, their layout and the
+// numbers; the places; each returns the sums of what it wrote, which the manifest, written last, lists.
+std::vector<RecordFileSums> write_unit_record_numbers(const FolderWriter& index, std::string_view tags,
+                                                      const std::vector<std::uint32_t>& numbers);
+RecordFileSums write_unit_record_places(const FolderWriter& index, std::string_view tags, const std::vector<std::uint32_t>& numbers);
+void write_unit_record_manifest(const FolderWriter& index, std::vector<RecordFileSums> files);
 
 }  // namespace vd

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "statistics/collections/distribution_items.h"
 #include "statistics/collections/macro_distribution.h"
 #include "statistics/collections/micro_distribution.h"
 #include "statistics/collections/releve_panel.h"
@@ -49,13 +50,14 @@ std::vector<std::string> ReleveCommands::read_items(const std::string& path, Cha
 }
 
 void ReleveCommands::show_end(std::chrono::steady_clock::time_point heure_debut, bool releve_termine,
-                              std::string_view dossier, const CharsetTally& read) {
+                              std::string_view dossier, const CharsetTally& read, std::string_view remarque) {
     Services& services = form_.services;
     const std::string texte_duree = DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut);
     if (releve_termine) show_result_lines(form_.window, {"Relevé terminé en"_w, texte_duree});
     else show_result_lines(form_.window, {texte_duree});
-    services.dialogs.message(std::string("Terminé en "_w) + texte_duree + "\r\n" +
-                             written_in_folder(services.files, dossier) + read.note(SourceCharset::windows_1252));
+    std::string message = std::string("Terminé en "_w) + texte_duree + "\r\n";
+    if (!remarque.empty()) message.append(remarque).append("\r\n");
+    services.dialogs.message(message + written_in_folder(services.files, dossier) + read.note(SourceCharset::windows_1252));
 }
 
 void ReleveCommands::MACRO_DISTRIBUTION() {
@@ -93,7 +95,8 @@ void ReleveCommands::MACRO_DISTRIBUTION() {
     }
     const auto heure_debut = services.clock.monotonic();
     CharsetTally read;
-    const std::vector<std::string> items_lignes = read_items(*row_file, read);
+    const DistributionItems rows = distinct_items(read_items(*row_file, read), macro_item_key);
+    const std::vector<std::string>& items_lignes = rows.items;
     const MacroInput input{corpus, form_.tab_liste, items_lignes, *cle, date, seuil_ecretage, seuil_specificite};
     const MacroCounts counts = count_macro_distribution(services.files, input);
     if (const auto refusal = macro_refusal(counts, *cle)) {
@@ -105,7 +108,7 @@ void ReleveCommands::MACRO_DISTRIBUTION() {
     const std::string dossier = unused_stamped_path(services.files, macro, stamp, "");
     services.files.create_folder(dossier);
     write_macro_distribution(services.files, dossier, input, counts);
-    show_end(heure_debut, false, dossier, read);
+    show_end(heure_debut, false, dossier, read, repeated_items_message(rows.repris));
 }
 
 void ReleveCommands::MICRO_DISTRIBUTION() {
@@ -145,8 +148,13 @@ void ReleveCommands::MICRO_DISTRIBUTION() {
     if (!typed) return;
 
     CharsetTally read;
-    const std::vector<std::string> items_lignes = read_items(*pivot_file, read);
-    const std::vector<std::string> items_colonnes = read_items(*column_file, read);
+    const auto key_of = [this](std::string_view item) { return micro_item_key(item, niveau_releve_); };
+    const DistributionItems pivots = distinct_items(read_items(*pivot_file, read), key_of);
+    const DistributionItems columns = distinct_items(read_items(*column_file, read), key_of);
+    const std::vector<std::string>& items_lignes = pivots.items;
+    const std::vector<std::string>& items_colonnes = columns.items;
+    std::vector<std::string> repris = pivots.repris;
+    repris.insert(repris.end(), columns.repris.begin(), columns.repris.end());
     const std::string nom_matrice =
         typed->empty() ? micro_matrix_name(limite_phrase_ == 1, limite_empan_ == 1, empan_, items_lignes.size(), stamp)
                        : as_file_name(*typed);
@@ -173,7 +181,7 @@ void ReleveCommands::MICRO_DISTRIBUTION() {
     const std::string dossier = unused_stamped_path(services.files, micro, nom_matrice, "");
     services.files.create_folder(dossier);
     write_micro_distribution(services.files, dossier, input, counts);
-    show_end(heure_debut, true, dossier, read);
+    show_end(heure_debut, true, dossier, read, repeated_items_message(repris));
 }
 
 }  // namespace vd

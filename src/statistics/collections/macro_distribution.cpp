@@ -65,6 +65,8 @@ std::optional<std::string_view> attribute_value(std::string_view header, std::st
 
 }  // namespace
 
+std::string macro_item_key(std::string_view item) { return fold_typed_word(item, true); }
+
 bool is_date_key(std::string_view cle) { return cle == "DATE" || cle == "date" || cle == "Date"; }
 
 DateRangeAnswer check_date_range(std::string_view answer) {
@@ -87,11 +89,10 @@ DateRangeAnswer check_date_range(std::string_view answer) {
 MacroCounts count_macro_distribution(const FileSystem& files, const MacroInput& input) {
     require_list_names(input.tab_liste, input.dossier_corpus);
     MacroCounts counts;
-    // The counted forms are lower-cased: an item is looked up folded as every typed word is, lower-cased
-    // ("Paris" counts "paris" and "Paris", "Cœur" counts "coeur"); an item folding to an earlier one's key
-    // counts nothing, as a repeated item.
+    // The counted forms are lower-cased; an item folding to an earlier one's key would count nothing, and
+    // the command drops it before (distinct_items).
     std::vector<std::string> folded_items;
-    for (const std::string& item : input.items_lignes) folded_items.push_back(fold_typed_word(item, true));
+    for (const std::string& item : input.items_lignes) folded_items.push_back(macro_item_key(item));
     const FirstIndex rows = first_index(folded_items);
     FirstIndex columns;
     std::vector<std::unique_ptr<std::string>> column_labels;  // stable storage for the index's keys

@@ -46,6 +46,11 @@ struct MacroCounts {
     std::vector<std::int64_t> longueurs;                    // every token of each column's texts
 };
 
+// The key a row item is looked up by among the counted forms: folded as every typed word is, lower-cased
+// ("Paris" counts "paris" and "Paris", "Cœur" counts "coeur"). Items of one key are one row
+// (distinct_items, distribution_items.h).
+std::string macro_item_key(std::string_view item);
+
 // Reads the tagged texts and index files of every entry. A text whose header has no attribute
 // ending with the key counts in no column. Throws Failure for a missing file or a malformed line.
 MacroCounts count_macro_distribution(const FileSystem& files, const MacroInput& input);

@@ -27,19 +27,17 @@ bool ends_sentence(std::string_view forme) {
     return !forme.empty() && std::string_view(fins_de_phrase, sizeof fins_de_phrase).find(forme) != std::string_view::npos;
 }
 
+std::string micro_item_key(std::string_view item, NiveauReleve niveau) {
+    switch (niveau) {
+        case NiveauReleve::formes_min: return fold_typed_word(item, true);
+        case NiveauReleve::formes_typ: return fold_typed_word(item, false);
+        default: return std::string(item);
+    }
+}
+
 MicroScanner::MicroScanner(const MicroInput& input) : input_(input) {
-    // At the levels of the forms, the items are looked up folded as every typed word is (lower-cased at
-    // the level of the lower-cased forms, which the tokens are compared at); a lemma holds the
-    // dictionary's spelling ("œil_SM") and is looked up as written.
-    const auto key = [&](const std::string& item) {
-        switch (input.niveau) {
-            case NiveauReleve::formes_min: return fold_typed_word(item, true);
-            case NiveauReleve::formes_typ: return fold_typed_word(item, false);
-            default: return item;
-        }
-    };
-    for (const std::string& item : input.items_lignes) keys_.push_back(key(item));
-    for (const std::string& item : input.items_colonnes) keys_.push_back(key(item));
+    for (const std::string& item : input.items_lignes) keys_.push_back(micro_item_key(item, input.niveau));
+    for (const std::string& item : input.items_colonnes) keys_.push_back(micro_item_key(item, input.niveau));
     const std::size_t rows = input.items_lignes.size();
     for (std::size_t i = 0; i < rows; ++i) pivots_.emplace(keys_[i], static_cast<std::int32_t>(i));
     for (std::size_t i = rows; i < keys_.size(); ++i) columns_.emplace(keys_[i], static_cast<std::int32_t>(i - rows));

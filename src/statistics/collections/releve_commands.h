@@ -57,10 +57,11 @@ private:
     // The items of an item file (read as the user saved it, UTF-8 or Windows-1252, and counted in
     // `read`): the text before the first TAB of each line.
     std::vector<std::string> read_items(const std::string& path, CharsetTally& read);
-    // The duration since `heure_debut` in BO1_P4, and the message "Terminé en " with it, the result
-    // folder `dossier` and what `read` has to say of the item files read in UTF-8.
+    // The duration since `heure_debut` in BO1_P4, and the message "Terminé en " with it, `remarque` on a
+    // line of its own when there is one, the result folder `dossier` and what `read` has to say of the
+    // item files read in UTF-8.
     void show_end(std::chrono::steady_clock::time_point heure_debut, bool releve_termine, std::string_view dossier,
-                  const CharsetTally& read);
+                  const CharsetTally& read, std::string_view remarque = {});
 
     Form3Members& form_;
     std::string mode_releve_;

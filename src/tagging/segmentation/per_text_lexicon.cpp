@@ -12,6 +12,7 @@
 #include "toolkit/bucket_keys.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/formats/resource_paths.h"
+#include "toolkit/tag_hash.h"
 
 namespace vd {
 
@@ -24,33 +25,12 @@ void PerTextLexicon::set_short_forms(std::string_view text) {
     split_lines(text, lines);
     courts_frequents.clear();
     for (const std::string_view line : lines)
-        if (!line.empty()) courts_frequents.append(CLE_ALPHA_LONGUEUR(line), line);
+        if (!line.empty()) courts_frequents.append(corpus_word_key(line), line);
 }
 
 namespace {
 
 constexpr std::size_t min_slots = 1024;
-
-// A hash of the tag's bytes, eight at a time; the last eight are read as one word (overlapping the word
-// before), so that a tag of eight bytes or more costs no copy of a variable length.
-std::uint32_t hash_tag(std::string_view tag) noexcept {
-    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ tag.size();
-    std::uint64_t w = 0;
-    if (tag.size() >= 8) {
-        std::size_t p = 0;
-        for (; p + 8 < tag.size(); p += 8) {
-            std::memcpy(&w, tag.data() + p, 8);
-            h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-            h ^= h >> 32;
-        }
-        std::memcpy(&w, tag.data() + tag.size() - 8, 8);
-    } else {
-        std::memcpy(&w, tag.data(), tag.size());
-    }
-    h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
-    h ^= h >> 29;
-    return static_cast<std::uint32_t>(h ^ (h >> 32));
-}
 
 }  // namespace
 
@@ -79,7 +59,7 @@ void PerTextLexicon::grow() {
     }
 }
 
-std::uint32_t PerTextLexicon::hash_of(std::string_view balise) { return hash_tag(balise); }
+std::uint32_t PerTextLexicon::hash_of(std::string_view balise) { return tag_hash(balise); }
 
 void PerTextLexicon::prefetch(std::uint32_t hash) const {
     if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
@@ -110,13 +90,13 @@ PerTextLexicon::Entry& PerTextLexicon::entry_for(std::string_view balise, std::s
         tags_ += balise;
     }
     // The same tag always has the same form, hence the same bucket: it is settled once.
-    const BucketKey key = CLE_ALPHA_LONGUEUR(forme);
+    const BucketKey key = corpus_word_key(forme);
     if (key.classe_longueur == 0 || key.classe_lettre == 0) return e;
     e.bucket = static_cast<std::int16_t>(bucket_slot(key));
     // Whether a tag's form is a short frequent one is settled when its entry is made: an entry
     // without codes is one of those. Lower-casing keeps the length and folds the first letter into the
-    // same letter class as the key does (an initial E becomes e, é or ê, all of e's bucket): the form's
-    // key is its lower-cased form's.
+    // same letter class as the key does (an initial E becomes e, é or ê, all of e's bucket; Š stays Š,
+    // in s's): the form's key is its lower-cased form's.
     mot.assign(forme);
     MINUSCULISER(mot);
     e.with_codes = courts_frequents.find(key, mot) == BucketTable<NoValue>::npos;
@@ -124,7 +104,7 @@ PerTextLexicon::Entry& PerTextLexicon::entry_for(std::string_view balise, std::s
 }
 
 void PerTextLexicon::enter(std::string_view balise, std::string_view forme, const PartitionCode& code) {
-    enter(balise, forme, code, hash_tag(balise));
+    enter(balise, forme, code, tag_hash(balise));
 }
 
 void PerTextLexicon::enter(std::string_view balise, std::string_view forme, const PartitionCode& code,

@@ -2,7 +2,7 @@
 // The lexicon of one text's word tags, written as the text's block of the LEXINDEX file.
 //
 // An entry is keyed by the whole tag (two tags that differ in any byte are two entries) and lies in
-// the bucket of its lower-cased form by the tagging window's key; it counts the tag's occurrences and
+// the bucket of its lower-cased form by corpus_word_key; it counts the tag's occurrences and
 // appends the partition code of each, in text order, to one string. Tags whose lower-cased form is one
 // of the short frequent forms ("courts_frequents.txt") keep no codes and are written with "!".
 
@@ -28,8 +28,8 @@ public:
     void set_short_forms(std::string_view text);
 
     // Enters one occurrence of word tag `balise`, whose form is `forme`, with the code of its place.
-    // A form that lower-cases to a word without a letter class (a digit, a sign, an initial outside the
-    // key's letters) or to the empty word is not entered. Once the tag's entry exists, this allocates
+    // A form that opens with a digit or a sign, and the empty form, are not entered; a form opening with
+    // any letter is (Škoda, Ørsted, Ángel, ÿ). Once the tag's entry exists, this allocates
     // nothing beyond the growth of its codes.
     void enter(std::string_view balise, std::string_view forme, const PartitionCode& code);
     // Starts fetching the slot that entering a tag of hash `hash` will read first: a hint, that changes

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,12 +14,14 @@
 
 #include "exploration/index/index_builder.h"
 #include "exploration/index/open_corpus.h"
+#include "exploration/index/position_code.h"
 #include "exploration/index/query_engine.h"
 #include "exploration/index/unit_record.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "support/bytes.h"
+#include "query_fixture.h"
 #include "toolkit/bucket_keys.h"
 
 using namespace vd;
@@ -214,129 +217,209 @@ TEST(DamagedIndex, NegativeFrequencyIsRefused) {
     }
 }
 
-// The per-position record: a file missing or numbers that do not cover the corpus refuse the opening.
-// Each other file is checked when it is first read, and a damage found then refuses every answer that
-// would come from it: the tag table refuses everything, the numbers what reads them (the cooccurrents,
-// the neighbours of a rare sequence item, the record's own look-ups), the places the queries that read
-// them. A record without places (made
-// before they were kept) is sound and answers through its numbers.
-TEST(DamagedIndex, RecordIsCheckedBeforeAnyAnswer) {
-    const fs::path root = fs::path(VIRDALON_SCRATCH) / "DamagedRecord";
-    const auto set_number = [](const fs::path& file, std::size_t at, std::uint32_t n) {
-        std::string bytes = read_bytes(file);
-        for (std::size_t b = 0; b < 4; ++b) bytes[4 * at + b] = static_cast<char>((n >> (8 * b)) & 0xFF);
-        write_bytes(file, bytes);
+namespace {
+
+// What the damaged record tests ask of each record: a category the index places whole, a sequence from the
+// record's places of its rare item, a sequence and a single item found from the places of "." (which has
+// none in the index), then the first two with their cooccurrents, whose walks read the numbers around
+// each occurrence.
+struct Asked {
+    const char* texte;
+    bool cooccurrents;
+};
+constexpr Asked asked[] = {{"$SM ", false}, {"chat_SM .", false}, {". .", false}, {". ", false},
+                           {"$SM ", true},  {"chat_SM .", true}};
+
+// An answer as a test compares it: the count and the count box, or the failure's message and file.
+struct Answer {
+    std::int32_t count = 0;
+    std::string repartition, failure, file;
+};
+
+// Opens `index` as "VALIDATION" does, then asks each query of `asked` of a record opened afresh (none
+// read yet): an answer each, or the opening's failure alone.
+std::vector<Answer> answers_of(const FileSystem& files, const fs::path& index, bool& opened) {
+    OpenCorpus corpus;
+    corpus.dossier_index = index.string();
+    read_sizes(read_bytes(index / "LONPARTS_M.txt"), "LONPARTS_M.txt", corpus);
+    load_index_tables(files, corpus.dossier_index, corpus.tables);
+    corpus.tab_valeur_texte.assign(static_cast<std::size_t>(corpus.nb_textes) + 1, 0);
+    PageGrid grid = page_grid_of(files, corpus);
+    std::vector<Answer> answers;
+    opened = false;
+    try {
+        UnitRecord::load(files, index.string(), corpus.taille_corpus);
+    } catch (const Failure& f) {
+        return {{0, {}, f.what_failed(), f.file()}};
+    }
+    opened = true;
+    for (const Asked& a : asked) {
+        corpus.record = UnitRecord::load(files, index.string(), corpus.taille_corpus);
+        QueryPanel q;
+        q.mode = 2;
+        q.texte = a.texte;
+        q.micro_distribution = a.cooccurrents;
+        try {
+            const QueryResults r = EXECUTER_REQUETE(corpus, grid, q);
+            answers.push_back({r.nb_occurrences, r.repartition_occ, {}, {}});
+        } catch (const Failure& f) {
+            answers.push_back({0, {}, f.what_failed(), f.file()});
+        }
+    }
+    return answers;
+}
+
+// A damage of the record's files in `index`.
+using Damage = std::function<void(const fs::path&)>;
+
+// Edits the bytes of the record file `name`.
+Damage edit(std::string_view name, std::function<void(std::string&)> change) {
+    return [name = std::string(name), change](const fs::path& i) {
+        std::string bytes = read_bytes(i / name);
+        change(bytes);
+        write_bytes(i / name, bytes);
     };
-    // The queries asked of each record (below), a bit each in `refused`.
-    constexpr unsigned category = 1, chat_then_point = 2, two_points = 4, point = 8, with_cooccurrents = 16, all = 31;
-    struct Row {
-        const char* name;
-        std::function<void(const fs::path&)> damage;
-        const char* file;  // the file named; nullptr: the record is sound
-        bool at_opening;   // refused by the opening, else by the first read
-        unsigned refused = all;    // the queries that read the damage
-        bool look_ups_refused = true;  // the record's own look-ups (they read the table and the numbers)
+}
+
+// Sets number `at` of a file of four-byte numbers (low byte first) to `n`.
+void set_number(std::string& bytes, std::size_t at, std::uint32_t n) {
+    for (std::size_t b = 0; b < 4; ++b) bytes[4 * at + b] = static_cast<char>((n >> (8 * b)) & 0xFF);
+}
+
+// The damage, then the record's manifest written again as if "Indexer" had written the files so: what
+// only the reader's own checks can find.
+Damage resealed(const Damage& damage) {
+    return [damage](const fs::path& i) {
+        damage(i);
+        vd::testing::reseal_record(i);
     };
-    // The places file: a head of three tags (chat, chien, "."), then the places of ".", its category
-    // being none, from word 3 on, then chat's two, then chien's two.
-    const auto places = [](const fs::path& i) { return i / "unit_record_places.bin"; };
-    // A damage that edits the tag file's bytes.
-    const auto edit_tags = [](void (*edit)(std::string&)) {
-        return [edit](const fs::path& i) {
-            std::string bytes = read_bytes(i / "unit_record_tags.txt");
-            edit(bytes);
-            write_bytes(i / "unit_record_tags.txt", bytes);
-        };
-    };
-    const std::vector<Row> rows = {
-        {"intact", [](const fs::path&) {}, nullptr, false},
-        {"tags missing", [](const fs::path& i) { fs::remove(i / "unit_record_tags.txt"); }, "unit_record_tags.txt", true},
-        {"numbers missing", [](const fs::path& i) { fs::remove(i / "unit_record.bin"); }, "unit_record.bin", true},
-        {"numbers cut short", [](const fs::path& i) { fs::resize_file(i / "unit_record.bin", 4 * 244); },
-         "unit_record.bin", true},
-        {"a number past the tags", [&](const fs::path& i) { set_number(i / "unit_record.bin", 244, 1000); },
-         "unit_record.bin", false, chat_then_point | with_cooccurrents},
-        {"a number swapped", [&](const fs::path& i) { set_number(i / "unit_record.bin", 244, 0); },
-         "unit_record_tags.txt", false, chat_then_point | with_cooccurrents},
-        {"a tag line without its count", edit_tags([](std::string& t) { t.replace(t.find('\t'), 1, " "); }),
-         "unit_record_tags.txt", false},
-        {"a count that is no count", edit_tags([](std::string& t) { t.insert(t.find('\t') + 1, "-"); }),
-         "unit_record_tags.txt", false},
-        {"a count past the corpus", edit_tags([](std::string& t) { t.insert(t.find('\t') + 1, "99999"); }),
-         "unit_record_tags.txt", false},
-        {"places missing", [&](const fs::path& i) { fs::remove(places(i)); }, nullptr, false},
-        {"places cut short", [&](const fs::path& i) { fs::resize_file(places(i), 4 * (3 + 244)); },
-         "unit_record_places.bin", false, chat_then_point | two_points | point, false},
-        {"places of a tag past the end", [&](const fs::path& i) { set_number(places(i), 2, 244); },
-         "unit_record_places.bin", false, chat_then_point | two_points | point, false},
-        {"places out of order", [&](const fs::path& i) { set_number(places(i), 3 + 1, 2); },
-         "unit_record_places.bin", false, two_points | point, false},
-        {"a place past the corpus", [&](const fs::path& i) { set_number(places(i), 3 + 241 + 1, 246); },
-         "unit_record_places.bin", false, chat_then_point, false},
-    };
+}
+
+struct RecordRow {
+    const char* name;
+    Damage damage;
+    const char* file;  // the end of the path named; nullptr: the record is sound
+    bool at_opening = false;
+    // Where the manifest is written again over the damage, the queries (of `asked`) that must refuse; the
+    // others may answer otherwise.
+    std::vector<std::size_t> refused_at_least = {};
+};
+
+// Builds the index afresh for each row, damages it and asks the queries: each either refuses with the
+// damaged-index message and the file, or answers exactly as the undamaged index does; a damage is
+// refused by the opening or by one query at least. A row that names the queries it must refuse asks
+// only that of them.
+void expect_named(const std::vector<RecordRow>& rows, const fs::path& root) {
     DriveTable drives;
     const FileSystem files(drives);
-    const auto expect_damaged = [](const std::function<void()>& ask, const char* file) {
-        try {
-            ask();
-            ADD_FAILURE() << "no failure";
-        } catch (const Failure& f) {
-            EXPECT_EQ(f.what_failed(), "index endommagé : réindexez le corpus"_w);
-            EXPECT_TRUE(f.file().ends_with(file)) << f.file();
-        }
-    };
-    for (const Row& row : rows) {
+    bool opened = false;
+    const std::vector<Answer> intact = answers_of(files, build_index(root), opened);
+    ASSERT_TRUE(opened);
+    for (const Answer& a : intact) ASSERT_TRUE(a.failure.empty()) << a.failure;
+    EXPECT_EQ(intact[0].count, 4);
+    EXPECT_EQ(intact[2].count, 237);
+    for (const RecordRow& row : rows) {
         SCOPED_TRACE(row.name);
         const fs::path index = build_index(root);
         row.damage(index);
-        const auto open = [&] { return UnitRecord::load(files, index.string(), 245); };
-        if (row.at_opening) {
-            expect_damaged([&] { open(); }, row.file);
-            continue;
-        }
-        // Every way a query reads the record, each on a record not yet asked: a category placed whole by
-        // the index, a sequence from the places of its rare item whose other item is read from the numbers
-        // around them, a sequence and a single item found from the places of "." (which has none in the
-        // index), then the first with its cooccurrents, which read the numbers around each occurrence.
-        OpenCorpus corpus;
-        corpus.dossier_index = index.string();
-        read_sizes(read_bytes(index / "LONPARTS_M.txt"), "LONPARTS_M.txt", corpus);
-        load_index_tables(files, corpus.dossier_index, corpus.tables);
-        corpus.tab_valeur_texte.assign(static_cast<std::size_t>(corpus.nb_textes) + 1, 0);
-        PageGrid grid = page_grid_of(files, corpus);
-        struct Asked {
-            unsigned bit;
-            const char* texte;
-            std::int32_t count;
-        };
-        const Asked queries[] = {
-            {category, "$SM ", 4}, {chat_then_point, "chat_SM .", 2}, {two_points, ". .", 237}, {point, ". ", 241},
-            {with_cooccurrents, "$SM ", 4},
-        };
-        for (const Asked& a : queries) {
-            SCOPED_TRACE(std::string(a.texte) + (a.bit == with_cooccurrents ? " with its cooccurrents" : ""));
-            corpus.record = open();
-            QueryPanel q;
-            q.mode = 2;
-            q.texte = a.texte;
-            q.micro_distribution = a.bit == with_cooccurrents;
-            if (!row.file || !(row.refused & a.bit)) {
-                EXPECT_EQ(EXECUTER_REQUETE(corpus, grid, q).nb_occurrences, a.count);
+        const std::vector<Answer> answers = answers_of(files, index, opened);
+        EXPECT_EQ(opened, !row.at_opening);
+        bool refused = false;
+        for (std::size_t k = 0; k < answers.size(); ++k) {
+            SCOPED_TRACE(opened ? std::string(asked[k].texte) + (asked[k].cooccurrents ? " with its cooccurrents" : "") : "opening");
+            const Answer& a = answers[k];
+            const auto& must = row.refused_at_least;
+            if (!a.failure.empty()) {
+                refused = true;
+                EXPECT_EQ(a.failure, "index endommagé : réindexez le corpus"_w);
+                EXPECT_TRUE(row.file && a.file.ends_with(row.file)) << a.file;
                 continue;
             }
-            expect_damaged([&] { EXECUTER_REQUETE(corpus, grid, q); }, row.file);
+            ASSERT_TRUE(opened);
+            EXPECT_TRUE(std::find(must.begin(), must.end(), k) == must.end()) << "not refused";
+            if (!must.empty()) continue;
+            EXPECT_EQ(a.count, intact[k].count);
+            EXPECT_EQ(a.repartition, intact[k].repartition);
         }
-
-        const UnitRecord record = open();
-        ASSERT_TRUE(record.present());
-        if (!row.file || !row.look_ups_refused) {
-            ASSERT_EQ(record.tag_count(), 3u);
-            EXPECT_EQ(record.tag(record.number_at(1)).forme, "chat");
-            EXPECT_EQ(record.tag(record.number_at(245)).forme, "chien");
-            EXPECT_EQ(record.find("<M f=chien l=chien_SM x=s >"), record.number_at(245));
-            continue;
-        }
-        expect_damaged([&] { record.tag_count(); }, row.file);
-        expect_damaged([&] { record.find("<M f=chat l=chat_SM x=s >"); }, row.file);
+        EXPECT_EQ(refused, row.file != nullptr);
     }
+}
+
+}  // namespace
+
+// The per-position record, proven against its manifest: a file missing, not of its size, or a manifest not
+// as written refuse the opening; each block of the other files is proven by the first query that reads
+// it, which refuses before it answers, and every other query answers as from the undamaged record.
+TEST(DamagedIndex, RecordIsCheckedBeforeAnyAnswer) {
+    // The places file: a head of three tags (chat, chien, "."), then the places of ".", its category
+    // being none, from word 3 on, then chat's two, then chien's two.
+    const char* places = "unit_record_places.bin";
+    const char* numbers = "unit_record.bin";
+    const char* tags = "unit_record_tags.txt";
+    const char* manifest = "unit_record_manifest.txt";
+    const std::string chat_bucket = "LEXINDEX/" + FICHIER_SEAU(CASIER_MOT("chat"));
+    const auto remove = [](const char* name) { return [name](const fs::path& i) { fs::remove(i / name); }; };
+    const std::vector<RecordRow> rows = {
+        {"intact", [](const fs::path&) {}, nullptr},
+        {"tags missing", remove(tags), tags, true},
+        {"numbers missing", remove(numbers), numbers, true},
+        {"places missing", remove(places), places, true},
+        {"layout missing", remove("unit_record_layout.bin"), "unit_record_layout.bin", true},
+        {"numbers cut short", [&](const fs::path& i) { fs::resize_file(i / numbers, 4 * 244); }, numbers, true},
+        {"places cut short", [&](const fs::path& i) { fs::resize_file(i / places, 4 * (3 + 244)); }, places, true},
+        {"a manifest line cut", edit(manifest, [](std::string& m) { m.erase(m.find('\t'), 1); }), manifest, true},
+        {"a file the manifest does not know", edit(manifest, [](std::string& m) { m += "autre.bin\t0\t\r\n"; }), manifest, true},
+        {"a checksum changed", edit(manifest, [](std::string& m) {
+             char& digit = m[m.rfind("\r\n") - 1];
+             digit = digit == '0' ? '1' : '0';
+         }), places},
+        {"a number past the tags", edit(numbers, [](std::string& b) { set_number(b, 244, 1000); }), numbers},
+        {"a number swapped", edit(numbers, [](std::string& b) { set_number(b, 244, 0); }), numbers},
+        {"a tag line without its count", edit(tags, [](std::string& t) { t.replace(t.find('\t'), 1, " "); }), tags},
+        {"a count that is no count", edit(tags, [](std::string& t) { t.insert(t.find('\t') + 1, "-"); }), tags, true},
+        {"a count past the corpus", edit(tags, [](std::string& t) { t.insert(t.find('\t') + 1, "99999"); }), tags, true},
+        {"a layout entry changed", edit("unit_record_layout.bin", [](std::string& l) { l[4] ^= 1; }), "unit_record_layout.bin"},
+        {"places of a tag past the end", edit(places, [](std::string& b) { set_number(b, 2, 244); }), places},
+        {"places out of order", edit(places, [](std::string& b) { set_number(b, 3 + 1, 2); }), places},
+        {"a place past the corpus", edit(places, [](std::string& b) { set_number(b, 3 + 241 + 1, 246); }), places},
+        // Without the manifest's checksums, only the reader's own checks: the places head must cover each
+        // place once, and a place read beside its number must hold its tag.
+        {"places resealed, a tag pointed at another's places",
+         resealed(edit(places, [](std::string& b) { set_number(b, 0, 0); })), places},
+        {"places resealed, two tags' places exchanged",
+         resealed(edit(places, [](std::string& b) { std::swap_ranges(b.begin() + 4 * (3 + 241), b.begin() + 4 * (3 + 243), b.begin() + 4 * (3 + 243)); })),
+         places, false, {5}},
+        {"tags resealed, a count past the corpus", resealed(edit(tags, [](std::string& t) { t.insert(t.find('\t') + 1, "99999"); })),
+         tags},
+        // The index's places of chat moved onto two full stops: the walk of a category placed whole by
+        // the index reads the record's number there.
+        {"a LEXINDEX place of another tag", [](const fs::path& i) {
+             set_positions(i, "<M f=chat l=chat_SM x=s >", std::string(CODE_POSITION(2)->view()) + std::string(CODE_POSITION(3)->view()));
+         }, chat_bucket.c_str(), false, {4}},
+        {"numbers resealed, a number past the tags", resealed(edit(numbers, [](std::string& b) { set_number(b, 244, 1000); })),
+         numbers},
+    };
+    expect_named(rows, fs::path(VIRDALON_SCRATCH) / "DamagedRecord");
+}
+
+// Damages that keep every size and count, each of which once gave a wrong answer with no message: a tag
+// line renamed with its count kept (chat counted as "chot"), a NUL inside a tag, the places file's head
+// pointing chat at the places of ".", the places of two tags of one count exchanged. The manifest's
+// checksums name each.
+TEST(DamagedIndex, RecordDamagesThatKeepSizesAndCountsAreNamed) {
+    const char* places = "unit_record_places.bin";
+    const char* tags = "unit_record_tags.txt";
+    const std::vector<RecordRow> rows = {
+        {"a tag line renamed, its count kept", edit(tags, [](std::string& t) {
+             t.replace(t.find("chat"), 4, "chot");
+             t.replace(t.find("chat"), 4, "chot");
+         }), tags},
+        {"a NUL inside a tag", edit(tags, [](std::string& t) { t[t.find("chien") + 2] = '\0'; }), tags},
+        // The head's first number, chat's first place, moved onto the places of ".".
+        {"the places head pointing a tag at another's places", edit(places, [](std::string& b) { set_number(b, 0, 0); }), places},
+        {"the places of two tags exchanged",
+         edit(places, [](std::string& b) { std::swap_ranges(b.begin() + 4 * (3 + 241), b.begin() + 4 * (3 + 243), b.begin() + 4 * (3 + 243)); }),
+         places},
+    };
+    expect_named(rows, fs::path(VIRDALON_SCRATCH) / "DamagedRecordSilent");
 }

@@ -62,3 +62,18 @@ TEST(IndexDictionaries, DigitsAndSignsAreInNoFile) {
     for (const std::string& letter : files.lettres) EXPECT_EQ(letter, "");
     EXPECT_EQ(files.frequentiel, "");
 }
+
+// A letter that unaccenting keeps (ø, š, Š, Ÿ) files its form under its base letter, after the forms
+// of plain letters (character codes); an unaccented one (Ö, Á, Ñ) among them.
+TEST(IndexDictionaries, EveryLetterHasItsFile) {
+    const std::string_view orsted = "Ørsted"_w, ostersund = "Östersund"_w, skoda = "Škoda"_w, skoda_lower = "škoda"_w,
+                           yvonne = "Ÿvonne"_w, angel = "Ángel"_w, nandu = "Ñandú"_w;
+    const auto index = index_of({{orsted, 2}, {ostersund, 3}, {"os", 1}, {skoda, 11}, {skoda_lower, 1}, {"sel", 4},
+                                 {yvonne, 1}, {angel, 7}, {nandu, 1}});
+    const DictionaryFiles files = build_dictionary(index);
+    EXPECT_EQ(files.lettres[14], "1\tos\r\n3\tÖstersund\r\n2\tØrsted\r\n"_w);
+    EXPECT_EQ(files.lettres[18], "4\tsel\r\n11\tŠkoda\r\n1\tškoda\r\n"_w);
+    EXPECT_EQ(files.lettres[22], "1\tŸvonne\r\n"_w);
+    EXPECT_EQ(files.lettres[0], "7\tÁngel\r\n"_w);
+    EXPECT_EQ(files.lettres[13], "1\tÑandú\r\n"_w);
+}

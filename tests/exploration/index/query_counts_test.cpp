@@ -1,12 +1,15 @@
 // Every count of the query engine against a count made from the tagged texts themselves by a matcher of
 // this file's own, for every kind of query, both kinds of index and both case options.
 //
-// The fixture (tests/fixtures/query_counts) is two tagged files of four texts and an empty one; its
-// short frequent forms (la, une, de, il, est ...) have no places in the index. Its index is made as the
+// The fixture (tests/fixtures/query_counts) is two tagged files of four texts and an empty one, and a
+// third of words opening with letters outside the French set (Škoda, Ørsted, Ÿvonne ...); its short
+// frequent forms (la, une, de, il, est ...) have no places in the index. Its index is made as the
 // workbench makes it: the per-text index files by "Réindexer", then "Indexer" with and without case
 // distinction. The matcher reads the tagged lines and follows the rules the Aide gives a user:
-// - a form: the same spelling with "oui"; with "non", the same word once lower-cased;
-// - a truncation: the same, for the forms that begin with, end with or hold the rest;
+// - a form: the same spelling with "oui"; with "non", the same word once lower-cased, Š, Ž, Ÿ paired with
+//   š, ž, ÿ;
+// - a truncation: the same, for the forms that begin with, end with or hold the rest, taken without the
+//   blanks at its ends, as each line of a list is;
 // - a lemma: the whole l= value; a category: the capitals end the l= value after "_", and the x= value
 //   holds the other characters;
 // - a sequence: one unit after another within one text.
@@ -23,6 +26,7 @@
 #include "exploration/index/index_builder.h"
 #include "exploration/index/open_corpus.h"
 #include "exploration/index/query_engine.h"
+#include "exploration/index/query_messages.h"
 #include "exploration/index/unit_record.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -85,7 +89,7 @@ const Texts& tagged_units() {
 }
 
 std::string lower(std::string w) {
-    MINUSCULISER(w);
+    fold_case_blind(w);
     return w;
 }
 
@@ -110,12 +114,19 @@ bool answers(const Unit& u, const std::string& item, bool mixed, bool casse) {
     return casse ? u.f == item : lower(u.f) == lower(item);
 }
 
+std::string without_end_blanks(const std::string& s) {
+    const std::size_t first = s.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : s.substr(first, s.find_last_not_of(' ') + 1 - first);
+}
+
+// The words of `texte` cut at `separator` (and at line ends), each without the blanks at its ends,
+// empty ones dropped.
 std::vector<std::string> words_of(const std::string& texte, char separator) {
     std::vector<std::string> words;
     std::string word;
     for (const char c : texte + separator) {
         if (c == separator || c == '\r') {
-            if (!word.empty()) words.push_back(word);
+            if (!without_end_blanks(word).empty()) words.push_back(without_end_blanks(word));
             word.clear();
         } else if (c != '\n') {
             word += c;
@@ -152,9 +163,12 @@ std::int64_t count_truncation(const Texts& texts, const std::string& texte, bool
 // of lemmas).
 std::int64_t count(const Texts& texts, std::int32_t mode, const std::string& texte, bool casse) {
     switch (mode) {
-        case 0:
-            if (texte.front() == '*' || texte.back() == '*') return count_truncation(texts, texte, casse);
+        case 0: {
+            const std::string trimmed = without_end_blanks(texte);
+            if (trimmed.find(' ') == std::string::npos && (trimmed.front() == '*' || trimmed.back() == '*'))
+                return count_truncation(texts, trimmed, casse);
             return count_sequence(texts, words_of(texte, ' '), false, casse);
+        }
         case 1: {
             std::int64_t n = 0;
             for (const std::string& line : words_of(texte, '\n')) n += count_sequence(texts, {line}, false, casse);
@@ -177,36 +191,6 @@ struct OpenedIndex {
     OpenCorpus corpus;
 };
 
-// Writes into `to` the record of the index `from` as the first indexes with a record held it: without
-// the places of each tag, the tags numbered in the order the texts first show them.
-void first_met_record(const FileSystem& files, const fs::path& from, const fs::path& to) {
-    const std::string tags = vd::testing::read_bytes(from / unit_record_tags_file);
-    const std::string bytes = vd::testing::read_bytes(from / unit_record_file);
-    std::vector<std::string_view> lines;
-    for (std::size_t start = 0; start < tags.size();) {
-        const std::size_t end = tags.find("\r\n", start);
-        lines.push_back(std::string_view(tags).substr(start, end - start));
-        start = end + 2;
-    }
-    std::vector<std::uint32_t> numbers(bytes.size() / 4), renumbered(lines.size(), UINT32_MAX), order;
-    for (std::size_t p = 0; p < numbers.size(); ++p) {
-        const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + 4 * p);
-        const std::uint32_t n = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
-        if (renumbered[n] == UINT32_MAX) {
-            renumbered[n] = static_cast<std::uint32_t>(order.size());
-            order.push_back(n);
-        }
-        numbers[p] = renumbered[n];
-    }
-    std::string text;
-    for (const std::uint32_t n : order) {
-        text += lines[n];
-        text += "\r\n";
-    }
-    write_unit_record(files.folder_writer(to.string()), text, numbers);
-    fs::remove(to / unit_record_places_file);
-}
-
 // The corpus indexed per text, then into an exploration index with or without case distinction, loaded
 // as "VALIDATION" loads it.
 class Indexes {
@@ -218,7 +202,7 @@ public:
         fs::create_directories(root);
         fs::copy(fixture / "drive", root / "c", fs::copy_options::recursive);
         drives_.map('c', root / "c");
-        const std::vector<std::string> names{"PREMIER", "SECOND"};
+        const std::vector<std::string> names{"PREMIER", "SECOND", "TROISIEME"};
         for (const bool sans_casse : {false, true}) {
             const fs::path corpus = root / (sans_casse ? "sans_casse" : "casse");
             fs::create_directories(corpus);
@@ -239,17 +223,9 @@ public:
         // The same index as one built before "Indexer" kept its per-position record.
         former.corpus = cased.corpus;
         former.corpus.record = {};
-        // And as one built before the record kept the places of each tag: its numbers alone, its tags
-        // numbered as the texts first show them.
-        const fs::path numbers_only = root / "numbers_only";
-        fs::create_directories(numbers_only);
-        first_met_record(*cased.files, cased.corpus.dossier_index, numbers_only);
-        scanned.corpus = cased.corpus;
-        scanned.corpus.record = UnitRecord::load(*cased.files, numbers_only.string(), cased.corpus.taille_corpus);
     }
     OpenedIndex cased, folded;
-    OpenedIndex former;   // its corpus only; the files are cased's
-    OpenedIndex scanned;  // the same
+    OpenedIndex former;  // its corpus only; the files are cased's
 
 private:
     DriveTable drives_;
@@ -265,20 +241,16 @@ struct Row {
     const char* texte;  // UTF-8
 };
 
-// Each query run with "oui" and "non" on both indexes, its count against the matcher's; through a
-// record without places, the same occurrences in the same order as through the places.
+// Each query run with "oui" and "non" on both indexes, its count against the matcher's.
 void expect_counts(const std::vector<Row>& rows, bool some_found = true) {
     const Texts& texts = tagged_units();
     for (const Row& row : rows) {
         const std::string texte = from_utf8(row.texte);
         std::int64_t found = 0;
-        QueryResults with_places[2];
-        for (const OpenedIndex* index : {&indexes().cased, &indexes().folded, &indexes().scanned})
+        for (const OpenedIndex* index : {&indexes().cased, &indexes().folded})
             for (const bool casse : {false, true}) {
                 SCOPED_TRACE(std::string(row.texte) + (casse ? ", oui" : ", non") +
-                             (index == &indexes().cased    ? ", index with case"
-                              : index == &indexes().folded ? ", index without case"
-                                                           : ", record without places"));
+                             (index == &indexes().cased ? ", index with case" : ", index without case"));
                 QueryPanel panel;
                 panel.mode = row.mode;
                 panel.texte = texte;
@@ -304,14 +276,6 @@ void expect_counts(const std::vector<Row>& rows, bool some_found = true) {
                 }
                 EXPECT_EQ(listed, r.nb_occurrences);
                 found += expected;
-                QueryResults& placed = with_places[casse ? 1 : 0];
-                if (index == &indexes().cased) placed = r;
-                if (index == &indexes().scanned) {
-                    EXPECT_EQ(r.tab_corpus_occ, placed.tab_corpus_occ);
-                    EXPECT_EQ(r.tab_texte_occ, placed.tab_texte_occ);
-                    EXPECT_EQ(r.tab_occ_par_texte, placed.tab_occ_par_texte);
-                    EXPECT_EQ(r.repartition_occ, placed.repartition_occ);
-                }
             }
         // A row that finds nothing in any form tests nothing.
         if (some_found) {
@@ -326,6 +290,19 @@ TEST(QueryCounts, FormsListsAndTruncations) {
         {0, "Etat"}, {0, "ETAT"}, {0, "chats"}, {0, "parce_que"}, {0, "OEil"}, {0, "Était"}, {0, "très"},
         {0, "mais*"}, {0, "*aison"}, {0, "*ais*"}, {0, "Par*"}, {0, "*tat"}, {0, "Éta*"}, {0, "*AIS*"},
         {1, "maison\r\nParis\r\nmaison"}, {1, "Etat\r\nchat\r\n\r\nMADAME"},
+    });
+}
+
+// A word opening with any letter of the set is indexed like one opening with a to z; case-blind search
+// pairs Š, Ž, Ÿ with š, ž, ÿ; a list line or a truncation is taken without the blanks at its ends.
+TEST(QueryCounts, WordsOpeningWithAnyLetterListsAndTruncationsWithBlanks) {
+    expect_counts({
+        {0, "Škoda"}, {0, "škoda"}, {0, "ŠKODA"}, {0, "Žižkov"}, {0, "žižkov"}, {0, "Ústí"}, {0, "Östersund"},
+        {0, "Ørsted"}, {0, "ørsted"}, {0, "Ángel"}, {0, "Ÿvonne"}, {0, "ÿvonne"}, {0, "Ñandú"}, {0, "Íñigo"},
+        {0, "Ólafur"}, {0, "Über"}, {0, "Åse"}, {0, "ško*"}, {0, "ŠKO*"}, {0, "*koda"}, {0, "*rsted*"},
+        {0, "Škoda de"}, {0, "voit ØRSTED"}, {1, "Škoda\r\nØrsted\r\nÿvonne"}, {2, "škoda_N"}, {2, "à ústí_N"},
+        {1, "maison \r\n chat"}, {1, " Ørsted \r\nmaison"}, {3, "maison_SF \r\n chat_SM"}, {0, "mais* "},
+        {0, " *aison"}, {0, " *ais* "}, {0, "ŠKO* "},
     });
 }
 
@@ -373,9 +350,10 @@ TEST(QueryCounts, FormsTypedAloneKeepTheIndexAnswer) {
         const char* repartition;
     };
     const std::vector<Case> cases = {
-        {0, "est", {not_indexed_message({"est"})}, ""},
+        {0, "est", {not_indexed_message({"est"}, true)}, ""},
         {0, "1830", {not_recorded_message({"1830"})}, ""},
-        {1, "est\r\nmaison", {not_indexed_message({"est"})}, "maison 38\r\n"},
+        {1, "est\r\nmaison", {not_indexed_message({"est"}, true)}, "maison 38\r\n"},
+        {1, " est \r\nmaison", {not_indexed_message({"est"}, true)}, "maison 38\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.texte);
@@ -388,35 +366,66 @@ TEST(QueryCounts, FormsTypedAloneKeepTheIndexAnswer) {
         EXPECT_EQ(r.repartition_occ, c.repartition);
         EXPECT_FALSE(r.counts_without_record);
     }
+    // The message names the ways that count such a form whole, which the per-position record gives.
+    EXPECT_EQ(not_indexed_message({"est"}, true),
+              "Forme(s) trop fréquente(s), non indexée(s) : est. L'index n'en relève pas les occurrences : comptez-la "
+              "comme lemme, par exemple être_V, ou dans une séquence."_w);
 }
 
 // An index built before the per-position record answers as it did, and tells the window that
-// "Indexer" would count the rest; a form typed alone has nothing more to gain.
+// "Indexer" would count the rest; a form typed alone has nothing more to gain. So does an index whose
+// record nothing proves: made before "Indexer" wrote the record's manifest, or with a manifest of another
+// version than this build reads.
 TEST(QueryCounts, IndexWithoutTheRecordAnswersAsBefore) {
     const Texts& texts = tagged_units();
     const OpenedIndex& former = indexes().former;
-    PageGrid grid = page_grid_of(*indexes().cased.files, former.corpus);
-    QueryPanel panel;
-    panel.mode = 2;
-    panel.texte = "$V3a";
-    const QueryResults category = EXECUTER_REQUETE(former.corpus, grid, panel);
-    EXPECT_TRUE(category.counts_without_record);
-    EXPECT_GT(category.nb_occurrences, 0);
-    EXPECT_LT(category.nb_occurrences, count(texts, 2, "$V3a", false));
-    panel.mode = 0;
-    panel.texte = "maison";
-    const QueryResults form = EXECUTER_REQUETE(former.corpus, grid, panel);
-    EXPECT_FALSE(form.counts_without_record);
-    EXPECT_EQ(form.nb_occurrences, count(texts, 0, "maison", false));
+    const fs::path index = indexes().cased.corpus.dossier_index;
+    const fs::path root = index.parent_path().parent_path() / "record_unproven";
+    struct Unproven {
+        const char* name;
+        std::string manifest;  // none: no manifest
+    };
+    const Unproven unproven[] = {
+        {"no record", ""},
+        {"no manifest", ""},
+        {"another version", "unit_record_manifest 2\r\n"},
+    };
+    for (const Unproven& u : unproven) {
+        SCOPED_TRACE(u.name);
+        OpenCorpus corpus = former.corpus;
+        if (u.name != std::string_view("no record")) {
+            fs::remove_all(root);
+            fs::create_directories(root);
+            for (const std::string_view file : {unit_record_tags_file, unit_record_layout_file, unit_record_file, unit_record_places_file})
+                fs::copy_file(index / file, root / file);
+            if (!u.manifest.empty()) vd::testing::write_bytes(root / unit_record_manifest_file, u.manifest);
+            corpus.record = UnitRecord::load(*indexes().cased.files, root.string(), corpus.taille_corpus);
+            EXPECT_FALSE(corpus.record.present());
+        }
+        PageGrid grid = page_grid_of(*indexes().cased.files, corpus);
+        QueryPanel panel;
+        panel.mode = 2;
+        panel.texte = "$V3a";
+        const QueryResults category = EXECUTER_REQUETE(corpus, grid, panel);
+        EXPECT_TRUE(category.counts_without_record);
+        EXPECT_GT(category.nb_occurrences, 0);
+        EXPECT_LT(category.nb_occurrences, count(texts, 2, "$V3a", false));
+        panel.mode = 0;
+        panel.texte = "maison";
+        const QueryResults form = EXECUTER_REQUETE(corpus, grid, panel);
+        EXPECT_FALSE(form.counts_without_record);
+        EXPECT_EQ(form.nb_occurrences, count(texts, 0, "maison", false));
+        // Its lemma and sequence counts leave frequent forms out: the message offers them no other way.
+        panel.texte = "est";
+        EXPECT_EQ(EXECUTER_REQUETE(corpus, grid, panel).messages, std::vector<std::string>{not_indexed_message({"est"})});
+    }
 }
 
 // Through the record, a category's or lemma's count box lists first the tags in the order the index lists
 // them, as an index without the record lists them, then the tags only the record holds (numbers,
-// post-clitics): whether the record numbers its tags in that order ("Indexer") or as the texts first show
-// them (the first records), which is not that order.
+// post-clitics).
 TEST(QueryCounts, ThroughTheRecordTheCountBoxKeepsTheIndexsOrder) {
     const OpenedIndex& former = indexes().former;
-    bool reordered = false;
     for (const char* texte : {"$V", "$s", "$SF", "$p", "$DFS", "être_V", "un_DFS"}) {
         SCOPED_TRACE(texte);
         QueryPanel panel;
@@ -425,22 +434,11 @@ TEST(QueryCounts, ThroughTheRecordTheCountBoxKeepsTheIndexsOrder) {
         PageGrid by_pages = page_grid_of(*indexes().cased.files, former.corpus);
         const QueryResults p = EXECUTER_REQUETE(former.corpus, by_pages, panel);
         ASSERT_FALSE(p.tab_balises_item.empty());
-        for (const OpenedIndex* index : {&indexes().cased, &indexes().scanned}) {
-            PageGrid by_record = page_grid_of(*indexes().cased.files, index->corpus);
-            const QueryResults r = EXECUTER_REQUETE(index->corpus, by_record, panel);
-            ASSERT_GE(r.tab_balises_item.size(), p.tab_balises_item.size());
-            EXPECT_TRUE(std::equal(p.tab_balises_item.begin(), p.tab_balises_item.end(), r.tab_balises_item.begin()));
-        }
-        // The first records' numbering would put these tags in another order.
-        std::vector<std::uint32_t> numbers;
-        for (const std::string_view tag : p.tab_balises_item) {
-            const std::optional<std::uint32_t> n = indexes().scanned.corpus.record.find(tag);
-            ASSERT_TRUE(n.has_value()) << tag;
-            numbers.push_back(*n);
-        }
-        reordered = reordered || !std::is_sorted(numbers.begin(), numbers.end());
+        PageGrid by_record = page_grid_of(*indexes().cased.files, indexes().cased.corpus);
+        const QueryResults r = EXECUTER_REQUETE(indexes().cased.corpus, by_record, panel);
+        ASSERT_GE(r.tab_balises_item.size(), p.tab_balises_item.size());
+        EXPECT_TRUE(std::equal(p.tab_balises_item.begin(), p.tab_balises_item.end(), r.tab_balises_item.begin()));
     }
-    EXPECT_TRUE(reordered);
 }
 
 // An index whose lexicons list tags no text shows (per-text files edited by hand): the record holds
@@ -448,25 +446,30 @@ TEST(QueryCounts, ThroughTheRecordTheCountBoxKeepsTheIndexsOrder) {
 // index's order, the record's other tags (numbers, post-clitics) after them.
 TEST(QueryCounts, TagsNoTextShowsLeaveTheIndexsOrderAsItIs) {
     // As many such tags as the record has tags the index does not hold.
-    const auto with_unshown_tags = [](const OpenedIndex& index) {
-        OpenCorpus corpus = index.corpus;
-        for (std::size_t i = 0; i < corpus.record.table().size(); ++i) {
+    const auto with_unshown_tags = [](const OpenCorpus& opened) {
+        OpenCorpus corpus = opened;
+        for (std::size_t i = 0; i < indexes().cased.corpus.record.table().size(); ++i) {
             const std::string form = "zzz" + std::to_string(i);
             const std::string_view tag = corpus.tables.keep_file("<M f=" + form + " l=zzz_SF x=s >");
             corpus.tables.lexindex.append_kept(CASIER_MOT(form), tag, TagEntry{1, {}, 0});
         }
         return corpus;
     };
-    const OpenCorpus places = with_unshown_tags(indexes().cased), scanned = with_unshown_tags(indexes().scanned);
+    const OpenCorpus record = with_unshown_tags(indexes().cased.corpus), former = with_unshown_tags(indexes().former.corpus);
     for (const char* texte : {"$s", "$p"}) {
         SCOPED_TRACE(texte);
         QueryPanel panel;
         panel.mode = 2;
         panel.texte = texte;
-        PageGrid a = page_grid_of(*indexes().cased.files, places), b = page_grid_of(*indexes().cased.files, scanned);
-        const QueryResults by_places = EXECUTER_REQUETE(places, a, panel), by_scan = EXECUTER_REQUETE(scanned, b, panel);
-        EXPECT_EQ(by_places.repartition_occ, by_scan.repartition_occ);
-        EXPECT_EQ(by_places.tab_corpus_occ, by_scan.tab_corpus_occ);
+        PageGrid a = page_grid_of(*indexes().cased.files, record), b = page_grid_of(*indexes().cased.files, former);
+        const QueryResults by_record = EXECUTER_REQUETE(record, a, panel), by_pages = EXECUTER_REQUETE(former, b, panel);
+        // The index's tags that some text shows, in the index's order, open the record's list.
+        std::vector<std::string_view> shown;
+        for (const std::string_view tag : by_pages.tab_balises_item)
+            if (!tag.starts_with("<M f=zzz")) shown.push_back(tag);
+        ASSERT_FALSE(shown.empty());
+        ASSERT_GE(by_record.tab_balises_item.size(), shown.size());
+        EXPECT_TRUE(std::equal(shown.begin(), shown.end(), by_record.tab_balises_item.begin()));
     }
 }
 

@@ -345,7 +345,7 @@ TEST(QueryEngine, ARecordGivesEachTagItsPlacesHoweverManyTagsAreAsked) {
     const FileSystem files{DriveTable{}};
     write_unit_record(files.folder_writer(folder.string()), lines, numbers);
     const UnitRecord record = UnitRecord::load(files, folder.string(), taille);
-    ASSERT_TRUE(record.has_places());
+    ASSERT_TRUE(record.present());
     for (const std::uint32_t asked : {std::uint32_t{5}, tags}) {
         SCOPED_TRACE(asked);
         std::vector<std::uint32_t> wanted;
@@ -403,7 +403,8 @@ TEST(QueryEngine, AFrequentCategoryPastTheDisplayOrderKeepsTheTextsOfItsOccurren
 TEST(QueryEngine, ARecordTakesItsTagTableFromTheLayoutOnlyWhereItDescribesTheTagFileExactly) {
     // The layout saves the first query the parse of the tag file: it is written beside it where every line
     // is as "Indexer" writes it, and read only where each of its entries is the line it stands for. A
-    // layout that disagrees anywhere leaves the table to the parse, which gives what it gave without one.
+    // layout that disagrees anywhere (the manifest written again over it, as a writer that made it so would)
+    // leaves the table to the parse, which gives what it gave without one.
     const std::filesystem::path folder = std::filesystem::path(VIRDALON_SCRATCH) / "record_layout";
     const std::string lines = "<M f=w0 l=w0_SM x=s >\t3\r\n<PC f=. l=PT >\t2\r\n<U f=1830 >\t1\r\n<V f=est l=etre_V x=3s >\t0004\r\n";
     const std::vector<std::uint32_t> numbers = {0, 1, 2, 3, 0, 3, 1, 3, 0, 3};
@@ -461,9 +462,11 @@ TEST(QueryEngine, ARecordTakesItsTagTableFromTheLayoutOnlyWhereItDescribesTheTag
         SCOPED_TRACE(row.name);
         write_bytes(tags_file, row.tags);
         std::filesystem::remove(layout_file);
+        reseal_record(folder);
         const std::vector<std::string> parsed = table_of(from_layout);
         ASSERT_FALSE(from_layout);
         write_bytes(layout_file, row.layout);
+        reseal_record(folder);
         EXPECT_EQ(table_of(from_layout), parsed);
         EXPECT_FALSE(from_layout);
     }

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -54,8 +57,8 @@ struct FixtureIndex {
                     tag.substr(0, blank + 1) + "k=" + std::to_string(k) + " " + tag.substr(blank + 1);
                 k += static_cast<std::int32_t>(form.size()) + 1;
                 if (tag.starts_with("<PC ")) continue;
-                // The per-text indexer lists no form without a letter class (numbers, post-clitics).
-                if (CLE_ALPHA_LONGUEUR(form).classe_lettre == 0) continue;
+                // The per-text indexer lists no form that opens with no letter (numbers, post-clitics).
+                if (corpus_word_key(form).classe_lettre == 0) continue;
                 std::string key = form;
                 if (sans_casse) MINUSCULISER(key);
                 const auto code = CODE_POSITION(static_cast<std::int32_t>(p));
@@ -116,7 +119,7 @@ struct FixtureIndex {
 inline UnitRecord fixture_record(const std::vector<std::vector<std::string>>& texts, const std::string& folder,
                                  std::int64_t taille) {
     const auto held = [](const std::string& tag) {
-        return !tag.starts_with("<PC ") && CLE_ALPHA_LONGUEUR(ANALYSER_BALISE(tag).forme_balise).classe_lettre != 0;
+        return !tag.starts_with("<PC ") && corpus_word_key(ANALYSER_BALISE(tag).forme_balise).classe_lettre != 0;
     };
     std::map<std::string, std::uint32_t> number_of;
     std::vector<std::string> tags;
@@ -138,6 +141,21 @@ inline UnitRecord fixture_record(const std::vector<std::vector<std::string>>& te
     const FileSystem files{DriveTable{}};
     write_unit_record(files.folder_writer(folder), lines, units);
     return UnitRecord::load(files, folder, taille);
+}
+
+// Writes the manifest of the record files in `folder` as they now are, as "Indexer" would have written it
+// had it written them so: for a test of what a reader makes of files that their manifest proves.
+inline void reseal_record(const std::filesystem::path& folder) {
+    std::vector<RecordFileSums> sums;
+    for (const std::string_view name : {unit_record_tags_file, unit_record_layout_file, unit_record_file, unit_record_places_file}) {
+        const std::filesystem::path file = folder / std::string(name);
+        if (!std::filesystem::exists(file)) continue;
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        sums.push_back(sums_of(name, bytes));
+    }
+    const FileSystem files{DriveTable{}};
+    write_unit_record_manifest(files.folder_writer(folder.string()), std::move(sums));
 }
 
 // A panel with the query `texte` in field `mode` and the case option "non".

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/text.h"
 #include "scratch_corpus.h"
+#include "statistics/collections/distribution_items.h"
 #include "statistics/collections/macro_distribution.h"
 #include "statistics/collections/micro_distribution.h"
 
@@ -192,8 +194,8 @@ TEST(MicroDistribution, WindowsOfThePivots) {
 class MacroCorpus : public vd::testing::ScratchCorpus {};
 
 // The forms are counted lower-cased, and so are the items looked up: "Paris" and "ÉTAT" count their
-// forms whatever their case; an item that folds to an earlier one's key counts nothing, as a repeated
-// item does.
+// forms whatever their case; an item that folds to an earlier one's key counts nothing here, which is
+// why the command drops such items first (distinct_items).
 TEST_F(MacroCorpus, ItemsAreLookedUpLowerCasedAsTheFormsAreCounted) {
     write("d:/c/SORVEN_TT/A.txt", {"<VRDN_ATTR DATE=2001 >", "x", "<VRDN_ATTR DATE=2002 >", "x"});
     write("d:/c/SORVEN_TT/LEXINDEX/A.txt",
@@ -205,6 +207,36 @@ TEST_F(MacroCorpus, ItemsAreLookedUpLowerCasedAsTheFormsAreCounted) {
     const MacroCounts counts = count_macro_distribution(*files_, input);
     EXPECT_EQ(counts.items_colonnes, (std::vector<std::string>{"2001", "2002"}));
     EXPECT_EQ(counts.matrice_comptes, (std::vector<std::vector<std::int32_t>>{{3, 4}, {1, 3}, {0, 0}}));
+}
+
+// An item that folds to an earlier one's key is dropped, each key kept once under its first spelling, and
+// named in the end message: at the levels of the forms by the fold of typed words, at the level of the
+// lemmas as written.
+TEST(DistributionItems, ItemsFoldingToAnEarlierOneAreCountedOnce) {
+    const std::string coeur("cœur"_w), Coeur("Cœur"_w), COEUR("CŒUR"_w);
+    struct Row {
+        const char* name;
+        std::function<std::string(std::string_view)> key_of;
+        std::vector<std::string> items, kept, repris;
+    };
+    const std::vector<Row> rows = {
+        {"macro: lower-cased, ligatures spelt out", macro_item_key, {coeur, "sang", Coeur, "coeur", COEUR, "Sang"},
+         {coeur, "sang"}, {Coeur, "coeur", COEUR, "Sang"}},
+        {"micro, forms as typed: the case tells them apart",
+         [](std::string_view i) { return micro_item_key(i, NiveauReleve::formes_typ); }, {coeur, Coeur, "coeur", COEUR},
+         {coeur, Coeur, COEUR}, {"coeur"}},
+        {"micro, lemmas: a line repeated", [](std::string_view i) { return micro_item_key(i, NiveauReleve::lemmes); },
+         {"chat_SM", "Chat_SM", "chat_SM"}, {"chat_SM", "Chat_SM"}, {"chat_SM"}},
+        {"no repeat", macro_item_key, {"a", "b"}, {"a", "b"}, {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const DistributionItems d = distinct_items(r.items, r.key_of);
+        EXPECT_EQ(d.items, r.kept);
+        EXPECT_EQ(d.repris, r.repris);
+    }
+    EXPECT_EQ(repeated_items_message({Coeur, COEUR}), "Items repris d'un item précédent, comptés une seule fois : Cœur, CŒUR"_w);
+    EXPECT_EQ(repeated_items_message({}), "");
 }
 
 class MicroCorpus : public vd::testing::ScratchCorpus {};

@@ -205,22 +205,32 @@ std::string code(std::int64_t token) {
 }
 
 // One entry per distinct tag, by length class, letter class and first occurrence; short frequent
-// forms with "!"; forms without a letter class counted but not entered; codes restart with each text.
+// forms with "!"; forms opening with a digit or a sign counted but not entered, forms opening with any
+// letter entered in the bucket of its base letter (ùber and Ÿvonne with u to z, Škoda with s, Ørsted
+// with o); codes restart with each text.
 TEST(TextIndexer, LexiconEntriesOrderAndCodes) {
     const std::string tagged =
         "<VRDN_ATTR N=1 >\r\n"
         "<M f=Le >Le <M f=le >le <M f=chat >chat <M f=1900 >1900 <M f=\xF9" "ber >\xF9" "ber<PC f=, l=V > ,"
         "<M f=chat >chat <M f=Chat >Chat <M f=chat >chat <M f=a >a\r\n"
         "<VRDN_ATTR N=2 >\r\n"
-        "<M f=chat >chat <M f=le >le\r\n";
+        "<M f=chat >chat <M f=le >le <M f=\x8Akoda >\x8Akoda <M f=-il >-il <M f=\xD8rsted >\xD8rsted "
+        "<M f=\x9Fvonne >\x9Fvonne <M f=sel >sel <M f=\xC1ngel >\xC1ngel\r\n";
     const IndexFiles out = index_text(tagged);
     const std::string s = separator_line;
     EXPECT_EQ(out.lexindex, s + "<M f=a >\t1\t" + code(10) + "\r\n" +               //
                                 "<M f=Le >\t1\t!\r\n<M f=le >\t1\t!\r\n" +             //
                                 "<M f=chat >\t3\t" + code(3) + code(7) + code(9) + "\r\n" +  //
                                 "<M f=Chat >\t1\t" + code(8) + "\r\n" +                //
-                                s + "<M f=le >\t1\t!\r\n<M f=chat >\t1\t" + code(1) + "\r\n");
-    EXPECT_EQ(out.nb_partitions, "10\r\n2");
+                                "<M f=\xF9" "ber >\t1\t" + code(5) + "\r\n" +              //
+                                s + "<M f=le >\t1\t!\r\n" +                            //
+                                "<M f=sel >\t1\t" + code(7) + "\r\n" +                 //
+                                "<M f=chat >\t1\t" + code(1) + "\r\n" +                //
+                                "<M f=\xC1ngel >\t1\t" + code(8) + "\r\n" +            //
+                                "<M f=\x8Akoda >\t1\t" + code(3) + "\r\n" +            //
+                                "<M f=\x9Fvonne >\t1\t" + code(6) + "\r\n" +           //
+                                "<M f=\xD8rsted >\t1\t" + code(5) + "\r\n");
+    EXPECT_EQ(out.nb_partitions, "10\r\n8");
 }
 
 // A word at tokens 1, 220, 221 and 48,181 of a text (the first token of partition 220, whose code has

@@ -1,0 +1,32 @@
+#pragma once
+// The pages' engine: a query answered from the index's places and the token pages, as an index without
+// the per-position record answers every query, and as any index answers forms, lists of forms and
+// truncations. A form too frequent for the per-text indexer to keep its places counts for nothing
+// here, and the query says so. Not for use outside the query engine's own files.
+
+#include <cstdint>
+#include <vector>
+
+#include "exploration/index/index_tables.h"
+#include "exploration/index/query_run.h"
+
+namespace vd::query {
+
+class PagesEngine : QueryPart {
+public:
+    explicit PagesEngine(QueryRun& q) : QueryPart(q) {}
+
+    // The start of the sequence of q.items: its rarest item whose places the index holds all, its tags
+    // in results.tab_balises_item; or the message that says why no item can start it.
+    void start_sequence();
+    // The occurrences of the tags of results.tab_balises_item (the start tags of a sequence).
+    void collect();
+
+private:
+    // Whether the sequence whose start item stands at p is there, its length in `longueur`.
+    bool sequence_at(std::int64_t p, std::int32_t& longueur);
+
+    std::vector<const TagEntry*> start_entries_;  // a sequence: the entries of the tags it starts from
+};
+
+}  // namespace vd::query

@@ -1,0 +1,30 @@
+#include "statistics/collections/distribution_items.h"
+
+#include <unordered_set>
+
+#include "platform/text.h"
+
+namespace vd {
+
+DistributionItems distinct_items(const std::vector<std::string>& items,
+                                 const std::function<std::string(std::string_view)>& key_of) {
+    DistributionItems result;
+    std::unordered_set<std::string, TextHash, std::equal_to<>> keys;
+    for (const std::string& item : items) {
+        if (keys.insert(key_of(item)).second) result.items.push_back(item);
+        else result.repris.push_back(item);
+    }
+    return result;
+}
+
+std::string repeated_items_message(const std::vector<std::string>& repris) {
+    if (repris.empty()) return {};
+    std::string message("Items repris d'un item précédent, comptés une seule fois : "_w);
+    for (std::size_t i = 0; i < repris.size(); ++i) {
+        if (i > 0) message += ", ";
+        message += repris[i];
+    }
+    return message;
+}
+
+}  // namespace vd

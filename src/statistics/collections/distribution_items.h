@@ -1,0 +1,26 @@
+#pragma once
+// The items of a distribution's item file, each counted once. An item whose key (the form folded as the
+// distribution compares it) is that of an earlier item would find nothing of its own, the earlier one
+// taking every occurrence: it would be a row or a column of zeros, which the factor analysis refuses.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vd {
+
+struct DistributionItems {
+    std::vector<std::string> items;   // the first spelling of each key, in file order
+    std::vector<std::string> repris;  // the items dropped, as the file spells them, in file order
+};
+
+// `items` less those whose key_of is that of an earlier item.
+DistributionItems distinct_items(const std::vector<std::string>& items,
+                                 const std::function<std::string(std::string_view)>& key_of);
+
+// What the end message says of the items dropped: "Items repris d'un item précédent, comptés une seule
+// fois : Cœur, CŒUR"; empty when none was.
+std::string repeated_items_message(const std::vector<std::string>& repris);
+
+}  // namespace vd
