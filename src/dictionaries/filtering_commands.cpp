@@ -9,6 +9,7 @@
 #include "platform/numbers.h"
 #include "platform/settings.h"
 #include "platform/text.h"
+#include "toolkit/count_texts.h"
 #include "toolkit/formats/foreign_word_files.h"
 #include "toolkit/formats/resource_paths.h"
 #include "toolkit/time_texts.h"
@@ -107,7 +108,7 @@ void FilteringCommands::smn_ime_Click() {
 
     write_foreign_lists(files, etrangers, result.lists);
     services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) + "; " +
-                             format_whole(result.integrations) + std::string(" intégrations."_w));
+                             count_text(result.integrations, "intégration."_w, "intégrations."_w));
 }
 
 void FilteringCommands::smn_efnp_Click() {

@@ -143,14 +143,14 @@ TEST_F(AfcCommandsTest, ProgramOnlyFromDrivesCAndD) {
     EXPECT_FALSE(w().control("BO1_O3").visible());
 }
 
-TEST_F(AfcCommandsTest, AFailedCheckEndsTheApplicationAfterItsMessage) {
+TEST_F(AfcCommandsTest, AFailedCheckStopsTheLaunchAfterItsMessage) {
     install_facmap();
     start();
     put("m/M.txt", "\tA\tB\r\nx\t1\t-2\r\ny\t1\t1\r\n");
     launch("c:/m/M.txt");
     EXPECT_EQ(dialogs_.messages().back(),
               std::string("Votre matrice comporte une valeur négative, notamment à la ligne 1 dans la colonne 2. Vérifiez-la."_w));
-    EXPECT_TRUE(app_->ended());
+    EXPECT_FALSE(app_->ended());
     EXPECT_TRUE(processes_.starts().empty());
     // Nothing of a refused matrix is left: no folder, no item lists, no statistics.
     EXPECT_FALSE(fs::exists(c_ / "m/M"));
@@ -397,14 +397,14 @@ TEST_F(ProjectionTest, RefusalsOfTheTwoFactorProjection) {
     validate();
     EXPECT_NE(dialogs_.messages().back().find("c:/r/S/conco.txt"), std::string::npos);
 
-    // A factor beyond the fields ends the application.
+    // A factor beyond the fields stops the projection; the application goes on.
     choose(w(), "smn_p2");
     app_->run([&] { w().control("PARAG_AX", 0).set_text("12"); });
     dialogs_.choose_file("c:/r/M/corco.txt");
     validate();
     EXPECT_EQ(dialogs_.messages().back(),
               std::string("Vous avez choisi un facteur qui n'existe pas dans les limites de la matrice analysée"_w));
-    EXPECT_TRUE(app_->ended());
+    EXPECT_FALSE(app_->ended());
 }
 
 TEST_F(ProjectionTest, ThreeFactorsPlanisphere) {
@@ -442,7 +442,7 @@ TEST_F(ProjectionTest, ThreeFactorRefusals) {
     dialogs_.choose_file("c:/r/M/corco.txt");
     validate();
     EXPECT_EQ(dialogs_.messages().back(), "Diff corco/conco");
-    EXPECT_TRUE(app_->ended());
+    EXPECT_FALSE(app_->ended());
 }
 
 TEST_F(ProjectionTest, CoordinatesAreNamedByTheirOwnFileAndLine) {
