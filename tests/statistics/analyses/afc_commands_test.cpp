@@ -294,6 +294,35 @@ TEST_F(AfcCommandsTest, RefusedLaunchKeepsTheEarlierResultsPending) {
     EXPECT_NE(on_c("m/M/eigen.txt").find("0,5"), std::string::npos);
 }
 
+// Another panel opened over a launch awaiting its finalisation puts the launch's panel away, and it
+// comes back, finalisation at hand, once that panel is done; a finalised graph put away stays away.
+TEST_F(AfcCommandsTest, AnAwaitedLaunchGetsItsPanelBackWhenThePanelOverItIsDone) {
+    install_facmap();
+    start();
+    put("m/M.txt", three_by_five);
+    put("lex/L.txt", "chat\t3\r\nchien\t2\r\n");
+    launch("c:/m/M.txt");
+    ASSERT_TRUE(w().control("BO1_O3").visible());
+    choose(w(), "smn_sl");
+    EXPECT_FALSE(w().control("BO1_O3").visible());
+    click(w(), "PARAX_OPT", 2);
+    app_->run([&] { w().control("PARAL_DIM").set_text("1"); });
+    dialogs_.choose_file("c:/lex/L.txt");
+    click(w(), "PARLISTE_VAL");
+    EXPECT_FALSE(w().control("BO1_O2").visible());
+    EXPECT_TRUE(w().control("BO1_O3").visible());
+    EXPECT_EQ(w().control("CO1_O3_L1").caption(), "FINALISATION DES FICHIERS");
+
+    put_results("m/M", {"0.2", "0.5"});
+    click(w(), "CO1_O3_L1");
+    ASSERT_EQ(w().control("CO1_O3_L1").caption(), "Masquer le graphique");
+    choose(w(), "smn_p2");
+    app_->run([&] { w().control("PARAG_AX", 0).set_text(""); });
+    click(w(), "BOP_L1");
+    EXPECT_FALSE(w().control("AOP").visible());
+    EXPECT_FALSE(w().control("BO1_O3").visible());
+}
+
 class ProjectionTest : public AfcCommandsTest {
 protected:
     void SetUp() override {
