@@ -88,7 +88,7 @@ const char* slot(const std::vector<std::string>& v, std::size_t i) { return i < 
 
 void print_results(const QueryResults& r, const OpenCorpus& corpus, PageGrid& grid) {
     for (const std::string& m : r.messages) std::printf("message: %s\n", m.c_str());
-    std::printf("valide %d fin %d prevu %lld occurrences %d items %d rare %d\n", r.valide, r.fin_application,
+    std::printf("valide %d fin %d prevu %lld occurrences %d items %d rare %d\n", r.valide, r.requete_arretee,
                 static_cast<long long>(r.nb_occurrences_prevu), r.nb_occurrences, r.nb_items, r.item_rare);
     std::printf("tags %zu, libelle %s\n", r.tab_balises_item.size(), r.libelle_requete.c_str());
     for (std::int32_t o = 1; o <= r.nb_occurrences; ++o) {

@@ -145,8 +145,10 @@ void check_cooccurrents(const BucketTable<Cooccurrent>& table, bool lemme, const
 
 // The checks every answer holds.
 void check_results(const vd::testing::FixtureIndex& index, PageGrid& grid, const QueryPanel& panel, const QueryResults& r) {
-    if (r.fin_application || !r.valide) {
+    if (r.requete_arretee || !r.valide) {
         fuzz::check(r.nb_occurrences == 0, "a refused query finds nothing");
+        // The command stops on it and keeps the answer before: the message alone tells the user why.
+        fuzz::check(!r.requete_arretee || !r.messages.empty(), "a stopped query says why");
         return;
     }
     const auto n = static_cast<std::size_t>(r.nb_occurrences);
@@ -262,7 +264,7 @@ VD_FUZZ_ENTRY(query_engine) {
     const QueryResults w = EXECUTER_REQUETE(recorded.index.corpus, recorded_grid, panel);
     check_results(recorded.index, recorded_grid, panel, w);
 
-    fuzz::check(w.valide == r.valide && w.fin_application == r.fin_application, "the record refuses what the index refuses");
+    fuzz::check(w.valide == r.valide && w.requete_arretee == r.requete_arretee, "the record refuses what the index refuses");
     // A form typed alone finds every unit of that form, whatever its initial letter (Škoda, Ørsted, ÿ),
     // in both kinds of index; only a form that opens with no letter is left out, and said so.
     if (r.valide && panel.mode == 0 && !panel.texte.empty() && panel.texte.find_first_of(" *") == std::string::npos) {

@@ -112,16 +112,16 @@ VD_FUZZ_ENTRY(sequence_expressions) {
     const std::string_view texte_min = fuzz::next_piece(input);
 
     std::string entry = "X_2001_01_01";
-    try {
-        const long long year = year_of_entry(name);
-        StringSplit pieces;
-        DECOUPER_CHAINE(name, "_", pieces);
+    StringSplit pieces;
+    DECOUPER_CHAINE(name, "_", pieces);
+    if (const std::optional<long long> year = year_of_entry(name)) {
         fuzz::check(pieces.size() >= 3 && parse_whole(pieces[pieces.size() - 3]) == year,
                     "the year is the third piece from the end");
         std::vector<std::string> names{std::string(name)};
         if (!check_list_names(names)) entry = std::string(name);
-    } catch (const Failure& f) {
-        fuzz::check(!f.what_failed().empty(), "a name refused says why");
+    } else {
+        fuzz::check(pieces.size() < 3 || !parse_whole(pieces[pieces.size() - 3]), "a name refused gives no year");
+        fuzz::check(entry_without_year_message(name).find(name) != std::string::npos, "a name refused is named");
     }
     // The commands refuse an empty key before they read anything.
     if (key.empty()) return 0;
@@ -147,7 +147,7 @@ VD_FUZZ_ENTRY(sequence_expressions) {
     // Both searches compare the key as the user's typed words are compared: "Un Autre" finds "un autre"
     // in the lower-cased texts.
     const std::string folded = fold_typed_word(key, minuscules);
-    fuzz::check(counts.size() == 1 && counts.begin()->first == year_of_entry(entry), "the entry counts in its year");
+    fuzz::check(counts.size() == 1 && counts.begin()->first == *year_of_entry(entry), "the entry counts in its year");
     const std::int64_t found = counts.begin()->second;
     fuzz::check(found >= 0 && static_cast<std::size_t>(found) * folded.size() <= searched.size(),
                 "occurrences do not overlap");

@@ -6,6 +6,7 @@
 #include "platform/numbers.h"
 #include "platform/settings.h"
 #include "platform/text.h"
+#include "toolkit/count_texts.h"
 #include "toolkit/time_texts.h"
 
 namespace vd {
@@ -79,8 +80,7 @@ void BackupCommands::ONGLISTE_LB_Click() {
                    services.settings.value_or("fichier_info_sauvegardes", "c:/SAUVEGARDES/INFO_SAUVEGARDES.txt"),
                    lettre, start, texte_horodatage);
     std::string message("Terminé. "_w);
-    append_whole(message, copied);
-    message += " fichiers. ";
+    append_count(message, copied, "fichier. ", "fichiers. ");
     message += DUREE_ECOULEE(services.clock, heure_debut);
     services.dialogs.message(message);
 }

@@ -8,10 +8,12 @@
 #include "corpus_tools/taltac.h"
 #include "corpus_tools/xml_export.h"
 #include "platform/controls/color.h"
+#include "platform/dispatcher.h"
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/settings.h"
 #include "platform/text.h"
+#include "toolkit/count_texts.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/formats/resource_paths.h"
 #include "toolkit/progress_bar.h"
@@ -91,8 +93,8 @@ void FileToolsCommands::smn_xmltxm_Click() {
     // after it, or that nothing was. A disk that refuses every text names the first few, not thousands.
     constexpr std::size_t named = 5;
     std::string message;
-    append_whole(message, static_cast<long long>(totals.unwritten.size()));
-    message += " textes que l'export n'a pas pu écrire : "_w;
+    append_count(message, static_cast<long long>(totals.unwritten.size()), "texte que l'export n'a pas pu écrire : "_w,
+                 "textes que l'export n'a pas pu écrire : "_w);
     for (std::size_t i = 0; i < totals.unwritten.size() && i < named; ++i) {
         if (i > 0) message += " ; ";
         message += totals.unwritten[i].name + " (" + totals.unwritten[i].reason + ")";
@@ -112,8 +114,7 @@ void FileToolsCommands::smn_catados_Click() {
     if (!form_.choose_list()) return;
     const std::size_t count = catalogue_folder_files(form_.services.files, form_.dossier_liste, form_.tab_liste.front());
     std::string message("Terminé. "_w);
-    append_whole(message, static_cast<long long>(count));
-    message += " fichiers";
+    append_count(message, static_cast<long long>(count), "fichier", "fichiers");
     form_.services.dialogs.message(message);
 }
 
@@ -123,8 +124,7 @@ void FileToolsCommands::smn_catdos_Click() {
     const auto heure_debut = services.clock.monotonic();
     const std::size_t count = catalogue_sub_folders(services.files, form_.dossier_liste);
     std::string message("Terminé. "_w);
-    append_whole(message, static_cast<long long>(count));
-    message += " dossiers. ";
+    append_count(message, static_cast<long long>(count), "dossier. ", "dossiers. ");
     message += DUREE_ECOULEE(services.clock, heure_debut);
     services.dialogs.message(message);
 }
@@ -135,8 +135,7 @@ void FileToolsCommands::smn_catdos2_Click() {
     const auto heure_debut = services.clock.monotonic();
     const std::size_t count = catalogue_folder_tree(services.files, form_.dossier_liste, form_.tab_liste.front());
     std::string message("Terminé. "_w);
-    append_whole(message, static_cast<long long>(count));
-    message += " fichiers. ";
+    append_count(message, static_cast<long long>(count), "fichier. ", "fichiers. ");
     message += DUREE_ECOULEE(services.clock, heure_debut);
     services.dialogs.message(message);
 }
@@ -165,11 +164,9 @@ void FileToolsCommands::smn_UTF_Click() {
     if (suffix == "." || suffix == "..") throw Failure("suffixe invalide : " + suffix);
     if (!form_.choose_list()) return;
     const auto heure_debut = services.clock.monotonic();
-    if (!services.files.folder_exists(form_.dossier_liste + "/ARCHIVE_U8/")) {
-        services.dialogs.message("Vous n'avez pas correctement renommé votre dossier ARCHIVE en ARCHIVE_U8. "_w
-                                 "Vérifiez et relancez Sorven."_w);
-        throw ApplicationEnd{};
-    }
+    if (!services.files.folder_exists(form_.dossier_liste + "/ARCHIVE_U8/"))
+        stop_command(services.dialogs, "Vous n'avez pas correctement renommé votre dossier ARCHIVE en ARCHIVE_U8. "_w
+                                       "Vérifiez et relancez Sorven."_w);
     const FolderConversion done = convert_utf8_folder(services.files, form_.dossier_liste, form_.tab_liste, suffix);
     services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) +
                              conversion_note(done.windows_1252, "Windows-1252", done.losses));
@@ -207,7 +204,7 @@ void FileToolsCommands::smn_ext_Click() {
                               table.text);
     ControlRef box = form_.window.control("Picture4");
     box.print(heure_debut + time_of_day(services.clock));
-    box.print(format_whole(table.entries) + std::string(" entrées."_w));
+    box.print(count_text(table.entries, "entrée."_w, "entrées."_w));
     box.show();
 }
 
@@ -221,10 +218,7 @@ void FileToolsCommands::COUPER_LIGNES_LONGUES(std::string_view dossier_source, s
     path += ".txt";
     const LineCut cut = cut_long_lines(services.files.read_file(path));
     services.files.write_file(trace_path, cut.trace);
-    if (cut.failed) {
-        services.dialogs.message("Erreur");
-        throw ApplicationEnd{};
-    }
+    if (cut.failed) stop_command(services.dialogs, "Erreur");
     services.files.write_file(path, cut.text);
 }
 

@@ -29,7 +29,7 @@ public:
     // "Conversion UTF8>ANSI": the chosen file into <file>_ANSI.txt; "Terminé en <time>".
     void smn_utf8_Click();
     // "Conversion UTF-8 > ANSI": ARCHIVE_U8/<name>.<suffix> of a list into ARCHIVE/<name>.txt;
-    // "Terminé en <time>". Without ARCHIVE_U8 its message, then the application ends.
+    // "Terminé en <time>". Without ARCHIVE_U8 its message, and the command stops.
     void smn_UTF_Click();
     // "transillération russe": the chosen file into <file>_TRUS.txt; no message.
     void smn_trrus_Click();
@@ -42,7 +42,7 @@ public:
 
     // Cuts the lines of 120,000 characters or more of `dossier_source`\<name>.txt, which it rewrites,
     // with a trace in the file of the setting fichier_trace_verif (c:/verif.txt by default). A line that
-    // needs a tenth pass shows "Erreur" and ends the application, the text left as it was.
+    // needs a tenth pass shows "Erreur" and stops the command, the text left as it was.
     void COUPER_LIGNES_LONGUES(std::string_view dossier_source, std::string_view name);
 
 private:

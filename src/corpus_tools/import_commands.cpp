@@ -158,9 +158,9 @@ void ImportCommands::smn_acr_Click() {
     prompt += "à l'exclusion de tout autre caractère ou espace. Si c'est le cas, saisissez ce séparateur. "_w;
     prompt += "Sinon, saisissez 'STOP', qui mettra fin à l'application."_w;
     const std::optional<std::string> separator = services.dialogs.input_at(1000, 1000, prompt, "SEPARATEURS ?", "STOP");
-    // An empty separator would begin every line and turn the whole file into headers.
-    if (!separator || separator->empty()) return;
-    if (*separator == "STOP") throw ApplicationEnd{};
+    // An empty separator would begin every line and turn the whole file into headers. "STOP" (no
+    // separators placed) stops the import; the application and what it holds go on.
+    if (!separator || separator->empty() || *separator == "STOP") return;
 
     const std::optional<std::string> source = services.dialogs.open_file("Appeler le fichier texte total", dialog_filter_);
     if (!source) return;

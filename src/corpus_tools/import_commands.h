@@ -25,7 +25,7 @@ public:
     // "Europresse": the list chosen (its folder is the corpus), the exports imported; the message
     // CORPUS "  Terminé".
     void smn_eur_Click();
-    // "Type : fichier unique à séparateurs": the separator asked ("STOP" ends the application), the
+    // "Type : fichier unique à séparateurs": the separator asked ("STOP" stops the import), the
     // source file chosen and cut into parts; the message "Terminé en " and the time taken.
     void smn_acr_Click();
     // "Type : petit comtois (métas déportées)": the list of tables chosen and imported; the message

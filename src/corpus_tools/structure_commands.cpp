@@ -9,6 +9,7 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/count_texts.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/typed_key.h"
@@ -47,10 +48,8 @@ void StructureCommands::smn_str_Click() {
     const std::string texte_horodatage = HORODATAGE(services.clock);
     const auto heure_debut = services.clock.monotonic();
     const StructureTotals totals = write_structure_tables(services.files, form_, texte_horodatage);
-    std::string message = format_whole(totals.words);
-    message += " mots-";
-    append_whole(message, totals.texts);
-    message += " articles en ";
+    std::string message = count_text(totals.words, "mot-", "mots-");
+    append_count(message, totals.texts, "article en ", "articles en ");
     message += DUREE_ECOULEE(services.clock, heure_debut);
     services.dialogs.message(message);
 }
@@ -64,7 +63,6 @@ void StructureCommands::smn_vle_Click() {
     if (!form_.choose_list()) return;
     check_press_issues(services.files, form_.dossier_liste);
     services.dialogs.message("Terminé"_w);
-    throw ApplicationEnd{};
 }
 
 void StructureCommands::smn_ctr2_Click() {
@@ -122,8 +120,7 @@ void StructureCommands::smn_rdts_Click() {
     const FolderTitles titles =
         list_folder_titles(services.files, form_.dossier_liste, form_.tab_liste, HORODATAGE(services.clock));
     std::string message("Terminé. "_w);
-    append_whole(message, static_cast<long long>(titles.count));
-    message += " fichiers";
+    append_count(message, static_cast<long long>(titles.count), "fichier", "fichiers");
     if (!titles.backup_folder.empty()) {
         message += "\r\n";
         message += "Liste précédente gardée dans "_w;

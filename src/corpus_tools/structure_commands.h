@@ -19,7 +19,7 @@ public:
     // year; the message "<words> mots-<texts> articles en <time>".
     void smn_str_Click();
     // "Structure synopsis": phase 1 on a first list ("Terminé en <time>"), phase 2 on the corpus of a
-    // second list ("Terminé"), then the application ends.
+    // second list ("Terminé").
     void smn_vle_Click();
     // "Contrôle doublons": ARCHIVE_BRUT_NEW and ARCHIVE_BRUT_REJETS; the message "Terminé".
     void smn_ctr2_Click();

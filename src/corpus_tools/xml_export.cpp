@@ -8,6 +8,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/made_folders.h"
 #include "toolkit/list_run.h"
 #include "toolkit/token_tags.h"
 
@@ -347,8 +348,10 @@ ExportTotals export_xml_txm(const FileSystem& files, std::string_view corpus, co
     require_listed_texts(files, tagged, tab_liste);
     const std::string txm_folder = std::string(corpus) + "/ARCHIVE_XMLTXM/";
     const std::string tei_folder = std::string(corpus) + "/ARCHIVE_XMLTEI/";
-    files.create_folder(txm_folder);
-    files.create_folder(tei_folder);
+    // A run that writes no document (a disk full from the first one) leaves no empty ARCHIVE_ folder.
+    MadeFolders made(files);
+    made.make(txm_folder);
+    made.make(tei_folder);
 
     ExportTotals totals;
     ExportScratch scratch;

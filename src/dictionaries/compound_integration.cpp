@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "toolkit/dictionary_set.h"
+#include "toolkit/count_texts.h"
 #include "toolkit/formats/bucket_files.h"
 #include "toolkit/known_forms.h"
 #include "toolkit/list_run.h"
@@ -181,13 +182,13 @@ CompoundIntegrationCounts integrate_compounds(const FileSystem& files, std::stri
 }
 
 std::string compound_report_amb(const CompoundIntegrationCounts& counts) {
-    return std::to_string(counts.chargees_amb + counts.apports_amb) + " ambigus dont " +
-           std::to_string(counts.apports_amb) + " apports";
+    return count_text(counts.chargees_amb + counts.apports_amb, "ambigu dont ", "ambigus dont ") +
+           count_text(counts.apports_amb, "apport", "apports");
 }
 
 std::string compound_report_namb(const CompoundIntegrationCounts& counts) {
-    return std::to_string(counts.chargees_namb + counts.apports_namb) + " non-ambigus dont " +
-           std::to_string(counts.apports_namb) + " apports";
+    return count_text(counts.chargees_namb + counts.apports_namb, "non-ambigu dont ", "non-ambigus dont ") +
+           count_text(counts.apports_namb, "apport", "apports");
 }
 
 }  // namespace vd

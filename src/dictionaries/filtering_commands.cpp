@@ -10,6 +10,7 @@
 #include "platform/settings.h"
 #include "platform/text.h"
 #include "toolkit/dictionary_set.h"
+#include "toolkit/count_texts.h"
 #include "toolkit/formats/foreign_word_files.h"
 #include "toolkit/formats/resource_paths.h"
 #include "toolkit/time_texts.h"
@@ -115,7 +116,7 @@ void FilteringCommands::smn_ime_Click() {
 
     set.commit([&](FileSetCommit& s) { stage_foreign_lists(s, etrangers, result.lists); });
     services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) + "; " +
-                             format_whole(result.integrations) + std::string(" intégrations."_w) +
+                             count_text(result.integrations, "intégration."_w, "intégrations."_w) +
                              read.note(SourceCharset::windows_1252));
 }
 

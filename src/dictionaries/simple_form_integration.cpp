@@ -9,6 +9,7 @@
 #include "dictionaries/upkeep_texts.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "toolkit/count_texts.h"
 #include "toolkit/formats/bucket_files.h"
 #include "toolkit/dictionary_set.h"
 #include "toolkit/formats/resource_paths.h"
@@ -133,10 +134,8 @@ IntegrationCounts integrate_into_resource_dictionary(const FileSystem& files, st
 }
 
 std::string integration_counts_line(const IntegrationCounts& counts) {
-    std::string line = std::to_string(counts.entrees_ajoutees);
-    line += " ajouts, avec ";
-    line += std::to_string(counts.nb_interpretations);
-    line += " interprétations, à partir de "_w;
+    std::string line = count_text(counts.entrees_ajoutees, "ajout, avec ", "ajouts, avec ");
+    append_count(line, counts.nb_interpretations, "interprétation, à partir de "_w, "interprétations, à partir de "_w);
     line += std::to_string(counts.compteur_lignes);
     line += "propositions";
     return line;

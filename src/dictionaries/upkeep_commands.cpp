@@ -10,10 +10,12 @@
 #include "dictionaries/simple_form_integration.h"
 #include "dictionaries/whole_line_upkeep.h"
 #include "members/form2_members.h"
+#include "platform/dispatcher.h"
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/settings.h"
 #include "platform/text.h"
+#include "toolkit/count_texts.h"
 #include "toolkit/backup_folder.h"
 #include "toolkit/dictionary_set.h"
 #include "toolkit/formats/bucket_files.h"
@@ -165,7 +167,7 @@ void DictionaryUpkeep::smn_spd_Click() {
     rewrite_from_chosen_file(removals_title, [](const BucketTexts& dico, const std::string& list) {
         LineRemovalResult r = remove_listed_lines(dico, list);
         return DictionaryRewrite{std::move(r.buckets), {{"SUPPRESSIONS_2.txt", std::move(r.suppressions)}},
-                                 std::move(r.lignes_refusees), {format_whole(r.suppressions_faites) + " suppressions."},
+                                 std::move(r.lignes_refusees), {count_text(r.suppressions_faites, "suppression.", "suppressions.")},
                                  {}};
     });
 }
@@ -178,8 +180,8 @@ void DictionaryUpkeep::smn_spl_Click() {
                                   {"SIMPLIFICATIONS_FAITES.txt", std::move(r.simplifications_faites)}},
                                  std::move(r.lignes_refusees),
                                  {},
-                                 std::string("Terminé. "_w) + format_whole(r.suppressions) + " suppressions, " +
-                                     format_whole(r.simplifications) + " simplifications."};
+                                 std::string("Terminé. "_w) + count_text(r.suppressions, "suppression, ", "suppressions, ") +
+                                     count_text(r.simplifications, "simplification.", "simplifications.")};
     });
 }
 
@@ -188,8 +190,8 @@ void DictionaryUpkeep::smn_suppfl_Click() {
         ParticipleResult r = correct_participles(dico, list, sorven_folder(form_));
         return DictionaryRewrite{std::move(r.buckets), {{"SUPPRESSIONS_1.txt", std::move(r.suppressions_1)}},
                                  std::move(r.lignes_refusees),
-                                 {format_whole(r.suppressions) + " suppressions.",
-                                  format_whole(r.simplifications) + " simplifications."},
+                                 {count_text(r.suppressions, "suppression.", "suppressions."),
+                                  count_text(r.simplifications, "simplification.", "simplifications.")},
                                  {}};
     });
 }
@@ -202,8 +204,8 @@ void DictionaryUpkeep::smn_std_Click() {
     files.write_file(unused_stamped_path(files, dico_folder(form_) + "/STATISTIQUES_DICO_", stamp, ".txt"),
                      statistics_text(s));
     ControlRef box = report_box(form_.window);
-    box.print(format_whole(s.formes) + " formes.");
-    box.print(format_whole(s.lemmes) + " lemmes.");
+    box.print(count_text(s.formes, "forme.", "formes."));
+    box.print(count_text(s.lemmes, "lemme.", "lemmes."));
     box.show();
 }
 
@@ -266,10 +268,7 @@ void DictionaryUpkeep::smn_supcomp_Click() {
     const auto answer = services.dialogs.input("Ambigus ('amb') ou non-ambigus ('namb') ?", "", "amb");
     if (!answer) return;
     const CompoundHalf half = half_named(*answer);
-    if (half == CompoundHalf::none) {
-        services.dialogs.message("Choixi mpossible : 'amb' ou 'namb'");
-        throw ApplicationEnd{};
-    }
+    if (half == CompoundHalf::none) stop_command(services.dialogs, "Choixi mpossible : 'amb' ou 'namb'");
     const std::string comp = comp_folder(form_);
     DictionarySet set(files, form_.resource_path());
     const CompoundHalfTexts texts = read_compound_half(files, compound_half_folder(comp, half));
@@ -289,9 +288,8 @@ void DictionaryUpkeep::smn_supcomp_Click() {
     });
     composes = std::move(tables);
     make_compound_backup_folders(files, comp);
-    services.dialogs.message(std::string("Terminé. "_w) + format_whole(result.suppressions) + " suppressions pour " +
-                             format_whole(result.demandees) + std::string(" demandées."_w) +
-                             read.note(SourceCharset::windows_1252));
+    services.dialogs.message(std::string("Terminé. "_w) + count_text(result.suppressions, "suppression pour ", "suppressions pour ") +
+                             count_text(result.demandees, "demandée."_w, "demandées."_w) + read.note(SourceCharset::windows_1252));
 }
 
 void DictionaryUpkeep::smn_pcan_Click() {

@@ -27,6 +27,9 @@ struct Form3Members : WindowMembers {
     std::string mode_projection;
     int nb_colonnes = 0;
     std::vector<std::array<float, 2>> classes_contribution;
+    // Set by a launch of the AFC until its results are finalised: the window asks before it closes,
+    // and the AFC's panel comes back when another panel is done.
+    bool afc_non_finalisee = false;
 };
 
 }  // namespace vd

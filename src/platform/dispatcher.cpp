@@ -4,6 +4,11 @@
 
 namespace vd {
 
+void stop_command(Dialogs& dialogs, std::string_view message) {
+    dialogs.message(message);
+    throw CommandStop{};
+}
+
 void Dispatcher::show_failure(const std::string& text) { dialogs_.message(text); }
 
 Outcome Dispatcher::guarded(const std::function<void()>& body, bool& ended_by_body) {
@@ -15,6 +20,8 @@ Outcome Dispatcher::guarded(const std::function<void()>& body, bool& ended_by_bo
         throw;
     } catch (const ApplicationEnd&) {
         ended_by_body = true;
+    } catch (const CommandStop&) {
+        return Outcome::stopped;
     } catch (const Failure& failure) {
         show_failure(failure.message());
     } catch (const std::exception& e) {

@@ -3,6 +3,8 @@
 // place where what escapes a command is decided.
 // - vd::ApplicationEnd: the application ends through `end_application`, the one end path: each
 //   window that holds unsaved work asks its save question first, and any of them may cancel the end.
+// - vd::CommandStop: the command stopped after its own message (a wrong answer, a missing input
+//   folder); nothing more is shown and the application goes on.
 // - vd::Failure: its message ("Erreur : ...") goes to a message box; the command stops and the
 //   application goes on. Any other exception does the same with "Erreur : " and its text.
 // - HarnessAbort (a test or script harness stopping the run) goes through untouched.
@@ -12,6 +14,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vd {
@@ -32,9 +35,15 @@ using PendingSave = std::function<EndVote()>;
 enum class Outcome {
     completed,          // the handler returned
     failed,             // a failure was shown; the application goes on
+    stopped,            // the command stopped after its own message; the application goes on
     end_cancelled,      // the handler ended the application, but a window kept it open
     application_ended,  // the application has ended (now or before)
 };
+
+// Shows `message` and stops the command in hand (throws CommandStop): for a wrong answer to a prompt
+// or a missing input, which the user mends before running the command again. Whatever the command
+// had not yet changed stays as it was; the application goes on.
+[[noreturn]] void stop_command(Dialogs& dialogs, std::string_view message);
 
 class Dispatcher {
 public:

@@ -1,6 +1,9 @@
 #pragma once
-// The two exceptions that unwind to the command dispatcher.
+// The exceptions that unwind to the command dispatcher.
 // - ApplicationEnd: "the application ends"; the dispatcher quits the event loop (or marks a test run ended).
+// - CommandStop: a command stopped by a wrong answer or a missing input, after it showed its own
+//   message (`stop_command`, platform/dispatcher.h); the dispatcher lets it go without a word, and the
+//   application, its windows and what they hold go on as they were.
 // - Failure: an unforeseen failure (a missing file, a malformed line, a limit passed). The dispatcher
 //   shows "Erreur : " followed by what(), the command stops, and the application goes on.
 // Strings are Windows-1252 (file names as the system spelled them).
@@ -12,6 +15,9 @@
 namespace vd {
 
 struct ApplicationEnd {};
+
+// Not a std::exception: no handler that reports failures takes it for one.
+struct CommandStop {};
 
 class Failure : public std::runtime_error {
 public:

@@ -268,6 +268,20 @@ void FileSystem::remove_folder(std::string_view path) const {
     if (ec) throw Failure("suppression impossible", string_of(path));
 }
 
+bool FileSystem::remove_empty_folder(std::string_view path) const noexcept {
+    try {
+        const auto p = resolve(path);
+        if (!p) return false;
+        const auto before = stamp_of(p->parent_path());
+        // rmdir refuses a folder that holds anything, and a link: nothing but an empty folder goes.
+        if (::rmdir(p->c_str()) != 0) return false;
+        cache_->note_change(p->parent_path(), before, p->filename().native(), FolderCache::Change::removed);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 fs::path FileSystem::make_temporary_folder(const fs::path& parent, std::string_view path, unsigned mode) const {
     const auto before = stamp_of(parent);
     if (!before) throw Failure("dossier absent", string_of(path));

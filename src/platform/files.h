@@ -179,6 +179,9 @@ public:
     void remove_file(std::string_view path) const;                     // no error when absent
     void create_folder(std::string_view path) const;                   // with its parents; no error when present
     void remove_folder(std::string_view path) const;                   // with its contents; no error when absent
+    // Removes the folder only when it holds nothing (the system refuses any other); true when removed.
+    // Never throws: a folder that holds anything, is absent or cannot be removed stays as it is.
+    bool remove_empty_folder(std::string_view path) const noexcept;
     // Makes a new hidden folder in the existing folder `folder`, named as the temporary files are, and
     // returns its path: a folder written aside and renamed to its own name once whole. Left behind by a
     // process that ended, it goes with that process's temporary files. Throws Failure naming `folder`.

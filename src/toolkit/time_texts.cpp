@@ -84,9 +84,9 @@ std::string DUREE_ECOULEE(const Clock& clock, std::chrono::steady_clock::time_po
     return texte_duree(clock.monotonic() - heure_debut);
 }
 
-std::string DUREE_ECOULEE_AFFICHEE(const Clock& clock, std::chrono::steady_clock::time_point heure_debut) {
-    std::string text = DUREE_ECOULEE(clock, heure_debut);
-    text.insert(text.begin(), ' ');
+std::string DUREE_ECOULEE_AFFICHEE(std::string_view texte_duree) {
+    std::string text(1, ' ');
+    text += texte_duree;
     return text;
 }
 

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 
 #include "platform/clock.h"
 
@@ -31,7 +32,8 @@ std::string texte_duree(std::chrono::steady_clock::duration duree);
 // began.
 std::string DUREE_ECOULEE(const Clock& clock, std::chrono::steady_clock::time_point heure_debut);
 
-// The same with one blank in front, as the statistics window prints it after its end messages.
-std::string DUREE_ECOULEE_AFFICHEE(const Clock& clock, std::chrono::steady_clock::time_point heure_debut);
+// An elapsed-time text of DUREE_ECOULEE with one blank in front, as the statistics window's result box
+// prints it. Its end messages take the text without the blank ("Terminé en 3 secondes").
+std::string DUREE_ECOULEE_AFFICHEE(std::string_view texte_duree);
 
 }  // namespace vd

@@ -103,12 +103,12 @@ TEST_F(BackupCommandsTest, CopiesWhatChangedSinceTheRecordedMomentKeepingThePath
     // The same day: nothing changed gives nothing; a change after the last run is copied next time.
     clock_.set({2008, 3, 15, 14, 3, 0});
     ASSERT_EQ(backup("e"), Outcome::completed);
-    EXPECT_EQ(last_message(), "Terminé. 0 fichiers. 1 secondes");
+    EXPECT_EQ(last_message(), "Terminé. 0 fichier. 1 secondes");
     write_dated("d/corpus/b.txt", {2008, 3, 15, 14, 5, 0});
     fs::remove_all(root_ / "e/SAUVEGARDES");
     clock_.set({2008, 3, 15, 14, 30, 0});
     ASSERT_EQ(backup("e:"), Outcome::completed);
-    EXPECT_EQ(last_message(), "Terminé. 1 fichiers. 1 secondes");
+    EXPECT_EQ(last_message(), "Terminé. 1 fichier. 1 secondes");
     EXPECT_TRUE(fs::exists(root_ / "e/SAUVEGARDES/20080315/corpus/b.txt"));
     EXPECT_FALSE(fs::exists(root_ / "e/SAUVEGARDES/20080315/corpus/revue"));
     EXPECT_EQ(record(), "2008/03/15 14:30:00");
@@ -121,7 +121,7 @@ TEST_F(BackupCommandsTest, CopiesWhatChangedSinceTheRecordedMomentKeepingThePath
     ASSERT_TRUE(click(window(), "ONGLISTE_Check", 4));
     clock_.set({2008, 3, 16, 9, 0, 0});
     ASSERT_EQ(backup("e"), Outcome::completed);
-    EXPECT_EQ(last_message(), "Terminé. 1 fichiers. 1 secondes");
+    EXPECT_EQ(last_message(), "Terminé. 1 fichier. 1 secondes");
     EXPECT_TRUE(fs::exists(root_ / "e/SAUVEGARDES/20080316/corpus/revue/num/a.txt"));
     EXPECT_FALSE(fs::exists(root_ / "e/SAUVEGARDES/20080316/corpus/b.txt"));
     EXPECT_FALSE(fs::exists(root_ / "e/SAUVEGARDES/20080316/Documents"));

@@ -57,7 +57,7 @@ TEST_F(FileToolsTest, CataloguesOfAFolderItsTreeAndItsSubFolders) {
     // The dialog gives a native path: the catalogue writes it in the drive-letter form.
     dialogs_.choose_file((root_ / "drive_d/X/liste.txt").string());
     ASSERT_TRUE(choose(window(), "smn_catados"));
-    EXPECT_EQ(last_message(), "Terminé. 1 fichiers");
+    EXPECT_EQ(last_message(), "Terminé. 1 fichier");
     EXPECT_EQ(disk("drive_d/X/LISTE_FICHIERS.txt"), "d:\\X\\A\\a1.txt\t3\r\n");
 
     dialogs_.choose_file("d:/X/liste.txt");
@@ -77,12 +77,12 @@ TEST_F(FileToolsTest, CataloguesOfAFolderItsTreeAndItsSubFolders) {
     write("drive_d/X/A/C/liste_c.txt", "vide\r\n");
     dialogs_.choose_file("d:/X/A/C/liste_c.txt");
     ASSERT_TRUE(choose(window(), "smn_catados"));
-    EXPECT_EQ(last_message(), "Terminé. 0 fichiers");
+    EXPECT_EQ(last_message(), "Terminé. 0 fichier");
     EXPECT_EQ(disk("drive_d/X/A/C/LISTE_FICHIERS.txt"), "");
     write("drive_d/X/A/C/vide/l.txt", "x\r\n");
     dialogs_.choose_file("d:/X/A/C/vide/l.txt");
     ASSERT_TRUE(choose(window(), "smn_catdos"));
-    EXPECT_EQ(last_message(), "Terminé. 0 dossiers. 1 secondes");
+    EXPECT_EQ(last_message(), "Terminé. 0 dossier. 1 secondes");
     EXPECT_EQ(disk("drive_d/X/A/C/vide/CATALOGUE_DOSSIERS.txt"), "");
 
     // A list naming a missing folder: a failure, no catalogue.
@@ -104,7 +104,7 @@ TEST_F(FileToolsTest, Utf8FileConvertedLineByLine) {
     EXPECT_EQ(disk("drive_d/U/agences_ANSI.txt"), "\xC9t\xE9\r\n\x9Cuf \x80\r\nfin\r\n");
 }
 
-TEST_F(FileToolsTest, Utf8FolderConvertedOrTheApplicationEnds) {
+TEST_F(FileToolsTest, Utf8FolderConvertedOrTheCommandStops) {
     write("drive_d/K/REPERTOIRE.txt", "n1\r\nn2\r\n");
     write("drive_d/K/ARCHIVE_U8/n1.txt", "caf\xC3\xA9\r\n");
     write("drive_d/K/ARCHIVE_U8/n2.txt", "a\r\nb");
@@ -121,7 +121,7 @@ TEST_F(FileToolsTest, Utf8FolderConvertedOrTheApplicationEnds) {
     fs::remove_all(root_ / "drive_d/K/ARCHIVE_U8");
     dialogs_.answer("txt");
     dialogs_.choose_file("d:/K/REPERTOIRE.txt");
-    EXPECT_EQ(run(&FileToolsCommands::smn_UTF_Click), Outcome::application_ended);
+    EXPECT_EQ(run(&FileToolsCommands::smn_UTF_Click), Outcome::stopped);
     EXPECT_EQ(last_message(), "Vous n'avez pas correctement renommé votre dossier ARCHIVE en ARCHIVE_U8. "
                               "Vérifiez et relancez Sorven.");
 }
@@ -235,7 +235,7 @@ TEST_F(FileToolsTest, LongLinesCutAfterABlankWithTheirTrace) {
     write("config/virdalon/settings.txt", "fichier_trace_verif=d:/trace.txt\n");
     const std::string unbroken = std::string(130000, 'x') + "\r\n";
     write("drive_d/T/long.txt", unbroken);
-    EXPECT_EQ(app_->run([&] { tools().COUPER_LIGNES_LONGUES("d:/T", "long"); }), Outcome::application_ended);
+    EXPECT_EQ(app_->run([&] { tools().COUPER_LIGNES_LONGUES("d:/T", "long"); }), Outcome::stopped);
     EXPECT_EQ(last_message(), "Erreur");
     EXPECT_EQ(disk("drive_d/T/long.txt"), unbroken);
     EXPECT_TRUE(disk("drive_d/trace.txt").starts_with("A 1\r\n0\r\n2\r\nA 2\r\n0\r\n4\r\n"));

@@ -94,12 +94,12 @@ TEST_F(StructureCommandsTest, StructureWritesNothingForABadNameOrAMissingIndex) 
 
 // --- "Structure synopsis" ---------------------------------------------------------------------
 
-TEST_F(StructureCommandsTest, SynopsisCountsIssuesThenChecksTheTitlesDayByDayThenEnds) {
+TEST_F(StructureCommandsTest, SynopsisCountsIssuesThenChecksTheTitlesDayByDayAndTheApplicationGoesOn) {
     press_corpus(false);
     fs::create_directories(root_ / "d/PRESSE/STRUCTURE");
     dialogs_.choose_file("d:/PRESSE/SYNOPSIS_LISTE.txt");
     dialogs_.choose_file("d:/presse/repertoire.txt");
-    EXPECT_EQ(run(&StructureCommands::smn_vle_Click), Outcome::application_ended);
+    EXPECT_EQ(run(&StructureCommands::smn_vle_Click), Outcome::completed);
     EXPECT_EQ(dialogs_.messages(), (std::vector<std::string>{std::string("Terminé en 1 secondes"_w), std::string("Terminé"_w)}));
     EXPECT_EQ(dialogs_.records()[2].text, std::string("Localiser le répertoire"_w));
     expect_files("corpus_structure/presse_expected/STRUCTURE", "d/PRESSE/STRUCTURE");
@@ -115,7 +115,7 @@ TEST_F(StructureCommandsTest, SynopsisTakesEachTitlesLimitsFromItsOwnLine) {
           std::string("Le_Monde\t1995\t1995\r\nGazette\tx\ty\r\nLibération\t2013\t2013\r\nLe_Monde\t2000\t2000\r\n"_w));
     dialogs_.choose_file("d:/PRESSE/SYNOPSIS_LISTE.txt");
     dialogs_.choose_file("d:/AUTRE/liste.txt");
-    EXPECT_EQ(run(&StructureCommands::smn_vle_Click), Outcome::application_ended);
+    EXPECT_EQ(run(&StructureCommands::smn_vle_Click), Outcome::completed);
 
     std::vector<std::string_view> missing;
     const std::string manquants = disk("d/AUTRE/STRUCTURE/NUM_MANQUANTS.txt");

@@ -260,14 +260,26 @@ TEST_F(XmlExportCommandTest, GoesOnPastATextItCannotWriteAndNamesIt) {
     EXPECT_FALSE(fs::exists(root_ / "drive_d/C/ARCHIVE_XMLTXM/T2_1.txt"));
 }
 
+// An empty folder of its own for a small disk.
+fs::path fresh_disk(std::string_view name) {
+    const fs::path disk = fs::path(VIRDALON_SCRATCH) / name;
+    fs::remove_all(disk);
+    fs::create_directories(disk);
+    return disk;
+}
+
+// A tagged text of one document of 60 words.
+std::string one_document() {
+    std::string text = "<VRDN_ATTR JOURNAL=J >\r\n";
+    for (int i = 0; i < 60; ++i) text += "<M f=chat l=chat_SM >\r\n";
+    return text;
+}
+
 // A disk that fills during the export: every document has both its files or neither, and the texts it
 // could not write are named.
 TEST(XmlExportFullDisk, EveryDocumentHasBothFilesOrNeither) {
-    const fs::path disk = fs::path(VIRDALON_SCRATCH) / "xml_export_full_disk";
-    fs::remove_all(disk);
-    fs::create_directories(disk);
-    std::string text = "<VRDN_ATTR JOURNAL=J >\r\n";
-    for (int i = 0; i < 60; ++i) text += "<M f=chat l=chat_SM >\r\n";
+    const fs::path disk = fresh_disk("xml_export_full_disk");
+    const std::string text = one_document();
     const std::vector<std::string> names{"T1", "T2", "T3", "T4", "T5"};
     // The pages a document's files take: the disk is left room for two documents and the TXM file of a
     // third, so that it fills between the two files of a document.
@@ -295,6 +307,28 @@ TEST(XmlExportFullDisk, EveryDocumentHasBothFilesOrNeither) {
     if (!outcome) GTEST_SKIP() << "no memory file system can be mounted here";
     EXPECT_EQ(*outcome, "T3 (\xE9" "criture impossible (disque plein)) T4 (\xE9" "criture impossible (disque plein)) "
                         "T5 (\xE9" "criture impossible (disque plein)) \nT1_1.txt\nT2_1.txt\n|\nT1_1.txt\nT2_1.txt\n");
+}
+
+// A disk with no room for the first document: every text is named, and neither ARCHIVE_ folder, made
+// for the run, is left behind empty.
+TEST(XmlExportFullDisk, NoDocumentWrittenLeavesNoEmptyFolder) {
+    const fs::path disk = fresh_disk("xml_export_disk_full_at_once");
+    const std::string text = one_document();
+    const std::vector<std::string> names{"T1", "T2"};
+    const std::optional<std::string> outcome = vd::testing::run_on_small_disk(
+        disk, 0,
+        [&] {
+            for (const std::string& name : names) vd::testing::write_bytes(disk / "C/SORVEN_TT" / (name + ".txt"), text);
+        },
+        [&] {
+            const FileSystem files{DriveTable()};
+            const ExportTotals totals =
+                export_xml_txm(files, (disk / "C").string(), names, ExportSettings{"SRC", "Moi", "02/01/2024"});
+            std::string said = std::to_string(totals.unwritten.size()) + " " + std::to_string(totals.documents) + "\n";
+            return said + vd::testing::paths_under(disk / "C");
+        });
+    if (!outcome) GTEST_SKIP() << "no memory file system can be mounted here";
+    EXPECT_EQ(*outcome, "2 0\nSORVEN_TT\nSORVEN_TT/T1.txt\nSORVEN_TT/T2.txt\n");
 }
 
 TEST_F(XmlExportCommandTest, RefusesWithoutSettingsOrTaggedText) {

@@ -150,7 +150,7 @@ TEST_F(DictionaryCommands, CompoundsAreInsertedInTheirHalvesAndTheirComponentsLi
         expect_folder(comp / "svg" / half, expected / "dico" / "comp" / half, compound_bucket_names());
     }
     EXPECT_EQ(report_lines(), (std::vector<std::string>{"5 ambigus dont 3 apports", "4 non-ambigus dont 3 apports",
-                                                         "5 ambigus dont 0 apports", "4 non-ambigus dont 0 apports"}));
+                                                         "5 ambigus dont 0 apport", "4 non-ambigus dont 0 apport"}));
 }
 
 TEST_F(DictionaryCommands, MalformedSequenceFilesStopTheCompoundsBeforeAnythingIsWritten) {

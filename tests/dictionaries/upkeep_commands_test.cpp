@@ -69,7 +69,7 @@ TEST_F(UpkeepCommands, WholeLineCommandsBackTheDictionaryUpFirstAndNeverOverAnEa
     EXPECT_EQ(read(res("dico/LIGNES_REFUSEES.txt")), "chat,.SF:s\r\n");
     EXPECT_TRUE(fs::is_directory(res("dico/sorven_fus")));
     EXPECT_EQ(report_lines(),
-              (std::vector<std::string>{glued, std::string("1 ajouts, avec 0 interprétations, à partir de 2propositions"_w)}));
+              (std::vector<std::string>{glued, std::string("1 ajout, avec 0 interprétation, à partir de 2propositions"_w)}));
 
     // A second run in the same second keeps the first backup.
     dialogs_.choose_file(input("RETRAITS.txt", "chez,.P\r\nchou,.SM:S\r\n"));
@@ -78,7 +78,7 @@ TEST_F(UpkeepCommands, WholeLineCommandsBackTheDictionaryUpFirstAndNeverOverAnEa
     EXPECT_EQ(read(res("dico/sorven_" + stamp + "/4c.txt")), "chat,.SM:s\r\nchou,.SM:s\r\n");
     EXPECT_EQ(read(res("dico/sorven_" + stamp + "_2/4c.txt")), "chat,.SM:s\r\nchou,.SM:s\r\nchez,.P\r\n");
     EXPECT_EQ(read(res("dico/SUPPRESSIONS_2.txt")), "chez,.P\r\n");
-    EXPECT_EQ(report_lines().back(), "1 suppressions.");
+    EXPECT_EQ(report_lines().back(), "1 suppression.");
 
     dialogs_.choose_file(input("LEMMES.txt", "chat_SM\r\n"));
     menu("smn_spl");
@@ -86,7 +86,7 @@ TEST_F(UpkeepCommands, WholeLineCommandsBackTheDictionaryUpFirstAndNeverOverAnEa
     EXPECT_TRUE(fs::exists(res("dico/sorven_" + stamp + "_3/4c.txt")));
     EXPECT_EQ(read(res("dico/SUPPRESSIONS_FAITES.txt")), "chat\r\n");
     EXPECT_EQ(read(res("dico/SIMPLIFICATIONS_FAITES.txt")), "");
-    EXPECT_EQ(dialogs_.messages().back(), std::string("Terminé. 1 suppressions, 0 simplifications."_w));
+    EXPECT_EQ(dialogs_.messages().back(), std::string("Terminé. 1 suppression, 0 simplification."_w));
 
     // Without dico/sorven_2 the merge stops before anything is written.
     const auto before = tree();
@@ -108,7 +108,7 @@ TEST_F(UpkeepCommands, WholeLineCommandsBackTheDictionaryUpFirstAndNeverOverAnEa
     EXPECT_EQ(read(res("dico/SUPPRESSIONS_1.txt")), "finie,1r.V:yms/1r.V:yfs\r\n");
     const auto lines = report_lines();
     EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
-              (std::vector<std::string>{glued, "0 suppressions.", "2 simplifications."}));
+              (std::vector<std::string>{glued, "0 suppression.", "2 simplifications."}));
 }
 
 TEST_F(UpkeepCommands, CancelledDialogsAndMalformedInputsLeaveEverythingAsItWas) {
@@ -135,7 +135,7 @@ TEST_F(UpkeepCommands, CancelledDialogsAndMalformedInputsLeaveEverythingAsItWas)
     EXPECT_EQ(tree(), damaged);
 }
 
-TEST_F(UpkeepCommands, DeletionOfCompoundLinesBacksTheHalfUpAndAWrongAnswerEndsTheApplication) {
+TEST_F(UpkeepCommands, DeletionOfCompoundLinesBacksTheHalfUpAndAWrongAnswerStopsIt) {
     put(res("dico/comp/amb/2a.txt"), "a priori,.R\r\n\r\nau cas,.R\r\n");
     dialogs_.answer("amb");
     dialogs_.choose_file(input("LISTE.txt", "a priori,.R\r\n\r\n"));
@@ -146,14 +146,15 @@ TEST_F(UpkeepCommands, DeletionOfCompoundLinesBacksTheHalfUpAndAWrongAnswerEndsT
     EXPECT_EQ(read(res("dico/comp/amb/2a.txt")), "au cas,.R\r\n");
     EXPECT_EQ(read(res("dico/comp/svg/amb/2a.txt")), "a priori,.R\r\n\r\nau cas,.R\r\n");
     EXPECT_TRUE(fs::is_directory(res("dico/comp/svg/namb")));
-    EXPECT_EQ(dialogs_.messages().back(), std::string("Terminé. 1 suppressions pour 2 demandées."_w));
+    EXPECT_EQ(dialogs_.messages().back(), std::string("Terminé. 1 suppression pour 2 demandées."_w));
     EXPECT_EQ(app_->form2().dictionaries.composes.size(CompoundHalf::amb), 1u);
     EXPECT_FALSE(app_->ended());
 
     dialogs_.answer("AMB");
     menu("smn_supcomp");
     EXPECT_EQ(dialogs_.messages().back(), "Choixi mpossible : 'amb' ou 'namb'");
-    EXPECT_TRUE(app_->ended());
+    EXPECT_FALSE(app_->ended());
+    EXPECT_EQ(read(res("dico/comp/amb/2a.txt")), "au cas,.R\r\n");
 }
 
 TEST_F(UpkeepCommands, AmbiguousLinesLeaveAmbWithACopyOfItAndAControlFile) {

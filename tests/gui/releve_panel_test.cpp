@@ -2,7 +2,7 @@
 // another: the macro-distribution's short panel; the lemma lexicon's result box while its end message
 // is up, with the relevé panel still shown; the panel asked for again over that box; "Grand lexique"
 // and the analysis panel after the lexicon, each leaving its own lines in the result box; the
-// projection panel over the analysis graph. The screenshot check of each
+// projection panel opened after the analysis, whose panel it puts away. The screenshot check of each
 // (gui_fixture.h) fails on a control cut at an edge or a text lying under another control.
 
 #include "gui/front_end.h"
@@ -102,8 +102,10 @@ TEST(RelevePanelView, OneCommandAfterAnotherHidesNothing) {
     EXPECT_EQ(printed(w, "BO1_P4").size(), 1u);
     vd::testing::screenshot(view, "Form3_afc_after_lexicon");
 
-    // The projection panel in its two-factor height shows two axis rows and nothing of the third.
+    // The projection panel in its two-factor height shows two axis rows and nothing of the third; the
+    // analysis panel, awaiting its finalisation, makes way for it.
     choose("smn_p2");
+    EXPECT_FALSE(w.control("BO1_O3").visible());
     EXPECT_FALSE(w.control("PARAG_AX", 2).visible());
     EXPECT_FALSE(w.control("PARAG_L1", 2).visible());
     vd::testing::screenshot(view, "Form3_AOP_2D");

@@ -29,6 +29,8 @@ TEST(Dispatcher, FailuresBecomeAMessageAndTheApplicationGoesOn) {
          "Erreur : ligne mal formée (fichier d:/C/LISTE.txt, ligne 3)"_w},
         {"standard exception", [] { throw std::out_of_range("indice"); }, Outcome::failed, "Erreur : indice"},
         {"anything else", [] { throw 42; }, Outcome::failed, "Erreur : exception inattendue"},
+        // The command's own message alone: nothing is added to it.
+        {"stopped by a wrong answer", [&] { stop_command(dialogs, "Recommencez"); }, Outcome::stopped, "Recommencez"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);

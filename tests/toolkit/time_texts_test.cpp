@@ -48,7 +48,7 @@ TEST(TimeTexts, ElapsedTimeLeavesOutZeroPartsAndNeverWraps) {
         const auto heure_debut = clock.monotonic();
         clock.advance(row.elapsed);
         EXPECT_EQ(DUREE_ECOULEE(clock, heure_debut), row.text);
-        EXPECT_EQ(DUREE_ECOULEE_AFFICHEE(clock, heure_debut), " " + std::string(row.text));
+        EXPECT_EQ(DUREE_ECOULEE_AFFICHEE(DUREE_ECOULEE(clock, heure_debut)), " " + std::string(row.text));
     }
 }
 

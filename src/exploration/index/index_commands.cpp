@@ -11,6 +11,7 @@
 #include "toolkit/per_text_freshness.h"
 #include "exploration/index/query_engine.h"
 #include "platform/controls/design_table.h"
+#include "platform/dispatcher.h"
 #include "platform/failure.h"
 #include "platform/text.h"
 #include "toolkit/list_run.h"
@@ -80,11 +81,8 @@ void IndexCommands::smn_idx_Click() {
 
     std::optional<ChosenList> list = CHARGER_LISTE(services.dialogs, services.files);
     if (!list) return;
-    form_.chemin_fichier = std::move(list->chemin_fichier);
-    form_.dossier_liste = std::move(list->dossier_liste);
-    form_.tab_liste = std::move(list->tab_liste);
 
-    const std::string dossier_index = index_folder_of(form_.chemin_fichier);
+    const std::string dossier_index = index_folder_of(list->chemin_fichier);
     settle_before_opening(services.files, dossier_index, removal_);
     if (services.files.folder_exists(dossier_index)) {
         const auto answer = services.dialogs.input(
@@ -93,9 +91,13 @@ void IndexCommands::smn_idx_Click() {
             " Les résultats sauvegardés (concordances, distributions, marques de la carte) seront conservés "_w
             "dans le nouvel index. Continuer (O/N) ?"_w,
             "INDEXATION EXISTANTE !", "N");
-        if (!answer) return;
-        if (*answer != "O") throw ApplicationEnd{};
+        // Any answer but "O" keeps the index as it is: the command stops, and the window keeps the list
+        // of the corpus it has open.
+        if (!answer || *answer != "O") return;
     }
+    form_.chemin_fichier = std::move(list->chemin_fichier);
+    form_.dossier_liste = std::move(list->dossier_liste);
+    form_.tab_liste = std::move(list->tab_liste);
     // The tagging passes rewrite the tagged texts, not their per-text index files: built from index
     // files older than their texts, the index would hold the texts' tokens without their tagging.
     if (!stale_index_accepted(services.files, services.dialogs, form_.dossier_liste, form_.tab_liste,
@@ -144,10 +146,7 @@ void IndexCommands::smn_op_Click() {
     bool complete = services.files.folder_exists(dossier_index);
     for (const std::string_view folder : checked_folders)
         complete = complete && services.files.folder_exists(path_in(dossier_index, folder));
-    if (!complete) {
-        services.dialogs.message("Un dossier d'indexation manque dans 'SORVEN_TT'. Rédindexez et recommencez."_w);
-        throw ApplicationEnd{};
-    }
+    if (!complete) stop_command(services.dialogs, "Un dossier d'indexation manque dans 'SORVEN_TT'. Rédindexez et recommencez."_w);
 
     Window& window = form_.window;
     window.menu("smn_op").set_enabled(false);
@@ -200,10 +199,7 @@ std::optional<DateCut> IndexCommands::ask_date_cut() {
         {}, "1-4");
     if (!answer) return std::nullopt;
     const DateAnswer date = read_date_answer(*answer);
-    if (!date.refusal.empty()) {
-        services.dialogs.message(date.refusal);
-        throw ApplicationEnd{};
-    }
+    if (!date.refusal.empty()) stop_command(services.dialogs, date.refusal);
     return date.cut;
 }
 

@@ -202,8 +202,10 @@ void QueryCommands::CFP_valide_Click() {
     const QueryPanel panel = read_panel();
 
     ControlRef parametres = window.control("CF_parametres");
+    ControlRef no_occurrence_label = window.control("ONGLET_CONC_LB1");
+    const bool label_shown = no_occurrence_label.visible();
     parametres.hide();
-    window.control("ONGLET_CONC_LB1").hide();
+    no_occurrence_label.hide();
     std::shared_ptr<QueryResults> results;
     try {
         results = std::make_shared<QueryResults>(EXECUTER_REQUETE(corpus, *grid_, panel));
@@ -217,7 +219,12 @@ void QueryCommands::CFP_valide_Click() {
         told_without_record_ = corpus.dossier_index;
         form_.services.dialogs.message(complete_counts_message());
     }
-    if (results->fin_application) throw ApplicationEnd{};
+    if (results->requete_arretee) {
+        // The user mends the list: the panel comes back, and the answer of the query before stays.
+        parametres.show();
+        no_occurrence_label.set_visible(label_shown);
+        return;
+    }
 
     form_.nb_occurrences = results->nb_occurrences;
     form_.ordre_occ = results->ordre_occ;

@@ -83,7 +83,7 @@ void Query::checks() {
         case 1:
             if (contains(texte, "*")) {
                 r_.messages.emplace_back("Aucune troncature n'est admise dans le cas d'une saisie multiple");
-                r_.fin_application = true;
+                r_.requete_arretee = true;
                 return;
             }
             if (contains(texte, "_")) r_.messages.emplace_back("Cette liste ne doit pas contenir de lemmes");
@@ -338,7 +338,7 @@ void Query::run() {
     clear();
     options();
     checks();
-    if (r_.fin_application) return;
+    if (r_.requete_arretee) return;
     if (!r_.valide) {
         r_.montrer_parametres = true;
         close();

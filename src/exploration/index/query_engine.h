@@ -48,8 +48,10 @@ struct QueryResults {
     // The messages shown, in order.
     std::vector<std::string> messages;
     bool valide = true;
-    bool fin_application = false;  // an asterisk in a list of forms: the application ends
-    std::string focus;             // the control that gets the focus back ("CFPE_long"), if any
+    // An asterisk in a list of forms: the query stops after its message, and the results of the query
+    // before stay as they were.
+    bool requete_arretee = false;
+    std::string focus;  // the control that gets the focus back ("CFPE_long"), if any
 
     // Resolution.
     std::string libelle_requete;

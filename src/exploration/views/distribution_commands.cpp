@@ -6,6 +6,7 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/count_texts.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/shown_path.h"
 #include "toolkit/stamped_names.h"
@@ -101,8 +102,7 @@ void DistributionCommands::Picture1_MouseDown(int button, double x) {
         const auto& titles = index_.corpus().tab_titres_courts;
         std::string caption = static_cast<std::size_t>(t) < titles.size() ? titles[static_cast<std::size_t>(t)] : "";
         caption += " : ";
-        append_whole(caption, units.occurrences(t));
-        caption += " occurrences. ";
+        append_count(caption, units.occurrences(t), "occurrence. ", "occurrences. ");
         caption += "Ecart-réduit : "_w;
         append_whole(caption, state_.tab_ecarts_textes[static_cast<std::size_t>(t)]);
         ControlRef label = form_.window.control("Label3");
@@ -131,8 +131,7 @@ void DistributionCommands::Picture2_MouseDown(int button, double x) {
     if (v == 0) return;
     std::string caption = units.label(v);
     caption += " : ";
-    append_whole(caption, units.occurrences(v));
-    caption += " occurrences. ";
+    append_count(caption, units.occurrences(v), "occurrence. ", "occurrences. ");
     caption += "Ecart-réduit : "_w;
     append_single(caption, state_.tab_ecarts_valeurs[static_cast<std::size_t>(v)]);
     ControlRef label = form_.window.control("Label8");

@@ -8,9 +8,11 @@
 #include "exploration/views/counting.h"
 #include "exploration/views/extraction.h"
 #include "exploration/views/extraction_documents.h"
+#include "platform/dispatcher.h"
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/count_texts.h"
 #include "toolkit/file_set_commit.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/list_run.h"
@@ -37,7 +39,8 @@ constexpr const std::string_view& no_paragraph = "Aucun paragraphe trouvé : rie
 constexpr const std::string_view& no_document = "Aucun document trouvé : rien n'a été écrit."_w;
 constexpr const std::string_view& done_in = "Terminé en "_w;
 constexpr const std::string_view& done_count = "Terminé. "_w;
-constexpr const std::string_view& undated_texts = " textes sans année)"_w;
+constexpr const std::string_view& undated_text = "texte sans année)"_w;
+constexpr const std::string_view& undated_texts = "textes sans année)"_w;
 constexpr const std::string_view& nothing_written = " ; rien n'a été écrit"_w;
 // What a folder named by the user may take after the name: "_", the long time stamp and its number
 // when a run of the same second took it ("_2").
@@ -60,8 +63,7 @@ std::optional<ModeAndStrings> ask_mode_and_strings(Dialogs& dialogs, std::string
     } else if (*mode == "CH") {
         answer = dialogs.input(strings_prompt);
     } else {
-        dialogs.message(wrong_mode);
-        throw ApplicationEnd{};
+        stop_command(dialogs, wrong_mode);
     }
     if (!answer) return std::nullopt;
     ModeAndStrings chosen{*mode == "LI", read_extraction_strings(*answer, *mode == "CH")};
@@ -281,8 +283,7 @@ void ExtractionCommands::smn_extrexpr_Click() {
     output.run(list->tab_liste, tagged_folder, true,
                [&](std::string_view tagged, std::string& raw) { extractor.extract_text(tagged, raw); });
     std::string message(done_count);
-    append_whole(message, extractor.occurrences());
-    message += " occurrences";
+    append_count(message, extractor.occurrences(), "occurrence", "occurrences");
     dialogs.message(message);
 }
 
@@ -332,8 +333,7 @@ void ExtractionCommands::smn_qtoc_Click() {
     message += DUREE_ECOULEE(services.clock, heure_debut);
     if (const std::size_t undated = list->tab_liste.size() - dated.size(); undated > 0) {
         message += " (";
-        append_whole(message, static_cast<long long>(undated));
-        message += undated_texts;
+        append_count(message, static_cast<long long>(undated), undated_text, undated_texts);
     }
     dialogs.message(message);
 }

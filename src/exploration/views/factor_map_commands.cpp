@@ -3,6 +3,7 @@
 #include "exploration/views/current_lists.h"
 #include "platform/controls/design_table.h"
 #include "platform/text.h"
+#include "toolkit/count_texts.h"
 
 #include <cmath>
 #include <optional>
@@ -227,11 +228,11 @@ bool FactorMapCommands::CHARGER_CARTE() {
     }
 
     ControlRef rows_title = w.control("AFC_LB_TIT", 1);
-    rows_title.set_caption(std::to_string(r) + " lignes");
+    rows_title.set_caption(count_text(r, "ligne", "lignes"));
     rows_title.show();
     ControlRef columns_title = w.control("AFC_LB_TIT", 0);
     if (c > 0) {
-        columns_title.set_caption(std::to_string(c) + " colonnes");
+        columns_title.set_caption(count_text(c, "colonne", "colonnes"));
         columns_title.show();
     } else {
         // A map without columns leaves the title of the last map's columns unseen.

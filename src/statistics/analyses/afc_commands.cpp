@@ -1,6 +1,7 @@
 #include "statistics/analyses/afc_commands.h"
 
 #include "platform/controls/design_table.h"
+#include "platform/dispatcher.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
@@ -9,6 +10,7 @@
 #include "statistics/analyses/afc_launch.h"
 #include "statistics/analyses/afc_projections.h"
 #include "statistics/collections/releve_panel.h"
+#include "statistics/collections/statistics_panels.h"
 #include "toolkit/ordered_pool.h"
 #include "toolkit/shown_path.h"
 
@@ -64,11 +66,6 @@ AfcCommands::AfcCommands(Form3Members& form) : form_(form) {
     form.on_load([this] { form_.dispatcher.add_pending_save([this] { return unsaved_results_question(); }); });
 }
 
-void AfcCommands::end_with(const std::string& message) {
-    form_.services.dialogs.message(message);
-    throw ApplicationEnd{};
-}
-
 void AfcCommands::smn_afc_Click() {
     Services& services = form_.services;
     Window& window = form_.window;
@@ -82,7 +79,6 @@ void AfcCommands::smn_afc_Click() {
     // A refused matrix leaves nothing: no folder, and the files of an earlier launch as they were.
     const AfcPreparation preparation = prepare_afc(matrix_text);
     if (preparation.stop_message) {
-        if (preparation.ends_application) end_with(*preparation.stop_message);
         services.dialogs.message(*preparation.stop_message);
         return;
     }
@@ -121,9 +117,9 @@ void AfcCommands::smn_afc_Click() {
     if (!services.processes.start(native_program->string(), facmap_arguments(native_r, native_matrix->string())))
         throw Failure(std::string("le programme n'a pas pu être lancé"_w), program);
     afc_folder_ = dossier_travail;
-    afc_non_finalisee = true;
+    form_.afc_non_finalisee = true;
 
-    window.control("BO1_O3").show();
+    open_panel(form_, "BO1_O3");
     show_duration(window, services.clock, heure_debut);
 }
 
@@ -137,9 +133,9 @@ bool AfcCommands::FINALISER_RESULTATS_AFC() {
     Window& window = form_.window;
     draw_inertia_graph(window.control("CO1_O3_P1"), result.graph);
     window.control("BO1_O3").set_caption("Graphe de décroissance des % d'inertie"_w);
-    window.control("BO1_O3").show();
+    open_panel(form_, "BO1_O3");
     window.control("CO1_O3_L1").set_caption("Masquer le graphique");
-    afc_non_finalisee = false;
+    form_.afc_non_finalisee = false;
     return true;
 }
 
@@ -153,7 +149,7 @@ void AfcCommands::CO1_O3_L1_Click() {
 }
 
 EndVote AfcCommands::unsaved_results_question() {
-    if (!afc_non_finalisee) return EndVote::proceed;
+    if (!form_.afc_non_finalisee) return EndVote::proceed;
     const auto answer = form_.services.dialogs.input(
         "ATTENTION, VOUS N'AVEZ PAS SAUVEGARDE VOS FICHIERS D'AFC. VOULEZ-VOUS LE FAIRE AVANT DE QUITTER ?", "", "OUI");
     if (!answer) return EndVote::cancel;
@@ -166,9 +162,8 @@ void AfcCommands::open_projection_panel(const char* mode, double axes_height) {
     window.control("AO2").hide();
     window.control("AO3").hide();
     form_.mode_projection = mode;
-    ControlRef panel = window.control("AOP");
-    panel.move(projection_panel_left, projection_panel_top);
-    panel.show();
+    window.control("AOP").move(projection_panel_left, projection_panel_top);
+    open_panel(form_, "AOP");
     window.control("PARAM_AXES").set_height(axes_height);
     // The third row lies just below a frame sized for two: hidden, its field shows no edge there.
     const bool three_axes = std::string_view(mode) == "3D";
@@ -208,7 +203,7 @@ void AfcCommands::PARAG_AX_Change(int index) {
 void AfcCommands::BOP_L1_Click() {
     Window& window = form_.window;
     // The panel closes whatever the projection finds.
-    window.control("AOP").hide();
+    close_panel(form_, "AOP");
     if (form_.mode_projection == "2D") {
         if (!window.control("PARAG_AX", 0).text().empty() && !window.control("PARAG_AX", 1).text().empty())
             run_projection_2();
@@ -243,12 +238,11 @@ void AfcCommands::run_projection_2() {
     Window& window = form_.window;
     const auto a1 = parse_factor(window.control("PARAG_AX", 0).text());
     const auto a2 = parse_factor(window.control("PARAG_AX", 1).text());
-    if (!a1 || !a2) end_with(missing_factor_message());
+    if (!a1 || !a2) stop_command(form_.services.dialogs, missing_factor_message());
     const auto inputs = choose_projection_inputs(window, form_.services.dialogs);
     if (!inputs) return;
     ProjectionResult result = PROJECTION_2_FACTEURS(form_.services.files, *inputs, *a1, *a2);
     if (result.message) {
-        if (result.ends_application) end_with(*result.message);
         form_.services.dialogs.message(*result.message);
         return;
     }
@@ -269,12 +263,11 @@ void AfcCommands::run_projection_3() {
     const auto a1 = parse_factor(window.control("PARAG_AX", 0).text());
     const auto a2 = parse_factor(window.control("PARAG_AX", 1).text());
     const auto a3 = parse_factor(window.control("PARAG_AX", 2).text());
-    if (!a1 || !a2 || !a3) end_with(missing_factor_message());
+    if (!a1 || !a2 || !a3) stop_command(form_.services.dialogs, missing_factor_message());
     const auto inputs = choose_projection_inputs(window, form_.services.dialogs);
     if (!inputs) return;
     const ProjectionResult result = PROJECTION_3_FACTEURS(form_.services.files, *inputs, *a1, *a2, *a3);
     if (result.message) {
-        if (result.ends_application) end_with(*result.message);
         form_.services.dialogs.message(*result.message);
         return;
     }

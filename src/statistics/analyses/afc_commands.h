@@ -35,12 +35,10 @@ private:
     void open_projection_panel(const char* mode, double axes_height);
     void run_projection_2();
     void run_projection_3();
-    [[noreturn]] void end_with(const std::string& message);
 
     Form3Members& form_;
     // The launch's own folder: other commands of the window change their working folder freely.
     std::string afc_folder_;
-    bool afc_non_finalisee = false;
 };
 
 }  // namespace vd

@@ -5,6 +5,7 @@
 #include "platform/numbers.h"
 #include "platform/parallel_jobs.h"
 #include "platform/text.h"
+#include "toolkit/count_texts.h"
 #include "toolkit/index_sort.h"
 #include "toolkit/string_split.h"
 
@@ -276,7 +277,7 @@ void draw_inertia_graph(ControlRef picture, const InertiaGraph& graph) {
         }
     }
     picture.set_current(1000, 150);
-    picture.print(format_whole(static_cast<long long>(graph.nb_facteurs)) + " facteurs.");
+    picture.print(count_text(static_cast<long long>(graph.nb_facteurs), "facteur.", "facteurs."));
     double y = 150;
     for (std::size_t k = 0; k < std::min(nf, listed_factors); ++k) {
         picture.set_current(3000, y);

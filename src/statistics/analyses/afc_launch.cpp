@@ -134,7 +134,6 @@ AfcPreparation prepare_afc(std::string_view matrix_text) {
 
     if (first_bad) {
         result.stop_message = cell_message(first_bad->fault, first_bad->row, first_bad->column);
-        result.ends_application = true;
         return result;
     }
 

@@ -14,10 +14,9 @@ struct AfcPreparation {
     // The row labels and the column labels, one a line (written only when the checks pass).
     std::string item_lignes;
     std::string item_colonnes;
-    // A check failed: its message, and whether the application ends after it (the three checks on the
-    // cells, rows and columns) or the launch is only refused (a table too small to analyse).
+    // A check failed (the cells, a zero row or column, a table too small to analyse): its message; the
+    // launch stops there.
     std::optional<std::string> stop_message;
-    bool ends_application = false;
     // When the checks pass: the three lines of STATS.txt (N, chi-square, degrees of freedom) and, for a
     // matrix with more columns than rows, its transposed text.
     std::string stats;

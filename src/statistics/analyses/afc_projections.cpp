@@ -144,7 +144,6 @@ ProjectionResult PROJECTION_2_FACTEURS(const FileSystem& files, const Projection
     };
     const auto beyond = [&] {
         result.message = missing_factor_message();
-        result.ends_application = true;
         return result;
     };
     if (inputs.colonnes && !read_side(*inputs.colonnes, "conco.txt")) return beyond();
@@ -287,7 +286,6 @@ ProjectionResult PROJECTION_3_FACTEURS(const FileSystem& files, const Projection
             result.message = columns ? std::string("Diff corco/conco")
                                      : "Diff corli/conli " + format_whole(static_cast<long long>(first + contributions.size())) +
                                            "/" + format_whole(static_cast<long long>(items.size()));
-            result.ends_application = true;
             return true;
         }
         for (std::size_t k = 0; k < contributions.size(); ++k)
@@ -296,7 +294,6 @@ ProjectionResult PROJECTION_3_FACTEURS(const FileSystem& files, const Projection
     };
     const auto beyond = [&] {
         result.message = missing_factor_message();
-        result.ends_application = true;
         return result;
     };
     if (inputs.colonnes && !read_side(*inputs.colonnes, "conco.txt", true)) return beyond();

@@ -22,9 +22,8 @@ struct ProjectionInputs {
 };
 
 struct ProjectionResult {
-    // A message when no file is written; `ends_application` when the application ends after it.
+    // A message when no file is written.
     std::optional<std::string> message;
-    bool ends_application = false;
     std::string chemin;  // the projection file
     std::string texte;
     // 2 factors: the contribution class of each item on each axis, for the map panels.

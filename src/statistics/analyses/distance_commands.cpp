@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/dispatcher.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
@@ -111,8 +112,7 @@ void DistanceCommands::run(DistanceKind kind) {
     } else if (*mode == "M") {
         heure_debut = corpus_mode(kind);
     } else {
-        dialogs.message("Choix erroné : M ou S seulement. Vérifiez."_w);
-        throw ApplicationEnd{};
+        stop_command(dialogs, "Choix erroné : M ou S seulement. Vérifiez."_w);
     }
     if (!heure_debut) return;
     if (kind == DistanceKind::kzn) {
@@ -176,9 +176,8 @@ std::optional<std::chrono::steady_clock::time_point> DistanceCommands::corpus_mo
                             ? form_.dossier_corpus + "/SORVEN_TT/" + entry + ".txt"
                             : form_.dossier_corpus + "/LEXIQUES_MULTIPLES/" + entry + "_" + std::string(suffix) + ".txt");
         if (!services.files.file_exists(paths.back())) {
-            dialogs.message(kind == DistanceKind::kzn ? "Vous n'avez pas établi l'ensemble des données. Vérifiez."_w
-                                                      : "Vous n'avez pas établi l'ensemble des lexiques. Vérifiez."_w);
-            throw ApplicationEnd{};
+            stop_command(dialogs, kind == DistanceKind::kzn ? "Vous n'avez pas établi l'ensemble des données. Vérifiez."_w
+                                                            : "Vous n'avez pas établi l'ensemble des lexiques. Vérifiez."_w);
         }
     }
     const std::string texte_horodatage = HORODATAGE_COURT(services.clock);

@@ -3,6 +3,7 @@
 
 #include "statistics/collections/releve_commands.h"
 
+#include "platform/dispatcher.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
@@ -52,9 +53,10 @@ std::vector<std::string> ReleveCommands::read_items(const std::string& path, Cha
 void ReleveCommands::show_end(std::chrono::steady_clock::time_point heure_debut, bool releve_termine,
                               std::string_view dossier, const CharsetTally& read, std::string_view remarque) {
     Services& services = form_.services;
-    const std::string texte_duree = DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut);
-    if (releve_termine) show_result_lines(form_.window, {"Relevé terminé en"_w, texte_duree});
-    else show_result_lines(form_.window, {texte_duree});
+    const std::string texte_duree = DUREE_ECOULEE(services.clock, heure_debut);
+    const std::string affichee = DUREE_ECOULEE_AFFICHEE(texte_duree);
+    if (releve_termine) show_result_lines(form_.window, {"Relevé terminé en"_w, affichee});
+    else show_result_lines(form_.window, {affichee});
     std::string message = std::string("Terminé en "_w) + texte_duree + "\r\n";
     if (!remarque.empty()) message.append(remarque).append("\r\n");
     services.dialogs.message(message + written_in_folder(services.files, dossier) + read.note(SourceCharset::windows_1252));
@@ -74,10 +76,7 @@ void ReleveCommands::MACRO_DISTRIBUTION() {
     if (!row_file) return;
     if (!form_.choose_list()) return;
     const std::string& corpus = form_.dossier_corpus;
-    if (!services.files.folder_exists(corpus + "/SORVEN_TT")) {
-        dialogs.message(missing_corpus_folder(corpus));
-        throw ApplicationEnd{};
-    }
+    if (!services.files.folder_exists(corpus + "/SORVEN_TT")) stop_command(dialogs, missing_corpus_folder(corpus));
     const auto cle = ask_key(dialogs, "Clé de variable colonnes ?"_w, "CLE ?");
     if (!cle) return;
     std::optional<DateRange> date;
@@ -87,10 +86,7 @@ void ReleveCommands::MACRO_DISTRIBUTION() {
             "", "1-4");
         if (!range) return;
         const DateRangeAnswer checked = check_date_range(*range);
-        if (!checked.range) {
-            dialogs.message(checked.refus);
-            throw ApplicationEnd{};
-        }
+        if (!checked.range) stop_command(dialogs, checked.refus);
         date = checked.range;
     }
     const auto heure_debut = services.clock.monotonic();
@@ -129,10 +125,7 @@ void ReleveCommands::MICRO_DISTRIBUTION() {
     }
     if (!form_.choose_list()) return;
     const std::string& corpus = form_.dossier_corpus;
-    if (!services.files.folder_exists(corpus + "/SORVEN_TT")) {
-        dialogs.message(missing_corpus_folder(corpus));
-        throw ApplicationEnd{};
-    }
+    if (!services.files.folder_exists(corpus + "/SORVEN_TT")) stop_command(dialogs, missing_corpus_folder(corpus));
     const auto exclus = dialogs.input(
         "Exclure les cooccurrents les plus proches ? Si oui, entrez le nombre. Si non, entrez ZERO", "EXCLUSION ?", "0");
     if (!exclus) return;

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "platform/dispatcher.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
@@ -15,7 +16,9 @@
 #include "statistics/collections/proper_nouns.h"
 #include "statistics/collections/releve_panel.h"
 #include "statistics/collections/releve_progress.h"
+#include "statistics/collections/statistics_panels.h"
 #include "statistics/collections/table_extraction.h"
+#include "toolkit/count_texts.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/formats/resource_paths.h"
 #include "toolkit/stamped_names.h"
@@ -62,8 +65,7 @@ ItemCommands::ItemCommands(Form3Members& form) : form_(form) {
 }
 
 void ItemCommands::smn_sl_Click() {
-    put_away_inertia_graph(form_.window);
-    form_.window.control("BO1_O2").show();
+    open_panel(form_, "BO1_O2");
     form_.window.control("PARAL_DIM").set_focus();
 }
 
@@ -91,15 +93,9 @@ bool ItemCommands::VALIDER_SELECTION() {
     Window& window = form_.window;
     Dialogs& dialogs = form_.services.dialogs;
     const std::string nb_items_a_retenir = window.control("PARAL_DIM").text();
-    if (nb_items_a_retenir.empty()) {
-        dialogs.message("Vous devez renseigner le champ 'nombre d'items à retenir'"_w);
-        throw ApplicationEnd{};
-    }
+    if (nb_items_a_retenir.empty()) stop_command(dialogs, "Vous devez renseigner le champ 'nombre d'items à retenir'"_w);
     for (char c : nb_items_a_retenir)
-        if (c < '0' || c > '9') {
-            dialogs.message("Le champ 'nombre d'items à retenir' ne doit contenir qu'un nombre"_w);
-            throw ApplicationEnd{};
-        }
+        if (c < '0' || c > '9') stop_command(dialogs, "Le champ 'nombre d'items à retenir' ne doit contenir qu'un nombre"_w);
     SelectionItems selection;
     selection.nb_items = typed_count(nb_items_a_retenir);
     auto chosen = [&](int i) { return window.control("PARAX_OPT", i).value() != 0; };
@@ -131,7 +127,7 @@ bool ItemCommands::VALIDER_SELECTION() {
     const std::string lexique = form_.services.files.read_file(*lexicon);
     form_.services.files.write_file(selection_path(*lexicon, nb_items_a_retenir),
                                     SELECTIONNER_ITEMS(selection, exclus, lexique, *lexicon));
-    window.control("BO1_O2").hide();
+    close_panel(form_, "BO1_O2");
     return true;
 }
 
@@ -150,10 +146,8 @@ void ItemCommands::smn_lds_Click() {
     const std::string dossier(folder_of(*list));
     const std::string texte_horodatage = HORODATAGE_COURT(services.clock);
     const std::string dossier_travail = dossier + "/DCP";
-    if (!services.files.folder_exists(dossier_travail)) {
-        services.dialogs.message("Le sous-dossier " + dossier_travail + " n'existe pas. Recommencez.");
-        throw ApplicationEnd{};
-    }
+    if (!services.files.folder_exists(dossier_travail))
+        stop_command(services.dialogs, "Le sous-dossier " + dossier_travail + " n'existe pas. Recommencez.");
     PanelProgress progress(form_.window);
     progress.show();
     const DescriptorList result = LISTER_DESCRIPTEUR(services.files, dossier_travail, tab_liste, *descripteur);
@@ -161,9 +155,9 @@ void ItemCommands::smn_lds_Click() {
     services.files.create_folder(dossier_resultats);
     const std::string stamp = unused_stamp(services.files, texte_horodatage, {{dossier_resultats + "/", ".txt"}});
     services.files.write_file(dossier_resultats + "/" + stamp + ".txt", result.texte);
-    show_result_lines(form_.window, {"Liste établie"_w, format_whole(result.nb_occurrences) + " cas remplis.",
-                                     format_whole(result.nb_vocables) + " types de ce descripteur.",
-                                     format_whole(result.nb_textes) + " articles au total."});
+    show_result_lines(form_.window, {"Liste établie"_w, count_text(result.nb_occurrences, "cas rempli.", "cas remplis."),
+                                     count_text(result.nb_vocables, "type de ce descripteur.", "types de ce descripteur."),
+                                     count_text(result.nb_textes, "article au total.", "articles au total.")});
 }
 
 void ItemCommands::smn_adlex_Click() {
@@ -216,10 +210,7 @@ void ItemCommands::smn_fillex_Click() {
     const auto code = services.dialogs.input("Position : indifférente (I); début de mot (D); fin de mot (F) ?"_w, "", "I");
     if (!code) return;
     const auto position = position_code(*code);
-    if (!position) {
-        services.dialogs.message("Votre choix de position n'est pas correct. Recommencez");
-        throw ApplicationEnd{};
-    }
+    if (!position) stop_command(services.dialogs, "Votre choix de position n'est pas correct. Recommencez");
     const auto lexicon = services.dialogs.open_file("lexique à traiter"_w, text_filter);
     if (!lexicon) return;
     form_.nom_fichier = *lexicon;
@@ -278,7 +269,7 @@ void ItemCommands::smn_trin_Click() {
         return;
     }
     services.files.write_file(form_.dossier_corpus + "/LEXIQUES/NOMS_PROPRES.txt", noms_propres);
-    services.dialogs.message("Terminé "_w);
+    services.dialogs.message("Terminé"_w);
 }
 
 }  // namespace vd

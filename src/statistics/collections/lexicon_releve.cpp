@@ -4,6 +4,7 @@
 #include "statistics/collections/index_lines.h"
 #include "statistics/collections/sorted_lexicon.h"
 #include "toolkit/file_set_commit.h"
+#include "toolkit/made_folders.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/stamped_names.h"
 
@@ -43,7 +44,9 @@ ReleveLexiqueResult RELEVE_LEXIQUE(const FileSystem& files, const ReleveLexiqueI
     const std::string corpus(input.dossier_corpus);
     const std::string dossier_resultats = corpus + "/LEXIQUES";
     const std::string dossier_travail = corpus + "/SORVEN_TT/LEXINDEX/";
-    files.create_folder(dossier_resultats);
+    // A relevé that writes nothing (a corpus not indexed, a full disk) leaves no empty LEXIQUES.
+    MadeFolders made(files);
+    made.make(dossier_resultats);
     ReleveLexiqueResult result;
     if (!files.folder_exists(dossier_travail)) {
         result.outcome = ReleveOutcome::not_indexed;

@@ -12,6 +12,8 @@
 #include "statistics/collections/partition_lengths.h"
 #include "statistics/collections/releve_panel.h"
 #include "statistics/collections/releve_progress.h"
+#include "statistics/collections/statistics_panels.h"
+#include "toolkit/count_texts.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/shown_path.h"
 #include "toolkit/time_texts.h"
@@ -47,10 +49,8 @@ void ReleveCommands::show_panel(double height, std::string_view mode) {
     const bool macro = mode == "mac";
     window.control("CO1_O1_O1").set_height(macro ? hauteur_niveaux_macro : hauteur_niveaux);
     window.control("DO1_O1_O1_X1", 3).set_visible(!macro);
-    put_away_inertia_graph(window);
-    ControlRef panel = window.control("BO1_O1");
-    panel.set_height(height);
-    panel.show();
+    window.control("BO1_O1").set_height(height);
+    open_panel(form_, "BO1_O1");
     mode_releve_ = mode;
 }
 
@@ -106,7 +106,7 @@ void ReleveCommands::CO1_O1_L1_Click() {
     } else if (mode_releve_ == "mac") {
         MACRO_DISTRIBUTION();
     }
-    window.control("BO1_O1").hide();
+    close_panel(form_, "BO1_O1");
 }
 
 void ReleveCommands::run_lexicon() {
@@ -132,14 +132,16 @@ void ReleveCommands::run_lexicon() {
         services.dialogs.message(releve_refusal(result));
         return;
     }
-    const std::string n = "N = " + format_whole(result.nb_occurrences) + " occurrences.";
-    const std::string v = "V = " + format_whole(result.nb_vocables) +
-                          (niveau_releve_ == NiveauReleve::lemmes ? " lemmes non ambigus." : " formes.");
-    const std::string v2 = "V2 = " + format_whole(result.nb_ambigus) + " lemmes ambigus.";
-    const std::string texte_duree = DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut);
-    if (niveau_releve_ == NiveauReleve::formes_min) show_result_lines(form_.window, {n, v, texte_duree});
-    else if (niveau_releve_ == NiveauReleve::lemmes) show_result_lines(form_.window, {n, v, v2, texte_duree});
-    else show_result_lines(form_.window, {n, texte_duree});
+    const std::string n = "N = " + count_text(result.nb_occurrences, "occurrence.", "occurrences.");
+    const std::string v = "V = " + (niveau_releve_ == NiveauReleve::lemmes
+                                        ? count_text(result.nb_vocables, "lemme non ambigu.", "lemmes non ambigus.")
+                                        : count_text(result.nb_vocables, "forme.", "formes."));
+    const std::string v2 = "V2 = " + count_text(result.nb_ambigus, "lemme ambigu.", "lemmes ambigus.");
+    const std::string texte_duree = DUREE_ECOULEE(services.clock, heure_debut);
+    const std::string affichee = DUREE_ECOULEE_AFFICHEE(texte_duree);
+    if (niveau_releve_ == NiveauReleve::formes_min) show_result_lines(form_.window, {n, v, affichee});
+    else if (niveau_releve_ == NiveauReleve::lemmes) show_result_lines(form_.window, {n, v, v2, affichee});
+    else show_result_lines(form_.window, {n, affichee});
     std::vector<std::string> names;
     for (const std::string& path : result.fichiers) names.emplace_back(name_of(path));
     services.dialogs.message(std::string("Lexique établi en"_w) + "\r\n" + texte_duree + "\r\n" +

@@ -53,16 +53,14 @@ void build_releve_panel(Window& window) {
 }
 
 std::string show_duration(Window& window, const Clock& clock, std::chrono::steady_clock::time_point heure_debut) {
-    std::string texte_duree = DUREE_ECOULEE_AFFICHEE(clock, heure_debut);
-    show_result_lines(window, {texte_duree});
+    std::string texte_duree = DUREE_ECOULEE(clock, heure_debut);
+    show_result_lines(window, {DUREE_ECOULEE_AFFICHEE(texte_duree)});
     return texte_duree;
 }
 
 void put_away_inertia_graph(Window& window) {
     if (!window.find("CO1_O3_L1")) return;  // a window without the AFC's panel
-    ControlRef button = window.control("CO1_O3_L1");
-    if (button.caption() == finalisation_caption) return;
-    button.set_caption(finalisation_caption);
+    window.control("CO1_O3_L1").set_caption(finalisation_caption);
     window.control("BO1_O3").hide();
 }
 

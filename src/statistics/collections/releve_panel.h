@@ -48,7 +48,7 @@ inline void show_result_lines(Window& window, std::initializer_list<std::string_
 }
 
 // Shows the time since `heure_debut` alone in the result box (as DUREE_ECOULEE_AFFICHEE gives it) and
-// returns it, for the end message that repeats it.
+// returns it without the blank in front, for the end message that repeats it ("Terminé en 3 secondes").
 std::string show_duration(Window& window, const Clock& clock, std::chrono::steady_clock::time_point heure_debut);
 
 // The caption of the label CO1_O3_L1 of the AFC's panel BO1_O3 that finalises a launch. Once the
@@ -56,9 +56,8 @@ std::string show_duration(Window& window, const Clock& clock, std::chrono::stead
 // the graph away.
 inline constexpr std::string_view finalisation_caption = "FINALISATION DES FICHIERS";
 
-// Puts away the graph that a finalised AFC left in BO1_O3, as the panel's own label does (its caption
-// back to finalisation_caption, the panel hidden): the panels of the collections open where it lies
-// and would be drawn over it. A launch that awaits its finalisation keeps its panel.
+// Puts the AFC's panel BO1_O3 away, as its own label does when it shows the graph of a finalised AFC:
+// the label's caption back to finalisation_caption, the panel hidden.
 void put_away_inertia_graph(Window& window);
 
 }  // namespace vd

@@ -102,8 +102,8 @@ void SequenceCommands::smn_sgr_Click() {
     const std::string seg_rep = dossier_resultats + "/SEG_REP_";
     files.write_file(unused_stamped_path(files, seg_rep, texte_horodatage, ".txt"), result);
 
-    const std::string texte_duree = DUREE_ECOULEE_AFFICHEE(services.clock, heure_debut);
-    show_result_lines(form_.window, {"Séquences récurrentes repérées en"_w, texte_duree});
+    show_result_lines(form_.window, {"Séquences récurrentes repérées en"_w,
+                                     DUREE_ECOULEE_AFFICHEE(DUREE_ECOULEE(services.clock, heure_debut))});
 }
 
 void SequenceCommands::smn_qtoc_Click() {
@@ -111,13 +111,20 @@ void SequenceCommands::smn_qtoc_Click() {
     Dialogs& dialogs = services.dialogs;
     const FileSystem& files = services.files;
     if (!form_.choose_list()) return;
+    // The year of each text comes from its name: a list that cannot give one is refused before the
+    // user types the key.
+    for (const std::string& entry : form_.tab_liste)
+        if (!year_of_entry(entry)) {
+            dialogs.message(entry_without_year_message(entry));
+            return;
+        }
     // The file is <key>.txt, or <key>_<short stamp>.txt beside an earlier one.
     const auto key = ask_key(1 + 11 + stamp_number_room + 4);
     if (!key) return;
     const auto casse = dialogs.input("Respect de la casse (OUI/NON) ?", "", "NON");
     if (!casse) return;
     const auto heure_debut = services.clock.monotonic();
-    // Counted first: a run stopped by a name without a year leaves no REPERAGES folder behind.
+    // Counted first: a text that cannot be read leaves no REPERAGES folder behind.
     const auto counts = occurrences_by_year(files, form_.dossier_corpus, form_.tab_liste, *key, *casse == "NON");
     const std::string dossier = form_.dossier_corpus + "/REPERAGES";
     files.create_folder(dossier);

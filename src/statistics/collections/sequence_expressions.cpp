@@ -11,13 +11,21 @@
 
 namespace vd {
 
-long long year_of_entry(std::string_view entry) {
+std::optional<long long> year_of_entry(std::string_view entry) {
     StringSplit pieces;
     DECOUPER_CHAINE(entry, "_", pieces);
-    if (pieces.size() < 3) throw Failure(std::string("nom d'entrée sans année : "_w) + std::string(entry));
+    if (pieces.size() < 3) return std::nullopt;
     const auto year = parse_whole(pieces[pieces.size() - 3]);
-    if (!year) throw Failure(std::string("année illisible dans le nom d'entrée : "_w) + std::string(entry));
+    if (!year) return std::nullopt;
     return *year;
+}
+
+std::string entry_without_year_message(std::string_view entry) {
+    std::string message("Le nom du texte « "_w);
+    message += entry;
+    message += " » ne donne pas son année. Il faut un nom de la forme source_année_mois_jour, par exemple "_w;
+    message += "JOURNAL_2001_03_15 (l'année en chiffres, avant les deux dernières parties). Rien n'a été écrit."_w;
+    return message;
 }
 
 std::map<long long, std::int64_t> occurrences_by_year(const FileSystem& files, std::string_view dossier_corpus,
@@ -27,10 +35,16 @@ std::map<long long, std::int64_t> occurrences_by_year(const FileSystem& files, s
     const std::string folder = std::string(dossier_corpus) + (minuscules ? "/SORVEN_TT/TEXTE_MIN/" : "/SORVEN_TT/TEXTE_NU/");
     std::string text;
     const std::string searched = fold_typed_word(key, minuscules);
+    std::vector<long long> years;
+    years.reserve(tab_liste.size());
     for (const std::string& entry : tab_liste) {
-        const long long year = year_of_entry(entry);
-        files.read_file_into(folder + entry + ".txt", text);
-        counts[year] += count_occurrences(text, searched);
+        const std::optional<long long> year = year_of_entry(entry);
+        if (!year) throw Failure(entry_without_year_message(entry));
+        years.push_back(*year);
+    }
+    for (std::size_t i = 0; i < tab_liste.size(); ++i) {
+        files.read_file_into(folder + tab_liste[i] + ".txt", text);
+        counts[years[i]] += count_occurrences(text, searched);
     }
     return counts;
 }

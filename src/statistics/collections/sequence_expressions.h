@@ -19,13 +19,17 @@
 namespace vd {
 
 // The year of an entry named source_year_month_day: the third "_" piece from the end, as a whole
-// number. Throws Failure naming the entry when it has fewer than three pieces or the piece is not a
-// whole number.
-long long year_of_entry(std::string_view entry);
+// number; nothing when the name has fewer than three pieces or that piece is not a whole number.
+std::optional<long long> year_of_entry(std::string_view entry);
+
+// The refusal of a list holding `entry`, whose name gives no year: it names the text and the name it
+// needs.
+std::string entry_without_year_message(std::string_view entry);
 
 
 // The occurrences of `key` in the plain text (TEXTE_NU, or TEXTE_MIN when `minuscules`) of each
-// entry, added up by the year of the entry.
+// entry, added up by the year of the entry. Throws Failure with entry_without_year_message for an
+// entry whose name gives no year, before any text is read.
 std::map<long long, std::int64_t> occurrences_by_year(const FileSystem& files, std::string_view dossier_corpus,
                                                         const std::vector<std::string>& tab_liste,
                                                         std::string_view key, bool minuscules);

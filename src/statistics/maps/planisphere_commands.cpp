@@ -125,6 +125,8 @@ PlanisphereCommands::PlanisphereCommands(Form3Members& form, PlanisphereTables& 
 void PlanisphereCommands::smn_v3_Click() {
     if (window_.control("O3_F_ZOOMCADRE").visible()) O3_F_ZOOM_LB_Click();
     window_.control("AO1").hide();
+    // The projection panel stands over the whole window: the map would open under it.
+    window_.control("AOP").hide();
     window_.control("AO2").hide();
     window_.control("O3_F_VISUCADRE").hide();
     window_.control("AO3").show();

@@ -47,6 +47,8 @@ TwoFactorMapCommands::TwoFactorMapCommands(Form3Members& form) : form_(form) {
 void TwoFactorMapCommands::smn_v2_Click() {
     Window& window = form_.window;
     window.control("AO1").hide();
+    // The projection panel stands over the whole window: the map would open under it.
+    window.control("AOP").hide();
     window.control("BO2_O2").hide();
     window.control("AO3").hide();
     window.control("AO2").show();

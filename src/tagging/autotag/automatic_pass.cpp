@@ -11,6 +11,7 @@
 #include "platform/large_memory.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/count_texts.h"
 #include "toolkit/backup_folder.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/line_cutter.h"
@@ -247,13 +248,13 @@ std::vector<std::string> pass_summary(const AutomaticPassResult& result, std::st
     const ContextCounts& c = result.context;
     std::vector<std::string> lines(6);
     lines[0] = std::string("Phase d'étiquetage automatique terminée en "_w) + std::string(texte_duree);
-    lines[1] = "      " + format_whole(d.nb_etiquetages_pluriels + d.nb_etiquetages_univoques) + " cas reconnus.";
-    lines[2] = "      dont " + format_whole(d.nb_etiquetages_univoques) + std::string(" étiquetages univoques"_w);
-    lines[3] = "      et " + format_whole(d.nb_etiquetages_pluriels) + std::string(" étiquetages pluriels. "_w);
-    lines[4] = "      " + format_whole(d.nb_formes_non_identifiees) + std::string(" formes non identifiées."_w);
-    lines[5] = "        " + format_whole(c.nb_identifications) + " identifications, " +
-               format_whole(c.nb_simplifications) + " simplifications\r\nsur " + format_whole(c.nb_cas_soumis) +
-               " cas soumis. ";
+    lines[1] = "      " + count_text(d.nb_etiquetages_pluriels + d.nb_etiquetages_univoques, "cas reconnu.", "cas reconnus.");
+    lines[2] = "      dont " + count_text(d.nb_etiquetages_univoques, "étiquetage univoque"_w, "étiquetages univoques"_w);
+    lines[3] = "      et " + count_text(d.nb_etiquetages_pluriels, "étiquetage pluriel. "_w, "étiquetages pluriels. "_w);
+    lines[4] = "      " + count_text(d.nb_formes_non_identifiees, "forme non identifiée."_w, "formes non identifiées."_w);
+    lines[5] = "        " + count_text(c.nb_identifications, "identification, ", "identifications, ") +
+               count_text(c.nb_simplifications, "simplification\r\nsur ", "simplifications\r\nsur ") +
+               count_text(c.nb_cas_soumis, "cas soumis. ", "cas soumis. ");
     return lines;
 }
 

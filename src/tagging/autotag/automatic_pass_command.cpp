@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "platform/controls/color.h"
+#include "platform/dispatcher.h"
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
@@ -85,10 +86,8 @@ void AutomaticPassCommand::smn_aup_Click() {
     form_.tab_liste = std::move(list->tab_liste);
     const auto heure_debut = services.clock.monotonic();
 
-    if (!services.files.folder_exists(form_.dossier_liste + "/SORVEN_TT")) {
-        services.dialogs.message("Ressources non constituées. Vérifiez"_w);
-        throw ApplicationEnd{};
-    }
+    if (!services.files.folder_exists(form_.dossier_liste + "/SORVEN_TT"))
+        stop_command(services.dialogs, "Ressources non constituées. Vérifiez"_w);
     Form2PassDisplay display(form_.window);
     const std::optional<AutomaticPassResult> result =
         run_automatic_pass(services.files, services.clock, form_.lettre_lecteur, form_.dossier_liste, form_.tab_liste, display,

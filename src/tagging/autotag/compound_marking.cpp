@@ -5,12 +5,14 @@
 #include <optional>
 #include <unordered_set>
 
+#include "platform/dispatcher.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/large_memory.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "members/form2_members.h"
+#include "toolkit/count_texts.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/backup_folder.h"
 #include "toolkit/list_choice.h"
@@ -233,10 +235,7 @@ void CompoundMarking::MARQUER_COMPOSES() {
     form_.tab_liste = std::move(list->tab_liste);
 
     const std::string dossier_tt = form_.dossier_liste + "/SORVEN_TT";
-    if (!services.files.folder_exists(dossier_tt)) {
-        services.dialogs.message("Ressources non constituées. Vérifiez"_w);
-        throw ApplicationEnd{};
-    }
+    if (!services.files.folder_exists(dossier_tt)) stop_command(services.dialogs, "Ressources non constituées. Vérifiez"_w);
     require_list_names(form_.tab_liste, form_.dossier_liste);
     require_listed_texts(services.files, dossier_tt, form_.tab_liste);
     show_status("Marquage des composés. Chargement des dictionnaires"_w);
@@ -251,10 +250,8 @@ void CompoundMarking::MARQUER_COMPOSES() {
     std::string message("Terminé en "_w);
     message += DUREE_ECOULEE(services.clock, heure_debut);
     message += ". ";
-    message += format_whole(counts.positions_cherchees);
-    message += " mots, ";
-    message += format_whole(counts.composes_trouves);
-    message += " composés N"_w;
+    append_count(message, counts.positions_cherchees, "mot, ", "mots, ");
+    append_count(message, counts.composes_trouves, "composé N"_w, "composés N"_w);
     services.dialogs.message(message);
 }
 

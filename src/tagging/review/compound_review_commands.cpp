@@ -1,5 +1,6 @@
 // "Levée composés ambigus": the start of the review of ambiguous compounds, which then runs on the
 // case panel in mode "levcon_comp" as the review of ambiguous words does.
+#include "platform/dispatcher.h"
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
@@ -26,12 +27,10 @@ void ReviewCommands::smn_lca_Click() {
     ReviewTable loaded;
     const std::string sorven = form_.dossier_liste + "/SORVEN_TT";
     loaded.dossier_session = sorven + "/CONTROLE_COMPOSES";
-    if (!fs.folder_exists(loaded.dossier_session)) {
-        services.dialogs.message(
-            loaded.dossier_session +
-            std::string("----Il n'existe pas de dossier de composés ambigus. Veuillez vérifier vos données."_w));
-        throw ApplicationEnd{};
-    }
+    if (!fs.folder_exists(loaded.dossier_session))
+        stop_command(services.dialogs,
+                     loaded.dossier_session +
+                         std::string("----Il n'existe pas de dossier de composés ambigus. Veuillez vérifier vos données."_w));
     // A save killed after it had decided its set is completed first: the files read below are then
     // all of one save. Nothing is written before every file is checked against the texts.
     finish_file_set(fs, sorven);

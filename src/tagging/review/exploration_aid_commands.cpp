@@ -6,6 +6,7 @@
 #include "platform/text.h"
 #include "tagging/review/exploration_aids.h"
 #include "tagging/segmentation/picture_progress.h"
+#include "toolkit/count_texts.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/list_run.h"
 #include "toolkit/stamped_names.h"
@@ -83,7 +84,7 @@ void ExplorationAidCommands::AF1_L1_Click() {
     report.print("TERMINE");
     control("A_BARRE").hide();
     control("Picture1").print(format_whole(nb_identifications) + std::string(" id.déf. "_w) + " id.prov. SUR " +
-                              format_whole(1) + " candidats.");
+                              count_text(1, "candidat.", "candidats."));
 }
 
 void ExplorationAidCommands::AF1_L2_Click() {

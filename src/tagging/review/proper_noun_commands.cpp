@@ -3,6 +3,7 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/count_texts.h"
 #include "toolkit/file_set_commit.h"
 #include "tagging/review/review_commands.h"
 #include "toolkit/list_choice.h"
@@ -69,7 +70,7 @@ void ReviewCommands::A_CONCORDANCE_NOMPR() {
     heading.clear();
     heading.print(std::string("Cas n° "_w) + format_whole(noms_propres.cas_courant) + " sur " +
                   format_whole(noms_propres.nb_cas_total()) + ".");
-    heading.print(format_whole(candidate.frequence) + " occurrences.");
+    heading.print(count_text(candidate.frequence, "occurrence.", "occurrences."));
     form_.mode_revision = "valide_np";
     control("ONGLET_B").show();
 }

@@ -1,5 +1,6 @@
 #include "tagging/review/review_commands.h"
 
+#include "platform/dispatcher.h"
 #include "platform/failure.h"
 #include "platform/text.h"
 #include "toolkit/backup_folder.h"
@@ -80,10 +81,7 @@ void ReviewCommands::smn_lev_Click() {
     ReviewTable loaded;
     const std::string sorven = form_.dossier_liste + "/SORVEN_TT";
     loaded.dossier_session = sorven;
-    const auto end_with = [&](std::string_view message) {
-        services.dialogs.message(message);
-        throw ApplicationEnd{};
-    };
+    const auto end_with = [&](std::string_view message) { stop_command(services.dialogs, message); };
     if (!fs.folder_exists(sorven + "/AVANT_AUTOMATE_SIMPLES"))
         end_with("Vous devez d'abord avoir passé la fonction 'automates'."_w);
     // A save killed after it had decided its set is completed first: the files read below are then

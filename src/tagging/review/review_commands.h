@@ -32,14 +32,14 @@ public:
     ReviewCommands& operator=(const ReviewCommands&) = delete;
 
     // "Levée simples ambigus": chooses the list, completes a save that a killed session left half
-    // done, checks the reports of the automatic pass (a missing one ends the application after its
+    // done, checks the reports of the automatic pass (a missing one stops the command after its
     // message; a malformed one, or a position outside the texts, stops with the failure, writing
     // nothing), loads the token table, backs the tagged texts up into SORVEN_TT/AVANT_LEVCON/<stamp>
     // and shows the frame AF3. Refused while a session is open.
     void smn_lev_Click();
 
-    // "Levée composés ambigus": chooses the list; without SORVEN_TT/CONTROLE_COMPOSES ends the
-    // application after its message; completes a save left half done; reads and checks #ETAT.txt (the
+    // "Levée composés ambigus": chooses the list; without SORVEN_TT/CONTROLE_COMPOSES stops after
+    // its message; completes a save left half done; reads and checks #ETAT.txt (the
     // last case reviewed), #BILAN.txt and #INDEX_MK.txt, loads the token table (building the index
     // when none could be read) and checks the index against it, then backs the texts up into
     // SORVEN_TT/AVANT_LCA/<stamp>, writes a built index and shows the case panel in mode

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "platform/dispatcher.h"
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
@@ -11,6 +12,7 @@
 #include "tagging/unknowns/spelling_proposals.h"
 #include "tagging/unknowns/text_corrections.h"
 #include "tagging/segmentation/picture_progress.h"
+#include "toolkit/count_texts.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/user_text.h"
 
@@ -65,10 +67,8 @@ void CorrectionCommands::smn_crator_Click() {
     const std::string texte_horodatage = HORODATAGE(services.clock);
     const std::optional<ChosenList> list = choose_list();
     if (!list) return;
-    if (!services.files.folder_exists(list->dossier_liste + "/SORVEN_TT")) {
-        services.dialogs.message("Dossier SORVEN_TT absent");
-        throw ApplicationEnd{};
-    }
+    if (!services.files.folder_exists(list->dossier_liste + "/SORVEN_TT"))
+        stop_command(services.dialogs, "Dossier SORVEN_TT absent");
     PictureProgressBoxes progress = progress_boxes(form_);
     const AutoCorrectionCounts counts = correct_texts_automatically(
         services.files, form_.resource_path(), list->dossier_liste, list->tab_liste, texte_horodatage, progress);
@@ -110,7 +110,7 @@ void CorrectionCommands::smn_cormam_Click() {
     CharsetTally read;
     const std::int64_t count = correct_word_by_word(services.files, services.clock, *corrections, list->dossier_liste,
                                                     list->tab_liste, &read);
-    services.dialogs.message(std::string("Terminé. "_w) + format_whole(count) + " corrections." +
+    services.dialogs.message(std::string("Terminé. "_w) + count_text(count, "correction.", "corrections.") +
                              read.note(SourceCharset::windows_1252));
 }
 
@@ -149,17 +149,16 @@ void CorrectionCommands::smn_mocol_Click() {
     if (!list) return;
     const auto heure_debut = services.clock.monotonic();
     const std::string source = list->dossier_liste + "/SORVEN_TT";
-    if (!services.files.folder_exists(source)) {
-        services.dialogs.message(std::string("Il n'existe pas de dossier pour cette étape : "_w) + source);
-        throw ApplicationEnd{};
-    }
+    if (!services.files.folder_exists(source))
+        stop_command(services.dialogs, std::string("Il n'existe pas de dossier pour cette étape : "_w) + source);
     PictureProgressBoxes progress = progress_boxes(form_);
     progress.show_cleared();
     progress.print_status("Chargement des dictionnaires");
     const GluedWordTables tables = load_glued_word_tables(services.files, form_.resource_path());
     const GluedWordCounts counts = find_glued_words(services.files, tables, list->dossier_liste, list->tab_liste, progress);
-    services.dialogs.message(format_whole(counts.coupes) + " corrections sur " + format_whole(counts.inconnus) +
-                             std::string(" inconnus. Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
+    services.dialogs.message(count_text(counts.coupes, "correction sur ", "corrections sur ") +
+                             count_text(counts.inconnus, "inconnu. Terminé en "_w, "inconnus. Terminé en "_w) +
+                             DUREE_ECOULEE(services.clock, heure_debut));
     hide_progress(form_);
 }
 
@@ -189,8 +188,8 @@ void CorrectionCommands::smn_ctc_Click() {
     CharsetTally read;
     const SuggestionCounts counts = suggest_corrections(services.files, tables, *folder, *seuil, &read);
     services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) + "(" +
-                             format_whole(counts.suggestions) + " suggestions sur " + format_whole(counts.examines) +
-                             std::string(" problèmes."_w) + read.note(SourceCharset::windows_1252));
+                             count_text(counts.suggestions, "suggestion sur ", "suggestions sur ") +
+                             count_text(counts.examines, "problème."_w, "problèmes."_w) + read.note(SourceCharset::windows_1252));
 }
 
 }  // namespace vd

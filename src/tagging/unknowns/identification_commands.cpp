@@ -6,6 +6,7 @@
 #include "tagging/unknowns/entry_editor.h"
 #include "tagging/unknowns/identification_panel.h"
 #include "tagging/unknowns/session_files.h"
+#include "toolkit/count_texts.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/list_run.h"
@@ -158,7 +159,7 @@ void IdentificationCommands::AFFICHER_CAS(bool replace_count) {
     IdentificationSession& s = *session_;
     const std::int32_t n = s.cas_session();
     control("C_LAB1").set_caption(s.current().forme);
-    control("C_LAB2").set_caption(format_whole(s.current().occurrences) + " occurrences.");
+    control("C_LAB2").set_caption(count_text(s.current().occurrences, "occurrence.", "occurrences."));
     if (replace_count) s.replace_count(n);
     ControlRef picture = control("Picture5");
     picture.clear();

@@ -5,6 +5,7 @@
 #include "platform/text.h"
 #include "toolkit/backup_folder.h"
 #include "toolkit/dictionary_set.h"
+#include "toolkit/count_texts.h"
 #include "toolkit/formats/bucket_files.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/known_forms.h"
@@ -97,7 +98,7 @@ std::int64_t integrate_resource(const FileSystem& files, std::string_view kelmo_
 
 std::string integration_message(std::int64_t left_out) {
     std::string m("Terminé"_w);
-    if (left_out > 0) m += "\r\n" + format_whole(left_out) + std::string(" formes non intégrées"_w);
+    if (left_out > 0) m += "\r\n" + count_text(left_out, "forme non intégrée"_w, "formes non intégrées"_w);
     return m;
 }
 

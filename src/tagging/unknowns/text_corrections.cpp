@@ -4,6 +4,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "tagging/unknowns/correction_resources.h"
+#include "toolkit/count_texts.h"
 #include "toolkit/backup_folder.h"
 #include "toolkit/formats/bucket_files.h"
 #include "toolkit/case_rules.h"
@@ -91,13 +92,13 @@ std::string corrected_word_tags(std::string_view f, const std::vector<std::strin
 std::string auto_correction_message(const AutoCorrectionCounts& c) {
     std::string m("Terminé !"_w);
     m += line_end;
-    m += format_whole(c.nb_mots_texte) + " mots";
+    append_count(m, c.nb_mots_texte, "mot", "mots");
     m += line_end;
-    m += format_whole(c.inconnus) + " inconnus";
+    append_count(m, c.inconnus, "inconnu", "inconnus");
     m += line_end;
-    m += format_whole(c.resolus) + std::string(" résolus"_w);
+    append_count(m, c.resolus, "résolu"_w, "résolus"_w);
     m += line_end;
-    m += format_whole(c.non_resolus) + std::string(" non-résolus"_w);
+    append_count(m, c.non_resolus, "non-résolu"_w, "non-résolus"_w);
     return m;
 }
 

@@ -193,7 +193,7 @@ TEST_F(OpeningCommands, NoCriterionAndShortTitles) {
     EXPECT_EQ(home().control("OPT_Combo1").item(1), "Temps");
 }
 
-TEST_F(OpeningCommands, WrongDateAnswersEndTheApplication) {
+TEST_F(OpeningCommands, WrongDateAnswersStopTheLoading) {
     struct Row {
         std::string_view answer;
         std::string message;
@@ -211,15 +211,18 @@ TEST_F(OpeningCommands, WrongDateAnswersEndTheApplication) {
         click("PART_CRIT_OPT", 3);
         dialogs_.answer(std::string(row.answer));
         click("NIVEAU_VAL_NEW");
-        EXPECT_TRUE(app_->ended());
+        EXPECT_FALSE(app_->ended());
         EXPECT_EQ(dialogs_.messages().back(), row.message);
+        // The panel stays up for the right answer.
+        EXPECT_TRUE(home().control("NIVEAU_DIA").visible());
     }
 }
 
-TEST_F(OpeningCommands, AnIncompleteIndexEndsTheApplication) {
+TEST_F(OpeningCommands, AnIncompleteIndexStopsTheOpening) {
     fs::remove_all(index_folder() / "SAUVEGARDES");
     open();
-    EXPECT_TRUE(app_->ended());
+    EXPECT_FALSE(app_->ended());
+    EXPECT_FALSE(home().control("NIVEAU_DIA").visible());
     ASSERT_FALSE(dialogs_.messages().empty());
     EXPECT_EQ(dialogs_.messages().back(),
               "Un dossier d'indexation manque dans 'SORVEN_TT'. Rédindexez et recommencez."_w);

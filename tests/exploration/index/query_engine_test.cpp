@@ -168,7 +168,7 @@ TEST(QueryEngine, ChecksComeInOrderAndStopTheQuery) {
     EXPECT_EQ(r.messages, (std::vector<std::string>{std::string("Vous n'avez rien saisi dans le champ coché."_w)}));
 
     r = cased().run(panel(1, "chat\r\nch*"));
-    EXPECT_TRUE(r.fin_application);
+    EXPECT_TRUE(r.requete_arretee);
     EXPECT_EQ(r.messages, (std::vector<std::string>{"Aucune troncature n'est admise dans le cas d'une saisie multiple"}));
     // A "*" that ends a category code is part of the code; any other is a truncation. A category typed
     // alone in the lemma field is the one-item sequence it is with a blank after it.

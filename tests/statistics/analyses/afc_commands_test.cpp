@@ -143,14 +143,14 @@ TEST_F(AfcCommandsTest, ProgramOnlyFromDrivesCAndD) {
     EXPECT_FALSE(w().control("BO1_O3").visible());
 }
 
-TEST_F(AfcCommandsTest, AFailedCheckEndsTheApplicationAfterItsMessage) {
+TEST_F(AfcCommandsTest, AFailedCheckStopsTheLaunchAfterItsMessage) {
     install_facmap();
     start();
     put("m/M.txt", "\tA\tB\r\nx\t1\t-2\r\ny\t1\t1\r\n");
     launch("c:/m/M.txt");
     EXPECT_EQ(dialogs_.messages().back(),
               std::string("Votre matrice comporte une valeur négative, notamment à la ligne 1 dans la colonne 2. Vérifiez-la."_w));
-    EXPECT_TRUE(app_->ended());
+    EXPECT_FALSE(app_->ended());
     EXPECT_TRUE(processes_.starts().empty());
     // Nothing of a refused matrix is left: no folder, no item lists, no statistics.
     EXPECT_FALSE(fs::exists(c_ / "m/M"));
@@ -294,6 +294,35 @@ TEST_F(AfcCommandsTest, RefusedLaunchKeepsTheEarlierResultsPending) {
     EXPECT_NE(on_c("m/M/eigen.txt").find("0,5"), std::string::npos);
 }
 
+// Another panel opened over a launch awaiting its finalisation puts the launch's panel away, and it
+// comes back, finalisation at hand, once that panel is done; a finalised graph put away stays away.
+TEST_F(AfcCommandsTest, AnAwaitedLaunchGetsItsPanelBackWhenThePanelOverItIsDone) {
+    install_facmap();
+    start();
+    put("m/M.txt", three_by_five);
+    put("lex/L.txt", "chat\t3\r\nchien\t2\r\n");
+    launch("c:/m/M.txt");
+    ASSERT_TRUE(w().control("BO1_O3").visible());
+    choose(w(), "smn_sl");
+    EXPECT_FALSE(w().control("BO1_O3").visible());
+    click(w(), "PARAX_OPT", 2);
+    app_->run([&] { w().control("PARAL_DIM").set_text("1"); });
+    dialogs_.choose_file("c:/lex/L.txt");
+    click(w(), "PARLISTE_VAL");
+    EXPECT_FALSE(w().control("BO1_O2").visible());
+    EXPECT_TRUE(w().control("BO1_O3").visible());
+    EXPECT_EQ(w().control("CO1_O3_L1").caption(), "FINALISATION DES FICHIERS");
+
+    put_results("m/M", {"0.2", "0.5"});
+    click(w(), "CO1_O3_L1");
+    ASSERT_EQ(w().control("CO1_O3_L1").caption(), "Masquer le graphique");
+    choose(w(), "smn_p2");
+    app_->run([&] { w().control("PARAG_AX", 0).set_text(""); });
+    click(w(), "BOP_L1");
+    EXPECT_FALSE(w().control("AOP").visible());
+    EXPECT_FALSE(w().control("BO1_O3").visible());
+}
+
 class ProjectionTest : public AfcCommandsTest {
 protected:
     void SetUp() override {
@@ -397,14 +426,14 @@ TEST_F(ProjectionTest, RefusalsOfTheTwoFactorProjection) {
     validate();
     EXPECT_NE(dialogs_.messages().back().find("c:/r/S/conco.txt"), std::string::npos);
 
-    // A factor beyond the fields ends the application.
+    // A factor beyond the fields stops the projection; the application goes on.
     choose(w(), "smn_p2");
     app_->run([&] { w().control("PARAG_AX", 0).set_text("12"); });
     dialogs_.choose_file("c:/r/M/corco.txt");
     validate();
     EXPECT_EQ(dialogs_.messages().back(),
               std::string("Vous avez choisi un facteur qui n'existe pas dans les limites de la matrice analysée"_w));
-    EXPECT_TRUE(app_->ended());
+    EXPECT_FALSE(app_->ended());
 }
 
 TEST_F(ProjectionTest, ThreeFactorsPlanisphere) {
@@ -442,7 +471,7 @@ TEST_F(ProjectionTest, ThreeFactorRefusals) {
     dialogs_.choose_file("c:/r/M/corco.txt");
     validate();
     EXPECT_EQ(dialogs_.messages().back(), "Diff corco/conco");
-    EXPECT_TRUE(app_->ended());
+    EXPECT_FALSE(app_->ended());
 }
 
 TEST_F(ProjectionTest, CoordinatesAreNamedByTheirOwnFileAndLine) {

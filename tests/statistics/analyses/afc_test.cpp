@@ -46,45 +46,43 @@ TEST(PreparerAfc, ChecksInTheirOrder) {
         const char* name;
         std::string matrix;
         std::string message;
-        bool ends;
     };
     const std::string five = "\tA\tB\tC\tD\tE\tF\tG\r\n";
     const std::string ok = "\t1\t1\t1\t1\t1\t1\t1\r\n";
     const Row rows[] = {
         {"minus two at row 4 column 7", five + "a" + ok + "b" + ok + "c" + ok + "d\t1\t1\t1\t1\t1\t1\t-2\r\n",
-         std::string("Votre matrice comporte une valeur négative, notamment à la ligne 4 dans la colonne 7. Vérifiez-la."_w), true},
+         std::string("Votre matrice comporte une valeur négative, notamment à la ligne 4 dans la colonne 7. Vérifiez-la."_w)},
         {"minus twelve, a decimal", "\tA\tB\r\na\t1\t-12,5\r\nb\t1\t1\r\n",
-         std::string("Votre matrice comporte une valeur négative, notamment à la ligne 1 dans la colonne 2. Vérifiez-la."_w), true},
+         std::string("Votre matrice comporte une valeur négative, notamment à la ligne 1 dans la colonne 2. Vérifiez-la."_w)},
         {"a negative exponent form", "\tA\tB\r\na\t1\t2\r\nb\t-1e3\t1\r\n",
-         std::string("Votre matrice comporte une valeur négative, notamment à la ligne 2 dans la colonne 1. Vérifiez-la."_w), true},
+         std::string("Votre matrice comporte une valeur négative, notamment à la ligne 2 dans la colonne 1. Vérifiez-la."_w)},
         {"1e308", "\tA\tB\r\na\t1\t2\r\nb\t1\t1e308\r\n",
-         std::string("Votre matrice comporte une valeur trop grande, notamment à la ligne 2 dans la colonne 2. Vérifiez-la."_w), true},
+         std::string("Votre matrice comporte une valeur trop grande, notamment à la ligne 2 dans la colonne 2. Vérifiez-la."_w)},
         {"a decimal beyond a double", "\tA\tB\r\na\t1\t2\r\nb\t1\t1" + std::string(400, '0') + "\r\n",
-         std::string("Votre matrice comporte une valeur trop grande, notamment à la ligne 2 dans la colonne 2. Vérifiez-la."_w), true},
+         std::string("Votre matrice comporte une valeur trop grande, notamment à la ligne 2 dans la colonne 2. Vérifiez-la."_w)},
         {"the bad cell before an earlier zero row", "\tA\tB\r\na\t0\t0\r\nb\t1\tx\r\n",
-         std::string("Votre matrice comporte des données non numériques, notamment à la ligne 2 dans la colonne 2. Vérifiez-la."_w), true},
+         std::string("Votre matrice comporte des données non numériques, notamment à la ligne 2 dans la colonne 2. Vérifiez-la."_w)},
         {"a short row", "\tA\tB\tC\r\na\t1\t2\t3\r\nb\t1\t2\r\n",
-         std::string("Votre matrice comporte des données non numériques, notamment à la ligne 2 dans la colonne 3. Vérifiez-la."_w), true},
+         std::string("Votre matrice comporte des données non numériques, notamment à la ligne 2 dans la colonne 3. Vérifiez-la."_w)},
         {"a long row", "\tA\tB\r\na\t1\t2\t3\r\nb\t1\t2\r\n",
-         std::string("Votre matrice comporte des données non numériques, notamment à la ligne 1 dans la colonne 3. Vérifiez-la."_w), true},
+         std::string("Votre matrice comporte des données non numériques, notamment à la ligne 1 dans la colonne 3. Vérifiez-la."_w)},
         // facmap takes neither: the check lets through no matrix that facmap would refuse.
         {"a count beyond 32 bits", "\tA\tB\r\na\t1\t2147483648\r\nb\t0\t0\r\n",
-         std::string("Votre matrice comporte une valeur trop grande, notamment à la ligne 1 dans la colonne 2. Vérifiez-la."_w), true},
+         std::string("Votre matrice comporte une valeur trop grande, notamment à la ligne 1 dans la colonne 2. Vérifiez-la."_w)},
         {"an exponent", "\tA\tB\r\na\t1\t2\r\nb\t1e2\t1\r\n",
-         std::string("Votre matrice comporte des données non numériques, notamment à la ligne 2 dans la colonne 1. Vérifiez-la."_w), true},
+         std::string("Votre matrice comporte des données non numériques, notamment à la ligne 2 dans la colonne 1. Vérifiez-la."_w)},
         {"a zero row", "\tA\tB\r\na\t1\t2\r\nb\t0\t0\r\n",
-         std::string("Votre matrice comporte (au moins) une ligne totalisant zéro : ligne 2. Vérifiez-la."_w), false},
+         std::string("Votre matrice comporte (au moins) une ligne totalisant zéro : ligne 2. Vérifiez-la."_w)},
         {"a zero column", "\tA\tB\r\na\t1\t0\r\nb\t2\t0,4\r\n",
-         std::string("Votre matrice comporte (au moins) une colonne totalisant zéro : colonne 2. Vérifiez-la."_w), false},
-        {"one column", "\tA\r\na\t1\r\nb\t2\r\n", "Votre matrice a moins de 2 colonnes : l'analyse factorielle est impossible.", false},
-        {"one row", "\tA\tB\r\na\t1\t2\r\n", "Votre matrice a moins de 2 lignes : l'analyse factorielle est impossible.", false},
+         std::string("Votre matrice comporte (au moins) une colonne totalisant zéro : colonne 2. Vérifiez-la."_w)},
+        {"one column", "\tA\r\na\t1\r\nb\t2\r\n", "Votre matrice a moins de 2 colonnes : l'analyse factorielle est impossible."},
+        {"one row", "\tA\tB\r\na\t1\t2\r\n", "Votre matrice a moins de 2 lignes : l'analyse factorielle est impossible."},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         const AfcPreparation p = prepare_afc(r.matrix);
         ASSERT_TRUE(p.stop_message);
         EXPECT_EQ(*p.stop_message, r.message);
-        EXPECT_EQ(p.ends_application, r.ends);
         EXPECT_TRUE(p.stats.empty());
         EXPECT_FALSE(p.item_lignes.empty());
     }

@@ -108,7 +108,7 @@ TEST_F(AnalysisCommandsTest, SpecificitiesAreTimedFromTheLastAnswer) {
     dialogs_.answer("T");
     run(&AnalysisCommands::smn_sepc_Click);
     ASSERT_FALSE(dialogs_.messages().empty());
-    EXPECT_TRUE(dialogs_.messages().back().starts_with("Termin\xE9 en  1 secondes\r\n")) << dialogs_.messages().back();
+    EXPECT_TRUE(dialogs_.messages().back().starts_with("Termin\xE9 en 1 secondes\r\n")) << dialogs_.messages().back();
 }
 
 TEST_F(AnalysisCommandsTest, CancelsAndRefusalsWriteNothing) {

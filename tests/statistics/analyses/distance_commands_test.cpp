@@ -98,7 +98,7 @@ TEST_F(DistanceCommandsTest, PairModeShowsTheDistance) {
         EXPECT_EQ(records[before + 1].text, "lexique 1");
         EXPECT_EQ(records[before + 2].text, "lexique 2");
         EXPECT_EQ(records[before + 3].text, r.message);
-        EXPECT_EQ(records[before + 4].text, r.handler == &DistanceCommands::smn_dkzn_Click ? "Termin\xE9 en  1 secondes"
+        EXPECT_EQ(records[before + 4].text, r.handler == &DistanceCommands::smn_dkzn_Click ? "Termin\xE9 en 1 secondes"
                                                                                           : "Termin\xE9");
     }
     // The same text twice: its windows as text 1 start 250 tokens later, so the distance is not 0.
@@ -141,7 +141,7 @@ TEST_F(DistanceCommandsTest, CorpusModeFilesMatchThePlainLoops) {
     const Row rows[] = {{&DistanceCommands::smn_disja_Click, "F", "JACCARD_240102_0304.txt", jaccard, "Termin\xE9"},
                         {&DistanceCommands::smn_lab_Click, "L", "LABBE_240102_0304.txt", labbe, "Termin\xE9"},
                         // kzn asks the question and works on forms whatever the answer.
-                        {&DistanceCommands::smn_dkzn_Click, "C", "distance240102_0304.txt", kzn, "Termin\xE9 en  1 secondes"}};
+                        {&DistanceCommands::smn_dkzn_Click, "C", "distance240102_0304.txt", kzn, "Termin\xE9 en 1 secondes"}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.file);
         dialogs_.answer("M");
@@ -165,7 +165,7 @@ TEST_F(DistanceCommandsTest, CorpusModeFilesMatchThePlainLoops) {
     EXPECT_EQ(on_d("c/JACCARD_240102_0305.txt"), "");
 }
 
-TEST_F(DistanceCommandsTest, WrongModeOrMissingInputEndsTheApplication) {
+TEST_F(DistanceCommandsTest, WrongModeOrMissingInputStopsTheCommand) {
     list({"e1", "e2"});
     put("c/LEXIQUES_MULTIPLES/e1_FORMIN.txt", "a\t1\r\n");
     put("c/LEXIQUES_MULTIPLES/e2_FORMIN.txt", "a\t1\r\n");
@@ -187,7 +187,7 @@ TEST_F(DistanceCommandsTest, WrongModeOrMissingInputEndsTheApplication) {
         start();
         for (const auto& a : r.answers) dialogs_.answer(a);
         if (r.answers.size() > 1) dialogs_.choose_file("d:/c/REPERTOIRE.txt");
-        EXPECT_EQ(run(r.handler), Outcome::application_ended);
+        EXPECT_EQ(run(r.handler), Outcome::stopped);
         EXPECT_EQ(dialogs_.messages().back(), r.message);
     }
     EXPECT_FALSE(exists_on_d("c/JACCARD_240102_0304.txt"));

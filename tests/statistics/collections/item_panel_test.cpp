@@ -74,7 +74,7 @@ TEST_F(ItemPanelTest, EnterRunsTheSelectionSilentlyAndValidationPrintsTermine) {
     EXPECT_EQ(box_texts(), (std::vector<std::string>{std::string("TERMINÉ"_w)}));
 }
 
-TEST_F(ItemPanelTest, AnEmptyOrNonNumericCountEndsTheApplication) {
+TEST_F(ItemPanelTest, AnEmptyOrNonNumericCountStopsWithThePanelUpForAnotherTry) {
     struct Row {
         const char* typed;
         std::string_view message;
@@ -88,7 +88,8 @@ TEST_F(ItemPanelTest, AnEmptyOrNonNumericCountEndsTheApplication) {
         window().control("PARAL_DIM").set_text(r.typed);
         click(window(), "PARLISTE_VAL");
         EXPECT_EQ(dialogs_.messages().back(), r.message);
-        EXPECT_TRUE(app_->ended());
+        EXPECT_FALSE(app_->ended());
+        EXPECT_TRUE(window().control("BO1_O2").visible());
     }
 }
 
@@ -106,13 +107,13 @@ TEST_F(ItemPanelTest, CategoriesAreAskedAtTheCornerOfTheScreen) {
     EXPECT_EQ(on_d("lex/L_SL_5.txt"), "bon_J\t1\r\nchat_SM\t3\r\n");
 }
 
-TEST_F(ItemPanelTest, MissingDcpEndsTheApplicationBeforeAnyFileIsWritten) {
+TEST_F(ItemPanelTest, MissingDcpStopsBeforeAnyFileIsWritten) {
     write("drive_d/corpus/REPERTOIRE.txt", "a\r\n");
     dialogs_.answer("DATE");
     dialogs_.choose_file("d:/corpus/REPERTOIRE.txt");
     choose(window(), "smn_lds");
     EXPECT_EQ(dialogs_.messages().back(), "Le sous-dossier d:/corpus/DCP n'existe pas. Recommencez.");
-    EXPECT_TRUE(app_->ended());
+    EXPECT_FALSE(app_->ended());
     EXPECT_FALSE(on_d_exists("corpus/LISTES_DESCRIPTEURS"));
 }
 
@@ -134,7 +135,7 @@ TEST_F(ItemPanelTest, WrongAnswersStopTheToolsWithoutWriting) {
     dialogs_.answer("i");
     choose(window(), "smn_fillex");
     EXPECT_EQ(dialogs_.messages().back(), "Votre choix de position n'est pas correct. Recommencez");
-    EXPECT_TRUE(app_->ended());
+    EXPECT_FALSE(app_->ended());
 }
 
 }  // namespace

@@ -202,17 +202,22 @@ TEST_F(ReleveLexique, ALemmaLevelWritesNothingWhileAnEntrysIndexFileCarriesNoLem
     EXPECT_EQ(read("d:/corpus/LEXIQUES/LEMMES_t.txt"), "chien_SM\t3\r\n");
 }
 
-TEST_F(ReleveLexique, WithoutIndexFolderNothingButLexiquesIsMade) {
+// A relevé that writes nothing leaves no empty LEXIQUES behind; one that was there stays.
+TEST_F(ReleveLexique, WithoutIndexFolderNothingIsMade) {
     const std::vector<std::string> liste = {"A"};
     NoReleveProgress progress;
     EXPECT_EQ(RELEVE_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::formes_min, nullptr, "s"}, progress).outcome,
               ReleveOutcome::not_indexed);
+    EXPECT_FALSE(files_->folder_exists("d:/corpus/LEXIQUES"));
+    files_->create_folder("d:/corpus/LEXIQUES");
+    EXPECT_EQ(RELEVE_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::formes_min, nullptr, "s"}, progress).outcome,
+              ReleveOutcome::not_indexed);
     EXPECT_TRUE(files_->folder_exists("d:/corpus/LEXIQUES"));
-    EXPECT_TRUE(names("d:/corpus/LEXIQUES").empty());
 }
 
 // On a full disk (a small memory file system) the lexicon and its memo go together or not at all: a
-// disk with room for the lexicon alone keeps neither, and the failure says the disk is full.
+// disk with room for the lexicon alone keeps neither, nor the LEXIQUES folder made for them, and the
+// failure says the disk is full.
 TEST_F(ReleveLexique, AFullDiskLeavesNeitherTheLexiconNorItsMemo) {
     const std::filesystem::path disk = root_ / "d";
     const std::vector<std::string> liste = {"A"};
@@ -235,7 +240,8 @@ TEST_F(ReleveLexique, AFullDiskLeavesNeitherTheLexiconNorItsMemo) {
             } catch (const Failure& f) {
                 said = f.what_failed();
             }
-            return said + "\n" + vd::testing::paths_under(disk / "corpus" / "LEXIQUES");
+            const std::filesystem::path lexiques = disk / "corpus" / "LEXIQUES";
+            return said + "\n" + (std::filesystem::exists(lexiques) ? "LEXIQUES: " + vd::testing::paths_under(lexiques) : "");
         });
     if (!report) GTEST_SKIP() << "no memory file system can be mounted here";
     EXPECT_EQ(*report, "écriture impossible (disque plein)\n"_w);

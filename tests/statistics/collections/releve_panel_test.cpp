@@ -187,7 +187,7 @@ TEST_F(RelevePanel, TheMultipleLexiconsRunFromTheirHandlerOverPartitionFolders) 
     dialogs_.choose_file("c:/corpus/REPERTOIRE.txt");
     click("CO1_O1_L1");
     EXPECT_EQ(dialogs_.messages(), std::vector<std::string>{std::string(
-                                       "Lexique établi en\r\n 1 secondes\r\nFichiers écrits dans ~/corpus/LEXIQUES_MULTIPLES"_w)});
+                                       "Lexique établi en\r\n1 secondes\r\nFichiers écrits dans ~/corpus/LEXIQUES_MULTIPLES"_w)});
     EXPECT_EQ(files_->read_file("c:/corpus/LEXIQUES_MULTIPLES/A_FORMIN.txt"), "chat\t3\r\n");
     EXPECT_FALSE(panel().visible());
 }

@@ -22,12 +22,7 @@ TEST(ExpressionSearch, OccurrencesAndYears) {
     EXPECT_EQ(year_of_entry("A_B_1850_03_15"), 1850);
     for (std::string_view bad : {"LEMONDE_2001", "LEMONDE_x_03_15", "LEMONDE"}) {
         SCOPED_TRACE(bad);
-        try {
-            year_of_entry(bad);
-            ADD_FAILURE() << "no failure";
-        } catch (const Failure& f) {
-            EXPECT_NE(f.what_failed().find(bad), std::string::npos);
-        }
+        EXPECT_FALSE(year_of_entry(bad));
     }
     // Only 1900 to 2020 are written, in order.
     EXPECT_EQ(occurrences_text({{1850, 4}, {1999, 2}, {2001, 0}, {2005, 3}, {2021, 1}}), "1999\t2\r\n2005\t3\r\n");

@@ -74,7 +74,7 @@ TEST_F(AutomaticPassCommandTest, TagsTheChosenListAndPrintsTheSummary) {
         "      dont 15 étiquetages univoques"_w,
         "      et 11 étiquetages pluriels. "_w,
         "      4 formes non identifiées."_w,
-        "        7 identifications, 1 simplifications",
+        "        7 identifications, 1 simplification",
         "sur 10 cas soumis. ",
     };
     const std::vector<std::string> summary(std::begin(summary_lines), std::end(summary_lines));
@@ -95,18 +95,18 @@ TEST_F(AutomaticPassCommandTest, TagsTheChosenListAndPrintsTheSummary) {
     EXPECT_EQ(app.form2().automatic_pass.nb_etiquetages_univoques, 0);
     const std::vector<std::string> both = printed(window, "Picture4");
     ASSERT_EQ(both.size(), 14u);
-    EXPECT_EQ(both[8], "      0 cas reconnus.");
+    EXPECT_EQ(both[8], "      0 cas reconnu.");
     EXPECT_EQ(both[13], "sur 3 cas soumis. ");
 }
 
-TEST_F(AutomaticPassCommandTest, MissingTaggedTextsEndTheApplication) {
+TEST_F(AutomaticPassCommandTest, MissingTaggedTextsStopTheCommand) {
     fs::remove_all(corpus_ / "SORVEN_TT");
     Application& app = start_in_tagging_window();
     const auto before = tree();
     dialogs_.choose_file((corpus_ / "REPERTOIRE.txt").string());
     choose(app.form2().window, "smn_aup");
     EXPECT_EQ(dialogs_.messages(), std::vector<std::string>{std::string("Ressources non constituées. Vérifiez"_w)});
-    EXPECT_TRUE(app.ended());
+    EXPECT_FALSE(app.ended());
     EXPECT_EQ(tree(), before);
 }
 

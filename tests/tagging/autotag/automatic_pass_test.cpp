@@ -102,7 +102,7 @@ TEST(AutomaticPass, FixtureCorpusTaggedTextsReportsAndSummary) {
         "      dont 15 étiquetages univoques"_w,
         "      et 11 étiquetages pluriels. "_w,
         "      4 formes non identifiées."_w,
-        "        7 identifications, 1 simplifications\r\nsur 10 cas soumis. ",
+        "        7 identifications, 1 simplification\r\nsur 10 cas soumis. ",
     };
     const std::vector<std::string> expected(std::begin(expected_lines), std::end(expected_lines));
     EXPECT_EQ(summary, expected);

@@ -290,7 +290,7 @@ TEST_F(MarkingCommand, RewritesEveryTextAfterItsBackupAndReportsBothTotals) {
     EXPECT_EQ(disk("d/corpus/SORVEN_TT/AVANT_COMP/texte1.txt"), fixture("corpus_compounds/SORVEN_TT/texte1.txt"));
     EXPECT_EQ(disk("d/corpus/SORVEN_TT/AVANT_COMP/20240102_030405/texte1.txt"),
               fixture("corpus_compounds/expected/SORVEN_TT/texte1.txt"));
-    EXPECT_EQ(dialogs_.messages().back(), "Terminé en 1 secondes. 3 mots, 1 composés N"_w);
+    EXPECT_EQ(dialogs_.messages().back(), "Terminé en 1 secondes. 3 mots, 1 composé N"_w);
 }
 
 TEST_F(MarkingCommand, ANameListedTwiceKeepsTheBackupOfTheTextAsItWas) {
@@ -300,14 +300,14 @@ TEST_F(MarkingCommand, ANameListedTwiceKeepsTheBackupOfTheTextAsItWas) {
     EXPECT_EQ(choose("smn_cmp"), Outcome::completed);
     EXPECT_EQ(disk("d/corpus/SORVEN_TT/texte2.txt"), fixture("corpus_compounds/expected/SORVEN_TT/texte2.txt"));
     EXPECT_EQ(disk("d/corpus/SORVEN_TT/AVANT_COMP/texte2.txt"), fixture("corpus_compounds/SORVEN_TT/texte2.txt"));
-    EXPECT_EQ(dialogs_.messages().back(), "Terminé en 1 secondes. 2 mots, 1 composés N"_w);
+    EXPECT_EQ(dialogs_.messages().back(), "Terminé en 1 secondes. 2 mots, 1 composé N"_w);
 }
 
-TEST_F(MarkingCommand, WithoutTaggedTextsTheApplicationEnds) {
+TEST_F(MarkingCommand, WithoutTaggedTextsTheCommandStops) {
     fs::remove_all(root_ / "d/corpus/SORVEN_TT");
     start();
     dialogs_.choose_file("d:/corpus/REPERTOIRE.txt");
-    EXPECT_EQ(choose("smn_cmp"), Outcome::application_ended);
+    EXPECT_EQ(choose("smn_cmp"), Outcome::stopped);
     EXPECT_EQ(dialogs_.messages(), std::vector<std::string>{std::string("Ressources non constituées. Vérifiez"_w)});
     EXPECT_FALSE(fs::exists(root_ / "d/corpus/SORVEN_TT"));
 }

@@ -124,7 +124,7 @@ TEST_F(ReviewStart, ASaveRewritesOnlyTheTextsWhoseBytesChange) {
     EXPECT_EQ(sorven("texte3.txt"), original("texte3.txt"));
 }
 
-TEST_F(ReviewStart, AMissingReportOfTheAutomaticPassEndsTheApplicationWritingNothing) {
+TEST_F(ReviewStart, AMissingReportOfTheAutomaticPassStopsTheStartWritingNothing) {
     const std::pair<const char*, std::string_view> rows[] = {
         {"AVANT_AUTOMATE_SIMPLES", "Vous devez d'abord avoir passé la fonction 'automates'."_w},
         {"#INDEX_ms.txt", "Un fichier créé lors de la passe automatique manque (INDEX_ms.txt). Vérifiez et recommencez "
@@ -138,7 +138,7 @@ TEST_F(ReviewStart, AMissingReportOfTheAutomaticPassEndsTheApplicationWritingNot
         form2_ = &start().form2();
         form2_->window.show();
         const auto before = tree();
-        EXPECT_EQ(start_review(), Outcome::application_ended);
+        EXPECT_EQ(start_review(), Outcome::stopped);
         EXPECT_EQ(dialogs_.records().back().text, message);
         EXPECT_EQ(tree(), before);
         const std::string source = std::string(missing).starts_with("#") ? std::string("rapports/") + missing : missing;

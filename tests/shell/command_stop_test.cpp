@@ -1,0 +1,222 @@
+// A slip (a wrong answer to a prompt, an input folder missing, a matrix that cannot be analysed)
+// stops its command after its message: the application goes on, the corpus open in the home window
+// stays loaded, and every window and control shows what it showed before, with nothing written.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "exploration/index/index_builder.h"
+#include "platform/text.h"
+#include "shell/form1.h"
+#include "shell/form2.h"
+#include "shell/form3.h"
+#include "support/headless_app.h"
+
+using namespace vd;
+
+namespace {
+
+// The two-text corpus of the indexing fixtures, indexed on drive d; an index folder without its
+// sub-folders beside it; and a list whose folder holds nothing a command needs.
+class CommandStops : public vd::testing::HeadlessApp {
+public:
+    Window& window(int form) {
+        return form == 1 ? app_->form1().window : form == 2 ? app_->form2().window : app_->form3().window;
+    }
+    Window& home() { return window(1); }
+    bool choose_in(int form, std::string_view menu) { return choose(window(form), menu); }
+    bool click_in(int form, std::string_view control, int index = -1) { return click(window(form), control, index); }
+    // A handler whose entry the window keeps hidden, run as its entry would run it.
+    void run_handler(const std::function<void(Application&)>& handler) {
+        app_->run([&] { handler(*app_); });
+    }
+
+protected:
+    void SetUp() override {
+        HeadlessApp::SetUp();
+        drive('c', true);
+        drive('d', false);
+        // Opening a corpus reads it in pages; one thread, as the thread watch of these tests asks.
+        headless_.settings.set("fils_de_calcul", "1");
+        copy_fixture("corpus_index/SORVEN_TT", "drive_d/CORPUS/SORVEN_TT");
+        copy_fixture("corpus_index/expected/SORVEN_TT/.", "drive_d/CORPUS/SORVEN_TT");
+        write("drive_d/CORPUS/REPERTOIRE.txt", "RECUEIL\r\nSANS_ENTETE\r\n");
+        write("drive_d/VIDE/LISTE.txt", "A\r\n");
+        write("drive_d/INCOMPLET/LISTE.txt", "A\r\n");
+        write("drive_d/INCOMPLET/LISTE_VRDN_INDEX/LEXINDEX/A.txt", "");
+        write("drive_d/m/M.txt", "\tA\tB\r\nx\t1\tdeux\r\ny\t3\t4\r\n");
+        const FileSystem files(drives_);
+        build_exploration_index(files, {(root_ / "drive_d/CORPUS").string(), {"RECUEIL", "SANS_ENTETE"}},
+                                (root_ / "drive_d/CORPUS/REPERTOIRE_VRDN_INDEX").string(), true);
+        start();
+    }
+
+    // What every window shows: its visibility, and each control's visibility, text and value.
+    std::vector<std::string> screen() {
+        std::vector<std::string> lines;
+        for (Window* w : app_->windows()) {
+            lines.push_back(w->name() + (w->visible() ? " shown" : " hidden"));
+            for (ControlId id = 0; id < static_cast<ControlId>(w->control_slots()); ++id) {
+                if (!w->is_loaded(id)) continue;
+                const Control& c = w->get(id);
+                lines.push_back(w->control_label(id) + (c.visible ? " shown " : " hidden ") + std::to_string(c.value) +
+                                " " + c.text);
+            }
+        }
+        return lines;
+    }
+
+    // "&Ouvrir" of REPERTOIRE, then "VALIDATION" with DATE as the partition and `date` as the part of
+    // the dates kept.
+    void open_corpus(std::string_view date) {
+        dialogs_.choose_file("d:/CORPUS/REPERTOIRE.txt");
+        ASSERT_TRUE(choose(home(), "smn_op"));
+        tick_date_criterion();
+        dialogs_.answer(std::string(date));
+        click(home(), "NIVEAU_VAL_NEW");
+    }
+    void tick_date_criterion() {
+        Window& w = home();
+        for (int i = 0; i <= w.upper_bound("PART_CRIT_OPT"); ++i)
+            if (w.find("PART_CRIT_OPT", i) && w.control("PART_CRIT_OPT", i).caption() == "DATE")
+                w.control("PART_CRIT_OPT", i).set_value(1);
+    }
+    const OpenCorpus& corpus() { return app_->form1().index.corpus(); }
+
+    // One slip: the window of the command is the one shown; `before` brings it where the user stands
+    // (a panel opened, a field typed); `inputs` answer its dialogs ("file:" a path for the file
+    // dialog); `act` is the user's choice. `message` is the last message shown ("" when none).
+    struct Slip {
+        std::string_view name;
+        int form;
+        std::function<void(CommandStops&)> before;
+        std::vector<std::string> inputs;
+        std::function<void(CommandStops&)> act;
+        std::string message;
+    };
+
+    void check(const Slip& s) {
+        SCOPED_TRACE(s.name);
+        for (Window* w : app_->windows()) w->set_visible(w == &window(s.form));
+        if (s.before) s.before(*this);
+        for (const std::string& input : s.inputs) {
+            if (input.starts_with("file:")) dialogs_.choose_file(input.substr(5));
+            else dialogs_.answer(input);
+        }
+        const std::vector<std::string> shown = screen();
+        const auto written = tree();
+        const std::string index = corpus().dossier_index;
+        const std::size_t said = dialogs_.messages().size();
+        s.act(*this);
+        EXPECT_FALSE(app_->ended());
+        EXPECT_EQ(dialogs_.pending_answers(), 0u);
+        EXPECT_EQ(dialogs_.pending_files(), 0u);
+        const std::vector<std::string> messages = dialogs_.messages();
+        if (s.message.empty()) {
+            EXPECT_EQ(messages.size(), said);
+        } else {
+            ASSERT_GT(messages.size(), said);
+            EXPECT_EQ(messages.back(), s.message);
+        }
+        EXPECT_EQ(screen(), shown);
+        EXPECT_EQ(tree(), written);
+        EXPECT_EQ(corpus().dossier_index, index);
+    }
+};
+
+std::function<void(CommandStops&)> menu(int form, std::string_view name) {
+    return [form, name](CommandStops& t) { EXPECT_TRUE(t.choose_in(form, name)); };
+}
+std::function<void(CommandStops&)> click_on(int form, std::string_view control) {
+    return [form, control](CommandStops& t) { EXPECT_TRUE(t.click_in(form, control)); };
+}
+
+// Before a corpus is open: an index that lacks its folders, then a part of the dates that cannot be
+// read; the metadata panel stays up for the right answer, which opens the corpus.
+TEST_F(CommandStops, OpeningSlips) {
+    check({"&Ouvrir, an incomplete index", 1, {}, {"file:d:/INCOMPLET/LISTE.txt"}, menu(1, "smn_op"),
+           std::string("Un dossier d'indexation manque dans 'SORVEN_TT'. Rédindexez et recommencez."_w)});
+    dialogs_.choose_file("d:/CORPUS/REPERTOIRE.txt");
+    ASSERT_TRUE(choose(home(), "smn_op"));
+    tick_date_criterion();
+    check({"VALIDATION, a part of the dates with a slash", 1, {}, {"1/4"}, click_on(1, "NIVEAU_VAL_NEW"),
+           "Vous ne devez saisir que des chiffres. Recommencez"});
+    check({"VALIDATION, a part of the dates of no characters", 1, {}, {"1-0"}, click_on(1, "NIVEAU_VAL_NEW"),
+           std::string("Le nombre de caractères pertinents ne peut être égal à zéro. Recommencez"_w)});
+    dialogs_.answer("1-4");
+    click(home(), "NIVEAU_VAL_NEW");
+    EXPECT_FALSE(corpus().dossier_index.empty());
+}
+
+TEST_F(CommandStops, EverySlipLeavesTheApplicationAndTheOpenCorpusAsTheyWere) {
+    open_corpus("1-4");
+    ASSERT_FALSE(corpus().dossier_index.empty());
+    const std::string wrong_mode("Votre choix de mode n'est pas correct. Vérifiez."_w);
+    const Slip slips[] = {
+        // The home window.
+        {"Indexer, N: the index is kept", 1, {}, {"N", "file:d:/CORPUS/REPERTOIRE.txt", "N"}, menu(1, "smn_idx"), ""},
+        {"a truncation in a list of forms", 1,
+         [](CommandStops& t) {
+             EXPECT_TRUE(t.choose_in(1, "smn_rq"));
+             EXPECT_TRUE(t.click_in(1, "CFP_OPTX", 1));
+             t.home().control("CFP_multiple").set_text("chat\r\nch*");
+         },
+         {}, click_on(1, "CFP_valide"), "Aucune troncature n'est admise dans le cas d'une saisie multiple"},
+        {"Extraire, a wrong mode", 1, {}, {"XX"}, menu(1, "smn_ext"), wrong_mode},
+        // The tagging window.
+        {"Passe automatique without SORVEN_TT", 2, {}, {"file:d:/VIDE/LISTE.txt"}, menu(2, "smn_aup"),
+         std::string("Ressources non constituées. Vérifiez"_w)},
+        {"compound marking without SORVEN_TT", 2, {}, {"file:d:/VIDE/LISTE.txt"}, menu(2, "smn_cmp"),
+         std::string("Ressources non constituées. Vérifiez"_w)},
+        {"automatic correction without SORVEN_TT", 2, {}, {"file:d:/VIDE/LISTE.txt"}, menu(2, "smn_crator"),
+         "Dossier SORVEN_TT absent"},
+        {"glued words without SORVEN_TT", 2, {}, {"file:d:/VIDE/LISTE.txt"}, menu(2, "smn_mocol"),
+         std::string("Il n'existe pas de dossier pour cette étape : "_w) + "d:/VIDE/SORVEN_TT"},
+        {"review before the automatic pass", 2, {}, {"file:d:/CORPUS/REPERTOIRE.txt"}, menu(2, "smn_lev"),
+         std::string("Vous devez d'abord avoir passé la fonction 'automates'."_w)},
+        {"compound review without CONTROLE_COMPOSES", 2, {}, {"file:d:/CORPUS/REPERTOIRE.txt"}, menu(2, "smn_lca"),
+         "d:/CORPUS/SORVEN_TT/CONTROLE_COMPOSES" +
+             std::string("----Il n'existe pas de dossier de composés ambigus. Veuillez vérifier vos données."_w)},
+        {"compound lines, a wrong half", 2, {}, {"ambigus"}, menu(2, "smn_supcomp"), "Choixi mpossible : 'amb' ou 'namb'"},
+        {"UTF-8 folder without ARCHIVE_U8", 2, {}, {"txt", "file:d:/VIDE/LISTE.txt"},
+         [](CommandStops& t) { t.run_handler([](Application& app) { app.form2().file_tools.smn_UTF_Click(); }); },
+         std::string("Vous n'avez pas correctement renommé votre dossier ARCHIVE en ARCHIVE_U8. "
+                     "Vérifiez et relancez Sorven."_w)},
+        {"separators, STOP", 2, {}, {"STOP"}, menu(2, "smn_acr"), ""},
+        // The statistics window.
+        {"item selection, no number", 3,
+         [](CommandStops& t) {
+             EXPECT_TRUE(t.choose_in(3, "smn_sl"));
+             t.window(3).control("PARAL_DIM").set_text("");
+         },
+         {}, click_on(3, "PARLISTE_VAL"), std::string("Vous devez renseigner le champ 'nombre d'items à retenir'"_w)},
+        {"item selection, not a number", 3,
+         [](CommandStops& t) {
+             EXPECT_TRUE(t.choose_in(3, "smn_sl"));
+             t.window(3).control("PARAL_DIM").set_text("12a");
+         },
+         {}, click_on(3, "PARLISTE_VAL"), std::string("Le champ 'nombre d'items à retenir' ne doit contenir qu'un nombre"_w)},
+        {"descriptor list without DCP", 3, {}, {"AUTEUR", "file:d:/VIDE/LISTE.txt"}, menu(3, "smn_lds"),
+         "Le sous-dossier d:/VIDE/DCP n'existe pas. Recommencez."},
+        {"lexicon filter, a wrong position", 3, {}, {"chat", "X"}, menu(3, "smn_fillex"),
+         "Votre choix de position n'est pas correct. Recommencez"},
+        {"macro-distribution without SORVEN_TT", 3, menu(3, "smn_mac"),
+         {"2", "3", "file:d:/m/ITEMS.txt", "file:d:/VIDE/LISTE.txt"}, click_on(3, "CO1_O1_L1"),
+         "Le sous-dossier d:/VIDE/SORVEN_TT n'existe pas. Recommencez."},
+        {"micro-distribution without SORVEN_TT", 3, menu(3, "smn_mic"), {"20", "N", "file:d:/VIDE/LISTE.txt"},
+         click_on(3, "CO1_O1_L1"), "Le sous-dossier d:/VIDE/SORVEN_TT n'existe pas. Recommencez."},
+        {"Jaccard, a wrong mode", 3, {}, {"m"}, menu(3, "smn_disja"),
+         std::string("Choix erroné : M ou S seulement. Vérifiez."_w)},
+        {"Jaccard without the lexicons", 3, {}, {"M", "F", "file:d:/VIDE/LISTE.txt"}, menu(3, "smn_disja"),
+         std::string("Vous n'avez pas établi l'ensemble des lexiques. Vérifiez."_w)},
+        {"AFC of a matrix with a word for a count", 3, {}, {"file:d:/m/M.txt"}, menu(3, "smn_afc"),
+         std::string("Votre matrice comporte des données non numériques, notamment à la ligne 1 dans la colonne 2. "
+                     "Vérifiez-la."_w)},
+    };
+    for (const Slip& s : slips) check(s);
+}
+
+}  // namespace
