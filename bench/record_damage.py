@@ -42,17 +42,17 @@ def digest(program, corpus):
     """query_digest's output cut into its blocks: the opening, then one block a query."""
     run = subprocess.run([str(program), str(corpus)], capture_output=True,
                          env={**os.environ, "QUERY_THREADS": "2"})
-    blocks = {"opening": b""}
+    lines = {"opening": []}
     name = "opening"
     for line in run.stdout.split(b"\n"):
         if line.startswith(b"=== "):
             name = line
-            blocks[name] = b""
+            lines[name] = []
         else:
-            blocks[name] += line + b"\n"
+            lines[name].append(line)
     if run.returncode != 0:
-        blocks["opening"] += run.stderr + f"exit {run.returncode}".encode()
-    return blocks
+        lines["opening"] += [run.stderr, f"exit {run.returncode}".encode()]
+    return {name: b"\n".join(block) for name, block in lines.items()}
 
 
 def damage(data, name, kind, rng):
