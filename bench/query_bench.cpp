@@ -1,12 +1,14 @@
 // The query engine on an indexed corpus, in process, single thread, no view attached.
 //
 //   query_bench <corpus folder> [google benchmark flags]
-//   query_bench --one <corpus folder> <mode> <text>
+//   query_bench --one <corpus folder> <mode> <text> [outputs]
 //   query_bench --proof <corpus folder>
 //
 // With --one, the process opens the index, runs the one query typed in the query panel's field of
-// `mode` (0 form(s), 1 form list, 2 lemma, 3 lemma list; the three outputs unticked) on a fresh page
-// grid and prints its count, the query's CPU time, the process's CPU time and its peak memory: one
+// `mode` (0 form(s), 1 form list, 2 lemma, 3 lemma list) on a fresh page grid, the outputs unticked
+// but those `outputs` names ("c" the concordance, its two sorts included, "m" the macro- and "u" the
+// micro-distribution), and prints its count, the query's CPU time, the process's CPU time and its peak
+// memory: one
 // process a query, so that the peak is the query's own (bench/query_pairs.sh pairs queries this way).
 //
 // With --proof, the process opens the index and reads its whole per-position record twice: the tag
@@ -167,18 +169,22 @@ double process_total_cpu_ms() {
 }
 
 // The --one mode: one query in a process that has just opened the index.
-int one_query(const fs::path& folder, std::string_view mode, std::string texte) {
+int one_query(const fs::path& folder, std::string_view mode, std::string texte, std::string_view outputs) {
     static DriveTable drives;
     Bench& b = bench();
     b.files = std::make_unique<FileSystem>(drives);
     bench_support::load_index(*b.files, index_folder_of((folder / "REPERTOIRE.txt").string()), b.corpus);
     const double loaded = peak_mib();
     PageGrid grid = page_grid_of(*b.files, b.corpus, bench_support::query_threads());
+    QueryPanel q = query(mode == "0" ? 0 : mode == "1" ? 1 : mode == "2" ? 2 : 3, std::move(texte));
+    q.concordance = outputs.find('c') != std::string_view::npos;
+    q.macro_distribution = outputs.find('m') != std::string_view::npos;
+    q.micro_distribution = outputs.find('u') != std::string_view::npos;
     const double cpu = process_cpu_ms();
-    const QueryResults r = EXECUTER_REQUETE(b.corpus, grid, query(mode == "0" ? 0 : mode == "1" ? 1 : mode == "2" ? 2 : 3, std::move(texte)));
+    const std::int32_t occurrences = run_once(grid, q);
     const double query_cpu = process_cpu_ms() - cpu;
     std::printf("%d occurrences; query %.1f ms CPU; process %.1f ms CPU, peak %.1f MiB (%.1f MiB with the index open)\n",
-                r.nb_occurrences, query_cpu, process_total_cpu_ms(), peak_mib(), loaded);
+                occurrences, query_cpu, process_total_cpu_ms(), peak_mib(), loaded);
     return 0;
 }
 
@@ -233,10 +239,11 @@ int main(int argc, char** argv) {
     // The engine is timed in a process set up as the workbench sets its own (the allocator's settings
     // decide whether a query's results land in fresh memory).
     prepare_process();
-    if (argc == 5 && std::string_view(argv[1]) == "--one") return one_query(argv[2], argv[3], argv[4]);
+    if ((argc == 5 || argc == 6) && std::string_view(argv[1]) == "--one")
+        return one_query(argv[2], argv[3], argv[4], argc == 6 ? argv[5] : "");
     if (argc == 3 && std::string_view(argv[1]) == "--proof") return whole_proof(argv[2]);
     if (argc < 2 || std::string_view(argv[1]).starts_with("--")) {
-        std::fprintf(stderr, "usage: query_bench <corpus folder> [benchmark flags]\n       query_bench --one <corpus folder> <mode> <text>\n"
+        std::fprintf(stderr, "usage: query_bench <corpus folder> [benchmark flags]\n       query_bench --one <corpus folder> <mode> <text> [outputs]\n"
                              "       query_bench --proof <corpus folder>\n");
         return 2;
     }

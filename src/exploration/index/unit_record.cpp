@@ -34,13 +34,18 @@ void ProvenBlocks::prove_block(std::size_t block, std::string_view bytes, const 
 }
 
 void ProvenBlocks::prove(const FileArena& arena, std::string_view bytes, std::size_t from, std::size_t to,
-                         const std::string& path, const std::function<void(std::string_view)>& also) const {
+                         const std::string& path, const std::function<void(std::string_view)>& also, const char* at_hand) const {
     if (from >= to) return;
     // The manifest's sizes were checked at the opening: the blocks cover the file.
     std::unique_ptr<char[]> copy;
     for (std::size_t b = from / record_block; b <= (to - 1) / record_block; ++b) {
         if (flags_[b].load(std::memory_order_relaxed) != 0) continue;
         const std::string_view block = bytes.substr(b * record_block, record_block);
+        const std::size_t begin = b * record_block;
+        if (at_hand && begin >= from && begin + block.size() <= to) {
+            prove_block(b, {at_hand + (begin - from), block.size()}, path, also);
+            continue;
+        }
         if (!arena.mapped(block)) {
             prove_block(b, block, path, also);
             continue;

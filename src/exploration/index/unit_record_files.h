@@ -38,11 +38,12 @@ public:
     // How many blocks are still to be proven.
     std::size_t left() const { return left_.load(std::memory_order_relaxed); }
     // Proves the blocks that hold bytes `from` to `to` (excluded) of the file `bytes`, read through
-    // `arena` (a mapped file's block is copied rather than brought in page by page). `also`, when given,
-    // checks a proven block's bytes while they are at hand, before the block counts as proven (it throws
-    // what it refuses). Throws damaged_record(path) for a block whose checksum does not fit.
+    // `arena` (a mapped file's block is copied rather than brought in page by page). `at_hand`, when
+    // given, holds those bytes already copied: a block that lies within them is proven from there. `also`,
+    // when given, checks a proven block's bytes while they are at hand, before the block counts as proven
+    // (it throws what it refuses). Throws damaged_record(path) for a block whose checksum does not fit.
     void prove(const FileArena& arena, std::string_view bytes, std::size_t from, std::size_t to, const std::string& path,
-               const std::function<void(std::string_view)>& also = {}) const;
+               const std::function<void(std::string_view)>& also = {}, const char* at_hand = nullptr) const;
     // Proves every block of a file whose bytes `bytes` are in memory.
     void prove_all(std::string_view bytes, const std::string& path) const;
 

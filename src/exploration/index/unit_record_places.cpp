@@ -91,9 +91,9 @@ std::vector<std::uint32_t> places_of(std::string_view tags, const std::vector<st
 void RecordPlacesFile::index(const FileArena& arena, const RecordTable& all, std::int64_t taille_corpus) const {
     const std::size_t head = all.size();
     if (bytes.size() != 4 * (head + static_cast<std::size_t>(taille_corpus))) throw damaged_record(path);
-    blocks.prove(arena, bytes, 0, 4 * head, path);
     std::vector<std::uint32_t> first(head);
     arena.copy(bytes.substr(0, 4 * head), reinterpret_cast<char*>(first.data()));
+    blocks.prove(arena, bytes, 0, 4 * head, path, {}, reinterpret_cast<const char*>(first.data()));
     le_to_native(first);
     spans.resize(head);
     for (std::size_t n = 0; n < head; ++n) {
@@ -159,8 +159,10 @@ void UnitRecord::places(std::span<const std::uint32_t> numbers,
             room = std::max(size, 2 * room);
             read = std::make_unique_for_overwrite<std::uint32_t[]>(room);
         }
-        file.blocks.prove(d.arena, file.bytes, 4 * (head + from), 4 * (head + from + size), file.path);
+        // Copied, then proven where the copy holds whole blocks, before anything is made of them.
         d.arena.copy(file.bytes.substr(4 * (head + from), 4 * size), reinterpret_cast<char*>(read.get()));
+        file.blocks.prove(d.arena, file.bytes, 4 * (head + from), 4 * (head + from + size), file.path, {},
+                          reinterpret_cast<const char*>(read.get()));
         le_to_native({read.get(), size});
         for (; k < next; ++k) {
             const std::span<const std::uint32_t> tag_places(read.get() + (order[k].first - from), order[k].count);

@@ -1136,7 +1136,7 @@ TEST(QueryEngine, ThroughTheRecordALemmaListedTwiceCountsItsPlacesTwice) {
     const std::filesystem::path folder = std::filesystem::path(VIRDALON_SCRATCH) / "lemma_listed_twice";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    // "est" left without places: the record is scanned for etre_V.
+    // "est" left without places in the index: etre_V's places are read from the record.
     FixtureIndex index(three_texts(), false, {"est"});
     index.corpus.record = fixture_record(three_texts(), folder.string(), index.corpus.taille_corpus);
     const QueryResults etre = index.run(panel(2, "etre_V")), chat = index.run(panel(2, "chat_SM"));
