@@ -29,7 +29,7 @@ inline std::map<std::string, std::string> contents_under(const std::filesystem::
     namespace fs = std::filesystem;
     std::map<std::string, std::string> found;
     for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
-        const std::string relative = fs::relative(it->path(), folder).generic_string();
+        const std::string relative = it->path().lexically_relative(folder).generic_string();
         if (it->is_symlink()) found[relative] = "-> " + fs::read_symlink(it->path()).string();
         else if (it->is_regular_file()) found[relative] = read_bytes(it->path());
         else found[relative] = "/";
