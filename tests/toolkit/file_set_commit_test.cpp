@@ -40,12 +40,15 @@ protected:
         return s.str();
     }
     bool aside_left() const { return fs::exists(root_ / "SORVEN_TT/.virdalon-ensemble"); }
-    // Folders out of SORVEN_TT that a link may point to: one laid out as a set aside, another corpus's
-    // index; and what they hold, which nothing may change.
-    void plant_outside() const {
+    // A fresh root holding SORVEN_TT/a.txt and, out of SORVEN_TT, folders that a link may point to: one
+    // laid out as a set aside, another corpus's index. Returns what those hold, which nothing may change.
+    std::map<std::string, std::string> start_over() const {
+        fs::remove_all(root_);
+        write("SORVEN_TT/a.txt", "a ancien");
         write("AILLEURS/ensemble/1", "a d'ailleurs");
         write("AILLEURS/ensemble/LISTE.txt", "a.txt\r\n");
         write("AUTRE/L_VRDN_INDEX/SAUVEGARDES/c.txt", "concordance");
+        return outside();
     }
     std::map<std::string, std::string> outside() const {
         std::map<std::string, std::string> found = vd::testing::contents_under(root_ / "AILLEURS");
@@ -143,10 +146,7 @@ TEST_F(FileSetCommitTest, ALinkUnderTheNamesOfASetAsideIsRefusedAndNothingGoesTh
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.link);
-        fs::remove_all(root_);
-        write("SORVEN_TT/a.txt", "a ancien");
-        plant_outside();
-        const auto before = outside();
+        const auto before = start_over();
         if (std::string_view(row.link) != ".virdalon-ensemble") {
             write("SORVEN_TT/.virdalon-ensemble/1", "a nouveau");
             write("SORVEN_TT/.virdalon-ensemble/LISTE.txt", "a.txt\r\n");
@@ -188,10 +188,7 @@ TEST_F(FileSetCommitTest, AListNamingAFileOutsideTheRootMovesNothing) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.second);
-        fs::remove_all(root_);
-        write("SORVEN_TT/a.txt", "a ancien");
-        plant_outside();
-        const auto before = outside();
+        const auto before = start_over();
         if (row.link) fs::create_directory_symlink(root_ / row.target, root_ / "SORVEN_TT" / row.link);
         write("SORVEN_TT/.virdalon-ensemble/1", "a nouveau");
         write("SORVEN_TT/.virdalon-ensemble/2", "dehors");
