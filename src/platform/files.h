@@ -191,7 +191,8 @@ public:
     // Every whole-file write replaces its target by a rename, so a later write of `from` leaves `to`
     // with the bytes it has now. Returns false, changing nothing, when `to` exists, when `from` is not
     // a plain file with one name only (a write in place through another name, such as append_file,
-    // would reach `to`), or when the file system refuses the link: the caller copies then.
+    // would reach `to`), or when the file system refuses the link: the caller copies then. A link on the
+    // way to `to` below a guarded folder is refused as by every write (see guard_folder).
     bool link_file(std::string_view from, std::string_view to) const;
     void remove_file(std::string_view path) const;                     // no error when absent
     void create_folder(std::string_view path) const;                   // with its parents; no error when present
