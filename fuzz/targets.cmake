@@ -63,6 +63,7 @@ set(VD_FUZZ_TARGETS
   compound_integration
   dictionary_maintenance
   whole_line_upkeep
+  file_set_list
 )
 set(VD_FUZZ_LIBRARIES toolkit segmentation autotag corpus_tools facmap_core exploration_views exploration_index
     maps analyses review unknowns dictionaries)

@@ -11,7 +11,10 @@ namespace vd {
 std::string find_resource_drive(const FileSystem& files) {
     for (char letter = 'c'; letter <= 'z'; ++letter) {
         const std::string drive(1, letter);
-        if (files.folder_exists(resource_prefix(drive))) return drive;
+        if (!files.folder_exists(resource_prefix(drive))) continue;
+        // What the program writes into the resource folder goes through real folders only.
+        files.guard_folder(resource_prefix(drive));
+        return drive;
     }
     return {};
 }

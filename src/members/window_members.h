@@ -22,7 +22,8 @@ namespace vd {
 // The line end that every window joins written lines with.
 inline constexpr std::string_view crlf = "\r\n";
 // The first drive letter from "c" to "z" on which ":/KELMORAN/kelmo_res" exists, in lower case;
-// empty when none holds it. "a" and "b" are never tried; an unmapped letter holds nothing.
+// empty when none holds it. "a" and "b" are never tried; an unmapped letter holds nothing. The folder
+// found becomes one that `files` guards (FileSystem::guard_folder).
 std::string find_resource_drive(const FileSystem& files);
 
 // How a window is made: its name, its menu bar and the design of its own panels. The command

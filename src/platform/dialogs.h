@@ -36,6 +36,34 @@ public:
                                                  std::string_view start_folder = {}) = 0;
 };
 
+// The dialogs of `inner`, where each file chosen in the open-file dialog makes its folder one that the
+// file system guards (FileSystem::guard_folder): the folder of a file the user chose, a corpus folder
+// above all, is a folder the user designated, below which the program writes only through real folders.
+class GuardingDialogs final : public Dialogs {
+public:
+    GuardingDialogs(Dialogs& inner, const FileSystem& files) : inner_(inner), files_(files) {}
+
+    void message(std::string_view text, std::string_view title = {}) override { inner_.message(text, title); }
+    std::optional<std::string> input(std::string_view prompt, std::string_view title = {},
+                                     std::string_view default_answer = {}) override {
+        return inner_.input(prompt, title, default_answer);
+    }
+    std::optional<std::string> input_at(int left, int top, std::string_view prompt, std::string_view title = {},
+                                        std::string_view default_answer = {}) override {
+        return inner_.input_at(left, top, prompt, title, default_answer);
+    }
+    std::optional<std::string> open_file(std::string_view title, std::string_view filter,
+                                         std::string_view start_folder = {}) override {
+        std::optional<std::string> chosen = inner_.open_file(title, filter, start_folder);
+        if (chosen && !folder_of(*chosen).empty()) files_.guard_folder(folder_of(*chosen));
+        return chosen;
+    }
+
+private:
+    Dialogs& inner_;
+    const FileSystem& files_;
+};
+
 // Where an open-file dialog starts: the folder asked for, else the folder of the last file chosen in
 // this run of the program (the list file, at first), so that the files of one command, which lie
 // side by side, are one browse away. Empty before any choice: the dialog's own default.

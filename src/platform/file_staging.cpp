@@ -50,7 +50,7 @@ constexpr unsigned release_threads = 4;
 
 FileStaging::FileStaging(const FileSystem& files, std::string_view folder)
     : files_(files), releases_(std::make_unique<BackgroundQueue>(BackgroundQueue::Options{.threads = release_threads})) {
-    parent_ = files.resolve_for_write(folder, "dossier absent");
+    parent_ = files.resolve_for_write(folder, "dossier absent", FileSystem::Reach::into_folder);
     folder_ = files.make_temporary_folder(parent_, folder, 0700);
     device_ = static_cast<std::uintmax_t>(stamp_of(parent_)->device);
 }

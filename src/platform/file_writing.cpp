@@ -112,10 +112,11 @@ void file_layer::remove_stale_temporaries(const fs::path& folder) {
 // ---------------------------------------------------------------------------------------------
 // Writing
 
-fs::path FileSystem::resolve_for_write(std::string_view path, std::string_view what) const {
+fs::path FileSystem::resolve_for_write(std::string_view path, std::string_view what, Reach reach) const {
     auto p = resolve(path);
     // A missing folder is named, not the file that was to go in it.
     if (!p) throw Failure(std::string(what), string_of(what == "dossier absent" ? folder_of(path) : path));
+    refuse_links(path, *p, reach);
     return std::move(*p);
 }
 
@@ -209,7 +210,7 @@ void FileSystem::write_lines(std::string_view path, const std::vector<std::strin
 }
 
 void FileSystem::append_file(std::string_view path, std::string_view bytes) const {
-    const fs::path target = resolve_for_write(path, "dossier absent");
+    const fs::path target = resolve_for_write(path, "dossier absent", Reach::into_file);
     const auto before = stamp_of(target.parent_path());
     const bool existed = entry_exists(target);
     FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
@@ -236,6 +237,7 @@ bool FileSystem::link_file(std::string_view from, std::string_view to) const {
     if (!source || ::lstat(source->c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) return false;
     const auto target = resolve(to);
     if (!target || entry_exists(*target)) return false;
+    refuse_links(to, *target, Reach::folders);
     const fs::path folder = target->parent_path();
     const auto before = stamp_of(folder);
     if (!before || ::link(source->c_str(), target->c_str()) != 0) return false;
@@ -246,6 +248,7 @@ bool FileSystem::link_file(std::string_view from, std::string_view to) const {
 void FileSystem::remove_file(std::string_view path) const {
     const auto p = resolve(path);
     if (!p) return;
+    refuse_links(path, *p, Reach::folders);
     const auto before = stamp_of(p->parent_path());
     if (::unlink(p->c_str()) == 0)
         cache_->note_change(p->parent_path(), before, p->filename().native(), FolderCache::Change::removed);
@@ -254,7 +257,7 @@ void FileSystem::remove_file(std::string_view path) const {
 }
 
 void FileSystem::create_folder(std::string_view path) const {
-    const fs::path target = resolve_for_write(path, "lecteur absent");
+    const fs::path target = resolve_for_write(path, "lecteur absent", Reach::into_folder);
     std::error_code ec;
     fs::create_directories(target, ec);
     if (ec) throw Failure(std::string("création de dossier impossible"_w) + failure_cause(ec.value()), string_of(path));
@@ -263,6 +266,7 @@ void FileSystem::create_folder(std::string_view path) const {
 void FileSystem::remove_folder(std::string_view path) const {
     const auto p = resolve(path);
     if (!p) return;
+    refuse_links(path, *p, Reach::folders);
     std::error_code ec;
     fs::remove_all(*p, ec);  // removes links, never what they point to
     if (ec) throw Failure("suppression impossible", string_of(path));
@@ -302,7 +306,8 @@ fs::path FileSystem::make_temporary_folder(const fs::path& parent, std::string_v
 }
 
 std::string FileSystem::create_temporary_folder(std::string_view folder) const {
-    const fs::path made = make_temporary_folder(resolve_for_write(folder, "dossier absent"), folder, 0777);
+    const fs::path made =
+        make_temporary_folder(resolve_for_write(folder, "dossier absent", Reach::into_folder), folder, 0777);
     std::string path(folder);
     path += '/';
     path += from_utf8(made.filename().native());
@@ -311,6 +316,7 @@ std::string FileSystem::create_temporary_folder(std::string_view folder) const {
 
 FolderWriter FileSystem::folder_writer(std::string_view folder) const {
     const auto p = resolve(folder);
+    if (p) refuse_links(folder, *p, Reach::into_folder);
     const int fd = p ? ::open(p->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (fd < 0) throw Failure("dossier absent", string_of(folder));
     return FolderWriter(fd, string_of(folder));
@@ -367,6 +373,8 @@ struct FolderFiles::Names {
     std::unordered_map<std::string, FileSystem::FolderCache::Entry> entries;
     // The folder, open: an append names its file from it, without walking the folder's path again.
     int folder = -1;
+    // Below a guarded folder (FileSystem::guard_folder), an append refuses a file name that is a link.
+    bool refuse_links = false;
     Names() = default;
     Names(const Names&) = delete;
     Names& operator=(const Names&) = delete;
@@ -381,8 +389,9 @@ FolderFiles::FolderFiles(const FileSystem& files, fs::path folder, std::string p
 FolderFiles FileSystem::folder_files(std::string_view folder) const {
     const auto p = resolve(folder);
     if (!p || !stamp_of(*p)) throw Failure("dossier absent", string_of(folder));
-    sweep_once(*p);
     auto names = std::make_shared<FolderFiles::Names>();
+    names->refuse_links = refuse_links(folder, *p, Reach::into_folder);
+    sweep_once(*p);
     FolderCache::Index index;
     if (!FolderCache::read_entries(*p, index)) throw Failure("lecture impossible", string_of(folder));
     names->entries = std::move(index.entries);
@@ -421,7 +430,9 @@ void FolderFiles::write(std::string_view name, std::string_view bytes) {
 void FolderFiles::append(std::string_view name, std::string_view bytes) {
     bool existed = false;
     const std::string native = native_name(name, existed);
-    FileDescriptor fd(::openat(names_->folder, native.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
+    const int no_link = names_->refuse_links ? O_NOFOLLOW : 0;
+    FileDescriptor fd(::openat(names_->folder, native.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | no_link, 0666));
+    if (fd.get() < 0 && no_link && errno == ELOOP) throw Failure(link_refusal("fichier"), path_of(name));
     if (fd.get() < 0) throw Failure(write_failure(errno), path_of(name));
     const bool written = write_all(fd.get(), bytes);
     const int write_error = errno;
@@ -432,6 +443,7 @@ void FolderFiles::append(std::string_view name, std::string_view bytes) {
 void FileSystem::rename_folder(std::string_view from, std::string_view to) const {
     const auto source = resolve(from);
     if (!source || !entry_exists(*source)) throw Failure("dossier absent", string_of(from));
+    refuse_links(from, *source, Reach::into_folder);
     const fs::path target = resolve_for_write(to, "lecteur absent");
     // A folder renamed moves the modification time of both parents: the resolver's indexes of them
     // are read again when next used.
@@ -445,6 +457,8 @@ bool FileSystem::exchange_folders(std::string_view a, std::string_view b) const 
     const auto second = resolve(b);
     if (!first || !stamp_of(*first)) throw Failure("dossier absent", string_of(a));
     if (!second || !stamp_of(*second)) throw Failure("dossier absent", string_of(b));
+    refuse_links(a, *first, Reach::into_folder);
+    refuse_links(b, *second, Reach::into_folder);
     if (before_rename_) before_rename_(*first);
     if (::renameat2(AT_FDCWD, first->c_str(), AT_FDCWD, second->c_str(), RENAME_EXCHANGE) == 0) return true;
     // File systems without the swap (vfat, older network shares) say so by one of these.
@@ -456,6 +470,7 @@ void FileSystem::move_file(std::string_view from, std::string_view to) const {
     const auto source = resolve(from);
     struct stat st;
     if (!source || ::lstat(source->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw Failure("fichier absent", string_of(from));
+    refuse_links(from, *source, Reach::folders);
     const fs::path target = resolve_for_write(to, "dossier absent");
     const fs::path folder = target.parent_path();
     const auto before_source = stamp_of(source->parent_path());

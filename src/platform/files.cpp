@@ -141,7 +141,7 @@ void FileSystem::FolderCache::note_change(const fs::path& folder, const std::opt
 }
 
 FileSystem::FileSystem(DriveTable drives)
-    : drives_(std::move(drives)), cache_(std::make_shared<FolderCache>()) {}
+    : drives_(std::move(drives)), cache_(std::make_shared<FolderCache>()), guarded_(std::make_shared<GuardedFolders>()) {}
 
 std::optional<fs::path> FileSystem::resolve(std::string_view path) const {
     if (path.empty()) return std::nullopt;
@@ -295,9 +295,8 @@ mode_t own_kind(const std::optional<fs::path>& p, std::string_view path, std::st
     if (!p || ::lstat(p->c_str(), &st) != 0) return 0;
     const mode_t kind = st.st_mode & S_IFMT;
     if (kind == S_IFDIR || kind == S_IFREG) return kind;
-    throw Failure(std::string(S_ISLNK(st.st_mode) ? "lien symbolique refusé à la place d'un "_w
-                                                  : "entrée spéciale refusée à la place d'un "_w) +
-                      std::string(expected),
+    throw Failure(S_ISLNK(st.st_mode) ? link_refusal(expected)
+                                      : std::string("entrée spéciale refusée à la place d'un "_w) + std::string(expected),
                   string_of(path));
 }
 

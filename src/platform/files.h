@@ -149,6 +149,23 @@ public:
     bool own_folder_exists(std::string_view path) const;
     bool own_file_exists(std::string_view path) const;
 
+    // Makes `folder` one the user designated: the resource folder, the folder of a file chosen in the
+    // open-file dialog (a corpus folder). Below such a folder the program writes, moves and removes only
+    // through real folders: a corpus folder can arrive holding symbolic links, and whatever went through
+    // one would land in the folder it points to, out of the corpus. Every write, move and removal below
+    // it first looks at each entry on its way down from the folder (links not followed) and refuses a
+    // link there, before anything changes: Failure "lien symbolique refusé à la place d'un dossier"
+    // naming the link as the caller spelled it ("... d'un fichier" for a file appended to). The folder
+    // itself and what lies above it are taken as the user made them (a home folder or a corpus folder
+    // that is a link). Where a path lies below several such folders, the deepest counts: a folder the
+    // user chose through a link is taken as chosen. Reading is unchanged. Kept for the life of the
+    // file system, shared by its copies.
+    void guard_folder(std::string_view folder) const;
+    // The same refusal for one path below `root`, a folder the caller names (the root of a set of files
+    // written together): throws it for the first link among the entries below `root` down to the folder
+    // of `path`. Nothing to refuse when `path` does not lie below `root`.
+    void refuse_links_below(std::string_view root, std::string_view path) const;
+
     // Whole file as bytes. Throws Failure("fichier absent", path) when missing.
     std::string read_file(std::string_view path) const;
     // The same into `bytes`, whose contents it replaces (empty after a failure): its capacity is kept,
@@ -174,7 +191,8 @@ public:
     // Every whole-file write replaces its target by a rename, so a later write of `from` leaves `to`
     // with the bytes it has now. Returns false, changing nothing, when `to` exists, when `from` is not
     // a plain file with one name only (a write in place through another name, such as append_file,
-    // would reach `to`), or when the file system refuses the link: the caller copies then.
+    // would reach `to`), or when the file system refuses the link: the caller copies then. A link on the
+    // way to `to` below a guarded folder is refused as by every write (see guard_folder).
     bool link_file(std::string_view from, std::string_view to) const;
     void remove_file(std::string_view path) const;                     // no error when absent
     void create_folder(std::string_view path) const;                   // with its parents; no error when present
@@ -225,8 +243,20 @@ private:
     // Folded names of the folders the resolver has searched, kept while a folder does not change, so
     // that a folder of many thousand entries is not read again for every name looked up in it.
     struct FolderCache;
+    // The folders designated by guard_folder.
+    struct GuardedFolders;
 
-    std::filesystem::path resolve_for_write(std::string_view path, std::string_view what) const;
+    // How far an operation goes into the entry its path names. Through the folders only: a file
+    // written whole replaces the entry by a rename, a removal removes the entry itself; neither follows
+    // it. Into the entry: a folder written into, created, renamed or swapped, a file appended to, which
+    // must then be no link either.
+    enum class Reach { folders, into_folder, into_file };
+    // Refuses a link on the way to `native` (which `path` resolves to) below the deepest guarded folder
+    // holding it (see guard_folder). Returns whether such a folder holds it.
+    bool refuse_links(std::string_view path, const std::filesystem::path& native, Reach reach) const;
+    // Resolves `path`, refused (Failure `what`) when that is impossible, then refuses a link on its way.
+    std::filesystem::path resolve_for_write(std::string_view path, std::string_view what,
+                                            Reach reach = Reach::folders) const;
     void write_whole(std::string_view path, const std::filesystem::path& target,
                      std::string_view bytes) const;
     // Clears `folder` of what killed runs left there, the first time this process writes into it.
@@ -256,6 +286,7 @@ private:
     DriveTable drives_;
     BeforeRename before_rename_;
     std::shared_ptr<FolderCache> cache_;  // shared by copies: they see the same disk
+    std::shared_ptr<GuardedFolders> guarded_;  // shared by copies
 };
 
 // Whole-file reads for the loaders of many files: from the disk through a FileSystem (built implicitly

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace vd {
 
@@ -79,7 +80,17 @@ struct FileSystem::FolderCache {
                      std::string_view native, Change change);
 };
 
+struct FileSystem::GuardedFolders {
+    std::mutex mutex;
+    // Absolute native paths, without "." or ".." and without a final "/".
+    std::vector<std::string> folders;
+};
+
 namespace file_layer {
+
+// "lien symbolique refusé à la place d'un " & `expected` ("dossier", "fichier"): every refusal of a
+// link speaks so.
+std::string link_refusal(std::string_view expected);
 
 // Closes a descriptor on every path out of a function.
 class FileDescriptor {

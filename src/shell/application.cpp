@@ -3,11 +3,13 @@
 namespace vd {
 
 Application::Application(Services& services)
-    : services_(services),
-      dispatcher_(services.dialogs),
-      form1_(*this, services, dispatcher_),
-      form2_(*this, services, dispatcher_),
-      form3_(*this, services, dispatcher_) {}
+    : dialogs_(services.dialogs, services.files),
+      services_{services.files,    dialogs_,           services.clock,      services.clipboard,
+                services.processes, services.settings, services.own_program},
+      dispatcher_(services_.dialogs),
+      form1_(*this, services_, dispatcher_),
+      form2_(*this, services_, dispatcher_),
+      form3_(*this, services_, dispatcher_) {}
 
 Outcome Application::start() {
     return dispatcher_.run([this] { form1_.Form_Load(); });

@@ -38,7 +38,10 @@ public:
     std::array<Window*, 3> windows() { return {&form1_.window, &form2_.window, &form3_.window}; }
 
 private:
-    Services& services_;
+    // The dialogs given, guarding the folder of every file the user chooses (see GuardingDialogs).
+    GuardingDialogs dialogs_;
+    // The services given, with those dialogs: what the windows use.
+    Services services_;
     Dispatcher dispatcher_;
     Form1 form1_;
     Form2 form2_;

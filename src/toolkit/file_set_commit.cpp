@@ -11,8 +11,10 @@ namespace {
 constexpr std::string_view aside_folder = "/.virdalon-ensemble";
 constexpr std::string_view list_name = "/LISTE.txt";
 
-// Whether `relative` names a file under the root: plain names joined by "/".
+// Whether `relative` names a file under the root: plain names joined by "/", out of the folder aside,
+// whose files a list naming them would move over one another before the folder goes.
 bool under_root(std::string_view relative) {
+    if (same_name(relative.substr(0, relative.find('/')), aside_folder.substr(1))) return false;
     for (std::size_t start = 0;;) {
         const std::size_t slash = relative.find('/', start);
         if (!is_plain_file_name(relative.substr(start, slash - start))) return false;
@@ -40,6 +42,8 @@ void finish_file_set(const FileSystem& files, std::string_view root) {
             if (!under_root(targets[i]))
                 throw Failure(std::string("chemin hors du dossier de la sauvegarde : "_w) + targets[i], list,
                               static_cast<long>(i + 1));
+            // A folder of the list that is a link would take the file out of the root.
+            files.refuse_links_below(root, std::string(root) + "/" + targets[i]);
             still_aside[i] = files.own_file_exists(folder + aside_name(i));
         }
         // A file no longer aside was renamed before the process stopped.
@@ -81,6 +85,8 @@ void FileSetCommit::stage(std::string_view path, std::string_view bytes) {
     }
     if (!under_root(relative))
         throw Failure(std::string("fichier hors du dossier de la sauvegarde"_w), std::string(path));
+    // Refused before the set is decided, which would leave a list that no start could complete.
+    files_.refuse_links_below(root_, path);
     if (!writer_) {
         // What a set dropped without its removal left there is never reused.
         files_.remove_folder(folder_);

@@ -29,7 +29,8 @@ public:
 
     // Writes the bytes of the file `path` aside; `path` stands under the root ("<root>/name" or
     // "<root>/folder/name", spelled from the root as given). Throws Failure naming `path` when it does
-    // not, or when the bytes cannot be written.
+    // not, or when the bytes cannot be written; Failure naming the link when a folder of `path` below
+    // the root is a symbolic link (FileSystem::refuse_links_below).
     void stage(std::string_view path, std::string_view bytes);
     std::size_t size() const { return targets_.size(); }
 
@@ -53,8 +54,8 @@ private:
 // still aside over its target (its folder made when missing), then removes the folder aside; without a
 // list, only removes the folder (the old set stands). Nothing to do when there is no such folder. Throws
 // Failure before anything is renamed: naming the list when a line of it is not a path under the root,
-// naming the entry when the folder aside, the list or a file aside is a symbolic link (which is never
-// followed).
+// naming the entry when the folder aside, the list, a file aside or a folder of a listed path below the
+// root is a symbolic link (which is never followed).
 void finish_file_set(const FileSystem& files, std::string_view root);
 
 }  // namespace vd

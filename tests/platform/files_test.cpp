@@ -1,6 +1,7 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "support/bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <atomic>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -651,4 +653,98 @@ TEST_F(FilesTest, AStagingRemovesTheStagingFoldersThatKilledRunsLeftBehind) {
     make_file("Corpus/.virdalon-4194303-3.tmp/.virdalon-4194303-4.tmp", "half");
     { FileStaging staging(*files_, "d:/"); }
     EXPECT_TRUE(fs::is_empty(root_ / "Corpus"));
+}
+
+// Below a folder the user designated (d:, a corpus folder), every write, move and removal refuses a
+// symbolic link on its way, naming it as the caller spelled it, before anything changes: neither the
+// folder the link points to nor the corpus changes. "Lien" points out of the corpus, "lien.txt" to a
+// file out of it.
+TEST_F(FilesTest, BelowAGuardedFolderNothingIsWrittenMovedOrRemovedThroughALink) {
+    using Operation = std::function<void(const FileSystem&)>;
+    struct Row {
+        const char* name;
+        Operation operation;
+        const char* link;  // as the message names it
+        const char* kind;
+    };
+    const Row rows[] = {
+        {"a file written whole", [](const FileSystem& f) { f.write_file("d:/Lien/x.txt", "x"); }, "d:/Lien", "dossier"},
+        {"two folders down", [](const FileSystem& f) { f.write_file("d:/Lien/SUB/x.txt", "x"); }, "d:/Lien", "dossier"},
+        {"spelt in capitals", [](const FileSystem& f) { f.write_file("D:\\LIEN\\x.txt", "x"); }, "D:/LIEN", "dossier"},
+        {"a copy", [](const FileSystem& f) { f.copy_file("d:/m.txt", "d:/Lien/m.txt"); }, "d:/Lien", "dossier"},
+        {"an append", [](const FileSystem& f) { f.append_file("d:/Lien/garde.txt", "x"); }, "d:/Lien", "dossier"},
+        {"an append to a linked file", [](const FileSystem& f) { f.append_file("d:/lien.txt", "x"); }, "d:/lien.txt",
+         "fichier"},
+        {"an append of the files of a folder",
+         [](const FileSystem& f) { f.folder_files("d:").append("lien.txt", "x"); }, "d:/lien.txt", "fichier"},
+        {"a folder made below", [](const FileSystem& f) { f.create_folder("d:/Lien/N/M"); }, "d:/Lien", "dossier"},
+        {"a folder made at the link", [](const FileSystem& f) { f.create_folder("d:/Lien"); }, "d:/Lien", "dossier"},
+        {"a file removed", [](const FileSystem& f) { f.remove_file("d:/Lien/garde.txt"); }, "d:/Lien", "dossier"},
+        {"a folder removed", [](const FileSystem& f) { f.remove_folder("d:/Lien/SUB"); }, "d:/Lien", "dossier"},
+        {"a file moved in", [](const FileSystem& f) { f.move_file("d:/m.txt", "d:/Lien/m.txt"); }, "d:/Lien", "dossier"},
+        {"a file moved out", [](const FileSystem& f) { f.move_file("d:/Lien/garde.txt", "d:/m2.txt"); }, "d:/Lien",
+         "dossier"},
+        {"a second name", [](const FileSystem& f) { f.link_file("d:/m.txt", "d:/Lien/m.txt"); }, "d:/Lien", "dossier"},
+        {"a folder renamed out", [](const FileSystem& f) { f.rename_folder("d:/Lien/SUB", "d:/SUB2"); }, "d:/Lien",
+         "dossier"},
+        {"a folder renamed in", [](const FileSystem& f) { f.rename_folder("d:/A", "d:/Lien/A"); }, "d:/Lien", "dossier"},
+        {"the link renamed", [](const FileSystem& f) { f.rename_folder("d:/Lien", "d:/.Lien.ancien-1"); }, "d:/Lien",
+         "dossier"},
+        {"the link swapped", [](const FileSystem& f) { f.exchange_folders("d:/A", "d:/Lien"); }, "d:/Lien", "dossier"},
+        {"a temporary folder in it", [](const FileSystem& f) { f.create_temporary_folder("d:/Lien"); }, "d:/Lien",
+         "dossier"},
+        {"a writer of its files", [](const FileSystem& f) { f.folder_writer("d:/Lien"); }, "d:/Lien", "dossier"},
+        {"the files of it", [](const FileSystem& f) { f.folder_files("d:/Lien"); }, "d:/Lien", "dossier"},
+        {"a staging in it", [](const FileSystem& f) { FileStaging staging(f, "d:/Lien"); }, "d:/Lien", "dossier"},
+        {"a staged file committed",
+         [](const FileSystem& f) {
+             FileStaging staging(f, "d:/");
+             StagedFile file = staging.stage("d:/Lien/x.txt", "x");
+             staging.commit(file);
+         },
+         "d:/Lien", "dossier"},
+    };
+    const auto plant = [&] {
+        fs::remove_all(root_);
+        make_file("Ailleurs/garde.txt", "garde");
+        make_file("Ailleurs/SUB/f.txt", "f");
+        make_file("Corpus/m.txt", "m");
+        make_file("Corpus/A/a.txt", "a");
+        fs::create_directory_symlink(root_ / "Ailleurs", root_ / "Corpus/Lien");
+        fs::create_symlink(root_ / "Ailleurs/garde.txt", root_ / "Corpus/lien.txt");
+    };
+    files_->guard_folder("d:/");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        plant();
+        const auto before = vd::testing::contents_under(root_);
+        try {
+            row.operation(*files_);
+            ADD_FAILURE() << "went through the link";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.message(), std::string("Erreur : lien symbolique refus\xE9 \xE0 la place d'un ") + row.kind + " (" +
+                                       row.kind + " " + row.link + ")");
+        }
+        EXPECT_EQ(vd::testing::contents_under(root_), before);
+    }
+
+    // Reading through a link is as it was.
+    plant();
+    EXPECT_EQ(files_->read_file("d:/Lien/garde.txt"), "garde");
+    EXPECT_TRUE(files_->folder_exists("d:/Lien/SUB"));
+    // The designated folder itself may be a link (a corpus folder kept on another disk), and so may
+    // what lies above it; what lies below it may not.
+    fs::create_directory_symlink(root_ / "Corpus", root_ / "Choisi");
+    files_->guard_folder("c:/Choisi");
+    files_->write_file("c:/Choisi/ici.txt", "ici");
+    EXPECT_EQ(disk_content("Corpus/ici.txt"), "ici");
+    EXPECT_THROW(files_->write_file("c:/Choisi/Lien/x.txt", "x"), Failure);
+    // A folder chosen through a link is taken as chosen: the deepest designated folder counts.
+    files_->guard_folder("d:/Lien/SUB");
+    files_->write_file("d:/Lien/SUB/choisi.txt", "choisi");
+    EXPECT_EQ(disk_content("Ailleurs/SUB/choisi.txt"), "choisi");
+    // Outside every designated folder, nothing changes.
+    fs::create_directory_symlink(root_ / "Ailleurs", root_ / "Autre");
+    files_->write_file("c:/Autre/dehors.txt", "dehors");
+    EXPECT_EQ(disk_content("Ailleurs/dehors.txt"), "dehors");
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,20 @@ inline bool write_bytes(const std::filesystem::path& path, std::string_view byte
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return out.good();
+}
+
+// Every entry under `folder` by its path from there: a file with its bytes, a link with its target
+// (never followed), a folder as "/". What a test checks intact.
+inline std::map<std::string, std::string> contents_under(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> found;
+    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string relative = it->path().lexically_relative(folder).generic_string();
+        if (it->is_symlink()) found[relative] = "-> " + fs::read_symlink(it->path()).string();
+        else if (it->is_regular_file()) found[relative] = read_bytes(it->path());
+        else found[relative] = "/";
+    }
+    return found;
 }
 
 // The empty bucket files <n>a.txt to <n>t.txt of a resource folder, for n from `first` to `last`.

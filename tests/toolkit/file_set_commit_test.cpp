@@ -1,10 +1,12 @@
 #include "toolkit/file_set_commit.h"
 
 #include "platform/failure.h"
+#include "support/bytes.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 using namespace vd;
@@ -38,6 +40,21 @@ protected:
         return s.str();
     }
     bool aside_left() const { return fs::exists(root_ / "SORVEN_TT/.virdalon-ensemble"); }
+    // A fresh root holding SORVEN_TT/a.txt and, out of SORVEN_TT, folders that a link may point to: one
+    // laid out as a set aside, another corpus's index. Returns what those hold, which nothing may change.
+    std::map<std::string, std::string> start_over() const {
+        fs::remove_all(root_);
+        write("SORVEN_TT/a.txt", "a ancien");
+        write("AILLEURS/ensemble/1", "a d'ailleurs");
+        write("AILLEURS/ensemble/LISTE.txt", "a.txt\r\n");
+        write("AUTRE/L_VRDN_INDEX/SAUVEGARDES/c.txt", "concordance");
+        return outside();
+    }
+    std::map<std::string, std::string> outside() const {
+        std::map<std::string, std::string> found = vd::testing::contents_under(root_ / "AILLEURS");
+        found.merge(vd::testing::contents_under(root_ / "AUTRE"));
+        return found;
+    }
 
     fs::path root_;
     std::unique_ptr<FileSystem> files_;
@@ -58,14 +75,19 @@ TEST_F(FileSetCommitTest, ACommittedSetReplacesEveryFileAndLeavesNothingAside) {
 }
 
 TEST_F(FileSetCommitTest, ASetDroppedBeforeItsCommitChangesNothing) {
+    fs::create_directories(root_ / "AILLEURS");
+    fs::create_directory_symlink(root_ / "AILLEURS", root_ / "SORVEN_TT/LIEN");
     {
         FileSetCommit set(*files_, "d:/SORVEN_TT");
         set.stage("d:/SORVEN_TT/a.txt", "a nouveau");
         EXPECT_THROW(set.stage("d:/SORVEN_TT/../b.txt", "hors"), Failure);
         EXPECT_THROW(set.stage("d:/AILLEURS/b.txt", "hors"), Failure);
+        // Refused before the set is decided: a list naming it could never be completed.
+        EXPECT_THROW(set.stage("d:/SORVEN_TT/LIEN/b.txt", "hors"), Failure);
     }
     EXPECT_EQ(read("SORVEN_TT/a.txt"), "a ancien");
     EXPECT_FALSE(aside_left());
+    EXPECT_TRUE(fs::is_empty(root_ / "AILLEURS"));
 }
 
 // What a killed commit leaves: files aside ("1", "2" ...) and, once the set is decided, their list.
@@ -124,11 +146,7 @@ TEST_F(FileSetCommitTest, ALinkUnderTheNamesOfASetAsideIsRefusedAndNothingGoesTh
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.link);
-        fs::remove_all(root_);
-        write("SORVEN_TT/a.txt", "a ancien");
-        write("AILLEURS/ensemble/1", "a d'ailleurs");
-        write("AILLEURS/ensemble/LISTE.txt", "a.txt\r\n");
-        write("AUTRE/L_VRDN_INDEX/SAUVEGARDES/c.txt", "concordance");
+        const auto before = start_over();
         if (std::string_view(row.link) != ".virdalon-ensemble") {
             write("SORVEN_TT/.virdalon-ensemble/1", "a nouveau");
             write("SORVEN_TT/.virdalon-ensemble/LISTE.txt", "a.txt\r\n");
@@ -143,25 +161,49 @@ TEST_F(FileSetCommitTest, ALinkUnderTheNamesOfASetAsideIsRefusedAndNothingGoesTh
                                        row.kind + " d:/SORVEN_TT/" + row.link + ")");
         }
         EXPECT_EQ(read("SORVEN_TT/a.txt"), "a ancien");
-        EXPECT_EQ(read("AILLEURS/ensemble/1"), "a d'ailleurs");
-        EXPECT_EQ(read("AILLEURS/ensemble/LISTE.txt"), "a.txt\r\n");
-        EXPECT_EQ(read("AUTRE/L_VRDN_INDEX/SAUVEGARDES/c.txt"), "concordance");
+        EXPECT_EQ(outside(), before);
         EXPECT_TRUE(fs::is_symlink(root_ / "SORVEN_TT" / row.link));
     }
 }
 
+// A list that names a file out of the root, by its name or through a folder that is a link (a corpus
+// folder unpacked from an archive can hold both), or a file of the folder aside itself, moves no file
+// of the set, and nothing changes where the link points.
 TEST_F(FileSetCommitTest, AListNamingAFileOutsideTheRootMovesNothing) {
-    write("SORVEN_TT/.virdalon-ensemble/1", "a nouveau");
-    write("SORVEN_TT/.virdalon-ensemble/2", "dehors");
-    write("SORVEN_TT/.virdalon-ensemble/LISTE.txt", "a.txt\r\n../hors.txt\r\n");
-    try {
-        finish_file_set(*files_, "d:/SORVEN_TT");
-        ADD_FAILURE() << "no failure";
-    } catch (const Failure& f) {
-        EXPECT_EQ(f.line(), 2);
+    struct Row {
+        const char* second;  // the second line of the list
+        const char* link;    // a folder link under SORVEN_TT, or nullptr
+        const char* target;  // from the root
+        const char* what;    // what failed
+        const char* file;    // the file it names
+    };
+    const char* const list = "d:/SORVEN_TT/.virdalon-ensemble/LISTE.txt";
+    const char* const link_refused = "lien symbolique refus\xE9 \xE0 la place d'un dossier";
+    const Row rows[] = {
+        {"../hors.txt", nullptr, nullptr, "chemin hors du dossier de la sauvegarde : ../hors.txt", list},
+        {"EVIL/x.txt", "EVIL", "AILLEURS", link_refused, "d:/SORVEN_TT/EVIL"},
+        {"LEXIQUES/x.txt", "LEXIQUES", "AUTRE/L_VRDN_INDEX", link_refused, "d:/SORVEN_TT/LEXIQUES"},
+        {"LEXIQUES/SOUS/x.txt", "LEXIQUES", "AILLEURS/ensemble", link_refused, "d:/SORVEN_TT/LEXIQUES"},
+        {".virdalon-ensemble/1", nullptr, nullptr, "chemin hors du dossier de la sauvegarde : .virdalon-ensemble/1", list},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.second);
+        const auto before = start_over();
+        if (row.link) fs::create_directory_symlink(root_ / row.target, root_ / "SORVEN_TT" / row.link);
+        write("SORVEN_TT/.virdalon-ensemble/1", "a nouveau");
+        write("SORVEN_TT/.virdalon-ensemble/2", "dehors");
+        write("SORVEN_TT/.virdalon-ensemble/LISTE.txt", std::string("a.txt\r\n") + row.second + "\r\n");
+        try {
+            finish_file_set(*files_, "d:/SORVEN_TT");
+            ADD_FAILURE() << "no failure";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.what_failed(), row.what);
+            EXPECT_EQ(f.file(), row.file);
+        }
+        EXPECT_EQ(read("SORVEN_TT/a.txt"), "a ancien");
+        EXPECT_FALSE(fs::exists(root_ / "hors.txt"));
+        EXPECT_EQ(outside(), before);
     }
-    EXPECT_EQ(read("SORVEN_TT/a.txt"), "a ancien");
-    EXPECT_FALSE(fs::exists(root_ / "hors.txt"));
 }
 
 }  // namespace

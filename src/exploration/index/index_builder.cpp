@@ -837,6 +837,10 @@ std::vector<std::string> build_exploration_index(const FileSystem& files, const 
                                                  std::string_view dossier_index, bool sans_casse, FolderRemoval& removal,
                                                  const IndexProgress& progress, unsigned threads) {
     std::vector<std::string> left_out;
+    // An index folder that is a link (kept on another disk) is refused before anything moves: the saves
+    // of the folder it points to would come into the new index, and the link would go aside under a
+    // hidden name that every later opening refuses.
+    files.own_folder_exists(dossier_index);
     settle_before_opening(files, dossier_index, removal);
     const std::string partial = partial_index_folder(dossier_index);
     const bool replacing = files.folder_exists(dossier_index);

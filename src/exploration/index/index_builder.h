@@ -57,7 +57,8 @@ std::vector<std::string> build_index_folder(const FileSystem& files, const Corpu
 // What a run stopped midway left there is settled first (settle_before_opening). A build that fails is
 // removed before the failure is thrown (remove_failed_build), which then ends with "; l'index précédent
 // est intact" (or "; aucun index n'a été créé"). The folders set aside (the old index, the leftovers of
-// stopped runs) go to `removal`. Returns the metadata names left out past the tenth.
+// stopped runs) go to `removal`. Returns the metadata names left out past the tenth. An index folder
+// that is a symbolic link is refused first, naming it (FileSystem::own_folder_exists): nothing moves.
 std::vector<std::string> build_exploration_index(const FileSystem& files, const CorpusList& list,
                                                  std::string_view dossier_index, bool sans_casse, FolderRemoval& removal,
                                                  const IndexProgress& progress = {}, unsigned threads = 1);

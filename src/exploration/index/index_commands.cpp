@@ -84,7 +84,8 @@ void IndexCommands::smn_idx_Click() {
 
     const std::string dossier_index = index_folder_of(list->chemin_fichier);
     settle_before_opening(services.files, dossier_index, removal_);
-    if (services.files.folder_exists(dossier_index)) {
+    // An index folder that is a link is refused here, before the question (see build_exploration_index).
+    if (services.files.own_folder_exists(dossier_index)) {
         const auto answer = services.dialogs.input(
             "Il existe déjà un dossier d'indexation au nom de ce corpus. Si vous souhaitez créer un nouvel index, "_w
             "l'existant sera détruit."_w

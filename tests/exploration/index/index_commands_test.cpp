@@ -263,3 +263,40 @@ TEST_F(OpeningCommands, ACorpusOfNoTokenIsRefusedBeforeAnythingChanges) {
     EXPECT_FALSE(home().menu("mn_xp").enabled());
     EXPECT_EQ(corpus().nb_textes, 0);
 }
+
+// A user may keep the index on another disk, behind a link at the index's name. "Indexer" refuses the
+// link, naming it, before its question and before anything moves: the saves stay where the link points
+// (an index, or any folder), the link keeps its name, and "&Ouvrir" then reads the index through it.
+TEST_F(OpeningCommands, IndexerRefusesALinkAtTheIndexNameThatOpeningReads) {
+    const fs::path disk = root_ / "d/DISQUE";
+    fs::create_directories(disk);
+    fs::rename(index_folder(), disk / "LISTE_VRDN_INDEX");
+    write_bytes(disk / "LISTE_VRDN_INDEX/SAUVEGARDES/CONCORDANCES/chat.txt", "concordance\r\n");
+    write_bytes(disk / "AILLEURS/SAUVEGARDES/c.txt", "ailleurs\r\n");
+    const std::string refusal =
+        "Erreur : lien symbolique refus\xE9 \xE0 la place d'un dossier (dossier d:/CORPUS/LISTE_VRDN_INDEX)";
+    for (const char* target : {"AILLEURS", "LISTE_VRDN_INDEX"}) {
+        SCOPED_TRACE(target);
+        fs::remove(index_folder());
+        fs::create_directory_symlink(disk / target, index_folder());
+        const auto before = vd::testing::contents_under(root_ / "d");
+        const std::size_t prompts = dialogs_.prompts().size();
+        dialogs_.answer("N");
+        dialogs_.choose_file("d:/CORPUS/LISTE.txt");
+        app_->run([&] { app_->form1().index.smn_idx_Click(); });
+        EXPECT_FALSE(app_->ended());
+        EXPECT_EQ(dialogs_.prompts().size(), prompts + 1);  // the case question only
+        ASSERT_FALSE(dialogs_.messages().empty());
+        EXPECT_EQ(dialogs_.messages().back(), refusal);
+        EXPECT_EQ(vd::testing::contents_under(root_ / "d"), before);
+    }
+
+    const auto before = vd::testing::contents_under(root_ / "d");
+    open();
+    click("PART_CRIT_OPT", 10);
+    click("NIVEAU_VAL_NEW");
+    EXPECT_FALSE(app_->ended());
+    EXPECT_EQ(corpus().nb_textes, 4);
+    EXPECT_TRUE(home().menu("mn_xp").enabled());
+    EXPECT_EQ(vd::testing::contents_under(root_ / "d"), before);
+}

@@ -21,6 +21,7 @@
 
 using namespace vd;
 namespace fs = std::filesystem;
+using vd::testing::contents_under;
 using vd::testing::read_bytes;
 using vd::testing::write_bytes;
 
@@ -165,22 +166,6 @@ TEST(IndexReplacement, TheRemoverRemovesOnlyFoldersSetAsideAndNeverGoesOutThroug
     EXPECT_EQ(read_bytes(outside / "garde.txt"), "garde");
     EXPECT_EQ(read_bytes(corpus / "L_VRDN_INDEX/LONPARTS_M.txt"), "3\r\n");
 }
-
-namespace {
-
-// Every file under `folder` with its bytes, and every link with its target: what a test checks intact.
-std::map<std::string, std::string> contents_under(const fs::path& folder) {
-    std::map<std::string, std::string> found;
-    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
-        const std::string relative = fs::relative(it->path(), folder).generic_string();
-        if (it->is_symlink()) found[relative] = "-> " + fs::read_symlink(it->path()).string();
-        else if (it->is_regular_file()) found[relative] = read_bytes(it->path());
-        else found[relative] = "/";
-    }
-    return found;
-}
-
-}  // namespace
 
 // A corpus folder can arrive (from an archive) holding links under the names of the folders that
 // "Indexer" keeps beside an index. Opening the corpus refuses such a link, naming it, before anything

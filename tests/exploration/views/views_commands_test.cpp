@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -22,6 +23,7 @@
 #include "platform/text.h"
 #include "shell/application.h"
 #include "toolkit/time_texts.h"
+#include "support/bytes.h"
 
 namespace vd {
 namespace {
@@ -74,11 +76,11 @@ protected:
         });
     }
     // A query on the single form `form` with both distributions.
-    void query(std::string_view word) {
+    void query(std::string_view word, bool concordance = false) {
         form().query.smn_rq_Click();
         home().control("CFP_OPTX", 0).set_value(1);
         home().control("CFP_simple").set_text(word);
-        home().control("CFP_CB", 0).set_value(0);  // no concordance: the statistics tab shows
+        home().control("CFP_CB", 0).set_value(concordance ? 1 : 0);  // without: the statistics tab shows
         home().control("CFP_CB", 1).set_value(1);
         home().control("CFP_CB", 2).set_value(1);
         click("CFP_valide");
@@ -229,6 +231,51 @@ TEST_F(HomeViews, MapItemsMarkedByCooccurrentFormsAndTheMarksFile) {
     form().nb_items_carte = 0;
     query("chats");
     EXPECT_EQ(disk(index_folder() / "SAUVEGARDES/marque_afc_datata.txt"), "");
+}
+
+// The user may keep the index on another disk behind a link at its name, and a corpus folder can arrive
+// holding a link named SAUVEGARDES: queries read through the link, and each save under the index (the
+// map marks a query writes, a distribution table, a concordance) is refused with a message naming the
+// link; nothing is written where it points.
+TEST_F(HomeViews, SavesUnderTheIndexThroughALinkAreRefused) {
+    struct Row {
+        const char* name;
+        fs::path linked;  // the folder replaced by a link to it, moved to d:/DISQUE
+        const char* shown;
+    };
+    const Row rows[] = {
+        {"a link at the index's name", index_folder(), "d:/CORPUS/REPERTOIRE_VRDN_INDEX"},
+        {"a link named SAUVEGARDES", index_folder() / "SAUVEGARDES", "d:/CORPUS/REPERTOIRE_VRDN_INDEX/SAUVEGARDES"},
+    };
+    const fs::path disk = root_ / "d/DISQUE";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path moved = disk / row.linked.filename();
+        fs::create_directories(disk);
+        fs::rename(row.linked, moved);
+        fs::create_directory_symlink(moved, row.linked);
+        const auto before = vd::testing::contents_under(disk);
+        const std::string refusal = "Erreur : lien symbolique refus\xE9 \xE0 la place d'un dossier (dossier " +
+                                    std::string(row.shown) + ")";
+        const auto refused = [&](const char* what, const std::function<void()>& act) {
+            SCOPED_TRACE(what);
+            const std::size_t messages = dialogs_.messages().size();
+            act();
+            ASSERT_EQ(dialogs_.messages().size(), messages + 1);
+            EXPECT_EQ(dialogs_.messages().back(), refusal);
+        };
+        refused("the map marks of a query", [&] { query("chat"); });
+        ASSERT_TRUE(form().resultats_requete);
+        EXPECT_GT(form().resultats_requete->nb_occurrences, 0);
+        EXPECT_FALSE(home().control("Picture1").display_list().empty());
+        refused("a distribution table", [&] { click("Label11", 2); });
+        refused("the map marks of a query with its concordance", [&] { query("chat", true); });
+        EXPECT_FALSE(home().control("CFA_conc", 0).text().empty());
+        refused("a concordance", [&] { click("CFA_LB1"); });
+        EXPECT_EQ(vd::testing::contents_under(disk), before);
+        fs::remove(row.linked);
+        fs::rename(moved, row.linked);
+    }
 }
 
 TEST_F(HomeViews, DoubleClickOnACooccurrentLoadsItsCrossedContexts) {
