@@ -59,6 +59,10 @@ hand_cuts_allowed = {
     "src/dictionaries/inflection_tables.cpp": table_rows,
     "src/exploration/index/unit_record_tags.cpp": "the record's table of tags is the index's own file: any fault in "
                                              "it is the damaged-index message, as for the index's other files",
+    "src/exploration/index/unit_record_places.cpp": "orders the record's tag lines, already proven whole by "
+                                               "unit_record_tags.cpp, by category and code",
+    "src/exploration/index/record_manifest.cpp": "the record's manifest (name, size, sums) is the index's own file: "
+                                                "any fault in it is the damaged-index message",
     "src/exploration/index/open_corpus.cpp": "the index's category file: " + table_rows,
     "src/exploration/views/factor_map.cpp": "an item line of a map: " + table_rows,
     "src/exploration/views/double_click.cpp": "the line of a result pane under the caret, not a line of a file",
