@@ -4,11 +4,14 @@ namespace vd {
 namespace {
 std::string compose(const std::string& what_failed, const std::string& file, long line) {
     std::string text = "Erreur : " + what_failed;
-    // Paths show "/" throughout, and a folder is called a folder.
+    // Paths show "/" throughout, and a folder is called a folder. A failure that names a line, or that
+    // says it is about a file, names a file even when its text speaks of a folder ("chemin hors du
+    // dossier de la sauvegarde", at a line of a list).
     std::string shown = file;
     for (char& c : shown)
         if (c == '\\') c = '/';
-    const bool folder = what_failed.find("dossier") != std::string::npos;
+    const bool folder =
+        line <= 0 && !what_failed.starts_with("fichier") && what_failed.find("dossier") != std::string::npos;
     if (!file.empty()) text += (folder ? " (dossier " : " (fichier ") + shown;
     if (!file.empty() && line > 0) text += ", ligne " + std::to_string(line);
     if (!file.empty()) text += ")";

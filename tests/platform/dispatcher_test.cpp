@@ -27,6 +27,14 @@ TEST(Dispatcher, FailuresBecomeAMessageAndTheApplicationGoesOn) {
         {"failure with file and line",
          [] { throw Failure(std::string("ligne mal formée"_w), "d:/C/LISTE.txt", 3); }, Outcome::failed,
          "Erreur : ligne mal formée (fichier d:/C/LISTE.txt, ligne 3)"_w},
+        {"missing folder", [] { throw Failure("dossier absent", "d:\\C\\SORVEN_TT"); }, Outcome::failed,
+         "Erreur : dossier absent (dossier d:/C/SORVEN_TT)"},
+        // A text that speaks of a folder about a file, or at a line of a file, still names a file.
+        {"line of a list about a folder",
+         [] { throw Failure("chemin hors du dossier de la sauvegarde : EVIL/x.txt", "d:/C/LISTE.txt", 2); },
+         Outcome::failed, "Erreur : chemin hors du dossier de la sauvegarde : EVIL/x.txt (fichier d:/C/LISTE.txt, ligne 2)"},
+        {"file outside a folder", [] { throw Failure("fichier hors du dossier de la sauvegarde", "d:/C/x.txt"); },
+         Outcome::failed, "Erreur : fichier hors du dossier de la sauvegarde (fichier d:/C/x.txt)"},
         {"standard exception", [] { throw std::out_of_range("indice"); }, Outcome::failed, "Erreur : indice"},
         {"anything else", [] { throw 42; }, Outcome::failed, "Erreur : exception inattendue"},
         // The command's own message alone: nothing is added to it.
