@@ -57,7 +57,9 @@ void ReleveCommands::show_end(std::chrono::steady_clock::time_point heure_debut,
     const std::string affichee = DUREE_ECOULEE_AFFICHEE(texte_duree);
     if (releve_termine) show_result_lines(form_.window, {"Relevé terminé en"_w, affichee});
     else show_result_lines(form_.window, {affichee});
-    std::string message = std::string("Terminé en "_w) + texte_duree + "\r\n";
+    // Built by appends: Debian's clang 14 crashes on this initialiser written as one sum of strings.
+    std::string message("Terminé en "_w);
+    message.append(texte_duree).append("\r\n");
     if (!remarque.empty()) message.append(remarque).append("\r\n");
     services.dialogs.message(message + written_in_folder(services.files, dossier) + read.note(SourceCharset::windows_1252));
 }
