@@ -2,7 +2,8 @@
 // another: the macro-distribution's short panel; the lemma lexicon's result box while its end message
 // is up, with the relevé panel still shown; the panel asked for again over that box; "Grand lexique"
 // and the analysis panel after the lexicon, each leaving its own lines in the result box; the
-// projection panel opened after the analysis, whose panel it puts away. The screenshot check of each
+// projection panel opened after the analysis, whose panel it puts away; the relevé's finished progress
+// bar put away by the next panel opened. The screenshot check of each
 // (gui_fixture.h) fails on a control cut at an edge or a text lying under another control.
 
 #include "gui/front_end.h"
@@ -73,6 +74,7 @@ TEST(RelevePanelView, OneCommandAfterAnotherHidesNothing) {
         shot = true;
         front.repaint_now();
         EXPECT_TRUE(w.control("BO1_O1").visible());
+        EXPECT_TRUE(w.control("BO1_P1").visible());
         vd::testing::screenshot(view, "Form3_lemma_lexicon_end");
     });
     click("CO1_O1_L1");
@@ -95,6 +97,8 @@ TEST(RelevePanelView, OneCommandAfterAnotherHidesNothing) {
     click("CO1_O1_L1");
     EXPECT_TRUE(dialogs.messages().back().starts_with("Lexique établi en"_w)) << dialogs.messages().back();
     EXPECT_EQ(printed(w, "BO1_P4").size(), 1u);
+    // The finished run's bar stays drawn until another panel opens.
+    EXPECT_TRUE(w.control("BO1_P1").visible());
     vd::testing::screenshot(view, "Form3_large_lexicon_after_lexicon");
     dialogs.choose_file("d:/m/M.txt");
     choose("smn_afc");
@@ -108,6 +112,7 @@ TEST(RelevePanelView, OneCommandAfterAnotherHidesNothing) {
     EXPECT_FALSE(w.control("BO1_O3").visible());
     EXPECT_FALSE(w.control("PARAG_AX", 2).visible());
     EXPECT_FALSE(w.control("PARAG_L1", 2).visible());
+    EXPECT_FALSE(view.widget_of(*w.find("BO1_P1"))->isVisibleTo(&view));
     vd::testing::screenshot(view, "Form3_AOP_2D");
     choose("smn_p3");
     EXPECT_TRUE(w.control("PARAG_AX", 2).visible());

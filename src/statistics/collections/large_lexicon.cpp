@@ -14,6 +14,7 @@
 #include "statistics/collections/index_lines.h"
 #include "statistics/collections/sorted_lexicon.h"
 #include "toolkit/formats/bucket_files.h"
+#include "toolkit/formats/count_lines.h"
 #include "toolkit/formats/tab_pair.h"
 #include "toolkit/list_choice.h"
 
@@ -45,6 +46,12 @@ private:
     std::unordered_map<std::string_view, std::uint32_t, TextHash, std::equal_to<>> ids_;
 };
 
+// The working name of merge pass n's lexicon (from 0), which names it in a failure: the pass's text is
+// kept in memory, not written.
+std::string total_name(std::string_view folder, std::size_t n) {
+    return std::string(folder) + "/TOTAL_" + format_whole(static_cast<long long>(n + 1)) + ".txt";
+}
+
 // One line of a per-entry file: an item and its frequency.
 struct EntryLine {
     std::uint32_t item;
@@ -53,14 +60,13 @@ struct EntryLine {
 
 }  // namespace
 
-std::vector<TotalLine> total_lines(std::string_view total) {
+std::vector<TotalLine> total_lines(std::string_view total, std::string_view file) {
     std::vector<TotalLine> lines;
     std::vector<std::string_view> texts;
     split_lines(total, texts);
-    for (const std::string_view line : texts) {
-        const std::optional<TabPair> pair = split_tab_pair(line);
-        const std::string_view f = pair ? pair->valeur : std::string_view{};
-        lines.push_back({line, parse_whole(f).value_or(0)});
+    for (std::size_t n = 0; n < texts.size(); ++n) {
+        const auto number = static_cast<long>(n + 1);
+        lines.push_back({texts[n], checked_count(checked_tab_pair(texts[n], file, number).valeur, file, number)});
     }
     return lines;
 }
@@ -71,7 +77,7 @@ std::string large_lexicon_folder(std::string_view dossier_corpus, std::string_vi
 
 std::vector<GrandLexiqueFile> large_lexicon_files(const FileSystem& files, const std::vector<std::string>& index_paths,
                                                   NiveauReleve niveau, const PostClitics& postclitiques,
-                                                  ReleveProgress& progress) {
+                                                  std::string_view folder, ReleveProgress& progress) {
     ItemPool pool;
     std::string controle;
     std::vector<std::vector<EntryLine>> entries(index_paths.size());
@@ -146,8 +152,8 @@ std::vector<GrandLexiqueFile> large_lexicon_files(const FileSystem& files, const
     std::vector<std::vector<TotalLine>> total_contents;
     std::vector<std::int64_t> per_frequency(highest_counted + 1, 0);
     std::int64_t nb_occurrences = 0, nb_vocables = 0;
-    for (const std::string& total : totals) {
-        total_contents.push_back(total_lines(total));
+    for (std::size_t n = 0; n < totals.size(); ++n) {
+        total_contents.push_back(total_lines(totals[n], total_name(folder, n)));
         for (const TotalLine& line : total_contents.back()) {
             ++nb_vocables;
             nb_occurrences += line.frequency;
@@ -221,7 +227,7 @@ ReleveResult RELEVE_GRAND_LEXIQUE(const FileSystem& files, const GrandLexiqueInp
     }
     files.create_folder(folder);
     progress.show();
-    for (const GrandLexiqueFile& file : large_lexicon_files(files, paths, input.niveau, input.postclitiques, progress))
+    for (const GrandLexiqueFile& file : large_lexicon_files(files, paths, input.niveau, input.postclitiques, folder, progress))
         files.write_file(folder + "/" + file.name, file.contents);
     result.dossier = folder;
     return result;

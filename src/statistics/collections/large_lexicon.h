@@ -41,12 +41,13 @@ std::string large_lexicon_folder(std::string_view dossier_corpus, std::string_vi
 ReleveResult RELEVE_GRAND_LEXIQUE(const FileSystem& files, const GrandLexiqueInput& input, ReleveProgress& progress);
 
 // A "TOTAL_" text read back: its item TAB frequency lines in order (a last line without CR LF
-// included), each with its frequency (0 when it is not a whole number).
+// included), each with its frequency. A line without TAB or whose frequency is not a whole number is a
+// Failure naming `file` and the line ("ligne sans tabulation", "effectif illisible", count_lines.h).
 struct TotalLine {
     std::string_view text;  // the whole line without its line end
     std::int64_t frequency;
 };
-std::vector<TotalLine> total_lines(std::string_view total);
+std::vector<TotalLine> total_lines(std::string_view total, std::string_view file);
 
 // The files of the run folder, as the relevé writes them: name and contents.
 struct GrandLexiqueFile {
@@ -54,9 +55,10 @@ struct GrandLexiqueFile {
     std::string contents;
 };
 // Phases 1 to 4 over the index files `index_paths` (in list order): the run folder's files at the
-// end, "CONTROLE.txt" first, then "SYNTHESE.txt", the "DEFI_" files and "MEMO.txt".
+// end, "CONTROLE.txt" first, then "SYNTHESE.txt", the "DEFI_" files and "MEMO.txt". `folder`, the run
+// folder, names the merge passes' lexicons ("TOTAL_" files, kept in memory) in a failure.
 std::vector<GrandLexiqueFile> large_lexicon_files(const FileSystem& files, const std::vector<std::string>& index_paths,
                                                   NiveauReleve niveau, const PostClitics& postclitiques,
-                                                  ReleveProgress& progress);
+                                                  std::string_view folder, ReleveProgress& progress);
 
 }  // namespace vd

@@ -13,12 +13,13 @@ namespace vd {
 
 inline constexpr std::array<std::string_view, 4> statistics_panels = {"BO1_O1", "BO1_O2", "BO1_O3", "AOP"};
 
-// Shows `panel` (one of statistics_panels) and hides the others; the AFC's panel is put away as its
-// own label does (put_away_inertia_graph).
+// Shows `panel` (one of statistics_panels) and hides the others and the progress box BO1_P1, cleared;
+// the AFC's panel is put away as its own label does (put_away_inertia_graph).
 void open_panel(Form3Members& form, std::string_view panel);
 
-// Hides `panel` once its command is done. A launch of the AFC whose results still await their
-// finalisation gets its panel back, so that its "FINALISATION DES FICHIERS" stays at hand.
+// Hides `panel` once its command is done; the progress box stays as the run left it. A launch of the
+// AFC whose results still await their finalisation gets its panel back, so that its "FINALISATION DES
+// FICHIERS" stays at hand.
 void close_panel(Form3Members& form, std::string_view panel);
 
 }  // namespace vd

@@ -5,6 +5,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/file_set_commit.h"
+#include "toolkit/formats/count_lines.h"
 #include "toolkit/formats/tab_pair.h"
 #include "toolkit/user_text.h"
 
@@ -28,11 +29,7 @@ std::vector<Candidate> read_candidates(std::string_view text, std::string_view p
             continue;
         }
         const TabPair header = checked_tab_pair(line, path, static_cast<long>(n + 1));
-        const std::optional<long long> frequency = parse_whole(header.valeur);
-        if (!frequency)
-            throw Failure(std::string("en-tête de candidat sans fréquence : "_w) + std::string(line), std::string(path),
-                          static_cast<long>(n + 1));
-        candidates.push_back({std::string(header.cle), *frequency, {}});
+        candidates.push_back({std::string(header.cle), checked_count(header.valeur, path, static_cast<long>(n + 1)), {}});
         in_block = true;
     }
     return candidates;

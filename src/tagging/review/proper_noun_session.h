@@ -26,7 +26,8 @@ struct Candidate {
 
 // The blocks of REPERE.txt: a header "name TAB frequency", then its non-empty context lines up to an
 // empty line or the end; empty lines between blocks are skipped. Throws Failure naming `path` and the
-// line for a header without TAB or whose frequency is not a whole number.
+// line for a header without TAB ("ligne sans tabulation") or whose frequency is not a whole number
+// ("effectif illisible", count_lines.h).
 std::vector<Candidate> read_candidates(std::string_view text, std::string_view path);
 
 // The filing choices of NP_OPTDIC.

@@ -136,10 +136,30 @@ TEST(TotalLines, ATextWithoutAFinalLineEndIsReadToItsLastLine) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         std::vector<std::int64_t> frequencies;
-        for (const TotalLine& line : total_lines(r.text)) frequencies.push_back(line.frequency);
+        for (const TotalLine& line : total_lines(r.text, "TOTAL_1.txt")) frequencies.push_back(line.frequency);
         EXPECT_EQ(frequencies, r.frequencies);
     }
-    EXPECT_EQ(total_lines("chat\t7\r\nle\t3").back().text, "le\t3");
+    EXPECT_EQ(total_lines("chat\t7\r\nle\t3", "TOTAL_1.txt").back().text, "le\t3");
+}
+
+TEST(TotalLines, AnUnreadableLineIsNamedNeverCountedAsZero) {
+    struct Row {
+        const char* text;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"chat\t7\r\nle\tdeux\r\n", "Erreur : effectif illisible : deux (fichier d:/L/TOTAL_2.txt, ligne 2)"},
+        {"chat\t7\r\nle 3\r\n", "Erreur : ligne sans tabulation (fichier d:/L/TOTAL_2.txt, ligne 2)"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        try {
+            total_lines(r.text, "d:/L/TOTAL_2.txt");
+            ADD_FAILURE() << "no failure";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.message(), r.message);
+        }
+    }
 }
 
 TEST_F(GrandLexique, ARunOfTheSameMinuteTakesAFolderOfItsOwn) {

@@ -25,12 +25,12 @@ TEST(ProperNounSession, BlocksOfCandidatesWhateverTheEmptyLinesBetween) {
 TEST(ProperNounSession, AMalformedHeaderFailsWithItsLine) {
     struct Row {
         std::string_view text;
-        std::string_view message;  // a header without TAB gets the message of every reader of TAB lines
+        std::string_view message;  // the messages of every reader of TAB lines and of counts
     };
     for (const Row& row :
          {Row{"Paris 12\r\nA Paris.\r\n", "Erreur : ligne sans tabulation (fichier d:/C/RECHNP/REPERE.txt, ligne 1)"},
           Row{"Paris\t12\r\nA Paris.\r\n\r\nLoire\tdouze\r\n",
-              "Erreur : en-tête de candidat sans fréquence : Loire\tdouze (fichier d:/C/RECHNP/REPERE.txt, ligne 4)"_w}}) {
+              "Erreur : effectif illisible : douze (fichier d:/C/RECHNP/REPERE.txt, ligne 4)"}}) {
         SCOPED_TRACE(row.text);
         try {
             read_candidates(row.text, "d:/C/RECHNP/REPERE.txt");
