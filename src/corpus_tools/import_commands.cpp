@@ -12,6 +12,7 @@
 #include "platform/numbers.h"
 #include "platform/settings.h"
 #include "platform/text.h"
+#include "toolkit/count_texts.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/ordered_pool.h"
 #include "toolkit/formats/resource_paths.h"
@@ -136,8 +137,8 @@ void ImportCommands::smn_eur_Click() {
         message += " fichiers d'export illisibles ignorés"_w;
         if (counts.skipped_utf16 > 0) {
             message += ", dont ";
-            append_whole(message, counts.skipped_utf16);
-            message += counts.skipped_utf16 == 1 ? " en UTF-16 (enregistrez-le en UTF-8)" : " en UTF-16 (enregistrez-les en UTF-8)";
+            append_count(message, counts.skipped_utf16, "en UTF-16 (enregistrez-le en UTF-8)",
+                         "en UTF-16 (enregistrez-les en UTF-8)");
         }
     }
     // Both are named in the log, said once.
