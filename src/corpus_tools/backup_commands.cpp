@@ -3,7 +3,6 @@
 #include "corpus_tools/backup.h"
 #include "platform/controls/design_table.h"
 #include "platform/failure.h"
-#include "platform/numbers.h"
 #include "platform/settings.h"
 #include "platform/text.h"
 #include "toolkit/count_texts.h"

@@ -325,8 +325,8 @@ class EuropresseRun {
 public:
     EuropresseRun(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& month_names,
                   std::string_view stamp, bool threaded)
-        : corpus_(corpus), month_names_(month_names), raw_texts_(files, corpus, stamp, threaded),
-          article_files_(files, corpus_, threaded) {}
+        : month_names_(month_names), raw_texts_(files, corpus, stamp, threaded),
+          article_files_(files, std::string(corpus), threaded) {}
 
     // Imports the export `number` of the folder `folder` (ARCHIVE/<folder>/<number>.txt), when it exists.
     void import_export(const FolderReader& exports, int folder, int number) {
@@ -458,7 +458,6 @@ private:
         raw_texts_.add(journal_day_file_name(heading.journal, heading.date), raw_text_);
     }
 
-    std::string corpus_;
     const std::vector<std::string>& month_names_;
     EuropresseCounts counts_;
     std::string log_;

@@ -12,6 +12,7 @@
 #include "platform/numbers.h"
 #include "platform/settings.h"
 #include "platform/text.h"
+#include "toolkit/count_texts.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/ordered_pool.h"
 #include "toolkit/formats/resource_paths.h"
@@ -119,25 +120,24 @@ void ImportCommands::smn_eur_Click() {
         // A journal-day file of an earlier run is replaced by this run's articles: the user is told
         // where its earlier articles are.
         message += "\r\n";
-        append_whole(message, counts.replaced);
-        message += " fichiers journal-jour remplacés ; leur contenu précédent est gardé dans "_w;
+        append_count(message, counts.replaced, "fichier journal-jour remplacé ; son contenu précédent est gardé dans "_w,
+                     "fichiers journal-jour remplacés ; leur contenu précédent est gardé dans "_w);
         message += counts.backup_folder;
     }
     if (counts.without_journal > 0) {
         // Their rubric would have been taken for a journal: the user is told how many.
         message += "\r\n";
-        append_whole(message, counts.without_journal);
-        message += " articles sans ligne de journal ignorés"_w;
+        append_count(message, counts.without_journal, "article sans ligne de journal ignoré"_w,
+                     "articles sans ligne de journal ignorés"_w);
     }
     if (counts.skipped > 0) {
         // An export it could not read gives no article: the user is told how many.
         message += "\r\n";
-        append_whole(message, counts.skipped);
-        message += " fichiers d'export illisibles ignorés"_w;
+        append_count(message, counts.skipped, "fichier d'export illisible ignoré"_w, "fichiers d'export illisibles ignorés"_w);
         if (counts.skipped_utf16 > 0) {
             message += ", dont ";
-            append_whole(message, counts.skipped_utf16);
-            message += counts.skipped_utf16 == 1 ? " en UTF-16 (enregistrez-le en UTF-8)" : " en UTF-16 (enregistrez-les en UTF-8)";
+            append_count(message, counts.skipped_utf16, "en UTF-16 (enregistrez-le en UTF-8)",
+                         "en UTF-16 (enregistrez-les en UTF-8)");
         }
     }
     // Both are named in the log, said once.

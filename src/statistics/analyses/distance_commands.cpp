@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/dispatcher.h"
-#include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/text.h"

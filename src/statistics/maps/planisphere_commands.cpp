@@ -4,6 +4,7 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "statistics/collections/statistics_panels.h"
 #include "statistics/maps/graticule.h"
 #include "statistics/maps/planisphere_detail.h"
 #include "statistics/maps/planisphere_projection.h"
@@ -125,8 +126,9 @@ PlanisphereCommands::PlanisphereCommands(Form3Members& form, PlanisphereTables& 
 void PlanisphereCommands::smn_v3_Click() {
     if (window_.control("O3_F_ZOOMCADRE").visible()) O3_F_ZOOM_LB_Click();
     window_.control("AO1").hide();
-    // The projection panel stands over the whole window: the map would open under it.
-    window_.control("AOP").hide();
+    // The projection panel stands over the whole window: the map would open under it. It goes as at
+    // its own end, so that an analysis awaiting its finalisation keeps its panel.
+    close_panel(form_, "AOP");
     window_.control("AO2").hide();
     window_.control("O3_F_VISUCADRE").hide();
     window_.control("AO3").show();

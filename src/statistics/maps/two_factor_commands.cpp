@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "statistics/collections/statistics_panels.h"
 #include "statistics/maps/two_factor_panel.h"
 #include "toolkit/user_text.h"
 
@@ -47,8 +48,9 @@ TwoFactorMapCommands::TwoFactorMapCommands(Form3Members& form) : form_(form) {
 void TwoFactorMapCommands::smn_v2_Click() {
     Window& window = form_.window;
     window.control("AO1").hide();
-    // The projection panel stands over the whole window: the map would open under it.
-    window.control("AOP").hide();
+    // The projection panel stands over the whole window: the map would open under it. It goes as at
+    // its own end, so that an analysis awaiting its finalisation keeps its panel.
+    close_panel(form_, "AOP");
     window.control("BO2_O2").hide();
     window.control("AO3").hide();
     window.control("AO2").show();

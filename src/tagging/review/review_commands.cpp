@@ -81,9 +81,8 @@ void ReviewCommands::smn_lev_Click() {
     ReviewTable loaded;
     const std::string sorven = form_.dossier_liste + "/SORVEN_TT";
     loaded.dossier_session = sorven;
-    const auto end_with = [&](std::string_view message) { stop_command(services.dialogs, message); };
     if (!fs.folder_exists(sorven + "/AVANT_AUTOMATE_SIMPLES"))
-        end_with("Vous devez d'abord avoir passé la fonction 'automates'."_w);
+        stop_command(services.dialogs, "Vous devez d'abord avoir passé la fonction 'automates'."_w);
     // A save killed after it had decided its set is completed first: the files read below are then
     // all of one save.
     finish_file_set(fs, sorven);
@@ -93,11 +92,11 @@ void ReviewCommands::smn_lev_Click() {
     loaded.texte_bilan = fs.read_file(bilan);
     check_summary(loaded.texte_bilan, bilan);
     if (!fs.file_exists(sorven + "/#INDEX_MS.txt"))
-        end_with(missing_index_ms);
+        stop_command(services.dialogs, missing_index_ms);
     const std::string index_ms = sorven + "/#INDEX_ms.txt";
     read_report(fs.read_file(index_ms), index_ms, loaded.cles_cas, loaded.positions_cas);
     if (!fs.file_exists(sorven + "/#INDEX_LEMMES.txt"))
-        end_with(missing_index_lemmes);
+        stop_command(services.dialogs, missing_index_lemmes);
     const std::string index_lemmes = sorven + "/#INDEX_LEMMES.txt";
     read_report(fs.read_file(index_lemmes), index_lemmes, loaded.lemmes_index, loaded.cles_par_lemme);
     loaded.statuts_cas = read_case_statuses(f_etat_text, f_etat, loaded.cles_cas.size());

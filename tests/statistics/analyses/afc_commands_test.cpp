@@ -323,6 +323,23 @@ TEST_F(AfcCommandsTest, AnAwaitedLaunchGetsItsPanelBackWhenThePanelOverItIsDone)
     EXPECT_FALSE(w().control("BO1_O3").visible());
 }
 
+// A map opened from the projection panel puts that panel away as its own end does: a launch awaiting
+// its finalisation has its panel back for when the collections are shown again.
+TEST_F(AfcCommandsTest, AMapOpenedOverTheProjectionPanelGivesAnAwaitedLaunchItsPanelBack) {
+    install_facmap();
+    start();
+    put("m/M.txt", three_by_five);
+    launch("c:/m/M.txt");
+    for (const char* map : {"smn_v2", "smn_v3"}) {
+        SCOPED_TRACE(map);
+        choose(w(), "smn_p2");
+        ASSERT_FALSE(w().control("BO1_O3").visible());
+        choose(w(), map);
+        EXPECT_FALSE(w().control("AOP").visible());
+        EXPECT_TRUE(w().control("BO1_O3").visible());
+    }
+}
+
 class ProjectionTest : public AfcCommandsTest {
 protected:
     void SetUp() override {
