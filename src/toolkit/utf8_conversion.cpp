@@ -1,5 +1,7 @@
 #include "toolkit/utf8_conversion.h"
 
+#include "toolkit/count_texts.h"
+
 namespace vd {
 
 namespace {
@@ -48,28 +50,16 @@ SourceCharset read_as_windows_1252(std::string_view bytes, std::string& out, Con
     return charset;
 }
 
-namespace {
-// "1 remplacé", "3 remplacés": `word` agrees with `n` by an "s".
-void append_count(std::string& out, std::int64_t n, std::string_view word) {
-    out += std::to_string(n);
-    out += ' ';
-    out += word;
-    if (n > 1) out += 's';
-}
-}  // namespace
-
 std::string losses_text(const ConversionLosses& losses) {
     std::string out;
     if (losses.replaced != 0 || losses.dropped != 0) {
         out += "caractères absents de Windows-1252 : "_w;
-        append_count(out, losses.replaced, "remplacé"_w);
-        out += ", ";
-        append_count(out, losses.dropped, "supprimé"_w);
+        append_count(out, losses.replaced, "remplacé, "_w, "remplacés, "_w);
+        append_count(out, losses.dropped, "supprimé"_w, "supprimés"_w);
     }
     if (losses.stray != 0) {
         if (!out.empty()) out += " ; ";
-        append_count(out, losses.stray, "octet");
-        out += losses.stray > 1 ? " hors UTF-8 lus en Windows-1252" : " hors UTF-8 lu en Windows-1252";
+        append_count(out, losses.stray, "octet hors UTF-8 lu en Windows-1252", "octets hors UTF-8 lus en Windows-1252");
     }
     return out;
 }
@@ -78,8 +68,7 @@ std::string conversion_note(std::int64_t other_set_files, std::string_view other
     std::string out;
     if (other_set_files > 0) {
         out += "\r\n";
-        append_count(out, other_set_files, "fichier");
-        out += other_set_files > 1 ? " lus en " : " lu en ";
+        append_count(out, other_set_files, "fichier lu en ", "fichiers lus en ");
         out += other_set;
     }
     if (const std::string lost = losses_text(losses); !lost.empty()) {
