@@ -43,8 +43,8 @@ std::string comp_folder(const Form2Members& form) { return resource_file(form.re
 // The start and end times glued together, as the upkeep commands print them first.
 std::string glued_times(const std::string& heure_debut, const Clock& clock) { return heure_debut + time_of_day(clock); }
 
-// Makes dico/comp/svg and its two halves, those that are missing (a half folder removed by hand
-// would otherwise stop the backup half way).
+// Makes dico/comp/svg and its two halves, those that are missing, so that a deletion leaves both backup
+// halves standing as an integration does: its set makes only the folder of the half it backs up.
 void make_compound_backup_folders(const FileSystem& files, const std::string& comp) {
     const std::string svg = path_in(comp, "svg");
     files.create_folder(compound_half_folder(svg, CompoundHalf::namb));
