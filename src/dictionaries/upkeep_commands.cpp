@@ -11,8 +11,6 @@
 #include "dictionaries/whole_line_upkeep.h"
 #include "members/form2_members.h"
 #include "platform/dispatcher.h"
-#include "platform/failure.h"
-#include "platform/numbers.h"
 #include "platform/settings.h"
 #include "platform/text.h"
 #include "toolkit/count_texts.h"
