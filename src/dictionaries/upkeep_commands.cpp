@@ -11,8 +11,6 @@
 #include "dictionaries/whole_line_upkeep.h"
 #include "members/form2_members.h"
 #include "platform/dispatcher.h"
-#include "platform/failure.h"
-#include "platform/numbers.h"
 #include "platform/settings.h"
 #include "platform/text.h"
 #include "toolkit/count_texts.h"
@@ -43,8 +41,8 @@ std::string comp_folder(const Form2Members& form) { return resource_file(form.re
 // The start and end times glued together, as the upkeep commands print them first.
 std::string glued_times(const std::string& heure_debut, const Clock& clock) { return heure_debut + time_of_day(clock); }
 
-// Makes dico/comp/svg and its two halves, those that are missing (a half folder removed by hand
-// would otherwise stop the backup half way).
+// Makes dico/comp/svg and its two halves, those that are missing, so that a deletion leaves both backup
+// halves standing as an integration does: its set makes only the folder of the half it backs up.
 void make_compound_backup_folders(const FileSystem& files, const std::string& comp) {
     const std::string svg = path_in(comp, "svg");
     files.create_folder(compound_half_folder(svg, CompoundHalf::namb));

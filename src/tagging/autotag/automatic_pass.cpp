@@ -9,7 +9,6 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/large_memory.h"
-#include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/count_texts.h"
 #include "toolkit/backup_folder.h"

@@ -6,10 +6,8 @@
 #include <unordered_set>
 
 #include "platform/dispatcher.h"
-#include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/large_memory.h"
-#include "platform/numbers.h"
 #include "platform/text.h"
 #include "members/form2_members.h"
 #include "toolkit/count_texts.h"

@@ -1,7 +1,6 @@
 #include "tagging/review/review_commands.h"
 
 #include "platform/dispatcher.h"
-#include "platform/failure.h"
 #include "platform/text.h"
 #include "toolkit/backup_folder.h"
 #include "toolkit/file_set_commit.h"

@@ -1,7 +1,5 @@
 #include "tagging/segmentation/line_segmenter.h"
 
-#include <algorithm>
-
 #include "platform/text.h"
 #include "toolkit/line_cutter.h"
 #include "tagging/segmentation/joining_rules.h"

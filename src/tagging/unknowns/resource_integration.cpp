@@ -1,7 +1,6 @@
 #include "tagging/unknowns/resource_integration.h"
 
 #include "platform/failure.h"
-#include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/backup_folder.h"
 #include "toolkit/dictionary_set.h"

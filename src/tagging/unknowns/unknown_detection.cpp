@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/failure.h"
 #include "platform/numbers.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/case_rules.h"
