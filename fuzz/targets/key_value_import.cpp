@@ -1,6 +1,7 @@
 // The import of sources whose documents open with "key : value" blocks: the input is two source files
 // one after the other (cut at the first NUL byte), the second reading on with what the first left open;
-// each is read as UTF-8 when it is well-formed UTF-8 as a whole, as Windows-1252 otherwise.
+// each is read as UTF-8 when its valid UTF-8 sequences outnumber its stray bytes (each stray byte then
+// its Windows-1252 character), as Windows-1252 otherwise.
 
 #include "corpus_tools/key_value_import.h"
 #include "fuzz/fuzz_support.h"

@@ -4,12 +4,10 @@
 
 namespace vd {
 
-namespace {
 std::string_view without_byte_order_mark(std::string_view bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
     return bytes;
 }
-}  // namespace
 
 void CONVERTIR_UTF8_ANSI(std::string_view texte_a_convertir, std::string& texte_converti,
                          ConversionLosses* losses) {

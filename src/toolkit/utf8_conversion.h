@@ -67,6 +67,9 @@ std::string losses_text(const ConversionLosses& losses);
 // byte-order mark, or their first character has a NUL byte (text without the mark).
 bool is_utf16_text(std::string_view bytes);
 
+// `bytes` without a leading UTF-8 byte-order mark.
+std::string_view without_byte_order_mark(std::string_view bytes);
+
 inline std::string CONVERTIR_UTF8_ANSI(std::string_view texte_a_convertir) {
     std::string out;
     CONVERTIR_UTF8_ANSI(texte_a_convertir, out);

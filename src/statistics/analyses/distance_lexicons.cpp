@@ -41,9 +41,7 @@ LexiconProfile read_lexicon_profile(std::string_view text, std::string_view path
         const std::string_view item = pair.cle;
         float frequence = 0.0f;
         if (frequencies) {
-            const std::optional<double> value = parse_number(pair.valeur);
-            if (!value) throw_unreadable_count(pair.valeur, path, static_cast<long>(k) + 1);
-            frequence = static_cast<float>(*value);
+            frequence = static_cast<float>(checked_count_number(pair.valeur, path, static_cast<long>(k) + 1));
             const std::optional<long long> total =
                 round_to_whole(static_cast<double>(profile.nb_occurrences) + static_cast<double>(frequence));
             if (!total) throw Failure(std::string("total des fréquences hors limites"_w), std::string(path), static_cast<long>(k) + 1);

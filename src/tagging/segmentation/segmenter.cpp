@@ -46,11 +46,6 @@ void back_up_tagged_texts(const SegmentationServices& services, const std::strin
 
 namespace {
 
-std::string_view without_byte_order_mark(std::string_view raw) {
-    if (raw.starts_with("\xEF\xBB\xBF")) raw.remove_prefix(3);
-    return raw;
-}
-
 void check_raw_text(std::string_view raw, const std::string& path) {
     if (is_utf16_text(raw))
         throw Failure("texte en UTF-16 : enregistrez-le en UTF-8 ou en Windows-1252", path);
