@@ -44,7 +44,8 @@ SourceCharset source_charset(std::string_view bytes) noexcept { return charset_o
 SourceCharset read_as_windows_1252(std::string_view bytes, std::string& out, ConversionLosses* losses) {
     const SourceCharset charset = source_charset(bytes);
     if (charset == SourceCharset::utf8) CONVERTIR_UTF8_ANSI(bytes, out, losses);
-    else out.assign(bytes);
+    // A mark an editor put before text typed in Windows-1252 is no part of the text either.
+    else out.assign(without_byte_order_mark(bytes));
     return charset;
 }
 

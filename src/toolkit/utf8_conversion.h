@@ -49,7 +49,8 @@ SourceCharset charset_of(const Utf8Census& census) noexcept;
 SourceCharset source_charset(std::string_view bytes) noexcept;
 
 // `bytes` as Windows-1252 text, into `out` (cleared first), by the decision of source_charset: UTF-8
-// converted by CONVERTIR_UTF8_ANSI (losses added to `losses`), Windows-1252 and ASCII copied as they are.
+// converted by CONVERTIR_UTF8_ANSI (losses added to `losses`), Windows-1252 and ASCII copied as they are
+// (a leading byte-order mark dropped in every case).
 SourceCharset read_as_windows_1252(std::string_view bytes, std::string& out, ConversionLosses* losses = nullptr);
 
 // What a command that reads files from outside adds to its end message: a line naming how many files

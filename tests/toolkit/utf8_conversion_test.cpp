@@ -108,7 +108,8 @@ TEST(Utf8Conversion, LettersOutsideTheSetBecomeTheirBaseLetters) {
 }
 
 // One decision for a whole file: UTF-8 when it holds well-formed sequences and fewer stray bytes than
-// sequences (each stray byte then its Windows-1252 character), Windows-1252 kept byte for byte otherwise.
+// sequences (each stray byte then its Windows-1252 character), Windows-1252 kept byte for byte otherwise
+// (but for a leading byte-order mark).
 TEST(Utf8Conversion, TheSetIsDecidedOnTheWholeFile) {
     struct Row {
         std::string_view name;
@@ -132,6 +133,9 @@ TEST(Utf8Conversion, TheSetIsDecidedOnTheWholeFile) {
          "caf\xE9 et th\xE9 \xE0 No\xEBl", 3, 1},
         {"as many stray bytes as sequences", "caf\xC3\xA9 et th\xE9", SourceCharset::windows_1252,
          "caf\xC3\xA9 et th\xE9", 1, 1},
+        // An editor's mark over text typed in Windows-1252: the mark is no letter of the text.
+        {"a byte-order mark over Windows-1252", "\xEF\xBB\xBF" "d\xE9j\xE0", SourceCharset::windows_1252,
+         "d\xE9j\xE0", 1, 2},
         {"ASCII", "plain text", SourceCharset::ascii, "plain text", 0, 0},
         {"empty", "", SourceCharset::ascii, "", 0, 0},
     };
