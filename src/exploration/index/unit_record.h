@@ -32,6 +32,7 @@
 // the record (lemmas, categories and sequences count the places the index keeps, and the window says
 // once that "Indexer" makes the counts complete). So does a record of another version.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -54,6 +55,9 @@ inline constexpr std::string_view unit_record_file = "unit_record.bin";
 inline constexpr std::string_view unit_record_tags_file = "unit_record_tags.txt";
 inline constexpr std::string_view unit_record_places_file = "unit_record_places.bin";
 inline constexpr std::string_view unit_record_layout_file = "unit_record_layout.bin";
+// The record's files in the order its manifest lists them; all but the layout are required.
+inline constexpr std::array<std::string_view, 4> unit_record_files{unit_record_tags_file, unit_record_layout_file,
+                                                                   unit_record_file, unit_record_places_file};
 
 // The tag `page_tag` as the page writes it, less the "k=<offset> " that follows its kind: the tag as the
 // per-text lexicons and LEXINDEX key it. A tag without one is returned whole; otherwise the result is
