@@ -4,7 +4,6 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
-#include <numeric>
 
 #include "exploration/index/page_grid.h"
 #include "exploration/index/unit_record_files.h"
@@ -97,20 +96,6 @@ void UnitRecord::prove_numbers(std::size_t at) const {
 }
 
 std::size_t UnitRecord::numbers_left_to_prove() const { return data_ ? data_->numbers.blocks.left() : 0; }
-
-std::optional<std::uint32_t> UnitRecord::find(std::string_view balise) const {
-    if (!data_) return std::nullopt;
-    const RecordTable all = table();
-    const RecordTagFile& file = data_->tags;
-    std::call_once(file.indexed, [&file, all] {
-        file.all_numbers.resize(all.size());
-        std::iota(file.all_numbers.begin(), file.all_numbers.end(), std::uint32_t{0});
-        file.by_tag.emplace(all, file.all_numbers);
-    });
-    const std::optional<std::size_t> n = file.by_tag->place(balise);
-    if (!n) return std::nullopt;
-    return static_cast<std::uint32_t>(*n);
-}
 
 UnitRecord UnitRecord::load(const FileSystem& files, std::string_view dossier_index, std::int64_t taille_corpus) {
     UnitRecord record;
