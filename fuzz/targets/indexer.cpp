@@ -157,7 +157,7 @@ void check_record(const FileSystem& files, const std::string& dossier_index, std
     const RecordManifest manifest = read_manifest(files.read_file(dossier_index + "/" + std::string(unit_record_manifest_file)));
     fuzz::check(manifest.state == RecordManifest::State::sound, "the manifest Indexer writes is read");
     std::size_t written = 0;
-    for (const std::string_view name : {unit_record_tags_file, unit_record_layout_file, unit_record_file, unit_record_places_file}) {
+    for (const std::string_view name : unit_record_files) {
         const std::string path = dossier_index + "/" + std::string(name);
         const RecordFileSums* listed = manifest.find(name);
         fuzz::check(files.file_exists(path) == (listed != nullptr), "the manifest lists each file of the record written");

@@ -9,6 +9,7 @@
 // manifest (an index made before "Indexer" wrote it) answer exactly as the index without the record.
 
 #include "exploration/index/query_engine.h"
+#include "exploration/index/query_items.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/text.h"
 #include "toolkit/bucket_keys.h"
@@ -23,6 +24,7 @@
 using namespace vd;
 using vd::testing::P;
 using vd::testing::W;
+using vd::query::case_blind;
 
 namespace {
 
@@ -66,12 +68,6 @@ std::int64_t units_of_form(std::string_view typed, bool casse) {
             units += form == wanted;
         }
     return units;
-}
-
-std::string case_blind(std::string_view word) {
-    std::string folded(word);
-    fold_case_blind(folded);
-    return folded;
 }
 
 bool is_permutation_from_1(const std::vector<std::int32_t>& order, std::int32_t n) {

@@ -132,16 +132,17 @@ void RecordEngine::collect() {
         std::sort(pages.begin(), pages.end());
         grid_.load_pages(pages);
     }
-    // The walk around an occurrence reads the number at its start place: that it is the start tag's is
-    // checked there, at no cost.
-    const bool walked = panel_.micro_distribution || r_.contexts_recorded;
+    // The walk around an occurrence reads the number at its start place: that a place the record's
+    // places gave is the start tag's is checked there, at no cost (those the index gave were checked as
+    // they were taken).
+    const bool check_places = !from_index && (panel_.micro_distribution || r_.contexts_recorded);
     for (std::size_t i = 0; i < start_numbers_.size(); ++i) {
         const std::string_view forme = tags[start_numbers_[i]].forme;
         r_.repartition_occ += forme;
         r_.repartition_occ += ' ';
         const std::vector<std::int32_t>& places_of = found[slot[i]];
         for (const std::int32_t p : places_of) {
-            if (walked) unit_record.check_place(start_numbers_[i], p);
+            if (check_places) unit_record.check_place(start_numbers_[i], p);
             const std::int64_t first = p - before;
             const std::int32_t texte = q_.text_of(first);
             if (!q_.reads_pages || !r_.offsets_recorded) {

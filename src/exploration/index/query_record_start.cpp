@@ -4,8 +4,7 @@
 #include <numeric>
 #include <optional>
 
-#include "exploration/index/query_messages.h"
-#include "toolkit/formats/bucket_files.h"
+#include "toolkit/bucket_keys.h"
 
 // The start of a query through the per-position record: the record tags of each item, in the order
 // the index lists them.

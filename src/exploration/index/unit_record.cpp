@@ -1,11 +1,9 @@
 #include "exploration/index/unit_record.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <memory>
 #include <mutex>
-#include <numeric>
 
 #include "exploration/index/page_grid.h"
 #include "exploration/index/unit_record_files.h"
@@ -99,20 +97,6 @@ void UnitRecord::prove_numbers(std::size_t at) const {
 
 std::size_t UnitRecord::numbers_left_to_prove() const { return data_ ? data_->numbers.blocks.left() : 0; }
 
-std::optional<std::uint32_t> UnitRecord::find(std::string_view balise) const {
-    if (!data_) return std::nullopt;
-    const RecordTable all = table();
-    const RecordTagFile& file = data_->tags;
-    std::call_once(file.indexed, [&file, all] {
-        file.all_numbers.resize(all.size());
-        std::iota(file.all_numbers.begin(), file.all_numbers.end(), std::uint32_t{0});
-        file.by_tag.emplace(all, file.all_numbers);
-    });
-    const std::optional<std::size_t> n = file.by_tag->place(balise);
-    if (!n) return std::nullopt;
-    return static_cast<std::uint32_t>(*n);
-}
-
 UnitRecord UnitRecord::load(const FileSystem& files, std::string_view dossier_index, std::int64_t taille_corpus) {
     UnitRecord record;
     const std::string manifest_path = path_in(dossier_index, unit_record_manifest_file);
@@ -122,10 +106,9 @@ UnitRecord UnitRecord::load(const FileSystem& files, std::string_view dossier_in
     if (manifest.state == RecordManifest::State::unknown_version) return record;
     if (manifest.state == RecordManifest::State::damaged) throw damaged_record(manifest_path);
     // The files of the version read: each listed once, all but the layout required.
-    constexpr std::array<std::string_view, 4> known{unit_record_tags_file, unit_record_layout_file, unit_record_file,
-                                                    unit_record_places_file};
     for (const RecordFileSums& f : manifest.files)
-        if (std::find(known.begin(), known.end(), f.name) == known.end()) throw damaged_record(manifest_path);
+        if (std::find(unit_record_files.begin(), unit_record_files.end(), f.name) == unit_record_files.end())
+            throw damaged_record(manifest_path);
     for (const std::string_view name : {unit_record_tags_file, unit_record_file, unit_record_places_file})
         if (!manifest.find(name)) throw damaged_record(manifest_path);
 
@@ -188,9 +171,9 @@ std::vector<RecordFileSums> write_unit_record_numbers(const FolderWriter& index,
 
 void write_unit_record_manifest(const FolderWriter& index, std::vector<RecordFileSums> files) {
     // In the order the manifest lists them, whatever order the parts were written in.
-    constexpr std::array<std::string_view, 4> order{unit_record_tags_file, unit_record_layout_file, unit_record_file,
-                                                    unit_record_places_file};
-    const auto rank = [&](const RecordFileSums& f) { return std::find(order.begin(), order.end(), f.name) - order.begin(); };
+    const auto rank = [](const RecordFileSums& f) {
+        return std::find(unit_record_files.begin(), unit_record_files.end(), f.name) - unit_record_files.begin();
+    };
     std::stable_sort(files.begin(), files.end(), [&](const RecordFileSums& a, const RecordFileSums& b) { return rank(a) < rank(b); });
     index.write(unit_record_manifest_file, manifest_text(files));
 }

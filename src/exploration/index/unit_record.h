@@ -32,6 +32,7 @@
 // the record (lemmas, categories and sequences count the places the index keeps, and the window says
 // once that "Indexer" makes the counts complete). So does a record of another version.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -54,6 +55,9 @@ inline constexpr std::string_view unit_record_file = "unit_record.bin";
 inline constexpr std::string_view unit_record_tags_file = "unit_record_tags.txt";
 inline constexpr std::string_view unit_record_places_file = "unit_record_places.bin";
 inline constexpr std::string_view unit_record_layout_file = "unit_record_layout.bin";
+// The record's files in the order its manifest lists them; all but the layout are required.
+inline constexpr std::array<std::string_view, 4> unit_record_files{unit_record_tags_file, unit_record_layout_file,
+                                                                   unit_record_file, unit_record_places_file};
 
 // The tag `page_tag` as the page writes it, less the "k=<offset> " that follows its kind: the tag as the
 // per-text lexicons and LEXINDEX key it. A tag without one is returned whole; otherwise the result is
@@ -139,9 +143,9 @@ private:
 class UnitRecord {
 public:
     bool present() const { return data_ != nullptr; }
-    // The tags of the record, read and proven the first time they are asked for (by these, find() or
-    // table()), not at every opening: a damaged record throws then, as load describes, before any answer
-    // is given from it.
+    // The tags of the record, read and proven the first time they are asked for (by these or table()),
+    // not at every opening: a damaged record throws then, as load describes, before any answer is given
+    // from it.
     std::size_t tag_count() const { return table().size(); }
     RecordTag tag(std::uint32_t number) const { return table()[number]; }
     // The tag number of corpus position p (1 to the corpus size), below tag_count(). The block of the
@@ -155,9 +159,6 @@ public:
     }
     // How many blocks of the numbers are still to be proven.
     std::size_t numbers_left_to_prove() const;
-    // The number of tag `balise` (without k=), nothing when no position carries it. The table of
-    // numbers by tag is made the first time it is asked for.
-    std::optional<std::uint32_t> find(std::string_view balise) const;
     // An object that lives as long as this record's data and is shared by its copies: made by `make` the
     // first time any copy asks (safe on several threads), then returned as it is. A reader keeps there
     // what it settles once per index; a record loaded again starts without it. Null for an absent record.

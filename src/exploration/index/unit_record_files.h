@@ -58,7 +58,7 @@ private:
 };
 
 // The tag lines (unit_record_tags.txt) and their layout (unit_record_layout.bin): the table, parsed the
-// first time it is asked for, and the index of the tags by their bytes, made at the first look-up.
+// first time it is asked for.
 struct RecordTagFile {
     std::string path, layout_path;
     std::string read;  // the file's bytes, where it could not be mapped
@@ -79,10 +79,6 @@ struct RecordTagFile {
     // The table's entries: `tags`, or the layout file's bytes where they lie in memory already.
     mutable std::span<const RecordTable::Packed> packed;
     mutable std::vector<RecordTag> whole_tags;
-    // Every tag number, and the index of the tags by them, made at the first find.
-    mutable std::once_flag indexed;
-    mutable std::vector<std::uint32_t> all_numbers;
-    mutable std::optional<RecordTagIndex> by_tag;
 
     // Fills the table from the lines (`arena`: where `text` was read; no count passes `most`, the corpus
     // size), the file proven first. Throws damaged_record(path) for a line that is no tag, TAB, count,
