@@ -260,14 +260,6 @@ TEST_F(XmlExportCommandTest, GoesOnPastATextItCannotWriteAndNamesIt) {
     EXPECT_FALSE(fs::exists(root_ / "drive_d/C/ARCHIVE_XMLTXM/T2_1.txt"));
 }
 
-// An empty folder of its own for a small disk.
-fs::path fresh_disk(std::string_view name) {
-    const fs::path disk = fs::path(VIRDALON_SCRATCH) / name;
-    fs::remove_all(disk);
-    fs::create_directories(disk);
-    return disk;
-}
-
 // A tagged text of one document of 60 words.
 std::string one_document() {
     std::string text = "<VRDN_ATTR JOURNAL=J >\r\n";
@@ -278,7 +270,7 @@ std::string one_document() {
 // A disk that fills during the export: every document has both its files or neither, and the texts it
 // could not write are named.
 TEST(XmlExportFullDisk, EveryDocumentHasBothFilesOrNeither) {
-    const fs::path disk = fresh_disk("xml_export_full_disk");
+    const fs::path disk = vd::testing::test_scratch_folder();
     const std::string text = one_document();
     const std::vector<std::string> names{"T1", "T2", "T3", "T4", "T5"};
     // The pages a document's files take: the disk is left room for two documents and the TXM file of a
@@ -312,7 +304,7 @@ TEST(XmlExportFullDisk, EveryDocumentHasBothFilesOrNeither) {
 // A disk with no room for the first document: every text is named, and neither ARCHIVE_ folder, made
 // for the run, is left behind empty.
 TEST(XmlExportFullDisk, NoDocumentWrittenLeavesNoEmptyFolder) {
-    const fs::path disk = fresh_disk("xml_export_disk_full_at_once");
+    const fs::path disk = vd::testing::test_scratch_folder();
     const std::string text = one_document();
     const std::vector<std::string> names{"T1", "T2"};
     const std::optional<std::string> outcome = vd::testing::run_on_small_disk(

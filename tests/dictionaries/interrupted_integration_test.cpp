@@ -23,15 +23,8 @@
 namespace vd::testing {
 namespace {
 
-// Every file under `folder`, by its path from there, with its bytes.
+// Every file under a folder, by its path from there, with its bytes (files_under).
 using Snapshot = std::map<std::string, std::string>;
-
-Snapshot snapshot(const fs::path& folder) {
-    Snapshot files;
-    for (const auto& e : fs::recursive_directory_iterator(folder))
-        if (e.is_regular_file()) files[fs::relative(e.path(), folder).generic_string()] = read_bytes(e.path());
-    return files;
-}
 
 void restore(const fs::path& folder, const Snapshot& files) {
     fs::remove_all(folder);
@@ -97,20 +90,20 @@ TEST_F(InterruptedIntegration, TwentyKillsLeaveTheResourceFolderWholeOldOrWholeN
         write_bytes(input, many_bucket_file(command, buckets));
         ASSERT_GE(buckets, 150u);
         lay_out_resources();
-        const Snapshot old_files = snapshot(kelmo_res_);
+        const Snapshot old_files = files_under(kelmo_res_);
 
         // The whole run, once, counting its renames.
         int renames = 0;
         run(command, input.string());
         ASSERT_TRUE(dialogs_.messages().empty() || !dialogs_.messages().back().starts_with("Erreur"));
-        const Snapshot new_files = snapshot(kelmo_res_);
+        const Snapshot new_files = files_under(kelmo_res_);
         ASSERT_NE(new_files, old_files);
         restore(kelmo_res_, old_files);
         start_in_tagging_window();
         app_->form2().services.files.set_before_rename([&](const fs::path&) { ++renames; });
         dialogs_.choose_file(input.string());
         ASSERT_TRUE(choose(app_->form2().window, command.menu));
-        ASSERT_EQ(snapshot(kelmo_res_), new_files);
+        ASSERT_EQ(files_under(kelmo_res_), new_files);
         ASSERT_GT(renames, 40);
 
         int whole_old = 0, whole_new = 0;
@@ -127,7 +120,7 @@ TEST_F(InterruptedIntegration, TwentyKillsLeaveTheResourceFolderWholeOldOrWholeN
             dialogs_ = ScriptedDialogs{};
             start();
             EXPECT_TRUE(dialogs_.messages().empty());
-            const Snapshot left = snapshot(kelmo_res_);
+            const Snapshot left = files_under(kelmo_res_);
             if (left == old_files) ++whole_old;
             else if (left == new_files) ++whole_new;
             else ADD_FAILURE() << "a resource folder of neither version";
@@ -149,9 +142,9 @@ TEST_F(InterruptedIntegration, TenFullDisksLeaveTheResourceFolderWholeOldOrWhole
 
         // The whole run on an ordinary disk, and the room it takes.
         lay_out_resources();
-        const Snapshot old_files = snapshot(kelmo_res_);
+        const Snapshot old_files = files_under(kelmo_res_);
         run(command, input.string());
-        const Snapshot new_files = snapshot(kelmo_res_);
+        const Snapshot new_files = files_under(kelmo_res_);
         fs::remove_all(disk);
         fs::create_directories(disk);
 
@@ -162,7 +155,7 @@ TEST_F(InterruptedIntegration, TenFullDisksLeaveTheResourceFolderWholeOldOrWhole
                 disk, static_cast<std::size_t>(pages) * 4096, [&] { lay_out_resources(); },
                 [&] {
                     run(command, input.string());
-                    const Snapshot left = snapshot(kelmo_res_);
+                    const Snapshot left = files_under(kelmo_res_);
                     const std::string said = dialogs_.messages().empty() ? "" : dialogs_.messages().back();
                     return std::string(left == old_files ? "old" : left == new_files ? "new" : "mixed") + "\n" + said;
                 });

@@ -2,6 +2,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "support/bytes.h"
+#include "support/failure.h"
 
 #include <gtest/gtest.h>
 
@@ -718,13 +719,9 @@ TEST_F(FilesTest, BelowAGuardedFolderNothingIsWrittenMovedOrRemovedThroughALink)
         SCOPED_TRACE(row.name);
         plant();
         const auto before = vd::testing::contents_under(root_);
-        try {
-            row.operation(*files_);
-            ADD_FAILURE() << "went through the link";
-        } catch (const Failure& f) {
-            EXPECT_EQ(f.message(), std::string("Erreur : lien symbolique refus\xE9 \xE0 la place d'un ") + row.kind + " (" +
-                                       row.kind + " " + row.link + ")");
-        }
+        EXPECT_EQ(vd::testing::failure_message([&] { row.operation(*files_); }),
+                  std::string("Erreur : lien symbolique refus\xE9 \xE0 la place d'un ") + row.kind + " (" + row.kind + " " +
+                      row.link + ")");
         EXPECT_EQ(vd::testing::contents_under(root_), before);
     }
 

@@ -61,14 +61,6 @@ protected:
         ASSERT_TRUE(dialogs_.messages()[0].starts_with("R\xE9index\xE9 en")) << dialogs_.messages()[0];
     }
 
-    // Every file under the scratch folder, with its bytes.
-    std::map<std::string, std::string> files() const {
-        std::map<std::string, std::string> all;
-        for (const auto& e : fs::recursive_directory_iterator(root_))
-            if (e.is_regular_file()) all[fs::relative(e.path(), root_).generic_string()] = vd::testing::read_bytes(e.path());
-        return all;
-    }
-
     // One run: its answers ("list" a list file of the row, "file:PATH" an open-file answer, any other word
     // the next input box's answer), then the command.
     void run(const std::function<void(Application&)>& command, const std::vector<std::string>& answers) {
@@ -147,12 +139,12 @@ TEST_F(EarlierResults, ASecondRunOfTheSameSecondOrWithAKeyOfAnotherCaseLeavesThe
                 if (path.find(part) != std::string::npos) return true;
             return false;
         };
-        const auto before = files();
+        const auto before = vd::testing::files_under(root_);
         const std::size_t shown = dialogs_.messages().size();
         run(r.first, r.first_answers);
-        const auto after_first = files();
+        const auto after_first = vd::testing::files_under(root_);
         run(r.second ? r.second : r.first, r.second_answers);
-        const auto after_second = files();
+        const auto after_second = vd::testing::files_under(root_);
         for (std::size_t m = shown; m < dialogs_.messages().size(); ++m)
             EXPECT_FALSE(dialogs_.messages()[m].starts_with("Erreur")) << dialogs_.messages()[m];
 

@@ -14,6 +14,7 @@
 #include "shell/form1.h"
 #include "shell/form2.h"
 #include "shell/form3.h"
+#include "support/bytes.h"
 #include "support/headless_app.h"
 
 using namespace vd;
@@ -56,16 +57,6 @@ protected:
             write("drive_d/" + folder + "/SORVEN_TT/TEXTE_MIN/" + to_utf8(name) + ".txt", "un \xE9t\xE9 \xE0 no\xEBl, \xE9t\xE9\r\n");
         }
         write("drive_d/" + folder + "/REPERTOIRE.txt", list);
-    }
-
-    // Every file under d:/<folder>, by relative path, with its bytes, less `input` (the file varied).
-    std::map<std::string, std::string> files_under(const std::string& folder, const std::string& input) const {
-        std::map<std::string, std::string> out;
-        for (const auto& e : fs::recursive_directory_iterator(drive_ / folder)) {
-            const std::string name = fs::relative(e.path(), drive_ / folder).string();
-            if (e.is_regular_file() && name != input) out[name] = disk_content(e.path());
-        }
-        return out;
     }
 
     fs::path drive_;
@@ -124,7 +115,9 @@ TEST_F(UserFiles, EachReaderGivesTheSameResultsFromEachSetAndNamesTheFilesReadIn
                 else dialogs_.answer(a);
             }
             messages[how] = run_to_one_message(r.command);
-            results[how] = files_under(folder, std::string(r.input));
+            // What the command left in the corpus folder, less the file varied.
+            results[how] = vd::testing::files_under(drive_ / folder);
+            results[how].erase(std::string(r.input));
         }
         EXPECT_GT(results[windows_1252].size(), 1u);
         EXPECT_EQ(results[utf8], results[windows_1252]);

@@ -23,6 +23,15 @@ inline bool write_bytes(const std::filesystem::path& path, std::string_view byte
     return out.good();
 }
 
+// Every file under `folder` by its path from there, with its bytes: what a test compares before and after.
+inline std::map<std::string, std::string> files_under(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> found;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder))
+        if (e.is_regular_file()) found[e.path().lexically_relative(folder).generic_string()] = read_bytes(e.path());
+    return found;
+}
+
 // Every entry under `folder` by its path from there: a file with its bytes, a link with its target
 // (never followed), a folder as "/". What a test checks intact.
 inline std::map<std::string, std::string> contents_under(const std::filesystem::path& folder) {

@@ -10,10 +10,12 @@
 
 #include "platform/failure.h"
 #include "support/bytes.h"
+#include "support/failure.h"
 #include "support/scratch.h"
 
 using namespace vd;
 namespace fs = std::filesystem;
+using vd::testing::failure_message;
 using vd::testing::read_bytes;
 using vd::testing::write_bytes;
 
@@ -31,14 +33,6 @@ DriveTable scratch_drive(const fs::path& root) {
 class DictionarySetTest : public ::testing::Test {
 protected:
     DictionarySetTest() : root_(vd::testing::test_scratch_folder()), files_(std::make_unique<FileSystem>(scratch_drive(root_))) {}
-    std::string failure_of(const std::function<void()>& run) const {
-        try {
-            run();
-        } catch (const Failure& failure) {
-            return failure.message();
-        }
-        return "no failure";
-    }
     static void stage_both(FileSetCommit& s) {
         s.stage("d:/dico/sorven/1a.txt", "a nouveau");
         s.stage("d:/dico/sorven/1b.txt", "b nouveau");
@@ -49,7 +43,7 @@ protected:
 };
 
 TEST_F(DictionarySetTest, AFailureBeforeTheSetIsDecidedSaysNothingChanged) {
-    const std::string said = failure_of([&] {
+    const std::string said = failure_message([&] {
         DictionarySet set(*files_, "d:");
         set.commit([&](FileSetCommit& s) {
             s.stage("d:/dico/sorven/1a.txt", "a nouveau");
@@ -69,7 +63,7 @@ TEST_F(DictionarySetTest, ARenameRefusedOnceTheSetIsDecidedSaysItIsCompletedLate
     files_->set_before_rename([&](const fs::path&) {
         if (++renames == 3) throw Failure(std::string("renommage refusé"_w), "d:/dico/sorven/1b.txt");
     });
-    const std::string said = failure_of([&] { DictionarySet(*files_, "d:").commit([&](FileSetCommit& s) { stage_both(s); }); });
+    const std::string said = failure_message([&] { DictionarySet(*files_, "d:").commit([&](FileSetCommit& s) { stage_both(s); }); });
     EXPECT_EQ(said, std::string("Erreur : renommage refusé ; la nouvelle version sera achevée au prochain démarrage "
                                 "(fichier d:/dico/sorven/1b.txt)"_w));
     EXPECT_EQ(read_bytes(root_ / "dico/sorven/1a.txt"), "a nouveau");

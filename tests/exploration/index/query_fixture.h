@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -23,6 +21,7 @@
 #include "toolkit/bucket_keys.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/token_tags.h"
+#include "../../support/bytes.h"  // also reached from the fuzz targets, whose include path differs
 
 namespace vd::testing {
 
@@ -150,9 +149,7 @@ inline void reseal_record(const std::filesystem::path& folder) {
     for (const std::string_view name : {unit_record_tags_file, unit_record_layout_file, unit_record_file, unit_record_places_file}) {
         const std::filesystem::path file = folder / std::string(name);
         if (!std::filesystem::exists(file)) continue;
-        std::ifstream in(file, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        sums.push_back(sums_of(name, bytes));
+        sums.push_back(sums_of(name, read_bytes(file)));
     }
     const FileSystem files{DriveTable{}};
     write_unit_record_manifest(files.folder_writer(folder.string()), std::move(sums));

@@ -7,7 +7,6 @@
 #include <functional>
 #include <string>
 
-#include "platform/failure.h"
 #include "statistics/analyses/distance_lexicons.h"
 #include "statistics/analyses/lexicon_reading.h"
 #include "statistics/analyses/specificities.h"
@@ -17,8 +16,10 @@
 #include "statistics/collections/proper_nouns.h"
 #include "statistics/collections/sequence_groups.h"
 #include "statistics/collections/word_sequences.h"
+#include "support/failure.h"
 
 using namespace vd;
+using vd::testing::failure_message;
 
 namespace {
 
@@ -41,12 +42,7 @@ TEST(LexiconReading, ALineWithoutTabHasOneMessageInEveryReader) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.reader);
-        try {
-            row.read();
-            ADD_FAILURE() << "a line without TAB was accepted";
-        } catch (const Failure& f) {
-            EXPECT_EQ(f.message(), "Erreur : ligne sans tabulation (fichier L.txt, ligne 2)");
-        }
+        EXPECT_EQ(failure_message(row.read), "Erreur : ligne sans tabulation (fichier L.txt, ligne 2)");
     }
 }
 
@@ -75,12 +71,8 @@ TEST(LexiconReading, ACountThatCannotBeReadHasOneMessageInEveryReader) {
         for (const Row& row : rows) {
             if (row.decimal && count.size() > 18) continue;
             SCOPED_TRACE(std::string(row.reader) + ", count \"" + std::string(count) + "\"");
-            try {
-                row.read();
-                ADD_FAILURE() << "an unreadable count was accepted";
-            } catch (const Failure& f) {
-                EXPECT_EQ(f.message(), "Erreur : effectif illisible : " + std::string(count) + " (fichier L.txt, ligne 2)");
-            }
+            EXPECT_EQ(failure_message(row.read),
+                      "Erreur : effectif illisible : " + std::string(count) + " (fichier L.txt, ligne 2)");
         }
     }
 }
@@ -89,12 +81,9 @@ TEST(LexiconReading, ACountThatCannotBeReadHasOneMessageInEveryReader) {
 TEST(LexiconReading, RepeatedSequencesRefuseAZeroFrequency) {
     for (const std::string_view count : {"0", "-2"}) {
         SCOPED_TRACE(std::string(count));
-        try {
-            read_simple_lexicon("Chat\t2\r\nChien\t" + std::string(count) + "\r\n", "L.txt");
-            ADD_FAILURE() << "accepted";
-        } catch (const Failure& f) {
-            EXPECT_EQ(f.message(), std::string("Erreur : effectif nul ou négatif : "_w) + std::string(count) + " (fichier L.txt, ligne 2)");
-        }
+        const std::string lexicon = "Chat\t2\r\nChien\t" + std::string(count) + "\r\n";
+        EXPECT_EQ(failure_message([&] { read_simple_lexicon(lexicon, "L.txt"); }),
+                  std::string("Erreur : effectif nul ou négatif : "_w) + std::string(count) + " (fichier L.txt, ligne 2)");
     }
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/failure.h"
 #include "statistics/collections/index_lines.h"
+#include "support/failure.h"
 
 using namespace vd;
 
@@ -24,13 +24,9 @@ TEST(IndexLines, TagAndCountOfEachLineAndOneMessageForALineShortOfATab) {
     EXPECT_EQ(seen, (std::vector<std::string>{"<M f=chat >|2|2", "<M f=le >|1|4"}));
     for (const std::string_view last : {"<M f=le >", "<M f=le >\t1"}) {
         SCOPED_TRACE(std::string(last));
-        try {
-            for_each_index_line("<---------->\r\n<M f=chat >\t2\t001\r\n" + std::string(last) + "\r\n", "I.txt",
-                                [](const IndexLine&) {});
-            ADD_FAILURE() << "a line short of a TAB was accepted";
-        } catch (const Failure& f) {
-            EXPECT_EQ(f.message(), "Erreur : ligne sans tabulation (fichier I.txt, ligne 3)");
-        }
+        const std::string text = "<---------->\r\n<M f=chat >\t2\t001\r\n" + std::string(last) + "\r\n";
+        EXPECT_EQ(vd::testing::failure_message([&] { for_each_index_line(text, "I.txt", [](const IndexLine&) {}); }),
+                  "Erreur : ligne sans tabulation (fichier I.txt, ligne 3)");
     }
 }
 

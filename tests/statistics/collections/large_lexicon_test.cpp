@@ -10,6 +10,7 @@
 #include "platform/numbers.h"
 #include "large_lexicon_disk_passes.h"
 #include "scratch_corpus.h"
+#include "support/failure.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/string_split.h"
 
@@ -153,12 +154,7 @@ TEST(TotalLines, AnUnreadableLineIsNamedNeverCountedAsZero) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);
-        try {
-            total_lines(r.text, "d:/L/TOTAL_2.txt");
-            ADD_FAILURE() << "no failure";
-        } catch (const Failure& f) {
-            EXPECT_EQ(f.message(), r.message);
-        }
+        EXPECT_EQ(vd::testing::failure_message([&] { total_lines(r.text, "d:/L/TOTAL_2.txt"); }), r.message);
     }
 }
 

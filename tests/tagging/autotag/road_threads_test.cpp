@@ -20,6 +20,7 @@
 #include "toolkit/backup_folder.h"
 
 using namespace vd;
+using vd::testing::files_under;
 using vd::testing::read_bytes;
 using vd::testing::write_bytes;
 namespace fs = std::filesystem;
@@ -101,13 +102,6 @@ std::string run_road(const fs::path& root, unsigned threads) {
     for (const std::string& line : pass_summary(*pass, "0 s")) out += line + "\n";
     out += std::to_string(marked.positions_cherchees) + " " + std::to_string(marked.composes_trouves) + "\n";
     return out + recorder.events;
-}
-
-std::map<std::string, std::string> files_under(const fs::path& root) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file()) files[fs::relative(entry.path(), root).string()] = read_bytes(entry.path());
-    return files;
 }
 
 }  // namespace

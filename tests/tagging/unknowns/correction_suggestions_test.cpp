@@ -4,6 +4,7 @@
 
 #include "corrections_fixture.h"
 #include "platform/failure.h"
+#include "support/failure.h"
 #include "tagging/unknowns/session_files.h"
 #include "tagging/unknowns/unknown_detection.h"
 
@@ -119,13 +120,8 @@ TEST_F(CorrectionSuggestionsTest, AnUnreadableCountHasOneMessageInEveryReader) {
         };
         for (const Row& row : rows) {
             SCOPED_TRACE(std::string(row.reader) + ", count \"" + std::string(count) + "\"");
-            try {
-                row.read();
-                ADD_FAILURE() << "an unreadable count was accepted";
-            } catch (const Failure& f) {
-                EXPECT_EQ(f.message(), "Erreur : effectif illisible : " + std::string(count) + " (fichier " +
-                                           std::string(row.file) + ", ligne 2)");
-            }
+            EXPECT_EQ(failure_message(row.read), "Erreur : effectif illisible : " + std::string(count) + " (fichier " +
+                                                      std::string(row.file) + ", ligne 2)");
         }
     }
 }
