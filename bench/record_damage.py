@@ -5,7 +5,7 @@
 
 CORPUS_FOLDER holds REPERTOIRE_VRDN_INDEX (an index "Indexer" made, such as the one `bench/run --keep`
 leaves). Its index is copied to a scratch folder; then, for each file of the record (the tag lines, their
-layout, the numbers, the places) and for the manifest, N damages are made one at a time, the others kinds
+layout, the numbers, the places) and for the manifest, N damages are made one at a time, the other kinds
 in turn: a byte changed, two ranges of the same length swapped, a line edited (for the tag lines a line of
 text; for the binary files an entry: four bytes of the numbers or the places, 24 of the layout). After
 each damage `query_digest` (BUILD_DIR/bench/query_digest) answers its thirty queries from the copy, and

@@ -21,13 +21,15 @@ public:
 
     // "Indexer" (Ctrl+I): asks whether case is told apart, lets the user choose the list file, settles
     // what a stopped run left beside its index (settle_before_opening), asks before an existing index
-    // is replaced (any answer but "O" stops there, the index kept), and whether to go on when per-text index files are older than their tagged texts
-    // ("N" stops there), builds the index from the per-text index files, says "Indexation terminée en "
-    // and the time it took once the new index has its name, and ends the application. The old index
-    // is removed by a process of its own, which goes on after the workbench ends.
+    // is replaced (any answer but "O" stops there, the index kept), and whether to go on when per-text
+    // index files are older than their tagged texts ("N" stops there), builds the index from the
+    // per-text index files, says "Indexation terminée en " and the time it took once the new index has
+    // its name, and ends the application. The old index is removed by a process of its own, which goes
+    // on after the workbench ends.
     void smn_idx_Click();
     // "&Ouvrir" (Ctrl+O): the list file of an indexed corpus; settles what a stopped run of "Indexer"
-    // left beside its index (settle_before_opening); when the index lacks a folder, says so and stops; otherwise shows the metadata panel, one row per metadata name.
+    // left beside its index (settle_before_opening); when the index lacks a folder, says so and stops;
+    // otherwise shows the metadata panel, one row per metadata name.
     void smn_op_Click();
     // "VALIDATION": loads the opened corpus with the metadata ticked for the descriptions and the
     // partition criterion chosen, fills the dictionary tab and switches the exploration menus on.

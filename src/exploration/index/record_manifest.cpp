@@ -1,6 +1,7 @@
 #include "exploration/index/record_manifest.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/little_endian.h"
 #include "platform/numbers.h"
@@ -111,13 +112,15 @@ RecordManifest read_manifest(std::string_view text) {
         manifest.state = RecordManifest::State::unknown_version;
         return manifest;
     }
+    // The names seen, so that a manifest damaged into many lines is read in one pass, not one per line.
+    std::unordered_set<std::string_view> names;
     for (std::size_t l = 1; l < lines.size(); ++l) {
         const std::string_view line = lines[l];
         const std::size_t tab = line.find('\t'), second = tab == std::string_view::npos ? tab : line.find('\t', tab + 1);
         if (second == std::string_view::npos || tab == 0) return manifest;
         RecordFileSums f{std::string(line.substr(0, tab)), 0, {}};
         const std::optional<std::uint64_t> size = decimal(line.substr(tab + 1, second - tab - 1));
-        if (!size || manifest.find(f.name)) return manifest;
+        if (!size || !names.insert(line.substr(0, tab)).second) return manifest;
         f.size = *size;
         const std::string_view sums = line.substr(second + 1);
         // 17 bytes a checksum but the last: the count is known before any is read, so that a size
