@@ -176,15 +176,16 @@ TEST_F(FileSetCommitTest, AListNamingAFileOutsideTheRootMovesNothing) {
         const char* target;  // from the root
         const char* what;    // what failed
         const char* file;    // the file it names
+        long line;           // and its line
     };
     const char* const list = "d:/SORVEN_TT/.virdalon-ensemble/LISTE.txt";
     const char* const link_refused = "lien symbolique refus\xE9 \xE0 la place d'un dossier";
     const Row rows[] = {
-        {"../hors.txt", nullptr, nullptr, "chemin hors du dossier de la sauvegarde : ../hors.txt", list},
-        {"EVIL/x.txt", "EVIL", "AILLEURS", link_refused, "d:/SORVEN_TT/EVIL"},
-        {"LEXIQUES/x.txt", "LEXIQUES", "AUTRE/L_VRDN_INDEX", link_refused, "d:/SORVEN_TT/LEXIQUES"},
-        {"LEXIQUES/SOUS/x.txt", "LEXIQUES", "AILLEURS/ensemble", link_refused, "d:/SORVEN_TT/LEXIQUES"},
-        {".virdalon-ensemble/1", nullptr, nullptr, "chemin hors du dossier de la sauvegarde : .virdalon-ensemble/1", list},
+        {"../hors.txt", nullptr, nullptr, "chemin hors du dossier de la sauvegarde : ../hors.txt", list, 2},
+        {"EVIL/x.txt", "EVIL", "AILLEURS", link_refused, "d:/SORVEN_TT/EVIL", 0},
+        {"LEXIQUES/x.txt", "LEXIQUES", "AUTRE/L_VRDN_INDEX", link_refused, "d:/SORVEN_TT/LEXIQUES", 0},
+        {"LEXIQUES/SOUS/x.txt", "LEXIQUES", "AILLEURS/ensemble", link_refused, "d:/SORVEN_TT/LEXIQUES", 0},
+        {".virdalon-ensemble/1", nullptr, nullptr, "chemin hors du dossier de la sauvegarde : .virdalon-ensemble/1", list, 2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.second);
@@ -199,6 +200,7 @@ TEST_F(FileSetCommitTest, AListNamingAFileOutsideTheRootMovesNothing) {
         } catch (const Failure& f) {
             EXPECT_EQ(f.what_failed(), row.what);
             EXPECT_EQ(f.file(), row.file);
+            EXPECT_EQ(f.line(), row.line);
         }
         EXPECT_EQ(read("SORVEN_TT/a.txt"), "a ancien");
         EXPECT_FALSE(fs::exists(root_ / "hors.txt"));
