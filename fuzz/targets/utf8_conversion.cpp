@@ -37,7 +37,7 @@ VD_FUZZ_ENTRY(utf8_conversion) {
         fuzz::check(read == converted, "a UTF-8 file is converted");
     } else {
         fuzz::check(census.sequences == 0 || census.stray >= census.sequences, "text mostly UTF-8 is read as UTF-8");
-        fuzz::check(read == input, "a Windows-1252 file keeps every byte");
+        fuzz::check(read == without_byte_order_mark(input), "a Windows-1252 file keeps every byte but a leading mark");
         fuzz::check((charset == SourceCharset::ascii) == (census.sequences == 0 && census.stray == 0),
                     "only ASCII text is said to be ASCII");
     }
