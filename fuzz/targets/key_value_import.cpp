@@ -23,11 +23,13 @@ VD_FUZZ_ENTRY(key_value_import) {
     for (const std::string_view source : sources) {
         const std::size_t before = out.size();
         const SourceCharset charset = append_key_value_source(source, months, state, out);
-        // The source is read in one set, decided on the whole: a Windows-1252 source keeps its bytes.
+        // The source is read in one set, decided on the whole: a Windows-1252 source keeps its bytes (but a
+        // leading byte-order mark).
         fuzz::check(charset == source_charset(source), "the set is the one decided on the whole source");
         std::string text;
         read_as_windows_1252(source, text);
-        if (charset == SourceCharset::windows_1252) fuzz::check(text == source, "a Windows-1252 source is read as it is");
+        if (charset == SourceCharset::windows_1252)
+            fuzz::check(text == without_byte_order_mark(source), "a Windows-1252 source is read as it is, but a leading mark");
         // A line that is no "key : value" line is text: it comes out whole, on a line of its own.
         const std::string_view added = std::string_view(out).substr(before);
         std::size_t from = 0;
