@@ -94,6 +94,18 @@ TEST(Utf8Conversion, LettersOutsideTheSetBecomeTheirBaseLetters) {
         {"zero-width space is no blank", "a\xE2\x80\x8B" "b", "ab", 0, 1},
         {"minus sign", "\xE2\x88\x92" "0,4 %", "-0,4 %", 1, 0},
         {"stray byte", "a\xFFz", "a\xFFz", 0, 0, 1},
+        // Line and paragraph separators inside a line part two words, as a blank does.
+        {"line and paragraph separators", "la\xE2\x80\xA8maison\xE2\x80\xA9" "bleue", "la maison bleue", 2, 0},
+        // A soft hyphen marks where a word may break: inside a word it is no character of it, and the
+        // lost break point is no loss; elsewhere it stays the character AD the segmentation reads.
+        {"soft hyphen inside a word", "inter\xC2\xAD" "nationale", "internationale", 0, 0},
+        {"soft hyphens between accented letters", "d\xC3\xA9\xC2\xAD" "c\xC3\xA8\xC2\xAD\xC3\xA9" "der",
+         "d\xE9" "c\xE8\xE9" "der", 0, 0},
+        {"soft hyphen before a letter left in Windows-1252", "r\xC3\xA9\xC2\xAD\xE9lu", "r\xE9\xE9lu", 0, 0, 1},
+        {"soft hyphen before a letter Windows-1252 lacks", "Erdo\xC2\xAD\xC4\x9F" "an", "Erdogan", 1, 0},
+        {"soft hyphen between blanks", "a \xC2\xAD b", "a \xAD b", 0, 0},
+        {"soft hyphen at the ends of a word", "\xC2\xAD" "mot\xC2\xAD", "\xAD" "mot\xAD", 0, 0},
+        {"soft hyphen between digits", "12\xC2\xAD" "000", "12\xAD" "000", 0, 0},
     };
     std::string out;
     for (const Row& r : rows) {
