@@ -28,6 +28,18 @@ void split_string(std::string_view text, std::string_view separator, bool keep_e
     }
 }
 
+void split_at_blanks(std::string_view text, bool keep_empty, StringSplit& out) {
+    out.pieces_.clear();
+    std::size_t start = 0;
+    for (std::size_t at = 0; at <= text.size(); ++at) {
+        if (at < text.size() && !is_word_blank(text[at])) continue;
+        const std::string_view piece = text.substr(start, at - start);
+        if (keep_empty || !piece.empty()) out.pieces_.push_back(piece);
+        out.rest_ = piece;
+        start = at + 1;
+    }
+}
+
 std::int64_t count_occurrences(std::string_view text, std::string_view key) {
     if (key.empty()) return 0;
     std::int64_t count = 0;
