@@ -13,11 +13,13 @@ function_tail = re.compile(r"\s*(?:const\s*)?(?:&{1,2}\s*)?(?:noexcept\s*(?:\([^
 typed_parameter = re.compile(r"^\s*(?:const\s+)?[A-Za-z_][\w:<>,\s]*[\s*&]+[A-Za-z_]\w*\s*(?:=.*)?$", re.S)
 # A type defined (a body or a base follows its name; a forward declaration names a type defined elsewhere),
 # an alias, a typedef.
-type_head = re.compile(r"\b(struct|class|union|enum(?:\s+(?:class|struct))?)\s+(?:(?:\[\[[^\]]*\]\]|alignas\s*\([^)]*\))\s*)*"
+type_head = re.compile(r"\b(struct|class|union|enum(?:\s+(?:class|struct))?)\s+"
+                       r"(?:(?:\[\[[^\]]*\]\]|alignas\s*\([^)]*\))\s*)*"
                        r"([A-Za-z_]\w*)(?=\s*(?:final\s*)?(?:\{|:(?!:)))")
 alias_head = re.compile(r"\busing\s+(?!namespace\b)([A-Za-z_]\w*)\s*=|\btypedef\b[^;{]*?\b([A-Za-z_]\w*)\s*;")
 # A lambda given a name: `const auto fail = [&](...) {`, `std::function<void()> f{[] {`.
-lambda_head = re.compile(r"\b([A-Za-z_]\w*)\s*(?:=\s*|\{\s*)\[[^\[\]]*\]\s*(?=\(|\{|mutable\b|constexpr\b|noexcept\b|->)")
+lambda_head = re.compile(r"\b([A-Za-z_]\w*)\s*(?:=\s*|\{\s*)\[[^\[\]]*\]\s*"
+                         r"(?=\(|\{|mutable\b|constexpr\b|noexcept\b|->)")
 
 
 def our_function_names(text):

@@ -36,7 +36,8 @@ tab_macro = re.compile(rf"^[ \t]*#[ \t]*define[ \t]+([A-Za-z_]\w*)[ \t]+\(?\s*{t
 building_call = re.compile(r"\b([A-Za-z_]\w*)\s*(?:\.\s*(push_back|append|assign|insert)\s*\(|(\+=))")
 string_declared = re.compile(r"\b(?:std::)?(?:string|basic_string\s*<\s*char\s*>)\s+([A-Za-z_]\w*)\s*"
                              r"(?:=\s*([^;]*)|([({][^;]*))?;")
-separator_value = re.compile(rf"^\s*(?:'(?:[^'\\\w]|{tab_code}|\\.)'|\"{separator_piece}*\"|{code_nine}|\d+|{tab_number})\s*$")
+separator_value = re.compile(rf"^\s*(?:'(?:[^'\\\w]|{tab_code}|\\.)'|\"{separator_piece}*\"|{code_nine}|\d+"
+                             rf"|{tab_number})\s*$")
 
 # The argument that is the character searched for, by function.
 searched_argument = {"memchr": 1, "strchr": 1, "strrchr": 1, "getline": 2, "find": 2, "count": 2}
@@ -112,9 +113,10 @@ def split_arguments(text):
     return out
 
 
-def tab_names(code):
+def tab_names(code, built=True):
     """The names that `code` gives a TAB: a constant or a parameter's default made of a TAB literal, a char
-    given the code 9, a macro, a string built of separators with a TAB among them."""
+    given the code 9, a macro, and with `built` a string built of separators with a TAB among them (a local
+    variable: a header hands on its constants alone)."""
     names = set()
     for m in tab_literal_re.finditer(code):
         declared = tab_declared_before.search(code, max(0, m.start() - 80), m.start())
@@ -122,7 +124,7 @@ def tab_names(code):
             names.add(declared.group(1))
     names.update(m.group(1) for m in char_nine.finditer(code))
     names.update(m.group(1) for m in tab_macro.finditer(code))
-    return names | separator_names(code)
+    return names | separator_names(code) if built else names
 
 
 class HeaderNames:
@@ -140,7 +142,7 @@ class HeaderNames:
                 return set()
             seen.add(key)
             text = header.read_text(encoding="latin-1")
-            self.known[key] = tab_names(code_without_comments(text)) | self.included(header, text, seen)
+            self.known[key] = tab_names(code_without_comments(text), built=False) | self.included(header, text, seen)
         return self.known[key]
 
     def included(self, path, text, seen=None):
@@ -241,7 +243,8 @@ def operand_before(bare, at):
 
 def operand_after(bare, at):
     """The postfix expression that starts at `at`, blanks trimmed."""
-    m = re.match(r"\s*\**\s*(?:\(\s*" + char_type + r"\s*\)\s*)?[A-Za-z_][\w.:]*(?:->\w+)*(?:\s*<[^<>;()]*>)?", bare[at:])
+    m = re.match(r"\s*\**\s*(?:\(\s*" + char_type + r"\s*\)\s*)?[A-Za-z_][\w.:]*(?:->\w+)*(?:\s*<[^<>;()]*>)?",
+                 bare[at:])
     if not m:
         return ""
     i = at + m.end()
