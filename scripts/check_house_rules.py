@@ -35,7 +35,7 @@ from french_words import french_words, listed
 from house_names import french_words_in, name_words, our_enumerators, our_function_names, our_lambda_names, \
     our_type_names
 from house_tab_cuts import HeaderNames, hand_tab_cuts
-from source_scan import code_without_comments, line_of, literals, product_sources
+from source_scan import bare_code, code_without_comments, line_of, literals, product_sources
 
 root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".")
 scripts = pathlib.Path(__file__).resolve().parent
@@ -150,10 +150,11 @@ def french_name_faults(text, french, system_names, system_runs):
     """(offset, kind, name, French words) of each name of ours in `text` that holds a French word. The
     system's own names keep theirs; a type may hold one in UpperCamel among English words (the input of
     RELEVE_LEXIQUE is `ReleveLexiqueInput`); `system_runs` are the system's names lower-cased."""
+    bare = bare_code(text)
     found = []
     for kind, names in (("function", our_function_names), ("type", our_type_names),
                         ("enumerator", our_enumerators), ("lambda", our_lambda_names)):
-        for at, name in names(text):
+        for at, name in names(bare):
             if name in system_names:
                 continue
             words = name_words(name)

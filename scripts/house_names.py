@@ -3,7 +3,7 @@ lower_snake case, types (classes, structs, unions, enumerations, aliases), enume
 each with the words it is made of."""
 import re
 
-from source_scan import bare_code, closing, keywords
+from source_scan import closing, keywords
 
 # A function declared or defined: a type (or `Class::`) before its name, then its parameters, then a body,
 # the end of a declaration, or `= default` / `= delete` / `= 0`.
@@ -22,9 +22,9 @@ lambda_head = re.compile(r"\b([A-Za-z_]\w*)\s*(?:=\s*|\{\s*)\[[^\[\]]*\]\s*"
                          r"(?=\(|\{|mutable\b|constexpr\b|noexcept\b|->)")
 
 
-def our_function_names(text):
-    """(offset, name) of each lower_snake function that `text` declares or defines."""
-    bare = bare_code(text)
+def our_function_names(bare):
+    """(offset, name) of each lower_snake function that `bare` (a file's text less its comments and the
+    insides of its literals, source_scan.bare_code) declares or defines."""
     for m in function_head.finditer(bare):
         before, name = m.group(1), m.group(2)
         if before in keywords or name in keywords or name.endswith("_"):
@@ -42,9 +42,8 @@ def our_function_names(text):
         yield m.start(2), name
 
 
-def our_type_names(text):
-    """(offset, name) of each type that `text` defines or aliases."""
-    bare = bare_code(text)
+def our_type_names(bare):
+    """(offset, name) of each type that `bare` defines or aliases."""
     for m in type_head.finditer(bare):
         yield m.start(2), m.group(2)
     for m in alias_head.finditer(bare):
@@ -52,9 +51,8 @@ def our_type_names(text):
         yield m.start(group), m.group(group)
 
 
-def our_enumerators(text):
-    """(offset, name) of each enumerator of the enumerations that `text` defines."""
-    bare = bare_code(text)
+def our_enumerators(bare):
+    """(offset, name) of each enumerator of the enumerations that `bare` defines."""
     for m in type_head.finditer(bare):
         if not m.group(1).startswith("enum"):
             continue
@@ -70,9 +68,9 @@ def our_enumerators(text):
             at += len(item) + 1
 
 
-def our_lambda_names(text):
-    """(offset, name) of each lambda that `text` gives a name."""
-    for m in lambda_head.finditer(bare_code(text)):
+def our_lambda_names(bare):
+    """(offset, name) of each lambda that `bare` gives a name."""
+    for m in lambda_head.finditer(bare):
         if m.group(1) not in keywords:
             yield m.start(1), m.group(1)
 

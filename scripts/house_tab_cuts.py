@@ -54,11 +54,11 @@ text_declared = re.compile(r"\b(?:(?:std::)?(?:string_view\b|string\b|basic_stri
                            rf"|{char_type}\s*(?:const\s*)?\*\s*(?:const\s+)?)\s*([A-Za-z_]\w*)\b")
 
 
-def separator_names(code):
+def separator_names(code, bare):
     """The names of the strings that `code` declares and builds of separators alone, a TAB among them
     (`std::string sep; sep.push_back('\\t');`, `std::string sep(1, 9);`), and hands to nothing but searches:
     one handed to another call (`append_whole(out, n)`, `write_file(path, out)`) may hold anything."""
-    bare = bare_code(code)  # the structure, found on it; the literals read from `code` at the same offsets
+    # The structure is found on `bare`, the literals read from `code` at the same offsets.
     pieces = {}
     for m in string_declared.finditer(bare):
         # Every string of that name in the file counts: one built of other text is no separator.
@@ -113,10 +113,10 @@ def split_arguments(text):
     return out
 
 
-def tab_names(code, built=True):
+def tab_names(code, bare=None):
     """The names that `code` gives a TAB: a constant or a parameter's default made of a TAB literal, a char
-    given the code 9, a macro, and with `built` a string built of separators with a TAB among them (a local
-    variable: a header hands on its constants alone)."""
+    given the code 9, a macro, and given `bare` (`code` less the insides of its literals) a string built of
+    separators with a TAB among them (a local variable: a header hands on its constants alone)."""
     names = set()
     for m in tab_literal_re.finditer(code):
         declared = tab_declared_before.search(code, max(0, m.start() - 80), m.start())
@@ -124,7 +124,7 @@ def tab_names(code, built=True):
             names.add(declared.group(1))
     names.update(m.group(1) for m in char_nine.finditer(code))
     names.update(m.group(1) for m in tab_macro.finditer(code))
-    return names | separator_names(code) if built else names
+    return names | separator_names(code, bare) if bare is not None else names
 
 
 class HeaderNames:
@@ -142,7 +142,7 @@ class HeaderNames:
                 return set()
             seen.add(key)
             text = header.read_text(encoding="latin-1")
-            self.known[key] = tab_names(code_without_comments(text), built=False) | self.included(header, text, seen)
+            self.known[key] = tab_names(code_without_comments(text)) | self.included(header, text, seen)
         return self.known[key]
 
     def included(self, path, text, seen=None):
@@ -299,7 +299,7 @@ def hand_tab_cuts(text, names_from_headers=frozenset()):
     character with it. `names_from_headers` are the TAB names that the file's headers give it."""
     code = code_without_comments(text)
     bare = bare_code(text)
-    names = tab_names(code) | set(names_from_headers)
+    names = tab_names(code, bare) | set(names_from_headers)
     tab = re.compile(tab_literal if not names else rf"(?:{tab_literal}|\b(?:{'|'.join(map(re.escape, sorted(names)))})\b)")
     found = set()
     for m in tab.finditer(code):
