@@ -138,10 +138,11 @@ def message_key(value):
 
 
 def formats_message_faults(text, messages):
-    """(offset, message, module) of each literal of `text` that is a message of the formats layer."""
+    """(offset, message, module) of each literal of `text` that is a message of the formats layer, less the
+    line without TAB, which its own rule names."""
     for at, value in literals(text):
         module = messages.get(message_key(value))
-        if module:
+        if module and "sans tabulation" not in value.lower():
             yield at, value.strip(" :"), module
 
 
