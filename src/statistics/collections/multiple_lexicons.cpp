@@ -22,10 +22,10 @@ long long partition_count(const FileSystem& files, const std::string& path) {
 
 std::string_view multiple_lexicon_suffix(NiveauReleve niveau) {
     switch (niveau) {
-        case NiveauReleve::formes_min: return "_FORMIN.txt";
-        case NiveauReleve::formes_typ: return "_FORMES_TYP.txt";
-        case NiveauReleve::lemmes: return "_LEMMES.txt";
-        case NiveauReleve::noms_propres: return "_NP.txt";
+        case NiveauReleve::lower_forms: return "_FORMIN.txt";
+        case NiveauReleve::written_forms: return "_FORMES_TYP.txt";
+        case NiveauReleve::lemmas: return "_LEMMES.txt";
+        case NiveauReleve::proper_nouns: return "_NP.txt";
     }
     return "";
 }
@@ -55,7 +55,7 @@ ReleveResult RELEVE_LEXIQUES_MULTIPLES(const FileSystem& files, std::string_view
             partitions[i].push_back(std::move(path));
         }
     }
-    if (niveau == NiveauReleve::lemmes) {
+    if (niveau == NiveauReleve::lemmas) {
         result.sans_lemmes = lemma_gaps(files, tab_liste, partitions);
         if (!result.sans_lemmes.empty()) {
             result.outcome = ReleveOutcome::no_lemmas;
