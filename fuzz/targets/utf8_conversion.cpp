@@ -19,13 +19,16 @@ bool latin_letter(char32_t c) {
            (c >= 0x1E00 && c <= 0x1EFF);
 }
 
+bool capital(char c) { return fold_capital(c) != c || c == '\x8A' || c == '\x8E' || c == '\x9F'; }
+
 // Windows-1252 text as it comes back from UTF-8: a soft hyphen (AD) between two letters leaves nothing,
-// but for the byte at `kept`, left in Windows-1252 among the UTF-8.
+// unless a capital follows a small letter, and but for the byte at `kept`, left in Windows-1252 among the
+// UTF-8.
 std::string without_inner_soft_hyphens(std::string_view text, std::size_t kept = std::string_view::npos) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\xAD' && i != kept && !out.empty() && i + 1 < text.size() && latin_letter(to_unicode(out.back())) &&
-            latin_letter(to_unicode(text[i + 1])))
+            latin_letter(to_unicode(text[i + 1])) && (!capital(text[i + 1]) || capital(out.back())))
             continue;
         out += text[i];
     }

@@ -73,12 +73,23 @@ constexpr bool is_latin_letter(char32_t c) {
            (c >= 0x1E00 && c <= 0x1EFF);
 }
 
+// The capitals of Windows-1252 (A-Z, À-Þ but ×, Œ, Š, Ž, Ÿ).
+constexpr bool is_windows_1252_capital(char32_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) || c == 0x152 || c == 0x160 ||
+           c == 0x17D || c == 0x178;
+}
+
 // Whether a soft hyphen that `out` ends before and whose next character stands at `next` in `utf8` is
-// inside a word: a letter on each side (a byte that begins no sequence read as its Windows-1252 letter).
+// inside a word: a letter on each side (a byte that begins no sequence read as its Windows-1252 letter),
+// but for a capital after a small letter, which opens a name of its own ("Gabriel" U+00AD "Jean", where
+// the soft hyphen stands for a hyphen); a word in capitals keeps its break points inside.
 bool soft_hyphen_inside_word(std::string_view out, std::string_view utf8, std::size_t next) {
-    if (out.empty() || next >= utf8.size() || !is_latin_letter(to_unicode(out.back()))) return false;
-    const auto after = decode_utf8(utf8, next);
-    return is_latin_letter(after ? after->code : to_unicode(utf8[next]));
+    if (out.empty() || next >= utf8.size()) return false;
+    const char32_t before = to_unicode(out.back());
+    const auto decoded = decode_utf8(utf8, next);
+    const char32_t after = decoded ? decoded->code : to_unicode(utf8[next]);
+    if (!is_latin_letter(before) || !is_latin_letter(after)) return false;
+    return !is_windows_1252_capital(after) || is_windows_1252_capital(before);
 }
 
 }  // namespace

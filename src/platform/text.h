@@ -92,8 +92,9 @@ enum class Unconvertible {
     // letter makes with it the Windows-1252 letter they spell ("e" U+0301 "é"). A byte that begins no
     // well-formed sequence is taken as the Windows-1252 character it is (a letter of an editor's "ANSI"
     // save left in a UTF-8 file); the C1 controls U+0080 to U+009F (left by a Windows-1252 text once
-    // read as Latin-1) give the bytes 80 to 9F. A soft hyphen (U+00AD) between two letters leaves
-    // nothing, as it leaves nothing on a page; elsewhere it is its byte AD.
+    // read as Latin-1) give the bytes 80 to 9F. A soft hyphen (U+00AD) between two letters of a word
+    // leaves nothing, as it leaves nothing on a page; elsewhere, and before a capital that follows a
+    // small letter (a hyphen between two names), it is its byte AD.
     base_letter,
 };
 

@@ -17,7 +17,8 @@ namespace vd {
 // hyphens (U+2011 among them) and the minus sign as "-", the Unicode blanks (U+2000 to U+200A, the
 // narrow no-break space U+202F of French press text, U+205F, U+3000) and the line and paragraph
 // separators U+2028 and U+2029 as a blank ("12 000" gives "12 000", "maire ;" gives "maire ;"), a soft
-// hyphen U+00AD between two letters as nothing (a break point web text marks inside a word), and any
+// hyphen U+00AD between two letters as nothing (a break point web text marks inside a word; not before
+// a capital that follows a small letter, where it stands for a hyphen between two names), and any
 // other character leaves nothing. A byte that does not begin a well-formed sequence (a stray byte) is
 // taken as its Windows-1252 character, and the bytes after it are read afresh. What was not copied as
 // it came is added to `losses` when given (a soft hyphen left out is not counted: nothing was lost).

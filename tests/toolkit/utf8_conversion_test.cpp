@@ -103,6 +103,9 @@ TEST(Utf8Conversion, LettersOutsideTheSetBecomeTheirBaseLetters) {
          "d\xE9" "c\xE8\xE9" "der", 0, 0},
         {"soft hyphen before a letter left in Windows-1252", "r\xC3\xA9\xC2\xAD\xE9lu", "r\xE9\xE9lu", 0, 0, 1},
         {"soft hyphen before a letter Windows-1252 lacks", "Erdo\xC2\xAD\xC4\x9F" "an", "Erdogan", 1, 0},
+        {"soft hyphen inside a word in capitals", "INTER\xC2\xAD" "NATIONALE", "INTERNATIONALE", 0, 0},
+        // Before a capital that follows a small letter it stands for a hyphen between two names.
+        {"soft hyphen before a name", "Gabriel\xC2\xAD" "Jean", "Gabriel\xAD" "Jean", 0, 0},
         {"soft hyphen between blanks", "a \xC2\xAD b", "a \xAD b", 0, 0},
         {"soft hyphen at the ends of a word", "\xC2\xAD" "mot\xC2\xAD", "\xAD" "mot\xAD", 0, 0},
         {"soft hyphen between digits", "12\xC2\xAD" "000", "12\xAD" "000", 0, 0},

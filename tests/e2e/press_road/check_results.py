@@ -83,15 +83,21 @@ def latin_letter(c):
     return c.isascii() and c.isalpha() or 0xC0 <= o <= 0x24F and o not in (0xD7, 0xF7) or 0x1E00 <= o <= 0x1EFF
 
 
+def capital(c):
+    """A capital of Windows-1252."""
+    return c.isupper() and bool(c.encode("cp1252", errors="ignore"))
+
+
 def from_utf8(raw):
     """UTF-8 bytes as the import reads them: each stray byte its Windows-1252 character, a soft hyphen
-    between two letters left out (a stray byte AD kept)."""
+    between two letters left out unless a capital follows a small letter (a stray byte AD kept)."""
     escaped = raw.decode("utf-8", errors="surrogateescape")
     chars = [bytes([ord(c) - 0xDC00]).decode("cp1252") if 0xDC80 <= ord(c) <= 0xDCFF else c for c in escaped]
     out = []
     for i, c in enumerate(chars):
         soft = escaped[i] == "\u00ad"
-        if soft and out and i + 1 < len(chars) and latin_letter(out[-1]) and latin_letter(chars[i + 1]):
+        if soft and out and i + 1 < len(chars) and latin_letter(out[-1]) and latin_letter(chars[i + 1]) \
+                and (not capital(chars[i + 1]) or capital(out[-1])):
             continue
         out.append(c)
     text = "".join(out)
@@ -306,8 +312,11 @@ check(shown is not None and int(shown.group(1)) == maire == all_words["maire"],
 # articles write it.
 internationale = sum(len(re.findall(r"(?<![\w-])internationale(?![\w'’-])", line.lower()))
                      for a in articles for line in a.body)
-check(internationale == 6 == all_words["internationale"],
-      f"internationale: {internationale} in the articles, {all_words['internationale']} in the tags, 6 written")
+check(internationale == 7 == all_words["internationale"],
+      f"internationale: {internationale} in the articles, {all_words['internationale']} in the tags, 7 written")
+# A soft hyphen before a capital that follows a small letter stands for a hyphen between two names.
+check(any("Jean\u00adBaptiste" in line for a in articles for line in a.body) and "jean-baptiste" in all_words,
+      "Jean-Baptiste, a soft hyphen between two names")
 
 # Lexicon: each form's count is its count in the tagged texts, N their sum, shown and in its memo.
 lexicon = {}
