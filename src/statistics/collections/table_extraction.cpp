@@ -104,4 +104,17 @@ std::string filter_path(std::string_view lexicon_path, std::string_view chaine, 
     return path;
 }
 
+std::string no_filtered_line_message(std::string_view chaine, PositionFiltre position) {
+    std::string message("Aucun item du lexique "_w);
+    switch (position) {
+        case PositionFiltre::indifferente: message += "ne contient"; break;
+        case PositionFiltre::debut: message += "ne commence par"; break;
+        case PositionFiltre::fin: message += "ne finit par"; break;
+    }
+    message += " « "_w;
+    message += chaine;
+    message += " » : rien n'a été écrit."_w;
+    return message;
+}
+
 }  // namespace vd
