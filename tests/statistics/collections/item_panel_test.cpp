@@ -71,6 +71,7 @@ TEST_F(ItemPanelTest, TheSelectionEndsWithABoxAndValidationPrintsTermine) {
     EXPECT_EQ(on_d("lex/X_SL_3.txt"), "chat\t7\r\nchien\t5\r\nmaison\t4\r\n");
     EXPECT_FALSE(window().control("BO1_O2").visible());
     EXPECT_TRUE(box_texts().empty());
+    ASSERT_EQ(dialogs_.messages().size(), 1u);
     EXPECT_EQ(dialogs_.messages().back(), said("3 items retenus", "X_SL_3.txt"));
 
     ASSERT_TRUE(choose(window(), "smn_sl"));
@@ -90,8 +91,8 @@ TEST_F(ItemPanelTest, TheSelectionEndsWithABoxAndValidationPrintsTermine) {
         dialogs_.choose_file("d:/lex/X.txt");
         ASSERT_TRUE(click(window(), "PARLISTE_VAL"));
     }
-    EXPECT_EQ(dialogs_.messages()[dialogs_.messages().size() - 2],
-              said("7 items retenus sur 50 demand\xE9s", "X_SL_050.txt"));
+    ASSERT_EQ(dialogs_.messages().size(), 4u);
+    EXPECT_EQ(dialogs_.messages()[2], said("7 items retenus sur 50 demand\xE9s", "X_SL_050.txt"));
     EXPECT_EQ(dialogs_.messages().back(), said("3 items retenus", "X_SL_3_2.txt"));
     EXPECT_EQ(on_d("lex/X_SL_3.txt"), on_d("lex/X_SL_3_2.txt"));
 }
