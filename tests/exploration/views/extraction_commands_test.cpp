@@ -49,4 +49,34 @@ TEST_F(ExtractionRun, AFullDiskPartWaySaysThatNothingWasWrittenAndLeavesNoFolder
                            "C\nC/REPERTOIRE.txt\nC/SORVEN_TT\nC/SORVEN_TT/A.txt\nC/SORVEN_TT/B.txt\nC/SORVEN_TT/C.txt\n");
 }
 
+// "Extraire Documents" wrote its folder text by text: a full disk part way left the documents it had
+// done. Its folder now appears whole or not at all.
+TEST_F(ExtractionRun, DocumentsOnAFullDiskLeaveNoFolderAndSayThatNothingWasWritten) {
+    drive('c', true);
+    const std::filesystem::path disk = drive('d', false);
+    const auto report = vd::testing::run_on_small_disk(
+        disk, 8192,
+        [&] {
+            // The documents of A and B take a page each, the room left; C's takes two more.
+            write("drive_d/C/REPERTOIRE.txt", "A\r\nB\r\nC\r\n");
+            for (const auto& [name, words] : {std::pair<std::string, int>{"A", 2}, {"B", 2}, {"C", 800}}) {
+                write("drive_d/C/SORVEN_TT/" + name + ".txt", tagged_text(name, words));
+                write("drive_d/C/SORVEN_TT/TEXTE_MIN/" + name + ".txt", "<---------->\r\nmot chat\r\n");
+            }
+        },
+        [&] {
+            start();
+            dialogs_.choose_file("d:/C/REPERTOIRE.txt");
+            for (const char* answer : {"chat", "NON", ""}) dialogs_.answer(answer);
+            choose(app_->form1().window, "smn_extd");
+            return dialogs_.messages().back() + "\n" + vd::testing::paths_under(disk);
+        });
+    if (!report) GTEST_SKIP() << "no memory file system can be mounted here";
+    EXPECT_EQ(*report, std::string("Erreur : écriture impossible (disque plein) ; rien n'a été écrit (fichier "
+                                   "d:/C/EXTRAITS_DOCS/chat/SORVEN_TT/C.txt)\n"_w) +
+                           "C\nC/REPERTOIRE.txt\nC/SORVEN_TT\nC/SORVEN_TT/A.txt\nC/SORVEN_TT/B.txt\nC/SORVEN_TT/C.txt\n"
+                           "C/SORVEN_TT/TEXTE_MIN\nC/SORVEN_TT/TEXTE_MIN/A.txt\nC/SORVEN_TT/TEXTE_MIN/B.txt\n"
+                           "C/SORVEN_TT/TEXTE_MIN/C.txt\n");
+}
+
 }  // namespace
