@@ -86,8 +86,8 @@ void ResultFolder::write(std::string_view name, std::string_view bytes) {
 void ResultFolder::make_folder(std::string_view name) {
     if (!inside_result(name)) throw Failure(std::string("dossier hors du dossier de résultats"_w), path_ + "/" + std::string(name));
     if (set_) {
-        // A folder of an existing result is made at once: empty, it changes no result.
-        files_.create_folder(path_ + "/" + std::string(name));
+        // Made with the files, at the commit.
+        folders_.emplace_back(name);
         return;
     }
     try {
@@ -105,7 +105,7 @@ void ResultFolder::commit() {
             if (set_->decided()) throw;
             throw Failure(failure.what_failed() + std::string(nothing_written), failure.file(), failure.line());
         }
-        committed_ = set_->decided();
+        for (const std::string& folder : folders_) files_.create_folder(path_ + "/" + folder);
         return;
     }
     if (aside_.empty()) return;

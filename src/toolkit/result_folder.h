@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/text.h"
@@ -53,9 +54,6 @@ public:
     // Throws Failure when the place cannot be given: with nothing_written appended when nothing
     // changed.
     void commit();
-    // Whether the result stands in its place (commit returned, or a set of an existing folder was
-    // decided).
-    bool committed() const { return committed_; }
 
 private:
     // The folder aside that holds the relative folder `sub` of the result ("" for the result itself),
@@ -70,7 +68,8 @@ private:
     std::string aside_;                  // the hidden folder that stands for top_, once made
     std::string below_top_;              // the way from top_ down to the result ("" or "/<stamp>")
     std::map<std::string, FolderWriter, std::less<>> writers_;
-    bool committed_ = false;
+    std::vector<std::string> folders_;  // an existing folder: the folders to make at the commit
+    bool committed_ = false;  // a new folder: it has its name
 };
 
 }  // namespace vd

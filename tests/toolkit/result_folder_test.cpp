@@ -87,13 +87,17 @@ TEST_F(ResultFolderTest, AnExistingFolderTakesItsNewFilesAsOneSetAndKeepsTheOthe
         ResultFolder folder(*files_, "d:/corpus/LEXIQUES");
         EXPECT_TRUE(folder.existed());
         write_result(folder);
+        folder.make_folder("VIDE");
         EXPECT_EQ(vd::testing::read_bytes(root_ / "corpus" / "LEXIQUES" / "BRUT.txt"), "ancien");
     }
+    EXPECT_FALSE(fs::exists(root_ / "corpus" / "LEXIQUES" / "VIDE"));
     EXPECT_EQ(vd::testing::files_under(root_ / "corpus" / "LEXIQUES"),
               (std::map<std::string, std::string>{{"AUTRE.txt", "autre"}, {"BRUT.txt", "ancien"}}));
     ResultFolder folder(*files_, "d:/corpus/LEXIQUES");
     write_result(folder);
+    folder.make_folder("VIDE");
     folder.commit();
+    EXPECT_TRUE(fs::is_directory(root_ / "corpus" / "LEXIQUES" / "VIDE"));
     EXPECT_EQ(vd::testing::files_under(root_ / "corpus" / "LEXIQUES"),
               (std::map<std::string, std::string>{{"AUTRE.txt", "autre"},
                                                   {"BRUT.txt", "bbb"},

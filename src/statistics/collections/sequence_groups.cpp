@@ -83,11 +83,10 @@ ReleveResult write_group_lexicons(const FileSystem& files, std::string_view doss
             return result;
         }
     }
-    // The group files of a run replace those of an earlier one all together or not at all; a new group
-    // folder appears with them, and with its three sub-folders.
+    // The group files of a run replace those of an earlier one all together or not at all; the group
+    // folder and its three sub-folders, those missing, appear with them.
     ResultFolder folder(files, dossier);
-    if (!folder.existed())
-        for (const char* sub : {"MEMOS", "LEXIQUES", "SEQUENCES"}) folder.make_folder(sub);
+    for (const char* sub : {"MEMOS", "LEXIQUES", "SEQUENCES"}) folder.make_folder(sub);
     LexiqueSeaux lexicon;
     std::string contents;
     std::string texte_sortie;

@@ -41,8 +41,8 @@ std::string group_folder(std::string_view dossier_corpus, std::string_view nom_l
 
 // "séquences_1": writes for each group its lexicon (LEXIQUES/<group>.txt, without a final line end) and
 // its memo (MEMOS/MEMO_<group>.txt: N, CR LF, V) from the per-text index files of its entries at
-// `niveau`, into the group folder, as one set (see ResultFolder); a new group folder appears with them
-// and with its sub-folders MEMOS, LEXIQUES and SEQUENCES, an existing one is used as it is. At level 2,
+// `niveau`, into the group folder, as one set (see ResultFolder); the group folder and its sub-folders
+// MEMOS, LEXIQUES and SEQUENCES, those missing, appear with them. At level 2,
 // when the words of some entry's index file carry no lemma, makes and writes nothing (`no_lemmas`).
 ReleveResult write_group_lexicons(const FileSystem& files, std::string_view dossier_corpus, std::string_view nom_liste,
                          const std::vector<std::string>& tab_liste, NiveauReleve niveau,
