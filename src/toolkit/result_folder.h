@@ -5,10 +5,11 @@
 // A folder that does not exist yet is written aside, in a hidden temporary folder of the nearest folder
 // above it that exists (FileSystem::create_temporary_folder), and takes its name by one rename once
 // every file is in it, with the folders above it that were missing ("AFC_MACRO" with "AFC_MACRO/<stamp>"):
-// at no moment does a part of it stand under its name. What a killed run left aside goes with the
-// temporary files of the process that made it. A folder that exists already (a fixed results folder,
-// a name chosen again) takes its new files as a FileSetCommit rooted at it: a full disk or a failure
-// leaves it as it was; a kill once the set is decided is completed by the next set written there.
+// at no moment does a part of it stand under its name. What a killed run left aside is swept, as every
+// temporary file of a dead process is, by the next write into that folder. A folder that exists already
+// (a fixed results folder, a name chosen again) takes its new files as a FileSetCommit rooted at it: a
+// full disk or a failure leaves it as it was; a kill once the set is decided is completed by the next
+// set written there.
 
 #include <map>
 #include <optional>
