@@ -5,6 +5,7 @@
 #include "statistics/collections/index_lines.h"
 #include "statistics/collections/sorted_lexicon.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/result_folder.h"
 
 namespace vd {
 
@@ -37,7 +38,6 @@ ReleveResult RELEVE_LEXIQUES_MULTIPLES(const FileSystem& files, std::string_view
     const std::string corpus(dossier_corpus);
     const std::string dossier_resultats = corpus + "/LEXIQUES_MULTIPLES";
     const std::string dossier_travail = corpus + "/SORVEN_TT/LEXINDEX/";
-    files.create_folder(dossier_resultats);
     ReleveResult result;
     if (!files.folder_exists(dossier_travail)) {
         result.outcome = ReleveOutcome::not_indexed;
@@ -62,6 +62,9 @@ ReleveResult RELEVE_LEXIQUES_MULTIPLES(const FileSystem& files, std::string_view
             return result;
         }
     }
+    // The lexicons of the run replace those of an earlier one all together or not at all: the distances
+    // never read some entries of each. LEXIQUES_MULTIPLES is made with them.
+    ResultFolder folder(files, dossier_resultats);
     progress.show();
     LexiqueSeaux lexicon;
     SortedLexicon sorted;
@@ -86,9 +89,9 @@ ReleveResult RELEVE_LEXIQUES_MULTIPLES(const FileSystem& files, std::string_view
             }
         }
         write_sorted_lexicon(lexicon, entry_lexicon_top, false, sorted);
-        files.write_file(dossier_resultats + "/" + tab_liste[i] + std::string(multiple_lexicon_suffix(niveau)),
-                         sorted.texte);
+        folder.write(tab_liste[i] + std::string(multiple_lexicon_suffix(niveau)), sorted.texte);
     }
+    folder.commit();
     result.dossier = dossier_resultats;
     return result;
 }
