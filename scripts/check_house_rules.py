@@ -20,14 +20,17 @@ one edit, and names that break the naming rule:
   and `words_allowed`): our names are English; the system's own names (scripts/system_names.txt, made by
   scripts/list_system_names.py), upper-case procedures and handlers keep theirs;
 - a fuzz target, fuzz/targets/<name>.cpp, that fuzz/targets.cmake does not list: it would be neither built
-  nor replayed.
+  nor replayed;
+- a reader of outside text past the one reader of user files, or of per-text index lines past lexindex_line
+  (the rules and the places they allow are in outside_text_rules.py).
 The folders of the resource folder are read from resource_paths.h itself. Usage: check_house_rules.py ROOT"""
 import pathlib
 import re
 import sys
 
 from french_words import french_words, listed
-from source_scan import line_of, product_sources
+from outside_text_rules import breaks as outside_text_breaks
+from source_scan import closing, line_of, product_sources
 
 root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".")
 scripts = pathlib.Path(__file__).resolve().parent
@@ -261,16 +264,6 @@ function_tail = re.compile(r"\s*(?:const\s*)?(?:&{1,2}\s*)?(?:noexcept\s*(?:\([^
 typed_parameter = re.compile(r"^\s*(?:const\s+)?[A-Za-z_][\w:<>,\s]*[\s*&]+[A-Za-z_]\w*\s*(?:=.*)?$", re.S)
 
 
-def closing(bare, at):
-    """The offset just past the bracket that closes the one open before `at`."""
-    depth = 1
-    while at < len(bare) and depth:
-        depth += bare[at] in "([{"
-        depth -= bare[at] in ")]}"
-        at += 1
-    return at
-
-
 def our_function_names(text):
     """(offset, name) of each lower_snake function that `text` declares or defines."""
     bare = bare_code(text)
@@ -340,6 +333,8 @@ for path in product_sources(root):
         for at in hand_tab_cuts(text):
             bad.append(f"{where}:{line_of(text, at)}: TAB cut by hand: read the line with the module of its file "
                        f"kind in {formats_folder.relative_to(root)} (checked_tab_pair, count_lines.h ...)")
+    for at, message in outside_text_breaks(list(literals(text)), bare_code(text), where.as_posix()):
+        bad.append(f"{where}:{line_of(text, at)}: {message}")
     for at, name in our_function_names(text):
         words = [] if name in system_names else french_in(name, french)
         if words:

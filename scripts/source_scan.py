@@ -1,4 +1,5 @@
-"""What the checks of the product code share: its C++ files and the line of a place in a file's text."""
+"""What the checks of the product code share: its C++ files, the line of a place in a file's text, and the
+end of a bracket."""
 import pathlib
 
 FOLDERS = ("src", "app", "gui", "facmap")
@@ -17,3 +18,14 @@ def product_sources(root, suffixes=SUFFIXES):
 def line_of(text, offset):
     """The line (from 1) of `offset` in `text`, a str or bytes."""
     return text.count(b"\n" if isinstance(text, bytes) else "\n", 0, offset) + 1
+
+
+def closing(bare, at):
+    """The offset just past the bracket that closes the one open before `at`, in `bare` (code whose comments
+    and literals are blanked)."""
+    depth = 1
+    while at < len(bare) and depth:
+        depth += bare[at] in "([{"
+        depth -= bare[at] in ")]}"
+        at += 1
+    return at

@@ -46,6 +46,10 @@ class HouseRules(unittest.TestCase):
         for rule in ("resource folder", "transparent hash", '"sans tabulation" failure', "French function name",
                      "fuzz target"):
             self.assertIn(rule, rules)
+        # The one reader of outside text: each rule of outside_text_rules.py found in its planted places.
+        self.assertEqual(rules.count("charset decided by hand"), 3)
+        self.assertEqual(rules.count("chosen file read byte for byte"), 2)
+        self.assertEqual(rules.count("per-text index read without lexindex_line"), 1)
 
 
 if __name__ == "__main__":
