@@ -50,7 +50,7 @@ void selection(SelectionItems selection, std::string_view exclus, std::string_vi
     fuzz::check(kept.size() <= selection.nb_items, "no more than N items");
     fuzz::check(std::is_sorted(kept.begin(), kept.end(), CodeLess{}), "the items kept are sorted by character codes");
     const bool with_list = selection.mode_selection == ModeSelection::standard ||
-                           selection.mode_selection == ModeSelection::personnalisee;
+                           selection.mode_selection == ModeSelection::user_list;
     for (const std::string_view line : kept) {
         fuzz::check(whole_lines.contains(line), "a line kept is a whole line of the lexicon");
         const std::string_view item = line.substr(0, line.find('\t'));
@@ -66,7 +66,7 @@ void selection(SelectionItems selection, std::string_view exclus, std::string_vi
             fuzz::check(!with_list || !excluded.contains(item), "an item kept is not excluded");
         }
     }
-    if (selection.mode_selection == ModeSelection::personnalisee && exclus == lexique)
+    if (selection.mode_selection == ModeSelection::user_list && exclus == lexique)
         fuzz::check(kept.empty(), "a lexicon excluding itself keeps nothing");
 
     // One more item to keep: every line kept stays, one more line at most comes.
@@ -137,7 +137,7 @@ VD_FUZZ_ENTRY(item_lists) {
         DECOUPER_CHAINE(typed, "/", pieces);
         for (const std::string_view piece : pieces) chosen.categories.emplace_back(piece);
     }
-    if ((choice & 8) && chosen.mode_selection == ModeSelection::personnalisee) exclus = lexique;
+    if ((choice & 8) && chosen.mode_selection == ModeSelection::user_list) exclus = lexique;
     selection(chosen, exclus, lexique);
     counts(lexique, liste);
     return 0;

@@ -180,15 +180,15 @@ void proper_nouns(std::string_view lexique) {
     fuzz::check(next == written.size(), "only proper nouns are written");
 }
 
-void filter(std::string_view lexique, std::string_view chaine, PositionFiltre position) {
+void filter(std::string_view lexique, std::string_view chaine, FilterPosition position) {
     const std::string out = filter_lexicon_lines(lexique, chaine, position);
     std::set<std::string_view> lines;
     for (const std::string_view line : fuzz::lines_of(lexique)) lines.insert(line);
     for (const std::string_view line : fuzz::lines_of(out)) {
         fuzz::check(lines.contains(line), "a filtered line is a line of the lexicon");
         const std::string_view item = line.substr(0, line.find('\t'));
-        fuzz::check(position == PositionFiltre::debut ? item.starts_with(chaine)
-                    : position == PositionFiltre::fin ? item.ends_with(chaine)
+        fuzz::check(position == FilterPosition::start ? item.starts_with(chaine)
+                    : position == FilterPosition::end ? item.ends_with(chaine)
                                                       : item.find(chaine) != std::string_view::npos,
                     "a filtered item holds the string where asked");
     }
@@ -211,7 +211,7 @@ VD_FUZZ_ENTRY(lexicon_files) {
         case 1: zipf(first, seuil); break;
         case 2: sums(fuzz::fresh_folder(scratch, "PARTIELS"), first, second); break;
         case 3: proper_nouns(first); break;
-        default: filter(first, second, static_cast<PositionFiltre>((choice >> 4) % 3)); break;
+        default: filter(first, second, static_cast<FilterPosition>((choice >> 4) % 3)); break;
     }
     return 0;
 }

@@ -90,7 +90,7 @@ void AnalysisCommands::Smn_x2_Click() {
     Services& services = form_.services;
     const auto path = choose_file("matrice ?");
     if (!path) return;
-    const ChiDeuxResult result = compute_chi_square(services.files.read_file(*path), *path);
+    const ChiSquareResult result = compute_chi_square(services.files.read_file(*path), *path);
     if (result.refusal) {
         services.dialogs.message(*result.refusal);
         return;
@@ -110,7 +110,7 @@ void AnalysisCommands::smn_compmat_Click() {
     const std::string first_text = services.files.read_file(*first);
     const auto second = choose_file("2ème matrice"_w);
     if (!second) return;
-    const ComparaisonResult result =
+    const MatrixComparisonResult result =
         compare_matrices(first_text, *first, services.files.read_file(*second), *second);
     if (result.refusal) {
         services.dialogs.message(*result.refusal);

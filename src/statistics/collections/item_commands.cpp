@@ -100,9 +100,9 @@ bool ItemCommands::VALIDER_SELECTION() {
     selection.nb_items = typed_count(nb_items_a_retenir);
     auto chosen = [&](int i) { return window.control("PARAX_OPT", i).value() != 0; };
     selection.mode_selection = chosen(0)   ? ModeSelection::standard
-                               : chosen(1) ? ModeSelection::personnalisee
+                               : chosen(1) ? ModeSelection::user_list
                                : chosen(4) ? ModeSelection::categories
-                                           : ModeSelection::sans_filtrage;
+                                           : ModeSelection::no_list;
     if (selection.mode_selection == ModeSelection::categories) {
         const auto answer = dialogs.input_at(
             100, 100, "Indiquez les catégories à retenir (modèle : SF ou SF/SM/J/R/V...)."_w, "CATEGORIES", "SF/SM/V/J/R");
@@ -116,7 +116,7 @@ bool ItemCommands::VALIDER_SELECTION() {
     std::string exclus;
     if (selection.mode_selection == ModeSelection::standard) {
         exclus = form_.services.files.read_file(resource_file(form_.resource_path(), resource_paths::utilities, "outils_1.txt"));
-    } else if (selection.mode_selection == ModeSelection::personnalisee) {
+    } else if (selection.mode_selection == ModeSelection::user_list) {
         const auto list = dialogs.open_file("fichier de 'mots-outils' (à éliminer)"_w, text_filter);
         if (!list) return false;
         exclus = read_user_text(form_.services.files, *list);

@@ -75,7 +75,7 @@ std::string large_lexicon_folder(std::string_view dossier_corpus, std::string_vi
     return std::string(dossier_corpus) + "/LEXIQUES/TG_LEXIQUE_" + std::string(texte_horodatage);
 }
 
-std::vector<GrandLexiqueFile> large_lexicon_files(const FileSystem& files, const std::vector<std::string>& index_paths,
+std::vector<LargeLexiconFile> large_lexicon_files(const FileSystem& files, const std::vector<std::string>& index_paths,
                                                   NiveauReleve niveau, const PostClitics& postclitiques,
                                                   std::string_view folder, ReleveProgress& progress) {
     ItemPool pool;
@@ -175,7 +175,7 @@ std::vector<GrandLexiqueFile> large_lexicon_files(const FileSystem& files, const
         }
     }
 
-    std::vector<GrandLexiqueFile> out;
+    std::vector<LargeLexiconFile> out;
     out.push_back({"CONTROLE.txt", std::move(controle)});
     out.push_back({"SYNTHESE.txt", std::move(synthese)});
 
@@ -204,7 +204,7 @@ std::vector<GrandLexiqueFile> large_lexicon_files(const FileSystem& files, const
     return out;
 }
 
-ReleveResult RELEVE_GRAND_LEXIQUE(const FileSystem& files, const GrandLexiqueInput& input, ReleveProgress& progress) {
+ReleveResult RELEVE_GRAND_LEXIQUE(const FileSystem& files, const LargeLexiconInput& input, ReleveProgress& progress) {
     require_list_names(input.tab_liste, input.dossier_corpus);
     // A run of the same minute as an earlier one takes a folder of its own.
     const std::string folder = unused_folder(files, large_lexicon_folder(input.dossier_corpus, input.texte_horodatage));
@@ -218,7 +218,7 @@ ReleveResult RELEVE_GRAND_LEXIQUE(const FileSystem& files, const GrandLexiqueInp
     std::vector<std::string> paths;
     paths.reserve(input.tab_liste.size());
     for (const std::string& entry : input.tab_liste) paths.push_back(dossier_travail + entry + ".txt");
-    if (input.niveau == NiveauReleve::lemmes) {
+    if (input.niveau == NiveauReleve::lemmas) {
         result.sans_lemmes = lemma_gaps(files, input.tab_liste, paths);
         if (!result.sans_lemmes.empty()) {
             result.outcome = ReleveOutcome::no_lemmas;
@@ -227,7 +227,7 @@ ReleveResult RELEVE_GRAND_LEXIQUE(const FileSystem& files, const GrandLexiqueInp
     }
     files.create_folder(folder);
     progress.show();
-    for (const GrandLexiqueFile& file : large_lexicon_files(files, paths, input.niveau, input.postclitiques, folder, progress))
+    for (const LargeLexiconFile& file : large_lexicon_files(files, paths, input.niveau, input.postclitiques, folder, progress))
         files.write_file(folder + "/" + file.name, file.contents);
     result.dossier = folder;
     return result;

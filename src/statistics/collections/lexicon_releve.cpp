@@ -14,10 +14,10 @@ namespace {
 
 std::string_view lexicon_prefix(NiveauReleve niveau) {
     switch (niveau) {
-        case NiveauReleve::formes_min: return "FORMES_MIN_";
-        case NiveauReleve::formes_typ: return "FORMES_TYP_";
-        case NiveauReleve::lemmes: return "LEMMES_";
-        case NiveauReleve::noms_propres: return "NP";
+        case NiveauReleve::lower_forms: return "FORMES_MIN_";
+        case NiveauReleve::written_forms: return "FORMES_TYP_";
+        case NiveauReleve::lemmas: return "LEMMES_";
+        case NiveauReleve::proper_nouns: return "NP";
     }
     return "";
 }
@@ -55,7 +55,7 @@ ReleveLexiqueResult RELEVE_LEXIQUE(const FileSystem& files, const ReleveLexiqueI
     std::vector<std::string> paths;
     paths.reserve(input.tab_liste.size());
     for (const std::string& entry : input.tab_liste) paths.push_back(dossier_travail + entry + ".txt");
-    const bool lemmes = input.niveau == NiveauReleve::lemmes;
+    const bool lemmes = input.niveau == NiveauReleve::lemmas;
     if (lemmes) {
         result.sans_lemmes = lemma_gaps(files, input.tab_liste, paths);
         if (!result.sans_lemmes.empty()) {

@@ -19,7 +19,7 @@ namespace vd {
 struct ReleveLexiqueInput {
     std::string_view dossier_corpus;            // the list's folder
     const std::vector<std::string>& tab_liste;  // the entries, in list order
-    NiveauReleve niveau = NiveauReleve::formes_min;
+    NiveauReleve niveau = NiveauReleve::lower_forms;
     const PostClitics* postclitiques = nullptr;  // given when post-clitics are grouped
     std::string_view texte_horodatage;           // the short stamp of the file names
 };

@@ -29,8 +29,8 @@ bool ends_sentence(std::string_view forme) {
 
 std::string micro_item_key(std::string_view item, NiveauReleve niveau) {
     switch (niveau) {
-        case NiveauReleve::formes_min: return fold_typed_word(item, true);
-        case NiveauReleve::formes_typ: return fold_typed_word(item, false);
+        case NiveauReleve::lower_forms: return fold_typed_word(item, true);
+        case NiveauReleve::written_forms: return fold_typed_word(item, false);
         default: return std::string(item);
     }
 }
@@ -61,11 +61,11 @@ void MicroScanner::scan_line(std::string_view line, MicroCounts& counts) {
         const ParsedTag tag = ANALYSER_BALISE_FORME_LEMME(split_.tags[i]);
         ends_[i] = ends_sentence(tag.forme_balise);
         switch (input_.niveau) {
-            case NiveauReleve::formes_min:
+            case NiveauReleve::lower_forms:
                 key_.assign(tag.forme_balise);
                 MINUSCULISER(key_);
                 break;
-            case NiveauReleve::formes_typ: key_.assign(tag.forme_balise); break;
+            case NiveauReleve::written_forms: key_.assign(tag.forme_balise); break;
             default: key_.assign(tag.lemme_balise); break;
         }
         if (const auto it = pivots_.find(key_); it != pivots_.end()) {

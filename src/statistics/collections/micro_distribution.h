@@ -23,7 +23,7 @@ struct MicroInput {
     const std::vector<std::string>& tab_liste;
     const std::vector<std::string>& items_lignes;    // pivot items
     const std::vector<std::string>& items_colonnes;  // column items
-    NiveauReleve niveau = NiveauReleve::formes_min;
+    NiveauReleve niveau = NiveauReleve::lower_forms;
     bool limite_phrase = true;
     std::int32_t empan = 15;     // the distance that ends a side; 10000 without a span
     std::int64_t nb_exclus = 0;  // the nearest neighbours not counted

@@ -11,10 +11,10 @@ namespace vd {
 
 std::string_view multiple_lexicon_suffix(NiveauReleve niveau) {
     switch (niveau) {
-        case NiveauReleve::formes_min: return "_FORMIN.txt";
-        case NiveauReleve::formes_typ: return "_FORMES_TYP.txt";
-        case NiveauReleve::lemmes: return "_LEMMES.txt";
-        case NiveauReleve::noms_propres: return "_NP.txt";
+        case NiveauReleve::lower_forms: return "_FORMIN.txt";
+        case NiveauReleve::written_forms: return "_FORMES_TYP.txt";
+        case NiveauReleve::lemmas: return "_LEMMES.txt";
+        case NiveauReleve::proper_nouns: return "_NP.txt";
     }
     return "";
 }
@@ -34,8 +34,8 @@ ReleveResult RELEVE_LEXIQUES_MULTIPLES(const FileSystem& files, std::string_view
     }
     // The partition files of each entry, all named before the first is read.
     std::vector<std::vector<std::string>> partitions(tab_liste.size());
-    for (std::size_t i = 0; i < tab_liste.size(); ++i) partitions[i] = partition_files(files, dossier_travail + tab_liste[i] + "/");
-    if (niveau == NiveauReleve::lemmes) {
+    for (std::size_t i = 0; i < tab_liste.size(); ++i) partitions[i] = partition_files(files, dossier_travail + tab_liste[i]);
+    if (niveau == NiveauReleve::lemmas) {
         result.sans_lemmes = lemma_gaps(files, tab_liste, partitions);
         if (!result.sans_lemmes.empty()) {
             result.outcome = ReleveOutcome::no_lemmas;

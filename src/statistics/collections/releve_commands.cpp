@@ -74,7 +74,7 @@ void ReleveCommands::DO1_O1_O4_T1_Change() {
 
 void ReleveCommands::CO1_O1_L1_Click() {
     Window& window = form_.window;
-    niveau_releve_ = NiveauReleve::noms_propres;
+    niveau_releve_ = NiveauReleve::proper_nouns;
     for (int i = 0; i <= 2; ++i)
         if (window.control("DO1_O1_O1_X1", i).value() != 0) {
             niveau_releve_ = static_cast<NiveauReleve>(i);
@@ -117,7 +117,7 @@ void ReleveCommands::run_lexicon() {
     if (*answer == "O") postclitiques = PostClitics::load(services.files, form_.resource_path());
     lexicon_postclitics_ = postclitiques;
     if (!form_.choose_list()) return;
-    if (niveau_releve_ == NiveauReleve::lemmes &&
+    if (niveau_releve_ == NiveauReleve::lemmas &&
         !stale_lemma_index_accepted(services.files, services.dialogs, form_.dossier_corpus, form_.tab_liste))
         return;
     const std::string stamp = HORODATAGE_COURT(services.clock);
@@ -133,14 +133,14 @@ void ReleveCommands::run_lexicon() {
         return;
     }
     const std::string n = "N = " + count_text(result.nb_occurrences, "occurrence.", "occurrences.");
-    const std::string v = "V = " + (niveau_releve_ == NiveauReleve::lemmes
+    const std::string v = "V = " + (niveau_releve_ == NiveauReleve::lemmas
                                         ? count_text(result.nb_vocables, "lemme non ambigu.", "lemmes non ambigus.")
                                         : count_text(result.nb_vocables, "forme.", "formes."));
     const std::string v2 = "V2 = " + count_text(result.nb_ambigus, "lemme ambigu.", "lemmes ambigus.");
     const std::string texte_duree = DUREE_ECOULEE(services.clock, heure_debut);
     const std::string affichee = DUREE_ECOULEE_AFFICHEE(texte_duree);
-    if (niveau_releve_ == NiveauReleve::formes_min) show_result_lines(form_.window, {n, v, affichee});
-    else if (niveau_releve_ == NiveauReleve::lemmes) show_result_lines(form_.window, {n, v, v2, affichee});
+    if (niveau_releve_ == NiveauReleve::lower_forms) show_result_lines(form_.window, {n, v, affichee});
+    else if (niveau_releve_ == NiveauReleve::lemmas) show_result_lines(form_.window, {n, v, v2, affichee});
     else show_result_lines(form_.window, {n, affichee});
     std::vector<std::string> names;
     for (const std::string& path : result.fichiers) names.emplace_back(name_of(path));
@@ -152,7 +152,7 @@ void ReleveCommands::run_large_lexicon() {
     Services& services = form_.services;
     const PostClitics postclitiques = PostClitics::load(services.files, form_.resource_path());
     if (!form_.choose_list()) return;
-    if (niveau_releve_ == NiveauReleve::lemmes &&
+    if (niveau_releve_ == NiveauReleve::lemmas &&
         !stale_lemma_index_accepted(services.files, services.dialogs, form_.dossier_corpus, form_.tab_liste))
         return;
     const std::string stamp = HORODATAGE_COURT(services.clock);

@@ -168,7 +168,7 @@ void SequenceCommands::smn_sqq_Click() {
     // The grouping needs neither a threshold nor the exclusion lists of "seq_provi", which builds
     // them itself: this step asks for the list alone.
     if (!form_.choose_list()) return;
-    if (releve_commands_.niveau_releve() == NiveauReleve::lemmes &&
+    if (releve_commands_.niveau_releve() == NiveauReleve::lemmas &&
         !stale_lemma_index_accepted(services.files, services.dialogs, form_.dossier_corpus, form_.tab_liste))
         return;
     const auto heure_debut = services.clock.monotonic();

@@ -73,7 +73,7 @@ ReleveResult write_group_lexicons(const FileSystem& files, std::string_view doss
     const std::string dossier = group_folder(dossier_corpus, nom_liste);
     const std::string dossier_index = std::string(dossier_corpus) + "/SORVEN_TT/LEXINDEX/";
     ReleveResult result;
-    if (niveau == NiveauReleve::lemmes) {
+    if (niveau == NiveauReleve::lemmas) {
         std::vector<std::string> paths;
         for (const std::string& entry : tab_liste) paths.push_back(dossier_index + entry + ".txt");
         result.sans_lemmes = lemma_gaps(files, tab_liste, paths);

@@ -45,13 +45,13 @@ TEST(ItemSelection, KeepsTheFirstEligibleLinesThenSortsThemByCharacterCodes) {
         {"standard list, numbers out: signs, digits and listed words go; a capital listed word spares the small one",
          ModeSelection::standard, true, 100, forms_lexicon, exclusion_list,
          "Chat\t14\r\nParis\t30\r\nle\t40\r\nz\xE8" "bre\t10\r\n\xE9t\xE9\t12\r\n\x9C" "uf\t9\r\n"},
-        {"numbers kept: the digit item comes first", ModeSelection::personnalisee, false, 100, forms_lexicon,
+        {"numbers kept: the digit item comes first", ModeSelection::user_list, false, 100, forms_lexicon,
          exclusion_list, "2001\t25\r\nChat\t14\r\nParis\t30\r\nle\t40\r\nz\xE8" "bre\t10\r\n\xE9t\xE9\t12\r\n\x9C" "uf\t9\r\n"},
         {"N stops the reading at the third kept line; fewer lines than N give fewer lines", ModeSelection::standard,
          true, 3, forms_lexicon, exclusion_list, "Chat\t14\r\nParis\t30\r\nle\t40\r\n"},
-        {"no list: the first-character test alone", ModeSelection::sans_filtrage, true, 4, forms_lexicon,
+        {"no list: the first-character test alone", ModeSelection::no_list, true, 4, forms_lexicon,
          exclusion_list, "Paris\t30\r\nchat\t15\r\nde\t50\r\nle\t40\r\n"},
-        {"a lexicon as its own exclusion list keeps nothing", ModeSelection::personnalisee, false, 5, forms_lexicon,
+        {"a lexicon as its own exclusion list keeps nothing", ModeSelection::user_list, false, 5, forms_lexicon,
          forms_lexicon, ""},
         {"0 items: an empty file", ModeSelection::standard, true, 0, forms_lexicon, exclusion_list, ""},
         {"categories: SM, V, J and a bare SF; not SMp, D nor a compound lemma", ModeSelection::categories, true, 100,
@@ -181,20 +181,20 @@ TEST(LexiconFilter, KeepsItemsHoldingBeginningOrEndingWithTheString) {
     constexpr std::string_view lexique = "chat\t5\r\nchaton\t3\r\nachat\t2\r\nch\t1\r\nChat\t1\r\n";
     struct Row {
         const char* chaine;
-        PositionFiltre position;
+        FilterPosition position;
         std::string_view expected;
     };
     const Row rows[] = {
-        {"chat", PositionFiltre::indifferente, "chat\t5\r\nchaton\t3\r\nachat\t2\r\n"},
-        {"chat", PositionFiltre::debut, "chat\t5\r\nchaton\t3\r\n"},
-        {"chat", PositionFiltre::fin, "chat\t5\r\nachat\t2\r\n"},
-        {"", PositionFiltre::fin, lexique},
+        {"chat", FilterPosition::anywhere, "chat\t5\r\nchaton\t3\r\nachat\t2\r\n"},
+        {"chat", FilterPosition::start, "chat\t5\r\nchaton\t3\r\n"},
+        {"chat", FilterPosition::end, "chat\t5\r\nachat\t2\r\n"},
+        {"", FilterPosition::end, lexique},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.chaine);
         EXPECT_EQ(filter_lexicon_lines(lexique, r.chaine, r.position), r.expected);
     }
-    EXPECT_EQ(position_code("D"), PositionFiltre::debut);
+    EXPECT_EQ(position_code("D"), FilterPosition::start);
     EXPECT_EQ(position_code("i"), std::nullopt);
     EXPECT_EQ(position_code("I "), std::nullopt);
     EXPECT_EQ(filter_path("d:/x/L.txt", "", "I"), "d:/x/L_FILTRE__I.txt");

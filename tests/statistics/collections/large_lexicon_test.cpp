@@ -60,8 +60,8 @@ TEST_F(GrandLexique, ThreeMergePassesAndTwoRangesGiveTheFilesOfTheDiskPasses) {
     index_files[3] += "<M f=grand >\t3\t!\r\n<M f=9 >\t8\t!\r\n";
     for (std::string& f : index_files) f += "<---------->\r\n";
 
-    const auto expected = vd::testing::DiskTranscription().run(index_files, NiveauReleve::formes_min, postclitiques);
-    const auto written = run(index_files, NiveauReleve::formes_min);
+    const auto expected = vd::testing::DiskTranscription().run(index_files, NiveauReleve::lower_forms, postclitiques);
+    const auto written = run(index_files, NiveauReleve::lower_forms);
     ASSERT_EQ(written.size(), expected.size());
     for (const auto& [name, contents] : expected) {
         SCOPED_TRACE(name);
@@ -80,8 +80,8 @@ TEST_F(GrandLexique, OnePassGivesTheWholeSortedLexiconAsTheOnlyRangeAtLevelTwoWi
         "<---------->\r\n<M f=chat l=chat_SM >\t2\t!\r\n<M f=est l=est_SM/être_V >\t4\t!\r\n<M f=gris >\t1\t!\r\n"
         "<---------->\r\n<M f=le l=le_D >\t3\t!\r\n<---------->\r\n",
         "<---------->\r\n<M f=chat l=chat_SM >\t5\t!\r\n<---------->\r\n"};
-    const auto expected = vd::testing::DiskTranscription().run(index_files, NiveauReleve::lemmes, postclitiques);
-    const auto written = run(index_files, NiveauReleve::lemmes);
+    const auto expected = vd::testing::DiskTranscription().run(index_files, NiveauReleve::lemmas, postclitiques);
+    const auto written = run(index_files, NiveauReleve::lemmas);
     EXPECT_EQ(written, expected);
     EXPECT_EQ(written.at("DEFI_1.txt"), "chat_SM\t7\r\nle_D\t3\r\n");
     EXPECT_EQ(written.at("MEMO.txt"), "N = 10\r\nV = 2\r\n");
@@ -90,7 +90,7 @@ TEST_F(GrandLexique, OnePassGivesTheWholeSortedLexiconAsTheOnlyRangeAtLevelTwoWi
 }
 
 TEST_F(GrandLexique, NoItemWritesAnEmptyRangeAndAMemoOfZeros) {
-    const auto written = run({"<---------->\r\n<M f=gris >\t1\t!\r\n<---------->\r\n"}, NiveauReleve::noms_propres);
+    const auto written = run({"<---------->\r\n<M f=gris >\t1\t!\r\n<---------->\r\n"}, NiveauReleve::proper_nouns);
     const std::map<std::string, std::string> expected = {{"CONTROLE.txt", "3\t\t1\r\n"},
                                                          {"DEFI_1.txt", ""},
                                                          {"MEMO.txt", "N = 0\r\nV = 0\r\n"},
@@ -105,7 +105,7 @@ TEST_F(GrandLexique, ACountThatIsNoNumberIsRefusedEvenWithoutAnItem) {
     const std::vector<std::string> liste = {"A"};
     NoReleveProgress progress;
     try {
-        RELEVE_GRAND_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::formes_min, postclitiques, "s"}, progress);
+        RELEVE_GRAND_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::lower_forms, postclitiques, "s"}, progress);
         ADD_FAILURE() << "no failure";
     } catch (const Failure& f) {
         EXPECT_EQ(f.what_failed(), "effectif illisible : deux");
@@ -117,7 +117,7 @@ TEST_F(GrandLexique, LemmasAskedOfIndexFilesWithoutThemMakeNoRunFolder) {
     write("d:/corpus/SORVEN_TT/LEXINDEX/A.txt", {"<---------->", "<M f=chat >\t2\t!"});
     const std::vector<std::string> liste = {"A"};
     NoReleveProgress progress;
-    EXPECT_EQ(RELEVE_GRAND_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::lemmes, postclitiques, "s"}, progress).outcome,
+    EXPECT_EQ(RELEVE_GRAND_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::lemmas, postclitiques, "s"}, progress).outcome,
               ReleveOutcome::no_lemmas);
     EXPECT_FALSE(files_->folder_exists("d:/corpus/LEXIQUES/TG_LEXIQUE_s"));
 }
@@ -164,7 +164,7 @@ TEST_F(GrandLexique, ARunOfTheSameMinuteTakesAFolderOfItsOwn) {
     const std::vector<std::string> liste = {"A"};
     NoReleveProgress progress;
     const ReleveResult result =
-        RELEVE_GRAND_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::formes_min, postclitiques, "s"}, progress);
+        RELEVE_GRAND_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::lower_forms, postclitiques, "s"}, progress);
     EXPECT_EQ(result.outcome, ReleveOutcome::written);
     EXPECT_EQ(result.dossier, "d:/corpus/LEXIQUES/TG_LEXIQUE_s_2");
     EXPECT_EQ(read("d:/corpus/LEXIQUES/TG_LEXIQUE_s/MEMO.txt"), "N = 5\r\nV = 1\r\n");
