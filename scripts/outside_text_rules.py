@@ -1,6 +1,6 @@
-"""The rules of the one reader of outside text, for check_house_rules.py: each function takes a product
-source's text and its path from the top folder, and returns (offset, message) for each place that breaks
-its rule.
+"""The rules of the one reader of outside text, for check_house_rules.py: each function takes what it reads
+of one product source (its code with comments and literals blanked, its string literals) and the source's
+path from the top folder, and returns (offset, message) for each place that breaks its rule.
 - `charset_by_hand`: the pieces of the rule that decides a file's set (source_charset, charset_of,
   utf8_census, CONVERTIR_UTF8_ANSI, without_byte_order_mark) called outside the one reader
   (src/toolkit/user_text.cpp, over src/toolkit/utf8_conversion.cpp) and the files of

@@ -116,7 +116,7 @@ GluedWordCounts find_glued_words(const FileSystem& files, const GluedWordTables&
     const std::string lexindex = std::string(dossier_liste) + "/SORVEN_TT/LEXINDEX/";
     // The partition files of every text, named before anything is written.
     std::vector<std::vector<std::string>> partitions;
-    for (const std::string& name : tab_liste) partitions.push_back(partition_files(files, lexindex + name + "/"));
+    for (const std::string& name : tab_liste) partitions.push_back(partition_files(files, lexindex + name));
 
     GluedWordCounts counts;
     BucketTable<std::string> seen;  // lower-cased forms examined, with their result

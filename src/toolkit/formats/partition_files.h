@@ -13,10 +13,10 @@
 
 namespace vd {
 
-// The partition files of the folder `text_folder` (ended by "/"), 1.txt to k.txt, in order. Throws
-// Failure "fichier absent" naming NOMBRE_PARTITIONS.txt or the first partition file missing, and
-// "nombre de partitions illisible" when the first line of NOMBRE_PARTITIONS.txt is no whole number of 0
-// or more. Nothing is read but NOMBRE_PARTITIONS.txt.
+// The partition files of the folder `text_folder` (LEXINDEX/<text>), `text_folder`/1.txt to k.txt, in
+// order. Throws Failure "fichier absent" naming NOMBRE_PARTITIONS.txt or the first partition file
+// missing, and "nombre de partitions illisible" when the first line of NOMBRE_PARTITIONS.txt is no whole
+// number of 0 or more. Nothing is read but NOMBRE_PARTITIONS.txt.
 std::vector<std::string> partition_files(const FileSystem& files, std::string_view text_folder);
 
 // Calls `on_line(const LexindexLine&, long number)` for each line of `contents`, the text of the
