@@ -14,8 +14,15 @@
 
 using namespace vd;
 
+namespace {
+
+// Named first: clang 14 crashes on a `_w` literal written inside a braced list.
+constexpr std::string_view heart = "Cœur"_w;
+
+}  // namespace
+
 VD_FUZZ_ENTRY(colouring_metadata) {
-    static const std::vector<std::string_view> rows = {"r1", "Cœur"_w, "r3"};
+    static const std::vector<std::string_view> rows = {"r1", heart, "r3"};
     std::string text;
     read_as_windows_1252(fuzz::bytes_of(data, size), text);
     const std::vector<std::string_view> lines = fuzz::lines_of(text);

@@ -163,7 +163,8 @@ void glued(const fuzz::ScratchFolder& scratch, std::string_view input) {
         return;
     }
     // Read whole, every partition line named by the count held its three fields.
-    const auto count = parse_whole(fuzz::lines_of(fuzz::file_bytes(folder / "NOMBRE_PARTITIONS.txt")).front());
+    const std::string count_text = fuzz::file_bytes(folder / "NOMBRE_PARTITIONS.txt");
+    const auto count = parse_whole(fuzz::lines_of(count_text).front());
     for (long long j = 0; j < *count; ++j)
         for (const std::string_view line : fuzz::lines_of(partitions[static_cast<std::size_t>(j)])) {
             const std::size_t tab = line.find('\t');
@@ -171,7 +172,8 @@ void glued(const fuzz::ScratchFolder& scratch, std::string_view input) {
                         "a partition line short of a TAB is refused");
         }
     std::set<std::string> forms;
-    for (const std::string_view line : fuzz::lines_of(fuzz::file_bytes(corpus / "MOTS_COUPES.txt"))) {
+    const std::string report = fuzz::file_bytes(corpus / "MOTS_COUPES.txt");
+    for (const std::string_view line : fuzz::lines_of(report)) {
         const std::size_t tab = line.find('\t');
         fuzz::check(tab != std::string_view::npos && tab >= 4, "a line is a form of four characters or more, TAB, its result");
         fuzz::check(forms.insert(fuzz::lowered(line.substr(0, tab))).second, "a form is examined once");
