@@ -182,10 +182,11 @@ void ItemCommands::smn_lds_Click() {
 
 void ItemCommands::smn_adlex_Click() {
     if (!form_.choose_list()) return;
-    const LexiconSum sum = sum_lexicons(form_.services.files, form_.dossier_corpus + "/PARTIELS", form_.tab_liste);
+    CharsetTally read;
+    const LexiconSum sum = sum_lexicons(form_.services.files, form_.dossier_corpus + "/PARTIELS", form_.tab_liste, &read);
     form_.services.files.write_file(form_.dossier_corpus + "/LEXIQUE_TOTAL.txt", sum.texte);
     form_.services.dialogs.message(std::string("Terminé : N="_w) + format_whole(sum.nb_occurrences) + " V=" +
-                                   format_whole(sum.nb_vocables));
+                                   format_whole(sum.nb_vocables) + read.note(SourceCharset::windows_1252));
 }
 
 void ItemCommands::smn_admat_Click() {
@@ -254,6 +255,7 @@ void ItemCommands::smn_rdesl_Click() {
     if (!lexicon) return;
     const auto list = services.dialogs.open_file("LISTE", text_filter);
     if (!list) return;
+    // The lexicon is the workbench's own, read as written; the list is the user's.
     const std::string lexique = services.files.read_file(*lexicon);
     CharsetTally read;
     services.files.write_file(quant_path(*list),
