@@ -25,7 +25,9 @@ one edit, and names that break the naming rule:
   upper-case procedures and handlers keep theirs, and a type may carry one in UpperCamel among English
   words (`ReleveLexiqueInput`, the input of RELEVE_LEXIQUE). Fields and variables are left to review;
 - a fuzz target, fuzz/targets/<name>.cpp, that fuzz/targets.cmake does not list: it would be neither built
-  nor replayed.
+  nor replayed;
+- a reader of outside text past the one reader of user files, or of per-text index lines past lexindex_line
+  (the rules and the places they allow are in outside_text_rules.py).
 The folders of the resource folder are read from resource_paths.h itself. Usage: check_house_rules.py ROOT"""
 import pathlib
 import re
@@ -35,6 +37,7 @@ from french_words import french_words, listed
 from house_names import french_words_in, name_words, our_enumerators, our_function_names, our_lambda_names, \
     our_type_names
 from house_tab_cuts import HeaderNames, hand_tab_cuts
+from outside_text_rules import breaks as outside_text_breaks
 from source_scan import bare_code, code_without_comments, line_of, literals, product_sources
 
 root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".")
@@ -221,6 +224,8 @@ for path in product_sources(root):
         for at in hand_tab_cuts(text, header_names.included(path, text)):
             bad.append(f"{where}:{line_of(text, at)}: TAB cut by hand: read the line with the module of its file "
                        f"kind in {formats_folder.relative_to(root)} (checked_tab_pair, count_lines.h ...)")
+    for at, message in outside_text_breaks(list(literals(text)), bare_code(text), where.as_posix()):
+        bad.append(f"{where}:{line_of(text, at)}: {message}")
     for at, kind, name, words in french_name_faults(text, french, system_names, system_runs):
         bad.append(f"{where}:{line_of(text, at)}: French {kind} name \"{name}\" ({', '.join(words)}): name "
                    f"it in English and add it to scripts/rename_names.py")

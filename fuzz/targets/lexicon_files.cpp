@@ -5,7 +5,8 @@
 // specificities, the specific lexicon and its memo.
 //   0 "Spécificités": reference lexicon, its memo, the specific lexicon, its memo;
 //   1 "Zipf": the spectrum of a lexicon;
-//   2 "additionner_lexiques": two partial lexicons PARTIELS/a.txt and b.txt;
+//   2 "additionner_lexiques": two partial lexicons PARTIELS/a.txt and b.txt, each read as a file from the
+//     user (its set decided whole, a leading byte-order mark dropped);
 //   3 "Tri noms propres": a case-sensitive lexicon;
 //   4 "Filtrage du lexique par chaîne": a lexicon and the string.
 //
@@ -29,6 +30,7 @@
 #include "statistics/collections/sorted_lexicon.h"
 #include "statistics/collections/table_extraction.h"
 #include "toolkit/case_rules.h"
+#include "toolkit/utf8_conversion.h"
 
 #include <map>
 #include <set>
@@ -118,9 +120,14 @@ void sums(const fs::path& folder, std::string_view a, std::string_view b) {
         fuzz::check_failure(f);
         return;
     }
+    // Each partial lexicon is the user's, read as every file from the user: "cœur" in UTF-8 and in
+    // Windows-1252 is one item.
+    std::string read_a, read_b;
+    read_as_windows_1252(a, read_a);
+    read_as_windows_1252(b, read_b);
     std::map<std::string_view, long long> totals;
     long long n = 0;
-    for (const std::string_view text : {a, b})
+    for (const std::string_view text : {std::string_view(read_a), std::string_view(read_b)})
         for (const LexiconLine& line : lexicon_lines(text, "partiel.txt")) {
             const long long f = lexicon_frequency(line, "partiel.txt");
             totals[line.item] += f;

@@ -48,6 +48,10 @@ class HouseRules(unittest.TestCase):
                      "French function name", "French type name", "French enumerator name", "French lambda name",
                      "fuzz target"):
             self.assertIn(rule, rules)
+        # The one reader of outside text: each rule of outside_text_rules.py found in its planted places.
+        self.assertEqual(rules.count("charset decided by hand"), 3)
+        self.assertEqual(rules.count("chosen file read byte for byte"), 2)
+        self.assertEqual(rules.count("per-text index read without lexindex_line"), 1)
 
 
 if __name__ == "__main__":

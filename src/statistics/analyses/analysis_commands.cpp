@@ -14,6 +14,7 @@
 #include "statistics/analyses/zipf.h"
 #include "statistics/collections/releve_panel.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/result_folder.h"
 #include "toolkit/shown_path.h"
 #include "toolkit/stamped_names.h"
 #include "toolkit/time_texts.h"
@@ -95,11 +96,14 @@ void AnalysisCommands::Smn_x2_Click() {
         services.dialogs.message(*result.refusal);
         return;
     }
-    const std::string folder(path_without_txt(*path));
-    services.files.create_folder(folder);
-    services.files.write_file(folder + "/CHI-DEUX.txt", result.files.chi_deux);
-    services.files.write_file(folder + "/CHI-DEUX-PAIRES.txt", result.files.paires);
-    services.files.write_file(folder + "/CHI-DEUX-PAIRES_TAB.txt", result.files.paires_tab);
+    // The folder named after the matrix, or, when that name is taken (an earlier run, the folder of a
+    // launch of the analysis), the same with "_2", "_3" ...: no earlier result is written over. Its
+    // three files appear together or not at all.
+    ResultFolder folder(services.files, unused_stamped_path(services.files, path_without_txt(*path), "", ""));
+    folder.write("CHI-DEUX.txt", result.files.chi_deux);
+    folder.write("CHI-DEUX-PAIRES.txt", result.files.paires);
+    folder.write("CHI-DEUX-PAIRES_TAB.txt", result.files.paires_tab);
+    folder.commit();
 }
 
 void AnalysisCommands::smn_compmat_Click() {

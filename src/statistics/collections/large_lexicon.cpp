@@ -17,6 +17,7 @@
 #include "toolkit/formats/count_lines.h"
 #include "toolkit/formats/tab_pair.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/result_folder.h"
 
 namespace vd {
 
@@ -206,12 +207,10 @@ std::vector<LargeLexiconFile> large_lexicon_files(const FileSystem& files, const
 
 ReleveResult RELEVE_GRAND_LEXIQUE(const FileSystem& files, const LargeLexiconInput& input, ReleveProgress& progress) {
     require_list_names(input.tab_liste, input.dossier_corpus);
-    // A run of the same minute as an earlier one takes a folder of its own.
-    const std::string folder = unused_folder(files, large_lexicon_folder(input.dossier_corpus, input.texte_horodatage));
     ReleveResult result;
     const std::string dossier_travail = std::string(input.dossier_corpus) + "/SORVEN_TT/LEXINDEX/";
+    // A relevé that writes nothing leaves no folder behind: no empty run folder passes for a result.
     if (!files.folder_exists(dossier_travail)) {
-        files.create_folder(folder);
         result.outcome = ReleveOutcome::not_indexed;
         return result;
     }
@@ -225,11 +224,14 @@ ReleveResult RELEVE_GRAND_LEXIQUE(const FileSystem& files, const LargeLexiconInp
             return result;
         }
     }
-    files.create_folder(folder);
+    // A run of the same minute as an earlier one takes a folder of its own.
+    ResultFolder folder(files, unused_folder(files, large_lexicon_folder(input.dossier_corpus, input.texte_horodatage)));
     progress.show();
-    for (const LargeLexiconFile& file : large_lexicon_files(files, paths, input.niveau, input.postclitiques, folder, progress))
-        files.write_file(folder + "/" + file.name, file.contents);
-    result.dossier = folder;
+    for (const LargeLexiconFile& file :
+         large_lexicon_files(files, paths, input.niveau, input.postclitiques, folder.path(), progress))
+        folder.write(file.name, file.contents);
+    folder.commit();
+    result.dossier = folder.path();
     return result;
 }
 

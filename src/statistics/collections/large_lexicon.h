@@ -34,10 +34,10 @@ inline constexpr std::size_t batch_bucket_limit = 5000;
 std::string large_lexicon_folder(std::string_view dossier_corpus, std::string_view texte_horodatage);
 
 // The run folder is large_lexicon_folder, or, when a folder or file has that name (a run of the same
-// minute), the same with "_2", "_3" ... When SORVEN_TT/LEXINDEX is missing, creates the run folder (and
-// LEXIQUES) and writes nothing else; at level 2, when the words of some entry carry no lemma, writes
-// nothing. Otherwise writes "DEFI_<s>.txt", "SYNTHESE.txt", "MEMO.txt" and "CONTROLE.txt" in the run
-// folder, which the result names.
+// minute), the same with "_2", "_3" ... When SORVEN_TT/LEXINDEX is missing, or at level 2 when the words
+// of some entry carry no lemma, writes nothing. Otherwise writes "DEFI_<s>.txt", "SYNTHESE.txt",
+// "MEMO.txt" and "CONTROLE.txt" in the run folder (made with LEXIQUES when missing), which the result
+// names, as one set (see ResultFolder): a full disk or a kill leaves the whole folder or none.
 ReleveResult RELEVE_GRAND_LEXIQUE(const FileSystem& files, const LargeLexiconInput& input, ReleveProgress& progress);
 
 // A "TOTAL_" text read back: its item TAB frequency lines in order (a last line without CR LF

@@ -142,8 +142,7 @@ MicroCell micro_cell(std::int64_t m, double e, double c) {
     return cell;
 }
 
-void write_micro_distribution(const FileSystem& files, std::string_view dossier, const MicroInput& input,
-                              MicroCounts& counts) {
+void write_micro_distribution(ResultFolder& dossier, const MicroInput& input, MicroCounts& counts) {
     if (counts.total_general > scaling_threshold) {
         auto scaled = [](std::int64_t value, double by) { return round_to_whole(static_cast<double>(value) / by).value_or(0); };
         counts.total_general = scaled(counts.total_general, 100);
@@ -166,17 +165,16 @@ void write_micro_distribution(const FileSystem& files, std::string_view dossier,
                 forts += "\r\n";
             }
         }
-    const std::string d(dossier);
     std::string text;
     auto write = [&](std::string_view name, auto&& append_cell) {
         text.clear();
         write_matrix(text, lignes, colonnes, append_cell);
-        files.write_file(d + "/" + std::string(name), text);
+        dossier.write(name, text);
     };
     write("MICRO_BRUT.txt", [&](std::string& out, std::size_t r, std::size_t q) { append_whole(out, counts.matrice_comptes[r][q]); });
     write("MICRO_ECRETEE.txt", [&](std::string& out, std::size_t r, std::size_t q) { append_whole(out, cells[r][q].clipped); });
     write("MICRO_ECARTS.txt", [&](std::string& out, std::size_t r, std::size_t q) { append_decimals(out, cells[r][q].z, 2); });
-    files.write_file(d + "/FORTS_ECARTS.txt", forts);
+    dossier.write("FORTS_ECARTS.txt", forts);
     write("MICRO_AMORTIE.txt", [&](std::string& out, std::size_t r, std::size_t q) { append_whole(out, cells[r][q].damped); });
 }
 

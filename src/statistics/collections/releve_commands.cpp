@@ -12,6 +12,7 @@
 #include "statistics/collections/partition_lengths.h"
 #include "statistics/collections/releve_panel.h"
 #include "statistics/collections/releve_progress.h"
+#include "statistics/collections/sequence_expressions.h"
 #include "statistics/collections/statistics_panels.h"
 #include "toolkit/count_texts.h"
 #include "toolkit/list_choice.h"
@@ -187,6 +188,11 @@ void ReleveCommands::run_multiple_lexicons() {
 
 void ReleveCommands::smn_tpd_Click() {
     if (!form_.choose_list()) return;
+    // A name that gives no year is said with the name the command needs, before anything is read.
+    if (const auto refusal = entries_without_year_refusal(form_.tab_liste)) {
+        form_.services.dialogs.message(*refusal);
+        return;
+    }
     measure_partition_lengths(form_.services.files, form_.dossier_corpus, form_.tab_liste);
     form_.services.dialogs.message("Terminé"_w);
 }

@@ -113,11 +113,10 @@ void SequenceCommands::smn_qtoc_Click() {
     if (!form_.choose_list()) return;
     // The year of each text comes from its name: a list that cannot give one is refused before the
     // user types the key.
-    for (const std::string& entry : form_.tab_liste)
-        if (!year_of_entry(entry)) {
-            dialogs.message(entry_without_year_message(entry));
-            return;
-        }
+    if (const auto refusal = entries_without_year_refusal(form_.tab_liste)) {
+        dialogs.message(*refusal);
+        return;
+    }
     // The file is <key>.txt, or <key>_<short stamp>.txt beside an earlier one.
     const auto key = ask_key(1 + 11 + stamp_number_room + 4);
     if (!key) return;

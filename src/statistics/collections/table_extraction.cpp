@@ -104,4 +104,17 @@ std::string filter_path(std::string_view lexicon_path, std::string_view chaine, 
     return path;
 }
 
+std::string no_filtered_line_message(std::string_view chaine, FilterPosition position) {
+    std::string message("Aucun item du lexique "_w);
+    switch (position) {
+        case FilterPosition::anywhere: message += "ne contient"; break;
+        case FilterPosition::start: message += "ne commence par"; break;
+        case FilterPosition::end: message += "ne finit par"; break;
+    }
+    message += " « "_w;
+    message += chaine;
+    message += " » : rien n'a été écrit."_w;
+    return message;
+}
+
 }  // namespace vd

@@ -33,6 +33,10 @@ std::optional<FilterPosition> position_code(std::string_view answer);
 // in the lexicon's order, each ended by CR LF.
 std::string filter_lexicon_lines(std::string_view lexique, std::string_view typed, FilterPosition position);
 
+// What "Filtrage du lexique par chaîne" says when no line of the lexicon passes the filter, and it writes
+// nothing: the string and the position it was looked for at.
+std::string no_filtered_line_message(std::string_view chaine, FilterPosition position);
+
 // Beside the lexicon: its path less its last four characters, "_FILTRE_", the string made one
 // file-name component, "_", the code, ".txt".
 std::string filter_path(std::string_view lexicon_path, std::string_view chaine, std::string_view code);

@@ -270,8 +270,9 @@ TEST_F(MicroCorpus, PastAMillionCooccurrencesTheTotalsAreScaledButNotTheCells) {
     counts.totaux_lignes = {1500000};
     counts.totaux_colonnes = {1000005, 499995};
     counts.total_general = 1500000;
-    files_->create_folder("d:/c/AFC_MICRO/m");
-    write_micro_distribution(*files_, "d:/c/AFC_MICRO/m", input, counts);
+    ResultFolder folder(*files_, "d:/c/AFC_MICRO/m");
+    write_micro_distribution(folder, input, counts);
+    folder.commit();
     EXPECT_EQ(counts.total_general, 15000);
     EXPECT_EQ(counts.totaux_lignes[0], 150000);
     EXPECT_EQ(counts.totaux_colonnes, (std::vector<std::int64_t>{100000, 50000}));  // halves to even

@@ -11,6 +11,7 @@
 #include "scratch_corpus.h"
 #include "statistics/collections/multiple_lexicons.h"
 #include "statistics/collections/partition_lengths.h"
+#include "statistics/collections/sequence_expressions.h"
 
 using namespace vd;
 
@@ -48,16 +49,17 @@ TEST_F(LexiquesMultiples, MissingIndexFolderPartitionCountOrLemmasStopTheReleveB
     NoReleveProgress progress;
     EXPECT_EQ(RELEVE_LEXIQUES_MULTIPLES(*files_, "d:/corpus", {"A"}, NiveauReleve::lower_forms, progress).outcome,
               ReleveOutcome::not_indexed);
+    EXPECT_FALSE(files_->folder_exists("d:/corpus/LEXIQUES_MULTIPLES"));
     const std::string lexindex = "d:/corpus/SORVEN_TT/LEXINDEX/";
     write(lexindex + "A/NOMBRE_PARTITIONS.txt", {"1"});
     write(lexindex + "A/1.txt", {"<M f=chat >\t2\t!"});
     write(lexindex + "B/NOMBRE_PARTITIONS.txt", {"deux"});
     EXPECT_THROW(RELEVE_LEXIQUES_MULTIPLES(*files_, "d:/corpus", {"A", "B"}, NiveauReleve::lower_forms, progress),
                  Failure);
-    EXPECT_TRUE(names("d:/corpus/LEXIQUES_MULTIPLES").empty());
+    EXPECT_FALSE(files_->folder_exists("d:/corpus/LEXIQUES_MULTIPLES"));
     EXPECT_EQ(RELEVE_LEXIQUES_MULTIPLES(*files_, "d:/corpus", {"A"}, NiveauReleve::lemmas, progress).outcome,
               ReleveOutcome::no_lemmas);
-    EXPECT_TRUE(names("d:/corpus/LEXIQUES_MULTIPLES").empty());
+    EXPECT_FALSE(files_->folder_exists("d:/corpus/LEXIQUES_MULTIPLES"));
 }
 
 TEST_F(LexiquesMultiples, APartitionCountBeyondTheFilesFailsAtTheFirstMissingPartition) {
@@ -72,7 +74,7 @@ TEST_F(LexiquesMultiples, APartitionCountBeyondTheFilesFailsAtTheFirstMissingPar
         EXPECT_EQ(f.what_failed(), "fichier absent");
         EXPECT_EQ(f.file(), lexindex + "A/2.txt");
     }
-    EXPECT_TRUE(names("d:/corpus/LEXIQUES_MULTIPLES").empty());
+    EXPECT_FALSE(files_->folder_exists("d:/corpus/LEXIQUES_MULTIPLES"));
 }
 
 class LongueurPartitions : public vd::testing::ScratchCorpus {};
@@ -100,7 +102,7 @@ TEST_F(LongueurPartitions, ANameWithoutADateFailsNamingTheEntryBeforeAnythingIsW
             measure_partition_lengths(*files_, "d:/corpus", {"LIBE_2001_06_02", bad});
             FAIL() << "no failure";
         } catch (const Failure& f) {
-            EXPECT_EQ(f.file(), bad);
+            EXPECT_EQ(f.what_failed(), entry_without_year_message(bad));
         }
         EXPECT_FALSE(exists("d:/corpus/LONPARTS.txt"));
     }

@@ -244,7 +244,7 @@ TEST_F(ReleveLexique, AFullDiskLeavesNeitherTheLexiconNorItsMemo) {
             return said + "\n" + (std::filesystem::exists(lexiques) ? "LEXIQUES: " + vd::testing::paths_under(lexiques) : "");
         });
     if (!report) GTEST_SKIP() << "no memory file system can be mounted here";
-    EXPECT_EQ(*report, "écriture impossible (disque plein)\n"_w);
+    EXPECT_EQ(*report, "écriture impossible (disque plein) ; rien n'a été écrit\n"_w);
 }
 
 }  // namespace
