@@ -8,6 +8,7 @@
 #include "toolkit/utf8_conversion.h"
 
 #include <algorithm>
+#include <optional>
 
 using namespace vd;
 
@@ -68,6 +69,29 @@ VD_FUZZ_ENTRY(utf8_conversion) {
         fuzz::check(read == without_byte_order_mark(input), "a Windows-1252 file keeps every byte but a leading mark");
         fuzz::check((charset == SourceCharset::ascii) == (census.sequences == 0 && census.stray == 0),
                     "only ASCII text is said to be ASCII");
+    }
+
+    // The second half of the input read as a piece apart (an article of two exports joined): by the rule
+    // on its own bytes when they hold a sequence, as a file of them alone reads; without one, in the set
+    // of the whole input, decided only then, and its bytes as they are, which read alike in both sets.
+    {
+        const std::string_view piece = input.substr(input.size() / 2);
+        const Utf8Census own = utf8_census(piece);
+        std::optional<SourceCharset> whole;
+        std::string piece_text, alone;
+        const PieceRead piece_read = read_piece_as_windows_1252(piece, input, whole, piece_text);
+        fuzz::check(piece_read.census.sequences == own.sequences && piece_read.census.stray == own.stray,
+                    "a piece's census is that of its bytes");
+        if (own.sequences > 0) {
+            read_as_windows_1252(piece, alone);
+            fuzz::check(piece_read.charset == charset_of(own) && !whole && piece_text == alone,
+                        "a piece that holds a sequence is read as a file of its bytes");
+        } else {
+            fuzz::check(piece_text == piece, "a piece without a sequence keeps its bytes");
+            fuzz::check(own.stray == 0 ? piece_read.charset == SourceCharset::ascii && !whole
+                                       : whole && *whole == charset && piece_read.charset == charset,
+                        "a piece without a sequence takes the set of the whole file");
+        }
     }
 
     // Read as Windows-1252, written out in UTF-8 and converted back, the text comes back unchanged but

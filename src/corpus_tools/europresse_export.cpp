@@ -57,15 +57,9 @@ ArticleRead ArticlePieceReader::read(std::string_view piece, bool first_of_file,
         }
     }
     ArticleRead read;
-    read.census = utf8_census(piece);
-    if (read.census.sequences > 0)
-        read.charset = charset_of(read.census);
-    else if (read.census.stray > 0)
-        read.charset = export_charset_ ? *export_charset_ : *(export_charset_ = source_charset(export_));
-    if (read.charset == SourceCharset::utf8)
-        CONVERTIR_UTF8_ANSI(piece, converted_, &read.losses);
-    else
-        converted_.assign(without_byte_order_mark(piece));
+    const PieceRead piece_read = read_piece_as_windows_1252(piece, export_, export_charset_, converted_, &read.losses);
+    read.charset = piece_read.charset;
+    read.census = piece_read.census;
 
     out.clear();
     const std::string_view text = drop < converted_.size() ? std::string_view(converted_).substr(drop) : std::string_view{};

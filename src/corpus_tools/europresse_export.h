@@ -43,8 +43,9 @@ public:
     // Then of the non-empty lines the first (the export's title line, or an article's identifier) is
     // dropped, and so is every line made of one line feed, one carriage return or one TAB.
     // The piece's set is decided by the rule of utf8_conversion.h on the bytes past the notice, which
-    // belongs to the export before when two are joined; a piece that holds no well-formed UTF-8
-    // sequence reads alike in both sets and takes the set of the whole export (begin_export). A
+    // belongs to the export before when two are joined (read_piece_as_windows_1252); a piece that holds
+    // no well-formed UTF-8 sequence reads alike in both sets and takes the set of the whole export
+    // (begin_export). A
     // byte-order mark that opens what is read, or the line after the separator line (the first line of
     // a second export joined to the first), is no character of it, in either set.
     ArticleRead read(std::string_view piece, bool first_of_file, std::string& out);

@@ -3,6 +3,7 @@
 // raw text between two headers) is in.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,20 @@ SourceCharset source_charset(std::string_view bytes) noexcept;
 // converted by CONVERTIR_UTF8_ANSI (losses added to `losses`), Windows-1252 and ASCII copied as they are
 // (a leading byte-order mark dropped in every case).
 SourceCharset read_as_windows_1252(std::string_view bytes, std::string& out, ConversionLosses* losses = nullptr);
+
+// The same for one piece of a file read apart from the rest (an article of a press export, so that two
+// exports a user joined into one file are read each in its own set): the piece is decided by the rule
+// on its own bytes when they hold a well-formed UTF-8 sequence; one that holds none reads alike in both
+// sets and takes the set of the file as a whole, `whole`, decided into `whole_charset` the first time a
+// piece needs it (keep it from one piece of the file to the next; reset it for another file). The
+// census of the piece goes to `census`; a leading byte-order mark is dropped.
+struct PieceRead {
+    SourceCharset charset;
+    Utf8Census census;
+};
+PieceRead read_piece_as_windows_1252(std::string_view piece, std::string_view whole,
+                                     std::optional<SourceCharset>& whole_charset, std::string& out,
+                                     ConversionLosses* losses = nullptr);
 
 // What a command that reads files from outside adds to its end message: a line naming how many files
 // it read in the other set than the one it expects (`other_set`, "Windows-1252" or "UTF-8"), and a

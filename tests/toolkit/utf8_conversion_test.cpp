@@ -168,6 +168,41 @@ TEST(Utf8Conversion, TheSetIsDecidedOnTheWholeFile) {
     }
 }
 
+// A piece of a file (an article of two exports joined) is decided on its own bytes when they hold a
+// sequence; without one it reads alike in both sets and takes the whole file's set, decided once.
+TEST(Utf8Conversion, APieceIsDecidedOnItsOwnBytesOrTakesTheWholeFilesSet) {
+    const std::string_view utf8_piece = "\xEF\xBB\xBFLib\xC3\xA9ration, r\xC3\xA9gion";
+    // "É" then a no-break space is a sequence; the other letters are not.
+    const std::string_view ansi_piece = "ASSEZ CAUS\xC9\xA0! d\xE9j\xE0";
+    const std::string_view stray_piece = "caf\xE9";
+    const std::string utf8_longer = std::string(utf8_piece) + std::string(utf8_piece) + std::string(ansi_piece);
+    const std::string ansi_longer = std::string(utf8_piece) + std::string(ansi_piece) + "d\xE9j\xE0 l'\xE9t\xE9 \xE0 c\x9Cur";
+    struct Row {
+        std::string_view name, piece, whole;
+        SourceCharset charset;
+        std::string_view text;
+        bool whole_decided;
+        std::int64_t stray;
+    };
+    const Row rows[] = {
+        {"UTF-8 in a file mostly Windows-1252", utf8_piece, ansi_longer, SourceCharset::utf8, "Lib\xE9ration, r\xE9gion", false, 0},
+        {"Windows-1252 in a file mostly UTF-8", ansi_piece, utf8_longer, SourceCharset::windows_1252, ansi_piece, false, 0},
+        {"no sequence, a file mostly UTF-8", stray_piece, utf8_longer, SourceCharset::utf8, stray_piece, true, 1},
+        {"no sequence, a file mostly Windows-1252", stray_piece, ansi_longer, SourceCharset::windows_1252, stray_piece, true, 0},
+        {"ASCII", "abc", ansi_longer, SourceCharset::ascii, "abc", false, 0},
+    };
+    std::string out;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::optional<SourceCharset> whole_charset;
+        ConversionLosses losses;
+        EXPECT_EQ(read_piece_as_windows_1252(r.piece, r.whole, whole_charset, out, &losses).charset, r.charset);
+        EXPECT_EQ(out, r.text);
+        EXPECT_EQ(whole_charset.has_value(), r.whole_decided);
+        EXPECT_EQ(losses.stray, r.stray);
+    }
+}
+
 TEST(Utf8Conversion, EndMessageNoteCountsFilesCharactersAndStrayBytes) {
     EXPECT_EQ(conversion_note(0, "Windows-1252", {}), "");
     EXPECT_EQ(conversion_note(1, "Windows-1252", {}), "\r\n1 fichier lu en Windows-1252");
