@@ -147,12 +147,11 @@ void FileToolsCommands::smn_utf8_Click() {
     if (!path) return;
     form_.chemin_fichier = *path;
     const auto heure_debut = services.clock.monotonic();
-    SourceCharset charset = SourceCharset::utf8;
-    ConversionLosses losses;
-    const std::string converted = convert_utf8_lines(services.files.read_file(*path), &charset, &losses);
+    CharsetTally read;
+    const std::string converted = convert_utf8_lines(services.files, *path, &read);
     services.files.write_file(beside(*path, "_ANSI.txt"), converted);
     services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) +
-                             conversion_note(charset == SourceCharset::windows_1252 ? 1 : 0, "Windows-1252", losses));
+                             read.note(SourceCharset::utf8));
 }
 
 void FileToolsCommands::smn_UTF_Click() {
@@ -167,9 +166,9 @@ void FileToolsCommands::smn_UTF_Click() {
     if (!services.files.folder_exists(form_.dossier_liste + "/ARCHIVE_U8/"))
         stop_command(services.dialogs, "Vous n'avez pas correctement renommé votre dossier ARCHIVE en ARCHIVE_U8. "_w
                                        "Vérifiez et relancez Sorven."_w);
-    const FolderConversion done = convert_utf8_folder(services.files, form_.dossier_liste, form_.tab_liste, suffix);
+    const CharsetTally read = convert_utf8_folder(services.files, form_.dossier_liste, form_.tab_liste, suffix);
     services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) +
-                             conversion_note(done.windows_1252, "Windows-1252", done.losses));
+                             read.note(SourceCharset::utf8));
 }
 
 void FileToolsCommands::smn_trrus_Click() {

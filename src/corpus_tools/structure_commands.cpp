@@ -87,7 +87,10 @@ void StructureCommands::smn_echant_Click() {
     if (!folder) return;
     const std::optional<std::string> key = ask_key(services.dialogs, "Partie du nom servant de clé ?"_w, "CLE ?");
     if (!key) return;
-    extract_sub_corpus(services.files, form_.dossier_liste, form_.tab_liste, *folder, *key, texte_horodatage);
+    // A copy ends without a word; a key that no name holds writes nothing, and says so.
+    if (extract_sub_corpus(services.files, form_.dossier_liste, form_.tab_liste, *folder, *key, texte_horodatage) == 0)
+        services.dialogs.message(std::string("Aucun nom de texte ne contient la clé « "_w) + *key +
+                                 std::string(" » : rien n'a été écrit."_w));
 }
 
 void StructureCommands::smn_repech_Click() {

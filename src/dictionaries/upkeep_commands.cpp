@@ -80,7 +80,7 @@ void DictionaryUpkeep::smn_dcf_Click() {
     form_.chemin_fichier = *chosen;
     const std::string contributions = read_user_text(files, *chosen);
     const std::string folder = corpus_dictionary_folder(*chosen);
-    DictionarySet set(files, std::string(folder_of(folder)));
+    DictionarySet set(files, std::string(folder_of(folder)), form_.resource_path());
     const bool existed = files.folder_exists(folder);
     const BucketTexts dico = existed ? read_bucket_folder(files, folder) : BucketTexts{};
     const CorpusDictionaryResult result = build_corpus_dictionary(dico, contributions);
@@ -240,7 +240,7 @@ void DictionaryUpkeep::smn_cdc_Click() {
     form_.dossier_liste = std::string(folder_of(*chosen));
 
     const std::string folder = form_.dossier_liste + "/DICOMP_CORPUS";
-    DictionarySet set(files, form_.dossier_liste);
+    DictionarySet set(files, form_.dossier_liste, form_.resource_path());
     // The backup, the halves and their folders appear together.
     if (files.folder_exists(folder)) {
         const CompoundHalfTexts amb = read_compound_half(files, compound_half_folder(folder, CompoundHalf::amb));

@@ -262,12 +262,18 @@ TEST_F(StructureCommandsTest, SubCorpusCopiesTheTextsWhoseNameHoldsTheKey) {
         dialogs_.answer(std::string(r.key));
         const std::size_t shown = dialogs_.records().size();
         EXPECT_EQ(run(&StructureCommands::smn_echant_Click), Outcome::completed);
-        ASSERT_EQ(dialogs_.records().size(), shown + 3);  // no message at the end
+        // No message at the end of a copy; a key that no name holds writes nothing and says so.
+        ASSERT_EQ(dialogs_.records().size(), shown + (r.copied.empty() ? 4 : 3));
         const DialogRecord& type = dialogs_.records()[shown + 1];
         EXPECT_EQ(type.text, "ARCHIVE_BRUT ou SORVEN_TT ?");
         EXPECT_EQ(type.title, "TYPE ?");
         EXPECT_EQ(type.default_answer, "ARCHIVE_BRUT");
         EXPECT_EQ(dialogs_.records()[shown + 2].title, "CLE ?");
+        if (r.copied.empty()) {
+            EXPECT_EQ(last_message(), "Aucun nom de texte ne contient la clé « valnor » : rien n'a été écrit.");
+            EXPECT_FALSE(fs::exists(extract));
+            continue;
+        }
         std::vector<std::string> copied;
         for (const auto& e : fs::directory_iterator(extract)) copied.push_back(e.path().filename().string());
         std::sort(copied.begin(), copied.end());

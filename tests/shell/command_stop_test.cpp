@@ -14,6 +14,8 @@
 #include "shell/form2.h"
 #include "shell/form3.h"
 #include "support/headless_app.h"
+#include "tagging/autotag/automatic_pass.h"
+#include "toolkit/shown_path.h"
 
 using namespace vd;
 
@@ -168,6 +170,7 @@ TEST_F(CommandStops, EverySlipLeavesTheApplicationAndTheOpenCorpusAsTheyWere) {
     open_corpus("1-4");
     ASSERT_FALSE(corpus().dossier_index.empty());
     const std::string wrong_mode("Votre choix de mode n'est pas correct. Vérifiez."_w);
+    const std::string not_segmented = not_segmented_message(shown_path(app_->form2().services.files, "d:/VIDE/SORVEN_TT"));
     const Slip slips[] = {
         // The home window.
         {"Indexer, N: the index is kept", 1, {}, {"N", "file:d:/CORPUS/REPERTOIRE.txt", "N"}, menu(1, "smn_idx"), ""},
@@ -180,10 +183,8 @@ TEST_F(CommandStops, EverySlipLeavesTheApplicationAndTheOpenCorpusAsTheyWere) {
          {}, click_on(1, "CFP_valide"), "Aucune troncature n'est admise dans le cas d'une saisie multiple"},
         {"Extraire, a wrong mode", 1, {}, {"XX"}, menu(1, "smn_ext"), wrong_mode},
         // The tagging window.
-        {"Passe automatique without SORVEN_TT", 2, {}, {"file:d:/VIDE/LISTE.txt"}, menu(2, "smn_aup"),
-         std::string("Ressources non constituées. Vérifiez"_w)},
-        {"compound marking without SORVEN_TT", 2, {}, {"file:d:/VIDE/LISTE.txt"}, menu(2, "smn_cmp"),
-         std::string("Ressources non constituées. Vérifiez"_w)},
+        {"Passe automatique without SORVEN_TT", 2, {}, {"file:d:/VIDE/LISTE.txt"}, menu(2, "smn_aup"), not_segmented},
+        {"compound marking without SORVEN_TT", 2, {}, {"file:d:/VIDE/LISTE.txt"}, menu(2, "smn_cmp"), not_segmented},
         {"automatic correction without SORVEN_TT", 2, {}, {"file:d:/VIDE/LISTE.txt"}, menu(2, "smn_crator"),
          "Dossier SORVEN_TT absent"},
         {"glued words without SORVEN_TT", 2, {}, {"file:d:/VIDE/LISTE.txt"}, menu(2, "smn_mocol"),

@@ -15,6 +15,7 @@
 #include "statistics/collections/releve_panel.h"
 #include "toolkit/closed_question.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/result_folder.h"
 #include "toolkit/shown_path.h"
 #include "toolkit/stamped_names.h"
 #include "toolkit/time_texts.h"
@@ -93,16 +94,19 @@ void AnalysisCommands::Smn_x2_Click() {
     Services& services = form_.services;
     const auto path = choose_file("matrice ?");
     if (!path) return;
-    const ChiDeuxResult result = compute_chi_square(services.files.read_file(*path), *path);
+    const ChiSquareResult result = compute_chi_square(services.files.read_file(*path), *path);
     if (result.refusal) {
         services.dialogs.message(*result.refusal);
         return;
     }
-    const std::string folder(path_without_txt(*path));
-    services.files.create_folder(folder);
-    services.files.write_file(folder + "/CHI-DEUX.txt", result.files.chi_deux);
-    services.files.write_file(folder + "/CHI-DEUX-PAIRES.txt", result.files.paires);
-    services.files.write_file(folder + "/CHI-DEUX-PAIRES_TAB.txt", result.files.paires_tab);
+    // The folder named after the matrix, or, when that name is taken (an earlier run, the folder of a
+    // launch of the analysis), the same with "_2", "_3" ...: no earlier result is written over. Its
+    // three files appear together or not at all.
+    ResultFolder folder(services.files, unused_stamped_path(services.files, path_without_txt(*path), "", ""));
+    folder.write("CHI-DEUX.txt", result.files.chi_deux);
+    folder.write("CHI-DEUX-PAIRES.txt", result.files.paires);
+    folder.write("CHI-DEUX-PAIRES_TAB.txt", result.files.paires_tab);
+    folder.commit();
 }
 
 void AnalysisCommands::smn_compmat_Click() {
@@ -113,7 +117,7 @@ void AnalysisCommands::smn_compmat_Click() {
     const std::string first_text = services.files.read_file(*first);
     const auto second = choose_file("2ème matrice"_w);
     if (!second) return;
-    const ComparaisonResult result =
+    const MatrixComparisonResult result =
         compare_matrices(first_text, *first, services.files.read_file(*second), *second);
     if (result.refusal) {
         services.dialogs.message(*result.refusal);

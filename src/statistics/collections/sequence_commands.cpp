@@ -114,11 +114,10 @@ void SequenceCommands::smn_qtoc_Click() {
     if (!form_.choose_list()) return;
     // The year of each text comes from its name: a list that cannot give one is refused before the
     // user types the key.
-    for (const std::string& entry : form_.tab_liste)
-        if (!year_of_entry(entry)) {
-            dialogs.message(entry_without_year_message(entry));
-            return;
-        }
+    if (const auto refusal = entries_without_year_refusal(form_.tab_liste)) {
+        dialogs.message(*refusal);
+        return;
+    }
     // The file is <key>.txt, or <key>_<short stamp>.txt beside an earlier one.
     const auto key = ask_key(1 + 11 + stamp_number_room + 4);
     if (!key) return;
@@ -169,7 +168,7 @@ void SequenceCommands::smn_sqq_Click() {
     // The grouping needs neither a threshold nor the exclusion lists of "seq_provi", which builds
     // them itself: this step asks for the list alone.
     if (!form_.choose_list()) return;
-    if (releve_commands_.niveau_releve() == NiveauReleve::lemmes &&
+    if (releve_commands_.niveau_releve() == NiveauReleve::lemmas &&
         !stale_lemma_index_accepted(services.files, services.dialogs, form_.dossier_corpus, form_.tab_liste))
         return;
     const auto heure_debut = services.clock.monotonic();

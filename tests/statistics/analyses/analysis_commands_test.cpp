@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "shell/form3.h"
+#include "support/bytes.h"
 #include "support/headless_app.h"
 
 using namespace vd;
@@ -59,6 +61,27 @@ TEST_F(AnalysisCommandsTest, HiddenEntriesWorkThroughTheirHandlers) {
     EXPECT_EQ(on_d("m/M1_COMP_240102_0304.txt"), "A\t1\r\n");
     EXPECT_EQ(on_d("m/M1_COMP_240102_0304_2.txt"), "A\t0\r\n");
     EXPECT_EQ(dialogs_.messages(), (std::vector<std::string>{"Termin\xE9"}));  // Zipf's only
+}
+
+// "chi_deux" writes its three files in the folder named after the matrix; a second run, or a folder of
+// that name made by the launch of "AFC", keeps what it holds, and the run takes "_2".
+TEST_F(AnalysisCommandsTest, ChiSquareNeverWritesOverAnEarlierFolder) {
+    put("m/M.txt", "\tc\td\r\na\t1\t3\r\nb\t2\t2\r\n");
+    put("m/N.txt", "\tc\td\r\na\t1\t3\r\nb\t2\t2\r\n");
+    put("m/N/STATS.txt", "launch");
+    for (const char* matrix : {"d:/m/M.txt", "d:/m/M.txt", "d:/m/N.txt"}) {
+        dialogs_.choose_file(matrix);
+        run(&AnalysisCommands::Smn_x2_Click);
+    }
+    const std::string first = on_d("m/M/CHI-DEUX.txt");
+    EXPECT_NE(first.find("--------------------------"), std::string::npos);
+    for (const char* name : {"CHI-DEUX.txt", "CHI-DEUX-PAIRES.txt", "CHI-DEUX-PAIRES_TAB.txt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(on_d(std::string("m/M_2/") + name), on_d(std::string("m/M/") + name));
+        EXPECT_EQ(on_d(std::string("m/N_2/") + name), on_d(std::string("m/M/") + name));
+    }
+    EXPECT_EQ(vd::testing::files_under(d_ / "m" / "N"), (std::map<std::string, std::string>{{"STATS.txt", "launch"}}));
+    EXPECT_TRUE(dialogs_.messages().empty());
 }
 
 TEST_F(AnalysisCommandsTest, OnlyTheAnswerPReadsAMemo) {
