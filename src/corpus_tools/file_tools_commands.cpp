@@ -13,6 +13,7 @@
 #include "platform/numbers.h"
 #include "platform/settings.h"
 #include "platform/text.h"
+#include "toolkit/closed_question.h"
 #include "toolkit/count_texts.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/formats/resource_paths.h"
@@ -156,11 +157,10 @@ void FileToolsCommands::smn_utf8_Click() {
 void FileToolsCommands::smn_UTF_Click() {
     Services& services = form_.services;
     if (form_.refuse_during_session()) return;
-    const std::optional<std::string> answer = services.dialogs.input("Suffixes : htm, html, txt ?", {}, "txt");
+    static constexpr std::string_view suffixes[] = {"htm", "html", "txt"};
+    const auto answer = ask_closed(services.dialogs, {"Suffixes : htm, html, txt ?", {}, "txt", suffixes});
     if (!answer) return;
-    // The suffix ends a file name: it stays inside its folder.
-    const std::string suffix = as_file_name(*answer);
-    if (suffix == "." || suffix == "..") throw Failure("suffixe invalide : " + suffix);
+    const std::string suffix(*answer);
     if (!form_.choose_list()) return;
     const auto heure_debut = services.clock.monotonic();
     if (!services.files.folder_exists(form_.dossier_liste + "/ARCHIVE_U8/"))

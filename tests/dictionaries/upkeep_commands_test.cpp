@@ -147,9 +147,10 @@ TEST_F(UpkeepCommands, DeletionOfCompoundLinesBacksTheHalfUpAndAWrongAnswerStops
     EXPECT_EQ(app_->form2().dictionaries.composes.size(CompoundHalf::amb), 1u);
     EXPECT_FALSE(app_->ended());
 
-    dialogs_.answer("AMB");
+    dialogs_.answer("ambigu");
     menu("smn_supcomp");
     EXPECT_EQ(dialogs_.messages().back(), "Choixi mpossible : 'amb' ou 'namb'");
+    EXPECT_EQ(dialogs_.pending_files(), 0u);
     EXPECT_FALSE(app_->ended());
     EXPECT_EQ(read(res("dico/comp/amb/2a.txt")), "au cas,.R\r\n");
 }

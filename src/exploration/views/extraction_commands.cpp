@@ -12,6 +12,7 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/closed_question.h"
 #include "toolkit/count_texts.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/list_run.h"
@@ -54,16 +55,10 @@ struct ModeAndStrings {
 };
 std::optional<ModeAndStrings> ask_mode_and_strings(Dialogs& dialogs, std::string_view default_mode,
                                                    std::string_view strings_prompt) {
-    const std::optional<std::string> mode = dialogs.input(mode_prompt, {}, default_mode);
+    static constexpr std::string_view modes[] = {"CH", "LI"};
+    const std::optional<std::string_view> mode = ask_closed(dialogs, {mode_prompt, {}, default_mode, modes, wrong_mode});
     if (!mode) return std::nullopt;
-    std::optional<std::string> answer;
-    if (*mode == "LI") {
-        answer = dialogs.input(forms_prompt);
-    } else if (*mode == "CH") {
-        answer = dialogs.input(strings_prompt);
-    } else {
-        stop_command(dialogs, wrong_mode);
-    }
+    const std::optional<std::string> answer = dialogs.input(*mode == "LI" ? forms_prompt : strings_prompt);
     if (!answer) return std::nullopt;
     ModeAndStrings chosen{*mode == "LI", read_extraction_strings(*answer, *mode == "CH")};
     // No string to extract ("", "/", "%chat") would make a corpus of nothing.
@@ -102,8 +97,8 @@ std::optional<ExtractionFolder> extraction_folder(const Services& services, cons
     const FileSystem& files = services.files;
     ExtractionFolder folder{parent + "/" + std::string(name), std::string(sub_folder)};
     if (files.folder_exists(folder.path)) {
-        const std::optional<std::string> answer = services.dialogs.input(
-            "Le dossier d'extraits existe déjà. Voulez-vous en constituer un autre -O/N- ?"_w, {}, "O");
+        const std::optional<std::string_view> answer = ask_closed(
+            services.dialogs, {"Le dossier d'extraits existe déjà. Voulez-vous en constituer un autre -O/N- ?"_w, {}, "O", answers_o_n});
         if (!answer) return std::nullopt;
         if (*answer == "O") folder.path = unused_stamped_path(files, folder.path + "_", HORODATAGE(services.clock), "");
     }
@@ -257,7 +252,7 @@ void ExtractionCommands::smn_qtoc_Click() {
     const std::string name = as_file_name(*key);
     // The file is <key>.txt, or <key>_<long stamp>.txt beside an earlier one.
     if (!name_fits(dialogs, name, stamp_room + 4)) return;
-    const std::optional<std::string> casse = dialogs.input(case_prompt, {}, "NON");
+    const std::optional<std::string_view> casse = ask_closed(dialogs, {case_prompt, {}, "NON", answers_oui_non});
     if (!casse) return;
     const auto heure_debut = services.clock.monotonic();
 
@@ -307,10 +302,12 @@ void ExtractionCommands::smn_extd_Click() {
     if (!key) return;
     std::optional<std::string> name = folder_name(dialogs, *key);
     if (!name) return;
-    const std::optional<std::string> casse = dialogs.input(case_prompt, {}, "NON");
+    const std::optional<std::string_view> casse = ask_closed(dialogs, {case_prompt, {}, "NON", answers_oui_non});
     if (!casse) return;
-    const std::optional<std::string> filter_type =
-        dialogs.input("Si nécessaire entrez un type de filtre (JOURNAL ou DATE)"_w);
+    // No filter is the empty answer.
+    static constexpr std::string_view filter_types[] = {"JOURNAL", "DATE", ""};
+    const std::optional<std::string_view> filter_type =
+        ask_closed(dialogs, {"Si nécessaire entrez un type de filtre (JOURNAL ou DATE)"_w, {}, {}, filter_types});
     if (!filter_type) return;
     std::string filter_value;
     if (!filter_type->empty()) {
@@ -319,7 +316,7 @@ void ExtractionCommands::smn_extd_Click() {
         if (!value) return;
         filter_value = *value;
     }
-    const bool filtered = *filter_type == "JOURNAL" || *filter_type == "DATE";
+    const bool filtered = !filter_type->empty();
     const std::optional<YearRange> range = year_range(filter_value);
     const auto kept = [&](const std::string& texte) {
         if (!filtered) return true;

@@ -11,6 +11,7 @@
 #include "statistics/analyses/afc_projections.h"
 #include "statistics/collections/releve_panel.h"
 #include "statistics/collections/statistics_panels.h"
+#include "toolkit/closed_question.h"
 #include "toolkit/ordered_pool.h"
 #include "toolkit/result_folder.h"
 #include "toolkit/shown_path.h"
@@ -155,8 +156,10 @@ void AfcCommands::CO1_O3_L1_Click() {
 
 EndVote AfcCommands::unsaved_results_question() {
     if (!form_.afc_non_finalisee) return EndVote::proceed;
-    const auto answer = form_.services.dialogs.input(
-        "ATTENTION, VOUS N'AVEZ PAS SAUVEGARDE VOS FICHIERS D'AFC. VOULEZ-VOUS LE FAIRE AVANT DE QUITTER ?", "", "OUI");
+    const auto answer = ask_closed(
+        form_.services.dialogs,
+        {"ATTENTION, VOUS N'AVEZ PAS SAUVEGARDE VOS FICHIERS D'AFC. VOULEZ-VOUS LE FAIRE AVANT DE QUITTER ?", "", "OUI",
+         answers_oui_non});
     if (!answer) return EndVote::cancel;
     if (*answer != "OUI") return EndVote::proceed;
     return FINALISER_RESULTATS_AFC() ? EndVote::proceed : EndVote::cancel;

@@ -13,6 +13,7 @@
 #include "statistics/analyses/variety.h"
 #include "statistics/analyses/zipf.h"
 #include "statistics/collections/releve_panel.h"
+#include "toolkit/closed_question.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/result_folder.h"
 #include "toolkit/shown_path.h"
@@ -24,6 +25,8 @@ namespace vd {
 namespace {
 
 constexpr std::string_view text_filter = "Text files (*.TXT)|*.TXT";
+// A lexicon is total (T), or partial (P): then its counts are read from its memo.
+constexpr std::string_view lexicon_extents[] = {"T", "P"};
 
 }  // namespace
 
@@ -51,7 +54,7 @@ void AnalysisCommands::smn_sepc_Click() {
     const ReferenceLexicon reference =
         load_reference_lexicon(services.files.read_file(*reference_path), *reference_path);
     std::int64_t n_ref = reference.nb_occurrences;
-    const auto reference_kind = dialogs.input("Le lexique de référence est-il total (T) ou partiel (P) ?"_w, "ATTENTION !", "P");
+    const auto reference_kind = ask_closed(dialogs, {"Le lexique de référence est-il total (T) ou partiel (P) ?"_w, "ATTENTION !", "P", lexicon_extents});
     if (!reference_kind) return;
     if (*reference_kind == "P") {
         const auto memo = choose_file("FICHIER MEMO N/V");
@@ -67,7 +70,7 @@ void AnalysisCommands::smn_sepc_Click() {
     if (!specific_path) return;
     const std::string specific = services.files.read_file(*specific_path);
     double n = static_cast<double>(specific_lexicon_total(specific, *specific_path));
-    const auto specific_kind = dialogs.input("Le lexique spécifique est-il total (T) ou partiel (P) ?"_w, "ATTENTION !", "P");
+    const auto specific_kind = ask_closed(dialogs, {"Le lexique spécifique est-il total (T) ou partiel (P) ?"_w, "ATTENTION !", "P", lexicon_extents});
     if (!specific_kind) return;
     if (*specific_kind == "P") {
         const auto memo = choose_file("FICHIER MEMO N/V");

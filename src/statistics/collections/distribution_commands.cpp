@@ -12,6 +12,7 @@
 #include "statistics/collections/macro_distribution.h"
 #include "statistics/collections/micro_distribution.h"
 #include "statistics/collections/releve_panel.h"
+#include "toolkit/closed_question.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/result_folder.h"
 #include "toolkit/shown_path.h"
@@ -118,8 +119,8 @@ void ReleveCommands::MICRO_DISTRIBUTION() {
     const auto seuil = dialogs.input("Seuil pour les forts écarts-réduits (de 15 à 50) ?"_w, "", "10");
     if (!seuil) return;
     const long long seuil_forts = whole_answer(*seuil);
-    const auto selection = dialogs.input(
-        "Souhaitez-vous sélectionner selon une métadonnée à l'intérieur de votre corpus -O/N- ?"_w, "", "N");
+    const auto selection = ask_closed(
+        dialogs, {"Souhaitez-vous sélectionner selon une métadonnée à l'intérieur de votre corpus -O/N- ?"_w, "", "N", answers_o_n});
     if (!selection) return;
     std::string critere;
     if (*selection == "O") {

@@ -19,6 +19,7 @@
 #include "statistics/collections/releve_progress.h"
 #include "statistics/collections/statistics_panels.h"
 #include "statistics/collections/table_extraction.h"
+#include "toolkit/closed_question.h"
 #include "toolkit/count_texts.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/shown_path.h"
@@ -228,10 +229,11 @@ void ItemCommands::smn_fillex_Click() {
     Services& services = form_.services;
     const auto chaine = ask_key(services.dialogs, "Partie de chaîne à retrouver"_w);
     if (!chaine) return;
-    const auto code = services.dialogs.input("Position : indifférente (I); début de mot (D); fin de mot (F) ?"_w, "", "I");
+    static constexpr std::string_view positions[] = {"I", "D", "F"};
+    const auto code = ask_closed(services.dialogs, {"Position : indifférente (I); début de mot (D); fin de mot (F) ?"_w, "", "I",
+                                                    positions, "Votre choix de position n'est pas correct. Recommencez"});
     if (!code) return;
     const auto position = position_code(*code);
-    if (!position) stop_command(services.dialogs, "Votre choix de position n'est pas correct. Recommencez");
     const auto lexicon = services.dialogs.open_file("lexique à traiter"_w, text_filter);
     if (!lexicon) return;
     form_.nom_fichier = *lexicon;

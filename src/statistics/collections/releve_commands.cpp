@@ -14,6 +14,7 @@
 #include "statistics/collections/releve_progress.h"
 #include "statistics/collections/sequence_expressions.h"
 #include "statistics/collections/statistics_panels.h"
+#include "toolkit/closed_question.h"
 #include "toolkit/count_texts.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/shown_path.h"
@@ -112,7 +113,8 @@ void ReleveCommands::CO1_O1_L1_Click() {
 
 void ReleveCommands::run_lexicon() {
     Services& services = form_.services;
-    const auto answer = services.dialogs.input("Regrouper les post-clitiques avec les autres occurrences (O/N) ?", "", "O");
+    const auto answer =
+        ask_closed(services.dialogs, {"Regrouper les post-clitiques avec les autres occurrences (O/N) ?", "", "O", answers_o_n});
     if (!answer) return;
     std::optional<PostClitics> postclitiques;
     if (*answer == "O") postclitiques = PostClitics::load(services.files, form_.resource_path());

@@ -12,6 +12,7 @@
 #include "statistics/collections/sequence_groups.h"
 #include "statistics/collections/sequence_lists.h"
 #include "statistics/collections/word_sequences.h"
+#include "toolkit/closed_question.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/formats/resource_paths.h"
 #include "toolkit/stamped_names.h"
@@ -66,7 +67,7 @@ void SequenceCommands::smn_sgr_Click() {
     const auto seuil = ask_threshold(std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
     if (!seuil) return;
     const std::string texte_horodatage = HORODATAGE_COURT(services.clock);
-    const auto filtre = dialogs.input("Filtrer avec le dictionnaire des composés ?"_w, "", "N");
+    const auto filtre = ask_closed(dialogs, {"Filtrer avec le dictionnaire des composés ?"_w, "", "N", answers_o_n});
     if (!filtre) return;
     const std::string resource = form_.resource_path();
     const WordSet outils_3 = word_set_of_lines(files.read_file(resource_file(resource, resource_paths::utilities, "outils_3.txt")));
@@ -120,7 +121,7 @@ void SequenceCommands::smn_qtoc_Click() {
     // The file is <key>.txt, or <key>_<short stamp>.txt beside an earlier one.
     const auto key = ask_key(1 + 11 + stamp_number_room + 4);
     if (!key) return;
-    const auto casse = dialogs.input("Respect de la casse (OUI/NON) ?", "", "NON");
+    const auto casse = ask_closed(dialogs, {"Respect de la casse (OUI/NON) ?", "", "NON", answers_oui_non});
     if (!casse) return;
     const auto heure_debut = services.clock.monotonic();
     // Counted first: a text that cannot be read leaves no REPERAGES folder behind.
@@ -145,7 +146,7 @@ void SequenceCommands::smn_rcplt_Click() {
     if (!form_.choose_list()) return;
     const auto key = ask_key(stamp_number_room + 4);  // "_2" ... and ".txt"
     if (!key) return;
-    const auto casse = dialogs.input("Respect de la casse (OUI/NON) ?", "", "NON");
+    const auto casse = ask_closed(dialogs, {"Respect de la casse (OUI/NON) ?", "", "NON", answers_oui_non});
     if (!casse) return;
     const auto answer = dialogs.input("Nombre de mots à droite"_w);
     if (!answer) return;

@@ -89,31 +89,36 @@ TEST_F(AnalysisCommandsTest, OnlyTheAnswerPReadsAMemo) {
     put("l/MEMO.txt", "N = 2000\r\nV = 2\r\n");
     put("l/SPEC.txt", "de\t60\r\nle\t40\r\n");
     struct Row {
-        std::string_view answer, expected;
+        std::vector<std::string> answers;  // a typo, then the answer it is asked again for
+        bool memo;
     };
     // With the memo N_ref = 2000, else the sum 1000; n = 100. Each run beside the same lexicon keeps
     // the tables of the runs before it.
-    const Row rows[] = {{"P", "de\t60\t20\t8,94427190999916\r\nle\t40\t30\t1,82574185835055\r\n"},
-                        {"p", "de\t60\t40\t3,16227766016838\r\nle\t40\t60\t-2,58198889747161\r\n"},
-                        {"T", "de\t60\t40\t3,16227766016838\r\nle\t40\t60\t-2,58198889747161\r\n"},
-                        {"", "de\t60\t40\t3,16227766016838\r\nle\t40\t60\t-2,58198889747161\r\n"}};
+    const std::string with_memo = "de\t60\t20\t8,94427190999916\r\nle\t40\t30\t1,82574185835055\r\n";
+    const std::string without = "de\t60\t40\t3,16227766016838\r\nle\t40\t60\t-2,58198889747161\r\n";
+    const Row rows[] = {{{"P"}, true}, {{" p"}, true}, {{""}, true}, {{"T"}, false}, {{"x", "t"}, false}};
     const std::string written[] = {"l/SPECIFICITES.txt", "l/SPECIFICITES_2.txt", "l/SPECIFICITES_3.txt",
-                                   "l/SPECIFICITES_4.txt"};
+                                   "l/SPECIFICITES_4.txt", "l/SPECIFICITES_5.txt"};
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const Row& r = rows[i];
-        SCOPED_TRACE(r.answer);
+        SCOPED_TRACE(r.answers.front());
         dialogs_.choose_file("d:/l/REF.txt");
-        dialogs_.answer(std::string(r.answer));
-        if (r.answer == "P") dialogs_.choose_file("d:/l/MEMO.txt");
+        for (const std::string& answer : r.answers) dialogs_.answer(answer);
+        if (r.memo) dialogs_.choose_file("d:/l/MEMO.txt");
         dialogs_.choose_file("d:/l/SPEC.txt");
         dialogs_.answer("T");
+        const std::size_t said = dialogs_.messages().size();
         run(&AnalysisCommands::smn_sepc_Click);
         EXPECT_EQ(dialogs_.pending_files(), 0u);
-        EXPECT_EQ(on_d(written[i]), r.expected);
+        EXPECT_EQ(dialogs_.pending_answers(), 0u);
+        EXPECT_EQ(on_d(written[i]), r.memo ? with_memo : without);
         EXPECT_TRUE(dialogs_.messages().back().ends_with(fs::path(written[i]).filename().string()))
             << dialogs_.messages().back();
+        if (r.answers.size() > 1) {
+            EXPECT_EQ(dialogs_.messages()[said], "Réponse non prévue : répondez par T ou P."_w);
+        }
     }
-    EXPECT_EQ(on_d(written[0]), rows[0].expected);
+    EXPECT_EQ(on_d(written[0]), with_memo);
 }
 
 // The end message counts the work, not the time the user takes to choose the lexicons and to answer.

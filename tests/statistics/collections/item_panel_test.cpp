@@ -155,8 +155,9 @@ TEST_F(ItemPanelTest, WrongAnswersStopTheToolsWithoutWriting) {
     EXPECT_FALSE(app_->ended());
 
     dialogs_.answer("chat");
-    dialogs_.answer("i");
+    dialogs_.answer("i d");
     choose(window(), "smn_fillex");
+    EXPECT_EQ(dialogs_.pending_files(), 0u);
     EXPECT_EQ(dialogs_.messages().back(), "Votre choix de position n'est pas correct. Recommencez");
     EXPECT_FALSE(app_->ended());
 }
