@@ -13,15 +13,6 @@ namespace vd {
 
 namespace {
 
-// `s` less its leading and trailing blanks, tabs and no-break spaces: a no-break space at the end of a
-// journal line is a blank to the eye, and would make a second journal of the same name.
-std::string_view trim_blanks_and_no_breaks(std::string_view s) {
-    const auto blank = [](char c) { return c == '\t' || is_word_blank(c); };
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 // The date value of a date line, and whether it was read whole (see ArticleHeading).
 struct DateValue {
     std::string date;
@@ -34,7 +25,7 @@ DateValue read_date_line(std::string_view date_line, const std::vector<std::stri
     StringSplit pieces;
     DECOUPER_CHAINE(date_line, ",", pieces);
     StringSplit words;
-    // French typography puts a no-break space between "1er" and the month: it parts them as a blank.
+    // French typography puts a no-break space between "1er" and the month: it parts them as a blank does.
     split_at_blanks(pieces[1], false, words);
     value.problem = pieces.size() < 2 || words.size() < 4;
     value.date = words[3];
@@ -82,7 +73,7 @@ ArticleHeading read_article_heading(std::string_view journal_line, std::string_v
 
     // A blank or a no-break space left at the end of the line would make a second journal of the same
     // name ("Le_Monde_").
-    const std::string_view journal = trim_blanks_and_no_breaks(journal_line.substr(0, journal_line.find(',')));
+    const std::string_view journal = trim_typed_blanks(journal_line.substr(0, journal_line.find(',')));
     if (journal.empty()) {
         heading.journal_problem = true;
         heading.journal = previous_journal;
@@ -91,7 +82,7 @@ ArticleHeading read_article_heading(std::string_view journal_line, std::string_v
         // ":" as "_"), and what the header could not hold goes from both.
         heading.journal = as_file_name(journal);
         for (char& c : heading.journal)
-            if (is_word_blank(c)) c = '_';
+            if (is_typed_blank(c)) c = '_';
         clean_header_value(heading.journal);
     }
     return heading;

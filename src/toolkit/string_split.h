@@ -56,12 +56,9 @@ inline void DECOUPER_SANS_VIDES(std::string_view text, std::string_view separato
 inline void DECOUPER_SANS_VIDES_BIS(std::string_view text, std::string_view separator, StringSplit& out) {
     split_string(text, separator, false, out);
 }
-// A blank where an imported line is cut into words: the blank, and the no-break space that French
-// typography puts inside a date ("1er" no-break space "octobre"); the other Unicode blanks are blanks
-// already once the text is in Windows-1252.
-constexpr bool is_word_blank(char c) noexcept { return c == ' ' || c == '\xA0'; }
-// `text` cut at every word blank, each one a separator: with `keep_empty`, two blanks in a row give an
-// empty piece between them, as split_string at " " does.
+// `text` cut at every blank of platform/text.h is_typed_blank (a blank, a TAB, the no-break space that
+// French typography puts inside a date, "1er" no-break space "octobre"), each one a separator: with
+// `keep_empty`, two blanks in a row give an empty piece between them, as split_string at " " does.
 void split_at_blanks(std::string_view text, bool keep_empty, StringSplit& out);
 
 // Alternatives at "/", empty pieces dropped: "/N/V" gives "N", "V".

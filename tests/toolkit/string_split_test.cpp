@@ -50,7 +50,7 @@ TEST(StringSplit, KeptAndDroppedEmptyPieces) {
     }
 }
 
-// The no-break space of French typography parts words as a blank does; a TAB is no word blank.
+// The no-break space of French typography and a TAB part words as a blank does.
 TEST(StringSplit, BlanksAndNoBreakSpacesPartWords) {
     struct Row {
         std::string_view name, text;
@@ -61,7 +61,7 @@ TEST(StringSplit, BlanksAndNoBreakSpacesPartWords) {
          {"lundi", "1er", "octobre", "2012"}},
         {"blank then no-break space", "a \xA0" "b", {"a", "", "b"}, {"a", "b"}},
         {"at both ends", "\xA0" "a ", {"", "a", ""}, {"a"}},
-        {"TAB inside a word", "a\tb", {"a\tb"}, {"a\tb"}},
+        {"TAB", "a\tb", {"a", "b"}, {"a", "b"}},
         {"empty", "", {""}, {}},
     };
     StringSplit kept, dropped;
