@@ -10,6 +10,7 @@
 
 #include "exploration/index/category_keys.h"
 #include "exploration/index/index_dictionaries.h"
+#include "exploration/index/index_mark.h"
 #include "exploration/index/metadata_header.h"
 #include "exploration/index/position_code.h"
 #include "exploration/index/tag_numbering.h"
@@ -761,8 +762,11 @@ void CorpusPass::write_out() {
     // Jobs: the record's places, then its tags and numbers, then the three bucket files of each length
     // class, then the category file, then the dictionaries.
     constexpr std::size_t record_jobs = 2, bucket_jobs = nb_length_classes - 1;
+    constexpr std::size_t letters = nb_letter_classes - 1;
     std::vector<RecordFileSums> record_sums;
     RecordFileSums places_sums;
+    // The LEXINDEX files' sums, in the order the index writes them, from which its identity is made.
+    std::vector<FileSum> lexindex_sums(bucket_jobs * letters);
     run_jobs(record_jobs + bucket_jobs + 3, threads_, [&](unsigned, std::size_t all_jobs) {
         std::string text;
         if (all_jobs == 0) {
@@ -787,6 +791,7 @@ void CorpusPass::write_out() {
                     tag_entries[i].positions = {};
                 }
                 full_tags_.write(file, text);
+                lexindex_sums[job * letters + static_cast<std::size_t>(letter - 1)] = file_sum(text);
                 for (auto [table, folder] : {std::pair{&tables_.formes, &forms_}, std::pair{&tables_.lemmes, &lemmas_}}) {
                     text.clear();
                     const auto keys = table->keys(bucket);
@@ -809,9 +814,12 @@ void CorpusPass::write_out() {
             dictionaries_.write("FREQUENTIEL" + std::string(kind), dictionary.frequentiel);
         }
     });
-    // The record's manifest, once its files are written: in the same folder, put in place with them.
+    // The record's manifest, once its files are written: in the same folder, put in place with them. Then
+    // the index's mark, last: a folder that holds it holds every other file.
+    const std::uint64_t identity = index_identity(lexindex_sums);
     record_sums.push_back(std::move(places_sums));
-    write_unit_record_manifest(index_, std::move(record_sums));
+    write_unit_record_manifest(index_, std::move(record_sums), identity);
+    index_.write(index_mark_file, index_mark_text(identity));
 }
 
 }  // namespace

@@ -344,6 +344,7 @@ void Query::run() {
         close();
         return;
     }
+    q_.prove_record();
     resolve();
     r_.counts_without_record = !q_.by_record() && (panel_.mode >= 2 || q_.sequence);
     collect();

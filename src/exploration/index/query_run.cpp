@@ -20,6 +20,18 @@ const KeyEntry* QueryRun::typed_lemma(std::string& lemme) const {
     return entry;
 }
 
+void QueryRun::prove_record() const {
+    corpus.record.prove_table([this](const RecordTable& tags) {
+        for (std::size_t n = 0; n < tags.size(); ++n) {
+            const RecordTag t = tags[n];
+            if (t.ponctuation) continue;
+            const TagEntry* e = find_tag(tables, t.balise, t.forme);
+            if (e && e->frequence != t.frequence) return false;
+        }
+        return true;
+    });
+}
+
 void QueryRun::say_if_too_many() {
     if (panel.concordance && results.nb_occurrences > max_concordance)
         results.messages.push_back(std::string("Votre requête recense "_w) + std::to_string(results.nb_occurrences) +

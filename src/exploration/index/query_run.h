@@ -41,6 +41,11 @@ public:
 
     // Through the per-position record: every unit counts, frequent forms and numbers included.
     bool by_record() const { return corpus.record.present(); }
+    // Proves, once per opened index and before anything is answered from the record, that the record's
+    // tags that the index holds carry the index's counts: a record made for another index (its files
+    // restored from another index folder, its manifest and mark with them) is refused as damaged, naming
+    // its tag file. Nothing to prove without a record.
+    void prove_record() const;
 
     // Calls each(tag) for every tag of a form the typed form `typed` (folded for case-blind search
     // `folded`) stands for under the case option: the same spelling with "oui"; with "non", every

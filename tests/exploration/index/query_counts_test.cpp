@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "exploration/index/index_builder.h"
+#include "exploration/index/index_mark.h"
 #include "exploration/index/open_corpus.h"
 #include "exploration/index/query_engine.h"
 #include "exploration/index/query_messages.h"
@@ -218,7 +219,8 @@ public:
             read_sizes(vd::testing::read_bytes(index / "LONPARTS_M.txt"), "LONPARTS_M.txt", opened.corpus);
             load_index_tables(*opened.files, opened.corpus.dossier_index, opened.corpus.tables);
             opened.corpus.tab_valeur_texte.assign(static_cast<std::size_t>(opened.corpus.nb_textes) + 1, 0);
-            opened.corpus.record = UnitRecord::load(*opened.files, opened.corpus.dossier_index, opened.corpus.taille_corpus);
+            opened.corpus.record = UnitRecord::load(*opened.files, opened.corpus.dossier_index, opened.corpus.taille_corpus,
+                                                    index_mark_of(*opened.files, opened.corpus.dossier_index).identity);
         }
         // The same index as one built before "Indexer" kept its per-position record.
         former.corpus = cased.corpus;
@@ -372,53 +374,25 @@ TEST(QueryCounts, FormsTypedAloneKeepTheIndexAnswer) {
               "comme lemme, par exemple être_V, ou dans une séquence."_w);
 }
 
-// An index built before the per-position record answers as it did, and tells the window that
-// "Indexer" would count the rest; a form typed alone has nothing more to gain. So does an index whose
-// record nothing proves: made before "Indexer" wrote the record's manifest, or with a manifest of another
-// version than this build reads.
-TEST(QueryCounts, IndexWithoutTheRecordAnswersAsBefore) {
+// A corpus without its per-position record (only a corpus built in memory has none: an index of this
+// version always has it) answers as the index has it, and every lemma, category or sequence answer says
+// that its count may leave frequent forms and numbers out; a form typed alone has nothing more to gain.
+TEST(QueryCounts, CorpusWithoutTheRecordSaysItsCountsArePartial) {
     const Texts& texts = tagged_units();
-    const OpenedIndex& former = indexes().former;
-    const fs::path index = indexes().cased.corpus.dossier_index;
-    const fs::path root = index.parent_path().parent_path() / "record_unproven";
-    struct Unproven {
-        const char* name;
-        std::string manifest;  // none: no manifest
-    };
-    const Unproven unproven[] = {
-        {"no record", ""},
-        {"no manifest", ""},
-        {"another version", "unit_record_manifest 2\r\n"},
-    };
-    for (const Unproven& u : unproven) {
-        SCOPED_TRACE(u.name);
-        OpenCorpus corpus = former.corpus;
-        if (u.name != std::string_view("no record")) {
-            fs::remove_all(root);
-            fs::create_directories(root);
-            for (const std::string_view file : {unit_record_tags_file, unit_record_layout_file, unit_record_file, unit_record_places_file})
-                fs::copy_file(index / file, root / file);
-            if (!u.manifest.empty()) vd::testing::write_bytes(root / unit_record_manifest_file, u.manifest);
-            corpus.record = UnitRecord::load(*indexes().cased.files, root.string(), corpus.taille_corpus);
-            EXPECT_FALSE(corpus.record.present());
-        }
-        PageGrid grid = page_grid_of(*indexes().cased.files, corpus);
-        QueryPanel panel;
-        panel.mode = 2;
-        panel.texte = "$V3a";
-        const QueryResults category = EXECUTER_REQUETE(corpus, grid, panel);
-        EXPECT_TRUE(category.counts_without_record);
-        EXPECT_GT(category.nb_occurrences, 0);
-        EXPECT_LT(category.nb_occurrences, count(texts, 2, "$V3a", false));
-        panel.mode = 0;
-        panel.texte = "maison";
-        const QueryResults form = EXECUTER_REQUETE(corpus, grid, panel);
-        EXPECT_FALSE(form.counts_without_record);
-        EXPECT_EQ(form.nb_occurrences, count(texts, 0, "maison", false));
-        // Its lemma and sequence counts leave frequent forms out: the message offers them no other way.
-        panel.texte = "est";
-        EXPECT_EQ(EXECUTER_REQUETE(corpus, grid, panel).messages, std::vector<std::string>{not_indexed_message({"est"})});
-    }
+    const OpenCorpus& corpus = indexes().former.corpus;
+    PageGrid grid = page_grid_of(*indexes().cased.files, corpus);
+    QueryPanel panel;
+    panel.mode = 2;
+    panel.texte = "$V3a";
+    const QueryResults category = EXECUTER_REQUETE(corpus, grid, panel);
+    EXPECT_TRUE(category.counts_without_record);
+    EXPECT_GT(category.nb_occurrences, 0);
+    EXPECT_LT(category.nb_occurrences, count(texts, 2, "$V3a", false));
+    panel.mode = 0;
+    panel.texte = "maison";
+    const QueryResults form = EXECUTER_REQUETE(corpus, grid, panel);
+    EXPECT_FALSE(form.counts_without_record);
+    EXPECT_EQ(form.nb_occurrences, count(texts, 0, "maison", false));
 }
 
 // Through the record, a category's or lemma's count box lists first the tags in the order the index lists

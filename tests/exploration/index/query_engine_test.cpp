@@ -343,8 +343,8 @@ TEST(QueryEngine, ARecordGivesEachTagItsPlacesHoweverManyTagsAreAsked) {
         expected[numbers[p - 1]].push_back(p);
     }
     const FileSystem files{DriveTable{}};
-    write_unit_record(files.folder_writer(folder.string()), lines, numbers);
-    const UnitRecord record = UnitRecord::load(files, folder.string(), taille);
+    write_unit_record(files.folder_writer(folder.string()), lines, numbers, fixture_identity);
+    const UnitRecord record = UnitRecord::load(files, folder.string(), taille, fixture_identity);
     ASSERT_TRUE(record.present());
     for (const std::uint32_t asked : {std::uint32_t{5}, tags}) {
         SCOPED_TRACE(asked);
@@ -413,7 +413,7 @@ TEST(QueryEngine, ARecordTakesItsTagTableFromTheLayoutOnlyWhereItDescribesTheTag
     const auto tags_file = folder / std::string(unit_record_tags_file);
     // The table of the files as they are, each tag's parts and count, and whether the layout gave it.
     const auto table_of = [&](bool& from_layout) {
-        const UnitRecord record = UnitRecord::load(files, folder.string(), 10);
+        const UnitRecord record = UnitRecord::load(files, folder.string(), 10, fixture_identity);
         const RecordTable t = record.table();
         from_layout = record.table_from_layout();
         std::vector<std::string> read;
@@ -424,7 +424,7 @@ TEST(QueryEngine, ARecordTakesItsTagTableFromTheLayoutOnlyWhereItDescribesTheTag
     };
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    write_unit_record(files.folder_writer(folder.string()), lines, numbers);
+    write_unit_record(files.folder_writer(folder.string()), lines, numbers, fixture_identity);
     const std::string layout = read_bytes(layout_file);
     ASSERT_EQ(layout.size(), 4u * 24u);
     bool from_layout = false;
@@ -474,7 +474,7 @@ TEST(QueryEngine, ARecordTakesItsTagTableFromTheLayoutOnlyWhereItDescribesTheTag
     // A tag file with a line "Indexer" does not write (l= before f=) has no layout.
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    write_unit_record(files.folder_writer(folder.string()), "<M l=w0_SM f=w0 >\t1\r\n", {0});
+    write_unit_record(files.folder_writer(folder.string()), "<M l=w0_SM f=w0 >\t1\r\n", {0}, fixture_identity);
     EXPECT_FALSE(std::filesystem::exists(layout_file));
 }
 
