@@ -99,8 +99,9 @@ struct QueryResults {
     // What the query asked for is not in the index (forms too frequent to be indexed, an index without
     // lemmas): a message says so in place of the label.
     bool not_in_index = false;
-    // A lemma, category or sequence query on an index built before its per-position record: frequent
-    // forms and numbers may be missing from its count (the window says once that "Indexer" completes it).
+    // A lemma, category or sequence query on a corpus without its per-position record (one built in
+    // memory: the opening refuses an index of this version without it, and one of another version):
+    // frequent forms and numbers may be missing from its count.
     bool counts_without_record = false;
     bool menus_resultats = false;       // smn_ccc and smn_st switched on
     bool montrer_cooccurrents = false;  // CS_F2 shown

@@ -342,9 +342,13 @@ TEST(QueryCounts, FrequentFormsAndNumbersCountInLemmasCategoriesAndSequences) {
 }
 
 // A form, a list of forms or a truncation typed alone answers as the index has it: the places of a
-// frequent form or a number are not in it, and the query says so; the count box lists only the forms
-// it counted.
+// frequent form or a number are not in it, and the query says so, naming the way to count such a form
+// whole (its own lemma as the index knows it, or a sequence, which the per-position record gives); the
+// count box lists only the forms it counted.
 TEST(QueryCounts, FormsTypedAloneKeepTheIndexAnswer) {
+    const std::string head("Forme(s) trop fréquente(s), non indexée(s) : "_w);
+    const std::string est = head + std::string("est. L'index n'en relève pas les occurrences : comptez-la comme lemme, "
+                                               "par exemple être_V, ou dans une séquence."_w);
     struct Case {
         std::int32_t mode;
         const char* texte;
@@ -352,10 +356,18 @@ TEST(QueryCounts, FormsTypedAloneKeepTheIndexAnswer) {
         const char* repartition;
     };
     const std::vector<Case> cases = {
-        {0, "est", {not_indexed_message({"est"}, true)}, ""},
+        {0, "est", {est}, ""},
+        {0, "de",
+         {head + std::string("de. L'index n'en relève pas les occurrences : comptez-la comme lemme, par exemple de_O, "
+                             "ou dans une séquence."_w)},
+         ""},
         {0, "1830", {not_recorded_message({"1830"})}, ""},
-        {1, "est\r\nmaison", {not_indexed_message({"est"}, true)}, "maison 38\r\n"},
-        {1, " est \r\nmaison", {not_indexed_message({"est"}, true)}, "maison 38\r\n"},
+        {1, "est\r\nmaison", {est}, "maison 38\r\n"},
+        {1, " est \r\nmaison", {est}, "maison 38\r\n"},
+        {1, "est\r\nla",
+         {head + std::string("est, la, La. L'index n'en relève pas les occurrences : comptez-les comme lemmes, par exemple "
+                             "être_V, la_O*, ou dans une séquence."_w)},
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.texte);
@@ -368,10 +380,6 @@ TEST(QueryCounts, FormsTypedAloneKeepTheIndexAnswer) {
         EXPECT_EQ(r.repartition_occ, c.repartition);
         EXPECT_FALSE(r.counts_without_record);
     }
-    // The message names the ways that count such a form whole, which the per-position record gives.
-    EXPECT_EQ(not_indexed_message({"est"}, true),
-              "Forme(s) trop fréquente(s), non indexée(s) : est. L'index n'en relève pas les occurrences : comptez-la "
-              "comme lemme, par exemple être_V, ou dans une séquence."_w);
 }
 
 // A corpus without its per-position record (only a corpus built in memory has none: an index of this
