@@ -115,9 +115,16 @@ inline constexpr std::int64_t max_concordance = 2'500;
 inline constexpr std::int64_t max_ordered = 10'000;
 inline constexpr std::int32_t right_walk_units = 500;
 
+// How the record's engine tests, at each place of a sequence's start item, the other items: each by the
+// way its estimate finds cheaper (a set of the item's positions, or the record's numbers around the
+// place, an estimate that counts what the session's earlier queries spent), or every item one way, so
+// that a test compares the two ways on the same queries.
+enum class SequenceTest { cheaper, by_positions, by_numbers };
+
 // Runs a whole query over the open corpus, reading and keeping token pages in `grid`. Throws
 // vd::Failure for a damaged index (a position past the corpus, a page that does not parse).
-QueryResults EXECUTER_REQUETE(const OpenCorpus& corpus, PageGrid& grid, const QueryPanel& panel);
+QueryResults EXECUTER_REQUETE(const OpenCorpus& corpus, PageGrid& grid, const QueryPanel& panel,
+                              SequenceTest sequence_test = SequenceTest::cheaper);
 
 // The offset (k= of its first unit) and length of occurrence o (from 1): as recorded, or read from
 // the page of the occurrence when the query deferred them. Zeros when none were recorded.

@@ -144,7 +144,7 @@ void PagesEngine::collect() {
     // A sequence has said which forms its count leaves out.
     // With the per-position record, a lemma or a sequence counts such forms whole: the message says so.
     if (!non_indexees.empty() && !q_.sequence)
-        r_.messages.push_back(not_indexed_message(non_indexees, q_.by_record(), lemmes.examples()));
+        r_.messages.push_back(not_indexed_message(non_indexees, q_.has_record(), lemmes.examples()));
     if (!q_.left_out.empty()) r_.messages.push_back(not_recorded_message(q_.left_out));
     // The limits of the concordance and of the recorded offsets go by the occurrences found. Every place
     // of a single query's tags is an occurrence, so the expected count is the count found; a sequence
@@ -155,7 +155,7 @@ void PagesEngine::collect() {
     // Pages are read only for what needs the text around an occurrence.
     const bool single = !q_.sequence || q_.items.size() == 1;
     // With the per-position record, the cooccurrent windows read no page.
-    q_.reads_pages = !single || r_.contexts_recorded || (panel_.micro_distribution && !q_.by_record());
+    q_.reads_pages = !single || r_.contexts_recorded || (panel_.micro_distribution && !q_.has_record());
     r_.offsets_deferred = r_.offsets_recorded && !q_.reads_pages;
 
     // The expected count bounds the occurrences: room for them all at once, rather than vectors that

@@ -51,16 +51,14 @@ class RecordEngine : QueryPart {
 public:
     explicit RecordEngine(QueryRun& q) : QueryPart(q) {}
 
-    // Whether the query is answered here: its start was settled by start_lemmas or start_sequence (an
-    // item of the corpus at least).
-    bool answers() const { return answers_; }
     // The start tags of a lemma or list of lemmas (`lemmes`, as typed_lemma spells them): for each, the
     // tags the lemma index lists, then the record's other tags of that lemma, in number order.
     void start_lemmas(const std::vector<std::string>& lemmes);
     // The start of the sequence of q.items, every item tested through the record.
     void start_sequence();
     // The occurrences, from the places of the start tags when the index holds them all and that is
-    // cheaper, else through the record.
+    // cheaper, else through the record. None when no start was settled (no item in the corpus, an index
+    // without lemmas).
     void collect();
 
 private:
@@ -118,7 +116,7 @@ private:
     void finish_single(std::int64_t total, const std::vector<std::uint32_t>& first, const std::vector<std::uint32_t>& begin_of,
                        const std::vector<std::int32_t>& in_text);
 
-    bool answers_ = false;
+    bool started_ = false;  // by start_lemmas, or by start_sequence for a sequence with an item in the corpus
     std::shared_ptr<RecordSettled> settled_;
     // The flags of each unit's tags (a sequence), and by item whether they flag positions (from the
     // places) rather than tag numbers.

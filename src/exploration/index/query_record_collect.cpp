@@ -52,6 +52,7 @@ std::vector<std::uint32_t> RecordEngine::first_listings() const {
 }
 
 void RecordEngine::collect() {
+    if (!started_) return settle_limits(0);
     const UnitRecord& unit_record = corpus_.record;
     const RecordTable tags = unit_record.table();
     const std::int64_t taille = corpus_.taille_corpus;

@@ -138,7 +138,7 @@ void QueryRun::read_pages_of(const std::vector<const TagEntry*>& entries, bool s
 }
 
 void QueryRun::walk(std::int64_t p, std::int32_t texte) {
-    if (!by_record() && !reads_pages) return;
+    if (!has_record() && !reads_pages) return;
     const bool fed = panel.micro_distribution;
     const bool build = results.contexts_recorded;
     if (!fed && !build) return;

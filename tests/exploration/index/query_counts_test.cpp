@@ -317,16 +317,30 @@ TEST(QueryCounts, LemmasAndCategories) {
     });
 }
 
-TEST(QueryCounts, SequencesOfTwoAndThreeItems) {
-    expect_counts({
+const std::vector<Row>& sequences_of_two_and_three_items() {
+    static const std::vector<Row> rows = {
         {0, "la maison"}, {0, "il était"}, {0, "je suis"}, {0, "madame bovary"}, {0, "Madame Bovary"},
         {0, "maison de"}, {0, " la  maison "}, {0, "IL ÉTAIT"}, {0, "il était grand"}, {0, "la maison de"},
         {0, "madame bovary dit"}, {0, "dans la maison"},
         {2, "$DFS $SF"}, {2, "$SF $J"}, {2, "être_V $J"}, {2, "était $J"}, {2, "$SF de"}, {2, "la_O* maison_SF"},
         {2, "$N $V"}, {2, "$fp $p"}, {2, "Madame $N"}, {2, "madame $N $V"}, {2, "$DFS $J $SF"},
         {2, "il être_V $J"}, {2, "la $SF de"}, {2, "$B la_O* $SF"},
-    });
+    };
+    return rows;
 }
+
+// Sequences whose units include frequent forms and numbers, which the index gives no places.
+const std::vector<Row>& sequences_of_frequent_units() {
+    static const std::vector<Row> rows = {
+        {2, "de_O $U"}, {2, "$U $SM"}, {2, "$U ,"}, {2, "$B $U"}, {2, "de $O* $SF"}, {2, "$O* $SF"},
+        {0, "de la"}, {0, "il est"}, {0, "de 1848"}, {0, "est très"}, {0, "la maison est"},
+        {2, "de la"}, {2, "de_O la_O*"}, {2, "il_P être_V"}, {2, "$O $O*"}, {2, "$P $V3a"},
+        {2, "$V $V"}, {2, "$SF $SF"},
+    };
+    return rows;
+}
+
+TEST(QueryCounts, SequencesOfTwoAndThreeItems) { expect_counts(sequences_of_two_and_three_items()); }
 
 // Frequent forms (courts_frequents.txt) and numbers have no places in the index: lemmas, categories and
 // sequences count them through the per-position record all the same.
@@ -334,11 +348,44 @@ TEST(QueryCounts, FrequentFormsAndNumbersCountInLemmasCategoriesAndSequences) {
     expect_counts({
         {2, "être_V"}, {2, "la_O*"}, {2, "il_P"}, {2, "de_O"}, {3, "être_V\r\nla_O*\r\nêtre_V"}, {2, "1830_U"},
         {2, "$U"}, {2, "$V3a"}, {2, "$O*"}, {2, "$P"}, {2, "$O"}, {2, "$3ms"},
-        {2, "de_O $U"}, {2, "$U $SM"}, {2, "$U ,"}, {2, "$B $U"}, {2, "de $O* $SF"}, {2, "$O* $SF"},
-        {0, "de la"}, {0, "il est"}, {0, "de 1848"}, {0, "est très"}, {0, "la maison est"},
-        {2, "de la"}, {2, "de_O la_O*"}, {2, "il_P être_V"}, {2, "$O $O*"}, {2, "$P $V3a"},
-        {2, "$V $V"}, {2, "$SF $SF"},
     });
+    expect_counts(sequences_of_frequent_units());
+}
+
+// At each place of a sequence's start item, the record's engine tests each other item by a set of its
+// positions or by the record's numbers around the place, whichever its estimate finds cheaper, and the
+// estimate counts what the session's earlier queries spent. Forced each way on the same sequences, both
+// indexes and both case options, every count, place and text is the one the estimate's choice gives.
+TEST(QueryCounts, BothWaysOfTestingASequenceGiveTheSameAnswer) {
+    std::vector<Row> rows = sequences_of_two_and_three_items();
+    rows.insert(rows.end(), sequences_of_frequent_units().begin(), sequences_of_frequent_units().end());
+    for (const Row& row : rows)
+        for (const OpenedIndex* index : {&indexes().cased, &indexes().folded})
+            for (const bool casse : {false, true}) {
+                SCOPED_TRACE(std::string(row.texte) + (casse ? ", oui" : ", non") +
+                             (index == &indexes().cased ? ", index with case" : ", index without case"));
+                QueryPanel panel;
+                panel.mode = row.mode;
+                panel.texte = from_utf8(row.texte);
+                panel.casse = casse;
+                panel.concordance = true;
+                const auto run = [&](SequenceTest test) {
+                    PageGrid grid = page_grid_of(*indexes().cased.files, index->corpus);
+                    return EXECUTER_REQUETE(index->corpus, grid, panel, test);
+                };
+                const QueryResults cheaper = run(SequenceTest::cheaper);
+                for (const SequenceTest forced : {SequenceTest::by_positions, SequenceTest::by_numbers}) {
+                    SCOPED_TRACE(forced == SequenceTest::by_positions ? "by positions" : "by numbers");
+                    const QueryResults r = run(forced);
+                    EXPECT_EQ(r.nb_occurrences, cheaper.nb_occurrences);
+                    EXPECT_EQ(r.nb_occurrences_prevu, cheaper.nb_occurrences_prevu);
+                    EXPECT_EQ(r.repartition_occ, cheaper.repartition_occ);
+                    EXPECT_EQ(r.tab_occ_par_texte, cheaper.tab_occ_par_texte);
+                    EXPECT_EQ(r.tab_corpus_occ, cheaper.tab_corpus_occ);
+                    EXPECT_EQ(r.tab_texte_occ, cheaper.tab_texte_occ);
+                    EXPECT_EQ(r.tab_contexte_droit, cheaper.tab_contexte_droit);
+                }
+            }
 }
 
 // A form, a list of forms or a truncation typed alone answers as the index has it: the places of a
