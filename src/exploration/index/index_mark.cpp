@@ -40,15 +40,17 @@ std::uint64_t index_identity(const std::vector<FileSum>& files) {
     return record_checksum(sums);
 }
 
-std::string index_mark_text(std::uint64_t identity) {
-    std::string text(version_head);
+std::string version_and_identity_lines(std::string_view head, std::string_view label, std::uint64_t identity) {
+    std::string text(head);
     append_whole(text, index_version);
     text += "\r\n";
-    text += identity_head;
+    text += label;
     text += checksum_text(identity);
     text += "\r\n";
     return text;
 }
+
+std::string index_mark_text(std::uint64_t identity) { return version_and_identity_lines(version_head, identity_head, identity); }
 
 IndexMark read_index_mark(std::string_view text) {
     IndexMark mark;

@@ -46,6 +46,10 @@ std::uint64_t index_identity(const std::vector<FileSum>& files);
 // The mark of the index whose identity is `identity`, as written.
 std::string index_mark_text(std::uint64_t identity);
 
+// The two lines that open the mark and the record's manifest alike: `head` and this build's version,
+// then `label` and the identity `identity` (16 hexadecimal digits, capitals), each ended by CR LF.
+std::string version_and_identity_lines(std::string_view head, std::string_view label, std::uint64_t identity);
+
 // A mark read.
 struct IndexMark {
     enum class State {

@@ -81,12 +81,7 @@ std::optional<std::uint64_t> read_checksum(std::string_view digits) {
 }
 
 std::string manifest_text(const std::vector<RecordFileSums>& files, std::uint64_t identity) {
-    std::string text(manifest_head);
-    append_whole(text, index_version);
-    text += "\r\n";
-    text += identity_head;
-    text += checksum_text(identity);
-    text += "\r\n";
+    std::string text = version_and_identity_lines(manifest_head, identity_head, identity);
     for (const RecordFileSums& f : files) {
         text += f.name;
         text += '\t';

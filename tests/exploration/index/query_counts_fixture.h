@@ -247,49 +247,56 @@ struct Row {
     const char* texte;  // UTF-8
 };
 
+// Calls each(index, panel) with the query of `row` on both indexes, with "non" then "oui", the whole
+// traced.
+template <class Each>
+void on_both_indexes_and_cases(const Row& row, Each each) {
+    for (const OpenedIndex* index : {&indexes().cased, &indexes().folded})
+        for (const bool casse : {false, true}) {
+            SCOPED_TRACE(std::string(row.texte) + (casse ? ", oui" : ", non") +
+                         (index == &indexes().cased ? ", index with case" : ", index without case"));
+            QueryPanel panel;
+            panel.mode = row.mode;
+            panel.texte = from_utf8(row.texte);
+            panel.casse = casse;
+            each(*index, panel);
+        }
+}
+
 // Each query run with "oui" and "non" on both indexes, its count against the matcher's.
 inline void expect_counts(const std::vector<Row>& rows, bool some_found = true) {
     const Texts& texts = tagged_units();
     for (const Row& row : rows) {
-        const std::string texte = from_utf8(row.texte);
         std::int64_t found = 0;
-        for (const OpenedIndex* index : {&indexes().cased, &indexes().folded})
-            for (const bool casse : {false, true}) {
-                SCOPED_TRACE(std::string(row.texte) + (casse ? ", oui" : ", non") +
-                             (index == &indexes().cased ? ", index with case" : ", index without case"));
-                QueryPanel panel;
-                panel.mode = row.mode;
-                panel.texte = texte;
-                panel.casse = casse;
-                PageGrid grid = page_grid_of(*indexes().cased.files, index->corpus);
-                const QueryResults r = EXECUTER_REQUETE(index->corpus, grid, panel);
-                const std::int64_t expected = count(texts, row.mode, texte, casse);
-                EXPECT_EQ(r.nb_occurrences, expected);
-                // Counted whole: nothing the index cannot reach was left out, and nothing said so.
-                if (expected > 0) {
-                    EXPECT_EQ(r.messages, std::vector<std::string>{});
-                }
-                // The count box: "form count" lines adding up to the count, each form of a query of one
-                // unit with the occurrences it has.
-                std::int64_t listed = 0;
-                std::istringstream lines(r.repartition_occ);
-                for (std::string line; std::getline(lines, line);) {
-                    const std::int64_t n = std::stoll(line.substr(line.rfind(' ') + 1));
-                    listed += n;
-                    if (row.mode == 1 || row.mode == 3 || texte.find(' ') == std::string::npos) {
-                        EXPECT_GT(n, 0) << line;
-                    }
-                }
-                EXPECT_EQ(listed, r.nb_occurrences);
-                found += expected;
+        on_both_indexes_and_cases(row, [&](const OpenedIndex& index, const QueryPanel& panel) {
+            PageGrid grid = page_grid_of(*indexes().cased.files, index.corpus);
+            const QueryResults r = EXECUTER_REQUETE(index.corpus, grid, panel);
+            const std::int64_t expected = count(texts, row.mode, panel.texte, panel.casse);
+            EXPECT_EQ(r.nb_occurrences, expected);
+            // Counted whole: nothing the index cannot reach was left out, and nothing said so.
+            if (expected > 0) {
+                EXPECT_EQ(r.messages, std::vector<std::string>{});
             }
+            // The count box: "form count" lines adding up to the count, each form of a query of one
+            // unit with the occurrences it has.
+            std::int64_t listed = 0;
+            std::istringstream lines(r.repartition_occ);
+            for (std::string line; std::getline(lines, line);) {
+                const std::int64_t n = std::stoll(line.substr(line.rfind(' ') + 1));
+                listed += n;
+                if (row.mode == 1 || row.mode == 3 || panel.texte.find(' ') == std::string::npos) {
+                    EXPECT_GT(n, 0) << line;
+                }
+            }
+            EXPECT_EQ(listed, r.nb_occurrences);
+            found += expected;
+        });
         // A row that finds nothing in any form tests nothing.
         if (some_found) {
             EXPECT_GT(found, 0) << row.texte;
         }
     }
 }
-
 
 inline const std::vector<Row>& sequences_of_two_and_three_items() {
     static const std::vector<Row> rows = {

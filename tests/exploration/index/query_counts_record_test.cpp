@@ -3,6 +3,7 @@
 // cooccurrents walked through the record, and a corpus without the record.
 
 #include "query_counts_fixture.h"
+#include "same_answer.h"
 
 using namespace vd;
 using namespace vd::testing::query_counts;
@@ -17,32 +18,18 @@ TEST(QueryCounts, BothWaysOfTestingASequenceGiveTheSameAnswer) {
     std::vector<Row> rows = sequences_of_two_and_three_items();
     rows.insert(rows.end(), sequences_of_frequent_units().begin(), sequences_of_frequent_units().end());
     for (const Row& row : rows)
-        for (const OpenedIndex* index : {&indexes().cased, &indexes().folded})
-            for (const bool casse : {false, true}) {
-                SCOPED_TRACE(std::string(row.texte) + (casse ? ", oui" : ", non") +
-                             (index == &indexes().cased ? ", index with case" : ", index without case"));
-                QueryPanel panel;
-                panel.mode = row.mode;
-                panel.texte = from_utf8(row.texte);
-                panel.casse = casse;
-                panel.concordance = true;
-                const auto run = [&](SequenceTest test) {
-                    PageGrid grid = page_grid_of(*indexes().cased.files, index->corpus);
-                    return EXECUTER_REQUETE(index->corpus, grid, panel, test);
-                };
-                const QueryResults cheaper = run(SequenceTest::cheaper);
-                for (const SequenceTest forced : {SequenceTest::by_positions, SequenceTest::by_numbers}) {
-                    SCOPED_TRACE(forced == SequenceTest::by_positions ? "by positions" : "by numbers");
-                    const QueryResults r = run(forced);
-                    EXPECT_EQ(r.nb_occurrences, cheaper.nb_occurrences);
-                    EXPECT_EQ(r.nb_occurrences_prevu, cheaper.nb_occurrences_prevu);
-                    EXPECT_EQ(r.repartition_occ, cheaper.repartition_occ);
-                    EXPECT_EQ(r.tab_occ_par_texte, cheaper.tab_occ_par_texte);
-                    EXPECT_EQ(r.tab_corpus_occ, cheaper.tab_corpus_occ);
-                    EXPECT_EQ(r.tab_texte_occ, cheaper.tab_texte_occ);
-                    EXPECT_EQ(r.tab_contexte_droit, cheaper.tab_contexte_droit);
-                }
+        on_both_indexes_and_cases(row, [&](const OpenedIndex& index, QueryPanel panel) {
+            panel.concordance = true;
+            const auto run = [&](SequenceTest test) {
+                PageGrid grid = page_grid_of(*indexes().cased.files, index.corpus);
+                return EXECUTER_REQUETE(index.corpus, grid, panel, test);
+            };
+            const QueryResults cheaper = run(SequenceTest::cheaper);
+            for (const SequenceTest forced : {SequenceTest::by_positions, SequenceTest::by_numbers}) {
+                SCOPED_TRACE(forced == SequenceTest::by_positions ? "by positions" : "by numbers");
+                vd::testing::expect_same_occurrences(run(forced), cheaper);
             }
+        });
 }
 
 // A corpus without its per-position record (only a corpus built in memory has none: the opening refuses an

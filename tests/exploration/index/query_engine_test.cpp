@@ -16,6 +16,7 @@
 #include "platform/failure.h"
 #include "platform/text.h"
 #include "query_fixture.h"
+#include "same_answer.h"
 #include "support/bytes.h"
 #include "toolkit/tagged_line_split.h"
 
@@ -1086,13 +1087,7 @@ TEST(QueryEngine, ResultsOnThreadsAreThoseOfOneThread) {
         PageGrid one = index.grid(1), four = index.grid(4);
         const QueryResults a = index.run(one, q), b = index.run(four, q);
         ASSERT_GT(a.nb_occurrences, 500);
-        EXPECT_EQ(b.nb_occurrences, a.nb_occurrences);
-        EXPECT_EQ(b.tab_corpus_occ, a.tab_corpus_occ);
-        EXPECT_EQ(b.tab_position_occ, a.tab_position_occ);
-        EXPECT_EQ(b.tab_longueur_occ, a.tab_longueur_occ);
-        EXPECT_EQ(b.tab_contexte_gauche, a.tab_contexte_gauche);
-        EXPECT_EQ(b.tab_contexte_droit, a.tab_contexte_droit);
-        EXPECT_EQ(b.repartition_occ, a.repartition_occ);
+        expect_same_occurrences(b, a);
     }
 }
 
