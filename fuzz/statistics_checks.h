@@ -92,10 +92,7 @@ inline void put_file(const std::filesystem::path& path, std::string_view bytes) 
     check(vd::testing::write_bytes(path, bytes), "a scratch file is written");
 }
 
-inline std::string file_bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+inline std::string file_bytes(const std::filesystem::path& path) { return vd::testing::read_bytes(path); }
 
 // An empty folder `name` in the scratch folder, emptied first when it exists.
 inline std::filesystem::path fresh_folder(const ScratchFolder& scratch, std::string_view name) {

@@ -64,6 +64,9 @@ set(VD_FUZZ_TARGETS
   dictionary_maintenance
   whole_line_upkeep
   file_set_list
+  system_panel
+  colouring_metadata
+  compound_candidates
 )
 set(VD_FUZZ_LIBRARIES toolkit segmentation autotag corpus_tools facmap_core exploration_views exploration_index
     maps analyses review unknowns dictionaries)

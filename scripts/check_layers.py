@@ -14,7 +14,8 @@ joined, comments gone, "%:" for "#") and resolved as the compiler resolves it (a
 including file's folder first, then src/ and the root), links followed to the file itself, and judged by
 the layer of the file it reaches, however it is spelled. An include whose name a macro makes is refused:
 no reading of the file tells what it reaches. A header found in the repository outside the layered
-folders (tests/, bench/) is refused too.
+folders (tests/, bench/) is refused too, and so is an include of a header that keeps itself to some files
+of its folder from any other file (private_headers.py).
 
 Links (with BUILD_DIR): the direct link dependencies of every target, as the configuration declares them
 (BUILD_DIR/layer_links.txt, written by tests/CMakeLists.txt), are judged by the folder each target is
@@ -33,6 +34,8 @@ import re
 import shutil
 import subprocess
 import sys
+
+from private_headers import PrivateHeaders
 
 WINDOW_OF = {
     "exploration/index": "form1", "exploration/views": "form1",
@@ -270,6 +273,7 @@ def source_files(root: pathlib.Path):
 
 def include_faults(root: pathlib.Path):
     tree = Tree(root)
+    private = PrivateHeaders()
     bad = []
     for path in source_files(root):
         relative = path.relative_to(root).as_posix()
@@ -278,6 +282,8 @@ def include_faults(root: pathlib.Path):
             bad.append(f"{relative}: folder {pathlib.PurePosixPath(relative).parent} is in no layer")
             continue
         text = path.read_text(encoding="utf-8", errors="replace")
+        if private.patterns(path) == []:
+            bad.append(f"{relative}: says it is not for use outside some files but names none in parentheses")
         for line, how, name in includes(text):
             where = f"{relative}:{line}"
             if not how:
@@ -300,6 +306,8 @@ def include_faults(root: pathlib.Path):
                 bad.append(f"{where}: {source} may not include {header}, whose folder is in no layer")
             elif not allowed(source, target, header):
                 bad.append(f"{where}: {source} may not include {header}")
+            elif found is not None and (kept := private.refused(path, found)):
+                bad.append(f"{where}: {relative} may not include {header}, kept to {', '.join(kept)} beside it")
     return bad
 
 

@@ -10,8 +10,10 @@ ENGLISH_WORDS = {
     "analyse",      # British spelling
     "angulation",   # the angle between two profiles
     "angulations",
+    "finalisation", # British spelling
     "flexion",      # grammar: a word's inflection
     "hapax",        # a word met once
+    "indexer",      # what makes an index
     "micro",        # the prefix, as in micro-distribution
     "planisphere",  # a map of the sphere
     "recut",

@@ -1,7 +1,8 @@
 // The session files of the identifications, in a scratch folder. The first byte chooses the session:
-// the proper nouns (REPERE.txt, ETAT.txt when bit 1 is set, CANDIDATS.txt, CANDIDATS_perso.txt,
-// CANDIDATS_quasi.txt) or the unknown forms of list FC or NP (LISTE, the concordances 1 and 2, ETAT,
-// DECISIONS, CORR_SUGGESTIONS.txt, and the other list's ETAT and DECISIONS). The files follow, cut at
+// the proper nouns (REPERE.txt, whose blocks read_candidates is also checked on by itself, ETAT.txt
+// when bit 1 is set, CANDIDATS.txt, CANDIDATS_perso.txt, CANDIDATS_quasi.txt) or the unknown forms of
+// list FC or NP (LISTE, the concordances 1 and 2, ETAT, DECISIONS, CORR_SUGGESTIONS.txt, and the other
+// list's ETAT and DECISIONS). The files follow, cut at
 // NUL bytes; the bytes after the last are the user's decisions. The session runs as its panel runs it,
 // saves, and opens again from what it saved: the same state and the same records come back.
 
@@ -11,6 +12,7 @@
 #include "tagging/review/proper_noun_session.h"
 #include "tagging/unknowns/decision_records.h"
 #include "tagging/unknowns/session_files.h"
+#include "toolkit/utf8_conversion.h"
 
 using namespace vd;
 namespace fs = std::filesystem;
@@ -27,7 +29,38 @@ std::string without_empty_lines(std::string_view list) {
     return out;
 }
 
+// The blocks of REPERE.txt as read_candidates reads them: a header "name TAB frequency" then its context
+// lines, each ended by CR LF, up to an empty line; or a failure naming the file and a header line.
+void candidate_blocks(std::string_view repere) {
+    std::string text;
+    read_as_windows_1252(repere, text);
+    std::vector<Candidate> candidates;
+    try {
+        candidates = read_candidates(text, "REPERE.txt");
+    } catch (const Failure& f) {
+        fuzz::check(f.file() == "REPERE.txt" && f.line() >= 1, "a refused header is named by its line");
+        return;
+    }
+    std::vector<std::string_view> lines;
+    split_lines(text, lines);
+    std::size_t k = 0;
+    for (std::size_t n = 0; n < lines.size();) {
+        if (lines[n].empty()) {
+            ++n;
+            continue;
+        }
+        fuzz::check(k < candidates.size(), "a candidate per block");
+        const Candidate& c = candidates[k++];
+        fuzz::check(c.nom == lines[n].substr(0, lines[n].find('\t')), "a candidate is named by its header");
+        std::string contexts;
+        for (++n; n < lines.size() && !lines[n].empty(); ++n) contexts.append(lines[n]).append("\r\n");
+        fuzz::check(c.contextes == contexts, "a candidate's contexts are the lines of its block");
+    }
+    fuzz::check(k == candidates.size(), "no candidate but the blocks");
+}
+
 void proper_nouns(const FileSystem& files, const std::string& folder, std::string_view input, bool with_state) {
+    candidate_blocks(input.substr(0, input.find('\0')));
     files.write_file(folder + "/REPERE.txt", fuzz::take_piece(input));
     const std::string_view etat = fuzz::take_piece(input);
     if (with_state) files.write_file(folder + "/ETAT.txt", etat);

@@ -8,7 +8,8 @@
 // Promised: the selection fails naming the lexicon, or keeps at most N whole lines of the lexicon,
 // sorted by character codes, each eligible in its mode; keeping one more item keeps every line kept
 // before; a lexicon excluding itself keeps nothing. The counts give a line per line of the list: the
-// line, TAB, and the frequency of the first lexicon line of that item, or "INCONNU".
+// line, TAB, and the frequency of the first lexicon line of that item, or "INCONNU" (a line and an
+// item compared without the line's end blanks and with "œ" spelt "oe", as the tagged texts spell it).
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/statistics_checks.h"
@@ -17,6 +18,7 @@
 #include "platform/text.h"
 #include "statistics/collections/item_selection.h"
 #include "statistics/collections/list_counts.h"
+#include "toolkit/ligatures.h"
 #include "toolkit/string_split.h"
 
 #include <algorithm>
@@ -48,7 +50,7 @@ void selection(SelectionItems selection, std::string_view exclus, std::string_vi
     fuzz::check(kept.size() <= selection.nb_items, "no more than N items");
     fuzz::check(std::is_sorted(kept.begin(), kept.end(), CodeLess{}), "the items kept are sorted by character codes");
     const bool with_list = selection.mode_selection == ModeSelection::standard ||
-                           selection.mode_selection == ModeSelection::personnalisee;
+                           selection.mode_selection == ModeSelection::user_list;
     for (const std::string_view line : kept) {
         fuzz::check(whole_lines.contains(line), "a line kept is a whole line of the lexicon");
         const std::string_view item = line.substr(0, line.find('\t'));
@@ -64,7 +66,7 @@ void selection(SelectionItems selection, std::string_view exclus, std::string_vi
             fuzz::check(!with_list || !excluded.contains(item), "an item kept is not excluded");
         }
     }
-    if (selection.mode_selection == ModeSelection::personnalisee && exclus == lexique)
+    if (selection.mode_selection == ModeSelection::user_list && exclus == lexique)
         fuzz::check(kept.empty(), "a lexicon excluding itself keeps nothing");
 
     // One more item to keep: every line kept stays, one more line at most comes.
@@ -90,14 +92,14 @@ void counts(std::string_view lexique, std::string_view liste) {
         fuzz::check_failure(f);
         return;
     }
-    // The first line of each item counts.
-    std::map<std::string_view, long long> first;
+    // The first line of each item counts, its ligatures spelt as the tagged texts spell them.
+    std::map<std::string, long long> first;
     for (const std::string_view line : fuzz::lines_of(lexique)) {
         const std::size_t tab = line.find('\t');
         fuzz::check(tab != std::string_view::npos, "a lexicon line read has a TAB");
         const auto frequency = parse_whole(line.substr(tab + 1));
         fuzz::check(frequency.has_value(), "a lexicon line read has a whole frequency");
-        first.emplace(line.substr(0, tab), *frequency);
+        first.emplace(spell_ligatures_as_tagged(line.substr(0, tab)), *frequency);
     }
     const std::vector<std::string_view> items = fuzz::lines_of(liste);
     const std::vector<std::string_view> lines = fuzz::lines_of(out);
@@ -106,7 +108,8 @@ void counts(std::string_view lexique, std::string_view liste) {
         fuzz::check(lines[k].size() > items[k].size() && lines[k].starts_with(items[k]) && lines[k][items[k].size()] == '\t',
                     "a line begins with the item as written and a TAB");
         const std::string_view answer = lines[k].substr(items[k].size() + 1);
-        const auto found = first.find(items[k]);
+        // A line is looked up without the blanks at its ends, its ligatures spelt out, its case kept.
+        const auto found = first.find(spell_ligatures_as_tagged(trim_blanks(items[k])));
         if (found == first.end()) {
             fuzz::check(answer == "INCONNU", "an item that the lexicon lacks is INCONNU");
         } else {
@@ -134,7 +137,7 @@ VD_FUZZ_ENTRY(item_lists) {
         DECOUPER_CHAINE(typed, "/", pieces);
         for (const std::string_view piece : pieces) chosen.categories.emplace_back(piece);
     }
-    if ((choice & 8) && chosen.mode_selection == ModeSelection::personnalisee) exclus = lexique;
+    if ((choice & 8) && chosen.mode_selection == ModeSelection::user_list) exclus = lexique;
     selection(chosen, exclus, lexique);
     counts(lexique, liste);
     return 0;

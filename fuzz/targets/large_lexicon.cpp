@@ -75,7 +75,7 @@ VD_FUZZ_ENTRY(large_lexicon) {
     }
     // The lemma check reads the words before any count.
     if (result.outcome == ReleveOutcome::no_lemmas) {
-        fuzz::check(level == NiveauReleve::lemmes && !result.sans_lemmes.empty(), "entries without lemmas are named");
+        fuzz::check(level == NiveauReleve::lemmas && !result.sans_lemmes.empty(), "entries without lemmas are named");
         fuzz::check(!fs::exists(corpus / "LEXIQUES" / "TG_LEXIQUE_2024_01_02_03h04" / "MEMO.txt"), "nothing is written");
         return 0;
     }

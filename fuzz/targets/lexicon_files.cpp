@@ -5,7 +5,8 @@
 // specificities, the specific lexicon and its memo.
 //   0 "Spécificités": reference lexicon, its memo, the specific lexicon, its memo;
 //   1 "Zipf": the spectrum of a lexicon;
-//   2 "additionner_lexiques": two partial lexicons PARTIELS/a.txt and b.txt;
+//   2 "additionner_lexiques": two partial lexicons PARTIELS/a.txt and b.txt, each read as a file from the
+//     user (its set decided whole, a leading byte-order mark dropped);
 //   3 "Tri noms propres": a case-sensitive lexicon;
 //   4 "Filtrage du lexique par chaîne": a lexicon and the string.
 //
@@ -29,6 +30,7 @@
 #include "statistics/collections/sorted_lexicon.h"
 #include "statistics/collections/table_extraction.h"
 #include "toolkit/case_rules.h"
+#include "toolkit/utf8_conversion.h"
 
 #include <map>
 #include <set>
@@ -118,9 +120,14 @@ void sums(const fs::path& folder, std::string_view a, std::string_view b) {
         fuzz::check_failure(f);
         return;
     }
+    // Each partial lexicon is the user's, read as every file from the user: "cœur" in UTF-8 and in
+    // Windows-1252 is one item.
+    std::string read_a, read_b;
+    read_as_windows_1252(a, read_a);
+    read_as_windows_1252(b, read_b);
     std::map<std::string_view, long long> totals;
     long long n = 0;
-    for (const std::string_view text : {a, b})
+    for (const std::string_view text : {std::string_view(read_a), std::string_view(read_b)})
         for (const LexiconLine& line : lexicon_lines(text, "partiel.txt")) {
             const long long f = lexicon_frequency(line, "partiel.txt");
             totals[line.item] += f;
@@ -173,15 +180,15 @@ void proper_nouns(std::string_view lexique) {
     fuzz::check(next == written.size(), "only proper nouns are written");
 }
 
-void filter(std::string_view lexique, std::string_view chaine, PositionFiltre position) {
+void filter(std::string_view lexique, std::string_view chaine, FilterPosition position) {
     const std::string out = filter_lexicon_lines(lexique, chaine, position);
     std::set<std::string_view> lines;
     for (const std::string_view line : fuzz::lines_of(lexique)) lines.insert(line);
     for (const std::string_view line : fuzz::lines_of(out)) {
         fuzz::check(lines.contains(line), "a filtered line is a line of the lexicon");
         const std::string_view item = line.substr(0, line.find('\t'));
-        fuzz::check(position == PositionFiltre::debut ? item.starts_with(chaine)
-                    : position == PositionFiltre::fin ? item.ends_with(chaine)
+        fuzz::check(position == FilterPosition::start ? item.starts_with(chaine)
+                    : position == FilterPosition::end ? item.ends_with(chaine)
                                                       : item.find(chaine) != std::string_view::npos,
                     "a filtered item holds the string where asked");
     }
@@ -204,7 +211,7 @@ VD_FUZZ_ENTRY(lexicon_files) {
         case 1: zipf(first, seuil); break;
         case 2: sums(fuzz::fresh_folder(scratch, "PARTIELS"), first, second); break;
         case 3: proper_nouns(first); break;
-        default: filter(first, second, static_cast<PositionFiltre>((choice >> 4) % 3)); break;
+        default: filter(first, second, static_cast<FilterPosition>((choice >> 4) % 3)); break;
     }
     return 0;
 }

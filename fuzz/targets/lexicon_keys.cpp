@@ -49,17 +49,17 @@ VD_FUZZ_ENTRY(lexicon_keys) {
         if (given && form.starts_with('-') && postclitics.contains(form.substr(1))) form.remove_prefix(1);
         const std::string_view lemma = tag.lemme_balise;
         switch (level) {
-            case NiveauReleve::formes_min:
+            case NiveauReleve::lower_forms:
                 fuzz::check(key.size() == form.size() && key == fuzz::lowered(form), "the lower-cased form");
                 break;
-            case NiveauReleve::formes_typ: fuzz::check(key == form, "the form"); break;
-            case NiveauReleve::lemmes:
+            case NiveauReleve::written_forms: fuzz::check(key == form, "the form"); break;
+            case NiveauReleve::lemmas:
                 if (ambiguous == AmbiguousLemmas::apart && lemma.find('/') != std::string_view::npos)
                     fuzz::check(key == fuzz::lowered(form) + "|" + std::string(lemma), "an ambiguous lemma kept apart");
                 else
                     fuzz::check(key == lemma, "the lemma");
                 break;
-            case NiveauReleve::noms_propres:
+            case NiveauReleve::proper_nouns:
                 fuzz::check(key == (!form.empty() && in_capital_range(static_cast<unsigned char>(form[0]))
                                         ? form
                                         : std::string_view{}),

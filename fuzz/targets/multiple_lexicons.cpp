@@ -93,7 +93,7 @@ VD_FUZZ_ENTRY(multiple_lexicons) {
         return 0;
     }
     if (result.outcome == ReleveOutcome::no_lemmas) {
-        fuzz::check(level == NiveauReleve::lemmes && !result.sans_lemmes.empty(), "entries without lemmas are named");
+        fuzz::check(level == NiveauReleve::lemmas && !result.sans_lemmes.empty(), "entries without lemmas are named");
         fuzz::check(fs::is_empty(corpus / "LEXIQUES_MULTIPLES"), "nothing is written");
         return 0;
     }

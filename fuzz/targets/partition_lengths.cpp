@@ -2,10 +2,13 @@
 // name a line), then the index files SORVEN_TT/LEXINDEX/<entry>.txt of its entries in order (an entry
 // past the last piece has none).
 //
-// Promised: a name that is no file name, has fewer than three "_" pieces or no whole year, a missing
-// index file, an index line short of its second TAB or a count that is no 32-bit whole number fails,
-// naming the entry or the file; otherwise LONPARTS.txt gives, for each year 1981 to 2015, the sum of the counts of the entries of that year.
+// Promised: a name that is no file name, a missing index file, an index line short of its second TAB or
+// a count that is no 32-bit whole number fails, naming the entry or the file; a name of fewer than three
+// "_" pieces or without a whole year fails with the refusal that names the first such name and the name
+// it needs; otherwise LONPARTS.txt gives, for each year 1981 to 2015, the sum of the counts of the
+// entries of that year.
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -15,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "statistics/collections/partition_lengths.h"
+#include "statistics/collections/sequence_expressions.h"
 #include "toolkit/list_choice.h"
 
 using namespace vd;
@@ -84,8 +88,15 @@ VD_FUZZ_ENTRY(partition_lengths) {
     try {
         measure_partition_lengths(files, corpus.string(), names);
     } catch (const Failure& f) {
-        fuzz::check_failure(f);
         fuzz::check(fails, "only a bad name, a missing index or a bad count fails");
+        // Every name a file name, the first that gives no year is refused by its name.
+        const auto plain = [](const std::string& name) { return is_plain_file_name(name); };
+        const auto undated = std::find_if(names.begin(), names.end(), [](const std::string& name) { return !year_of(name); });
+        if (std::all_of(names.begin(), names.end(), plain) && undated != names.end()) {
+            fuzz::check(f.what_failed() == entry_without_year_message(*undated), "a name without a year is named");
+            return 0;
+        }
+        fuzz::check_failure(f);
         return 0;
     }
     fuzz::check(!fails, "a bad name, a missing index or a bad count fails");

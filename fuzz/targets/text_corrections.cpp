@@ -1,16 +1,21 @@
-// The correction tools over one tagged text of a scratch corpus. The first byte chooses, modulo 3:
+// The correction tools over one tagged text of a scratch corpus. The first byte chooses, modulo 4:
 //   0 "Correction automatique": a second byte chooses a bucket; the input, cut at NUL bytes, gives that
 //     bucket of the correction table (wrong form, TAB, right form) and of the simple-form dictionary of
 //     a scratch resource folder, then the text;
 //   1 "Correction mot à mot sur liste": the correction list (old form, TAB, replacement), then the text;
-//   2 "Mots collés": the text.
+//   2 "Mots collés" (the re-cutting of ligatures, apostrophes and slashes): the text;
+//   3 "Mots collés" (the glued words of the partition files): NOMBRE_PARTITIONS.txt, then the partition
+//     files 1.txt and 2.txt of one text, cut at NUL bytes, over a dictionary of a few words.
 //
 // Promised: a resource or list line without TAB fails naming its file and line, and nothing else fails;
 // the automatic correction counts each word token once, each unknown one as corrected or marked, lists
 // each marked form with its count, and writes a line for each non-empty line; the word-by-word
 // correction backs the text up first and keeps its lines (all of them as they were when nothing is
 // corrected); "Mots collés" keeps every line, the headers and the lines without ligature, apostrophe
-// or slash as they were.
+// or slash as they were; the glued words fail naming a partition file and the line of it that is short
+// of a TAB (a separator line among them), or the count or a partition file missing, and then leave
+// MOTS_COUPES.txt as it was; otherwise they write a line (form, TAB, cut or ECHEC) for some of the forms
+// of the partition lines, none of them twice.
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/resource_folder.h"
@@ -19,8 +24,11 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "tagging/unknowns/glued_words.h"
 #include "tagging/unknowns/text_corrections.h"
 #include "toolkit/tagged_line_split.h"
+
+#include <set>
 
 using namespace vd;
 namespace fs = std::filesystem;
@@ -123,15 +131,65 @@ void recut(const fuzz::ScratchFolder& scratch, std::string_view input) {
     fuzz::check(fuzz::file_bytes(corpus / "CONTROLE.txt").empty(), "no progress line under ten texts");
 }
 
+void glued(const fuzz::ScratchFolder& scratch, std::string_view input) {
+    // A resource folder of its own: the automatic correction changes the dictionary of the other.
+    static const fuzz::ScratchFolder dictionary_scratch("text_corrections_glued");
+    static const fuzz::ResourceFolder resources = [] {
+        fuzz::ResourceFolder folder(dictionary_scratch, {{"elide.txt", "l\r\nd\r\nqu\r\n"}});
+        for (const BucketKey key : file_buckets()) folder.write(bucket_path(resource_paths::filtering, key), "");
+        for (const std::string_view word : {"porte", "manteau", "bon", "la", "maison"})
+            folder.write(bucket_path(resource_paths::simple_forms, CLE_ALPHA_LONGUEUR(word)), std::string(word) + ",1.N\r\n");
+        return folder;
+    }();
+    static const GluedWordTables tables = load_glued_word_tables(file_system(), resources.prefix());
+    const fs::path corpus = fuzz::fresh_folder(scratch, "CORPUS");
+    const fs::path folder = corpus / "SORVEN_TT" / "LEXINDEX" / "t";
+    fuzz::put_file(folder / "NOMBRE_PARTITIONS.txt", fuzz::take_piece(input));
+    const std::string_view partitions[] = {fuzz::take_piece(input), fuzz::take_piece(input)};
+    for (std::size_t j = 0; j < 2; ++j) fuzz::put_file(folder / (std::to_string(j + 1) + ".txt"), partitions[j]);
+    fuzz::put_file(corpus / "MOTS_COUPES.txt", "avant\r\n");
+    NoProgress progress;
+    try {
+        find_glued_words(file_system(), tables, corpus.string(), {"t"}, progress);
+    } catch (const Failure& f) {
+        fuzz::check_failure(f);
+        fuzz::check(fuzz::file_bytes(corpus / "MOTS_COUPES.txt") == "avant\r\n", "a refused partition leaves the report as it was");
+        if (f.line() < 1 || f.file().ends_with("NOMBRE_PARTITIONS.txt")) return;
+        const std::size_t j = f.file().ends_with("1.txt") ? 0 : 1;
+        const std::string_view line = fuzz::failed_line(f, partitions[j]);
+        const std::size_t tab = line.find('\t');
+        fuzz::check(!line.empty() && (tab == std::string_view::npos || line.find('\t', tab + 1) == std::string_view::npos),
+                    "a partition line is refused only when it is short of a TAB");
+        return;
+    }
+    // Read whole, every partition line named by the count held its three fields.
+    const std::string count_text = fuzz::file_bytes(folder / "NOMBRE_PARTITIONS.txt");
+    const auto count = parse_whole(fuzz::lines_of(count_text).front());
+    for (long long j = 0; j < *count; ++j)
+        for (const std::string_view line : fuzz::lines_of(partitions[static_cast<std::size_t>(j)])) {
+            const std::size_t tab = line.find('\t');
+            fuzz::check(line.empty() || (tab != std::string_view::npos && line.find('\t', tab + 1) != std::string_view::npos),
+                        "a partition line short of a TAB is refused");
+        }
+    std::set<std::string> forms;
+    const std::string report = fuzz::file_bytes(corpus / "MOTS_COUPES.txt");
+    for (const std::string_view line : fuzz::lines_of(report)) {
+        const std::size_t tab = line.find('\t');
+        fuzz::check(tab != std::string_view::npos && tab >= 4, "a line is a form of four characters or more, TAB, its result");
+        fuzz::check(forms.insert(fuzz::lowered(line.substr(0, tab))).second, "a form is examined once");
+    }
+}
+
 }  // namespace
 
 VD_FUZZ_ENTRY(text_corrections) {
     static fuzz::ScratchFolder scratch("text_corrections");
     std::string_view input = fuzz::bytes_of(data, size);
-    switch (fuzz::take_byte(input) % 3) {
+    switch (fuzz::take_byte(input) % 4) {
         case 0: automatic(scratch, input); break;
         case 1: word_by_word(scratch, input); break;
-        default: recut(scratch, input); break;
+        case 2: recut(scratch, input); break;
+        default: glued(scratch, input); break;
     }
     return 0;
 }

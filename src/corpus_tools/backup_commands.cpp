@@ -24,9 +24,8 @@ constexpr double check_box_spacing = 250;
 // The drive letter of an answer such as "e", "E" or "e:"; a Failure for anything else, so that the
 // answer never becomes more than a drive.
 char drive_letter(std::string_view answer) {
-    std::string_view letter = answer;
-    while (!letter.empty() && letter.front() == ' ') letter.remove_prefix(1);
-    while (!letter.empty() && (letter.back() == ' ' || letter.back() == ':')) letter.remove_suffix(1);
+    std::string_view letter = trim_typed_blanks(answer);
+    while (!letter.empty() && (is_typed_blank(letter.back()) || letter.back() == ':')) letter.remove_suffix(1);
     if (letter.size() == 1 && ((letter[0] >= 'a' && letter[0] <= 'z') || (letter[0] >= 'A' && letter[0] <= 'Z')))
         return static_cast<char>(letter[0] | 0x20);
     throw Failure("lettre de disque incorrecte : " + std::string(answer));

@@ -4,25 +4,18 @@
 #include "platform/text.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/list_run.h"
-#include "toolkit/utf8_conversion.h"
+#include "toolkit/user_text.h"
 
 namespace vd {
 
-std::string convert_utf8_lines(std::string_view bytes, SourceCharset* charset, ConversionLosses* losses) {
-    const SourceCharset read_as = source_charset(bytes);
-    if (charset) *charset = read_as;
+std::string convert_utf8_lines(const FileSystem& files, std::string_view path, CharsetTally* read) {
+    const std::string text = read_user_text(files, path, read);
     std::vector<std::string_view> lines;
-    split_lines(bytes, lines);
+    split_lines(text, lines);
     std::string out;
-    out.reserve(bytes.size() + lines.size());
-    std::string converted;
+    out.reserve(text.size() + lines.size());
     for (std::string_view line : lines) {
-        if (read_as == SourceCharset::utf8) {
-            CONVERTIR_UTF8_ANSI(line, converted, losses);
-            out += converted;
-        } else {
-            out += line;
-        }
+        out += line;
         out += "\r\n";
     }
     return out;
@@ -72,8 +65,8 @@ std::string transliterate(std::string_view text, const TransliterationTable& tab
     return out;
 }
 
-FolderConversion convert_utf8_folder(const FileSystem& files, std::string_view corpus,
-                                     const std::vector<std::string>& tab_liste, std::string_view suffix) {
+CharsetTally convert_utf8_folder(const FileSystem& files, std::string_view corpus,
+                                 const std::vector<std::string>& tab_liste, std::string_view suffix) {
     require_list_names(tab_liste, corpus);
     const std::string source = std::string(corpus) + "/ARCHIVE_U8/";
     const std::string target = std::string(corpus) + "/ARCHIVE/";
@@ -82,15 +75,12 @@ FolderConversion convert_utf8_folder(const FileSystem& files, std::string_view c
         if (!files.file_exists(path)) throw Failure("fichier absent", path);
     }
     files.create_folder(target);
-    std::string bytes;
-    FolderConversion done;
+    CharsetTally read;
     for_each_listed_text(tab_liste, [&](std::size_t i) {
-        files.read_file_into(source + tab_liste[i] + "." + std::string(suffix), bytes);
-        SourceCharset charset = SourceCharset::utf8;
-        files.write_file(target + tab_liste[i] + ".txt", convert_utf8_lines(bytes, &charset, &done.losses));
-        if (charset == SourceCharset::windows_1252) ++done.windows_1252;
+        files.write_file(target + tab_liste[i] + ".txt",
+                         convert_utf8_lines(files, source + tab_liste[i] + "." + std::string(suffix), &read));
     });
-    return done;
+    return read;
 }
 
 }  // namespace vd

@@ -11,16 +11,15 @@
 
 #include "platform/files.h"
 #include "platform/text.h"
-#include "toolkit/utf8_conversion.h"
+#include "toolkit/user_text.h"
 
 namespace vd {
 
-// A file converted line by line (lines cut at CR LF, a lone CR or a lone LF), each converted line
-// ended by CR LF: as many lines as the input. The file is read as UTF-8 when it is well-formed UTF-8 as
-// a whole (a byte-order mark at the start dropped, what was not copied as it came added to `losses`),
-// and as Windows-1252, its lines kept as they are, otherwise; `charset` gets the set when given.
-std::string convert_utf8_lines(std::string_view bytes, SourceCharset* charset = nullptr,
-                               ConversionLosses* losses = nullptr);
+// The file at `path` as Windows-1252 text, each of its lines (cut at CR LF, a lone CR or a lone LF)
+// ended by CR LF: as many lines as the input. It is read as every file from the user is
+// (read_user_text: its set decided as a whole, a leading byte-order mark dropped whichever set is
+// decided, a Windows-1252 file otherwise kept byte for byte); its set and losses go to `read` when given.
+std::string convert_utf8_lines(const FileSystem& files, std::string_view path, CharsetTally* read = nullptr);
 
 // The replacement of each character code from the transliteration table; codes without a line have
 // none.
@@ -35,17 +34,11 @@ TransliterationTable read_transliteration_table(std::string_view text, std::stri
 // Every character below 192 kept, every other replaced by its table entry (left out without one).
 std::string transliterate(std::string_view text, const TransliterationTable& table);
 
-// What "Conversion UTF-8 > ANSI" over a list read: the files read as Windows-1252, and the characters
-// of the UTF-8 ones not copied as they came.
-struct FolderConversion {
-    std::int64_t windows_1252 = 0;
-    ConversionLosses losses;
-};
-
 // "Conversion UTF-8 > ANSI" over a list: CORPUS/ARCHIVE_U8/<name>.<suffix> converted (convert_utf8_lines)
 // into CORPUS/ARCHIVE/<name>.txt (made when missing). Every input is checked present before the first
-// write.
-FolderConversion convert_utf8_folder(const FileSystem& files, std::string_view corpus,
-                                     const std::vector<std::string>& tab_liste, std::string_view suffix);
+// write. Returns what the files were read as: the files read as Windows-1252, and the characters of
+// the UTF-8 ones not copied as they came.
+CharsetTally convert_utf8_folder(const FileSystem& files, std::string_view corpus,
+                                 const std::vector<std::string>& tab_liste, std::string_view suffix);
 
 }  // namespace vd

@@ -7,6 +7,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/backup_folder.h"
+#include "toolkit/result_folder.h"
 #include "toolkit/formats/count_lines.h"
 
 namespace vd {
@@ -143,11 +144,12 @@ StructureTotals write_structure_tables(const FileSystem& files, const ListMember
         structure += crlf;
     }
 
-    const std::string folder = unused_folder(files, list.dossier_liste + "/STRUCTURE_" + std::string(texte_horodatage));
-    files.create_folder(folder);
-    files.write_file(folder + "/STRUCTURE.txt", structure);
-    files.write_file(folder + "/STRUCTURE_ART.txt", source_year_table(sources, &SourceCounts::words));
-    files.write_file(folder + "/STRUCTURE_VOC.txt", source_year_table(sources, &SourceCounts::texts));
+    // The three tables appear together, or not at all.
+    ResultFolder folder(files, unused_folder(files, list.dossier_liste + "/STRUCTURE_" + std::string(texte_horodatage)));
+    folder.write("STRUCTURE.txt", structure);
+    folder.write("STRUCTURE_ART.txt", source_year_table(sources, &SourceCounts::words));
+    folder.write("STRUCTURE_VOC.txt", source_year_table(sources, &SourceCounts::texts));
+    folder.commit();
     return totals;
 }
 

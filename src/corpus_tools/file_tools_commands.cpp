@@ -13,6 +13,7 @@
 #include "platform/numbers.h"
 #include "platform/settings.h"
 #include "platform/text.h"
+#include "toolkit/closed_question.h"
 #include "toolkit/count_texts.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/formats/resource_paths.h"
@@ -146,30 +147,28 @@ void FileToolsCommands::smn_utf8_Click() {
     if (!path) return;
     form_.chemin_fichier = *path;
     const auto heure_debut = services.clock.monotonic();
-    SourceCharset charset = SourceCharset::utf8;
-    ConversionLosses losses;
-    const std::string converted = convert_utf8_lines(services.files.read_file(*path), &charset, &losses);
+    CharsetTally read;
+    const std::string converted = convert_utf8_lines(services.files, *path, &read);
     services.files.write_file(beside(*path, "_ANSI.txt"), converted);
     services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) +
-                             conversion_note(charset == SourceCharset::windows_1252 ? 1 : 0, "Windows-1252", losses));
+                             read.note(SourceCharset::utf8));
 }
 
 void FileToolsCommands::smn_UTF_Click() {
     Services& services = form_.services;
     if (form_.refuse_during_session()) return;
-    const std::optional<std::string> answer = services.dialogs.input("Suffixes : htm, html, txt ?", {}, "txt");
+    static constexpr std::string_view suffixes[] = {"htm", "html", "txt"};
+    const auto answer = ask_closed(services.dialogs, {"Suffixes : htm, html, txt ?", {}, "txt", suffixes});
     if (!answer) return;
-    // The suffix ends a file name: it stays inside its folder.
-    const std::string suffix = as_file_name(*answer);
-    if (suffix == "." || suffix == "..") throw Failure("suffixe invalide : " + suffix);
+    const std::string suffix(*answer);
     if (!form_.choose_list()) return;
     const auto heure_debut = services.clock.monotonic();
     if (!services.files.folder_exists(form_.dossier_liste + "/ARCHIVE_U8/"))
         stop_command(services.dialogs, "Vous n'avez pas correctement renommé votre dossier ARCHIVE en ARCHIVE_U8. "_w
                                        "Vérifiez et relancez Sorven."_w);
-    const FolderConversion done = convert_utf8_folder(services.files, form_.dossier_liste, form_.tab_liste, suffix);
+    const CharsetTally read = convert_utf8_folder(services.files, form_.dossier_liste, form_.tab_liste, suffix);
     services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) +
-                             conversion_note(done.windows_1252, "Windows-1252", done.losses));
+                             read.note(SourceCharset::utf8));
 }
 
 void FileToolsCommands::smn_trrus_Click() {

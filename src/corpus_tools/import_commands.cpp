@@ -156,7 +156,7 @@ void ImportCommands::smn_acr_Click() {
     std::string prompt("Si vous souhaitez partitionner votre corpus, vous devez avoir placé des codes-séparateurs "_w);
     prompt += "univoques entre les sous-corpus. Ces codes doivent constituer à eux seuls une ligne du fichier, "_w;
     prompt += "à l'exclusion de tout autre caractère ou espace. Si c'est le cas, saisissez ce séparateur. "_w;
-    prompt += "Sinon, saisissez 'STOP', qui mettra fin à l'application."_w;
+    prompt += "Sinon, saisissez 'STOP', qui mettra fin à l'importation."_w;
     const std::optional<std::string> separator = services.dialogs.input_at(1000, 1000, prompt, "SEPARATEURS ?", "STOP");
     // An empty separator would begin every line and turn the whole file into headers. "STOP" (no
     // separators placed) stops the import; the application and what it holds go on.

@@ -5,6 +5,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/backup_folder.h"
+#include "toolkit/result_folder.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/list_run.h"
 
@@ -23,9 +24,14 @@ std::size_t extract_sub_corpus(const FileSystem& files, std::string_view corpus,
     require_listed_texts(files, source_folder, chosen);
 
     // A run of the same second (another key, perhaps) made its folder already: this one goes beside it.
-    const std::string target = unused_folder(files, std::string(corpus) + "/EXTRAIT_" + std::string(texte_horodatage));
-    files.create_folder(target);
-    for (const std::string& name : chosen) files.copy_file(text_path(source_folder, name), text_path(target, name));
+    // The texts appear together, or not at all; no text chosen, no folder.
+    ResultFolder target(files, unused_folder(files, std::string(corpus) + "/EXTRAIT_" + std::string(texte_horodatage)));
+    std::string text;
+    for (const std::string& name : chosen) {
+        files.read_file_into(text_path(source_folder, name), text);
+        target.write(name + ".txt", text);
+    }
+    target.commit();
     return chosen.size();
 }
 

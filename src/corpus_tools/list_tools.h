@@ -14,10 +14,12 @@
 namespace vd {
 
 // "Extraire un sous-corpus": copies CORPUS/<folder>/<name>.txt for each name of the list that holds
-// `key` (exact; an empty key is held by every name) into CORPUS/EXTRAIT_<texte_horodatage>, made when
-// missing. `folder` is the typed answer made one path component ("/", "\", ":" and control characters
-// become "_"); an empty folder, "." or ".." is refused by Failure. Every source is checked present
-// before the folder is made. Returns the number of files copied.
+// `key` (exact; an empty key is held by every name) into the new folder CORPUS/EXTRAIT_<texte_horodatage>
+// ("_2", "_3" ... when a run of the same second took it), which appears with all of them or not at all
+// (see ResultFolder), and not when no name holds the key. `folder` is the typed answer made one path
+// component ("/", "\", ":" and control characters become "_"); an empty folder, "." or ".." is refused
+// by Failure. Every source is checked present before anything is written. Returns the number of files
+// copied.
 std::size_t extract_sub_corpus(const FileSystem& files, std::string_view corpus,
                                const std::vector<std::string>& tab_liste, std::string_view folder,
                                std::string_view key, std::string_view texte_horodatage);

@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "toolkit/list_run.h"
+#include "toolkit/result_folder.h"
 #include "toolkit/string_split.h"
 
 namespace vd {
@@ -77,14 +78,15 @@ void control_duplicates(const FileSystem& files, std::string_view corpus, const 
 void filter_repeats(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& tab_liste) {
     const std::string raw_folder = std::string(corpus) + "/ARCHIVE_BRUT";
     require_listed_texts(files, raw_folder, tab_liste);
-    files.create_folder(std::string(corpus) + "/ARCHIVE_BRUT_FILTRE");
+    // The filtered texts and their list replace those of an earlier run together, or not at all.
+    ResultFolder result(files, std::string(corpus));
 
     std::unordered_set<std::string> kept_bodies;
     std::vector<std::string_view> lines;
     std::string listed;  // REPERTOIRE_NEW.txt
     std::string body;
     std::string texte_sortie;
-    for_each_listed_text(tab_liste, [&](std::size_t i) {
+    for (std::size_t i = 0; i < tab_liste.size(); ++i) {
         const std::string text = files.read_file(raw_path(corpus, "ARCHIVE_BRUT", tab_liste[i]));
         split_lines(text, lines);
         texte_sortie.clear();
@@ -111,12 +113,13 @@ void filter_repeats(const FileSystem& files, std::string_view corpus, const std:
             }
         }
         check();
-        if (texte_sortie.empty()) return;
-        files.write_file(raw_path(corpus, "ARCHIVE_BRUT_FILTRE", tab_liste[i]), texte_sortie);
+        if (texte_sortie.empty()) continue;
+        result.write("ARCHIVE_BRUT_FILTRE/" + tab_liste[i] + ".txt", texte_sortie);
         listed += tab_liste[i];
         listed += crlf;
-    });
-    files.write_file(std::string(corpus) + "/REPERTOIRE_NEW.txt", listed);
+    }
+    result.write("REPERTOIRE_NEW.txt", listed);
+    result.commit();
 }
 
 }  // namespace vd

@@ -9,6 +9,7 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/closed_question.h"
 #include "toolkit/count_texts.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/time_texts.h"
@@ -81,11 +82,15 @@ void StructureCommands::smn_echant_Click() {
     if (!form_.choose_list()) return;
     Services& services = form_.services;
     const std::string texte_horodatage = HORODATAGE(services.clock);
-    const std::optional<std::string> folder = services.dialogs.input("ARCHIVE_BRUT ou SORVEN_TT ?", "TYPE ?", "ARCHIVE_BRUT");
+    static constexpr std::string_view folders[] = {"ARCHIVE_BRUT", "SORVEN_TT"};
+    const auto folder = ask_closed(services.dialogs, {"ARCHIVE_BRUT ou SORVEN_TT ?", "TYPE ?", "ARCHIVE_BRUT", folders});
     if (!folder) return;
     const std::optional<std::string> key = ask_key(services.dialogs, "Partie du nom servant de clé ?"_w, "CLE ?");
     if (!key) return;
-    extract_sub_corpus(services.files, form_.dossier_liste, form_.tab_liste, *folder, *key, texte_horodatage);
+    // A copy ends without a word; a key that no name holds writes nothing, and says so.
+    if (extract_sub_corpus(services.files, form_.dossier_liste, form_.tab_liste, *folder, *key, texte_horodatage) == 0)
+        services.dialogs.message(std::string("Aucun nom de texte ne contient la clé « "_w) + *key +
+                                 std::string(" » : rien n'a été écrit."_w));
 }
 
 void StructureCommands::smn_repech_Click() {

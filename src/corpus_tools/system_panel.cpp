@@ -1,8 +1,8 @@
 #include "corpus_tools/system_panel.h"
 
 #include "platform/failure.h"
+#include "platform/text.h"
 #include "toolkit/list_choice.h"
-#include "toolkit/utf8_conversion.h"
 
 namespace vd {
 
@@ -25,18 +25,14 @@ std::string missing_lexicon_forms(std::string_view lexicon, const KnownForms& fo
     std::vector<std::string_view> lines;
     split_lines(lexicon, lines);
     std::string report;
-    std::string converted;
-    // One decision for the whole lexicon: a Windows-1252 file keeps its letters.
-    const bool utf8 = source_charset(lexicon) == SourceCharset::utf8;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].find("<orthography>") == std::string_view::npos) continue;
-        if (utf8) CONVERTIR_UTF8_ANSI(lines[i], converted);
-        else converted.assign(lines[i]);
-        const std::size_t open = converted.find('>');
-        const std::size_t close = open == std::string::npos ? open : converted.find('<', open + 1);
-        if (close == std::string::npos)
+        const std::string_view line = lines[i];
+        if (line.find("<orthography>") == std::string_view::npos) continue;
+        const std::size_t open = line.find('>');
+        const std::size_t close = open == std::string_view::npos ? open : line.find('<', open + 1);
+        if (close == std::string_view::npos)
             throw Failure("ligne <orthography> sans forme", std::string(path), static_cast<long>(i + 1));
-        const std::string_view form = std::string_view(converted).substr(open + 1, close - open - 1);
+        const std::string_view form = line.substr(open + 1, close - open - 1);
         if (formes_connues.find(CLE_ALPHA_LONGUEUR(form), form) != KnownForms::npos) continue;
         report += form;
         report += "\r\n";

@@ -22,9 +22,9 @@ struct LengthCheck {
 };
 LengthCheck check_line_lengths(std::string_view bytes);
 
-// The forms of a UTF-8 lexicon that the known forms lack: on each line holding "<orthography>",
-// converted to Windows-1252, the text between its first ">" and the next "<", looked up in its bucket
-// (exact comparison). Each missing form gives a line ended by CR LF, as often as it is met. A line with
+// The forms of an XML lexicon that the known forms lack, `lexicon` being its text as read from the user
+// (read_user_text: a UTF-8 file converted to Windows-1252): on each line holding "<orthography>", the
+// text between its first ">" and the next "<", looked up in its bucket (exact comparison). Each missing form gives a line ended by CR LF, as often as it is met. A line with
 // "<orthography>" but no "<" after its first ">" throws vd::Failure naming `path` and the line.
 std::string missing_lexicon_forms(std::string_view lexicon, const KnownForms& formes_connues, std::string_view path);
 

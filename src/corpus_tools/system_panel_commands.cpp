@@ -9,6 +9,7 @@
 #include "toolkit/list_choice.h"
 #include "toolkit/list_run.h"
 #include "toolkit/formats/resource_loaders.h"
+#include "toolkit/user_text.h"
 
 namespace vd {
 
@@ -99,8 +100,9 @@ void SystemPanelCommands::Command3_Click() {
     form_.chemin_fichier = *chosen;
     const std::string& path = form_.chemin_fichier;
     const std::string report = path.substr(0, path.size() >= 4 ? path.size() - 4 : 0) + "_RESUME.txt";
-    services.files.write_file(report, missing_lexicon_forms(services.files.read_file(path), formes_connues, path));
-    services.dialogs.message("Terminé"_w);
+    CharsetTally read;
+    services.files.write_file(report, missing_lexicon_forms(read_user_text(services.files, path, &read), formes_connues, path));
+    services.dialogs.message(std::string("Terminé"_w) + read.note(SourceCharset::utf8));
 }
 
 void SystemPanelCommands::Command4_Click() {

@@ -348,6 +348,9 @@ ExportTotals export_xml_txm(const FileSystem& files, std::string_view corpus, co
     require_listed_texts(files, tagged, tab_liste);
     const std::string txm_folder = std::string(corpus) + "/ARCHIVE_XMLTXM/";
     const std::string tei_folder = std::string(corpus) + "/ARCHIVE_XMLTEI/";
+    // A folder of the export that is a symbolic link is refused before any document, naming the link:
+    // each document's write would refuse it all the same, and the end would name texts, not the link.
+    for (const std::string* folder : {&txm_folder, &tei_folder}) files.refuse_links_below(corpus, *folder + "document.txt");
     // A run that writes no document (a disk full from the first one) leaves no empty ARCHIVE_ folder.
     MadeFolders made(files);
     made.make(txm_folder);

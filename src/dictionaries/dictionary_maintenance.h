@@ -11,8 +11,8 @@ struct Form2Members;
 class DictionaryMaintenance {
 public:
     // Binds "Fléchisseur" and the two "Intégration" entries; the window's load completes what a dictionary
-    // command killed after deciding its files left in the resource folder (see DictionarySet), before any
-    // command reads a dictionary.
+    // command killed after deciding its files left in the resource folder, and in the folders of the
+    // corpus dictionaries noted there (see DictionarySet), before any command reads a dictionary.
     explicit DictionaryMaintenance(Form2Members& form);
     DictionaryMaintenance(const DictionaryMaintenance&) = delete;
     DictionaryMaintenance& operator=(const DictionaryMaintenance&) = delete;

@@ -19,16 +19,6 @@
 
 namespace vd {
 
-namespace {
-
-long long whole_count(std::string_view text, std::string_view path, long n) {
-    const auto value = parse_whole(text);
-    if (!value) throw Failure("nombre illisible", std::string(path), n);
-    return *value;
-}
-
-}  // namespace
-
 // ---- Filtering buckets -----------------------------------------------------------------------------
 
 BucketTexts filtering_buckets(const BucketTexts& dico, std::string_view dico_folder, std::string_view lexicon,
@@ -41,7 +31,7 @@ BucketTexts filtering_buckets(const BucketTexts& dico, std::string_view dico_fol
         const long n = static_cast<long>(i + 1);
         const TabPair t = checked_tab_pair(lines[i], lexicon_path, n);
         if (t.valeur == "0") continue;
-        counts.append(CLE_ALPHA_LONGUEUR(t.cle), t.cle, whole_count(t.valeur, lexicon_path, n));
+        counts.append(CLE_ALPHA_LONGUEUR(t.cle), t.cle, checked_frequency(t.valeur, lexicon_path, n));
     }
 
     BucketTexts out(nb_bucket_files);
@@ -79,11 +69,11 @@ NgramFiles build_ngrams(const BucketTexts& filtrage, std::string_view filtrage_f
             const long n = static_cast<long>(i + 1);
             const TabPair t = checked_tab_pair(lines[i], path, n);
             const auto frequency = parse_number(t.valeur);
-            if (!frequency) throw Failure("nombre illisible", path, n);
+            if (!frequency) throw_unreadable_frequency(path, n);
             if (!(*frequency > 1)) continue;
             if (++kept > max_kept_forms) throw Failure("plus de 49059 formes retenues", path, n);
             const auto whole = round_to_whole(*frequency);
-            if (!whole) throw Failure("nombre illisible", path, n);
+            if (!whole) throw_unreadable_frequency(path, n);
             append_line(kept_text, t.cle, format_whole(*whole));
             const std::string code = form_code(key, kept);
             const std::size_t size = t.cle.size();
@@ -189,7 +179,7 @@ ReferenceLexicon load_defi_lexicon(std::string_view text, std::string_view path)
         if (lines[i].empty()) continue;
         const long n = static_cast<long>(i + 1);
         const TabPair t = checked_tab_pair(lines[i], path, n);
-        lexicon.append(CLE_ALPHA_LONGUEUR(t.cle), t.cle, whole_count(t.valeur, path, n));
+        lexicon.append(CLE_ALPHA_LONGUEUR(t.cle), t.cle, checked_frequency(t.valeur, path, n));
     }
     return lexicon;
 }
@@ -243,7 +233,7 @@ std::string lemma_frequencies(const BucketTexts& dico, std::string_view dico_fol
             }
             long long p = 0;
             if (const auto found = counts.find(forme); found != counts.end())
-                p = whole_count(found->second.first, filter_path, found->second.second);
+                p = checked_frequency(found->second.first, filter_path, found->second.second);
             const BucketKey k = CLE_ALPHA_LONGUEUR(lemme);
             const auto entry = table.find_or_append(k, lemme, 0);
             table.value(k, entry.entry) += p;

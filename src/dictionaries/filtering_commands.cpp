@@ -9,6 +9,7 @@
 #include "platform/numbers.h"
 #include "platform/settings.h"
 #include "platform/text.h"
+#include "toolkit/backup_folder.h"
 #include "toolkit/dictionary_set.h"
 #include "toolkit/count_texts.h"
 #include "toolkit/formats/foreign_word_files.h"
@@ -114,7 +115,11 @@ void FilteringCommands::smn_ime_Click() {
     CharsetTally read;
     const ForeignIntegration result = integrate_foreign_words(lists, read_user_text(files, *chosen, &read), *chosen);
 
-    set.commit([&](FileSetCommit& s) { stage_foreign_lists(s, etrangers, result.lists); });
+    // The lists as they were are kept in ETRANGERS_<time stamp>, made with the new ones as one set.
+    set.commit([&](FileSetCommit& s) {
+        stage_foreign_lists(s, unused_folder(files, etrangers + "_" + HORODATAGE(services.clock)), lists);
+        stage_foreign_lists(s, etrangers, result.lists);
+    });
     services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) + "; " +
                              count_text(result.integrations, "intégration."_w, "intégrations."_w) +
                              read.note(SourceCharset::windows_1252));

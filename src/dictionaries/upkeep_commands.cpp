@@ -13,6 +13,7 @@
 #include "platform/dispatcher.h"
 #include "platform/settings.h"
 #include "platform/text.h"
+#include "toolkit/closed_question.h"
 #include "toolkit/count_texts.h"
 #include "toolkit/backup_folder.h"
 #include "toolkit/dictionary_set.h"
@@ -79,7 +80,7 @@ void DictionaryUpkeep::smn_dcf_Click() {
     form_.chemin_fichier = *chosen;
     const std::string contributions = read_user_text(files, *chosen);
     const std::string folder = corpus_dictionary_folder(*chosen);
-    DictionarySet set(files, std::string(folder_of(folder)));
+    DictionarySet set(files, std::string(folder_of(folder)), form_.resource_path());
     const bool existed = files.folder_exists(folder);
     const BucketTexts dico = existed ? read_bucket_folder(files, folder) : BucketTexts{};
     const CorpusDictionaryResult result = build_corpus_dictionary(dico, contributions);
@@ -239,7 +240,7 @@ void DictionaryUpkeep::smn_cdc_Click() {
     form_.dossier_liste = std::string(folder_of(*chosen));
 
     const std::string folder = form_.dossier_liste + "/DICOMP_CORPUS";
-    DictionarySet set(files, form_.dossier_liste);
+    DictionarySet set(files, form_.dossier_liste, form_.resource_path());
     // The backup, the halves and their folders appear together.
     if (files.folder_exists(folder)) {
         const CompoundHalfTexts amb = read_compound_half(files, compound_half_folder(folder, CompoundHalf::amb));
@@ -263,10 +264,11 @@ void DictionaryUpkeep::smn_cdc_Click() {
 void DictionaryUpkeep::smn_supcomp_Click() {
     Services& services = form_.services;
     const FileSystem& files = services.files;
-    const auto answer = services.dialogs.input("Ambigus ('amb') ou non-ambigus ('namb') ?", "", "amb");
+    static constexpr std::string_view halves[] = {"amb", "namb"};
+    const auto answer = ask_closed(services.dialogs, {"Ambigus ('amb') ou non-ambigus ('namb') ?", "", "amb", halves,
+                                                      "Choixi mpossible : 'amb' ou 'namb'"});
     if (!answer) return;
     const CompoundHalf half = half_named(*answer);
-    if (half == CompoundHalf::none) stop_command(services.dialogs, "Choixi mpossible : 'amb' ou 'namb'");
     const std::string comp = comp_folder(form_);
     DictionarySet set(files, form_.resource_path());
     const CompoundHalfTexts texts = read_compound_half(files, compound_half_folder(comp, half));
@@ -332,7 +334,7 @@ void DictionaryUpkeep::smn_exlf_Click() {
 void DictionaryUpkeep::smn_extracat_Click() {
     Services& services = form_.services;
     const FileSystem& files = services.files;
-    const auto compounds = services.dialogs.input("Inclure les composés ?"_w, "", "O");
+    const auto compounds = ask_closed(services.dialogs, {"Inclure les composés ?"_w, "", "O", answers_o_n});
     if (!compounds) return;
     const auto categorie = ask_key(services.dialogs, "Catégorie ?"_w);
     if (!categorie) return;

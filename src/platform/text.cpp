@@ -50,6 +50,13 @@ std::string from_typed_utf8(std::string_view utf8) {
     return out;
 }
 
+std::string plain_blanks(std::string_view typed) {
+    std::string out(typed);
+    for (char& c : out)
+        if (is_typed_blank(c)) c = ' ';
+    return out;
+}
+
 bool is_well_formed_utf8(std::string_view bytes) noexcept {
     std::size_t pos = 0;
     while (pos < bytes.size()) {

@@ -24,12 +24,28 @@ inline constexpr std::array<char32_t, 32> cp1252_high = {
 
 // ASCII digits only: every number of the files is written so, whatever the locale.
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
-// `s` less its leading and trailing blanks and tabs.
+// `s` less its leading and trailing blanks and tabs (bytes of any set: a UTF-8 text keeps its letters).
 constexpr std::string_view trim_blanks(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     return s;
 }
+
+// Whether `c` is a blank of what the user types (Windows-1252): a blank, a tab, or a no-break space
+// (0xA0), which French typing puts before ":" and "?" and many keyboards make with one key. The other
+// Unicode blanks are already blanks once converted (from_typed_utf8). Every cut and trim of typed text
+// (query fields and lists, keys, strings, answers) goes by it; the segmenter and the readers of the
+// workbench's own files keep their own rules.
+constexpr bool is_typed_blank(char c) { return c == ' ' || c == '\t' || static_cast<unsigned char>(c) == 0xA0; }
+// Typed text `s` less its leading and trailing typed blanks.
+constexpr std::string_view trim_typed_blanks(std::string_view s) {
+    while (!s.empty() && is_typed_blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && is_typed_blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+// Typed text `typed` with each typed blank written as a plain blank, so that a cut at " " or a search
+// for words joined by blanks finds the blanks the user sees.
+std::string plain_blanks(std::string_view typed);
 
 // The Unicode code point of one Windows-1252 byte.
 constexpr char32_t to_unicode(unsigned char byte) {

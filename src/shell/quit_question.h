@@ -5,8 +5,8 @@
 
 namespace vd {
 
-// Asks "Voulez-vous interrompre la session (O/N) ?"; on the answer "O" exactly, ends the
-// application (throws ApplicationEnd). Any other answer, an empty one or a cancel changes nothing.
+// Asks "Voulez-vous interrompre la session (O/N) ?" (a closed question); on "O", ends the application
+// (throws ApplicationEnd). "N" or a cancel changes nothing.
 void ask_to_quit(Dialogs& dialogs);
 
 }  // namespace vd

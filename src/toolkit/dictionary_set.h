@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/text.h"
 #include "toolkit/file_set_commit.h"
@@ -24,7 +25,17 @@ class DictionarySet {
 public:
     // Completes first what a set killed under `root` left (see finish_file_set), so that what the command
     // then reads is one whole version. `root` is an existing folder that holds every file of the set.
-    DictionarySet(const FileSystem& files, std::string root) : set_(files, std::move(root)) {}
+    DictionarySet(const FileSystem& files, std::string root) : files_(files), root_(root), set_(files, std::move(root)) {}
+    // The same for a dictionary kept outside the resource folder `kelmo_res` (a corpus dictionary beside
+    // its contribution file): the set is noted in the resource folder before its first file is written
+    // aside, and forgotten once it is whole or dropped, so that the tagging window's next start settles
+    // one that a kill left (settle_noted_sets): completed when decided, dropped otherwise, as the
+    // resource folder's own.
+    DictionarySet(const FileSystem& files, std::string root, std::string kelmo_res);
+    // A set dropped undecided is forgotten by the note; one decided but not whole stays noted.
+    ~DictionarySet();
+    DictionarySet(const DictionarySet&) = delete;
+    DictionarySet& operator=(const DictionarySet&) = delete;
 
     // Runs `stage`, which stages files of the command into the set it is given (written aside: nothing
     // changes yet). A Failure goes on with nothing_changed appended to what failed; what was written
@@ -36,7 +47,22 @@ public:
     void commit(const std::function<void(FileSetCommit&)>& stage = {});
 
 private:
+    // Notes the set in the resource folder, once (a set of the resource folder itself needs no note).
+    void note();
+    // Takes the set out of the note.
+    void forget() noexcept;
+
+    const FileSystem& files_;
+    std::string root_;
+    std::string kelmo_res_;  // where the set is noted; empty for a set of the resource folder itself
+    bool noted_ = false;
     FileSetCommit set_;
 };
+
+// Settles every set noted in the resource folder `kelmo_res` (see DictionarySet: completed when decided,
+// dropped otherwise) and forgets it. Returns what to tell the user of each that could not be settled
+// there: its folder gone (the next command that writes that dictionary settles it), or the failure that
+// stopped it.
+std::vector<std::string> settle_noted_sets(const FileSystem& files, std::string_view kelmo_res);
 
 }  // namespace vd

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "platform/text.h"
+#include "toolkit/closed_question.h"
 #include "toolkit/list_run.h"
 #include "toolkit/ordered_pool.h"
 
@@ -79,7 +80,8 @@ bool stale_index_accepted(const FileSystem& files, Dialogs& dialogs, std::string
                           const std::vector<std::string_view>& index_folders, std::string_view consequence) {
     const std::vector<std::string> stale = texts_indexed_before_tagging(files, dossier_liste, tab_liste, index_folders);
     if (stale.empty()) return true;
-    const auto answer = dialogs.input(stale_index_question(stale, consequence), "FICHIERS D'INDEX ANCIENS !", "N");
+    const std::string question = stale_index_question(stale, consequence);
+    const auto answer = ask_closed(dialogs, {question, "FICHIERS D'INDEX ANCIENS !", "N", answers_o_n});
     return answer && *answer == "O";
 }
 

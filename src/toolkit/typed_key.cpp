@@ -12,8 +12,11 @@ constexpr std::size_t shown_name_bytes = 40;
 std::optional<std::string> ask_key(Dialogs& dialogs, std::string_view prompt, std::string_view title,
                                    std::string_view default_answer) {
     std::optional<std::string> key = dialogs.input(prompt, title, default_answer);
+    if (!key) return key;
+    // A blank typed is the blank the texts hold between words, whichever blank the keyboard made.
+    *key = plain_blanks(*key);
     // A key of blanks is found wherever a blank is: it is no key either.
-    if (!key || !trim_blanks(*key).empty()) return key;
+    if (!trim_blanks(*key).empty()) return key;
     dialogs.message(message_cle_vide);
     return std::nullopt;
 }

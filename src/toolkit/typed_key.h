@@ -16,9 +16,10 @@ namespace vd {
 // What a command says of an empty key before it stops without writing anything.
 inline constexpr std::string_view message_cle_vide = "Vous n'avez saisi aucune clé : rien n'a été écrit."_w;
 
-// The answer of an input box that asks for a key, as typed; nothing when the user cancels (no message)
-// or types nothing but blanks and tabs: such a key would be found everywhere (every text, every header,
-// every line), so the command stops after showing message_cle_vide.
+// The answer of an input box that asks for a key, as typed but for its blanks: each typed blank (a tab,
+// a no-break space) is a plain blank (platform/text.h is_typed_blank). Nothing when the user cancels
+// (no message) or types nothing but blanks: such a key would be found everywhere (every text, every
+// header, every line), so the command stops after showing message_cle_vide.
 std::optional<std::string> ask_key(Dialogs& dialogs, std::string_view prompt, std::string_view title = {},
                                    std::string_view default_answer = {});
 

@@ -104,6 +104,40 @@ TEST_F(FileToolsTest, Utf8FileConvertedLineByLine) {
     EXPECT_EQ(disk("drive_d/U/agences_ANSI.txt"), "\xC9t\xE9\r\n\x9Cuf \x80\r\nfin\r\n");
 }
 
+// Both conversions read their files as every file from the user: the set decided on the whole file, a
+// byte-order mark at its start dropped whichever set it is read in, the end message naming what was not
+// UTF-8. The same words saved each way give the same converted file.
+TEST_F(FileToolsTest, ConversionsReadEachFileAsAFileFromTheUser) {
+    constexpr std::string_view converted = "\xC9t\xE9 \x80\r\n\x9Cuf\r\n";
+    struct Row {
+        const char* name;
+        std::string_view bytes, note;
+    };
+    const Row rows[] = {
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF\xC3\x89t\xC3\xA9 \xE2\x82\xAC\r\n\xC5\x93uf", ""},
+        {"Windows-1252 with a byte-order mark", "\xEF\xBB\xBF\xC9t\xE9 \x80\r\n\x9Cuf", "\r\n1 fichier lu en Windows-1252"},
+        {"Windows-1252", "\xC9t\xE9 \x80\r\n\x9Cuf\r\n", "\r\n1 fichier lu en Windows-1252"},
+        {"UTF-8 with a letter typed in Windows-1252", "\xEF\xBB\xBF\xC3\x89t\xE9 \xE2\x82\xAC\r\n\xC5\x93uf\r\n",
+         "\r\n1 octet hors UTF-8 lu en Windows-1252"},
+    };
+    write("drive_d/K/REPERTOIRE.txt", "n1\r\n");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        write("drive_d/U/agences.txt", std::string(r.bytes));
+        dialogs_.choose_file("d:/U/agences.txt");
+        ASSERT_TRUE(choose(window(), "smn_utf8"));
+        EXPECT_EQ(last_message(), "Terminé en 1 secondes" + to_utf8(r.note));
+        EXPECT_EQ(disk("drive_d/U/agences_ANSI.txt"), converted);
+
+        write("drive_d/K/ARCHIVE_U8/n1.txt", std::string(r.bytes));
+        dialogs_.answer("txt");
+        dialogs_.choose_file("d:/K/REPERTOIRE.txt");
+        EXPECT_EQ(run(&FileToolsCommands::smn_UTF_Click), Outcome::completed);
+        EXPECT_EQ(last_message(), "Terminé en 1 secondes" + to_utf8(r.note));
+        EXPECT_EQ(disk("drive_d/K/ARCHIVE/n1.txt"), converted);
+    }
+}
+
 TEST_F(FileToolsTest, Utf8FolderConvertedOrTheCommandStops) {
     write("drive_d/K/REPERTOIRE.txt", "n1\r\nn2\r\n");
     write("drive_d/K/ARCHIVE_U8/n1.txt", "caf\xC3\xA9\r\n");

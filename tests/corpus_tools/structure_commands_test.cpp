@@ -262,12 +262,18 @@ TEST_F(StructureCommandsTest, SubCorpusCopiesTheTextsWhoseNameHoldsTheKey) {
         dialogs_.answer(std::string(r.key));
         const std::size_t shown = dialogs_.records().size();
         EXPECT_EQ(run(&StructureCommands::smn_echant_Click), Outcome::completed);
-        ASSERT_EQ(dialogs_.records().size(), shown + 3);  // no message at the end
+        // No message at the end of a copy; a key that no name holds writes nothing and says so.
+        ASSERT_EQ(dialogs_.records().size(), shown + (r.copied.empty() ? 4 : 3));
         const DialogRecord& type = dialogs_.records()[shown + 1];
         EXPECT_EQ(type.text, "ARCHIVE_BRUT ou SORVEN_TT ?");
         EXPECT_EQ(type.title, "TYPE ?");
         EXPECT_EQ(type.default_answer, "ARCHIVE_BRUT");
         EXPECT_EQ(dialogs_.records()[shown + 2].title, "CLE ?");
+        if (r.copied.empty()) {
+            EXPECT_EQ(last_message(), "Aucun nom de texte ne contient la clé « valnor » : rien n'a été écrit.");
+            EXPECT_FALSE(fs::exists(extract));
+            continue;
+        }
         std::vector<std::string> copied;
         for (const auto& e : fs::directory_iterator(extract)) copied.push_back(e.path().filename().string());
         std::sort(copied.begin(), copied.end());
@@ -276,25 +282,32 @@ TEST_F(StructureCommandsTest, SubCorpusCopiesTheTextsWhoseNameHoldsTheKey) {
     EXPECT_EQ(disk("d/V/EXTRAIT_20240102_030405/Le_Courrier_de_Valnor_1995_03_07.txt"), "deux");
 }
 
-TEST_F(StructureCommandsTest, SubCorpusRefusesAFolderOutsideTheCorpusAndMissingTexts) {
+TEST_F(StructureCommandsTest, SubCorpusTakesOneOfItsTwoFoldersAndRefusesMissingTexts) {
     write("d/V/liste.txt", "A_1995\r\nB_1995\r\n");
     write("d/V/ARCHIVE_BRUT/A_1995.txt", "un");
     const auto before = tree();
     struct Row {
-        std::string_view folder, message;
+        std::vector<std::string> answers;
+        std::string_view message;
     };
     const Row rows[] = {
-        {"..", "Erreur : nom de dossier refusé : .."},
-        {"", "Erreur : nom de dossier refusé : "},
-        {"ARCHIVE_BRUT", "Erreur : fichier absent (fichier d:/V/ARCHIVE_BRUT/B_1995.txt)"},
+        // Any other folder is asked again, naming the two.
+        {{"..", "ARCHIVE_BRUT"}, "Erreur : fichier absent (fichier d:/V/ARCHIVE_BRUT/B_1995.txt)"},
+        {{""}, "Erreur : fichier absent (fichier d:/V/ARCHIVE_BRUT/B_1995.txt)"},
+        {{" sorven_tt"}, "Erreur : fichier absent (fichier d:/V/SORVEN_TT/A_1995.txt)"},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(r.folder);
+        SCOPED_TRACE(r.answers.front());
         dialogs_.choose_file("d:/V/liste.txt");
-        dialogs_.answer(std::string(r.folder));
+        for (const std::string& answer : r.answers) dialogs_.answer(answer);
         dialogs_.answer("1995");
+        const std::size_t said = dialogs_.messages().size();
         EXPECT_EQ(run(&StructureCommands::smn_echant_Click), Outcome::failed);
         EXPECT_EQ(last_message(), r.message);
+        if (r.answers.size() > 1) {
+            EXPECT_EQ(dialogs_.messages()[said], "Réponse non prévue : répondez par ARCHIVE_BRUT ou SORVEN_TT."_w);
+        }
+        EXPECT_EQ(tree(), before);
     }
     // A cancelled question stops the command before anything is made.
     dialogs_.choose_file("d:/V/liste.txt");

@@ -77,15 +77,29 @@ TEST_F(SystemPanelCommandsTest, LexiconFormsMissingFromTheDictionaryEachTimeThey
         for (char letter = 'a'; letter <= 't'; ++letter) write(sorven / (std::to_string(length) + letter + ".txt"), "");
     write(sorven / "4c.txt", "chat,.SM:s\r\n");
     write(sorven / "3t.txt", from_utf8("thé,.SM:s\r\n"));
-    // The lexicon is UTF-8, as its publisher writes it.
-    write("d/lexique.txt", "<lemma>chat</lemma>\n<orthography>chat</orthography>\n"
-                           "  <orthography>th\xC3\xA9</orthography>\n<orthography>chien</orthography>\n"
-                           "<orthography>\xC3\xA9t\xC3\xA9</orthography>\n<orthography>chien</orthography>\n");
-    dialogs_.choose_file("d:/lexique.txt");
-    ASSERT_EQ(run(&SystemPanelCommands::Command3_Click), Outcome::completed);
-    EXPECT_EQ(last_message(), "Terminé");
-    EXPECT_EQ(dialogs_.records().end()[-2].text, "Fichier =");
-    EXPECT_EQ(disk("d/lexique_RESUME.txt"), from_utf8("chien\r\nété\r\nchien\r\n"));
+    // The lexicon is UTF-8, as its publisher writes it; saved in Windows-1252 (a byte-order mark left at
+    // its start by an editor) it is read in its set, whole, gives the same report, and the end message
+    // names the file not read as UTF-8.
+    const struct {
+        const char* name;
+        std::string_view lexicon, message;
+    } saves[] = {
+        {"UTF-8", "<lemma>chat</lemma>\n<orthography>chat</orthography>\n  <orthography>th\xC3\xA9</orthography>\n"
+                  "<orthography>chien</orthography>\n<orthography>\xC3\xA9t\xC3\xA9</orthography>\n<orthography>chien</orthography>\n",
+         "Terminé"},
+        {"Windows-1252", "\xEF\xBB\xBF<orthography>chat</orthography>\n<orthography>th\xE9</orthography>\n"
+                         "<orthography>chien</orthography>\n<orthography>\xE9t\xE9</orthography>\n<orthography>chien</orthography>\n",
+         "Terminé\r\n1 fichier lu en Windows-1252"},
+    };
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.name);
+        write("d/lexique.txt", std::string(save.lexicon));
+        dialogs_.choose_file("d:/lexique.txt");
+        ASSERT_EQ(run(&SystemPanelCommands::Command3_Click), Outcome::completed);
+        EXPECT_EQ(last_message(), save.message);
+        EXPECT_EQ(dialogs_.records().end()[-2].text, "Fichier =");
+        EXPECT_EQ(disk("d/lexique_RESUME.txt"), from_utf8("chien\r\nété\r\nchien\r\n"));
+    }
 }
 
 TEST_F(SystemPanelCommandsTest, AuthorCorporaMergeUnderTheirAuthorsNames) {

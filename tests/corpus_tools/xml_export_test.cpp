@@ -260,6 +260,29 @@ TEST_F(XmlExportCommandTest, GoesOnPastATextItCannotWriteAndNamesIt) {
     EXPECT_FALSE(fs::exists(root_ / "drive_d/C/ARCHIVE_XMLTXM/T2_1.txt"));
 }
 
+// An ARCHIVE_ folder that is a symbolic link (to another corpus's export, say) is refused before any
+// document is written, and the refusal names the link rather than every text.
+TEST_F(XmlExportCommandTest, ALinkedArchiveFolderIsRefusedByItsName) {
+    write("config/virdalon/settings.txt", "source_export=SRC\nresponsable_export=Moi\n");
+    write("drive_d/C/REPERTOIRE.txt", "T1\r\nT2\r\n");
+    for (const char* name : {"T1", "T2"})
+        write("drive_d/C/SORVEN_TT/" + std::string(name) + ".txt", "<VRDN_ATTR JOURNAL=J >\r\n<M f=x l=x_SM >\r\n");
+    fs::create_directories(root_ / "drive_d/AUTRE");
+    for (const char* folder : {"ARCHIVE_XMLTXM", "ARCHIVE_XMLTEI"}) {
+        SCOPED_TRACE(folder);
+        fs::remove_all(root_ / "drive_d/C/ARCHIVE_XMLTXM");
+        fs::remove_all(root_ / "drive_d/C/ARCHIVE_XMLTEI");
+        fs::create_directory_symlink(root_ / "drive_d/AUTRE", root_ / "drive_d/C" / folder);
+        const auto before = tree();
+        dialogs_.choose_file("d:/C/REPERTOIRE.txt");
+        ASSERT_TRUE(choose(app_->form2().window, "smn_xmltxm"));
+        EXPECT_EQ(last_message(),
+                  "Erreur : lien symbolique refusé à la place d'un dossier (dossier d:/C/" + std::string(folder) + ")");
+        EXPECT_EQ(tree(), before);
+        EXPECT_TRUE(fs::is_empty(root_ / "drive_d/AUTRE"));
+    }
+}
+
 // A tagged text of one document of 60 words.
 std::string one_document() {
     std::string text = "<VRDN_ATTR JOURNAL=J >\r\n";

@@ -33,11 +33,8 @@ protected:
     }
 
     fs::path res(const std::string& relative) const { return kelmo_res / relative; }
-    std::string read(const fs::path& path) const { return file_bytes(path); }
-    void put(const fs::path& path, std::string_view bytes) const {
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
+    std::string read(const fs::path& path) const { return read_bytes(path); }
+    void put(const fs::path& path, std::string_view bytes) const { ASSERT_TRUE(vd::testing::write_bytes(path, bytes)); }
     std::string input(const std::string& name, std::string_view bytes) const {
         const fs::path path = root_ / "corpus" / name;
         put(path, bytes);
@@ -90,7 +87,7 @@ TEST_F(FilteringCommandsTest, NgramsMakesItsFoldersAndReportsItsTotal) {
     EXPECT_EQ(read(res("n-grams_50.txt")), "");
 }
 
-TEST_F(FilteringCommandsTest, ForeignWordsAreIntegratedIntoThe165Lists) {
+TEST_F(FilteringCommandsTest, ForeignWordsAreIntegratedIntoThe165ListsAfterTheirBackup) {
     for (int l = 1; l <= 15; ++l)
         for (int nn = 1; nn <= 11; ++nn)
             put(res("utilitaires/ETRANGERS/" + std::to_string(l) + "_" + (nn < 10 ? "0" : "") + std::to_string(nn) + ".txt"), "");
@@ -100,13 +97,26 @@ TEST_F(FilteringCommandsTest, ForeignWordsAreIntegratedIntoThe165Lists) {
     EXPECT_EQ(last_message(), std::string("Terminé en 1 secondes; 2 intégrations."_w));
     EXPECT_EQ(read(res("utilitaires/ETRANGERS/7_05.txt")), "abcdefg\r\n\r\ntokyoto\r\n");
     EXPECT_EQ(read(res("utilitaires/ETRANGERS/15_01.txt")), "abcdefghijklmnopqr\r\n");
+    // The 165 lists as they were, kept under the time stamp.
+    const fs::path backup = res("utilitaires/ETRANGERS_" + stamp);
+    EXPECT_EQ(std::distance(fs::directory_iterator(backup), fs::directory_iterator()), 165);
+    EXPECT_EQ(read(backup / "7_05.txt"), "abcdefg\r\n\r\n");
+    EXPECT_EQ(read(backup / "15_01.txt"), "");
 
-    // A bad line stops the command before any list is written.
+    // A bad line stops the command before any list is written, or backed up.
+    const auto before = tree();
     dialogs_.choose_file(input("ETRANGERS.txt", "05_kyoto\r\n12_abc\r\n"));
     menu("smn_imé"_w);
     EXPECT_EQ(last_message(), "Erreur : " + std::string("numéro de langue hors de 01 à 11"_w) + " (fichier " +
                                   (root_ / "corpus" / "ETRANGERS.txt").string() + ", ligne 2)");
-    EXPECT_EQ(read(res("utilitaires/ETRANGERS/5_05.txt")), "");
+    EXPECT_EQ(tree(), before);
+
+    // A second run in the same second keeps its own backup, never over the first.
+    dialogs_.choose_file(input("ETRANGERS.txt", "05_kyoto\r\n"));
+    menu("smn_imé"_w);
+    EXPECT_EQ(read(backup / "7_05.txt"), "abcdefg\r\n\r\n");
+    EXPECT_EQ(read(res("utilitaires/ETRANGERS_" + stamp + "_2/7_05.txt")), "abcdefg\r\n\r\ntokyoto\r\n");
+    EXPECT_EQ(read(res("utilitaires/ETRANGERS/5_05.txt")), "kyoto\r\n");
 }
 
 TEST_F(FilteringCommandsTest, FormsAndProperNounsFoundInTheReferenceLexicons) {

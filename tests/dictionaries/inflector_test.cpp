@@ -16,6 +16,7 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "support/bytes.h"
 
 namespace vd {
 namespace {
@@ -303,10 +304,7 @@ TEST(Inflector, FaultyTablesNameTheFileAndLine) {
 // ---- The real tables --------------------------------------------------------------------------------
 
 std::string read_utf8(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return from_utf8(s.str());
+    return from_utf8(vd::testing::read_bytes(path));
 }
 
 const InflectionTables& real_tables() {

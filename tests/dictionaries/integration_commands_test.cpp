@@ -112,8 +112,8 @@ TEST_F(DictionaryCommands, SimpleFormsLeaveEverythingAsItWasWhenTheyCannotRun) {
     EXPECT_EQ(tree(), without_bucket);
     EXPECT_EQ(dialogs_.messages(),
               std::vector<std::string>{"Erreur : fichier absent (fichier c:/KELMORAN/kelmo_res/dico/sorven/7g.txt)"});
-    EXPECT_EQ(file_bytes(kelmo_res / "dico" / "sorven" / "4c.txt"),
-              file_bytes(fixture_ / "kelmo_res" / "dico" / "sorven" / "4c.txt"));
+    EXPECT_EQ(read_bytes(kelmo_res / "dico" / "sorven" / "4c.txt"),
+              read_bytes(fixture_ / "kelmo_res" / "dico" / "sorven" / "4c.txt"));
 }
 
 TEST_F(DictionaryCommands, CompoundsAreInsertedInTheirHalvesAndTheirComponentsListed) {

@@ -132,6 +132,67 @@ TEST_F(InterruptedIntegration, TwentyKillsLeaveTheResourceFolderWholeOldOrWholeN
     }
 }
 
+// "Dictionnaire du corpus" writes DICO_SORVEN beside the contribution file, out of the resource folder: a
+// kill once its set is decided leaves it half written there, and the next start completes it as it
+// completes the resource folder's own, whatever command comes next.
+TEST_F(InterruptedIntegration, ACorpusDictionaryLeftHalfWrittenIsCompletedByTheNextStart) {
+    std::size_t buckets = 0;
+    const fs::path corpus = root_ / "apports";
+    const fs::path input = corpus / "APPORTS.txt";
+    write_bytes(input, many_bucket_file(commands[1], buckets));
+    lay_out_resources();
+    const Snapshot resources = files_under(kelmo_res_);
+
+    int renames = 0;
+    start_in_tagging_window();
+    app_->form2().services.files.set_before_rename([&](const fs::path&) { ++renames; });
+    dialogs_.choose_file(input.string());
+    ASSERT_TRUE(choose(app_->form2().window, "smn_dcf"));
+    const Snapshot whole = files_under(corpus);
+    ASSERT_GT(whole.size(), 300u);
+    ASSERT_EQ(files_under(kelmo_res_), resources);  // the note of the set, gone once it is whole
+
+    int whole_old = 0, whole_new = 0;
+    for (int i = 0; i < 12; ++i) {
+        const int kill_at = 1 + i * (renames - 1) / 11;
+        SCOPED_TRACE("killed before rename " + std::to_string(kill_at) + " of " + std::to_string(renames));
+        fs::remove_all(corpus / "DICO_SORVEN");
+        start_in_tagging_window();
+        dialogs_.choose_file(input.string());
+        EXPECT_EQ(save_killed_at_rename(app_->form2().services.files, kill_at,
+                                        [&] { choose(app_->form2().window, "smn_dcf"); }),
+                  -1);
+        dialogs_ = ScriptedDialogs{};
+        start();
+        EXPECT_TRUE(dialogs_.messages().empty());
+        const Snapshot left = files_under(corpus);
+        if (left.size() == 1) ++whole_old;  // the contribution file alone
+        else if (left == whole) ++whole_new;
+        else ADD_FAILURE() << "a corpus dictionary of neither version: " << left.size() << " files";
+        // The note is gone; a temporary file of the note's write that the kill cut short goes with the
+        // next write there, as every temporary file of a dead process does.
+        Snapshot resource_files = files_under(kelmo_res_);
+        std::erase_if(resource_files, [](const auto& e) { return e.first.starts_with(".virdalon-") && e.first.ends_with(".tmp"); });
+        EXPECT_EQ(resource_files, resources);
+    }
+    EXPECT_EQ(whole_old + whole_new, 12);
+    EXPECT_GE(whole_old, 1);  // killed before the set was decided
+    EXPECT_GE(whole_new, 1);  // killed after: completed by the next start
+}
+
+// The note of a corpus dictionary's interrupted set, at a start where its folder is gone: said, naming
+// the folder, and forgotten.
+TEST_F(InterruptedIntegration, AHalfWrittenCorpusDictionaryWhoseFolderIsGoneIsNamedAtTheNextStart) {
+    lay_out_resources();
+    write_bytes(kelmo_res_ / ".virdalon-ensembles-corpus.txt", "d:/parti\r\n");
+    start();
+    EXPECT_EQ(dialogs_.messages(),
+              std::vector<std::string>{"L'\xE9" "criture d'un dictionnaire de corpus dans d:/parti a \xE9t\xE9 interrompue "
+                                       "et ce dossier est introuvable : elle sera r\xE9gl\xE9" "e par la prochaine "
+                                       "commande qui \xE9" "crira ce dictionnaire."});
+    EXPECT_FALSE(fs::exists(kelmo_res_ / ".virdalon-ensembles-corpus.txt"));
+}
+
 TEST_F(InterruptedIntegration, TenFullDisksLeaveTheResourceFolderWholeOldOrWholeNewAndSaySo) {
     const fs::path disk = kelmo_res_.parent_path().parent_path();  // the folder of drive c
     for (const Command& command : commands) {

@@ -6,22 +6,16 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/bytes.h"
 
 namespace vd::testing {
 
 namespace fs = std::filesystem;
 
 inline const fs::path dicos_fixtures = fs::path(VIRDALON_FIXTURES) / "dicos";
-
-inline std::string file_bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 inline std::vector<std::string> simple_bucket_names() {
     std::vector<std::string> names;
@@ -60,7 +54,7 @@ inline void expect_folder(const fs::path& folder, const fs::path& expected, cons
         SCOPED_TRACE((folder / name).string());
         ASSERT_TRUE(fs::exists(folder / name));
         const fs::path want = expected / name;
-        EXPECT_EQ(file_bytes(folder / name), fs::exists(want) ? file_bytes(want) : std::string());
+        EXPECT_EQ(read_bytes(folder / name), fs::exists(want) ? read_bytes(want) : std::string());
     }
 }
 

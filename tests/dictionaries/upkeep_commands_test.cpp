@@ -36,11 +36,8 @@ protected:
     }
 
     fs::path res(const std::string& relative) const { return kelmo_res / relative; }
-    std::string read(const fs::path& path) const { return file_bytes(path); }
-    void put(const fs::path& path, std::string_view bytes) const {
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
+    std::string read(const fs::path& path) const { return read_bytes(path); }
+    void put(const fs::path& path, std::string_view bytes) const { ASSERT_TRUE(vd::testing::write_bytes(path, bytes)); }
     // A file the user chooses, beside the resource folder.
     std::string input(const std::string& name, std::string_view bytes) const {
         const fs::path path = root_ / "corpus" / name;
@@ -150,9 +147,10 @@ TEST_F(UpkeepCommands, DeletionOfCompoundLinesBacksTheHalfUpAndAWrongAnswerStops
     EXPECT_EQ(app_->form2().dictionaries.composes.size(CompoundHalf::amb), 1u);
     EXPECT_FALSE(app_->ended());
 
-    dialogs_.answer("AMB");
+    dialogs_.answer("ambigu");
     menu("smn_supcomp");
     EXPECT_EQ(dialogs_.messages().back(), "Choixi mpossible : 'amb' ou 'namb'");
+    EXPECT_EQ(dialogs_.pending_files(), 0u);
     EXPECT_FALSE(app_->ended());
     EXPECT_EQ(read(res("dico/comp/amb/2a.txt")), "au cas,.R\r\n");
 }

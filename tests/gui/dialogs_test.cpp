@@ -86,7 +86,7 @@ TEST_F(QtDialogsTest, ShortMessagesKeepTheirTitleWholeAndLongPromptsWrap) {
         "Si vous souhaitez partitionner votre corpus, vous devez avoir placé des codes-séparateurs univoques "
         "entre les sous-corpus. Ces codes doivent constituer à eux seuls une ligne du fichier, à l'exclusion de "
         "tout autre caractère ou espace. Si c'est le cas, saisissez ce séparateur. Sinon, saisissez 'STOP', qui "
-        "mettra fin à l'application."_w);
+        "mettra fin à l'importation."_w);
     QRect box_geometry, label_geometry;
     when_dialog([&](QWidget* w) {
         auto* box = qobject_cast<QInputDialog*>(w);

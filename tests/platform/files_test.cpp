@@ -42,16 +42,10 @@ protected:
 
     // Creates a file under the root from a UTF-8 relative path, as another program would.
     void make_file(const fs::path& relative, std::string_view bytes = "x") {
-        fs::create_directories((root_ / relative).parent_path());
-        std::ofstream(root_ / relative, std::ios::binary) << bytes;
+        ASSERT_TRUE(vd::testing::write_bytes(root_ / relative, bytes));
     }
 
-    std::string disk_content(const fs::path& relative) {
-        std::ifstream in(root_ / relative, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string disk_content(const fs::path& relative) { return vd::testing::read_bytes(root_ / relative); }
 
     std::vector<std::string> names_on_disk(const fs::path& relative) {
         std::vector<std::string> names;
@@ -143,9 +137,7 @@ TEST_F(FilesTest, InterruptedWholeWriteKeepsOldFileAndLeavesNoTemporary) {
     files_->set_before_rename([&](const fs::path& temporary) {
         hook_ran = true;
         EXPECT_EQ(temporary.parent_path(), root_ / "Corpus");  // beside the target
-        std::ifstream in(temporary, std::ios::binary);
-        std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(content, "nouveau\r\n");  // complete before the rename
+        EXPECT_EQ(vd::testing::read_bytes(temporary), "nouveau\r\n");  // complete before the rename
         throw Failure("disque plein", "d:/index.txt");
     });
     EXPECT_THROW(files_->write_lines("d:/index.txt", {"nouveau"}), Failure);
@@ -585,9 +577,7 @@ TEST_F(FilesTest, AFailedCommitLeavesTheTargetAndACommitAcrossDisksCopies) {
         FileStaging here(both, "c:/");
         StagedFile away = here.stage("e:/loin.txt", "ailleurs");
         here.commit(away);
-        std::ifstream in(other / "loin.txt", std::ios::binary);
-        std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(content, "ailleurs");
+        EXPECT_EQ(vd::testing::read_bytes(other / "loin.txt"), "ailleurs");
     }
     fs::remove_all(other);
 }

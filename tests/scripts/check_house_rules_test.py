@@ -40,12 +40,18 @@ class HouseRules(unittest.TestCase):
         self.assertEqual(sorted(found - expected), [], "named, not marked")
         self.assertEqual(sorted(expected - found), [], "marked, not named")
         self.assertEqual(done.stdout.splitlines()[-1], f"{len(expected)} house rule(s) broken")
-        # Each rule has rows of its own, the hand cuts eight.
+        # Each rule has rows of its own: the hand cuts eight with a TAB literal in sight and six without
+        # (a name given the code 9, a string of separators, names from headers, comparisons with 9).
         rules = [r for (_, _, r) in expected]
-        self.assertEqual(rules.count("TAB cut by hand"), 8)
-        for rule in ("resource folder", "transparent hash", '"sans tabulation" failure', "French function name",
+        self.assertEqual(rules.count("TAB cut by hand"), 14)
+        for rule in ("resource folder", "transparent hash", '"sans tabulation" failure', "formats message",
+                     "French function name", "French type name", "French enumerator name", "French lambda name",
                      "fuzz target"):
             self.assertIn(rule, rules)
+        # The one reader of outside text: each rule of outside_text_rules.py found in its planted places.
+        self.assertEqual(rules.count("charset decided by hand"), 3)
+        self.assertEqual(rules.count("chosen file read byte for byte"), 2)
+        self.assertEqual(rules.count("per-text index read without lexindex_line"), 1)
 
 
 if __name__ == "__main__":

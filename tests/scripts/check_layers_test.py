@@ -83,6 +83,21 @@ INCLUDE_ROWS = [
       "tagging/autotag may not include src/statistics/maps/graticule.h"]),
     ("above the tree", {"src/toolkit/outside.cpp": '#include "../../../etc/x.h"\n'},
      ["../../../etc/x.h lies outside the repository"]),
+    ("a header kept to some files of its folder, included by others",
+     {"src/exploration/index/query_run.h": "#pragma once\n// The query in hand. Not for use outside the query\n"
+                                           "// engine's own files (query_engine.cpp, query_record*).\n",
+      "src/exploration/index/query_engine.cpp": '#include "exploration/index/query_run.h"\n',
+      "src/exploration/index/query_record_start.cpp": '#include "query_run.h"\n',
+      "src/exploration/index/query_commands.cpp": '#include "exploration/index/query_run.h"\n',
+      "src/exploration/views/concordance.cpp": '\n#include "../index/query_run.h"\n',
+      "tests/exploration/index/query_run_test.cpp": '#include "exploration/index/query_run.h"\n'},
+     ["src/exploration/index/query_commands.cpp:1: src/exploration/index/query_commands.cpp may not include "
+      "src/exploration/index/query_run.h, kept to query_engine.cpp, query_record* beside it",
+      "src/exploration/views/concordance.cpp:2: src/exploration/views/concordance.cpp may not include "
+      "src/exploration/index/query_run.h"]),
+    ("a header that says it is kept to some files and names none",
+     {"src/toolkit/inner.h": "#pragma once\n// The steps of the keys; not for use elsewhere.\n"},
+     ["src/toolkit/inner.h: says it is not for use outside some files but names none"]),
 ]
 
 # Targets of a build: name -> (folder, direct links as the configuration lists them).

@@ -14,10 +14,15 @@
 #include "shell/form2.h"
 #include "shell/form3.h"
 #include "support/headless_app.h"
+#include "tagging/autotag/automatic_pass.h"
+#include "toolkit/shown_path.h"
 
 using namespace vd;
 
 namespace {
+
+// An input box cancelled, among a slip's inputs.
+constexpr std::string_view cancel = "[cancel]";
 
 // The two-text corpus of the indexing fixtures, indexed on drive d; an index folder without its
 // sub-folders beside it; and a list whose folder holds nothing a command needs.
@@ -29,6 +34,7 @@ public:
     Window& home() { return window(1); }
     bool choose_in(int form, std::string_view menu) { return choose(window(form), menu); }
     bool click_in(int form, std::string_view control, int index = -1) { return click(window(form), control, index); }
+    void put(const std::string& relative, std::string_view bytes) { write(relative, bytes); }
     // A handler whose entry the window keeps hidden, run as its entry would run it.
     void run_handler(const std::function<void(Application&)>& handler) {
         app_->run([&] { handler(*app_); });
@@ -88,7 +94,8 @@ protected:
 
     // One slip: the window of the command is the one shown; `before` brings it where the user stands
     // (a panel opened, a field typed); `inputs` answer its dialogs ("file:" a path for the file
-    // dialog); `act` is the user's choice. `message` is the last message shown ("" when none).
+    // dialog, `cancel` a cancelled input box); `act` is the user's choice. `message` is the last
+    // message shown ("" when none).
     struct Slip {
         std::string_view name;
         int form;
@@ -104,6 +111,7 @@ protected:
         if (s.before) s.before(*this);
         for (const std::string& input : s.inputs) {
             if (input.starts_with("file:")) dialogs_.choose_file(input.substr(5));
+            else if (input == cancel) dialogs_.answer_cancel();
             else dialogs_.answer(input);
         }
         const std::vector<std::string> shown = screen();
@@ -133,6 +141,13 @@ std::function<void(CommandStops&)> menu(int form, std::string_view name) {
 std::function<void(CommandStops&)> click_on(int form, std::string_view control) {
     return [form, control](CommandStops& t) { EXPECT_TRUE(t.click_in(form, control)); };
 }
+// The relevé panel of the statistics window opened by `entry`, then validated.
+std::function<void(CommandStops&)> validate_releve(std::string_view entry) {
+    return [entry](CommandStops& t) {
+        EXPECT_TRUE(t.choose_in(3, entry));
+        EXPECT_TRUE(t.click_in(3, "CO1_O1_L1"));
+    };
+}
 
 // Before a corpus is open: an index that lacks its folders, then a part of the dates that cannot be
 // read; the metadata panel stays up for the right answer, which opens the corpus.
@@ -155,6 +170,7 @@ TEST_F(CommandStops, EverySlipLeavesTheApplicationAndTheOpenCorpusAsTheyWere) {
     open_corpus("1-4");
     ASSERT_FALSE(corpus().dossier_index.empty());
     const std::string wrong_mode("Votre choix de mode n'est pas correct. Vérifiez."_w);
+    const std::string not_segmented = not_segmented_message(shown_path(app_->form2().services.files, "d:/VIDE/SORVEN_TT"));
     const Slip slips[] = {
         // The home window.
         {"Indexer, N: the index is kept", 1, {}, {"N", "file:d:/CORPUS/REPERTOIRE.txt", "N"}, menu(1, "smn_idx"), ""},
@@ -167,10 +183,8 @@ TEST_F(CommandStops, EverySlipLeavesTheApplicationAndTheOpenCorpusAsTheyWere) {
          {}, click_on(1, "CFP_valide"), "Aucune troncature n'est admise dans le cas d'une saisie multiple"},
         {"Extraire, a wrong mode", 1, {}, {"XX"}, menu(1, "smn_ext"), wrong_mode},
         // The tagging window.
-        {"Passe automatique without SORVEN_TT", 2, {}, {"file:d:/VIDE/LISTE.txt"}, menu(2, "smn_aup"),
-         std::string("Ressources non constituées. Vérifiez"_w)},
-        {"compound marking without SORVEN_TT", 2, {}, {"file:d:/VIDE/LISTE.txt"}, menu(2, "smn_cmp"),
-         std::string("Ressources non constituées. Vérifiez"_w)},
+        {"Passe automatique without SORVEN_TT", 2, {}, {"file:d:/VIDE/LISTE.txt"}, menu(2, "smn_aup"), not_segmented},
+        {"compound marking without SORVEN_TT", 2, {}, {"file:d:/VIDE/LISTE.txt"}, menu(2, "smn_cmp"), not_segmented},
         {"automatic correction without SORVEN_TT", 2, {}, {"file:d:/VIDE/LISTE.txt"}, menu(2, "smn_crator"),
          "Dossier SORVEN_TT absent"},
         {"glued words without SORVEN_TT", 2, {}, {"file:d:/VIDE/LISTE.txt"}, menu(2, "smn_mocol"),
@@ -208,7 +222,7 @@ TEST_F(CommandStops, EverySlipLeavesTheApplicationAndTheOpenCorpusAsTheyWere) {
          "Le sous-dossier d:/VIDE/SORVEN_TT n'existe pas. Recommencez."},
         {"micro-distribution without SORVEN_TT", 3, menu(3, "smn_mic"), {"20", "N", "file:d:/VIDE/LISTE.txt"},
          click_on(3, "CO1_O1_L1"), "Le sous-dossier d:/VIDE/SORVEN_TT n'existe pas. Recommencez."},
-        {"Jaccard, a wrong mode", 3, {}, {"m"}, menu(3, "smn_disja"),
+        {"Jaccard, a wrong mode", 3, {}, {"x"}, menu(3, "smn_disja"),
          std::string("Choix erroné : M ou S seulement. Vérifiez."_w)},
         {"Jaccard without the lexicons", 3, {}, {"M", "F", "file:d:/VIDE/LISTE.txt"}, menu(3, "smn_disja"),
          std::string("Vous n'avez pas établi l'ensemble des lexiques. Vérifiez."_w)},
@@ -217,6 +231,70 @@ TEST_F(CommandStops, EverySlipLeavesTheApplicationAndTheOpenCorpusAsTheyWere) {
                      "Vérifiez-la."_w)},
     };
     for (const Slip& s : slips) check(s);
+}
+
+// Every closed question asked with a typo: the answers are named, the question comes again, and a
+// cancel then stops the command with nothing changed. (The questions of the review sessions, the
+// factor map, the AFC results and the stale per-text indexes are walked by their own tests.)
+TEST_F(CommandStops, EveryClosedQuestionAsksAgainAfterATypo) {
+    open_corpus("1-4");
+    ASSERT_FALSE(corpus().dossier_index.empty());
+    const std::string o_n("Réponse non prévue : répondez par O ou N."_w);
+    const std::string oui_non("Réponse non prévue : répondez par OUI ou NON."_w);
+    const std::string list = "file:d:/CORPUS/REPERTOIRE.txt";
+    const std::string x(cancel);
+    const auto handler = [](void (*run)(Application&)) {
+        return [run](CommandStops& t) { t.run_handler(run); };
+    };
+    const Slip walks[] = {
+        // The home window.
+        {"Indexer, case", 1, {}, {"x", x}, menu(1, "smn_idx"), o_n},
+        {"Indexer, an index there", 1, {}, {"N", list, "oui", x}, menu(1, "smn_idx"), o_n},
+        {"Extraire phrases, a folder there", 1,
+         [](CommandStops& t) { t.put("drive_d/CORPUS/EXTRAITS/chat/ARCHIVE_BRUT/RECUEIL.txt", ""); },
+         {"CH", "chat", list, "chat", x}, menu(1, "smn_ext"), o_n},
+        {"Quantifier occurrences, case", 1, {}, {list, "chat", "N", x}, menu(1, "smn_qtoc"), oui_non},
+        {"Extraire Documents, case", 1, {}, {list, "chat", "0", x}, menu(1, "smn_extd"), oui_non},
+        {"Extraire Documents, filter", 1, {}, {list, "chat", "NON", "TITRE", x}, menu(1, "smn_extd"),
+         std::string("Réponse non prévue : répondez par JOURNAL ou DATE, ou laissez la réponse vide."_w)},
+        // The tagging window.
+        {"Variantes d'accents, version", 2, {}, {"lourde", x}, menu(2, "smn_vac"),
+         std::string("Réponse non prévue : répondez par lou ou leg."_w)},
+        {"Repérage inconnus, concordances", 2, {}, {"oui", x}, menu(2, "smn_rcf"), o_n},
+        {"Repérage inconnus, dictionaries", 2, {}, {"O", "2", x}, menu(2, "smn_rcf"),
+         std::string("Réponse non prévue : répondez par 1 ou 0."_w)},
+        {"Repérage inconnus, MANQUANTS there", 2, [](CommandStops& t) { t.put("drive_d/CORPUS/MANQUANTS/A.txt", ""); },
+         {"O", "0", list, "OK", x}, menu(2, "smn_rcf"), o_n},
+        {"Mots composés, AJOUTS there", 2,
+         [](CommandStops& t) {
+             for (const char* name : {"AJOUTS.txt", "ANTIDICO.txt", "AJOUTS_ETAT.txt"})
+                 t.put(std::string("drive_c/KELMORAN/kelmo_res/dico/comp/") + name, "");
+             t.put("drive_d/m/CANDIDATS.txt", "pomme de terre\r\n");
+         },
+         {"file:d:/m/CANDIDATS.txt", "reprendre", x}, menu(2, "smn_mcid"), o_n},
+        {"Extraire une catégorie, compounds", 2, {}, {"oui", x}, menu(2, "smn_extracat"), o_n},
+        {"Conversion UTF-8 > ANSI, suffix", 2, {}, {"xml", x},
+         handler([](Application& app) { app.form2().file_tools.smn_UTF_Click(); }),
+         std::string("Réponse non prévue : répondez par htm, html ou txt."_w)},
+        {"Extraire un sous-corpus, folder", 2, {}, {list, "..", x},
+         handler([](Application& app) { app.form2().structure.smn_echant_Click(); }),
+         std::string("Réponse non prévue : répondez par ARCHIVE_BRUT ou SORVEN_TT."_w)},
+        // The statistics window.
+        // The relevé panel, opened and validated: a cancel closes it as it came.
+        {"Lexique, post-clitics", 3, {}, {"oui", x}, validate_releve("smn_lx"), o_n},
+        {"micro-distribution, selection", 3, {}, {"20", "LOC=X", x}, validate_releve("smn_mic"), o_n},
+        {"Segments répétés, compounds", 3, {}, {"5", "non", x}, menu(3, "smn_sgr"), o_n},
+        {"Contextes droits, case", 3, {}, {list, "chat", "O", x}, menu(3, "smn_rcplt"), oui_non},
+        {"Spécif pour coloration, colours", 3, {}, {"5", x}, menu(3, "smn_spc"),
+         std::string("Réponse non prévue : répondez par 1, 2, 3 ou 4."_w)},
+        {"Zone d'angulation, second zone", 3, {}, {"mot", "30", "2", x}, menu(3, "smn_zag"), o_n},
+        {"Spécificités, reference", 3, [](CommandStops& t) { t.put("drive_d/m/REF.txt", "de\t4\r\n"); },
+         {"file:d:/m/REF.txt", "partiel", x}, menu(3, "smn_sepc"),
+         std::string("Réponse non prévue : répondez par T ou P."_w)},
+        {"Jaccard, data", 3, {}, {"M", "formes", x}, menu(3, "smn_disja"),
+         std::string("Réponse non prévue : répondez par F, L ou C."_w)},
+    };
+    for (const Slip& s : walks) check(s);
 }
 
 }  // namespace

@@ -238,15 +238,25 @@ TEST_F(Switching, EachItemLeavesExactlyOneWindowVisible) {
 
 using Quitting = HeadlessApp;
 
-TEST_F(Quitting, OnlyACapitalOEndsTheApplication) {
+TEST_F(Quitting, OOrNInEitherCaseAndAnyOtherAnswerAskedAgain) {
     struct Row {
         const char* name;
         std::optional<std::string> answer;  // nothing: cancelled
         bool ends;
+        bool asked_again;  // then answered "N"
     };
     const Row rows[] = {
-        {"O", "O", true},         {"o", "o", false},      {"OUI", "OUI", false}, {"blank O", " O", false},
-        {"O blank", "O ", false}, {"empty", "", false},   {"cancel", std::nullopt, false},
+        {"O", "O", true, false},
+        {"o", "o", true, false},
+        {"blanks around", " O\xA0\t", true, false},
+        {"empty: the default O", "", true, false},
+        {"N", "N", false, false},
+        {"n", "n", false, false},
+        {"cancel", std::nullopt, false, false},
+        {"OUI", "OUI", false, true},
+        {"x", "x", false, true},
+        {"chat", "chat", false, true},
+        {"10,000 O", std::string(10000, 'O'), false, true},
     };
     struct Item {
         const char* window;
@@ -269,13 +279,19 @@ TEST_F(Quitting, OnlyACapitalOEndsTheApplication) {
             const auto before = tree();
             if (r.answer) dialogs_.answer(*r.answer);
             else dialogs_.answer_cancel();
+            if (r.asked_again) dialogs_.answer("N");
             EXPECT_TRUE(choose(*app.window(item.window), "smn_cl"));
             EXPECT_EQ(app.ended(), r.ends);
-            ASSERT_EQ(dialogs_.records().size(), 1u);
+            EXPECT_EQ(dialogs_.pending_answers(), 0u);
+            ASSERT_EQ(dialogs_.records().size(), r.asked_again ? 3u : 1u);
             const DialogRecord& asked = dialogs_.records()[0];
             EXPECT_EQ(asked.text, quit_prompt);
             EXPECT_EQ(asked.title, "INTERROMPRE ?");
             EXPECT_EQ(asked.default_answer, "O");
+            if (r.asked_again) {
+                EXPECT_EQ(dialogs_.messages(), std::vector<std::string>{std::string("Réponse non prévue : répondez par O ou N."_w)});
+                EXPECT_EQ(dialogs_.records()[2].text, quit_prompt);
+            }
             EXPECT_EQ(tree(), before);
         }
     }
@@ -328,24 +344,32 @@ constexpr std::string_view save_prompt =
     "Voulez-vous vraiment (O/N) interrompre cette session après avoir sauvegardé vos données ?"_w;
 
 TEST_F(CompoundReview, AnsweringOSavesTheReviewAndEnds) {
-    Application& app = start_review();
-    dialogs_.answer("O");
-    EXPECT_EQ(app.run([&] { app.form2().window.user_close(); }), Outcome::application_ended);
-    ASSERT_EQ(dialogs_.prompts(), std::vector<std::string>{std::string(save_prompt)});
-    EXPECT_EQ(dialogs_.records()[0].title, "INTERROMPRE ?");
-    EXPECT_EQ(dialogs_.records()[0].default_answer, "O");
-    EXPECT_EQ(disk_content(corpus() / "SORVEN_TT" / "T1.txt"),
-              "<VRDN_ATTR NOM=T1 >\r\n<M f=pomme l=pomme_N > <MC f=pomme_de_terre l=pomme_de_terre_N >\r\n");
-    EXPECT_EQ(disk_content(corpus() / "SORVEN_TT" / "CONTROLE_COMPOSES" / "#ETAT.txt"), "2");
-    EXPECT_EQ(disk_content(corpus() / "SORVEN_TT" / "CONTROLE_COMPOSES" / "#BILAN.txt"), "bilan");
+    // "O" in either case, with blanks around, or the default "O" the box shows.
+    for (const char* answer : {"O", " o\xA0", ""}) {
+        SCOPED_TRACE(answer);
+        SetUp();
+        drives_ = DriveTable{};
+        dialogs_ = ScriptedDialogs{};
+        Application& app = start_review();
+        dialogs_.answer(answer);
+        EXPECT_EQ(app.run([&] { app.form2().window.user_close(); }), Outcome::application_ended);
+        ASSERT_EQ(dialogs_.prompts(), std::vector<std::string>{std::string(save_prompt)});
+        EXPECT_EQ(dialogs_.records()[0].title, "INTERROMPRE ?");
+        EXPECT_EQ(dialogs_.records()[0].default_answer, "O");
+        EXPECT_EQ(disk_content(corpus() / "SORVEN_TT" / "T1.txt"),
+                  "<VRDN_ATTR NOM=T1 >\r\n<M f=pomme l=pomme_N > <MC f=pomme_de_terre l=pomme_de_terre_N >\r\n");
+        EXPECT_EQ(disk_content(corpus() / "SORVEN_TT" / "CONTROLE_COMPOSES" / "#ETAT.txt"), "2");
+        EXPECT_EQ(disk_content(corpus() / "SORVEN_TT" / "CONTROLE_COMPOSES" / "#BILAN.txt"), "bilan");
+    }
 }
 
-TEST_F(CompoundReview, AnyOtherAnswerKeepsTheWindowOpenAndWritesNothing) {
+TEST_F(CompoundReview, NOrACancelKeepsTheWindowOpenAndWritesNothing) {
     struct Row {
         const char* name;
         std::optional<std::string> answer;
+        bool asked_again = false;  // then answered "N"
     };
-    const Row rows[] = {{"N", "N"}, {"o", "o"}, {"empty", ""}, {"cancel", std::nullopt}};
+    const Row rows[] = {{"N", "N"}, {"n", " n "}, {"cancel", std::nullopt}, {"x", "x", true}, {"OUI", "OUI", true}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         SetUp();
@@ -355,12 +379,14 @@ TEST_F(CompoundReview, AnyOtherAnswerKeepsTheWindowOpenAndWritesNothing) {
         const auto before = tree();
         if (r.answer) dialogs_.answer(*r.answer);
         else dialogs_.answer_cancel();
+        if (r.asked_again) dialogs_.answer("N");
         EXPECT_EQ(app.run([&] { app.form2().window.user_close(); }), Outcome::end_cancelled);
         EXPECT_FALSE(app.ended());
         EXPECT_TRUE(app.form2().window.visible());
         EXPECT_EQ(app.form2().mode_revision, "levcon_comp");
         EXPECT_EQ(tree(), before);
-        EXPECT_EQ(dialogs_.prompts().size(), 1u);
+        EXPECT_EQ(dialogs_.prompts().size(), r.asked_again ? 2u : 1u);
+        EXPECT_EQ(dialogs_.messages().size(), r.asked_again ? 1u : 0u);
     }
 }
 

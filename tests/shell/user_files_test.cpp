@@ -66,6 +66,7 @@ void exclusion_lists(Application& a) { a.form2().structure.smn_lix_Click(); }
 void frequencies_on_a_list(Application& a) { a.form3().items.smn_rdesl_Click(); }
 void word_by_word_corrections(Application& a) { a.form2().corrections.smn_cormam_Click(); }
 void occurrences_by_year(Application& a) { a.form1().extraction.smn_qtoc_Click(); }
+void lexicon_sums(Application& a) { a.form3().items.smn_adlex_Click(); }
 
 TEST_F(UserFiles, EachReaderGivesTheSameResultsFromEachSetAndNamesTheFilesReadInUtf8) {
     struct Row {
@@ -74,7 +75,8 @@ TEST_F(UserFiles, EachReaderGivesTheSameResultsFromEachSetAndNamesTheFilesReadIn
         std::string_view input;  // the file the user wrote, under the corpus folder
         std::string_view cp1252_text, utf8_text;
         // The dialogs, in order: "input" chooses the file the user wrote, "list" the corpus list, "lexicon"
-        // a lexicon the workbench wrote; any other word is the answer of an input box.
+        // a lexicon the workbench wrote, "partials" the list of the partial lexicons a.txt and b.txt (b
+        // always in Windows-1252); any other word is the answer of an input box.
         std::vector<std::string> dialogs;
         bool noted;  // whether the end message names the file read in UTF-8
     };
@@ -94,6 +96,10 @@ TEST_F(UserFiles, EachReaderGivesTheSameResultsFromEachSetAndNamesTheFilesReadIn
          "No\xEBl_2001_01_01\r\n\xE9t\xE9_2002_01_01\r\nErdogan_2002_06_01\r\n",
          "No\xC3\xABl_2001_01_01\r\n\xC3\xA9t\xC3\xA9_2002_01_01\r\nErdo\xC4\x9F" "an_2002_06_01\r\n",
          {"list", "\xE9t\xE9", "NON"}, false},
+        // One partial lexicon in either set beside one in Windows-1252: the sum of the same words.
+        {"additionner_lexiques: a partial lexicon", lexicon_sums, "PARTIELS/a.txt",
+         "c\x9Cur\t3\r\n\xE9t\xE9\t2\r\nNo\xEBl\t1\r\nErdogan\t1\r\n",
+         "c\xC5\x93ur\t3\r\n\xC3\xA9t\xC3\xA9\t2\r\nNo\xC3\xABl\t1\r\nErdo\xC4\x9F" "an\t1\r\n", {"partials"}, true},
     };
     int run = 0;
     for (const Row& r : rows) {
@@ -105,6 +111,8 @@ TEST_F(UserFiles, EachReaderGivesTheSameResultsFromEachSetAndNamesTheFilesReadIn
             const std::string folder = "C" + std::to_string(++run);
             write_corpus(folder);
             write("drive_d/" + folder + "/LEXIQUE.txt", "\xE9t\xE9\t4\r\nNo\xEBl\t2\r\nErdogan\t1\r\n");
+            write("drive_d/" + folder + "/PARTIELS/b.txt", "c\x9Cur\t1\r\n\xE9t\xE9\t1\r\n");
+            write("drive_d/" + folder + "/PARTIELS.txt", "a\r\nb\r\n");
             write("drive_d/" + folder + "/" + std::string(r.input),
                   saved_as(static_cast<Saved>(how), r.cp1252_text, r.utf8_text));
             const std::string d = "d:/" + folder + "/";
@@ -112,6 +120,7 @@ TEST_F(UserFiles, EachReaderGivesTheSameResultsFromEachSetAndNamesTheFilesReadIn
                 if (a == "input") dialogs_.choose_file(d + std::string(r.input));
                 else if (a == "list") dialogs_.choose_file(d + "REPERTOIRE.txt");
                 else if (a == "lexicon") dialogs_.choose_file(d + "LEXIQUE.txt");
+                else if (a == "partials") dialogs_.choose_file(d + "PARTIELS.txt");
                 else dialogs_.answer(a);
             }
             messages[how] = run_to_one_message(r.command);

@@ -4,6 +4,7 @@
 // an input box answers, as a user correcting a text before confirming) and the application over them.
 
 #include "platform/headless_services.h"
+#include "support/bytes.h"
 #include "support/fixture_copy.h"
 #include "support/scratch.h"
 #include "shell/application.h"
@@ -93,21 +94,13 @@ protected:
         return paths;
     }
 
-    static std::string disk_content(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string disk_content(const fs::path& path) { return read_bytes(path); }
     // The bytes of a file under the scratch folder, of a fixture.
     std::string disk(const fs::path& relative) const { return disk_content(root_ / relative); }
     static std::string fixture(const fs::path& relative) {
         return disk_content(fs::path(VIRDALON_FIXTURES) / relative);
     }
-    void write(const fs::path& relative, std::string_view bytes) const {
-        fs::create_directories((root_ / relative).parent_path());
-        std::ofstream(root_ / relative, std::ios::binary) << bytes;
-    }
+    void write(const fs::path& relative, std::string_view bytes) const { ASSERT_TRUE(write_bytes(root_ / relative, bytes)); }
 
     std::vector<std::string> visible_windows() {
         std::vector<std::string> names;

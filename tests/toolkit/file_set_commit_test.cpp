@@ -30,15 +30,9 @@ protected:
     }
 
     void write(const fs::path& relative, std::string_view bytes) const {
-        fs::create_directories((root_ / relative).parent_path());
-        std::ofstream(root_ / relative, std::ios::binary) << bytes;
+        ASSERT_TRUE(vd::testing::write_bytes(root_ / relative, bytes));
     }
-    std::string read(const fs::path& relative) const {
-        std::ifstream in(root_ / relative, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string read(const fs::path& relative) const { return vd::testing::read_bytes(root_ / relative); }
     bool aside_left() const { return fs::exists(root_ / "SORVEN_TT/.virdalon-ensemble"); }
     // A fresh root holding SORVEN_TT/a.txt and, out of SORVEN_TT, folders that a link may point to: one
     // laid out as a set aside, another corpus's index. Returns what those hold, which nothing may change.

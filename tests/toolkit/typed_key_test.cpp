@@ -40,7 +40,8 @@ TEST(TypedKey, ANameFitsWhileItsUtf8BytesAndTheRoomAskedStayWithin255) {
 }
 
 // A key of blanks would be found wherever a blank is, as an empty key everywhere: both are refused with
-// one message. Any other key comes back as typed, its blanks kept; a cancel says nothing.
+// one message. Any other key comes back as typed, its blanks kept, each no-break space or tab the
+// plain blank the texts hold between words; a cancel says nothing.
 TEST(TypedKey, AKeyOfBlanksIsAnEmptyKey) {
     struct Row {
         std::string_view name;
@@ -54,6 +55,8 @@ TEST(TypedKey, AKeyOfBlanksIsAnEmptyKey) {
         {"blanks and tabs", " \t  ", std::nullopt, true},
         {"a word between blanks", " yeux ", " yeux ", false},
         {"two words", "Un chat", "Un chat", false},
+        {"no-break spaces", "\xA0 \xA0", std::nullopt, true},
+        {"two words and a no-break space", "Un\xA0" "chat\t", "Un chat ", false},
         {"cancel", std::nullopt, std::nullopt, false},
     };
     for (const Row& r : rows) {

@@ -1,9 +1,9 @@
 #pragma once
 // The corpus pass of "Indexer": the per-text files of every corpus file read on threads (the token pages,
 // the displayed texts, the lexicon lines with their positions coded, each file's part of the per-position
-// record), the index tables filled in list order, then every index file written from them. Shared by the
-// index builder's own sources (index_builder.cpp and the three corpus_pass*.cpp: a file's work, the
-// tables, the files written), not for use elsewhere.
+// record), the index tables filled in list order, then every index file written from them: a file's work
+// in corpus_pass_files.cpp, the tables in corpus_pass_tables.cpp, the files in corpus_pass_write.cpp. Not
+// for use outside the index builder's own sources (index_builder.cpp, corpus_pass*).
 
 #include <algorithm>
 #include <cstddef>

@@ -9,6 +9,7 @@
 #include "exploration/index/index_dictionaries.h"
 #include "exploration/index/index_mark.h"
 #include "exploration/index/metadata_header.h"
+#include "toolkit/closed_question.h"
 #include "toolkit/per_text_freshness.h"
 #include "exploration/index/query_engine.h"
 #include "platform/controls/design_table.h"
@@ -76,7 +77,8 @@ IndexCommands::IndexCommands(Form1Members& form)
 
 void IndexCommands::smn_idx_Click() {
     const Services& services = form_.services;
-    const auto casse = services.dialogs.input("Discriminer les majuscules (O/N) ? Exemple API, Phnong, etc ?", {}, "N");
+    const auto casse =
+        ask_closed(services.dialogs, {"Discriminer les majuscules (O/N) ? Exemple API, Phnong, etc ?", {}, "N", answers_o_n});
     if (!casse) return;
     const bool sans_casse = *casse == "N";
 
@@ -87,14 +89,15 @@ void IndexCommands::smn_idx_Click() {
     settle_before_opening(services.files, dossier_index, removal_);
     // An index folder that is a link is refused here, before the question (see build_exploration_index).
     if (services.files.own_folder_exists(dossier_index)) {
-        const auto answer = services.dialogs.input(
-            "Il existe déjà un dossier d'indexation au nom de ce corpus. Si vous souhaitez créer un nouvel index, "_w
-            "l'existant sera détruit."_w
-            " Les résultats sauvegardés (concordances, distributions, marques de la carte) seront conservés "_w
-            "dans le nouvel index. Continuer (O/N) ?"_w,
-            "INDEXATION EXISTANTE !", "N");
-        // Any answer but "O" keeps the index as it is: the command stops, and the window keeps the list
-        // of the corpus it has open.
+        const auto answer = ask_closed(
+            services.dialogs,
+            {"Il existe déjà un dossier d'indexation au nom de ce corpus. Si vous souhaitez créer un nouvel index, "_w
+             "l'existant sera détruit."_w
+             " Les résultats sauvegardés (concordances, distributions, marques de la carte) seront conservés "_w
+             "dans le nouvel index. Continuer (O/N) ?"_w,
+             "INDEXATION EXISTANTE !", "N", answers_o_n});
+        // "N" keeps the index as it is: the command stops, and the window keeps the list of the corpus
+        // it has open.
         if (!answer || *answer != "O") return;
     }
     form_.chemin_fichier = std::move(list->chemin_fichier);

@@ -1,8 +1,8 @@
 #pragma once
 // What "Indexer" reads of each corpus file before anything of the index is written (the token counts of
 // its texts and the header line of each, whose metadata names are checked first), and the per-text files'
-// paths and sections that the corpus pass reads afterwards. Shared by the index builder's own sources
-// (index_builder.cpp, corpus_pass*.cpp), not for use elsewhere.
+// paths and sections that the corpus pass reads afterwards. Not for use outside the index builder's own
+// sources (index_builder.cpp, index_survey.cpp, corpus_pass*).
 
 #include <cstddef>
 #include <cstdint>

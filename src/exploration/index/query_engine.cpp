@@ -132,7 +132,8 @@ void Query::checks() {
             break;
         default: break;
     }
-    if (texte.empty() || panel_.mode < 0 || panel_.mode > 3) {
+    // A field of blanks and line ends holds nothing to look for.
+    if (texte.find_first_not_of(" \r\n") == std::string::npos || panel_.mode < 0 || panel_.mode > 3) {
         r_.messages.emplace_back("Vous n'avez rien saisi dans le champ coché."_w);
         r_.valide = false;
     }
@@ -396,8 +397,12 @@ void Query::run() {
 }  // namespace
 
 QueryResults EXECUTER_REQUETE(const OpenCorpus& corpus, PageGrid& grid, const QueryPanel& panel, SequenceTest sequence_test) {
+    // Every blank typed (a no-break space, a tab) is the blank the user sees: a sequence is cut and a
+    // line of a list trimmed at any of them.
+    QueryPanel typed = panel;
+    typed.texte = plain_blanks(panel.texte);
     QueryResults results;
-    QueryRun q(corpus, grid, panel, results);
+    QueryRun q(corpus, grid, typed, results);
     q.sequence_test = sequence_test;
     Query(q).run();
     return results;

@@ -1,7 +1,8 @@
 #pragma once
 // The pieces a query is made of: the items of a typed query and how a unit's tag matches one, the
 // look-ups of the index tables they need, and the text of a corpus position. Shared by the query engine
-// and the walk around its occurrences; not for use elsewhere.
+// and the walk around its occurrences; not for use outside the query engine's own files
+// (query_engine.cpp, query_items.*, query_pages.*, query_record*, query_run.*, query_walk.*).
 
 #include <algorithm>
 #include <cstdint>

@@ -2,7 +2,8 @@
 // The pages' engine: a query answered from the index's places and the token pages, as an index without
 // the per-position record answers every query, and as any index answers forms, lists of forms and
 // truncations. A form too frequent for the per-text indexer to keep its places counts for nothing
-// here, and the query says so. Not for use outside the query engine's own files.
+// here, and the query says so. Not for use outside the query engine's own files
+// (query_engine.cpp, query_items.*, query_pages.*, query_record*, query_run.*, query_walk.*).
 
 #include <cstdint>
 #include <vector>

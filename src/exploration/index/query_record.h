@@ -4,7 +4,8 @@
 // settles the record tags of each item, in the order the index lists them; its collection
 // (query_record_collect.cpp) finds the occurrences from the index's places where they are few and all
 // there, else from the record's places of the start tags.
-// Not for use outside the query engine's own files.
+// Not for use outside the query engine's own files
+// (query_engine.cpp, query_items.*, query_pages.*, query_record*, query_run.*, query_walk.*).
 
 #include <cstdint>
 #include <memory>

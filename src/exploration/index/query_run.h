@@ -3,7 +3,8 @@
 // they are made, and the steps both take (the tags an item stands for in the index, an occurrence
 // added, the walk around it and its cooccurrents). The pages' engine (query_pages.h) finds the
 // occurrences from the index's places and the token pages; the record's engine (query_record.h) from the
-// per-position record. Not for use outside the query engine's own files.
+// per-position record. Not for use outside the query engine's own files
+// (query_engine.cpp, query_items.*, query_pages.*, query_record*, query_run.*, query_walk.*).
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // What queries through the per-position record settle once per opened index and keep with the record:
 // the record tags of each form, lemma and category asked for. Not for use outside the query engine's own
-// files.
+// files (query_engine.cpp, query_items.*, query_pages.*, query_record*, query_run.*, query_walk.*).
 
 #include <atomic>
 #include <cstdint>

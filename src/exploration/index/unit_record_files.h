@@ -1,7 +1,7 @@
 #pragma once
 // A loaded per-position record, one part a file: the tag file with its layout, the numbers, the places,
-// each with its blocks proven against the manifest as they are first read. Shared by the record's own
-// sources (unit_record*.cpp), not for use elsewhere.
+// each with its blocks proven against the manifest as they are first read. Not for use outside the
+// record's own sources (unit_record*.cpp).
 
 #include <atomic>
 #include <cstdint>

@@ -44,14 +44,16 @@ ExtractionStrings read_extraction_strings(std::string_view answer, bool with_exc
     }
     ExtractionStrings strings;
     StringSplit cut;
-    // A string of blanks would be found in every text, as an empty one would: it is no string.
-    DECOUPER_SANS_VIDES(wanted, "/", cut);
-    // Spelt as the tagged texts spell their forms ("cœur" as "coeur"), as every typed word is.
-    for (const std::string_view piece : cut)
-        if (!trim_blanks(piece).empty()) strings.chaines.push_back(fold_typed_word(piece, false));
-    DECOUPER_SANS_VIDES(excluded, "/", cut);
-    for (const std::string_view piece : cut)
-        if (!trim_blanks(piece).empty()) strings.exclues.push_back(fold_typed_word(piece, false));
+    // Spelt as the tagged texts spell their forms ("cœur" as "coeur"), as every typed word is, and with
+    // the blank the texts hold between words wherever a blank was typed (a no-break space, a tab). A
+    // string of blanks would be found in every text, as an empty one would: it is no string.
+    const auto add = [&](std::string_view part, std::vector<std::string>& to) {
+        DECOUPER_SANS_VIDES(part, "/", cut);
+        for (const std::string_view piece : cut)
+            if (!trim_typed_blanks(piece).empty()) to.push_back(fold_typed_word(plain_blanks(piece), false));
+    };
+    add(wanted, strings.chaines);
+    add(excluded, strings.exclues);
     return strings;
 }
 

@@ -12,10 +12,11 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/closed_question.h"
 #include "toolkit/count_texts.h"
-#include "toolkit/file_set_commit.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/list_run.h"
+#include "toolkit/result_folder.h"
 #include "toolkit/stamped_names.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/typed_key.h"
@@ -41,7 +42,6 @@ constexpr const std::string_view& done_in = "Terminé en "_w;
 constexpr const std::string_view& done_count = "Terminé. "_w;
 constexpr const std::string_view& undated_text = "texte sans année)"_w;
 constexpr const std::string_view& undated_texts = "textes sans année)"_w;
-constexpr const std::string_view& nothing_written = " ; rien n'a été écrit"_w;
 // What a folder named by the user may take after the name: "_", the long time stamp and its number
 // when a run of the same second took it ("_2").
 constexpr std::size_t stamp_room = 16 + stamp_number_room;
@@ -55,16 +55,10 @@ struct ModeAndStrings {
 };
 std::optional<ModeAndStrings> ask_mode_and_strings(Dialogs& dialogs, std::string_view default_mode,
                                                    std::string_view strings_prompt) {
-    const std::optional<std::string> mode = dialogs.input(mode_prompt, {}, default_mode);
+    static constexpr std::string_view modes[] = {"CH", "LI"};
+    const std::optional<std::string_view> mode = ask_closed(dialogs, {mode_prompt, {}, default_mode, modes, wrong_mode});
     if (!mode) return std::nullopt;
-    std::optional<std::string> answer;
-    if (*mode == "LI") {
-        answer = dialogs.input(forms_prompt);
-    } else if (*mode == "CH") {
-        answer = dialogs.input(strings_prompt);
-    } else {
-        stop_command(dialogs, wrong_mode);
-    }
+    const std::optional<std::string> answer = dialogs.input(*mode == "LI" ? forms_prompt : strings_prompt);
     if (!answer) return std::nullopt;
     ModeAndStrings chosen{*mode == "LI", read_extraction_strings(*answer, *mode == "CH")};
     // No string to extract ("", "/", "%chat") would make a corpus of nothing.
@@ -88,63 +82,37 @@ std::optional<std::string> folder_name(Dialogs& dialogs, std::string_view typed)
     return name;
 }
 
-// The folder of a new corpus, the sub-folder its texts go to, and the folders its run made, in the
-// order made.
+// The folder of a new corpus and the sub-folder its texts go to.
 struct ExtractionFolder {
     std::string path;
-    std::string texts;
-    std::vector<std::string> made;
+    std::string texts;  // the sub-folder's name
 };
 
-// Removes the folders of `made`, the last made first.
-void remove_made(const FileSystem& files, const std::vector<std::string>& made) {
-    for (auto it = made.rbegin(); it != made.rend(); ++it) files.remove_folder(*it);
-}
-
-// The folder of a new corpus, `parent`/`name`, made with its sub-folder `sub_folder`. When that folder
-// exists, the user chooses between a new, time-stamped one ("O") and the existing one, whose files of
-// the same names the run replaces. Nothing when the question is cancelled. A folder that cannot be
-// made leaves none of those made before it.
+// The folder of a new corpus, `parent`/`name`, with its sub-folder `sub_folder`. When that folder exists,
+// the user chooses between a new, time-stamped one ("O") and the existing one, whose files of the same
+// names the run replaces. Nothing when the question is cancelled. Makes nothing: the folder appears
+// with what the run writes (ExtractionOutput).
 std::optional<ExtractionFolder> extraction_folder(const Services& services, const std::string& parent,
                                                   std::string_view name, std::string_view sub_folder) {
     const FileSystem& files = services.files;
-    ExtractionFolder folder;
-    const auto make = [&](const std::string& path) {
-        if (files.folder_exists(path)) return;
-        try {
-            files.create_folder(path);
-        } catch (const Failure&) {
-            remove_made(files, folder.made);
-            throw;
-        }
-        folder.made.push_back(path);
-    };
-    make(parent);
-    folder.path = parent + "/" + std::string(name);
-    if (!files.folder_exists(folder.path)) {
-        make(folder.path);
-    } else {
-        const std::optional<std::string> answer = services.dialogs.input(
-            "Le dossier d'extraits existe déjà. Voulez-vous en constituer un autre -O/N- ?"_w, {}, "O");
+    ExtractionFolder folder{parent + "/" + std::string(name), std::string(sub_folder)};
+    if (files.folder_exists(folder.path)) {
+        const std::optional<std::string_view> answer = ask_closed(
+            services.dialogs, {"Le dossier d'extraits existe déjà. Voulez-vous en constituer un autre -O/N- ?"_w, {}, "O", answers_o_n});
         if (!answer) return std::nullopt;
-        if (*answer == "O") {
-            folder.path = unused_stamped_path(files, folder.path + "_", HORODATAGE(services.clock), "");
-            make(folder.path);
-        }
+        if (*answer == "O") folder.path = unused_stamped_path(files, folder.path + "_", HORODATAGE(services.clock), "");
     }
-    folder.texts = folder.path + "/" + std::string(sub_folder);
-    make(folder.texts);
     return folder;
 }
 
-// The files of a new corpus, written as one set once the run has found something. A run that finds
-// nothing writes nothing, so that an earlier extraction in the folder chosen again stays as it was,
-// and removes the folders it made; so does a run stopped by a failure (a full disk) before its set is
-// decided, which says that nothing was written: the texts it had done were not kept either.
+// The files of a new corpus, written as one set (see ResultFolder) once the run has found something. A
+// run that finds nothing writes nothing, so that an earlier extraction in the folder chosen again stays
+// as it was, and makes no folder; so does a run stopped by a failure (a full disk), which says that
+// nothing was written: the texts it had done were not kept either.
 class ExtractionOutput {
 public:
-    ExtractionOutput(const FileSystem& files, ExtractionFolder folder)
-        : files_(files), folder_(std::move(folder)), set_(std::in_place, files, folder_.path) {}
+    ExtractionOutput(const FileSystem& files, const ExtractionFolder& folder)
+        : files_(files), texts_(folder.texts), result_(files, folder.path) {}
 
     // Reads the tagged text of each listed text from `tagged_folder` and hands it to `extract(tagged,
     // out)`, which appends the text's extract to `out`; the extracts (and, with `keep_empty`, the
@@ -154,39 +122,25 @@ public:
     bool run(const std::vector<std::string>& tab_liste, std::string_view tagged_folder, bool keep_empty,
              Extract&& extract) {
         std::string tagged, extracted, list_text;
-        try {
-            for (const std::string& texte : tab_liste) {
-                files_.read_file_into(text_path(tagged_folder, texte), tagged);
-                extracted.clear();
-                extract(std::string_view(tagged), extracted);
-                if (!extracted.empty() || keep_empty) set_->stage(text_path(folder_.texts, texte), extracted);
-                if (extracted.empty()) continue;
-                list_text += texte;
-                list_text += crlf;
-            }
-            if (!list_text.empty()) {
-                set_->stage(folder_.path + "/REPERTOIRE.Txt", list_text);
-                set_->commit();
-                return true;
-            }
-        } catch (const Failure& f) {
-            if (set_->decided()) throw;
-            drop();
-            throw Failure(f.what_failed() + std::string(nothing_written), f.file(), f.line());
+        for (const std::string& texte : tab_liste) {
+            files_.read_file_into(text_path(tagged_folder, texte), tagged);
+            extracted.clear();
+            extract(std::string_view(tagged), extracted);
+            if (!extracted.empty() || keep_empty) result_.write(texts_ + "/" + texte + ".txt", extracted);
+            if (extracted.empty()) continue;
+            list_text += texte;
+            list_text += crlf;
         }
-        drop();
-        return false;
+        if (list_text.empty()) return false;
+        result_.write("REPERTOIRE.Txt", list_text);
+        result_.commit();
+        return true;
     }
 
 private:
-    void drop() {
-        set_.reset();
-        remove_made(files_, folder_.made);
-    }
-
     const FileSystem& files_;
-    ExtractionFolder folder_;
-    std::optional<FileSetCommit> set_;
+    std::string texts_;
+    ResultFolder result_;
 };
 
 }  // namespace
@@ -222,7 +176,7 @@ void ExtractionCommands::smn_ext_Click() {
 
     std::optional<ExtractionFolder> folder = extraction_folder(services, corpus + "/EXTRAITS", *name, "ARCHIVE_BRUT");
     if (!folder) return;
-    ExtractionOutput output(files, std::move(*folder));
+    ExtractionOutput output(files, *folder);
     SentenceExtractor extractor(std::move(request->strings), request->by_list);
     std::string entete;
     const bool found = output.run(tab_liste, tagged_folder, true, [&](std::string_view tagged, std::string& raw) {
@@ -249,7 +203,7 @@ void ExtractionCommands::smn_ext2_Click() {
     std::optional<ExtractionFolder> folder =
         extraction_folder(services, list->dossier_liste + "/EXTRAITS_2", *name, "SORVEN_TT");
     if (!folder) return;
-    ExtractionOutput output(files, std::move(*folder));
+    ExtractionOutput output(files, *folder);
     std::string entete;
     std::vector<std::string_view> lines;
     const bool found =
@@ -277,7 +231,7 @@ void ExtractionCommands::smn_extrexpr_Click() {
     std::optional<ExtractionFolder> folder =
         extraction_folder(services, list->dossier_liste + "/EXTRAITS", "un de ces", "ARCHIVE_BRUT");
     if (!folder) return;
-    ExtractionOutput output(files, std::move(*folder));
+    ExtractionOutput output(files, *folder);
     ExpressionExtractor extractor;
     // The count says when nothing was found; nothing is written then.
     output.run(list->tab_liste, tagged_folder, true,
@@ -298,7 +252,7 @@ void ExtractionCommands::smn_qtoc_Click() {
     const std::string name = as_file_name(*key);
     // The file is <key>.txt, or <key>_<long stamp>.txt beside an earlier one.
     if (!name_fits(dialogs, name, stamp_room + 4)) return;
-    const std::optional<std::string> casse = dialogs.input(case_prompt, {}, "NON");
+    const std::optional<std::string_view> casse = ask_closed(dialogs, {case_prompt, {}, "NON", answers_oui_non});
     if (!casse) return;
     const auto heure_debut = services.clock.monotonic();
 
@@ -348,10 +302,12 @@ void ExtractionCommands::smn_extd_Click() {
     if (!key) return;
     std::optional<std::string> name = folder_name(dialogs, *key);
     if (!name) return;
-    const std::optional<std::string> casse = dialogs.input(case_prompt, {}, "NON");
+    const std::optional<std::string_view> casse = ask_closed(dialogs, {case_prompt, {}, "NON", answers_oui_non});
     if (!casse) return;
-    const std::optional<std::string> filter_type =
-        dialogs.input("Si nécessaire entrez un type de filtre (JOURNAL ou DATE)"_w);
+    // No filter is the empty answer.
+    static constexpr std::string_view filter_types[] = {"JOURNAL", "DATE", ""};
+    const std::optional<std::string_view> filter_type =
+        ask_closed(dialogs, {"Si nécessaire entrez un type de filtre (JOURNAL ou DATE)"_w, {}, {}, filter_types});
     if (!filter_type) return;
     std::string filter_value;
     if (!filter_type->empty()) {
@@ -360,7 +316,7 @@ void ExtractionCommands::smn_extd_Click() {
         if (!value) return;
         filter_value = *value;
     }
-    const bool filtered = *filter_type == "JOURNAL" || *filter_type == "DATE";
+    const bool filtered = !filter_type->empty();
     const std::optional<YearRange> range = year_range(filter_value);
     const auto kept = [&](const std::string& texte) {
         if (!filtered) return true;
@@ -378,39 +334,35 @@ void ExtractionCommands::smn_extd_Click() {
     require_listed_texts(files, plain_folder, texts);
     require_listed_texts(files, tagged_folder, texts);
 
-    // The folder is made at the first document found: a run that finds none writes nothing. A second
-    // run with the same key never writes over the first, nor does a run of the same second.
-    std::string folder, new_tagged_folder;
-    const auto make_folder = [&] {
-        const std::string parent = corpus + "/EXTRAITS_DOCS";
-        files.create_folder(parent);
-        folder = parent + "/" + *name;
-        if (files.folder_exists(folder)) folder = unused_stamped_path(files, folder + "_", HORODATAGE(services.clock), "");
-        new_tagged_folder = folder + "/SORVEN_TT";
-        files.create_folder(new_tagged_folder);
-    };
-
+    // The folder appears with the documents found, all of them or none (see ResultFolder): a run that
+    // finds none writes nothing. A second run with the same key never writes over the first, nor does a
+    // run of the same second.
+    std::optional<ResultFolder> result;
     DocumentExtractor extractor;
     std::string plain, tagged, extracted, list_text;
     const std::string searched = fold_typed_word(*key, *casse == "NON");
-    for_each_listed_text(texts, [&](std::size_t i) {
-        const std::string& texte = texts[i];
+    for (const std::string& texte : texts) {
         files.read_file_into(text_path(plain_folder, texte), plain);
-        if (extractor.select(plain, searched) == 0) return;
+        if (extractor.select(plain, searched) == 0) continue;
         const std::string tagged_path = text_path(tagged_folder, texte);
         files.read_file_into(tagged_path, tagged);
         extracted.clear();
         extractor.append_selected(tagged, tagged_path, extracted);
-        if (folder.empty()) make_folder();
-        files.write_file(text_path(new_tagged_folder, texte), extracted);
+        if (!result) {
+            std::string folder = corpus + "/EXTRAITS_DOCS/" + *name;
+            if (files.folder_exists(folder)) folder = unused_stamped_path(files, folder + "_", HORODATAGE(services.clock), "");
+            result.emplace(files, std::move(folder));
+        }
+        result->write("SORVEN_TT/" + texte + ".txt", extracted);
         list_text += texte;
         list_text += crlf;
-    });
-    if (folder.empty()) {
+    }
+    if (!result) {
         dialogs.message(no_document);
         return;
     }
-    files.write_file(folder + "/REPERTOIRE.txt", list_text);
+    result->write("REPERTOIRE.txt", list_text);
+    result->commit();
     dialogs.message(done);
 }
 

@@ -11,7 +11,9 @@
 #include "statistics/analyses/afc_projections.h"
 #include "statistics/collections/releve_panel.h"
 #include "statistics/collections/statistics_panels.h"
+#include "toolkit/closed_question.h"
 #include "toolkit/ordered_pool.h"
+#include "toolkit/result_folder.h"
 #include "toolkit/shown_path.h"
 
 namespace vd {
@@ -83,11 +85,15 @@ void AfcCommands::smn_afc_Click() {
         return;
     }
     std::string dossier_travail = nom_fichier->substr(0, nom_fichier->size() >= 4 ? nom_fichier->size() - 4 : 0);
-    files.create_folder(dossier_travail);
+    {
+        // The three files of the launch replace those of an earlier one together, or not at all.
+        ResultFolder launch(files, dossier_travail);
+        launch.write("ITEMLIGNES.txt", preparation.item_lignes);
+        launch.write("ITEMCOLONNES.txt", preparation.item_colonnes);
+        launch.write("STATS.txt", preparation.stats);
+        launch.commit();
+    }
     dossier_travail += "/";
-    files.write_file(dossier_travail + "ITEMLIGNES.txt", preparation.item_lignes);
-    files.write_file(dossier_travail + "ITEMCOLONNES.txt", preparation.item_colonnes);
-    files.write_file(dossier_travail + "STATS.txt", preparation.stats);
 
     std::string matrix_path = *nom_fichier;
     if (preparation.transposed) {
@@ -150,8 +156,10 @@ void AfcCommands::CO1_O3_L1_Click() {
 
 EndVote AfcCommands::unsaved_results_question() {
     if (!form_.afc_non_finalisee) return EndVote::proceed;
-    const auto answer = form_.services.dialogs.input(
-        "ATTENTION, VOUS N'AVEZ PAS SAUVEGARDE VOS FICHIERS D'AFC. VOULEZ-VOUS LE FAIRE AVANT DE QUITTER ?", "", "OUI");
+    const auto answer = ask_closed(
+        form_.services.dialogs,
+        {"ATTENTION, VOUS N'AVEZ PAS SAUVEGARDE VOS FICHIERS D'AFC. VOULEZ-VOUS LE FAIRE AVANT DE QUITTER ?", "", "OUI",
+         answers_oui_non});
     if (!answer) return EndVote::cancel;
     if (*answer != "OUI") return EndVote::proceed;
     return FINALISER_RESULTATS_AFC() ? EndVote::proceed : EndVote::cancel;

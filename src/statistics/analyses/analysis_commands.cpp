@@ -13,7 +13,9 @@
 #include "statistics/analyses/variety.h"
 #include "statistics/analyses/zipf.h"
 #include "statistics/collections/releve_panel.h"
+#include "toolkit/closed_question.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/result_folder.h"
 #include "toolkit/shown_path.h"
 #include "toolkit/stamped_names.h"
 #include "toolkit/time_texts.h"
@@ -23,6 +25,8 @@ namespace vd {
 namespace {
 
 constexpr std::string_view text_filter = "Text files (*.TXT)|*.TXT";
+// A lexicon is total (T), or partial (P): then its counts are read from its memo.
+constexpr std::string_view lexicon_extents[] = {"T", "P"};
 
 }  // namespace
 
@@ -50,7 +54,7 @@ void AnalysisCommands::smn_sepc_Click() {
     const ReferenceLexicon reference =
         load_reference_lexicon(services.files.read_file(*reference_path), *reference_path);
     std::int64_t n_ref = reference.nb_occurrences;
-    const auto reference_kind = dialogs.input("Le lexique de référence est-il total (T) ou partiel (P) ?"_w, "ATTENTION !", "P");
+    const auto reference_kind = ask_closed(dialogs, {"Le lexique de référence est-il total (T) ou partiel (P) ?"_w, "ATTENTION !", "P", lexicon_extents});
     if (!reference_kind) return;
     if (*reference_kind == "P") {
         const auto memo = choose_file("FICHIER MEMO N/V");
@@ -66,7 +70,7 @@ void AnalysisCommands::smn_sepc_Click() {
     if (!specific_path) return;
     const std::string specific = services.files.read_file(*specific_path);
     double n = static_cast<double>(specific_lexicon_total(specific, *specific_path));
-    const auto specific_kind = dialogs.input("Le lexique spécifique est-il total (T) ou partiel (P) ?"_w, "ATTENTION !", "P");
+    const auto specific_kind = ask_closed(dialogs, {"Le lexique spécifique est-il total (T) ou partiel (P) ?"_w, "ATTENTION !", "P", lexicon_extents});
     if (!specific_kind) return;
     if (*specific_kind == "P") {
         const auto memo = choose_file("FICHIER MEMO N/V");
@@ -90,16 +94,19 @@ void AnalysisCommands::Smn_x2_Click() {
     Services& services = form_.services;
     const auto path = choose_file("matrice ?");
     if (!path) return;
-    const ChiDeuxResult result = compute_chi_square(services.files.read_file(*path), *path);
+    const ChiSquareResult result = compute_chi_square(services.files.read_file(*path), *path);
     if (result.refusal) {
         services.dialogs.message(*result.refusal);
         return;
     }
-    const std::string folder(path_without_txt(*path));
-    services.files.create_folder(folder);
-    services.files.write_file(folder + "/CHI-DEUX.txt", result.files.chi_deux);
-    services.files.write_file(folder + "/CHI-DEUX-PAIRES.txt", result.files.paires);
-    services.files.write_file(folder + "/CHI-DEUX-PAIRES_TAB.txt", result.files.paires_tab);
+    // The folder named after the matrix, or, when that name is taken (an earlier run, the folder of a
+    // launch of the analysis), the same with "_2", "_3" ...: no earlier result is written over. Its
+    // three files appear together or not at all.
+    ResultFolder folder(services.files, unused_stamped_path(services.files, path_without_txt(*path), "", ""));
+    folder.write("CHI-DEUX.txt", result.files.chi_deux);
+    folder.write("CHI-DEUX-PAIRES.txt", result.files.paires);
+    folder.write("CHI-DEUX-PAIRES_TAB.txt", result.files.paires_tab);
+    folder.commit();
 }
 
 void AnalysisCommands::smn_compmat_Click() {
@@ -110,7 +117,7 @@ void AnalysisCommands::smn_compmat_Click() {
     const std::string first_text = services.files.read_file(*first);
     const auto second = choose_file("2ème matrice"_w);
     if (!second) return;
-    const ComparaisonResult result =
+    const MatrixComparisonResult result =
         compare_matrices(first_text, *first, services.files.read_file(*second), *second);
     if (result.refusal) {
         services.dialogs.message(*result.refusal);

@@ -7,6 +7,7 @@
 #include "statistics/analyses/angulation.h"
 #include "statistics/analyses/colour_files.h"
 #include "statistics/analyses/result_names.h"
+#include "toolkit/closed_question.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/stamped_names.h"
 #include "toolkit/time_texts.h"
@@ -74,12 +75,12 @@ void AngulationCommands::smn_cpag_Click() {
 void AngulationCommands::smn_spc_Click() {
     Services& services = form_.services;
     Dialogs& dialogs = services.dialogs;
-    const auto answer = dialogs.input("Nombre de couleurs, de 1 à 4"_w);
+    static constexpr std::string_view colour_counts[] = {"1", "2", "3", "4"};
+    const auto answer = ask_closed(dialogs, {"Nombre de couleurs, de 1 à 4"_w, {}, {}, colour_counts});
     if (!answer) return;
-    const std::optional<long long> k = parse_whole(*answer);
-    if (!k || *k < 1 || *k > 4) throw Failure(std::string("nombre de couleurs hors de 1 à 4 : "_w) + *answer);
+    const long long k = answer->front() - '0';
     std::vector<std::string> labels;
-    for (long long c = 1; c <= *k; ++c) {
+    for (long long c = 1; c <= k; ++c) {
         std::string prompt("Colonne sélectionnée n°"_w);
         append_whole(prompt, c);
         prompt += " ?";
@@ -116,7 +117,7 @@ void AngulationCommands::smn_zag_Click() {
     const auto z1_answer = dialogs.input(zone_prompt);
     if (!z1_answer) return;
     const int z1 = degrees_answer(*z1_answer);
-    const auto second = dialogs.input("Souhaitez-vous colorer une deuxième zone (O/N) ?"_w, {}, "N");
+    const auto second = ask_closed(dialogs, {"Souhaitez-vous colorer une deuxième zone (O/N) ?"_w, {}, "N", answers_o_n});
     if (!second) return;
     int z2 = 0;
     if (*second == "O") {

@@ -43,8 +43,8 @@ double pair_chi2(const CountMatrix& m, std::size_t i, std::size_t k) {
 
 }  // namespace
 
-ChiDeuxResult compute_chi_square(std::string_view matrix_text, std::string_view file) {
-    ChiDeuxResult result;
+ChiSquareResult compute_chi_square(std::string_view matrix_text, std::string_view file) {
+    ChiSquareResult result;
     const CountMatrix m = read_count_matrix(matrix_text, file);
     const std::size_t nb_lignes = m.items_lignes.size();
     const std::size_t nb_colonnes = m.items_colonnes.size();

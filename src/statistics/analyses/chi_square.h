@@ -9,19 +9,19 @@
 
 namespace vd {
 
-struct ChiDeuxFiles {
+struct ChiSquareFiles {
     std::string chi_deux;      // CHI-DEUX.txt
     std::string paires;        // CHI-DEUX-PAIRES.txt
     std::string paires_tab;    // CHI-DEUX-PAIRES_TAB.txt
 };
 
-struct ChiDeuxResult {
+struct ChiSquareResult {
     std::optional<std::string> refusal;  // a zero total, which no residual or pair can be formed from
-    ChiDeuxFiles files;
+    ChiSquareFiles files;
 };
 
 // Computes the three files from a matrix text read whole. Throws Failure naming `file` and the line
 // for a cell that is not a whole number from 0 or a row whose cells do not match the header.
-ChiDeuxResult compute_chi_square(std::string_view matrix_text, std::string_view file);
+ChiSquareResult compute_chi_square(std::string_view matrix_text, std::string_view file);
 
 }  // namespace vd

@@ -11,6 +11,7 @@
 #include "statistics/analyses/distance_kzn.h"
 #include "statistics/analyses/distance_lexicons.h"
 #include "statistics/collections/releve_panel.h"
+#include "toolkit/closed_question.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/stamped_names.h"
 #include "toolkit/time_texts.h"
@@ -102,16 +103,16 @@ void DistanceCommands::smn_lab_Click() { run(DistanceKind::labbe); }
 void DistanceCommands::run(DistanceKind kind) {
     Services& services = form_.services;
     Dialogs& dialogs = services.dialogs;
-    const auto mode = dialogs.input("Calcul simple -S- (une paire) ou multiple -M- (un corpus) ?", "TYPE DE CALCUL", "M");
+    static constexpr std::string_view modes[] = {"S", "M"};
+    const auto mode = ask_closed(dialogs, {"Calcul simple -S- (une paire) ou multiple -M- (un corpus) ?", "TYPE DE CALCUL",
+                                           "M", modes, "Choix erroné : M ou S seulement. Vérifiez."_w});
     if (!mode) return;
     // The kzn end message counts the work, from the last answer.
     std::optional<std::chrono::steady_clock::time_point> heure_debut;
     if (*mode == "S") {
         heure_debut = pair_mode(kind);
-    } else if (*mode == "M") {
-        heure_debut = corpus_mode(kind);
     } else {
-        stop_command(dialogs, "Choix erroné : M ou S seulement. Vérifiez."_w);
+        heure_debut = corpus_mode(kind);
     }
     if (!heure_debut) return;
     if (kind == DistanceKind::kzn) {
@@ -156,8 +157,9 @@ std::optional<std::chrono::steady_clock::time_point> DistanceCommands::pair_mode
 std::optional<std::chrono::steady_clock::time_point> DistanceCommands::corpus_mode(DistanceKind kind) {
     Services& services = form_.services;
     Dialogs& dialogs = services.dialogs;
-    const auto data = dialogs.input("Vocaulaire des formes -F-, des lemmes -L-, des catégories -C- ?"_w,
-                                    "TYPE DE DONNEES", "F");
+    static constexpr std::string_view kinds[] = {"F", "L", "C"};
+    const auto data =
+        ask_closed(dialogs, {"Vocaulaire des formes -F-, des lemmes -L-, des catégories -C- ?"_w, "TYPE DE DONNEES", "F", kinds});
     if (!data) return std::nullopt;
     // Categories have no lexicon suffix: their files are looked for, and found missing.
     const std::string_view suffix = *data == "F" ? "FORMIN" : *data == "L" ? "LEMMES" : "";

@@ -47,7 +47,7 @@ std::int64_t cell_at(const ComparedRows& rows, std::size_t i, std::size_t j) {
 
 }  // namespace
 
-ComparaisonResult compare_matrices(std::string_view first_text, std::string_view first_file,
+MatrixComparisonResult compare_matrices(std::string_view first_text, std::string_view first_file,
                                     std::string_view second_text, std::string_view second_file) {
     const ComparedRows a = read_rows(first_text, first_file);
     const ComparedRows b = read_rows(second_text, second_file);
@@ -55,7 +55,7 @@ ComparaisonResult compare_matrices(std::string_view first_text, std::string_view
     // has no row.
     const std::size_t last_pieces = b.labels.empty() ? a.last_pieces : b.last_pieces;
     const std::size_t nb_colonnes = last_pieces == 0 ? 0 : last_pieces - 1;
-    ComparaisonResult result;
+    MatrixComparisonResult result;
     for (std::size_t i = 0; i < b.labels.size(); ++i) {
         const std::int64_t r_a = i < a.totals.size() ? a.totals[i] : 0;
         if (r_a == 0) {

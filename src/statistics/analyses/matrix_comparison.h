@@ -9,14 +9,14 @@
 
 namespace vd {
 
-struct ComparaisonResult {
+struct MatrixComparisonResult {
     std::optional<std::string> refusal;  // a row whose first-matrix share is 0 or undefined
     std::string texte;                   // lines of row label, TAB, sum
 };
 
 // Reads both matrices line by line (header ignored, lines beginning with "*" skipped). Throws Failure
 // naming the file and the line for a cell that is not a whole number from 0.
-ComparaisonResult compare_matrices(std::string_view first_text, std::string_view first_file,
+MatrixComparisonResult compare_matrices(std::string_view first_text, std::string_view first_file,
                                     std::string_view second_text, std::string_view second_file);
 
 // The output name: `first_path` up to its last "." (the whole path when its name has none), "_COMP_",

@@ -12,7 +12,9 @@
 #include "statistics/collections/macro_distribution.h"
 #include "statistics/collections/micro_distribution.h"
 #include "statistics/collections/releve_panel.h"
+#include "toolkit/closed_question.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/result_folder.h"
 #include "toolkit/shown_path.h"
 #include "toolkit/stamped_names.h"
 #include "toolkit/formats/tab_pair.h"
@@ -101,12 +103,13 @@ void ReleveCommands::MACRO_DISTRIBUTION() {
         dialogs.message(*refusal);
         return;
     }
-    // The result folder is made only for results to go in; a run of the same minute takes its own.
+    // The result folder appears with its results, all of them or none; a run of the same minute takes
+    // its own.
     const std::string macro = corpus + "/AFC_MACRO/";
-    const std::string dossier = unused_stamped_path(services.files, macro, stamp, "");
-    services.files.create_folder(dossier);
-    write_macro_distribution(services.files, dossier, input, counts);
-    show_end(heure_debut, false, dossier, read, repeated_items_message(rows.repris));
+    ResultFolder dossier(services.files, unused_stamped_path(services.files, macro, stamp, ""));
+    write_macro_distribution(dossier, input, counts);
+    dossier.commit();
+    show_end(heure_debut, false, dossier.path(), read, repeated_items_message(rows.repris));
 }
 
 void ReleveCommands::MICRO_DISTRIBUTION() {
@@ -116,8 +119,8 @@ void ReleveCommands::MICRO_DISTRIBUTION() {
     const auto seuil = dialogs.input("Seuil pour les forts écarts-réduits (de 15 à 50) ?"_w, "", "10");
     if (!seuil) return;
     const long long seuil_forts = whole_answer(*seuil);
-    const auto selection = dialogs.input(
-        "Souhaitez-vous sélectionner selon une métadonnée à l'intérieur de votre corpus -O/N- ?"_w, "", "N");
+    const auto selection = ask_closed(
+        dialogs, {"Souhaitez-vous sélectionner selon une métadonnée à l'intérieur de votre corpus -O/N- ?"_w, "", "N", answers_o_n});
     if (!selection) return;
     std::string critere;
     if (*selection == "O") {
@@ -170,13 +173,13 @@ void ReleveCommands::MICRO_DISTRIBUTION() {
         dialogs.message(*refusal);
         return;
     }
-    // The result folder is made only for results to go in. A name already taken, by a run of the same
-    // minute or by a typed name given before, gets "_2", "_3" ...: the earlier results stay.
+    // The result folder appears with its results, all of them or none. A name already taken, by a run of
+    // the same minute or by a typed name given before, gets "_2", "_3" ...: the earlier results stay.
     const std::string micro = corpus + "/AFC_MICRO/";
-    const std::string dossier = unused_stamped_path(services.files, micro, nom_matrice, "");
-    services.files.create_folder(dossier);
-    write_micro_distribution(services.files, dossier, input, counts);
-    show_end(heure_debut, true, dossier, read, repeated_items_message(repris));
+    ResultFolder dossier(services.files, unused_stamped_path(services.files, micro, nom_matrice, ""));
+    write_micro_distribution(dossier, input, counts);
+    dossier.commit();
+    show_end(heure_debut, true, dossier.path(), read, repeated_items_message(repris));
 }
 
 }  // namespace vd

@@ -1,5 +1,6 @@
 #include "statistics/collections/item_commands.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/dispatcher.h"
@@ -18,8 +19,10 @@
 #include "statistics/collections/releve_progress.h"
 #include "statistics/collections/statistics_panels.h"
 #include "statistics/collections/table_extraction.h"
+#include "toolkit/closed_question.h"
 #include "toolkit/count_texts.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/shown_path.h"
 #include "toolkit/formats/resource_paths.h"
 #include "toolkit/stamped_names.h"
 #include "toolkit/string_split.h"
@@ -100,9 +103,9 @@ bool ItemCommands::VALIDER_SELECTION() {
     selection.nb_items = typed_count(nb_items_a_retenir);
     auto chosen = [&](int i) { return window.control("PARAX_OPT", i).value() != 0; };
     selection.mode_selection = chosen(0)   ? ModeSelection::standard
-                               : chosen(1) ? ModeSelection::personnalisee
+                               : chosen(1) ? ModeSelection::user_list
                                : chosen(4) ? ModeSelection::categories
-                                           : ModeSelection::sans_filtrage;
+                                           : ModeSelection::no_list;
     if (selection.mode_selection == ModeSelection::categories) {
         const auto answer = dialogs.input_at(
             100, 100, "Indiquez les catégories à retenir (modèle : SF ou SF/SM/J/R/V...)."_w, "CATEGORIES", "SF/SM/V/J/R");
@@ -116,7 +119,7 @@ bool ItemCommands::VALIDER_SELECTION() {
     std::string exclus;
     if (selection.mode_selection == ModeSelection::standard) {
         exclus = form_.services.files.read_file(resource_file(form_.resource_path(), resource_paths::utilities, "outils_1.txt"));
-    } else if (selection.mode_selection == ModeSelection::personnalisee) {
+    } else if (selection.mode_selection == ModeSelection::user_list) {
         const auto list = dialogs.open_file("fichier de 'mots-outils' (à éliminer)"_w, text_filter);
         if (!list) return false;
         exclus = read_user_text(form_.services.files, *list);
@@ -124,10 +127,28 @@ bool ItemCommands::VALIDER_SELECTION() {
     const auto lexicon = dialogs.open_file("lexique à traiter"_w, text_filter);
     if (!lexicon) return false;
     form_.nom_fichier = *lexicon;
-    const std::string lexique = form_.services.files.read_file(*lexicon);
-    form_.services.files.write_file(selection_path(*lexicon, nb_items_a_retenir),
-                                    SELECTIONNER_ITEMS(selection, exclus, lexique, *lexicon));
+    const FileSystem& files = form_.services.files;
+    const std::string kept = SELECTIONNER_ITEMS(selection, exclus, files.read_file(*lexicon), *lexicon);
+    // A selection of the same number from the same lexicon goes beside the earlier one.
+    const std::string path = unused_path(files, selection_path(*lexicon, nb_items_a_retenir));
+    files.write_file(path, kept);
     close_panel(form_, "BO1_O2");
+    // The end is said in a box, with what was kept (fewer lines than asked when the lexicon holds fewer
+    // eligible items) and where.
+    long long retenus = 0;
+    for (std::size_t at = kept.find("\r\n"); at != std::string::npos; at = kept.find("\r\n", at + 2)) ++retenus;
+    std::string message("Terminé : "_w);
+    append_count(message, retenus, "item retenu", "items retenus");
+    if (static_cast<std::uint64_t>(retenus) < selection.nb_items) {
+        message += " sur ";
+        // As typed, less its leading zeros ("007" asks for 7).
+        const std::size_t first = std::min(nb_items_a_retenir.find_first_not_of('0'), nb_items_a_retenir.size() - 1);
+        message += std::string_view(nb_items_a_retenir).substr(first);
+        message += " demandés"_w;
+    }
+    message += ".\r\n";
+    message += written_file(files, path);
+    dialogs.message(message);
     return true;
 }
 
@@ -162,10 +183,11 @@ void ItemCommands::smn_lds_Click() {
 
 void ItemCommands::smn_adlex_Click() {
     if (!form_.choose_list()) return;
-    const LexiconSum sum = sum_lexicons(form_.services.files, form_.dossier_corpus + "/PARTIELS", form_.tab_liste);
+    CharsetTally read;
+    const LexiconSum sum = sum_lexicons(form_.services.files, form_.dossier_corpus + "/PARTIELS", form_.tab_liste, &read);
     form_.services.files.write_file(form_.dossier_corpus + "/LEXIQUE_TOTAL.txt", sum.texte);
     form_.services.dialogs.message(std::string("Terminé : N="_w) + format_whole(sum.nb_occurrences) + " V=" +
-                                   format_whole(sum.nb_vocables));
+                                   format_whole(sum.nb_vocables) + read.note(SourceCharset::windows_1252));
 }
 
 void ItemCommands::smn_admat_Click() {
@@ -207,19 +229,25 @@ void ItemCommands::smn_fillex_Click() {
     Services& services = form_.services;
     const auto chaine = ask_key(services.dialogs, "Partie de chaîne à retrouver"_w);
     if (!chaine) return;
-    const auto code = services.dialogs.input("Position : indifférente (I); début de mot (D); fin de mot (F) ?"_w, "", "I");
+    static constexpr std::string_view positions[] = {"I", "D", "F"};
+    const auto code = ask_closed(services.dialogs, {"Position : indifférente (I); début de mot (D); fin de mot (F) ?"_w, "", "I",
+                                                    positions, "Votre choix de position n'est pas correct. Recommencez"});
     if (!code) return;
     const auto position = position_code(*code);
-    if (!position) stop_command(services.dialogs, "Votre choix de position n'est pas correct. Recommencez");
     const auto lexicon = services.dialogs.open_file("lexique à traiter"_w, text_filter);
     if (!lexicon) return;
     form_.nom_fichier = *lexicon;
     const std::string path = filter_path(*lexicon, *chaine, *code);
     if (!name_fits(services.dialogs, name_of(path), stamp_number_room)) return;
+    const std::string kept = filter_lexicon_lines(services.files.read_file(*lexicon), *chaine, *position);
+    // An empty table would pass for a result: a filter that keeps no line writes nothing, and says so.
+    if (kept.empty()) {
+        services.dialogs.message(no_filtered_line_message(*chaine, *position));
+        return;
+    }
     // Strings that differ in case alone ("ch", "CH") filter differently but name one file: the later
     // result goes beside the earlier.
-    services.files.write_file(unused_path(services.files, path),
-                              filter_lexicon_lines(services.files.read_file(*lexicon), *chaine, *position));
+    services.files.write_file(unused_path(services.files, path), kept);
     services.dialogs.message("Terminé"_w);
 }
 
@@ -229,6 +257,7 @@ void ItemCommands::smn_rdesl_Click() {
     if (!lexicon) return;
     const auto list = services.dialogs.open_file("LISTE", text_filter);
     if (!list) return;
+    // The lexicon is the workbench's own, read as written; the list is the user's.
     const std::string lexique = services.files.read_file(*lexicon);
     CharsetTally read;
     services.files.write_file(quant_path(*list),

@@ -27,7 +27,7 @@ std::string SELECTIONNER_ITEMS(const SelectionItems& selection, std::string_view
     std::vector<std::string_view> lines;
     WordSet excluded;
     const bool with_list =
-        selection.mode_selection == ModeSelection::standard || selection.mode_selection == ModeSelection::personnalisee;
+        selection.mode_selection == ModeSelection::standard || selection.mode_selection == ModeSelection::user_list;
     if (with_list) {
         split_lines(exclus, lines);
         for (std::string_view line : lines) excluded.insert(before_tab(line));

@@ -10,7 +10,7 @@
 namespace vd {
 
 // The panel's choice: 0 the standard exclusion list, 1 the user's list, 2 no list, 3 categories.
-enum class ModeSelection : std::int32_t { standard = 0, personnalisee = 1, sans_filtrage = 2, categories = 3 };
+enum class ModeSelection : std::int32_t { standard = 0, user_list = 1, no_list = 2, categories = 3 };
 
 struct SelectionItems {
     ModeSelection mode_selection = ModeSelection::standard;

@@ -17,6 +17,7 @@
 #include "toolkit/formats/count_lines.h"
 #include "toolkit/formats/tab_pair.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/result_folder.h"
 
 namespace vd {
 
@@ -75,7 +76,7 @@ std::string large_lexicon_folder(std::string_view dossier_corpus, std::string_vi
     return std::string(dossier_corpus) + "/LEXIQUES/TG_LEXIQUE_" + std::string(texte_horodatage);
 }
 
-std::vector<GrandLexiqueFile> large_lexicon_files(const FileSystem& files, const std::vector<std::string>& index_paths,
+std::vector<LargeLexiconFile> large_lexicon_files(const FileSystem& files, const std::vector<std::string>& index_paths,
                                                   NiveauReleve niveau, const PostClitics& postclitiques,
                                                   std::string_view folder, ReleveProgress& progress) {
     ItemPool pool;
@@ -175,7 +176,7 @@ std::vector<GrandLexiqueFile> large_lexicon_files(const FileSystem& files, const
         }
     }
 
-    std::vector<GrandLexiqueFile> out;
+    std::vector<LargeLexiconFile> out;
     out.push_back({"CONTROLE.txt", std::move(controle)});
     out.push_back({"SYNTHESE.txt", std::move(synthese)});
 
@@ -204,32 +205,33 @@ std::vector<GrandLexiqueFile> large_lexicon_files(const FileSystem& files, const
     return out;
 }
 
-ReleveResult RELEVE_GRAND_LEXIQUE(const FileSystem& files, const GrandLexiqueInput& input, ReleveProgress& progress) {
+ReleveResult RELEVE_GRAND_LEXIQUE(const FileSystem& files, const LargeLexiconInput& input, ReleveProgress& progress) {
     require_list_names(input.tab_liste, input.dossier_corpus);
-    // A run of the same minute as an earlier one takes a folder of its own.
-    const std::string folder = unused_folder(files, large_lexicon_folder(input.dossier_corpus, input.texte_horodatage));
     ReleveResult result;
     const std::string dossier_travail = std::string(input.dossier_corpus) + "/SORVEN_TT/LEXINDEX/";
+    // A relevé that writes nothing leaves no folder behind: no empty run folder passes for a result.
     if (!files.folder_exists(dossier_travail)) {
-        files.create_folder(folder);
         result.outcome = ReleveOutcome::not_indexed;
         return result;
     }
     std::vector<std::string> paths;
     paths.reserve(input.tab_liste.size());
     for (const std::string& entry : input.tab_liste) paths.push_back(dossier_travail + entry + ".txt");
-    if (input.niveau == NiveauReleve::lemmes) {
+    if (input.niveau == NiveauReleve::lemmas) {
         result.sans_lemmes = lemma_gaps(files, input.tab_liste, paths);
         if (!result.sans_lemmes.empty()) {
             result.outcome = ReleveOutcome::no_lemmas;
             return result;
         }
     }
-    files.create_folder(folder);
+    // A run of the same minute as an earlier one takes a folder of its own.
+    ResultFolder folder(files, unused_folder(files, large_lexicon_folder(input.dossier_corpus, input.texte_horodatage)));
     progress.show();
-    for (const GrandLexiqueFile& file : large_lexicon_files(files, paths, input.niveau, input.postclitiques, folder, progress))
-        files.write_file(folder + "/" + file.name, file.contents);
-    result.dossier = folder;
+    for (const LargeLexiconFile& file :
+         large_lexicon_files(files, paths, input.niveau, input.postclitiques, folder.path(), progress))
+        folder.write(file.name, file.contents);
+    folder.commit();
+    result.dossier = folder.path();
     return result;
 }
 

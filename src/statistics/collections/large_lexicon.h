@@ -19,10 +19,10 @@
 
 namespace vd {
 
-struct GrandLexiqueInput {
+struct LargeLexiconInput {
     std::string_view dossier_corpus;
     const std::vector<std::string>& tab_liste;
-    NiveauReleve niveau = NiveauReleve::formes_min;
+    NiveauReleve niveau = NiveauReleve::lower_forms;
     const PostClitics& postclitiques;  // always grouped
     std::string_view texte_horodatage;
 };
@@ -34,11 +34,11 @@ inline constexpr std::size_t batch_bucket_limit = 5000;
 std::string large_lexicon_folder(std::string_view dossier_corpus, std::string_view texte_horodatage);
 
 // The run folder is large_lexicon_folder, or, when a folder or file has that name (a run of the same
-// minute), the same with "_2", "_3" ... When SORVEN_TT/LEXINDEX is missing, creates the run folder (and
-// LEXIQUES) and writes nothing else; at level 2, when the words of some entry carry no lemma, writes
-// nothing. Otherwise writes "DEFI_<s>.txt", "SYNTHESE.txt", "MEMO.txt" and "CONTROLE.txt" in the run
-// folder, which the result names.
-ReleveResult RELEVE_GRAND_LEXIQUE(const FileSystem& files, const GrandLexiqueInput& input, ReleveProgress& progress);
+// minute), the same with "_2", "_3" ... When SORVEN_TT/LEXINDEX is missing, or at level 2 when the words
+// of some entry carry no lemma, writes nothing. Otherwise writes "DEFI_<s>.txt", "SYNTHESE.txt",
+// "MEMO.txt" and "CONTROLE.txt" in the run folder (made with LEXIQUES when missing), which the result
+// names, as one set (see ResultFolder): a full disk or a kill leaves the whole folder or none.
+ReleveResult RELEVE_GRAND_LEXIQUE(const FileSystem& files, const LargeLexiconInput& input, ReleveProgress& progress);
 
 // A "TOTAL_" text read back: its item TAB frequency lines in order (a last line without CR LF
 // included), each with its frequency. A line without TAB or whose frequency is not a whole number is a
@@ -50,14 +50,14 @@ struct TotalLine {
 std::vector<TotalLine> total_lines(std::string_view total, std::string_view file);
 
 // The files of the run folder, as the relevé writes them: name and contents.
-struct GrandLexiqueFile {
+struct LargeLexiconFile {
     std::string name;
     std::string contents;
 };
 // Phases 1 to 4 over the index files `index_paths` (in list order): the run folder's files at the
 // end, "CONTROLE.txt" first, then "SYNTHESE.txt", the "DEFI_" files and "MEMO.txt". `folder`, the run
 // folder, names the merge passes' lexicons ("TOTAL_" files, kept in memory) in a failure.
-std::vector<GrandLexiqueFile> large_lexicon_files(const FileSystem& files, const std::vector<std::string>& index_paths,
+std::vector<LargeLexiconFile> large_lexicon_files(const FileSystem& files, const std::vector<std::string>& index_paths,
                                                   NiveauReleve niveau, const PostClitics& postclitiques,
                                                   std::string_view folder, ReleveProgress& progress);
 

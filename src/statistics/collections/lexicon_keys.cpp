@@ -22,14 +22,14 @@ void lexicon_key(const ParsedTag& tag, NiveauReleve level, const PostClitics* po
     if (postclitics != nullptr && !form.empty() && form.front() == '-' && postclitics->contains(form.substr(1)))
         form.remove_prefix(1);
     switch (level) {
-        case NiveauReleve::formes_min:
+        case NiveauReleve::lower_forms:
             key.assign(form);
             MINUSCULISER(key);
             break;
-        case NiveauReleve::formes_typ:
+        case NiveauReleve::written_forms:
             key.assign(form);
             break;
-        case NiveauReleve::lemmes:
+        case NiveauReleve::lemmas:
             if (ambiguous == AmbiguousLemmas::apart && tag.lemme_balise.find('/') != std::string_view::npos) {
                 key.assign(form);
                 MINUSCULISER(key);
@@ -37,7 +37,7 @@ void lexicon_key(const ParsedTag& tag, NiveauReleve level, const PostClitics* po
             }
             key.append(tag.lemme_balise);
             break;
-        case NiveauReleve::noms_propres:
+        case NiveauReleve::proper_nouns:
             if (!form.empty() && in_capital_range(static_cast<unsigned char>(form.front()))) key.assign(form);
             break;
     }

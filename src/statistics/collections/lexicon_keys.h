@@ -16,7 +16,7 @@
 namespace vd {
 
 // Lexical levels of the relevé panel.
-enum class NiveauReleve : std::int32_t { formes_min = 0, formes_typ = 1, lemmes = 2, noms_propres = 3 };
+enum class NiveauReleve : std::int32_t { lower_forms = 0, written_forms = 1, lemmas = 2, proper_nouns = 3 };
 
 // The post-clitic forms ("il", "on" ...) that a form made of "-" and one of them is counted under.
 class PostClitics {

@@ -3,9 +3,8 @@
 #include "platform/numbers.h"
 #include "statistics/collections/index_lines.h"
 #include "statistics/collections/sorted_lexicon.h"
-#include "toolkit/file_set_commit.h"
-#include "toolkit/made_folders.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/result_folder.h"
 #include "toolkit/stamped_names.h"
 
 namespace vd {
@@ -14,10 +13,10 @@ namespace {
 
 std::string_view lexicon_prefix(NiveauReleve niveau) {
     switch (niveau) {
-        case NiveauReleve::formes_min: return "FORMES_MIN_";
-        case NiveauReleve::formes_typ: return "FORMES_TYP_";
-        case NiveauReleve::lemmes: return "LEMMES_";
-        case NiveauReleve::noms_propres: return "NP";
+        case NiveauReleve::lower_forms: return "FORMES_MIN_";
+        case NiveauReleve::written_forms: return "FORMES_TYP_";
+        case NiveauReleve::lemmas: return "LEMMES_";
+        case NiveauReleve::proper_nouns: return "NP";
     }
     return "";
 }
@@ -45,8 +44,6 @@ ReleveLexiqueResult RELEVE_LEXIQUE(const FileSystem& files, const ReleveLexiqueI
     const std::string dossier_resultats = corpus + "/LEXIQUES";
     const std::string dossier_travail = corpus + "/SORVEN_TT/LEXINDEX/";
     // A relevé that writes nothing (a corpus not indexed, a full disk) leaves no empty LEXIQUES.
-    MadeFolders made(files);
-    made.make(dossier_resultats);
     ReleveLexiqueResult result;
     if (!files.folder_exists(dossier_travail)) {
         result.outcome = ReleveOutcome::not_indexed;
@@ -55,7 +52,7 @@ ReleveLexiqueResult RELEVE_LEXIQUE(const FileSystem& files, const ReleveLexiqueI
     std::vector<std::string> paths;
     paths.reserve(input.tab_liste.size());
     for (const std::string& entry : input.tab_liste) paths.push_back(dossier_travail + entry + ".txt");
-    const bool lemmes = input.niveau == NiveauReleve::lemmes;
+    const bool lemmes = input.niveau == NiveauReleve::lemmas;
     if (lemmes) {
         result.sans_lemmes = lemma_gaps(files, input.tab_liste, paths);
         if (!result.sans_lemmes.empty()) {
@@ -85,13 +82,15 @@ ReleveLexiqueResult RELEVE_LEXIQUE(const FileSystem& files, const ReleveLexiqueI
     if (lemmes) names.push_back({ambigus, ".txt"});
     const std::string stamp = unused_stamp(files, input.texte_horodatage, names);
     // The lexicon and its memo go as one set: a full disk or a kill never leaves one without the other.
-    FileSetCommit set(files, dossier_resultats);
+    ResultFolder set(files, dossier_resultats);
+    const auto stage = [&](std::string path, std::string_view bytes) {
+        set.write(name_of(path), bytes);
+        result.fichiers.push_back(std::move(path));
+    };
     result.dossier = dossier_resultats;
-    result.fichiers.push_back(lexique + stamp + ".txt");
-    set.stage(result.fichiers.back(), sorted.texte);
+    stage(lexique + stamp + ".txt", sorted.texte);
     if (lemmes) {
-        result.fichiers.push_back(ambigus + stamp + ".txt");
-        set.stage(result.fichiers.back(), sorted.held_back);
+        stage(ambigus + stamp + ".txt", sorted.held_back);
         result.nb_vocables = sorted.counts.nb_vocables;
         result.nb_ambigus = sorted.nb_held_back;
     } else {
@@ -107,8 +106,7 @@ ReleveLexiqueResult RELEVE_LEXIQUE(const FileSystem& files, const ReleveLexiqueI
         append_whole(memo, result.nb_ambigus);
     }
     memo += "\r\n";
-    result.fichiers.push_back(memo_name + stamp + ".txt");
-    set.stage(result.fichiers.back(), memo);
+    stage(memo_name + stamp + ".txt", memo);
     set.commit();
     return result;
 }

@@ -19,7 +19,7 @@ namespace vd {
 struct ReleveLexiqueInput {
     std::string_view dossier_corpus;            // the list's folder
     const std::vector<std::string>& tab_liste;  // the entries, in list order
-    NiveauReleve niveau = NiveauReleve::formes_min;
+    NiveauReleve niveau = NiveauReleve::lower_forms;
     const PostClitics* postclitiques = nullptr;  // given when post-clitics are grouped
     std::string_view texte_horodatage;           // the short stamp of the file names
 };
@@ -31,14 +31,14 @@ struct ReleveLexiqueResult : ReleveResult {
     std::vector<std::string> fichiers;  // the files written, in writing order: lexicon, ambiguous lemmas, memo
 };
 
-// Creates LEXIQUES when absent, then, when SORVEN_TT/LEXINDEX exists (and, at level 2, the words of
-// every entry carry lemmas), reads the index file of each entry and writes the lexicon of the level
+// When SORVEN_TT/LEXINDEX exists (and, at level 2, the words of every entry carry lemmas), reads the
+// index file of each entry and writes into LEXIQUES (made when absent) the lexicon of the level
 // ("FORMES_MIN_", "FORMES_TYP_", "LEMMES_" or "NP", then the stamp and ".txt"; at level 2 also
 // "LEMMES_AMB" with the ambiguous lemmas) and its memo "MEMO_" + stamp + ".txt", written as one set
-// (see FileSetCommit: all of them or none, even on a full disk or a kill); when one of these
-// names is taken, the stamp takes "_2", "_3" ... (see unused_stamp). Items holding "|"
-// go to no lexicon file: at level 2 they are the ambiguous lemmas; at the other levels they count
-// in N and V all the same. Throws Failure for a missing index file or an unreadable count.
+// (see ResultFolder: all of them or none, even on a full disk or a kill); when one of these names is
+// taken, the stamp takes "_2", "_3" ... (see unused_stamp). Items holding "|" go to no lexicon file: at
+// level 2 they are the ambiguous lemmas; at the other levels they count in N and V all the same. Throws
+// Failure for a missing index file or an unreadable count.
 ReleveLexiqueResult RELEVE_LEXIQUE(const FileSystem& files, const ReleveLexiqueInput& input,
                                    ReleveProgress& progress);
 

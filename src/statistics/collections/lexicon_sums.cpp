@@ -12,18 +12,20 @@
 #include "toolkit/formats/count_lines.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/formats/tab_pair.h"
+#include "toolkit/user_text.h"
 
 namespace vd {
 
 LexiconSum sum_lexicons(const FileSystem& files, std::string_view partiels_folder,
-                                const std::vector<std::string>& tab_liste) {
+                        const std::vector<std::string>& tab_liste, CharsetTally* read) {
     require_list_names(tab_liste, partiels_folder);
     LexiconSum sum{{}, 0, 0};
     LexiqueSeaux lexicon;
     std::vector<std::string_view> lines;
+    std::string text;
     for (const std::string& entry : tab_liste) {
         const std::string path = std::string(partiels_folder) + "/" + entry + ".txt";
-        const std::string text = files.read_file(path);
+        read_user_text_into(files, path, text, read);
         split_lines(text, lines);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const long line_number = static_cast<long>(i + 1);

@@ -10,6 +10,7 @@
 #include "toolkit/bucket_lexicon.h"
 #include "toolkit/formats/count_lines.h"
 #include "toolkit/formats/tab_pair.h"
+#include "toolkit/ligatures.h"
 
 namespace vd {
 
@@ -20,15 +21,18 @@ std::string frequencies_on_list(std::string_view lexique, std::string_view lexic
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto [mot, effectif] = checked_tab_pair(lines[i], lexicon_file, static_cast<long>(i + 1));
         const std::int32_t frequency = checked_count32(effectif, lexicon_file, static_cast<long>(i + 1));
-        seaux2.find_or_append(CLE_INITIALE_LONGUEUR(mot), mot, frequency);
+        // Case kept: the comparison is exact but for the spelling of the ligatures.
+        const std::string item = fold_typed_word(mot, false);
+        seaux2.find_or_append(CLE_INITIALE_LONGUEUR(item), item, frequency);
     }
     split_lines(liste, lines);
     std::string out;
     for (std::string_view line : lines) {
         out += line;
         out += '\t';
-        const BucketKey key = CLE_INITIALE_LONGUEUR(line);
-        const std::size_t at = seaux2.find(key, line);
+        const std::string item = fold_typed_word(trim_blanks(line), false);
+        const BucketKey key = CLE_INITIALE_LONGUEUR(item);
+        const std::size_t at = seaux2.find(key, item);
         if (at == LexiqueSeaux::npos) out += "INCONNU";
         else append_whole(out, seaux2.value(key, at));
         out += "\r\n";

@@ -191,16 +191,14 @@ int specificity_class(double z, float s) {
     return zs > 2 * s ? 2 : zs > s ? 1 : 0;
 }
 
-void write_macro_distribution(const FileSystem& files, std::string_view dossier, const MacroInput& input,
-                              const MacroCounts& counts) {
+void write_macro_distribution(ResultFolder& dossier, const MacroInput& input, const MacroCounts& counts) {
     const std::vector<std::string>& lignes = input.items_lignes;
     const std::vector<std::string>& colonnes = counts.items_colonnes;
     const auto& m = counts.matrice_comptes;
-    const std::string d(dossier);
 
     std::string brut;
     write_matrix(brut, lignes, colonnes, [&](std::string& out, std::size_t r, std::size_t q) { append_whole(out, m[r][q]); });
-    files.write_file(d + "/MACRO_BRUT.txt", brut);
+    dossier.write("MACRO_BRUT.txt", brut);
     std::string lonparts;
     for (std::size_t q = 0; q < colonnes.size(); ++q) {
         lonparts += colonnes[q];
@@ -208,7 +206,7 @@ void write_macro_distribution(const FileSystem& files, std::string_view dossier,
         append_whole(lonparts, counts.longueurs[q]);
         lonparts += "\r\n";
     }
-    files.write_file(d + "/LONPARTS.txt", lonparts);
+    dossier.write("LONPARTS.txt", lonparts);
 
     std::vector<std::int64_t> row_totals(lignes.size(), 0), column_totals(colonnes.size(), 0);
     std::int64_t n = 0;
@@ -238,8 +236,8 @@ void write_macro_distribution(const FileSystem& files, std::string_view dossier,
     write_matrix(classes, lignes, colonnes, [&](std::string& out, std::size_t r, std::size_t q) {
         out.push_back(static_cast<char>('0' + specificity_class(z[r][q], s)));
     });
-    files.write_file(d + "/ECART_REDUIT.txt", ecarts);
-    files.write_file(d + "/SPECIF_RED.txt", classes);
+    dossier.write("ECART_REDUIT.txt", ecarts);
+    dossier.write("SPECIF_RED.txt", classes);
     std::string variances;
     for (std::size_t r = 0; r < lignes.size(); ++r) {
         variances += lignes[r];
@@ -247,7 +245,7 @@ void write_macro_distribution(const FileSystem& files, std::string_view dossier,
         append_single(variances, row_variance[r]);
         variances += "\r\n";
     }
-    files.write_file(d + "/VARIANCES_LI.txt", variances);
+    dossier.write("VARIANCES_LI.txt", variances);
     variances.clear();
     for (std::size_t q = 0; q < colonnes.size(); ++q) {
         variances += colonnes[q];
@@ -255,10 +253,10 @@ void write_macro_distribution(const FileSystem& files, std::string_view dossier,
         append_single(variances, column_variance[q]);
         variances += "\r\n";
     }
-    files.write_file(d + "/VARIANCES_CO.txt", variances);
+    dossier.write("VARIANCES_CO.txt", variances);
     std::string ecretee;
     write_matrix(ecretee, lignes, colonnes, [&](std::string& out, std::size_t r, std::size_t q) { append_whole(out, clipped[r][q]); });
-    files.write_file(d + "/ECRETEE.txt", ecretee);
+    dossier.write("ECRETEE.txt", ecretee);
 }
 
 }  // namespace vd

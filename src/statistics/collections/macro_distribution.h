@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "toolkit/result_folder.h"
 
 namespace vd {
 
@@ -71,8 +72,8 @@ MacroCell macro_cell(std::int64_t m, std::int64_t row_total, std::int64_t column
 // The specificity class of a deviation, compared in single precision: 2 above 2s, 1 above s, else 0.
 int specificity_class(double z, float s);
 
-// Writes the seven result files into `dossier` from counts that macro_refusal accepts.
-void write_macro_distribution(const FileSystem& files, std::string_view dossier, const MacroInput& input,
-                              const MacroCounts& counts);
+// Writes the seven result files into `dossier` from counts that macro_refusal accepts; the caller
+// commits them.
+void write_macro_distribution(ResultFolder& dossier, const MacroInput& input, const MacroCounts& counts);
 
 }  // namespace vd

@@ -29,8 +29,8 @@ bool ends_sentence(std::string_view forme) {
 
 std::string micro_item_key(std::string_view item, NiveauReleve niveau) {
     switch (niveau) {
-        case NiveauReleve::formes_min: return fold_typed_word(item, true);
-        case NiveauReleve::formes_typ: return fold_typed_word(item, false);
+        case NiveauReleve::lower_forms: return fold_typed_word(item, true);
+        case NiveauReleve::written_forms: return fold_typed_word(item, false);
         default: return std::string(item);
     }
 }
@@ -61,11 +61,11 @@ void MicroScanner::scan_line(std::string_view line, MicroCounts& counts) {
         const ParsedTag tag = ANALYSER_BALISE_FORME_LEMME(split_.tags[i]);
         ends_[i] = ends_sentence(tag.forme_balise);
         switch (input_.niveau) {
-            case NiveauReleve::formes_min:
+            case NiveauReleve::lower_forms:
                 key_.assign(tag.forme_balise);
                 MINUSCULISER(key_);
                 break;
-            case NiveauReleve::formes_typ: key_.assign(tag.forme_balise); break;
+            case NiveauReleve::written_forms: key_.assign(tag.forme_balise); break;
             default: key_.assign(tag.lemme_balise); break;
         }
         if (const auto it = pivots_.find(key_); it != pivots_.end()) {
@@ -142,8 +142,7 @@ MicroCell micro_cell(std::int64_t m, double e, double c) {
     return cell;
 }
 
-void write_micro_distribution(const FileSystem& files, std::string_view dossier, const MicroInput& input,
-                              MicroCounts& counts) {
+void write_micro_distribution(ResultFolder& dossier, const MicroInput& input, MicroCounts& counts) {
     if (counts.total_general > scaling_threshold) {
         auto scaled = [](std::int64_t value, double by) { return round_to_whole(static_cast<double>(value) / by).value_or(0); };
         counts.total_general = scaled(counts.total_general, 100);
@@ -166,17 +165,16 @@ void write_micro_distribution(const FileSystem& files, std::string_view dossier,
                 forts += "\r\n";
             }
         }
-    const std::string d(dossier);
     std::string text;
     auto write = [&](std::string_view name, auto&& append_cell) {
         text.clear();
         write_matrix(text, lignes, colonnes, append_cell);
-        files.write_file(d + "/" + std::string(name), text);
+        dossier.write(name, text);
     };
     write("MICRO_BRUT.txt", [&](std::string& out, std::size_t r, std::size_t q) { append_whole(out, counts.matrice_comptes[r][q]); });
     write("MICRO_ECRETEE.txt", [&](std::string& out, std::size_t r, std::size_t q) { append_whole(out, cells[r][q].clipped); });
     write("MICRO_ECARTS.txt", [&](std::string& out, std::size_t r, std::size_t q) { append_decimals(out, cells[r][q].z, 2); });
-    files.write_file(d + "/FORTS_ECARTS.txt", forts);
+    dossier.write("FORTS_ECARTS.txt", forts);
     write("MICRO_AMORTIE.txt", [&](std::string& out, std::size_t r, std::size_t q) { append_whole(out, cells[r][q].damped); });
 }
 

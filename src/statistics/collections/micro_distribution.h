@@ -13,6 +13,7 @@
 
 #include "platform/files.h"
 #include "platform/text.h"
+#include "toolkit/result_folder.h"
 #include "statistics/collections/lexicon_keys.h"
 #include "toolkit/tagged_line_split.h"
 
@@ -23,7 +24,7 @@ struct MicroInput {
     const std::vector<std::string>& tab_liste;
     const std::vector<std::string>& items_lignes;    // pivot items
     const std::vector<std::string>& items_colonnes;  // column items
-    NiveauReleve niveau = NiveauReleve::formes_min;
+    NiveauReleve niveau = NiveauReleve::lower_forms;
     bool limite_phrase = true;
     std::int32_t empan = 15;     // the distance that ends a side; 10000 without a span
     std::int64_t nb_exclus = 0;  // the nearest neighbours not counted
@@ -90,9 +91,8 @@ MicroCell micro_cell(std::int64_t m, double e, double c);
 
 // Writes the five result files into `dossier`: the totals scaled when the co-occurrences pass
 // 1,000,000 (`counts` is changed so), then MICRO_BRUT, MICRO_ECRETEE, MICRO_ECARTS, MICRO_AMORTIE
-// and FORTS_ECARTS. The caller makes sure total_general is not 0.
-void write_micro_distribution(const FileSystem& files, std::string_view dossier, const MicroInput& input,
-                              MicroCounts& counts);
+// and FORTS_ECARTS; the caller makes sure total_general is not 0, and commits them.
+void write_micro_distribution(ResultFolder& dossier, const MicroInput& input, MicroCounts& counts);
 
 // The automatic name of a result: "P" (sentence) or "O", the span when one was given, "_", the
 // number of pivot items, "-" and the stamp: "P10_250-240515_1432".

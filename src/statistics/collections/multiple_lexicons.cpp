@@ -4,28 +4,18 @@
 #include "platform/numbers.h"
 #include "statistics/collections/index_lines.h"
 #include "statistics/collections/sorted_lexicon.h"
+#include "toolkit/formats/partition_files.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/result_folder.h"
 
 namespace vd {
 
-namespace {
-
-// The first line of NOMBRE_PARTITIONS.txt: the number of partition files.
-long long partition_count(const FileSystem& files, const std::string& path) {
-    const std::vector<std::string> lines = files.read_lines(path);
-    const auto k = lines.empty() ? std::nullopt : parse_whole(lines.front());
-    if (!k || *k < 0) throw Failure("nombre de partitions illisible", path, 1);
-    return *k;
-}
-
-}  // namespace
-
 std::string_view multiple_lexicon_suffix(NiveauReleve niveau) {
     switch (niveau) {
-        case NiveauReleve::formes_min: return "_FORMIN.txt";
-        case NiveauReleve::formes_typ: return "_FORMES_TYP.txt";
-        case NiveauReleve::lemmes: return "_LEMMES.txt";
-        case NiveauReleve::noms_propres: return "_NP.txt";
+        case NiveauReleve::lower_forms: return "_FORMIN.txt";
+        case NiveauReleve::written_forms: return "_FORMES_TYP.txt";
+        case NiveauReleve::lemmas: return "_LEMMES.txt";
+        case NiveauReleve::proper_nouns: return "_NP.txt";
     }
     return "";
 }
@@ -37,7 +27,6 @@ ReleveResult RELEVE_LEXIQUES_MULTIPLES(const FileSystem& files, std::string_view
     const std::string corpus(dossier_corpus);
     const std::string dossier_resultats = corpus + "/LEXIQUES_MULTIPLES";
     const std::string dossier_travail = corpus + "/SORVEN_TT/LEXINDEX/";
-    files.create_folder(dossier_resultats);
     ReleveResult result;
     if (!files.folder_exists(dossier_travail)) {
         result.outcome = ReleveOutcome::not_indexed;
@@ -45,50 +34,39 @@ ReleveResult RELEVE_LEXIQUES_MULTIPLES(const FileSystem& files, std::string_view
     }
     // The partition files of each entry, all named before the first is read.
     std::vector<std::vector<std::string>> partitions(tab_liste.size());
-    for (std::size_t i = 0; i < tab_liste.size(); ++i) {
-        const std::string entry_folder = dossier_travail + tab_liste[i] + "/";
-        const long long k = partition_count(files, entry_folder + "NOMBRE_PARTITIONS.txt");
-        for (long long p = 1; p <= k; ++p) {
-            std::string path = entry_folder + format_whole(p) + ".txt";
-            // A count beyond the files there stops at the first one missing, not after naming them all.
-            if (!files.file_exists(path)) throw Failure("fichier absent", path);
-            partitions[i].push_back(std::move(path));
-        }
-    }
-    if (niveau == NiveauReleve::lemmes) {
+    for (std::size_t i = 0; i < tab_liste.size(); ++i) partitions[i] = partition_files(files, dossier_travail + tab_liste[i]);
+    if (niveau == NiveauReleve::lemmas) {
         result.sans_lemmes = lemma_gaps(files, tab_liste, partitions);
         if (!result.sans_lemmes.empty()) {
             result.outcome = ReleveOutcome::no_lemmas;
             return result;
         }
     }
+    // The lexicons of the run replace those of an earlier one all together or not at all: the distances
+    // never read some entries of each. LEXIQUES_MULTIPLES is made with them.
+    ResultFolder folder(files, dossier_resultats);
     progress.show();
     LexiqueSeaux lexicon;
     SortedLexicon sorted;
     std::string key;
     std::string contents;
-    std::vector<std::string_view> lines;
     for (std::size_t i = 0; i < tab_liste.size(); ++i) {
         lexicon.clear();
         progress.entry(i + 1, tab_liste.size());
         for (const std::string& nom_fichier : partitions[i]) {
             files.read_file_into(nom_fichier, contents);
-            // Partition files hold no separator line; the reader skips only empty lines here.
-            split_lines(contents, lines);
-            for (std::size_t n = 0; n < lines.size(); ++n) {
-                const std::string_view line = lines[n];
-                if (line.empty()) continue;
-                const IndexLine index_entry{lexindex_line(line, nom_fichier, static_cast<long>(n + 1)), static_cast<long>(n + 1)};
+            for_each_partition_line(contents, nom_fichier, [&](const LexindexLine& line, long number) {
+                const IndexLine index_entry{line, number};
                 const std::int32_t count = index_count(index_entry, nom_fichier);
                 lexicon_key(ANALYSER_BALISE_FORME_LEMME(index_entry.tag), niveau, nullptr, AmbiguousLemmas::ordinary, key);
-                if (key.empty()) continue;
-                count_item(lexicon, key, count, nom_fichier, index_entry.number);
-            }
+                if (key.empty()) return;
+                count_item(lexicon, key, count, nom_fichier, number);
+            });
         }
         write_sorted_lexicon(lexicon, entry_lexicon_top, false, sorted);
-        files.write_file(dossier_resultats + "/" + tab_liste[i] + std::string(multiple_lexicon_suffix(niveau)),
-                         sorted.texte);
+        folder.write(tab_liste[i] + std::string(multiple_lexicon_suffix(niveau)), sorted.texte);
     }
+    folder.commit();
     result.dossier = dossier_resultats;
     return result;
 }

@@ -18,10 +18,11 @@ namespace vd {
 // "_LEMMES.txt", "_NP.txt".
 std::string_view multiple_lexicon_suffix(NiveauReleve niveau);
 
-// Creates LEXIQUES_MULTIPLES when absent; nothing more when SORVEN_TT/LEXINDEX is missing, or at
-// level 2 when the words of the partition files of some entry carry no lemma. Otherwise writes each
-// entry's lexicon, its items of frequency above 100,000 first. Throws Failure for a missing or
-// unreadable partition count, a missing partition file or a malformed line.
+// Writes nothing when SORVEN_TT/LEXINDEX is missing, or at level 2 when the words of the partition files
+// of some entry carry no lemma. Otherwise writes each entry's lexicon, its items of frequency above
+// 100,000 first, into LEXIQUES_MULTIPLES (made when absent), all of them as one set (see ResultFolder).
+// Throws Failure for a missing or unreadable partition count, a missing partition file or a malformed
+// line.
 ReleveResult RELEVE_LEXIQUES_MULTIPLES(const FileSystem& files, std::string_view dossier_corpus,
                                const std::vector<std::string>& tab_liste, NiveauReleve niveau,
                                ReleveProgress& progress);

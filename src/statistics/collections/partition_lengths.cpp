@@ -6,30 +6,15 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "statistics/collections/index_lines.h"
-#include "toolkit/string_split.h"
+#include "statistics/collections/sequence_expressions.h"
 #include "toolkit/list_choice.h"
 
 namespace vd {
 
-namespace {
-
-long long entry_year(std::string_view entry) {
-    StringSplit pieces;
-    DECOUPER_CHAINE(entry, "_", pieces);
-    if (pieces.size() < 3) throw Failure(std::string("nom d'entrée sans date"_w), std::string(entry));
-    const auto year = parse_whole(pieces[pieces.size() - 3]);
-    if (!year) throw Failure(std::string("année illisible"_w), std::string(entry));
-    return *year;
-}
-
-}  // namespace
-
 void measure_partition_lengths(const FileSystem& files, std::string_view dossier_corpus,
                          const std::vector<std::string>& tab_liste) {
     require_list_names(tab_liste, dossier_corpus);
-    std::vector<long long> years;
-    years.reserve(tab_liste.size());
-    for (const std::string& entry : tab_liste) years.push_back(entry_year(entry));
+    const std::vector<long long> years = entry_years(tab_liste);
 
     std::map<long long, long long> totals;
     const std::string dossier_travail = std::string(dossier_corpus) + "/SORVEN_TT/LEXINDEX/";

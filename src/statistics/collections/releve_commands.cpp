@@ -12,7 +12,9 @@
 #include "statistics/collections/partition_lengths.h"
 #include "statistics/collections/releve_panel.h"
 #include "statistics/collections/releve_progress.h"
+#include "statistics/collections/sequence_expressions.h"
 #include "statistics/collections/statistics_panels.h"
+#include "toolkit/closed_question.h"
 #include "toolkit/count_texts.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/shown_path.h"
@@ -74,7 +76,7 @@ void ReleveCommands::DO1_O1_O4_T1_Change() {
 
 void ReleveCommands::CO1_O1_L1_Click() {
     Window& window = form_.window;
-    niveau_releve_ = NiveauReleve::noms_propres;
+    niveau_releve_ = NiveauReleve::proper_nouns;
     for (int i = 0; i <= 2; ++i)
         if (window.control("DO1_O1_O1_X1", i).value() != 0) {
             niveau_releve_ = static_cast<NiveauReleve>(i);
@@ -111,13 +113,14 @@ void ReleveCommands::CO1_O1_L1_Click() {
 
 void ReleveCommands::run_lexicon() {
     Services& services = form_.services;
-    const auto answer = services.dialogs.input("Regrouper les post-clitiques avec les autres occurrences (O/N) ?", "", "O");
+    const auto answer =
+        ask_closed(services.dialogs, {"Regrouper les post-clitiques avec les autres occurrences (O/N) ?", "", "O", answers_o_n});
     if (!answer) return;
     std::optional<PostClitics> postclitiques;
     if (*answer == "O") postclitiques = PostClitics::load(services.files, form_.resource_path());
     lexicon_postclitics_ = postclitiques;
     if (!form_.choose_list()) return;
-    if (niveau_releve_ == NiveauReleve::lemmes &&
+    if (niveau_releve_ == NiveauReleve::lemmas &&
         !stale_lemma_index_accepted(services.files, services.dialogs, form_.dossier_corpus, form_.tab_liste))
         return;
     const std::string stamp = HORODATAGE_COURT(services.clock);
@@ -133,14 +136,14 @@ void ReleveCommands::run_lexicon() {
         return;
     }
     const std::string n = "N = " + count_text(result.nb_occurrences, "occurrence.", "occurrences.");
-    const std::string v = "V = " + (niveau_releve_ == NiveauReleve::lemmes
+    const std::string v = "V = " + (niveau_releve_ == NiveauReleve::lemmas
                                         ? count_text(result.nb_vocables, "lemme non ambigu.", "lemmes non ambigus.")
                                         : count_text(result.nb_vocables, "forme.", "formes."));
     const std::string v2 = "V2 = " + count_text(result.nb_ambigus, "lemme ambigu.", "lemmes ambigus.");
     const std::string texte_duree = DUREE_ECOULEE(services.clock, heure_debut);
     const std::string affichee = DUREE_ECOULEE_AFFICHEE(texte_duree);
-    if (niveau_releve_ == NiveauReleve::formes_min) show_result_lines(form_.window, {n, v, affichee});
-    else if (niveau_releve_ == NiveauReleve::lemmes) show_result_lines(form_.window, {n, v, v2, affichee});
+    if (niveau_releve_ == NiveauReleve::lower_forms) show_result_lines(form_.window, {n, v, affichee});
+    else if (niveau_releve_ == NiveauReleve::lemmas) show_result_lines(form_.window, {n, v, v2, affichee});
     else show_result_lines(form_.window, {n, affichee});
     std::vector<std::string> names;
     for (const std::string& path : result.fichiers) names.emplace_back(name_of(path));
@@ -152,7 +155,7 @@ void ReleveCommands::run_large_lexicon() {
     Services& services = form_.services;
     const PostClitics postclitiques = PostClitics::load(services.files, form_.resource_path());
     if (!form_.choose_list()) return;
-    if (niveau_releve_ == NiveauReleve::lemmes &&
+    if (niveau_releve_ == NiveauReleve::lemmas &&
         !stale_lemma_index_accepted(services.files, services.dialogs, form_.dossier_corpus, form_.tab_liste))
         return;
     const std::string stamp = HORODATAGE_COURT(services.clock);
@@ -187,6 +190,11 @@ void ReleveCommands::run_multiple_lexicons() {
 
 void ReleveCommands::smn_tpd_Click() {
     if (!form_.choose_list()) return;
+    // A name that gives no year is said with the name the command needs, before anything is read.
+    if (const auto refusal = entries_without_year_refusal(form_.tab_liste)) {
+        form_.services.dialogs.message(*refusal);
+        return;
+    }
     measure_partition_lengths(form_.services.files, form_.dossier_corpus, form_.tab_liste);
     form_.services.dialogs.message("Terminé"_w);
 }

@@ -65,7 +65,7 @@ private:
 
     Form3Members& form_;
     std::string mode_releve_;
-    NiveauReleve niveau_releve_ = NiveauReleve::formes_min;
+    NiveauReleve niveau_releve_ = NiveauReleve::lower_forms;
     std::int16_t limite_phrase_ = 0;
     std::int16_t limite_empan_ = 0;
     std::int32_t empan_ = 0;

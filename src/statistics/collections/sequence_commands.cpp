@@ -12,6 +12,7 @@
 #include "statistics/collections/sequence_groups.h"
 #include "statistics/collections/sequence_lists.h"
 #include "statistics/collections/word_sequences.h"
+#include "toolkit/closed_question.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/formats/resource_paths.h"
 #include "toolkit/stamped_names.h"
@@ -66,7 +67,7 @@ void SequenceCommands::smn_sgr_Click() {
     const auto seuil = ask_threshold(std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
     if (!seuil) return;
     const std::string texte_horodatage = HORODATAGE_COURT(services.clock);
-    const auto filtre = dialogs.input("Filtrer avec le dictionnaire des composés ?"_w, "", "N");
+    const auto filtre = ask_closed(dialogs, {"Filtrer avec le dictionnaire des composés ?"_w, "", "N", answers_o_n});
     if (!filtre) return;
     const std::string resource = form_.resource_path();
     const WordSet outils_3 = word_set_of_lines(files.read_file(resource_file(resource, resource_paths::utilities, "outils_3.txt")));
@@ -113,15 +114,14 @@ void SequenceCommands::smn_qtoc_Click() {
     if (!form_.choose_list()) return;
     // The year of each text comes from its name: a list that cannot give one is refused before the
     // user types the key.
-    for (const std::string& entry : form_.tab_liste)
-        if (!year_of_entry(entry)) {
-            dialogs.message(entry_without_year_message(entry));
-            return;
-        }
+    if (const auto refusal = entries_without_year_refusal(form_.tab_liste)) {
+        dialogs.message(*refusal);
+        return;
+    }
     // The file is <key>.txt, or <key>_<short stamp>.txt beside an earlier one.
     const auto key = ask_key(1 + 11 + stamp_number_room + 4);
     if (!key) return;
-    const auto casse = dialogs.input("Respect de la casse (OUI/NON) ?", "", "NON");
+    const auto casse = ask_closed(dialogs, {"Respect de la casse (OUI/NON) ?", "", "NON", answers_oui_non});
     if (!casse) return;
     const auto heure_debut = services.clock.monotonic();
     // Counted first: a text that cannot be read leaves no REPERAGES folder behind.
@@ -146,7 +146,7 @@ void SequenceCommands::smn_rcplt_Click() {
     if (!form_.choose_list()) return;
     const auto key = ask_key(stamp_number_room + 4);  // "_2" ... and ".txt"
     if (!key) return;
-    const auto casse = dialogs.input("Respect de la casse (OUI/NON) ?", "", "NON");
+    const auto casse = ask_closed(dialogs, {"Respect de la casse (OUI/NON) ?", "", "NON", answers_oui_non});
     if (!casse) return;
     const auto answer = dialogs.input("Nombre de mots à droite"_w);
     if (!answer) return;
@@ -168,7 +168,7 @@ void SequenceCommands::smn_sqq_Click() {
     // The grouping needs neither a threshold nor the exclusion lists of "seq_provi", which builds
     // them itself: this step asks for the list alone.
     if (!form_.choose_list()) return;
-    if (releve_commands_.niveau_releve() == NiveauReleve::lemmes &&
+    if (releve_commands_.niveau_releve() == NiveauReleve::lemmas &&
         !stale_lemma_index_accepted(services.files, services.dialogs, form_.dossier_corpus, form_.tab_liste))
         return;
     const auto heure_debut = services.clock.monotonic();

@@ -28,13 +28,13 @@ std::string entry_without_year_message(std::string_view entry) {
     return message;
 }
 
-std::map<long long, std::int64_t> occurrences_by_year(const FileSystem& files, std::string_view dossier_corpus,
-                                                        const std::vector<std::string>& tab_liste,
-                                                        std::string_view key, bool minuscules) {
-    std::map<long long, std::int64_t> counts;
-    const std::string folder = std::string(dossier_corpus) + (minuscules ? "/SORVEN_TT/TEXTE_MIN/" : "/SORVEN_TT/TEXTE_NU/");
-    std::string text;
-    const std::string searched = fold_typed_word(key, minuscules);
+std::optional<std::string> entries_without_year_refusal(const std::vector<std::string>& tab_liste) {
+    for (const std::string& entry : tab_liste)
+        if (!year_of_entry(entry)) return entry_without_year_message(entry);
+    return std::nullopt;
+}
+
+std::vector<long long> entry_years(const std::vector<std::string>& tab_liste) {
     std::vector<long long> years;
     years.reserve(tab_liste.size());
     for (const std::string& entry : tab_liste) {
@@ -42,6 +42,17 @@ std::map<long long, std::int64_t> occurrences_by_year(const FileSystem& files, s
         if (!year) throw Failure(entry_without_year_message(entry));
         years.push_back(*year);
     }
+    return years;
+}
+
+std::map<long long, std::int64_t> occurrences_by_year(const FileSystem& files, std::string_view dossier_corpus,
+                                                        const std::vector<std::string>& tab_liste,
+                                                        std::string_view key, bool minuscules) {
+    std::map<long long, std::int64_t> counts;
+    const std::string folder = std::string(dossier_corpus) + (minuscules ? "/SORVEN_TT/TEXTE_MIN/" : "/SORVEN_TT/TEXTE_NU/");
+    std::string text;
+    const std::string searched = fold_typed_word(key, minuscules);
+    const std::vector<long long> years = entry_years(tab_liste);
     for (std::size_t i = 0; i < tab_liste.size(); ++i) {
         files.read_file_into(folder + tab_liste[i] + ".txt", text);
         counts[years[i]] += count_occurrences(text, searched);

@@ -25,6 +25,12 @@ std::optional<long long> year_of_entry(std::string_view entry);
 // The refusal of a list holding `entry`, whose name gives no year: it names the text and the name it
 // needs.
 std::string entry_without_year_message(std::string_view entry);
+// The refusal of the first entry of `tab_liste` whose name gives no year, or nothing when every name
+// gives one.
+std::optional<std::string> entries_without_year_refusal(const std::vector<std::string>& tab_liste);
+// The year of each entry, in list order. Throws Failure with entry_without_year_message for the first
+// entry whose name gives none.
+std::vector<long long> entry_years(const std::vector<std::string>& tab_liste);
 
 
 // The occurrences of `key` in the plain text (TEXTE_NU, or TEXTE_MIN when `minuscules`) of each

@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "statistics/collections/lexicon_releve.h"
 #include "toolkit/formats/bucket_files.h"
+#include "toolkit/result_folder.h"
 #include "toolkit/formats/count_lines.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/string_split.h"
@@ -73,7 +74,7 @@ ReleveResult write_group_lexicons(const FileSystem& files, std::string_view doss
     const std::string dossier = group_folder(dossier_corpus, nom_liste);
     const std::string dossier_index = std::string(dossier_corpus) + "/SORVEN_TT/LEXINDEX/";
     ReleveResult result;
-    if (niveau == NiveauReleve::lemmes) {
+    if (niveau == NiveauReleve::lemmas) {
         std::vector<std::string> paths;
         for (const std::string& entry : tab_liste) paths.push_back(dossier_index + entry + ".txt");
         result.sans_lemmes = lemma_gaps(files, tab_liste, paths);
@@ -82,8 +83,10 @@ ReleveResult write_group_lexicons(const FileSystem& files, std::string_view doss
             return result;
         }
     }
-    files.create_folder(std::string(dossier_corpus) + "/LEXIQUES");
-    for (const char* sub : {"/MEMOS", "/LEXIQUES", "/SEQUENCES"}) files.create_folder(dossier + sub);
+    // The group files of a run replace those of an earlier one all together or not at all; the group
+    // folder and its three sub-folders, those missing, appear with them.
+    ResultFolder folder(files, dossier);
+    for (const char* sub : {"MEMOS", "LEXIQUES", "SEQUENCES"}) folder.make_folder(sub);
     LexiqueSeaux lexicon;
     std::string contents;
     std::string texte_sortie;
@@ -95,13 +98,14 @@ ReleveResult write_group_lexicons(const FileSystem& files, std::string_view doss
         }
         const LexiconCounts counts = LEXIQUE_EN_CHAINE(lexicon, texte_sortie);
         drop_final_line_end(texte_sortie);
-        files.write_file(dossier + "/LEXIQUES/" + group.name + ".txt", texte_sortie);
+        folder.write("LEXIQUES/" + group.name + ".txt", texte_sortie);
         std::string memo;
         append_whole(memo, counts.nb_occurrences);
         memo += "\r\n";
         append_whole(memo, counts.nb_vocables);
-        files.write_file(dossier + "/MEMOS/MEMO_" + group.name + ".txt", memo);
+        folder.write("MEMOS/MEMO_" + group.name + ".txt", memo);
     }
+    folder.commit();
     result.dossier = dossier;
     return result;
 }

@@ -39,10 +39,11 @@ std::vector<EntryGroup> entry_groups(const std::vector<std::string>& tab_liste);
 // The group folder of a list: dossier_corpus/LEXIQUES/PARMOIS_<list name>.
 std::string group_folder(std::string_view dossier_corpus, std::string_view nom_liste);
 
-// "séquences_1": creates the folder tree (the missing folders of it), then writes for each group
-// its lexicon (LEXIQUES/<group>.txt, without a final line end) and its memo (MEMOS/MEMO_<group>.txt:
-// N, CR LF, V) from the per-text index files of its entries at `niveau`. At level 2, when the words of
-// some entry's index file carry no lemma, makes and writes nothing (`no_lemmas`).
+// "séquences_1": writes for each group its lexicon (LEXIQUES/<group>.txt, without a final line end) and
+// its memo (MEMOS/MEMO_<group>.txt: N, CR LF, V) from the per-text index files of its entries at
+// `niveau`, into the group folder, as one set (see ResultFolder); the group folder and its sub-folders
+// MEMOS, LEXIQUES and SEQUENCES, those missing, appear with them. At level 2,
+// when the words of some entry's index file carry no lemma, makes and writes nothing (`no_lemmas`).
 ReleveResult write_group_lexicons(const FileSystem& files, std::string_view dossier_corpus, std::string_view nom_liste,
                          const std::vector<std::string>& tab_liste, NiveauReleve niveau,
                          const PostClitics* postclitiques);

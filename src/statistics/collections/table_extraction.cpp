@@ -65,14 +65,14 @@ std::string extract_table(const FileSystem& files, std::string_view count_path, 
     return out;
 }
 
-std::optional<PositionFiltre> position_code(std::string_view answer) {
-    if (answer == "I") return PositionFiltre::indifferente;
-    if (answer == "D") return PositionFiltre::debut;
-    if (answer == "F") return PositionFiltre::fin;
+std::optional<FilterPosition> position_code(std::string_view answer) {
+    if (answer == "I") return FilterPosition::anywhere;
+    if (answer == "D") return FilterPosition::start;
+    if (answer == "F") return FilterPosition::end;
     return std::nullopt;
 }
 
-std::string filter_lexicon_lines(std::string_view lexique, std::string_view typed, PositionFiltre position) {
+std::string filter_lexicon_lines(std::string_view lexique, std::string_view typed, FilterPosition position) {
     std::vector<std::string_view> lines;
     split_lines(lexique, lines);
     std::string out;
@@ -83,9 +83,9 @@ std::string filter_lexicon_lines(std::string_view lexique, std::string_view type
         const std::string_view mot = before_tab(line);
         bool keep = false;
         switch (position) {
-            case PositionFiltre::indifferente: keep = mot.find(chaine) != std::string_view::npos; break;
-            case PositionFiltre::debut: keep = mot.starts_with(chaine); break;
-            case PositionFiltre::fin: keep = mot.ends_with(chaine); break;
+            case FilterPosition::anywhere: keep = mot.find(chaine) != std::string_view::npos; break;
+            case FilterPosition::start: keep = mot.starts_with(chaine); break;
+            case FilterPosition::end: keep = mot.ends_with(chaine); break;
         }
         if (!keep) continue;
         out += line;
@@ -102,6 +102,19 @@ std::string filter_path(std::string_view lexicon_path, std::string_view chaine, 
     path += code;
     path += ".txt";
     return path;
+}
+
+std::string no_filtered_line_message(std::string_view chaine, FilterPosition position) {
+    std::string message("Aucun item du lexique "_w);
+    switch (position) {
+        case FilterPosition::anywhere: message += "ne contient"; break;
+        case FilterPosition::start: message += "ne commence par"; break;
+        case FilterPosition::end: message += "ne finit par"; break;
+    }
+    message += " « "_w;
+    message += chaine;
+    message += " » : rien n'a été écrit."_w;
+    return message;
 }
 
 }  // namespace vd

@@ -23,15 +23,19 @@ std::string extract_table(const FileSystem& files, std::string_view count_path, 
 // The folder of the extraction: the count matrix's path less its last four characters.
 std::string extraction_folder(std::string_view count_path);
 
-enum class PositionFiltre { indifferente, debut, fin };
+enum class FilterPosition { anywhere, start, end };
 
 // "I", "D" or "F" exactly; nothing for any other answer.
-std::optional<PositionFiltre> position_code(std::string_view answer);
+std::optional<FilterPosition> position_code(std::string_view answer);
 
 // The lines of `lexique` whose item (the text before the first TAB) holds the typed string anywhere,
 // begins or ends with it (exact comparison, the string spelt as fold_typed_word spells it, case kept),
 // in the lexicon's order, each ended by CR LF.
-std::string filter_lexicon_lines(std::string_view lexique, std::string_view typed, PositionFiltre position);
+std::string filter_lexicon_lines(std::string_view lexique, std::string_view typed, FilterPosition position);
+
+// What "Filtrage du lexique par chaîne" says when no line of the lexicon passes the filter, and it writes
+// nothing: the string and the position it was looked for at.
+std::string no_filtered_line_message(std::string_view chaine, FilterPosition position);
 
 // Beside the lexicon: its path less its last four characters, "_FILTRE_", the string made one
 // file-name component, "_", the code, ".txt".

@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "statistics/maps/graticule.h"
 #include "statistics/maps/planisphere_commands.h"
+#include "toolkit/closed_question.h"
 #include "toolkit/string_split.h"
 #include "toolkit/tagged_line_split.h"
 #include "toolkit/token_tags.h"
@@ -89,15 +90,13 @@ bool PlanisphereCommands::set_up_lighting() {
     const auto path = dialogs.open_file("Texte ?", "Text files (*.TXT)|*.TXT");
     if (!path) return false;
     const std::string text = form_.services.files.read_file(*path);
-    const auto mode_answer = dialogs.input("Mode de subdivision ?");
+    // 0: a stretch a sentence, 1: a stretch a line, 2: a stretch so many words.
+    static constexpr std::string_view modes[] = {"0", "1", "2"};
+    const auto mode_answer = ask_closed(dialogs, {"Mode de subdivision ?", {}, {}, modes});
     if (!mode_answer) return false;
-    const auto mode = parse_number(*mode_answer);
-    if (!mode || (*mode != 0 && *mode != 1 && *mode != 2)) {
-        dialogs.message(wrong_input);
-        return false;
-    }
+    const int mode = mode_answer->front() - '0';
     std::int32_t words = 0;
-    if (*mode == 2) {
+    if (mode == 2) {
         const auto answer = dialogs.input("nombre de mots par subdivision ?");
         if (!answer) return false;
         const auto k = parse_whole(*answer);
@@ -107,7 +106,7 @@ bool PlanisphereCommands::set_up_lighting() {
         }
         words = static_cast<std::int32_t>(*k);
     }
-    troncons = lighting_stretches(text, static_cast<int>(*mode), words);
+    troncons = lighting_stretches(text, mode, words);
     return true;
 }
 
@@ -163,7 +162,7 @@ void PlanisphereCommands::O3_COLOR_Click() {
     const auto first = dialogs.input("Saisir le nom de la métadonnée pertinente n°1 "_w);
     if (!first) return;
     const std::ptrdiff_t m1 = find_name(*first);
-    const auto second_wanted = dialogs.input("Voulez-vous saisir une 2ème métadonnée (O/N) ?"_w, "", "N");
+    const auto second_wanted = ask_closed(dialogs, {"Voulez-vous saisir une 2ème métadonnée (O/N) ?"_w, "", "N", answers_o_n});
     if (!second_wanted) return;
     std::ptrdiff_t m2 = -1;
     const bool two = *second_wanted == "O";

@@ -92,4 +92,10 @@ std::optional<AutomaticPassResult> run_automatic_pass(const FileSystem& files, c
 // The six lines printed at the end of the pass (the last holds a line break of its own).
 std::vector<std::string> pass_summary(const AutomaticPassResult& result, std::string_view texte_duree);
 
+// The refusal of "Passe automatique" and "Composés" for a corpus that has no tagged texts yet (no
+// SORVEN_TT beside its list): the words the command has always shown, then what is missing and the
+// command that makes it, since the resources in question are not the dictionaries. `sorven_tt` is the
+// missing folder as the user finds it (shown_path).
+std::string not_segmented_message(std::string_view sorven_tt);
+
 }  // namespace vd

@@ -10,6 +10,7 @@
 #include "tagging/autotag/automatic_pass.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/progress_bar.h"
+#include "toolkit/shown_path.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/ordered_pool.h"
 
@@ -86,8 +87,8 @@ void AutomaticPassCommand::smn_aup_Click() {
     form_.tab_liste = std::move(list->tab_liste);
     const auto heure_debut = services.clock.monotonic();
 
-    if (!services.files.folder_exists(form_.dossier_liste + "/SORVEN_TT"))
-        stop_command(services.dialogs, "Ressources non constituées. Vérifiez"_w);
+    if (const std::string sorven_tt = form_.dossier_liste + "/SORVEN_TT"; !services.files.folder_exists(sorven_tt))
+        stop_command(services.dialogs, not_segmented_message(shown_path(services.files, sorven_tt)));
     Form2PassDisplay display(form_.window);
     const std::optional<AutomaticPassResult> result =
         run_automatic_pass(services.files, services.clock, form_.lettre_lecteur, form_.dossier_liste, form_.tab_liste, display,

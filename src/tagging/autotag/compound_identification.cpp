@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "tagging/autotag/compound_identification_panel.h"
+#include "toolkit/closed_question.h"
 #include "toolkit/string_split.h"
 
 #include <optional>
@@ -47,8 +48,8 @@ void CompoundIdentification::smn_mcid_Click() {
     session_files.finish_interrupted_save(fs);
     std::int32_t cas = 0;
     if (session_files.exists(fs)) {
-        const auto answer = services.dialogs.input(
-            "Vous avez déjà un fichier d'ajouts. Voulez-vous reprendre ce fichier (O/N) ?"_w, "", "O");
+        const auto answer = ask_closed(
+            services.dialogs, {"Vous avez déjà un fichier d'ajouts. Voulez-vous reprendre ce fichier (O/N) ?"_w, "", "O", answers_o_n});
         if (!answer) return;
         session_files.require_all(fs);
         if (*answer == "O") cas = session_files.saved_case(fs);
@@ -177,7 +178,7 @@ CompoundIdentification::BatchAnswer CompoundIdentification::confirm_batch() {
         ControlRef& box;
         ~HideAfter() { box.hide(); }
     } hide_after{text1};
-    const auto answer = form_.services.dialogs.input(batch_question, "CONFIRMER", "OUI");
+    const auto answer = ask_closed(form_.services.dialogs, {batch_question, "CONFIRMER", "OUI", answers_oui_non});
     if (!answer || *answer != "OUI") return BatchAnswer::refused;
     files().append_batch(form_.services.files, text1.text(), session.rejets_en_attente, session.cas_session - 1);
     session.batch_saved();

@@ -10,6 +10,7 @@
 #include "platform/large_memory.h"
 #include "platform/text.h"
 #include "members/form2_members.h"
+#include "tagging/autotag/automatic_pass.h"
 #include "toolkit/count_texts.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/backup_folder.h"
@@ -19,6 +20,7 @@
 #include "toolkit/time_texts.h"
 #include "toolkit/token_tags.h"
 #include "toolkit/ordered_pool.h"
+#include "toolkit/shown_path.h"
 #include "toolkit/spare_buffers.h"
 
 namespace vd {
@@ -233,7 +235,8 @@ void CompoundMarking::MARQUER_COMPOSES() {
     form_.tab_liste = std::move(list->tab_liste);
 
     const std::string dossier_tt = form_.dossier_liste + "/SORVEN_TT";
-    if (!services.files.folder_exists(dossier_tt)) stop_command(services.dialogs, "Ressources non constituées. Vérifiez"_w);
+    if (!services.files.folder_exists(dossier_tt))
+        stop_command(services.dialogs, not_segmented_message(shown_path(services.files, dossier_tt)));
     require_list_names(form_.tab_liste, form_.dossier_liste);
     require_listed_texts(services.files, dossier_tt, form_.tab_liste);
     show_status("Marquage des composés. Chargement des dictionnaires"_w);

@@ -81,7 +81,7 @@ public:
     void smn_cmp_Click();
     // Chooses the list, loads the dictionary, backs up and rewrites every text, then shows
     // "Terminé en <durée>. <positions> mots, <trouvés> composés N". Without a SORVEN_TT folder it shows
-    // "Ressources non constituées. Vérifiez" and stops.
+    // not_segmented_message (automatic_pass.h) and stops.
     void MARQUER_COMPOSES();
 
 private:

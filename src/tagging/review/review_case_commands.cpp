@@ -6,6 +6,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "tagging/review/review_panel.h"
+#include "toolkit/closed_question.h"
 
 namespace vd {
 
@@ -121,7 +122,7 @@ void ReviewCommands::B_CX_Click() {
 
 void ReviewCommands::B_CONC_Click() {
     if (!form_.session_open) return;
-    const auto answer = form_.services.dialogs.input(interrupt_question, "INTERROMPRE ?", "O");
+    const auto answer = ask_closed(form_.services.dialogs, {interrupt_question, "INTERROMPRE ?", "O", answers_o_n});
     if (!answer || *answer != "O") return;
     // The proper-noun session saves its own files, the candidate on screen coming first next time;
     // the others save the review.

@@ -3,6 +3,7 @@
 #include "platform/dispatcher.h"
 #include "platform/text.h"
 #include "toolkit/backup_folder.h"
+#include "toolkit/closed_question.h"
 #include "toolkit/file_set_commit.h"
 #include "tagging/review/review_grid.h"
 #include "tagging/review/review_reports.h"
@@ -122,14 +123,14 @@ void ReviewCommands::smn_lev_Click() {
 EndVote ReviewCommands::compound_review_question() {
     const std::string& mode = form_.mode_revision;
     if (mode == "valide_np" && form_.session_open && noms_propres.modifie_depuis_sauvegarde) {
-        const auto answer = form_.services.dialogs.input(interrupt_question, "INTERROMPRE ?", "O");
+        const auto answer = ask_closed(form_.services.dialogs, {interrupt_question, "INTERROMPRE ?", "O", answers_o_n});
         if (!answer) return EndVote::cancel;
         if (*answer == "O") save_candidates(noms_propres.cas_courant);
         return EndVote::proceed;
     }
     const bool simple_unsaved = simple_review_mode(mode) && session.modifie_depuis_sauvegarde;
     if (mode != "levcon_comp" && !simple_unsaved) return EndVote::proceed;
-    const auto answer = form_.services.dialogs.input(interrupt_question, "INTERROMPRE ?", "O");
+    const auto answer = ask_closed(form_.services.dialogs, {interrupt_question, "INTERROMPRE ?", "O", answers_o_n});
     if (!answer) return EndVote::cancel;
     if (*answer == "O") {
         save();

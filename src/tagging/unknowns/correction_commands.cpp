@@ -12,6 +12,7 @@
 #include "tagging/unknowns/spelling_proposals.h"
 #include "tagging/unknowns/text_corrections.h"
 #include "tagging/segmentation/picture_progress.h"
+#include "toolkit/closed_question.h"
 #include "toolkit/count_texts.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/user_text.h"
@@ -126,8 +127,9 @@ void CorrectionCommands::smn_F1L_Click() {
 void CorrectionCommands::smn_vac_Click() {
     if (form_.refuse_during_session()) return;
     Services& services = form_.services;
-    const std::optional<std::string> version =
-        services.dialogs.input_at(200, 200, "Version lourde ou légère (lou/leg) ?"_w, "", "lou");
+    static constexpr std::string_view versions[] = {"lou", "leg"};
+    const auto version =
+        ask_closed(services.dialogs, {"Version lourde ou légère (lou/leg) ?"_w, "", "lou", versions, {}, BoxPlace{200, 200}});
     if (!version) return;
     const std::vector<DiacriticRow> groups = load_diacritic_groups(services.files, form_.resource_path(), *version == "lou");
     const std::optional<std::string> folder = choose_folder();

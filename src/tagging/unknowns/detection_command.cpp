@@ -6,6 +6,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "tagging/unknowns/unknown_detection.h"
+#include "toolkit/closed_question.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/shown_path.h"
 
@@ -35,10 +36,13 @@ void DetectionCommand::smn_rcf_Click() {
     dialogs.message(
         "Vous devez avoir établi un lexique de votre corpus distinguant majuscules/minuscules et classé par "_w
         "effectifs décroissants"_w);
-    const auto concordances = dialogs.input("Faire des concordances (O/N)?", "", "O");
+    const auto concordances = ask_closed(dialogs, {"Faire des concordances (O/N)?", "", "O", answers_o_n});
     if (!concordances) return;
-    const auto resources = dialogs.input(
-        "Chercher seulement dans le dictionnaire standard (1) ou dans tous les répertoires (0) ?"_w, "", "0");
+    // 1: the standard dictionary alone, 0: every folder of the resources.
+    static constexpr std::string_view resource_choices[] = {"1", "0"};
+    const auto resources = ask_closed(
+        dialogs, {"Chercher seulement dans le dictionnaire standard (1) ou dans tous les répertoires (0) ?"_w, "", "0",
+                  resource_choices});
     if (!resources) return;
     std::optional<ChosenList> list = CHARGER_LISTE(dialogs, files);
     if (!list) return;
@@ -47,7 +51,7 @@ void DetectionCommand::smn_rcf_Click() {
     form_.tab_liste = std::move(list->tab_liste);
     const std::string dossier_cible = form_.dossier_liste + "/MANQUANTS";
     if (files.folder_exists(dossier_cible)) {
-        const auto confirm = dialogs.input("CONFIRMEZ PAR 'O' L'ECRASEMENT DU DOSSIER EXISTANT", "ATTENTION", "O");
+        const auto confirm = ask_closed(dialogs, {"CONFIRMEZ PAR 'O' L'ECRASEMENT DU DOSSIER EXISTANT", "ATTENTION", "O", answers_o_n});
         if (!confirm) return;
         if (*confirm != "O") {
             dialogs.message("Terminé"_w);
@@ -64,9 +68,7 @@ void DetectionCommand::smn_rcf_Click() {
     const auto lexicon = dialogs.open_file("Localiser le lexique", "Text files (*.TXT)|*.TXT");
     if (!lexicon) return;
     options.concordances = *concordances == "O";
-    // Any answer that is not the number 0, words included, keeps to the standard dictionary.
-    const auto resource_choice = parse_number(*resources);
-    options.all_resources = resource_choice && *resource_choice == 0;
+    options.all_resources = *resources == "0";
 
     const std::vector<ListedForm> forms = find_unknown_forms(files, form_.resource_path(), form_.dossier_liste,
                                                            form_.tab_liste, *lexicon, options);

@@ -4,6 +4,7 @@
 #include "platform/numbers.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/case_rules.h"
+#include "toolkit/formats/partition_files.h"
 #include "toolkit/formats/resource_loaders.h"
 #include "toolkit/token_tags.h"
 
@@ -115,45 +116,31 @@ GluedWordCounts find_glued_words(const FileSystem& files, const GluedWordTables&
     const std::string lexindex = std::string(dossier_liste) + "/SORVEN_TT/LEXINDEX/";
     // The partition files of every text, named before anything is written.
     std::vector<std::vector<std::string>> partitions;
-    for (const std::string& name : tab_liste) {
-        const std::string folder = lexindex + name + "/";
-        const std::string count_path = folder + "NOMBRE_PARTITIONS.txt";
-        if (!files.file_exists(count_path)) throw Failure("fichier absent", count_path);
-        const std::vector<std::string> first = files.read_lines(count_path);
-        const auto k = first.empty() ? std::nullopt : parse_whole(first[0]);
-        if (!k || *k < 0 || *k > 100000) throw Failure("nombre de partitions illisible", count_path, 1);
-        std::vector<std::string> paths;
-        for (long long j = 1; j <= *k; ++j) {
-            paths.push_back(folder + format_whole(j) + ".txt");
-            if (!files.file_exists(paths.back())) throw Failure("fichier absent", paths.back());
-        }
-        partitions.push_back(std::move(paths));
-    }
+    for (const std::string& name : tab_liste) partitions.push_back(partition_files(files, lexindex + name));
 
     GluedWordCounts counts;
     BucketTable<std::string> seen;  // lower-cased forms examined, with their result
     std::string out;
     std::string w;
-    std::vector<std::string_view> lines;
+    std::string text;
     for (std::size_t i = 0; i < partitions.size(); ++i) {
         progress.fill_bar(progress_width(static_cast<std::int64_t>(i + 1), static_cast<std::int64_t>(partitions.size())));
         for (const std::string& path : partitions[i]) {
-            const std::string text = files.read_file(path);
-            split_lines(text, lines);
-            for (const std::string_view line : lines) {
-                if (line.empty()) continue;
-                const std::size_t close = line.find('>');
-                const std::string_view balise = line.substr(0, close == std::string_view::npos ? line.size() : close + 1);
+            files.read_file_into(path, text);
+            for_each_partition_line(text, path, [&](const LexindexLine& line, long) {
+                // The word tag ends at the first ">" of the tag field.
+                const std::size_t close = line.tag.find('>');
+                const std::string_view balise = line.tag.substr(0, close == std::string_view::npos ? line.tag.size() : close + 1);
                 const std::string_view f = ANALYSER_BALISE(balise).forme_balise;
                 if (f.size() < 4 || f.find("http") != std::string_view::npos || f.find('@') != std::string_view::npos)
-                    continue;
+                    return;
                 const auto first = static_cast<unsigned char>(f[0]);
-                if (!((first >= 'a' && first <= 'z') || first >= 224)) continue;
+                if (!((first >= 'a' && first <= 'z') || first >= 224)) return;
                 w.assign(f);
                 MINUSCULISER(w);
-                if (known(t, w)) continue;
+                if (known(t, w)) return;
                 const BucketKey key = CLE_ALPHA_LONGUEUR(w);
-                if (seen.find(key, w) != BucketTable<std::string>::npos) continue;
+                if (seen.find(key, w) != BucketTable<std::string>::npos) return;
                 ++counts.inconnus;
                 std::string result = glued_word_cut(w, t);
                 if (!result.empty()) {
@@ -168,7 +155,7 @@ GluedWordCounts find_glued_words(const FileSystem& files, const GluedWordTables&
                     out += "\r\n";
                 }
                 seen.append(key, w, std::move(result));
-            }
+            });
         }
     }
     files.write_file(std::string(dossier_liste) + "/MOTS_COUPES.txt", out);

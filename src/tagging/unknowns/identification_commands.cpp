@@ -6,6 +6,7 @@
 #include "tagging/unknowns/entry_editor.h"
 #include "tagging/unknowns/identification_panel.h"
 #include "tagging/unknowns/session_files.h"
+#include "toolkit/closed_question.h"
 #include "toolkit/count_texts.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/list_choice.h"
@@ -16,10 +17,13 @@ namespace vd {
 
 namespace {
 
-constexpr std::string_view quit_question = "Voulez-vous vraiment quitter (0/N) ?";
-
 // The question writes its yes as the digit zero: the letter O and the digit 0 both answer yes.
-bool quit_confirmed(const std::optional<std::string>& answer) { return answer && (*answer == "O" || *answer == "0"); }
+constexpr std::string_view quit_answers[] = {"O", "N", "0"};
+bool quit_confirmed(Dialogs& dialogs) {
+    const auto answer = ask_closed(dialogs, {"Voulez-vous vraiment quitter (0/N) ?", "", "O", quit_answers});
+    return answer && *answer != "N";
+}
+constexpr std::string_view capital_answers[] = {"NP", "FC"};
 constexpr std::string_view editor_general = "NOUVELLE ENTREE DICTIONNAIRE GENERAL";
 constexpr std::string_view editor_particular = "NOUVELLE ENTREE DICTIONNAIRE PARTICULIER";
 constexpr std::string_view manual_option = "0  >  FLEXION MANUELLE";
@@ -86,14 +90,9 @@ void IdentificationCommands::smn_iic_Click() {
     // it, its scroll bar with it).
     control("C_RTB1").move(100, 7500, 17000, concordance_pane_height);
 
-    const auto answer = dialogs.input("Avec (NP) ou sans (FC) une majuscule initiale ?", "", "FC");
+    const auto answer = ask_closed(dialogs, {"Avec (NP) ou sans (FC) une majuscule initiale ?", "", "FC", capital_answers});
     if (!answer) return;
-    std::string list_name = *answer;
-    for (char& c : list_name) c = capital_of(c);
-    if (list_name != "NP" && list_name != "FC") {
-        dialogs.message("Répondez NP ou FC."_w);
-        return;
-    }
+    const std::string list_name(*answer);
     std::optional<ChosenList> list = CHARGER_LISTE(dialogs, files);
     if (!list) return;
     form_.chemin_fichier = std::move(list->chemin_fichier);
@@ -205,14 +204,14 @@ EndVote IdentificationCommands::end_question() {
         ending_ = false;
         return EndVote::proceed;
     }
-    if (!quit_confirmed(form_.services.dialogs.input(quit_question, "", "O"))) return EndVote::cancel;
+    if (!quit_confirmed(form_.services.dialogs)) return EndVote::cancel;
     save(session_->end_count());
     return EndVote::proceed;
 }
 
 void IdentificationCommands::C_LAB3_Click() {
     if (!session_) return;
-    if (!quit_confirmed(form_.services.dialogs.input(quit_question, "", "O"))) return;
+    if (!quit_confirmed(form_.services.dialogs)) return;
     save(session_->end_count());
     end_application();
 }

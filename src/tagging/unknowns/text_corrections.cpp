@@ -10,6 +10,7 @@
 #include "toolkit/case_rules.h"
 #include "toolkit/known_forms.h"
 #include "toolkit/list_run.h"
+#include "toolkit/result_folder.h"
 #include "toolkit/formats/resource_loaders.h"
 #include "toolkit/formats/tab_pair.h"
 #include "toolkit/tagged_line_split.h"
@@ -107,11 +108,11 @@ AutoCorrectionCounts correct_texts_automatically(const FileSystem& files, std::s
                                             std::string_view texte_horodatage, ProgressBoxes& progress) {
     const AutoCorrectionTables t = load_auto_correction_tables(files, kelmo_res);
     const std::string dossier_source = std::string(dossier_liste) + "/SORVEN_TT";
-    const std::string dossier_sortie = unused_folder(files, dossier_source + "/CORR_" + std::string(texte_horodatage));
     require_listed_texts(files, dossier_source, tab_liste);
+    // The corrected texts appear together, or not at all (a full disk leaves no half corpus).
+    ResultFolder dossier_sortie(files, unused_folder(files, dossier_source + "/CORR_" + std::string(texte_horodatage)));
     progress.show_cleared();
     progress.print_status("Corrections.");
-    files.create_folder(dossier_sortie);
 
     AutoCorrectionCounts counts;
     CountingTable unresolved;
@@ -119,7 +120,7 @@ AutoCorrectionCounts correct_texts_automatically(const FileSystem& files, std::s
     std::vector<std::string_view> lines;
     std::string mot;
     std::string out;
-    for_each_listed_text(tab_liste, [&](std::size_t i) {
+    for (std::size_t i = 0; i < tab_liste.size(); ++i) {
         draw_file_progress(progress, "Correction.", static_cast<std::int64_t>(i + 1),
                            static_cast<std::int64_t>(tab_liste.size()));
         const std::string text = files.read_file(text_path(dossier_source, tab_liste[i]));
@@ -166,8 +167,9 @@ AutoCorrectionCounts correct_texts_automatically(const FileSystem& files, std::s
             }
             out += line_end;
         }
-        files.write_file(text_path(dossier_sortie, tab_liste[i]), out);
-    });
+        dossier_sortie.write(tab_liste[i] + ".txt", out);
+    }
+    dossier_sortie.commit();
 
     std::string control;
     for (const BucketKey key : lettered_and_class_0_buckets()) {
@@ -325,13 +327,14 @@ void recut_glued_words(const FileSystem& files, std::string_view dossier_liste, 
     const std::string dossier_source = std::string(dossier_liste) + "/SORVEN_TT";
     const std::string dossier_secondaire = std::string(dossier_liste) + "/SORVEN_TT_NEW";
     require_listed_texts(files, dossier_source, tab_liste);
-    files.create_folder(dossier_secondaire);
+    // The re-cut texts replace those of an earlier run together, or not at all.
+    ResultFolder result(files, dossier_secondaire);
     const std::string controle_path = std::string(dossier_liste) + "/CONTROLE.txt";
     files.write_file(controle_path, "");
     LineSplit split;
     std::vector<std::string_view> lines;
     std::string out;
-    for_each_listed_text(tab_liste, [&](std::size_t i) {
+    for (std::size_t i = 0; i < tab_liste.size(); ++i) {
         const std::size_t number = i + 1;
         if (number % 10 == 0)
             files.append_file(controle_path, format_whole(static_cast<long long>(number)) + "/" +
@@ -358,8 +361,9 @@ void recut_glued_words(const FileSystem& files, std::string_view dossier_liste, 
             }
             out += line_end;
         }
-        files.write_file(text_path(dossier_secondaire, tab_liste[i]), out);
-    });
+        result.write(tab_liste[i] + ".txt", out);
+    }
+    result.commit();
 }
 
 }  // namespace vd

@@ -6,6 +6,7 @@
 #include "toolkit/bucket_keys.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/known_forms.h"
+#include "toolkit/result_folder.h"
 #include "toolkit/formats/resource_loaders.h"
 #include "toolkit/string_split.h"
 #include "toolkit/formats/count_lines.h"
@@ -291,16 +292,10 @@ std::vector<ListedForm> find_unknown_forms(const FileSystem& files, std::string_
 
 void write_detection(const FileSystem& files, std::string_view dossier_cible, const std::vector<ListedForm>& forms,
                      bool concordances) {
-    files.create_folder(dossier_cible);
-    for (const std::string_view sub : {"CONC_FC", "CONC_NP"}) {
-        const std::string folder = join_path(dossier_cible, sub);
-        if (concordances) {
-            files.create_folder(folder);
-        } else if (files.folder_exists(folder)) {
-            for (const FolderEntry& e : files.list(folder))
-                if (!e.is_folder && is_numbered_file(e.name)) files.remove_file(join_path(folder, e.name));
-        }
-    }
+    // The lists, their states and the concordances of a run replace those of an earlier one together.
+    ResultFolder result(files, std::string(dossier_cible));
+    if (concordances)
+        for (const char* sub : {"CONC_FC", "CONC_NP"}) result.make_folder(sub);
     std::string liste_fc, liste_np;
     std::int32_t n_fc = 0, n_np = 0;
     for (const ListedForm& form : forms) {
@@ -310,17 +305,25 @@ void write_detection(const FileSystem& files, std::string_view dossier_cible, co
         liste += form.effectif;
         liste += "\r\n";
         if (!concordances) continue;
-        std::string path(dossier_cible);
-        path += form.nom_propre ? "/CONC_NP/" : "/CONC_FC/";
-        path += format_whole(form.nom_propre ? ++n_np : ++n_fc);
-        path += ".txt";
-        files.write_file(path, form.concordance);
+        std::string name = form.nom_propre ? "CONC_NP/" : "CONC_FC/";
+        name += format_whole(form.nom_propre ? ++n_np : ++n_fc);
+        name += ".txt";
+        result.write(name, form.concordance);
     }
     for (const auto& [suffix, liste] : {std::pair<std::string_view, const std::string*>{"FC", &liste_fc},
                                         std::pair<std::string_view, const std::string*>{"NP", &liste_np}}) {
-        files.write_file(join_path(dossier_cible, std::string("MNQVUS_TRX_") + std::string(suffix) + ".txt"), "");
-        files.write_file(join_path(dossier_cible, std::string("LISTE_") + std::string(suffix) + ".txt"), *liste);
-        files.write_file(join_path(dossier_cible, std::string("ETAT_") + std::string(suffix) + ".txt"), "0");
+        result.write("MNQVUS_TRX_" + std::string(suffix) + ".txt", "");
+        result.write("LISTE_" + std::string(suffix) + ".txt", *liste);
+        result.write("ETAT_" + std::string(suffix) + ".txt", "0");
+    }
+    result.commit();
+    // Once the new lists stand: numbered concordances of an earlier run would be shown beside other forms.
+    if (concordances) return;
+    for (const std::string_view sub : {"CONC_FC", "CONC_NP"}) {
+        const std::string folder = join_path(dossier_cible, sub);
+        if (!files.folder_exists(folder)) continue;
+        for (const FolderEntry& e : files.list(folder))
+            if (!e.is_folder && is_numbered_file(e.name)) files.remove_file(join_path(folder, e.name));
     }
 }
 

@@ -47,10 +47,10 @@ std::vector<ListedForm> find_unknown_forms(const FileSystem& files, std::string_
 // each ended by CR LF (appended to `out`).
 void append_concordance_line(const std::vector<std::string_view>& tokens, std::size_t t, std::string& out);
 
-// Writes the detection into `dossier_cible` (created when missing): for each list the trace file
-// MNQVUS_TRX, the list and the state "0", and with concordances the files CONC_FC/n.txt and
-// CONC_NP/n.txt. Without concordances the numbered files left in CONC_FC and CONC_NP by an earlier
-// run are deleted, since they would be shown beside other forms.
+// Writes the detection into `dossier_cible` (made with it when missing), as one set (see ResultFolder):
+// for each list the trace file MNQVUS_TRX, the list and the state "0", and with concordances the files
+// CONC_FC/n.txt and CONC_NP/n.txt. Without concordances the numbered files left in CONC_FC and CONC_NP
+// by an earlier run are deleted once the new lists stand, since they would be shown beside other forms.
 void write_detection(const FileSystem& files, std::string_view dossier_cible, const std::vector<ListedForm>& forms,
                      bool concordances);
 

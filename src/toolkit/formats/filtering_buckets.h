@@ -15,6 +15,12 @@ namespace vd {
 // Forms with their frequency, each in the bucket of its file, in file order.
 using FrequencyTable = BucketTable<std::int32_t>;
 
+// `frequency`, a whole number, read from line `number` (from 1) of `file`, a file of lines "form, TAB,
+// frequency" (these buckets, a reference lexicon); throws vd::Failure("nombre illisible") naming them
+// otherwise.
+std::int64_t checked_frequency(std::string_view frequency, std::string_view file, long number);
+[[noreturn]] void throw_unreadable_frequency(std::string_view file, long number);
+
 // Appends to `table` each non-empty line of `texts` (the 300 bucket texts of the folder `folder`) whose
 // frequency is above `above`, in file order; the key is not recomputed. A line without TAB, or a
 // frequency that is no whole number ("nombre illisible") or passes 32 bits ("nombre hors limites"),

@@ -9,6 +9,7 @@
 #include <set>
 #include <span>
 #include <thread>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,46 @@ TEST(QueryEngine, ResolvesListsAndLemmas) {
     EXPECT_EQ(forms_of(r), (std::vector<std::string>{"pomme_de_terre"}));
     EXPECT_EQ(r.nb_occurrences, 1);
     EXPECT_EQ(cased().run(panel(3, "pomme_de_terre_SF")).nb_occurrences, 1);
+}
+
+// A no-break space or a tab typed in a field is a blank: the query counts as typed with plain blanks
+// (a list line trimmed, a sequence cut, a truncation trimmed), and a field of blanks holds nothing.
+TEST(QueryEngine, EveryTypedBlankIsABlank) {
+    struct Row {
+        std::int32_t mode;
+        const char* typed;
+        const char* plain;
+    };
+    const Row rows[] = {
+        {1, "chat\xA0\r\nest", "chat\r\nest"},
+        {1, "\tchat \xA0\r\nest", "chat\r\nest"},
+        {0, "le\xA0" "chat", "le chat"},
+        {0, "\xA0" "chat", " chat"},
+        {0, "cha*\xA0", "cha*"},
+        {2, "le_D\tchat_SM", "le_D chat_SM"},
+        {2, "\xA0" "chat_SM", " chat_SM"},
+        {3, "chat_SM\xA0\r\n\tle_D", "chat_SM\r\nle_D"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.plain);
+        const QueryResults plain = cased().run(panel(row.mode, row.plain));
+        const QueryResults typed = cased().run(panel(row.mode, row.typed));
+        ASSERT_GT(plain.nb_occurrences, 0);
+        EXPECT_EQ(typed.nb_occurrences, plain.nb_occurrences);
+        EXPECT_EQ(typed.tab_corpus_occ, plain.tab_corpus_occ);
+        EXPECT_EQ(typed.messages, plain.messages);
+        EXPECT_EQ(typed.libelle_requete, plain.libelle_requete);
+    }
+    const std::vector<std::string> nothing{std::string("Vous n'avez rien saisi dans le champ coché."_w)};
+    for (const auto& [mode, blanks] : std::vector<std::pair<std::int32_t, std::string>>{
+             {0, " \xA0\t"}, {1, "\xA0\r\n \r\n"}, {2, " "}, {3, "\r\n\xA0"}}) {
+        SCOPED_TRACE(mode);
+        const QueryResults r = cased().run(panel(mode, blanks));
+        EXPECT_EQ(r.messages, nothing);
+        EXPECT_FALSE(r.valide);
+        EXPECT_FALSE(r.aucune_occurrence);
+        EXPECT_TRUE(r.montrer_parametres);
+    }
 }
 
 TEST(QueryEngine, RecordsOccurrencesTagAfterTagAndOrdersThemByPosition) {

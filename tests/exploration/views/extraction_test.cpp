@@ -39,6 +39,8 @@ TEST(ExtractionStrings, AnswerCutAtPercentThenSlashes) {
         {"", true, {}, {}, ""},
         {"/", false, {}, {}, ""},
         {"%chat", true, {}, {"chat"}, ""},
+        // A no-break space is a blank: between words it is the blank of the texts; alone, no string.
+        {"le\xA0" "chat/\xA0/ %\xA0\t", true, {"le chat"}, {}, "le chat"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.answer);

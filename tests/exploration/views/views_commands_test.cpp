@@ -96,12 +96,7 @@ protected:
             home().raise(e);
         });
     }
-    std::string disk(const fs::path& path) const {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string disk(const fs::path& path) const { return vd::testing::read_bytes(path); }
 
     fs::path root_;
     DriveTable drives_;

@@ -258,9 +258,13 @@ TEST_F(AfcCommandsTest, ClosingWithResultsWaiting) {
         std::optional<std::string> answer;
         bool ended;
         bool finalised;
+        bool asked_again = false;  // then answered "NON"
     };
     const Row rows[] = {{"OUI finalises", "OUI", true, true},
-                        {"oui ends without finalising", "oui", true, false},
+                        {"oui finalises", " oui", true, true},
+                        {"the default OUI finalises", "", true, true},
+                        {"NON ends without finalising", "non", true, false},
+                        {"O is asked again", "O", true, false, true},
                         {"cancel cancels the end", std::nullopt, false, false}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -271,9 +275,13 @@ TEST_F(AfcCommandsTest, ClosingWithResultsWaiting) {
         put_results("m/M", {"0.2", "0.5"});
         if (r.answer) dialogs_.answer(*r.answer);
         else dialogs_.answer_cancel();
+        if (r.asked_again) dialogs_.answer("NON");
         const std::size_t before = dialogs_.prompts().size();
         app_->run([&] { w().user_close(); });
-        ASSERT_EQ(dialogs_.prompts().size(), before + 1);
+        ASSERT_EQ(dialogs_.prompts().size(), before + (r.asked_again ? 2 : 1));
+        if (r.asked_again) {
+            EXPECT_EQ(dialogs_.messages().back(), "Réponse non prévue : répondez par OUI ou NON."_w);
+        }
         EXPECT_EQ(dialogs_.prompts().back(), prompt_text);
         EXPECT_EQ(app_->ended(), r.ended);
         EXPECT_EQ(on_c("m/M/eigen.txt").find("0,5") != std::string::npos, r.finalised);

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "shell/form3.h"
+#include "support/bytes.h"
 #include "support/headless_app.h"
 
 using namespace vd;
@@ -61,36 +63,62 @@ TEST_F(AnalysisCommandsTest, HiddenEntriesWorkThroughTheirHandlers) {
     EXPECT_EQ(dialogs_.messages(), (std::vector<std::string>{"Termin\xE9"}));  // Zipf's only
 }
 
+// "chi_deux" writes its three files in the folder named after the matrix; a second run, or a folder of
+// that name made by the launch of "AFC", keeps what it holds, and the run takes "_2".
+TEST_F(AnalysisCommandsTest, ChiSquareNeverWritesOverAnEarlierFolder) {
+    put("m/M.txt", "\tc\td\r\na\t1\t3\r\nb\t2\t2\r\n");
+    put("m/N.txt", "\tc\td\r\na\t1\t3\r\nb\t2\t2\r\n");
+    put("m/N/STATS.txt", "launch");
+    for (const char* matrix : {"d:/m/M.txt", "d:/m/M.txt", "d:/m/N.txt"}) {
+        dialogs_.choose_file(matrix);
+        run(&AnalysisCommands::Smn_x2_Click);
+    }
+    const std::string first = on_d("m/M/CHI-DEUX.txt");
+    EXPECT_NE(first.find("--------------------------"), std::string::npos);
+    for (const char* name : {"CHI-DEUX.txt", "CHI-DEUX-PAIRES.txt", "CHI-DEUX-PAIRES_TAB.txt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(on_d(std::string("m/M_2/") + name), on_d(std::string("m/M/") + name));
+        EXPECT_EQ(on_d(std::string("m/N_2/") + name), on_d(std::string("m/M/") + name));
+    }
+    EXPECT_EQ(vd::testing::files_under(d_ / "m" / "N"), (std::map<std::string, std::string>{{"STATS.txt", "launch"}}));
+    EXPECT_TRUE(dialogs_.messages().empty());
+}
+
 TEST_F(AnalysisCommandsTest, OnlyTheAnswerPReadsAMemo) {
     put("l/REF.txt", "de\t400\r\nle\t600\r\n");
     put("l/MEMO.txt", "N = 2000\r\nV = 2\r\n");
     put("l/SPEC.txt", "de\t60\r\nle\t40\r\n");
     struct Row {
-        std::string_view answer, expected;
+        std::vector<std::string> answers;  // a typo, then the answer it is asked again for
+        bool memo;
     };
     // With the memo N_ref = 2000, else the sum 1000; n = 100. Each run beside the same lexicon keeps
     // the tables of the runs before it.
-    const Row rows[] = {{"P", "de\t60\t20\t8,94427190999916\r\nle\t40\t30\t1,82574185835055\r\n"},
-                        {"p", "de\t60\t40\t3,16227766016838\r\nle\t40\t60\t-2,58198889747161\r\n"},
-                        {"T", "de\t60\t40\t3,16227766016838\r\nle\t40\t60\t-2,58198889747161\r\n"},
-                        {"", "de\t60\t40\t3,16227766016838\r\nle\t40\t60\t-2,58198889747161\r\n"}};
+    const std::string with_memo = "de\t60\t20\t8,94427190999916\r\nle\t40\t30\t1,82574185835055\r\n";
+    const std::string without = "de\t60\t40\t3,16227766016838\r\nle\t40\t60\t-2,58198889747161\r\n";
+    const Row rows[] = {{{"P"}, true}, {{" p"}, true}, {{""}, true}, {{"T"}, false}, {{"x", "t"}, false}};
     const std::string written[] = {"l/SPECIFICITES.txt", "l/SPECIFICITES_2.txt", "l/SPECIFICITES_3.txt",
-                                   "l/SPECIFICITES_4.txt"};
+                                   "l/SPECIFICITES_4.txt", "l/SPECIFICITES_5.txt"};
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const Row& r = rows[i];
-        SCOPED_TRACE(r.answer);
+        SCOPED_TRACE(r.answers.front());
         dialogs_.choose_file("d:/l/REF.txt");
-        dialogs_.answer(std::string(r.answer));
-        if (r.answer == "P") dialogs_.choose_file("d:/l/MEMO.txt");
+        for (const std::string& answer : r.answers) dialogs_.answer(answer);
+        if (r.memo) dialogs_.choose_file("d:/l/MEMO.txt");
         dialogs_.choose_file("d:/l/SPEC.txt");
         dialogs_.answer("T");
+        const std::size_t said = dialogs_.messages().size();
         run(&AnalysisCommands::smn_sepc_Click);
         EXPECT_EQ(dialogs_.pending_files(), 0u);
-        EXPECT_EQ(on_d(written[i]), r.expected);
+        EXPECT_EQ(dialogs_.pending_answers(), 0u);
+        EXPECT_EQ(on_d(written[i]), r.memo ? with_memo : without);
         EXPECT_TRUE(dialogs_.messages().back().ends_with(fs::path(written[i]).filename().string()))
             << dialogs_.messages().back();
+        if (r.answers.size() > 1) {
+            EXPECT_EQ(dialogs_.messages()[said], "Réponse non prévue : répondez par T ou P."_w);
+        }
     }
-    EXPECT_EQ(on_d(written[0]), rows[0].expected);
+    EXPECT_EQ(on_d(written[0]), with_memo);
 }
 
 // The end message counts the work, not the time the user takes to choose the lexicons and to answer.

@@ -87,10 +87,13 @@ TEST_F(AngulationCommandsTest, SpecificityColours) {
     EXPECT_NE(dialogs_.messages().back().find("La colonne C "), std::string::npos);
     EXPECT_FALSE(exists_on_d("m/COLOR_240102_0304.txt"));
 
-    // Five colours: the unforeseen-failure message, before any other question.
+    // Five colours: asked again, naming the counts, before any other question; a cancel stops there.
     dialogs_.answer("5");
-    EXPECT_EQ(run(&AngulationCommands::smn_spc_Click), Outcome::failed);
+    dialogs_.answer_cancel();
+    EXPECT_EQ(run(&AngulationCommands::smn_spc_Click), Outcome::completed);
     EXPECT_EQ(dialogs_.pending_answers(), 0u);
+    EXPECT_EQ(dialogs_.messages().back(), "R\xE9ponse non pr\xE9vue : r\xE9pondez par 1, 2, 3 ou 4.");
+    EXPECT_EQ(dialogs_.prompts().back(), "Nombre de couleurs, de 1 \xE0 4");
 }
 
 TEST_F(AngulationCommandsTest, AngularZonesAroundAPivot) {
@@ -101,8 +104,9 @@ TEST_F(AngulationCommandsTest, AngularZonesAroundAPivot) {
         std::string file;  // a later run with the same pivot goes beside the earlier one
     };
     const Row rows[] = {{{"mot", "30", "N"}, "x\t1\r\n", "a/COLOR_mot .txt"},
-                        {{"mot", "30", "o"}, "x\t1\r\n", "a/COLOR_mot _2.txt"},  // lower-case: no second zone
-                        {{"mot", "30", "O", "60"}, "x\t1\r\ny\t2\r\n", "a/COLOR_mot _3.txt"}};
+                        {{"mot", "30", ""}, "x\t1\r\n", "a/COLOR_mot _2.txt"},  // the default: no second zone
+                        {{"mot", "30", " o", "60"}, "x\t1\r\ny\t2\r\n", "a/COLOR_mot _3.txt"},
+                        {{"mot", "30", "oui", "O", "60"}, "x\t1\r\ny\t2\r\n", "a/COLOR_mot _4.txt"}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.expected);
         for (const auto& a : r.answers) dialogs_.answer(a);

@@ -29,7 +29,7 @@ TEST(ChiSquare, ResidualsCappedAtTenAboveOnlyAndTheDiagonalLeftOut) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        const ChiDeuxResult result = compute_chi_square(r.matrix, "m.txt");
+        const ChiSquareResult result = compute_chi_square(r.matrix, "m.txt");
         ASSERT_FALSE(result.refusal);
         EXPECT_EQ(result.files.chi_deux, r.expected);
     }
@@ -37,7 +37,7 @@ TEST(ChiSquare, ResidualsCappedAtTenAboveOnlyAndTheDiagonalLeftOut) {
 
 TEST(ChiSquare, PairsInBothOrdersAsListAndTable) {
     // Rows x and y are proportional (chi-square 0 both ways); z differs from both.
-    const ChiDeuxResult result = compute_chi_square("\tc1\tc2\tc3\r\nx\t1\t2\t3\r\ny\t2\t4\t6\r\nz\t6\t0\t0", "m.txt");
+    const ChiSquareResult result = compute_chi_square("\tc1\tc2\tc3\r\nx\t1\t2\t3\r\ny\t2\t4\t6\r\nz\t6\t0\t0", "m.txt");
     ASSERT_FALSE(result.refusal);
     // x against z: T = 12, a = b = 1/2; c1: s = 7, E = 3.5, 2 x 2.5^2/3.5; c2: s = 2, E = 1, 1 + 1;
     // c3: s = 3, E = 1.5, 1.5 + 1.5: 25/7 + 5 = 60/7. y against z: T = 18, a = 2/3, b = 1/3; c1: s = 8,
@@ -97,11 +97,11 @@ TEST(MatrixComparison, RowByRowAgainstThePooledCounts) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        const ComparaisonResult result = compare_matrices(r.first, "m1.txt", r.second, "m2.txt");
+        const MatrixComparisonResult result = compare_matrices(r.first, "m1.txt", r.second, "m2.txt");
         ASSERT_FALSE(result.refusal);
         EXPECT_EQ(result.texte, r.expected);
     }
-    const ComparaisonResult refused =
+    const MatrixComparisonResult refused =
         compare_matrices("\tc\r\na\t1\r\nb\t0\r\n", "m1.txt", "\tc\r\na\t1\r\nb\t4\r\n", "m2.txt");
     EXPECT_EQ(refused.refusal,
               std::string("La ligne b n'a aucune occurrence dans la premi\xE8re matrice : la comparaison ne peut \xEAtre calcul\xE9"

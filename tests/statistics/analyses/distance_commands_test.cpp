@@ -175,12 +175,13 @@ TEST_F(DistanceCommandsTest, WrongModeOrMissingInputStopsTheCommand) {
         std::string message;
     };
     const Row rows[] = {
-        {{"s"}, &DistanceCommands::smn_disja_Click, "Choix erron\xE9 : M ou S seulement. V\xE9rifiez."},
-        {{""}, &DistanceCommands::smn_dkzn_Click, "Choix erron\xE9 : M ou S seulement. V\xE9rifiez."},
+        {{"x"}, &DistanceCommands::smn_disja_Click, "Choix erron\xE9 : M ou S seulement. V\xE9rifiez."},
+        {{"SM"}, &DistanceCommands::smn_dkzn_Click, "Choix erron\xE9 : M ou S seulement. V\xE9rifiez."},
         // Categories have no lexicon: their files are missing.
         {{"M", "C"}, &DistanceCommands::smn_disja_Click, "Vous n'avez pas \xE9tabli l'ensemble des lexiques. V\xE9rifiez."},
-        {{"M", "L"}, &DistanceCommands::smn_lab_Click, "Vous n'avez pas \xE9tabli l'ensemble des lexiques. V\xE9rifiez."},
-        {{"M", "F"}, &DistanceCommands::smn_dkzn_Click, "Vous n'avez pas \xE9tabli l'ensemble des donn\xE9" "es. V\xE9rifiez."},
+        {{" m", "l"}, &DistanceCommands::smn_lab_Click, "Vous n'avez pas \xE9tabli l'ensemble des lexiques. V\xE9rifiez."},
+        // The default "M"; a kind of data other than F, L or C is asked again.
+        {{"", "x", "F"}, &DistanceCommands::smn_dkzn_Click, "Vous n'avez pas \xE9tabli l'ensemble des donn\xE9" "es. V\xE9rifiez."},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.message);
@@ -188,7 +189,12 @@ TEST_F(DistanceCommandsTest, WrongModeOrMissingInputStopsTheCommand) {
         for (const auto& a : r.answers) dialogs_.answer(a);
         if (r.answers.size() > 1) dialogs_.choose_file("d:/c/REPERTOIRE.txt");
         EXPECT_EQ(run(r.handler), Outcome::stopped);
+        EXPECT_EQ(dialogs_.pending_answers(), 0u);
+        EXPECT_EQ(dialogs_.pending_files(), 0u);
         EXPECT_EQ(dialogs_.messages().back(), r.message);
+        if (r.answers.size() > 2) {
+            EXPECT_EQ(dialogs_.messages().end()[-2], "R\xE9ponse non pr\xE9vue : r\xE9pondez par F, L ou C.");
+        }
     }
     EXPECT_FALSE(exists_on_d("c/JACCARD_240102_0304.txt"));
     EXPECT_FALSE(exists_on_d("c/distance240102_0304.txt"));

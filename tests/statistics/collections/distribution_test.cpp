@@ -150,28 +150,28 @@ TEST(MicroDistribution, WindowsOfThePivots) {
     };
     const std::vector<Row> rows = {
         {"span 5: the four nearest on each side", {line_of({"a", "b", "c", "a", "b", "p", "a", "b", "c", "a", "b"})},
-         NiveauReleve::formes_min, false, 5, 0, {3, 3, 2, 0}},
+         NiveauReleve::lower_forms, false, 5, 0, {3, 3, 2, 0}},
         {"span 5, the nearest excluded", {line_of({"a", "b", "c", "a", "b", "p", "a", "b", "c", "a", "b"})},
-         NiveauReleve::formes_min, false, 5, 1, {2, 2, 2, 0}},
+         NiveauReleve::lower_forms, false, 5, 1, {2, 2, 2, 0}},
         {"span 0 is never reached: the whole line", {line_of({"a", "b", "c", "a", "b", "p", "a", "b", "c", "a", "b"})},
-         NiveauReleve::formes_min, false, 0, 0, {4, 4, 2, 0}},
+         NiveauReleve::lower_forms, false, 0, 0, {4, 4, 2, 0}},
         {"sentence at level 0: the full stop ends the side, even among the excluded",
-         {line_of({"a", ".", "b", "p", ".", "c"})}, NiveauReleve::formes_min, true, 15, 2, {0, 0, 0, 0}},
+         {line_of({"a", ".", "b", "p", ".", "c"})}, NiveauReleve::lower_forms, true, 15, 2, {0, 0, 0, 0}},
         {"sentence at level 0, nothing excluded", {line_of({"a", ".", "b", "p", "?", "c"})},
-         NiveauReleve::formes_min, true, 15, 0, {0, 1, 0, 0}},
+         NiveauReleve::lower_forms, true, 15, 0, {0, 1, 0, 0}},
         {"sentence at level 2: the full stop ends the side, a tag without l= does not",
          {"<M f=a l=a_X >a <PC f=. l=PT >. <M f=b l=b_X >b <M f=p l=p_X >p <M f=zz >zz <M f=c l=c_X >c"},
-         NiveauReleve::lemmes, true, 15, 0, {0, 1, 1, 0}},
+         NiveauReleve::lemmas, true, 15, 0, {0, 1, 1, 0}},
         {"a pivot near itself: counted on its left, not on its right", {line_of({"p", "p"})},
-         NiveauReleve::formes_min, false, 15, 0, {0, 0, 0, 1}},
-        {"a neighbour of two pivots counts for each", {line_of({"p", "a", "p"})}, NiveauReleve::formes_min, false,
+         NiveauReleve::lower_forms, false, 15, 0, {0, 0, 0, 1}},
+        {"a neighbour of two pivots counts for each", {line_of({"p", "a", "p"})}, NiveauReleve::lower_forms, false,
          15, 0, {2, 0, 0, 1}},
         {"no window crosses a line end", {line_of({"a", "b"}), line_of({"p"}), line_of({"c"})},
-         NiveauReleve::formes_min, false, 15, 0, {0, 0, 0, 0}},
+         NiveauReleve::lower_forms, false, 15, 0, {0, 0, 0, 0}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        const bool lemmes = r.niveau == NiveauReleve::lemmes;
+        const bool lemmes = r.niveau == NiveauReleve::lemmas;
         const std::vector<std::string> pivots = {lemmes ? "p_X" : "p"};
         const std::vector<std::string> columns = lemmes ? std::vector<std::string>{"a_X", "b_X", "c_X", "p_X"}
                                                         : std::vector<std::string>{"a", "b", "c", "p"};
@@ -223,9 +223,9 @@ TEST(DistributionItems, ItemsFoldingToAnEarlierOneAreCountedOnce) {
         {"macro: lower-cased, ligatures spelt out", macro_item_key, {coeur, "sang", Coeur, "coeur", COEUR, "Sang"},
          {coeur, "sang"}, {Coeur, "coeur", COEUR, "Sang"}},
         {"micro, forms as typed: the case tells them apart",
-         [](std::string_view i) { return micro_item_key(i, NiveauReleve::formes_typ); }, {coeur, Coeur, "coeur", COEUR},
+         [](std::string_view i) { return micro_item_key(i, NiveauReleve::written_forms); }, {coeur, Coeur, "coeur", COEUR},
          {coeur, Coeur, COEUR}, {"coeur"}},
-        {"micro, lemmas: a line repeated", [](std::string_view i) { return micro_item_key(i, NiveauReleve::lemmes); },
+        {"micro, lemmas: a line repeated", [](std::string_view i) { return micro_item_key(i, NiveauReleve::lemmas); },
          {"chat_SM", "Chat_SM", "chat_SM"}, {"chat_SM", "Chat_SM"}, {"chat_SM"}},
         {"no repeat", macro_item_key, {"a", "b"}, {"a", "b"}, {}},
     };
@@ -248,30 +248,31 @@ TEST_F(MicroCorpus, ACriterionSelectsTextsByTheirHeaderAndLinesBeforeTheFirstHea
     for (const auto& [critere, expected] : {std::pair<const char*, std::vector<std::int64_t>>{"", {0, 1, 1}},
                                             {"LOC=X", {0, 1, 0}}}) {
         SCOPED_TRACE(critere);
-        const MicroInput input{"d:/c", liste, pivots, columns, NiveauReleve::formes_min, true, 15, 0, critere, 2, 10};
+        const MicroInput input{"d:/c", liste, pivots, columns, NiveauReleve::lower_forms, true, 15, 0, critere, 2, 10};
         const MicroCounts counts = count_micro_distribution(*files_, input);
         EXPECT_EQ(counts.matrice_comptes[0], expected);
         EXPECT_EQ(micro_refusal(counts, critere), std::nullopt);
     }
     // A criterion in no header: said as such, not as co-occurrences that never occur.
-    const MicroInput nowhere{"d:/c", liste, pivots, columns, NiveauReleve::formes_min, true, 15, 0, "LOC=Z", 2, 10};
+    const MicroInput nowhere{"d:/c", liste, pivots, columns, NiveauReleve::lower_forms, true, 15, 0, "LOC=Z", 2, 10};
     EXPECT_EQ(micro_refusal(count_micro_distribution(*files_, nowhere), "LOC=Z"),
               std::string("Le critère LOC=Z ne figure dans aucun en-tête de texte : aucun texte n'est sélectionné."_w));
     const std::vector<std::string> other_pivots = {"q"};
-    const MicroInput no_pivot{"d:/c", liste, other_pivots, columns, NiveauReleve::formes_min, true, 15, 0, "LOC=X", 2, 10};
+    const MicroInput no_pivot{"d:/c", liste, other_pivots, columns, NiveauReleve::lower_forms, true, 15, 0, "LOC=X", 2, 10};
     EXPECT_TRUE(micro_refusal(count_micro_distribution(*files_, no_pivot), "LOC=X")->starts_with("Aucune cooccurrence "));
 }
 
 TEST_F(MicroCorpus, PastAMillionCooccurrencesTheTotalsAreScaledButNotTheCells) {
     const std::vector<std::string> liste, pivots = {"p"}, columns = {"a", "b"};
-    const MicroInput input{"d:/c", liste, pivots, columns, NiveauReleve::formes_min, true, 15, 0, "", 2, 10};
+    const MicroInput input{"d:/c", liste, pivots, columns, NiveauReleve::lower_forms, true, 15, 0, "", 2, 10};
     MicroCounts counts;
     counts.matrice_comptes = {{1000005, 499995}};
     counts.totaux_lignes = {1500000};
     counts.totaux_colonnes = {1000005, 499995};
     counts.total_general = 1500000;
-    files_->create_folder("d:/c/AFC_MICRO/m");
-    write_micro_distribution(*files_, "d:/c/AFC_MICRO/m", input, counts);
+    ResultFolder folder(*files_, "d:/c/AFC_MICRO/m");
+    write_micro_distribution(folder, input, counts);
+    folder.commit();
     EXPECT_EQ(counts.total_general, 15000);
     EXPECT_EQ(counts.totaux_lignes[0], 150000);
     EXPECT_EQ(counts.totaux_colonnes, (std::vector<std::int64_t>{100000, 50000}));  // halves to even

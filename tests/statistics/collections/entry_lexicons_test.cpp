@@ -11,6 +11,7 @@
 #include "scratch_corpus.h"
 #include "statistics/collections/multiple_lexicons.h"
 #include "statistics/collections/partition_lengths.h"
+#include "statistics/collections/sequence_expressions.h"
 
 using namespace vd;
 
@@ -28,36 +29,37 @@ TEST_F(LexiquesMultiples, EachEntryGetsItsOwnLexiconWithExactly100000AmongTheSor
     write(lexindex + "C/NOMBRE_PARTITIONS.txt", {"0"});
     const std::vector<std::string> liste = {"A", "B", "C"};
     NoReleveProgress progress;
-    ASSERT_EQ(RELEVE_LEXIQUES_MULTIPLES(*files_, "d:/corpus", liste, NiveauReleve::formes_min, progress).outcome,
+    ASSERT_EQ(RELEVE_LEXIQUES_MULTIPLES(*files_, "d:/corpus", liste, NiveauReleve::lower_forms, progress).outcome,
               ReleveOutcome::written);
     EXPECT_EQ(read("d:/corpus/LEXIQUES_MULTIPLES/A_FORMIN.txt"), "bus\t100001\r\nchat\t100003\r\nest\t2\r\n");
     EXPECT_EQ(read("d:/corpus/LEXIQUES_MULTIPLES/B_FORMIN.txt"), "gris\t1\r\n");
     EXPECT_EQ(read("d:/corpus/LEXIQUES_MULTIPLES/C_FORMIN.txt"), "");
 
-    ASSERT_EQ(RELEVE_LEXIQUES_MULTIPLES(*files_, "d:/corpus", {"A"}, NiveauReleve::lemmes, progress).outcome,
+    ASSERT_EQ(RELEVE_LEXIQUES_MULTIPLES(*files_, "d:/corpus", {"A"}, NiveauReleve::lemmas, progress).outcome,
               ReleveOutcome::written);
     // Two analyses make one item with its "/"; the frequency of exactly 100,000 sorts after 100,001.
     EXPECT_EQ(read("d:/corpus/LEXIQUES_MULTIPLES/A_LEMMES.txt"),
               "bus_SM\t100001\r\nchat_SM\t100003\r\nest_SM/" + std::string("être_V"_w) + "\t2\r\n");
-    ASSERT_EQ(RELEVE_LEXIQUES_MULTIPLES(*files_, "d:/corpus", {"A"}, NiveauReleve::noms_propres, progress).outcome,
+    ASSERT_EQ(RELEVE_LEXIQUES_MULTIPLES(*files_, "d:/corpus", {"A"}, NiveauReleve::proper_nouns, progress).outcome,
               ReleveOutcome::written);
     EXPECT_EQ(read("d:/corpus/LEXIQUES_MULTIPLES/A_NP.txt"), "Chat\t100000\r\n");
 }
 
 TEST_F(LexiquesMultiples, MissingIndexFolderPartitionCountOrLemmasStopTheReleveBeforeAnyLexicon) {
     NoReleveProgress progress;
-    EXPECT_EQ(RELEVE_LEXIQUES_MULTIPLES(*files_, "d:/corpus", {"A"}, NiveauReleve::formes_min, progress).outcome,
+    EXPECT_EQ(RELEVE_LEXIQUES_MULTIPLES(*files_, "d:/corpus", {"A"}, NiveauReleve::lower_forms, progress).outcome,
               ReleveOutcome::not_indexed);
+    EXPECT_FALSE(files_->folder_exists("d:/corpus/LEXIQUES_MULTIPLES"));
     const std::string lexindex = "d:/corpus/SORVEN_TT/LEXINDEX/";
     write(lexindex + "A/NOMBRE_PARTITIONS.txt", {"1"});
     write(lexindex + "A/1.txt", {"<M f=chat >\t2\t!"});
     write(lexindex + "B/NOMBRE_PARTITIONS.txt", {"deux"});
-    EXPECT_THROW(RELEVE_LEXIQUES_MULTIPLES(*files_, "d:/corpus", {"A", "B"}, NiveauReleve::formes_min, progress),
+    EXPECT_THROW(RELEVE_LEXIQUES_MULTIPLES(*files_, "d:/corpus", {"A", "B"}, NiveauReleve::lower_forms, progress),
                  Failure);
-    EXPECT_TRUE(names("d:/corpus/LEXIQUES_MULTIPLES").empty());
-    EXPECT_EQ(RELEVE_LEXIQUES_MULTIPLES(*files_, "d:/corpus", {"A"}, NiveauReleve::lemmes, progress).outcome,
+    EXPECT_FALSE(files_->folder_exists("d:/corpus/LEXIQUES_MULTIPLES"));
+    EXPECT_EQ(RELEVE_LEXIQUES_MULTIPLES(*files_, "d:/corpus", {"A"}, NiveauReleve::lemmas, progress).outcome,
               ReleveOutcome::no_lemmas);
-    EXPECT_TRUE(names("d:/corpus/LEXIQUES_MULTIPLES").empty());
+    EXPECT_FALSE(files_->folder_exists("d:/corpus/LEXIQUES_MULTIPLES"));
 }
 
 TEST_F(LexiquesMultiples, APartitionCountBeyondTheFilesFailsAtTheFirstMissingPartition) {
@@ -66,13 +68,13 @@ TEST_F(LexiquesMultiples, APartitionCountBeyondTheFilesFailsAtTheFirstMissingPar
     write(lexindex + "A/1.txt", {"<M f=chat >\t2\t!"});
     NoReleveProgress progress;
     try {
-        RELEVE_LEXIQUES_MULTIPLES(*files_, "d:/corpus", {"A"}, NiveauReleve::formes_min, progress);
+        RELEVE_LEXIQUES_MULTIPLES(*files_, "d:/corpus", {"A"}, NiveauReleve::lower_forms, progress);
         ADD_FAILURE() << "a partition is missing";
     } catch (const Failure& f) {
         EXPECT_EQ(f.what_failed(), "fichier absent");
         EXPECT_EQ(f.file(), lexindex + "A/2.txt");
     }
-    EXPECT_TRUE(names("d:/corpus/LEXIQUES_MULTIPLES").empty());
+    EXPECT_FALSE(files_->folder_exists("d:/corpus/LEXIQUES_MULTIPLES"));
 }
 
 class LongueurPartitions : public vd::testing::ScratchCorpus {};
@@ -100,7 +102,7 @@ TEST_F(LongueurPartitions, ANameWithoutADateFailsNamingTheEntryBeforeAnythingIsW
             measure_partition_lengths(*files_, "d:/corpus", {"LIBE_2001_06_02", bad});
             FAIL() << "no failure";
         } catch (const Failure& f) {
-            EXPECT_EQ(f.file(), bad);
+            EXPECT_EQ(f.what_failed(), entry_without_year_message(bad));
         }
         EXPECT_FALSE(exists("d:/corpus/LONPARTS.txt"));
     }

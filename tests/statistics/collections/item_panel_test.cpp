@@ -9,6 +9,7 @@
 
 #include "platform/text.h"
 #include "support/headless_app.h"
+#include "toolkit/shown_path.h"
 
 using namespace vd;
 namespace fs = std::filesystem;
@@ -56,7 +57,13 @@ TEST_F(ItemPanelTest, TheFiveOptionsFormOneGroupAcrossTheirTwoFrames) {
     }
 }
 
-TEST_F(ItemPanelTest, EnterRunsTheSelectionSilentlyAndValidationPrintsTermine) {
+// Enter and "VALIDATION" both end with a box saying what was kept and where; "VALIDATION" alone prints
+// "TERMINÉ" in the result box.
+TEST_F(ItemPanelTest, TheSelectionEndsWithABoxAndValidationPrintsTermine) {
+    const FileSystem& files = app_->form3().services.files;
+    const auto said = [&](std::string_view counts, const char* file) {
+        return "Termin\xE9 : " + std::string(counts) + ".\r\n" + written_file(files, std::string("d:/lex/") + file);
+    };
     ASSERT_TRUE(choose(window(), "smn_sl"));
     dialogs_.choose_file("d:/lex/X.txt");
     type("3\r");
@@ -64,6 +71,8 @@ TEST_F(ItemPanelTest, EnterRunsTheSelectionSilentlyAndValidationPrintsTermine) {
     EXPECT_EQ(on_d("lex/X_SL_3.txt"), "chat\t7\r\nchien\t5\r\nmaison\t4\r\n");
     EXPECT_FALSE(window().control("BO1_O2").visible());
     EXPECT_TRUE(box_texts().empty());
+    ASSERT_EQ(dialogs_.messages().size(), 1u);
+    EXPECT_EQ(dialogs_.messages().back(), said("3 items retenus", "X_SL_3.txt"));
 
     ASSERT_TRUE(choose(window(), "smn_sl"));
     window().control("PARAL_DIM").set_text("007");
@@ -72,6 +81,20 @@ TEST_F(ItemPanelTest, EnterRunsTheSelectionSilentlyAndValidationPrintsTermine) {
     ASSERT_TRUE(click(window(), "PARLISTE_VAL"));
     EXPECT_EQ(on_d("lex/X_SL_007.txt"), "2001\t6\r\na\t2\r\nb\t3\r\nchat\t7\r\nchien\t5\r\nmaison\t4\r\nz\t2\r\n");
     EXPECT_EQ(box_texts(), (std::vector<std::string>{std::string("TERMINÉ"_w)}));
+    EXPECT_EQ(dialogs_.messages().back(), said("7 items retenus", "X_SL_007.txt"));
+
+    // Fewer eligible items than asked are said; a second selection of 3 keeps the first one's file.
+    for (const char* typed : {"050", "3"}) {
+        ASSERT_TRUE(choose(window(), "smn_sl"));
+        ASSERT_TRUE(click(window(), "PARANB_OPT", 1));
+        window().control("PARAL_DIM").set_text(typed);
+        dialogs_.choose_file("d:/lex/X.txt");
+        ASSERT_TRUE(click(window(), "PARLISTE_VAL"));
+    }
+    ASSERT_EQ(dialogs_.messages().size(), 4u);
+    EXPECT_EQ(dialogs_.messages()[2], said("7 items retenus sur 50 demand\xE9s", "X_SL_050.txt"));
+    EXPECT_EQ(dialogs_.messages().back(), said("3 items retenus", "X_SL_3_2.txt"));
+    EXPECT_EQ(on_d("lex/X_SL_3.txt"), on_d("lex/X_SL_3_2.txt"));
 }
 
 TEST_F(ItemPanelTest, AnEmptyOrNonNumericCountStopsWithThePanelUpForAnotherTry) {
@@ -132,10 +155,56 @@ TEST_F(ItemPanelTest, WrongAnswersStopTheToolsWithoutWriting) {
     EXPECT_FALSE(app_->ended());
 
     dialogs_.answer("chat");
-    dialogs_.answer("i");
+    dialogs_.answer("i d");
     choose(window(), "smn_fillex");
+    EXPECT_EQ(dialogs_.pending_files(), 0u);
     EXPECT_EQ(dialogs_.messages().back(), "Votre choix de position n'est pas correct. Recommencez");
     EXPECT_FALSE(app_->ended());
+}
+
+// A filter that keeps no line of the lexicon writes no empty table, and says what it looked for and where.
+TEST_F(ItemPanelTest, AFilterThatKeepsNoLineWritesNothingAndSaysSo) {
+    struct Row {
+        const char* chaine;
+        const char* code;
+        std::string message;
+    };
+    const Row rows[] = {
+        {"at", "D", std::string("Aucun item du lexique ne commence par « at » : rien n'a été écrit."_w)},
+        {"ch", "F", std::string("Aucun item du lexique ne finit par « ch » : rien n'a été écrit."_w)},
+        {"xx", "I", std::string("Aucun item du lexique ne contient « xx » : rien n'a été écrit."_w)},
+    };
+    const auto before = tree();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.code);
+        dialogs_.answer(r.chaine);
+        dialogs_.answer(r.code);
+        dialogs_.choose_file("d:/lex/X.txt");
+        choose(window(), "smn_fillex");
+        EXPECT_EQ(dialogs_.messages().back(), r.message);
+        EXPECT_EQ(tree(), before);
+    }
+    dialogs_.answer("ch");
+    dialogs_.answer("D");
+    dialogs_.choose_file("d:/lex/X.txt");
+    choose(window(), "smn_fillex");
+    EXPECT_EQ(dialogs_.messages().back(), "Termin\xE9");
+    EXPECT_EQ(on_d("lex/X_FILTRE_ch_D.txt"), "chat\t7\r\nchien\t5\r\n");
+}
+
+// "longueur de partitions" over a list whose names do not all give a year: said with the name the
+// command needs, as a refusal and not as an error, before anything is read or written.
+TEST_F(ItemPanelTest, PartitionLengthsNameTheTextWhoseNameGivesNoYear) {
+    write("drive_d/p/REPERTOIRE.txt", "LIBE_2001_06_02\r\nLIBE_06\r\n");
+    write("drive_d/p/SORVEN_TT/LEXINDEX/LIBE_2001_06_02.txt", "<---------->\r\n<M f=chat >\t4\t!\r\n");
+    const auto before = tree();
+    dialogs_.choose_file("d:/p/REPERTOIRE.txt");
+    choose(window(), "smn_tpd");
+    EXPECT_EQ(dialogs_.messages().back(),
+              "Le nom du texte « LIBE_06 » ne donne pas son année. Il faut un nom de la forme source_année_mois_jour, "
+              "par exemple JOURNAL_2001_03_15 (l'année en chiffres, avant les deux dernières parties). Rien n'a été "
+              "écrit."_w);
+    EXPECT_EQ(tree(), before);
 }
 
 }  // namespace

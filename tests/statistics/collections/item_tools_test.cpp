@@ -17,6 +17,7 @@
 #include "statistics/collections/releve_progress.h"
 #include "statistics/collections/substring_index.h"
 #include "statistics/collections/table_extraction.h"
+#include "toolkit/user_text.h"
 #include "scratch_corpus.h"
 
 using namespace vd;
@@ -44,13 +45,13 @@ TEST(ItemSelection, KeepsTheFirstEligibleLinesThenSortsThemByCharacterCodes) {
         {"standard list, numbers out: signs, digits and listed words go; a capital listed word spares the small one",
          ModeSelection::standard, true, 100, forms_lexicon, exclusion_list,
          "Chat\t14\r\nParis\t30\r\nle\t40\r\nz\xE8" "bre\t10\r\n\xE9t\xE9\t12\r\n\x9C" "uf\t9\r\n"},
-        {"numbers kept: the digit item comes first", ModeSelection::personnalisee, false, 100, forms_lexicon,
+        {"numbers kept: the digit item comes first", ModeSelection::user_list, false, 100, forms_lexicon,
          exclusion_list, "2001\t25\r\nChat\t14\r\nParis\t30\r\nle\t40\r\nz\xE8" "bre\t10\r\n\xE9t\xE9\t12\r\n\x9C" "uf\t9\r\n"},
         {"N stops the reading at the third kept line; fewer lines than N give fewer lines", ModeSelection::standard,
          true, 3, forms_lexicon, exclusion_list, "Chat\t14\r\nParis\t30\r\nle\t40\r\n"},
-        {"no list: the first-character test alone", ModeSelection::sans_filtrage, true, 4, forms_lexicon,
+        {"no list: the first-character test alone", ModeSelection::no_list, true, 4, forms_lexicon,
          exclusion_list, "Paris\t30\r\nchat\t15\r\nde\t50\r\nle\t40\r\n"},
-        {"a lexicon as its own exclusion list keeps nothing", ModeSelection::personnalisee, false, 5, forms_lexicon,
+        {"a lexicon as its own exclusion list keeps nothing", ModeSelection::user_list, false, 5, forms_lexicon,
          forms_lexicon, ""},
         {"0 items: an empty file", ModeSelection::standard, true, 0, forms_lexicon, exclusion_list, ""},
         {"categories: SM, V, J and a bare SF; not SMp, D nor a compound lemma", ModeSelection::categories, true, 100,
@@ -113,6 +114,21 @@ TEST_F(ItemTools, LexiconSumAddsThePartialsAndSortsByFrequencyThenWalkOrder) {
     EXPECT_THROW(sum_lexicons(*files_, "d:/c/PARTIELS", {"bad"}), Failure);
 }
 
+// Partial lexicons come from the user, made by the workbench or by another tool: each is read in its own
+// set, so that one item saved in UTF-8 (with a byte-order mark) and in Windows-1252 sums as one.
+TEST_F(ItemTools, LexiconSumReadsEachPartialInItsOwnSet) {
+    files_->create_folder("d:/c/PARTIELS");
+    files_->write_file("d:/c/PARTIELS/utf8.txt", "\xEF\xBB\xBF" "c\xC5\x93ur\t3\r\n\xC3\xA9t\xC3\xA9\t2\r\n");
+    files_->write_file("d:/c/PARTIELS/ansi.txt", "c\x9Cur\t1\r\n\xE9t\xE9\t1\r\n");
+    CharsetTally read;
+    const LexiconSum sum = sum_lexicons(*files_, "d:/c/PARTIELS", {"utf8", "ansi"}, &read);
+    EXPECT_EQ(sum.texte, "c\x9Cur\t4\r\n\xE9t\xE9\t3\r\n");
+    EXPECT_EQ(sum.nb_occurrences, 7);
+    EXPECT_EQ(sum.nb_vocables, 2);
+    EXPECT_EQ(read.utf8, 1);
+    EXPECT_EQ(read.windows_1252, 1);
+}
+
 TEST_F(ItemTools, MatrixSumRoundsEachAdditionHalvesToEven) {
     files_->create_folder("d:/m");
     files_->write_file("d:/m/m1.txt", "\tA\tB\r\nr1\t1\t0,5\r\nr2\t1,5\t2\r\n");
@@ -165,32 +181,49 @@ TEST(LexiconFilter, KeepsItemsHoldingBeginningOrEndingWithTheString) {
     constexpr std::string_view lexique = "chat\t5\r\nchaton\t3\r\nachat\t2\r\nch\t1\r\nChat\t1\r\n";
     struct Row {
         const char* chaine;
-        PositionFiltre position;
+        FilterPosition position;
         std::string_view expected;
     };
     const Row rows[] = {
-        {"chat", PositionFiltre::indifferente, "chat\t5\r\nchaton\t3\r\nachat\t2\r\n"},
-        {"chat", PositionFiltre::debut, "chat\t5\r\nchaton\t3\r\n"},
-        {"chat", PositionFiltre::fin, "chat\t5\r\nachat\t2\r\n"},
-        {"", PositionFiltre::fin, lexique},
+        {"chat", FilterPosition::anywhere, "chat\t5\r\nchaton\t3\r\nachat\t2\r\n"},
+        {"chat", FilterPosition::start, "chat\t5\r\nchaton\t3\r\n"},
+        {"chat", FilterPosition::end, "chat\t5\r\nachat\t2\r\n"},
+        {"", FilterPosition::end, lexique},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.chaine);
         EXPECT_EQ(filter_lexicon_lines(lexique, r.chaine, r.position), r.expected);
     }
-    EXPECT_EQ(position_code("D"), PositionFiltre::debut);
+    EXPECT_EQ(position_code("D"), FilterPosition::start);
     EXPECT_EQ(position_code("i"), std::nullopt);
     EXPECT_EQ(position_code("I "), std::nullopt);
     EXPECT_EQ(filter_path("d:/x/L.txt", "", "I"), "d:/x/L_FILTRE__I.txt");
     EXPECT_EQ(filter_path("d:/x/L.txt", "a/b:c", "F"), "d:/x/L_FILTRE_a_b_c_F.txt");
 }
 
-TEST(ListCounts, LooksEachLineUpAsWritten) {
-    constexpr std::string_view lexique = "chat\t5\r\nChien\t3\r\nchat\t9\r\n";
-    constexpr std::string_view liste = "chat\r\nchien\r\nchat \r\n\r\nchat\r\n";
-    // Another case, a trailing blank and an empty line are unknown; the first lexicon line counts.
-    EXPECT_EQ(frequencies_on_list(lexique, "L.txt", liste),
-              "chat\t5\r\nchien\tINCONNU\r\nchat \tINCONNU\r\n\tINCONNU\r\nchat\t5\r\n");
+TEST(ListCounts, LooksEachLineUpAsTheTaggedTextsSpellIt) {
+    constexpr std::string_view lexique = "chat\t5\r\nChien\t3\r\nchat\t9\r\ncoeur\t27\r\nOEuvre\t4\r\nn\x9Cud\t2\r\n";
+    struct Row {
+        const char* name;
+        std::string_view line, answer;
+    };
+    const Row rows[] = {
+        {"as written; the first lexicon line counts", "chat", "5"},
+        {"another case is another word", "chien", "INCONNU"},
+        {"the blanks at its ends are no part of the word", " chat \t", "5"},
+        {"an empty line", "", "INCONNU"},
+        {"a ligature spelt as the tagged texts spell it", "c\x9Cur", "27"},
+        {"a capital ligature", "\x8Cuvre", "4"},
+        {"a ligature of another tool's lexicon", "noeud", "2"},
+        {"the ligature keeps the case of the line", "C\x9Cur", "INCONNU"},
+    };
+    std::string liste, expected;
+    for (const Row& r : rows) {
+        liste.append(r.line).append("\r\n");
+        expected.append(r.line).append("\t").append(r.answer).append("\r\n");
+    }
+    // Each line is written back as the user wrote it.
+    EXPECT_EQ(frequencies_on_list(lexique, "L.txt", liste), expected);
     EXPECT_EQ(quant_path("d:/x/mots.txt"), "d:/x/mots_QUANT.txt");
     EXPECT_THROW(frequencies_on_list("chat 5\r\n", "L.txt", liste), Failure);
 }

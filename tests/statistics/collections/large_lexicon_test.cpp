@@ -10,7 +10,10 @@
 #include "platform/numbers.h"
 #include "large_lexicon_disk_passes.h"
 #include "scratch_corpus.h"
+#include "support/bytes.h"
 #include "support/failure.h"
+#include "support/killed_save.h"
+#include "support/small_disk.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/string_split.h"
 
@@ -60,8 +63,8 @@ TEST_F(GrandLexique, ThreeMergePassesAndTwoRangesGiveTheFilesOfTheDiskPasses) {
     index_files[3] += "<M f=grand >\t3\t!\r\n<M f=9 >\t8\t!\r\n";
     for (std::string& f : index_files) f += "<---------->\r\n";
 
-    const auto expected = vd::testing::DiskTranscription().run(index_files, NiveauReleve::formes_min, postclitiques);
-    const auto written = run(index_files, NiveauReleve::formes_min);
+    const auto expected = vd::testing::DiskTranscription().run(index_files, NiveauReleve::lower_forms, postclitiques);
+    const auto written = run(index_files, NiveauReleve::lower_forms);
     ASSERT_EQ(written.size(), expected.size());
     for (const auto& [name, contents] : expected) {
         SCOPED_TRACE(name);
@@ -80,8 +83,8 @@ TEST_F(GrandLexique, OnePassGivesTheWholeSortedLexiconAsTheOnlyRangeAtLevelTwoWi
         "<---------->\r\n<M f=chat l=chat_SM >\t2\t!\r\n<M f=est l=est_SM/être_V >\t4\t!\r\n<M f=gris >\t1\t!\r\n"
         "<---------->\r\n<M f=le l=le_D >\t3\t!\r\n<---------->\r\n",
         "<---------->\r\n<M f=chat l=chat_SM >\t5\t!\r\n<---------->\r\n"};
-    const auto expected = vd::testing::DiskTranscription().run(index_files, NiveauReleve::lemmes, postclitiques);
-    const auto written = run(index_files, NiveauReleve::lemmes);
+    const auto expected = vd::testing::DiskTranscription().run(index_files, NiveauReleve::lemmas, postclitiques);
+    const auto written = run(index_files, NiveauReleve::lemmas);
     EXPECT_EQ(written, expected);
     EXPECT_EQ(written.at("DEFI_1.txt"), "chat_SM\t7\r\nle_D\t3\r\n");
     EXPECT_EQ(written.at("MEMO.txt"), "N = 10\r\nV = 2\r\n");
@@ -90,7 +93,7 @@ TEST_F(GrandLexique, OnePassGivesTheWholeSortedLexiconAsTheOnlyRangeAtLevelTwoWi
 }
 
 TEST_F(GrandLexique, NoItemWritesAnEmptyRangeAndAMemoOfZeros) {
-    const auto written = run({"<---------->\r\n<M f=gris >\t1\t!\r\n<---------->\r\n"}, NiveauReleve::noms_propres);
+    const auto written = run({"<---------->\r\n<M f=gris >\t1\t!\r\n<---------->\r\n"}, NiveauReleve::proper_nouns);
     const std::map<std::string, std::string> expected = {{"CONTROLE.txt", "3\t\t1\r\n"},
                                                          {"DEFI_1.txt", ""},
                                                          {"MEMO.txt", "N = 0\r\nV = 0\r\n"},
@@ -105,7 +108,7 @@ TEST_F(GrandLexique, ACountThatIsNoNumberIsRefusedEvenWithoutAnItem) {
     const std::vector<std::string> liste = {"A"};
     NoReleveProgress progress;
     try {
-        RELEVE_GRAND_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::formes_min, postclitiques, "s"}, progress);
+        RELEVE_GRAND_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::lower_forms, postclitiques, "s"}, progress);
         ADD_FAILURE() << "no failure";
     } catch (const Failure& f) {
         EXPECT_EQ(f.what_failed(), "effectif illisible : deux");
@@ -117,7 +120,7 @@ TEST_F(GrandLexique, LemmasAskedOfIndexFilesWithoutThemMakeNoRunFolder) {
     write("d:/corpus/SORVEN_TT/LEXINDEX/A.txt", {"<---------->", "<M f=chat >\t2\t!"});
     const std::vector<std::string> liste = {"A"};
     NoReleveProgress progress;
-    EXPECT_EQ(RELEVE_GRAND_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::lemmes, postclitiques, "s"}, progress).outcome,
+    EXPECT_EQ(RELEVE_GRAND_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::lemmas, postclitiques, "s"}, progress).outcome,
               ReleveOutcome::no_lemmas);
     EXPECT_FALSE(files_->folder_exists("d:/corpus/LEXIQUES/TG_LEXIQUE_s"));
 }
@@ -164,11 +167,72 @@ TEST_F(GrandLexique, ARunOfTheSameMinuteTakesAFolderOfItsOwn) {
     const std::vector<std::string> liste = {"A"};
     NoReleveProgress progress;
     const ReleveResult result =
-        RELEVE_GRAND_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::formes_min, postclitiques, "s"}, progress);
+        RELEVE_GRAND_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::lower_forms, postclitiques, "s"}, progress);
     EXPECT_EQ(result.outcome, ReleveOutcome::written);
     EXPECT_EQ(result.dossier, "d:/corpus/LEXIQUES/TG_LEXIQUE_s_2");
     EXPECT_EQ(read("d:/corpus/LEXIQUES/TG_LEXIQUE_s/MEMO.txt"), "N = 5\r\nV = 1\r\n");
     EXPECT_EQ(read("d:/corpus/LEXIQUES/TG_LEXIQUE_s_2/MEMO.txt"), "N = 2\r\nV = 1\r\n");
+}
+
+// What a run left in the corpus folder, the index files apart: its LEXIQUES folder, or none.
+std::map<std::string, std::string> results_under(const std::filesystem::path& corpus) {
+    std::map<std::string, std::string> left;
+    for (const auto& [path, bytes] : vd::testing::contents_under(corpus))
+        if (!path.starts_with("SORVEN_TT")) left[path] = bytes;
+    return left;
+}
+
+// A full disk (a small memory file system of several sizes) or a kill leaves the whole run folder or none
+// at all: never CONTROLE.txt and SYNTHESE.txt without DEFI_1.txt or MEMO.txt, never an empty folder.
+TEST_F(GrandLexique, AFullDiskOrAKillLeavesTheWholeRunFolderOrNone) {
+    // 4000 items: CONTROLE.txt and DEFI_1.txt of some 60 KB each.
+    std::vector<std::string> index = {"<---------->"};
+    for (long i = 0; i < 4000; ++i) index.push_back("<M f=" + generated_item(i) + " >\t" + format_whole(i % 7 + 1) + "\t!");
+    const std::vector<std::string> liste = {"A"};
+    const LargeLexiconInput input{"d:/corpus", liste, NiveauReleve::lower_forms, postclitiques, "s"};
+    const std::filesystem::path corpus = root_ / "d" / "corpus";
+    write("d:/corpus/SORVEN_TT/LEXINDEX/A.txt", index);
+    NoReleveProgress progress;
+    RELEVE_GRAND_LEXIQUE(*files_, input, progress);
+    const auto whole = results_under(corpus);
+    ASSERT_EQ(whole.size(), 6u);  // LEXIQUES, the run folder and its four files
+
+    // Killed at its one rename: nothing appears; the next run writes under the same name.
+    std::filesystem::remove_all(corpus / "LEXIQUES");
+    EXPECT_EQ(vd::testing::save_killed_at_rename(*files_, 1, [&] { RELEVE_GRAND_LEXIQUE(*files_, input, progress); }), -1);
+    for (const auto& [path, bytes] : results_under(corpus)) {
+        EXPECT_TRUE(path.starts_with(".virdalon-")) << path << ": only the hidden folder of the killed run";
+    }
+    const FileSystem later(files_->drives());
+    EXPECT_EQ(RELEVE_GRAND_LEXIQUE(later, input, progress).dossier, "d:/corpus/LEXIQUES/TG_LEXIQUE_s");
+    EXPECT_EQ(results_under(corpus), whole);
+
+    const std::filesystem::path disk = root_ / "d";
+    std::filesystem::remove_all(disk);
+    std::filesystem::create_directories(disk);
+    int kept = 0, none = 0;
+    for (const std::size_t pages : {0, 5, 10, 15, 20, 25, 30, 40, 60}) {
+        SCOPED_TRACE(std::to_string(pages) + " pages free");
+        const auto report = vd::testing::run_on_small_disk(
+            disk, pages * 4096, [&] { write("d:/corpus/SORVEN_TT/LEXINDEX/A.txt", index); },
+            [&] {
+                const FileSystem files(files_->drives());
+                const std::string said = vd::testing::failure_message([&] { RELEVE_GRAND_LEXIQUE(files, input, progress); });
+                const auto left = results_under(disk / "corpus");
+                return std::string(left == whole ? "whole" : left.empty() ? "none" : "mixed") + "\n" + said;
+            });
+        if (!report) GTEST_SKIP() << "no memory file system can be mounted here";
+        if (*report == "whole\nno failure") {
+            ++kept;
+        } else {
+            ++none;
+            EXPECT_TRUE(report->starts_with("none\nErreur : écriture impossible (disque plein) ; rien n'a été écrit "
+                                            "(fichier d:/corpus/LEXIQUES/TG_LEXIQUE_s/"_w))
+                << *report;
+        }
+    }
+    EXPECT_GE(kept, 1);
+    EXPECT_GE(none, 3);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/text.h"
 #include "shell/form3.h"
@@ -51,30 +52,30 @@ protected:
 TEST_F(LemmaIndexTest, ARelevePastATextTaggedSinceItsIndexingAsksFirst) {
     struct Row {
         const char* name;
-        std::function<void(const char* answer)> run;  // the relevé, `answer` given to the question
+        std::function<void(std::vector<const char*> answers)> run;  // the relevé, `answers` given to the question
         std::string written;                           // what it writes once the answer is "O"
     };
     const std::string list = "d:/C/REPERTOIRE.txt";
     const Row rows[] = {
         {"Lexique",
-         [&](const char* answer) {
+         [&](std::vector<const char*> answers) {
              dialogs_.answer("N");  // post-clitics apart
              dialogs_.choose_file(list);
-             dialogs_.answer(answer);
+             for (const char* answer : answers) dialogs_.answer(answer);
              validate_lemmas("smn_lx");
          },
          "drive_d/C/LEXIQUES/LEMMES_240102_0304.txt"},
         {"Grand lexique",
-         [&](const char* answer) {
+         [&](std::vector<const char*> answers) {
              dialogs_.choose_file(list);
-             dialogs_.answer(answer);
+             for (const char* answer : answers) dialogs_.answer(answer);
              validate_lemmas("smn_tgl");
          },
          "drive_d/C/LEXIQUES/TG_LEXIQUE_240102_0304/MEMO.txt"},
         {"séquences_1, at the level of the last relevé",
-         [&](const char* answer) {
+         [&](std::vector<const char*> answers) {
              dialogs_.choose_file(list);
-             dialogs_.answer(answer);
+             for (const char* answer : answers) dialogs_.answer(answer);
              ASSERT_TRUE(choose(form3(), "smn_sqq"));
          },
          "drive_d/C/LEXIQUES/PARMOIS_REPERTOIRE/LEXIQUES/B_2005_03.txt"},
@@ -85,15 +86,17 @@ TEST_F(LemmaIndexTest, ARelevePastATextTaggedSinceItsIndexingAsksFirst) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         const auto before = tree();
-        r.run("N");
+        // A typo is asked again, naming the answers.
+        r.run({"x", "N"});
         ASSERT_FALSE(dialogs_.prompts().empty());
+        EXPECT_EQ(dialogs_.messages().back(), "Réponse non prévue : répondez par O ou N."_w);
         EXPECT_EQ(dialogs_.prompts().back(), question);
         EXPECT_EQ(dialogs_.records().back().title, "FICHIERS D'INDEX ANCIENS !");
         EXPECT_EQ(dialogs_.records().back().default_answer, "N");
         EXPECT_EQ(tree(), before);
         EXPECT_EQ(dialogs_.pending_answers() + dialogs_.pending_files(), 0u);
 
-        r.run("O");
+        r.run({" o"});
         EXPECT_TRUE(fs::exists(root_ / r.written));
     }
 }

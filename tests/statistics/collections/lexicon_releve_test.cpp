@@ -45,18 +45,18 @@ TEST(CumulerLexiqueTexte, KeysByLevelWithAndWithoutGroupedPostClitics) {
     const std::string_view est_line = "est|être_V/est_SM\t2\r\n"_w;
     const std::vector<Row> rows = {
         {"level 0 grouped: -il counts under il, -xyz keeps its dash, Le and le make one item",
-         NiveauReleve::formes_min, true,
+         NiveauReleve::lower_forms, true,
          "il\t3\r\nle\t4\r\na|b\t1\r\nest\t2\r\n-xyz\t1\r\n1900\t1\r\ngris\t4\r\n" + std::string(etat_small), 17, 8},
-        {"level 0 not grouped: -il keeps its dash", NiveauReleve::formes_min, false,
+        {"level 0 not grouped: -il keeps its dash", NiveauReleve::lower_forms, false,
          "il\t1\r\nle\t4\r\n-il\t2\r\na|b\t1\r\nest\t2\r\n-xyz\t1\r\n1900\t1\r\ngris\t4\r\n" + std::string(etat_small),
          17, 9},
-        {"level 1: Le and le are two items", NiveauReleve::formes_typ, true,
+        {"level 1: Le and le are two items", NiveauReleve::written_forms, true,
          "il\t3\r\nLe\t1\r\nle\t3\r\na|b\t1\r\nest\t2\r\n-xyz\t1\r\n1900\t1\r\ngris\t4\r\n" + std::string(etat_line),
          17, 9},
         {"level 2: words without l= add nothing; two analyses make the form, a bar and the l= value",
-         NiveauReleve::lemmes, true,
+         NiveauReleve::lemmas, true,
          "il_P\t3\r\nle_D\t4\r\n" + std::string(est_line), 9, 3},
-        {"level 3: capital initials only, an accented capital included", NiveauReleve::noms_propres, true,
+        {"level 3: capital initials only, an accented capital included", NiveauReleve::proper_nouns, true,
          "Le\t1\r\n" + std::string(etat_line), 2, 2},
     };
     const std::string contents = index_text();
@@ -78,7 +78,7 @@ TEST(CumulerLexiqueTexte, AnUnreadableCountFailsNamingFileAndLineButOnlyForALine
     const std::string contents = "<---------->\r\n<M f=gris >\tdeux\t!\r\n<M f=Chat >\ttrois\t!\r\n";
     // At level 3 "gris" counts under nothing, so its count is never read.
     try {
-        CUMULER_LEXIQUE_TEXTE("x.txt", contents, NiveauReleve::noms_propres, nullptr, lexicon);
+        CUMULER_LEXIQUE_TEXTE("x.txt", contents, NiveauReleve::proper_nouns, nullptr, lexicon);
         FAIL() << "no failure";
     } catch (const Failure& f) {
         EXPECT_EQ(f.file(), "x.txt");
@@ -92,7 +92,7 @@ TEST_F(ReleveLexique, AnEmptyCorpusWritesAnEmptyLexiconAndAMemoOfZeros) {
     write("d:/corpus/SORVEN_TT/LEXINDEX/A_2001_01_01.txt", {"<---------->", "<---------->"});
     const std::vector<std::string> liste = {"A_2001_01_01"};
     NoReleveProgress progress;
-    for (NiveauReleve niveau : {NiveauReleve::formes_min, NiveauReleve::lemmes}) {
+    for (NiveauReleve niveau : {NiveauReleve::lower_forms, NiveauReleve::lemmas}) {
         const auto result = RELEVE_LEXIQUE(*files_, {"d:/corpus", liste, niveau, nullptr, "240102_0304"}, progress);
         EXPECT_EQ(result.outcome, ReleveOutcome::written);
         EXPECT_EQ(result.nb_occurrences, 0);
@@ -109,7 +109,7 @@ TEST_F(ReleveLexique, AnItemHoldingABarCountsInNAndVButGoesToNoFileAtLevelsZeroO
           {"<---------->", "<M f=A|b >\t2\t!", "<M f=Chat >\t1\t!", "<M f=Un/deux l=un_D/deux_U >\t1\t!"});
     const std::vector<std::string> liste = {"A"};
     NoReleveProgress progress;
-    for (NiveauReleve niveau : {NiveauReleve::formes_min, NiveauReleve::formes_typ, NiveauReleve::noms_propres}) {
+    for (NiveauReleve niveau : {NiveauReleve::lower_forms, NiveauReleve::written_forms, NiveauReleve::proper_nouns}) {
         SCOPED_TRACE(static_cast<int>(niveau));
         const std::string stamp = "s" + std::to_string(static_cast<int>(niveau));
         const auto result = RELEVE_LEXIQUE(*files_, {"d:/corpus", liste, niveau, nullptr, stamp}, progress);
@@ -122,7 +122,7 @@ TEST_F(ReleveLexique, AnItemHoldingABarCountsInNAndVButGoesToNoFileAtLevelsZeroO
     EXPECT_EQ(read("d:/corpus/LEXIQUES/FORMES_TYP_s1.txt"), "Chat\t1\r\nUn/deux\t1\r\n");
     EXPECT_EQ(read("d:/corpus/LEXIQUES/NPs3.txt"), "Chat\t1\r\nUn/deux\t1\r\n");
     // At level 2 the bar marks the ambiguous lemmas, which go to their own file.
-    const auto lemmes = RELEVE_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::lemmes, nullptr, "s2"}, progress);
+    const auto lemmes = RELEVE_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::lemmas, nullptr, "s2"}, progress);
     EXPECT_EQ(read("d:/corpus/LEXIQUES/LEMMES_s2.txt"), "");
     EXPECT_EQ(read("d:/corpus/LEXIQUES/LEMMES_AMBs2.txt"), "un/deux|un_D/deux_U\t1\r\n");
     EXPECT_EQ(read("d:/corpus/LEXIQUES/MEMO_s2.txt"), "N = 1\r\nV = 0\r\nV2 = 1\r\n");
@@ -139,16 +139,16 @@ TEST_F(ReleveLexique, ARunOfTheSameMinuteWritesOverNothing) {
         return RELEVE_LEXIQUE(*files_, {"d:/corpus", liste, niveau, nullptr, "240102_0304"}, progress);
     };
     const std::string lexiques = "d:/corpus/LEXIQUES/";
-    EXPECT_EQ(run(NiveauReleve::formes_min).fichiers,
+    EXPECT_EQ(run(NiveauReleve::lower_forms).fichiers,
               (std::vector<std::string>{lexiques + "FORMES_MIN_240102_0304.txt", lexiques + "MEMO_240102_0304.txt"}));
-    EXPECT_EQ(run(NiveauReleve::formes_typ).fichiers,
+    EXPECT_EQ(run(NiveauReleve::written_forms).fichiers,
               (std::vector<std::string>{lexiques + "FORMES_TYP_240102_0304_2.txt", lexiques + "MEMO_240102_0304_2.txt"}));
-    const auto lemmes = run(NiveauReleve::lemmes);
+    const auto lemmes = run(NiveauReleve::lemmas);
     EXPECT_EQ(lemmes.dossier, "d:/corpus/LEXIQUES");
     EXPECT_EQ(lemmes.fichiers, (std::vector<std::string>{lexiques + "LEMMES_240102_0304_3.txt",
                                                          lexiques + "LEMMES_AMB240102_0304_3.txt",
                                                          lexiques + "MEMO_240102_0304_3.txt"}));
-    run(NiveauReleve::formes_min);
+    run(NiveauReleve::lower_forms);
     EXPECT_EQ(read(lexiques + "MEMO_240102_0304.txt"), "N = 2\r\nV = 1\r\n");
     EXPECT_EQ(read(lexiques + "MEMO_240102_0304_3.txt"), "N = 2\r\nV = 1\r\nV2 = 0\r\n");
     EXPECT_EQ(read(lexiques + "FORMES_MIN_240102_0304_4.txt"), "chat\t2\r\n");
@@ -180,7 +180,7 @@ TEST_F(ReleveLexique, ALemmaLevelWritesNothingWhileAnEntrysIndexFileCarriesNoLem
         write("d:/corpus/SORVEN_TT/LEXINDEX/A.txt", r.a);
         write("d:/corpus/SORVEN_TT/LEXINDEX/B.txt", r.b);
         write("d:/corpus/SORVEN_TT/LEXINDEX/C.txt", r.c);
-        const auto result = RELEVE_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::lemmes, nullptr, "s"}, progress);
+        const auto result = RELEVE_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::lemmas, nullptr, "s"}, progress);
         EXPECT_EQ(result.outcome, ReleveOutcome::no_lemmas);
         EXPECT_EQ(result.sans_lemmes.entries, r.gaps);
         EXPECT_EQ(result.sans_lemmes.some_lemma, r.some_lemma);
@@ -190,14 +190,14 @@ TEST_F(ReleveLexique, ALemmaLevelWritesNothingWhileAnEntrysIndexFileCarriesNoLem
             EXPECT_EQ(releve_refusal(result), message_sans_lemmes);
         }
     }
-    EXPECT_EQ(releve_refusal(RELEVE_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::lemmes, nullptr, "s"}, progress)),
+    EXPECT_EQ(releve_refusal(RELEVE_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::lemmas, nullptr, "s"}, progress)),
               "Les fichiers d'index de 2 textes ne portent aucun lemme (A, B) : lancez « Réindexer » puis « Indexer »."_w);
     write("d:/corpus/SORVEN_TT/LEXINDEX/B.txt", avec);
-    EXPECT_EQ(releve_refusal(RELEVE_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::lemmes, nullptr, "s"}, progress)),
+    EXPECT_EQ(releve_refusal(RELEVE_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::lemmas, nullptr, "s"}, progress)),
               "Les fichiers d'index du texte A ne portent aucun lemme : lancez « Réindexer » puis « Indexer »."_w);
     // Every entry reindexed; an empty text needs no lemma.
     write("d:/corpus/SORVEN_TT/LEXINDEX/A.txt", avec);
-    EXPECT_EQ(RELEVE_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::lemmes, nullptr, "t"}, progress).outcome,
+    EXPECT_EQ(RELEVE_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::lemmas, nullptr, "t"}, progress).outcome,
               ReleveOutcome::written);
     EXPECT_EQ(read("d:/corpus/LEXIQUES/LEMMES_t.txt"), "chien_SM\t3\r\n");
 }
@@ -206,11 +206,11 @@ TEST_F(ReleveLexique, ALemmaLevelWritesNothingWhileAnEntrysIndexFileCarriesNoLem
 TEST_F(ReleveLexique, WithoutIndexFolderNothingIsMade) {
     const std::vector<std::string> liste = {"A"};
     NoReleveProgress progress;
-    EXPECT_EQ(RELEVE_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::formes_min, nullptr, "s"}, progress).outcome,
+    EXPECT_EQ(RELEVE_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::lower_forms, nullptr, "s"}, progress).outcome,
               ReleveOutcome::not_indexed);
     EXPECT_FALSE(files_->folder_exists("d:/corpus/LEXIQUES"));
     files_->create_folder("d:/corpus/LEXIQUES");
-    EXPECT_EQ(RELEVE_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::formes_min, nullptr, "s"}, progress).outcome,
+    EXPECT_EQ(RELEVE_LEXIQUE(*files_, {"d:/corpus", liste, NiveauReleve::lower_forms, nullptr, "s"}, progress).outcome,
               ReleveOutcome::not_indexed);
     EXPECT_TRUE(files_->folder_exists("d:/corpus/LEXIQUES"));
 }
@@ -236,7 +236,7 @@ TEST_F(ReleveLexique, AFullDiskLeavesNeitherTheLexiconNorItsMemo) {
             NoReleveProgress progress;
             std::string said = "written";
             try {
-                RELEVE_LEXIQUE(files, {"d:/corpus", liste, NiveauReleve::formes_min, nullptr, "s"}, progress);
+                RELEVE_LEXIQUE(files, {"d:/corpus", liste, NiveauReleve::lower_forms, nullptr, "s"}, progress);
             } catch (const Failure& f) {
                 said = f.what_failed();
             }
@@ -244,7 +244,7 @@ TEST_F(ReleveLexique, AFullDiskLeavesNeitherTheLexiconNorItsMemo) {
             return said + "\n" + (std::filesystem::exists(lexiques) ? "LEXIQUES: " + vd::testing::paths_under(lexiques) : "");
         });
     if (!report) GTEST_SKIP() << "no memory file system can be mounted here";
-    EXPECT_EQ(*report, "écriture impossible (disque plein)\n"_w);
+    EXPECT_EQ(*report, "écriture impossible (disque plein) ; rien n'a été écrit\n"_w);
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ TEST_F(RelevePanel, DesignDefaultsGiveLevelZeroSentenceAndASpanOf15) {
     EXPECT_EQ(window().control("DO1_O1_O1_X1", 1).caption(), "formes, avecrespect typogr.");
     choose("smn_lx");
     validate_cancelled();
-    EXPECT_EQ(releves().niveau_releve(), NiveauReleve::formes_min);
+    EXPECT_EQ(releves().niveau_releve(), NiveauReleve::lower_forms);
     EXPECT_EQ(releves().limite_phrase(), 1);
     EXPECT_EQ(releves().limite_empan(), 1);
     EXPECT_EQ(releves().empan(), 15);
@@ -125,7 +125,7 @@ TEST_F(RelevePanel, SpanChoicesAndTheSpanField) {
     click("DO1_O1_O1_X2", 1);
     click("DO1_O1_O1_X1", 3);
     validate_cancelled();
-    EXPECT_EQ(releves().niveau_releve(), NiveauReleve::noms_propres);
+    EXPECT_EQ(releves().niveau_releve(), NiveauReleve::proper_nouns);
     EXPECT_EQ(releves().limite_phrase(), 0);
     EXPECT_EQ(releves().limite_empan(), 0);
     EXPECT_EQ(releves().empan(), 10000);
@@ -138,7 +138,7 @@ TEST_F(RelevePanel, SpanChoicesAndTheSpanField) {
     click("DO1_O1_O1_X1", 1);
     validate_cancelled();
     EXPECT_FALSE(panel().visible());
-    EXPECT_EQ(releves().niveau_releve(), NiveauReleve::formes_typ);
+    EXPECT_EQ(releves().niveau_releve(), NiveauReleve::written_forms);
     EXPECT_EQ(releves().limite_phrase(), 0);
     EXPECT_EQ(releves().empan(), 10000);
 

@@ -108,7 +108,7 @@ TEST_F(GroupFiles, GroupLexiconsAndMemos) {
     index("A_2005_03_3", {});
     files_->create_folder(groups + "/LEXIQUES");  // an existing group folder without its other folders
     write_group_lexicons(*files_, "d:/C", "LISTE", {"A_2005_03_1", "A_2005_03_2", "B_2005_03_1", "A_2005_03_3"},
-                        NiveauReleve::formes_min, nullptr);
+                        NiveauReleve::lower_forms, nullptr);
     // A_2005_03 was written twice: the second time from entry 4 alone, which holds nothing.
     EXPECT_EQ(read(groups + "/LEXIQUES/A_2005_03.txt"), "");
     EXPECT_EQ(read(groups + "/MEMOS/MEMO_A_2005_03.txt"), "0\r\n0");
@@ -116,21 +116,21 @@ TEST_F(GroupFiles, GroupLexiconsAndMemos) {
     EXPECT_EQ(read(groups + "/MEMOS/MEMO_B_2005_03.txt"), "1\r\n1");
     EXPECT_TRUE(files_->folder_exists(groups + "/SEQUENCES"));
 
-    write_group_lexicons(*files_, "d:/C", "LISTE", {"A_2005_03_1", "A_2005_03_2"}, NiveauReleve::formes_min, nullptr);
+    write_group_lexicons(*files_, "d:/C", "LISTE", {"A_2005_03_1", "A_2005_03_2"}, NiveauReleve::lower_forms, nullptr);
     // 12 occurrences of 5 forms lower-cased; bucket order (v, l, o, then longer items), not by frequency.
     EXPECT_EQ(read(groups + "/LEXIQUES/A_2005_03.txt"), "vu\t1\r\nle\t4\r\nos\t1\r\nchat\t5\r\nmange\t1");
     EXPECT_EQ(read(groups + "/MEMOS/MEMO_A_2005_03.txt"), "12\r\n5");
 
-    EXPECT_THROW(write_group_lexicons(*files_, "d:/C", "LISTE", {"A_2005"}, NiveauReleve::formes_min, nullptr), Failure);
+    EXPECT_THROW(write_group_lexicons(*files_, "d:/C", "LISTE", {"A_2005"}, NiveauReleve::lower_forms, nullptr), Failure);
 }
 
 TEST_F(GroupFiles, LemmasAskedOfIndexFilesWithoutThemMakeNoFolderNorFile) {
     index("A_2005_03_1", {{"<M f=chat >", 3}});
-    EXPECT_EQ(write_group_lexicons(*files_, "d:/C", "LISTE", {"A_2005_03_1"}, NiveauReleve::lemmes, nullptr).outcome,
+    EXPECT_EQ(write_group_lexicons(*files_, "d:/C", "LISTE", {"A_2005_03_1"}, NiveauReleve::lemmas, nullptr).outcome,
               ReleveOutcome::no_lemmas);
     EXPECT_FALSE(files_->folder_exists(groups));
     index("A_2005_03_1", {{"<M f=chat l=chat_SM >", 3}});
-    EXPECT_EQ(write_group_lexicons(*files_, "d:/C", "LISTE", {"A_2005_03_1"}, NiveauReleve::lemmes, nullptr).outcome,
+    EXPECT_EQ(write_group_lexicons(*files_, "d:/C", "LISTE", {"A_2005_03_1"}, NiveauReleve::lemmas, nullptr).outcome,
               ReleveOutcome::written);
     EXPECT_EQ(read(groups + "/LEXIQUES/A_2005_03.txt"), "chat_SM\t3");
 }

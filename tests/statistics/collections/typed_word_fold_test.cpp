@@ -62,8 +62,8 @@ TEST_F(TypedWordFold, EachCommandFindsTheFormsTheTaggedTextsHold) {
         EXPECT_EQ(counts.matrice_comptes[0].front(), r.macro);
 
         const std::vector<std::string> columns = {"sang"};
-        for (const auto& [niveau, expected] : {std::pair{NiveauReleve::formes_min, r.micro},
-                                               std::pair{NiveauReleve::formes_typ, r.micro_typed}}) {
+        for (const auto& [niveau, expected] : {std::pair{NiveauReleve::lower_forms, r.micro},
+                                               std::pair{NiveauReleve::written_forms, r.micro_typed}}) {
             const MicroInput micro{"d:/c", liste, items, columns, niveau, false, 2, 0, "", 2, 10};
             EXPECT_EQ(count_micro_distribution(*files_, micro).total_general, expected);
         }
@@ -75,7 +75,7 @@ TEST_F(TypedWordFold, EachCommandFindsTheFormsTheTaggedTextsHold) {
         EXPECT_EQ(right_contexts_text(*files_, "d:/c", liste, r.typed, false, 1), "sang\t" + std::to_string(r.with_case) + "\r\n");
         EXPECT_EQ(right_contexts_text(*files_, "d:/c", liste, r.typed, true, 1), "sang\t" + std::to_string(r.no_case) + "\r\n");
 
-        EXPECT_EQ(filter_lexicon_lines(lexique, r.typed, PositionFiltre::indifferente), r.filtered);
+        EXPECT_EQ(filter_lexicon_lines(lexique, r.typed, FilterPosition::anywhere), r.filtered);
     }
 }
 

@@ -375,13 +375,20 @@ TEST_F(PlanisphereTest, LightingByAText) {
     EXPECT_EQ(p().troncons.size(), 3u);
     for (int k = 0; k < 4; ++k) ASSERT_TRUE(click(w(), "Command1"));
     EXPECT_EQ(last_message(), "Fini 3   3");
-    for (const char* answer : {"5", "x"}) {
-        dialogs_.choose_file("c:/t/L.txt");
-        dialogs_.answer(answer);
-        ASSERT_TRUE(click(w(), "Command1"));
-        EXPECT_EQ(last_message(), "Saisie erronée. Recommencez."_w);
-        EXPECT_FALSE(p().eclairage_actif);
-    }
+    // Any other mode is asked again, naming the three; a cancel then sets nothing up.
+    dialogs_.choose_file("c:/t/L.txt");
+    for (const char* answer : {"5", "x", "1.0"}) dialogs_.answer(answer);
+    dialogs_.answer_cancel();
+    const std::size_t asked = dialogs_.prompts().size();
+    ASSERT_TRUE(click(w(), "Command1"));
+    EXPECT_EQ(last_message(), "Réponse non prévue : répondez par 0, 1 ou 2."_w);
+    EXPECT_EQ(dialogs_.prompts(), [&] {
+        std::vector<std::string> prompts = dialogs_.prompts();
+        prompts.resize(asked);
+        prompts.insert(prompts.end(), 4, "Mode de subdivision ?");
+        return prompts;
+    }());
+    EXPECT_FALSE(p().eclairage_actif);
     dialogs_.choose_file("c:/t/L.txt");
     dialogs_.answer("2");
     dialogs_.answer("0");
@@ -415,10 +422,13 @@ TEST_F(PlanisphereTest, ColouringByMetadata) {
     }
     EXPECT_TRUE(label(922).transparent());
     EXPECT_FALSE(label(916).transparent());  // the column keeps its white
-    // "o" is no yes: only the first metadata.
-    colour({"sexe", "o"});
+    // "n", or the default "N": only the first metadata; a typo is asked again.
+    colour({"sexe", "n"});
     EXPECT_TRUE(label(919).transparent());
     EXPECT_EQ(label(921).back_color(), rgb(192, 255, 255));
+    colour({"sexe", "oui", ""});
+    EXPECT_EQ(dialogs_.messages().back(), "Réponse non prévue : répondez par O ou N."_w);
+    EXPECT_TRUE(label(919).transparent());
     // An unknown name: the message for it, the second question all the same, then nothing changes.
     colour({"age", "O", "sexe"});
     const auto messages = dialogs_.messages();
@@ -426,6 +436,9 @@ TEST_F(PlanisphereTest, ColouringByMetadata) {
     EXPECT_EQ(messages[messages.size() - 2], "Cette métadonnée n'est pas accessible dans votre fichier"_w);
     EXPECT_EQ(messages.back(), "Saisie erronée. Recommencez."_w);
     EXPECT_EQ(label(921).back_color(), rgb(192, 255, 255));
+    // " o " is a yes.
+    colour({"sexe", " o ", "epoque"});
+    EXPECT_FALSE(label(919).transparent());
     // A label that is not the row item of its line.
     write("drive_c/afc/METADONNEES_COLORATION.txt", "x\tsexe\r\nr2\t1\r\n");
     ASSERT_TRUE(click(w(), "O3_COLOR"));

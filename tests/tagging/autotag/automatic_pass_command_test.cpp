@@ -3,6 +3,7 @@
 #include "support/headless_app.h"
 #include "platform/text.h"
 #include "toolkit/bucket_keys.h"
+#include "toolkit/shown_path.h"
 
 using namespace vd;
 using namespace vd::testing;
@@ -105,7 +106,11 @@ TEST_F(AutomaticPassCommandTest, MissingTaggedTextsStopTheCommand) {
     const auto before = tree();
     dialogs_.choose_file((corpus_ / "REPERTOIRE.txt").string());
     choose(app.form2().window, "smn_aup");
-    EXPECT_EQ(dialogs_.messages(), std::vector<std::string>{std::string("Ressources non constituées. Vérifiez"_w)});
+    // What is missing is named, and what makes it: the dictionaries are not in question.
+    const std::string shown = shown_path(app.form2().services.files, (corpus_ / "SORVEN_TT").string());
+    EXPECT_EQ(dialogs_.messages(),
+              std::vector<std::string>{std::string("Ressources non constituées. Vérifiez : le corpus n'est pas segmenté (dossier "_w) +
+                                       shown + std::string(" absent). Lancez d'abord « Segmentation » (menu « Etablissement »)."_w)});
     EXPECT_FALSE(app.ended());
     EXPECT_EQ(tree(), before);
 }

@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "toolkit/bucket_keys.h"
+#include "support/bytes.h"
 
 using namespace vd;
 namespace fs = std::filesystem;
@@ -23,12 +24,7 @@ namespace {
 
 const fs::path fixtures = VIRDALON_FIXTURES;
 
-std::string bytes_of(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string bytes_of(const fs::path& path) { return vd::testing::read_bytes(path); }
 
 // A drive "c" holding the fixture resource folder (with empty files for the buckets it leaves out) and a
 // copy of the fixture corpus, both under the test's own scratch folder.

@@ -286,8 +286,12 @@ TEST_F(IdentificationSession, AFewCasesAndARefusedFirstBatch) {
     answer(SMS);
     // An empty line is an empty case.
     EXPECT_EQ(candidate(), "");
-    dialogs_.answer(" OUI");
+    // A typo is asked again; "non" refuses the batch.
+    dialogs_.answer("x");
+    dialogs_.answer(" non");
     answer(PASSER);
+    ASSERT_FALSE(dialogs_.messages().empty());
+    EXPECT_EQ(dialogs_.messages().back(), "Réponse non prévue : répondez par OUI ou NON."_w);
     // Refused after the last case: back to case 1, the session goes on.
     EXPECT_FALSE(app_->ended());
     EXPECT_EQ(label(), "cas n°1 sur 3"_w);

@@ -8,7 +8,9 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "tagging/autotag/automatic_pass.h"
 #include "toolkit/case_rules.h"
+#include "toolkit/shown_path.h"
 #include "toolkit/string_split.h"
 #include "toolkit/tagged_line_split.h"
 #include "toolkit/token_tags.h"
@@ -308,7 +310,8 @@ TEST_F(MarkingCommand, WithoutTaggedTextsTheCommandStops) {
     start();
     dialogs_.choose_file("d:/corpus/REPERTOIRE.txt");
     EXPECT_EQ(choose("smn_cmp"), Outcome::stopped);
-    EXPECT_EQ(dialogs_.messages(), std::vector<std::string>{std::string("Ressources non constituées. Vérifiez"_w)});
+    EXPECT_EQ(dialogs_.messages(),
+              std::vector<std::string>{not_segmented_message(shown_path(app_->form2().services.files, "d:/corpus/SORVEN_TT"))});
     EXPECT_FALSE(fs::exists(root_ / "d/corpus/SORVEN_TT"));
 }
 

@@ -184,8 +184,11 @@ TEST_F(ReviewPanel, InterruptingSavesOnlyOnO) {
     ASSERT_TRUE(click(w(), "BCheck3", 1));
     ASSERT_EQ(next(), Outcome::completed);
     ASSERT_TRUE(click(w(), "BCheck1", 1));  // case 2 on screen: not applied by the interruption
-    dialogs_.answer("N");
+    // A typo is asked again; "n" goes on with the session.
+    dialogs_.answer("x");
+    dialogs_.answer("n");
     ASSERT_EQ(app_->run([&] { w().user_click(*w().find("B_CONC")); }), Outcome::completed);
+    EXPECT_EQ(dialogs_.messages().back(), "Réponse non prévue : répondez par O ou N."_w);
     EXPECT_EQ(sorven("cas.txt"), fixture("corpus_review_cases/textes/cas.txt"));
     dialogs_.answer("O");
     EXPECT_EQ(app_->run([&] { w().user_click(*w().find("B_CONC")); }), Outcome::application_ended);

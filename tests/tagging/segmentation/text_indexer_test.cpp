@@ -14,6 +14,7 @@
 #include "toolkit/case_rules.h"
 #include "toolkit/string_split.h"
 #include "toolkit/token_tags.h"
+#include "support/bytes.h"
 
 using namespace vd;
 
@@ -22,10 +23,7 @@ namespace {
 const std::string separator_line = std::string(SEPARATEUR_TEXTES) + "\r\n";
 
 std::string fixture_bytes(const std::string& relative) {
-    std::ifstream in(std::filesystem::path(VIRDALON_FIXTURES) / "corpus_index" / relative, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return vd::testing::read_bytes(std::filesystem::path(VIRDALON_FIXTURES) / "corpus_index" / relative);
 }
 
 IndexFiles index_text(std::string_view tagged, std::string_view short_forms = "le\r\nde\r\n") {

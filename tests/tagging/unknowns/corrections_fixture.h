@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "support/bytes.h"
 #include "platform/text.h"
 #include "tagging/segmentation/progress.h"
 #include "toolkit/bucket_keys.h"
@@ -60,20 +61,12 @@ protected:
         for (const auto& [f, n] : forms) bucket_line("dico/FILTRAGE", f, std::string(f) + "\t" + std::to_string(n));
     }
 
-    static void write(const fs::path& path, std::string_view bytes) {
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
+    static void write(const fs::path& path, std::string_view bytes) { ASSERT_TRUE(write_bytes(path, bytes)); }
     static void append(const fs::path& path, std::string_view bytes) {
         fs::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary | std::ios::app) << bytes;
     }
-    static std::string read(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
-    }
+    static std::string read(const fs::path& path) { return read_bytes(path); }
 
     const FileSystem& files() const { return *files_; }
 

@@ -14,9 +14,10 @@ const std::string manquants = "d/corpus/MANQUANTS";
 class DetectionTest : public UnknownsFixture {
 protected:
     // `confirmation` is asked only when MANQUANTS exists.
+    // An empty `concordances` or `resources`: the test has queued its answers already.
     Outcome detect(std::string concordances = "O", std::string resources = "0", std::string confirmation = "") {
-        dialogs_.answer(concordances);
-        dialogs_.answer(resources);
+        if (!concordances.empty()) dialogs_.answer(concordances);
+        if (!resources.empty()) dialogs_.answer(resources);
         dialogs_.choose_file("d:/corpus/REPERTOIRE.txt");
         if (!confirmation.empty()) dialogs_.answer(confirmation);
         dialogs_.answer("4");
@@ -52,19 +53,38 @@ TEST_F(DetectionTest, ListsConcordancesAndStatesByteForByte) {
     EXPECT_TRUE(window().control("A_BARRE").visible());
 }
 
-TEST_F(DetectionTest, StandardDictionaryOnlyListsForeignWordsAndOtherAnswersMakeNoConcordance) {
-    // "1" and a word both keep to the dictionary; "o" is not "O".
-    for (const std::string resources : {"1", "abc"}) {
-        SCOPED_TRACE(resources);
+TEST_F(DetectionTest, StandardDictionaryOnlyListsForeignWordsAndNMakesNoConcordance) {
+    // Each answer trimmed and in either case; a typo is asked again, naming the answers.
+    struct Row {
+        std::string_view name;
+        std::vector<std::string> concordances, resources;
+        std::vector<std::string> messages;  // after the intro
+    };
+    const Row rows[] = {
+        {"n, 1", {" n"}, {"1\xA0"}, {}},
+        {"typos asked again", {"o n", "N"}, {"abc", "1"},
+         {std::string("Réponse non prévue : répondez par O ou N."_w),
+          std::string("Réponse non prévue : répondez par 1 ou 0."_w)}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
         fs::remove_all(root_ / manquants);
         start();
-        EXPECT_EQ(detect("o", resources), Outcome::completed);
+        for (const std::string& a : row.concordances) dialogs_.answer(a);
+        for (const std::string& a : row.resources) dialogs_.answer(a);
+        const std::size_t said = dialogs_.messages().size();
+        EXPECT_EQ(detect({}, {}), Outcome::completed);
         EXPECT_EQ(disk(manquants + "/LISTE_FC.txt"),
                   "blorp\t11\r\nfnord\t8\r\nweekend\t7\r\nblorx\t6\r\ngrrr\t5\r\nsnarf\t4\r\n"
                   "anticonstitutionnellementx\t4\r\n");
         EXPECT_EQ(files_under(manquants),
                   (std::set<std::string>{"ETAT_FC.txt", "ETAT_NP.txt", "LISTE_FC.txt", "LISTE_NP.txt",
                                          "MNQVUS_TRX_FC.txt", "MNQVUS_TRX_NP.txt"}));
+        // Between the intro and the end.
+        const std::vector<std::string> messages = dialogs_.messages();
+        ASSERT_GE(messages.size(), said + 2);
+        EXPECT_EQ(std::vector<std::string>(messages.begin() + static_cast<std::ptrdiff_t>(said) + 1, messages.end() - 1),
+                  row.messages);
     }
 }
 

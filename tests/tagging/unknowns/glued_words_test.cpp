@@ -2,6 +2,7 @@
 
 #include "corrections_fixture.h"
 #include "platform/failure.h"
+#include "support/failure.h"
 
 namespace vd::testing {
 namespace {
@@ -39,10 +40,10 @@ TEST_F(GluedWordsTest, Cuts) {
 TEST_F(GluedWordsTest, ReportOverPartitionFiles) {
     write(disk("corpus/SORVEN_TT/LEXINDEX/t1/NOMBRE_PARTITIONS.txt"), "2\r\n");
     write(disk("corpus/SORVEN_TT/LEXINDEX/t1/1.txt"),
-          "<M f=Bonbon l=x >\t3\t1\r\n<M f=bonbon >\t2\t1\r\n\r\n<M f=pourl'avion >\t1\r\n<M f=http://abc >\t1\r\n"
-          "<M f=ab@cd >\t1\r\n<M f=abc >\t1\r\n<M f=bontems >\t1\r\n<M f=maison >\t1\r\n<M f=zzzz >\t1\r\n"
-          "<M f=porteMANTEAU >\t1\r\n");
-    write(disk("corpus/SORVEN_TT/LEXINDEX/t1/2.txt"), "<M f=bonbon >\t1\r\n<M f=portemanteau >\t1\r\n");
+          "<M f=Bonbon l=x >\t3\t1\r\n<M f=bonbon >\t2\t1\r\n\r\n<M f=pourl'avion >\t1\t!\r\n<M f=http://abc >\t1\t!\r\n"
+          "<M f=ab@cd >\t1\t!\r\n<M f=abc >\t1\t!\r\n<M f=bontems >\t1\t!\r\n<M f=maison >\t1\t!\r\n"
+          "<M f=zzzz >\t1\t!\r\n<M f=porteMANTEAU >\t1\t!\r\n");
+    write(disk("corpus/SORVEN_TT/LEXINDEX/t1/2.txt"), "<M f=bonbon >\t1\t!\r\n<M f=portemanteau >\t1\t!\r\n");
     write(disk("corpus/SORVEN_TT/LEXINDEX/t2/NOMBRE_PARTITIONS.txt"), "0\r\n");
     const GluedWordTables t = load_glued_word_tables(files(), res);
     const GluedWordCounts counts = find_glued_words(files(), t, corpus, {"t1", "t2"}, no_progress);
@@ -55,13 +56,36 @@ TEST_F(GluedWordsTest, ReportOverPartitionFiles) {
     EXPECT_EQ(counts.inconnus, 5);
 }
 
-TEST_F(GluedWordsTest, MissingPartitionFileStopsBeforeTheReport) {
-    write(disk("corpus/SORVEN_TT/LEXINDEX/t1/NOMBRE_PARTITIONS.txt"), "2\r\n");
-    write(disk("corpus/SORVEN_TT/LEXINDEX/t1/1.txt"), "<M f=bonbon >\t1\r\n");
+// A partition folder that cannot be read whole stops the command with a message naming the file and
+// the line, before the report is written: an earlier report stays as it was.
+TEST_F(GluedWordsTest, DamagedPartitionsStopBeforeTheReport) {
+    const std::string folder = std::string(corpus) + "/SORVEN_TT/LEXINDEX/t1/";
+    const struct {
+        std::string_view name, count, first;
+        std::string message;
+    } rows[] = {
+        {"a partition file missing", "2", "<M f=bonbon >\t1\t!", "fichier absent (fichier " + folder + "2.txt)"},
+        {"no count of partitions", "", "", "nombre de partitions illisible (fichier " + folder + "NOMBRE_PARTITIONS.txt, ligne 1)"},
+        {"a line short of its second TAB", "1", "<M f=bonbon >\t1\t!\r\n<M f=portemanteau >\t1",
+         "ligne sans tabulation (fichier " + folder + "1.txt, ligne 2)"},
+        {"a line without TAB", "1", "<M f=bonbon >\t1\t!\r\n\r\n<M f=portemanteau >",
+         "ligne sans tabulation (fichier " + folder + "1.txt, ligne 3)"},
+        {"a separator line: a partition holds one text's lines", "1", "<---------->\r\n<M f=bonbon >\t1\t!",
+         "ligne sans tabulation (fichier " + folder + "1.txt, ligne 1)"},
+    };
     const GluedWordTables t = load_glued_word_tables(files(), res);
-    EXPECT_THROW(find_glued_words(files(), t, corpus, {"t1"}, no_progress), Failure);
-    EXPECT_THROW(find_glued_words(files(), t, corpus, {"t9"}, no_progress), Failure);
-    EXPECT_FALSE(fs::exists(disk("corpus/MOTS_COUPES.txt")));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.name));
+        fs::remove_all(disk("corpus/SORVEN_TT/LEXINDEX/t1"));
+        write(disk("corpus/SORVEN_TT/LEXINDEX/t1/NOMBRE_PARTITIONS.txt"), std::string(row.count) + "\r\n");
+        write(disk("corpus/SORVEN_TT/LEXINDEX/t1/1.txt"), std::string(row.first) + "\r\n");
+        write(disk("corpus/MOTS_COUPES.txt"), "avant\r\n");
+        EXPECT_EQ(failure_message([&] { find_glued_words(files(), t, corpus, {"t1"}, no_progress); }),
+                  "Erreur : " + row.message);
+        EXPECT_EQ(read(disk("corpus/MOTS_COUPES.txt")), "avant\r\n");
+    }
+    EXPECT_EQ(failure_message([&] { find_glued_words(files(), t, corpus, {"t9"}, no_progress); }),
+              "Erreur : fichier absent (fichier " + std::string(corpus) + "/SORVEN_TT/LEXINDEX/t9/NOMBRE_PARTITIONS.txt)");
 }
 
 }  // namespace

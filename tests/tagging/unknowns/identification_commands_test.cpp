@@ -84,9 +84,10 @@ TEST_F(IdentificationTest, TheEndLabelTakesTheLetterOAndTheDigitZero) {
     struct Row {
         const char* answer;  // nullptr: the box is cancelled
         bool ends;
+        bool asked_again = false;  // then answered "N"
     };
-    for (const Row row : {Row{"o", false}, Row{"00", false}, Row{" O", false}, Row{"", false}, Row{nullptr, false},
-                          Row{"0", true}, Row{"O", true}}) {
+    for (const Row row : {Row{"o", true}, Row{" O", true}, Row{"", true}, Row{"0", true}, Row{"O", true},
+                          Row{"n", false}, Row{nullptr, false}, Row{"00", false, true}, Row{"OUI", false, true}}) {
         SCOPED_TRACE(row.answer ? row.answer : "(cancelled)");
         fs::remove_all(root_ / manquants);
         fs::copy(fs::path(VIRDALON_FIXTURES) / "corpus_unknowns" / "session" / "MANQUANTS", root_ / manquants,
@@ -94,10 +95,14 @@ TEST_F(IdentificationTest, TheEndLabelTakesTheLetterOAndTheDigitZero) {
         start();
         ASSERT_EQ(open(), Outcome::completed);
         ASSERT_EQ(click("CFR1_LOP", 4), Outcome::completed);
+        const std::size_t said = dialogs_.messages().size();
         if (row.answer) dialogs_.answer(row.answer);
         else dialogs_.answer_cancel();
+        if (row.asked_again) dialogs_.answer("N");
         EXPECT_EQ(click("C_LAB3"), row.ends ? Outcome::application_ended : Outcome::completed);
+        EXPECT_EQ(dialogs_.pending_answers(), 0u);
         EXPECT_EQ(dialogs_.prompts().back(), "Voulez-vous vraiment quitter (0/N) ?");
+        EXPECT_EQ(dialogs_.messages().size(), said + (row.asked_again ? 1 : 0));
         EXPECT_EQ(disk(manquants + "/ETAT_FC.txt"), row.ends ? "1" : "0");
     }
 }

@@ -11,6 +11,7 @@
 
 #include "platform/failure.h"
 #include "platform/text.h"
+#include "support/bytes.h"
 #include "support/killed_save.h"
 #include "toolkit/bucket_keys.h"
 
@@ -160,14 +161,9 @@ protected:
         dossier_ = (root_ / "MANQUANTS").string();
     }
     void write(const std::string& name, std::string_view bytes) {
-        std::ofstream(root_ / "MANQUANTS" / name, std::ios::binary) << bytes;
+        ASSERT_TRUE(vd::testing::write_bytes(root_ / "MANQUANTS" / name, bytes));
     }
-    std::string read(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string read(const fs::path& path) { return vd::testing::read_bytes(path); }
     std::string manquants(const std::string& name) { return read(root_ / "MANQUANTS" / name); }
 
     fs::path root_;

@@ -14,6 +14,7 @@
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "support/bytes.h"
 #include "platform/process_recording.h"
 #include "platform/scripted_dialogs.h"
 #include "shell/application.h"
@@ -57,8 +58,7 @@ protected:
     std::string disk(const fs::path& relative) const { return read(root_ / relative); }
     std::string fixture(const fs::path& relative) const { return read(fs::path(VIRDALON_FIXTURES) / relative); }
     void write(const fs::path& relative, std::string_view bytes) const {
-        fs::create_directories((root_ / relative).parent_path());
-        std::ofstream(root_ / relative, std::ios::binary) << bytes;
+        ASSERT_TRUE(vd::testing::write_bytes(root_ / relative, bytes));
     }
     bool exists(const fs::path& relative) const { return fs::exists(root_ / relative); }
 
@@ -83,12 +83,7 @@ protected:
     std::unique_ptr<Application> app_;
 
 private:
-    static std::string read(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string read(const fs::path& path) { return read_bytes(path); }
 };
 
 }  // namespace vd::testing

@@ -1,0 +1,43 @@
+// The list of candidates that "Identification composés" starts from (a file the user chooses), read by
+// read_candidates (read_user_lines, in a scratch folder) with a limit the first byte sets (0 to 15).
+//
+// Promised: never a failure; the candidates are the text before the first TAB of the file's lines, in
+// order, the first `limit` of them, and `cut` says whether the file held more lines; the same words
+// saved in UTF-8 give the same candidates.
+
+#include "fuzz/fuzz_support.h"
+#include "fuzz/statistics_checks.h"
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "tagging/autotag/compound_session_files.h"
+#include "toolkit/utf8_conversion.h"
+
+using namespace vd;
+
+VD_FUZZ_ENTRY(compound_candidates) {
+    static fuzz::ScratchFolder scratch("compound_candidates");
+    static const FileSystem files{DriveTable{}};
+    std::string_view input = fuzz::bytes_of(data, size);
+    const std::size_t limit = fuzz::take_byte(input) % 16;
+    const std::string path = (scratch.path() / "CANDIDATS.txt").string();
+    fuzz::put_file(scratch.path() / "CANDIDATS.txt", input);
+    CandidateList list;
+    try {
+        list = read_candidates(files, path, limit);
+    } catch (const Failure& f) {
+        fuzz::check_failure(f);
+        fuzz::check(false, "any list is read");
+    }
+    std::string text;
+    read_as_windows_1252(input, text);
+    const std::vector<std::string_view> lines = fuzz::lines_of(text);
+    fuzz::check(list.cut == (lines.size() > limit), "cut when the file held more lines than the limit");
+    fuzz::check(list.candidates.size() == std::min(lines.size(), limit), "a candidate per line, up to the limit");
+    for (std::size_t i = 0; i < list.candidates.size(); ++i)
+        fuzz::check(list.candidates[i] == lines[i].substr(0, lines[i].find('\t')), "a candidate is its line before the first TAB");
+    // The same text saved in UTF-8 (a soft hyphen aside, which a UTF-8 file drops inside a word).
+    if (text.find('\xAD') != std::string::npos) return 0;
+    fuzz::put_file(scratch.path() / "CANDIDATS.txt", to_utf8(text));
+    fuzz::check(read_candidates(files, path, limit).candidates == list.candidates, "UTF-8 gives the same candidates");
+    return 0;
+}
