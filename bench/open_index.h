@@ -10,7 +10,9 @@
 #include <string>
 #include <thread>
 
+#include "exploration/index/index_mark.h"
 #include "exploration/index/open_corpus.h"
+#include "platform/failure.h"
 #include "platform/files.h"
 #include "toolkit/ordered_pool.h"
 
@@ -28,8 +30,11 @@ inline void load_index(const FileSystem& files, const std::filesystem::path& ind
     corpus.dossier_index = index.string();
     read_sizes(read_bytes(index / "LONPARTS_M.txt"), "LONPARTS_M.txt", corpus);
     load_index_tables(files, corpus.dossier_index, corpus.tables);
-    // As "VALIDATION" does: the per-position record when the index has one.
-    corpus.record = UnitRecord::load(files, corpus.dossier_index, corpus.taille_corpus);
+    // As "VALIDATION" does: an index of this version only, with its per-position record.
+    const IndexMark mark = index_mark_of(files, corpus.dossier_index);
+    if (const std::string refusal = index_version_refusal(files, corpus.dossier_index, mark); !refusal.empty())
+        throw Failure(refusal, corpus.dossier_index);
+    corpus.record = UnitRecord::load(files, corpus.dossier_index, corpus.taille_corpus, mark.identity);
     corpus.tab_valeur_texte.assign(static_cast<std::size_t>(corpus.nb_textes) + 1, 0);
 }
 

@@ -5,7 +5,8 @@
 
 CORPUS_FOLDER holds REPERTOIRE_VRDN_INDEX (an index "Indexer" made, such as the one `bench/run --keep`
 leaves). Its index is copied to a scratch folder; then, for each file of the record (the tag lines, their
-layout, the numbers, the places) and for the manifest, N damages are made one at a time, the other kinds
+layout, the numbers, the places), for the manifest and for the index's mark, N damages are made one at a
+time, the other kinds
 in turn: a byte changed, two ranges of the same length swapped, a line edited (for the tag lines a line of
 text; for the binary files an entry: four bytes of the numbers or the places, 24 of the layout). After
 each damage `query_digest` (BUILD_DIR/bench/query_digest) answers its thirty queries from the copy, and
@@ -13,8 +14,8 @@ the damaged file is put back as it was.
 
 A damage is "named" when some query (or the opening) refuses with the damaged-index message and every
 other query prints what the undamaged record prints; "same" when every query prints that; for the
-manifest, "before the record" when every query prints what the index prints without its record (an
-unknown version). Anything else is "SILENT": an answer changed with no message. The script prints one
+manifest and the mark, "another version" when the opening refuses the index as one of another version
+(its message names "Indexer" too). Anything else is "SILENT": an answer changed with no message. The script prints one
 line a damage and the tallies; its exit status is 1 when a damage was silent. It is not run by the tests.
 """
 
@@ -34,7 +35,9 @@ RECORD_FILES = {
     "unit_record_places.bin": 4,
 }
 MANIFEST = "unit_record_manifest.txt"
-DAMAGED = "index endommagé : réindexez le corpus".encode("cp1252")
+MARK = "index_mark.txt"
+DAMAGED = "index endommagé : relancez « Indexer »".encode("cp1252")
+OTHER_VERSION = "Cet index a été fait par une version".encode("cp1252")
 INDEX = "REPERTOIRE_VRDN_INDEX"
 
 
@@ -116,17 +119,17 @@ def damage(data, name, kind, rng):
     return bytes(data), f"entry {i} given entry {j}'s bytes"
 
 
-def judge(blocks, intact, before):
+def judge(blocks, intact):
     if DAMAGED in blocks["opening"]:
         return "named"
+    if OTHER_VERSION in blocks["opening"]:
+        return "another version"
     if blocks.keys() != intact.keys() or blocks["opening"] != intact["opening"]:
         return "SILENT"
     named = any(DAMAGED in text for text in blocks.values())
     differs = [name for name, text in blocks.items() if DAMAGED not in text and text != intact.get(name)]
     if not differs:
         return "named" if named else "same"
-    if before is not None and all(blocks.get(name) == before.get(name) for name in before):
-        return "before the record"
     return "SILENT"
 
 
@@ -149,21 +152,10 @@ def main(argv):
     intact = digest(program, corpus)
     if intact["opening"] or any(DAMAGED in text for text in intact.values()):
         sys.exit("the undamaged index does not answer: " + intact["opening"].decode("cp1252", "replace"))
-    # What the index answers without its record: the reference for a manifest of another version.
-    aside = scratch / "aside"
-    aside.mkdir(exist_ok=True)
-    for name in [*RECORD_FILES, MANIFEST]:
-        if (index / name).exists():
-            shutil.move(str(index / name), str(aside / name))
-    before = digest(program, corpus)
-    for name in [*RECORD_FILES, MANIFEST]:
-        if (aside / name).exists():
-            shutil.move(str(aside / name), str(index / name))
-
     rng = random.Random(args.seed)
     tallies = {}
     silent = 0
-    for name in [*RECORD_FILES, MANIFEST]:
+    for name in [*RECORD_FILES, MANIFEST, MARK]:
         path = index / name
         if not path.exists():
             print(f"{name}: not in the index, left out")
@@ -181,7 +173,7 @@ def main(argv):
             damaged, what = made
             path.write_bytes(damaged)
             try:
-                outcome = judge(digest(program, corpus), intact, before if name == MANIFEST else None)
+                outcome = judge(digest(program, corpus), intact)
             finally:
                 path.write_bytes(original)
             done += 1

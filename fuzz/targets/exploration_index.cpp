@@ -4,9 +4,12 @@
 // 2 a token page of TEXTE_ETIQUETE, read by the page grid and walked by a concordance over a small
 // index; 3 text headers, one a line, into the metadata table; 4 a metadata file (line k: the value of
 // text k) describing the texts, partitioning them and giving their short titles; 5 an answer to the
-// date question, the date part it keeps then cut from a fixed metadata file.
+// date question, the date part it keeps then cut from a fixed metadata file; 6 the index's mark
+// (index_mark.txt); 7 the per-position record's manifest (unit_record_manifest.txt).
 
+#include "exploration/index/index_mark.h"
 #include "exploration/index/metadata_header.h"
+#include "exploration/index/record_manifest.h"
 #include "exploration/index/open_corpus.h"
 #include "exploration/index/position_code.h"
 #include "exploration/index/query_engine.h"
@@ -247,17 +250,58 @@ void date_answer(std::string_view input) {
                     "a date value is cut to its part");
 }
 
+// A mark is of this version only when it is the mark written for the identity read; one whose first line
+// names another version is earlier or later by that number, whatever follows; anything else is damaged.
+void mark(std::string_view input) {
+    const IndexMark read = read_index_mark(input);
+    const bool names_version = input.starts_with("virdalon_index ");
+    switch (read.state) {
+        case IndexMark::State::current:
+            fuzz::check(input == index_mark_text(read.identity), "a mark of this version is the mark written");
+            break;
+        case IndexMark::State::earlier:
+        case IndexMark::State::later:
+            fuzz::check(names_version && !input.starts_with("virdalon_index " + std::to_string(index_version) + "\r\n"),
+                        "another version is said by a first line that names it");
+            break;
+        case IndexMark::State::damaged: break;
+    }
+}
+
+// A manifest read as sound gives back, written again, what it read: the identity and every file's name,
+// size and checksums; one of another version is said only from its first line.
+void manifest(std::string_view input) {
+    const RecordManifest read = read_manifest(input);
+    if (read.state == RecordManifest::State::unknown_version) {
+        fuzz::check(input.starts_with("unit_record_manifest ") &&
+                        !input.starts_with("unit_record_manifest " + std::to_string(index_version) + "\r\n"),
+                    "another version is said by the first line");
+        return;
+    }
+    if (read.state != RecordManifest::State::sound) return;
+    const RecordManifest again = read_manifest(manifest_text(read.files, read.identity));
+    fuzz::check(again.state == RecordManifest::State::sound && again.identity == read.identity &&
+                    again.files.size() == read.files.size(),
+                "a manifest read is read again as written");
+    for (std::size_t f = 0; f < read.files.size() && f < again.files.size(); ++f)
+        fuzz::check(again.files[f].name == read.files[f].name && again.files[f].size == read.files[f].size &&
+                        again.files[f].blocks == read.files[f].blocks,
+                    "each file of a manifest read is written as read");
+}
+
 }  // namespace
 
 VD_FUZZ_ENTRY(exploration_index) {
     std::string_view input = fuzz::bytes_of(data, size);
-    switch (fuzz::take_byte(input) % 6) {
+    switch (fuzz::take_byte(input) % 8) {
         case 0: sizes(input); break;
         case 1: index_tables(input); break;
         case 2: token_page(input); break;
         case 3: headers(input); break;
         case 4: metadata_file(input); break;
-        default: date_answer(input); break;
+        case 5: date_answer(input); break;
+        case 6: mark(input); break;
+        default: manifest(input); break;
     }
     return 0;
 }

@@ -13,9 +13,12 @@
 // and each category entry lists the record's tags in number order: the query engine takes a category's
 // order from the numbers. The layout of the tag lines, where Indexer writes one, is the table a query
 // reads. The record's manifest is of the version read and lists each file of the record written with
-// its size and the checksums of its blocks; the record opens and reads every number as written.
+// its size and the checksums of its blocks; the index's mark is of this version, and it and the manifest
+// name the index by the checksum of its LEXINDEX files; the record opens and reads every number as
+// written.
 
 #include "exploration/index/index_builder.h"
+#include "exploration/index/index_mark.h"
 #include "exploration/index/position_code.h"
 #include "exploration/index/query_items.h"
 #include "exploration/index/record_manifest.h"
@@ -28,6 +31,7 @@
 #include "platform/text.h"
 #include "tagging/segmentation/per_text_index.h"
 #include "tagging/segmentation/text_indexer.h"
+#include "toolkit/formats/bucket_files.h"
 #include "toolkit/tagged_line_split.h"
 
 #include <filesystem>
@@ -167,8 +171,17 @@ void check_record(const FileSystem& files, const std::string& dossier_index, std
         fuzz::check(listed->size == sums.size && listed->blocks == sums.blocks, "the manifest gives each file's size and checksums");
     }
     fuzz::check(manifest.files.size() == written, "the manifest lists no other file");
+    // The index's mark, of this version, names the index the manifest names: the checksum of its LEXINDEX
+    // files in the order it writes them.
+    const IndexMark mark = index_mark_of(files, dossier_index);
+    fuzz::check(mark.state == IndexMark::State::current, "the mark Indexer writes is of this version");
+    std::vector<FileSum> lexindex_sums;
+    for (const BucketKey bucket : file_buckets())
+        lexindex_sums.push_back(file_sum(files.read_file(dossier_index + "/LEXINDEX/" + FICHIER_SEAU(bucket))));
+    fuzz::check(mark.identity == index_identity(lexindex_sums) && manifest.identity == mark.identity,
+                "the mark and the manifest name the index by its LEXINDEX files");
     // The record opens, and reads every number through the proof of its block.
-    const UnitRecord record = UnitRecord::load(files, dossier_index, tokens);
+    const UnitRecord record = UnitRecord::load(files, dossier_index, tokens, mark.identity);
     fuzz::check(record.present(), "the record Indexer writes is read");
     for (std::int64_t p = 1; p <= tokens; ++p)
         fuzz::check(record.number_at(p) == word(numbers, static_cast<std::size_t>(p - 1)), "each number is read as written");

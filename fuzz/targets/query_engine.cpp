@@ -6,11 +6,12 @@
 // hold every check, and the record's finds all the occurrences of the other and, beyond them, only
 // occurrences that hold a unit the index gives no place; a lemma typed alone counts all its units, a form
 // typed alone all the units of that form, whatever letter opens it. The record's files without their
-// manifest (an index made before "Indexer" wrote it) answer exactly as the index without the record.
+// manifest (an index made before "Indexer" wrote it) are refused as a damaged index, naming the manifest.
 
 #include "exploration/index/query_engine.h"
 #include "exploration/index/query_items.h"
 #include "fuzz/fuzz_support.h"
+#include "platform/failure.h"
 #include "platform/text.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/case_rules.h"
@@ -96,7 +97,7 @@ std::vector<std::string> words_of(std::string_view text) {
 }
 
 // The fixture index with its per-position record; without `manifest`, its files as an index made before
-// the manifest holds them.
+// the manifest holds them, which the opening refuses (`refused`: the failure's message, and its file).
 struct RecordedIndex {
     RecordedIndex(bool sans_casse, bool manifest) : index(texts(), sans_casse) {
         static const fuzz::ScratchFolder with("query-engine-record"), without("query-engine-unproven");
@@ -104,9 +105,16 @@ struct RecordedIndex {
         index.corpus.record = vd::testing::fixture_record(texts(), folder, index.corpus.taille_corpus);
         if (manifest) return;
         std::filesystem::remove(std::filesystem::path(folder) / unit_record_manifest_file);
-        index.corpus.record = UnitRecord::load(FileSystem{DriveTable{}}, folder, index.corpus.taille_corpus);
+        index.corpus.record = {};
+        try {
+            UnitRecord::load(FileSystem{DriveTable{}}, folder, index.corpus.taille_corpus, vd::testing::fixture_identity);
+        } catch (const Failure& f) {
+            refused = f.what_failed();
+            refused_file = f.file();
+        }
     }
     vd::testing::FixtureIndex index;
+    std::string refused, refused_file;
 };
 
 // Whether the unit at corpus position p (from 1) is one the index gives no place: a sign, a number, a
@@ -269,16 +277,10 @@ VD_FUZZ_ENTRY(query_engine) {
                     "a form typed alone finds every unit the index places");
         fuzz::check(w.nb_occurrences == r.nb_occurrences, "a form typed alone is looked up in the index, record or not");
     }
-    // A record that no manifest proves is not read: the index answers as without it.
+    // A record that no manifest proves is not read: the index is refused as damaged, naming the manifest.
     const RecordedIndex& unproven = (mode & 8) ? folded_unproven : cased_unproven;
-    fuzz::check(!unproven.index.corpus.record.present(), "a record without its manifest is not read");
-    PageGrid unproven_grid = unproven.index.grid();
-    const QueryResults u = EXECUTER_REQUETE(unproven.index.corpus, unproven_grid, panel);
-    fuzz::check(u.nb_occurrences == r.nb_occurrences && u.tab_corpus_occ == r.tab_corpus_occ &&
-                    u.tab_texte_occ == r.tab_texte_occ && u.repartition_occ == r.repartition_occ &&
-                    u.tab_occ_par_texte == r.tab_occ_par_texte && u.messages == r.messages &&
-                    u.counts_without_record == r.counts_without_record,
-                "a record without its manifest answers as the index without the record");
+    fuzz::check(unproven.refused == damaged_index_message() && unproven.refused_file.ends_with(std::string(unit_record_manifest_file)),
+                "a record without its manifest is refused as a damaged index, naming the manifest");
     // Compared place by place where the record's answer keeps its positions.
     std::map<std::int32_t, std::int32_t> found_without;
     if (w.tab_corpus_occ.size() == static_cast<std::size_t>(w.nb_occurrences) + 1)

@@ -68,7 +68,7 @@ VD_FUZZ_ENTRY(unit_record) {
     // The places are not read for the table: an empty file, proven like the others.
     writer.write(unit_record_places_file, "");
     sums.push_back(sums_of(unit_record_places_file, ""));
-    write_unit_record_manifest(writer, std::move(sums));
+    write_unit_record_manifest(writer, std::move(sums), vd::testing::fixture_identity);
     const bool layout_written = fs::exists(layout_path);
     const std::size_t variant = input.size() % 4;
     if (layout_written && variant == 1) {
@@ -88,7 +88,7 @@ VD_FUZZ_ENTRY(unit_record) {
         files.write_file(tags_path.string(), tags);
     }
 
-    const UnitRecord record = UnitRecord::load(files, folder, taille);
+    const UnitRecord record = UnitRecord::load(files, folder, taille, vd::testing::fixture_identity);
     fuzz::check(record.present(), "a record with its manifest is read");
     const std::optional<std::vector<Line>> expected = lines_of(input, taille);
     RecordTable table;

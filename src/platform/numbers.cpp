@@ -186,7 +186,7 @@ void append_decimals(std::string& out, double value, int decimals) {
 }
 
 std::optional<double> parse_number(std::string_view text) {
-    text = trim_blanks(text);
+    text = trim_typed_blanks(text);
     if (text.empty()) return std::nullopt;
 
     // Checked by hand first: std::from_chars alone would also take "inf", "nan" and hex forms.
@@ -230,7 +230,7 @@ std::optional<double> parse_number(std::string_view text) {
 }
 
 std::optional<long long> parse_whole(std::string_view text) {
-    text = trim_blanks(text);
+    text = trim_typed_blanks(text);
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
         if (!text.empty() && text.front() == '-') return std::nullopt;

@@ -45,12 +45,13 @@ std::string format_decimals(double value, int decimals);
 void append_decimals(std::string& out, double value, int decimals);
 
 // Reads a number written with a decimal comma or a decimal point: an optional sign, digits with at
-// most one separator (".5", "5," accepted), an optional exponent ("1E-05", "2,5e3"). Blanks (spaces,
-// tabs) around it are ignored. Nothing for an empty text, any other character, or a value out of the
+// most one separator (".5", "5," accepted), an optional exponent ("1E-05", "2,5e3"). Blanks around it
+// (spaces, tabs, and the no-break space French typing puts after a number: most numbers read are answers
+// typed in a box) are ignored. Nothing for an empty text, any other character, or a value out of the
 // range of a double.
 std::optional<double> parse_number(std::string_view text);
 
-// Reads a whole number: an optional sign and digits, blanks around ignored; nothing otherwise or when
+// Reads a whole number: an optional sign and digits, blanks around ignored (as parse_number); nothing otherwise or when
 // it lies outside the range of a 64-bit integer.
 std::optional<long long> parse_whole(std::string_view text);
 

@@ -92,6 +92,8 @@ TEST(Numbers, ParsesDecimalCommaOrPoint) {
         {"abc", std::nullopt}, {"-", std::nullopt},                   {",", std::nullopt},
         {"inf", std::nullopt}, {"nan", std::nullopt},                 {"0x10", std::nullopt},
         {"1E", std::nullopt},  {"12,5 kg", std::nullopt},             {"1e999", std::nullopt},
+        // A typed no-break space is a blank around the number, never inside it.
+        {"\xA0" "2,5\xA0", 2.5}, {"1\xA0" "234", std::nullopt},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);
@@ -101,7 +103,7 @@ TEST(Numbers, ParsesDecimalCommaOrPoint) {
     struct WholeRow { std::string_view text; std::optional<long long> want; };
     const WholeRow whole_rows[] = {
         {"42", 42}, {" -7 ", -7}, {"+3", 3}, {"", std::nullopt}, {"+-3", std::nullopt}, {"2,5", std::nullopt},
-        {"99999999999999999999", std::nullopt},
+        {"99999999999999999999", std::nullopt}, {"10\xA0", 10}, {"\xA0\xA0", std::nullopt},
     };
     for (const WholeRow& r : whole_rows) {
         SCOPED_TRACE(r.text);

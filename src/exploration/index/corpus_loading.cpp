@@ -1,5 +1,6 @@
 #include "exploration/index/corpus_loading.h"
 
+#include "exploration/index/index_mark.h"
 #include "exploration/index/metadata_header.h"
 #include "exploration/index/page_grid.h"
 #include "platform/failure.h"
@@ -14,6 +15,10 @@ std::optional<LoadedCorpus> load_corpus(const FileSystem& files, std::string_vie
     const auto metadata_path = [&](std::string_view name) {
         return path_in(dossier_index, "METADONNEES_VRDN/" + metadata_file_name(name));
     };
+    // The files are read as this version writes them only when the index is of this version.
+    const IndexMark mark = index_mark_of(files, dossier_index);
+    if (const std::string refusal = index_version_refusal(files, dossier_index, mark); !refusal.empty())
+        throw Failure(refusal, path_in(dossier_index, index_mark_file));
     LoadedCorpus loaded;
     OpenCorpus& corpus = loaded.corpus;
     corpus.dossier_index = dossier_index;
@@ -39,7 +44,7 @@ std::optional<LoadedCorpus> load_corpus(const FileSystem& files, std::string_vie
     if (files.file_exists(short_titles_path)) short_titles = read_user_text(files, short_titles_path);
     load_index_tables(files, dossier_index, corpus.tables);
     check_index(files, corpus);
-    corpus.record = UnitRecord::load(files, dossier_index, corpus.taille_corpus);
+    corpus.record = UnitRecord::load(files, dossier_index, corpus.taille_corpus, mark.identity);
     // 48 files, megabytes in all, read into one arena rather than a fresh string each.
     auto dictionaries = std::make_shared<FileArena>();
     const auto dictionary = [&](const std::string& name) {

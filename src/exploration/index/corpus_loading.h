@@ -39,8 +39,9 @@ using DateCutQuestion = std::function<std::optional<DateCut>()>;
 // for the question): its sizes (LONPARTS_M.txt), the descriptions from the ticked metadata, the
 // partition by the criterion (a date criterion cut as `ask_date_cut` answers, asked once the sizes and
 // the ticked files are read), the short titles (TITRE_COURT, when there is one), the index tables,
-// checked against one another (check_index), and the dictionary lists. Nothing when the question is
-// cancelled; a missing or damaged file throws vd::Failure.
+// checked against one another (check_index), its per-position record (of the identity its mark gives) and
+// the dictionary lists. Nothing when the question is cancelled; a missing or damaged file throws
+// vd::Failure, and so does an index of another version (index_mark.h), with what to run to mend it.
 std::optional<LoadedCorpus> load_corpus(const FileSystem& files, std::string_view dossier_index,
                                         std::string_view exemple_date, const MetadataChoice& choice,
                                         const DateCutQuestion& ask_date_cut);

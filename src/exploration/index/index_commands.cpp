@@ -7,6 +7,7 @@
 #include "exploration/index/corpus_loading.h"
 #include "exploration/index/index_builder.h"
 #include "exploration/index/index_dictionaries.h"
+#include "exploration/index/index_mark.h"
 #include "exploration/index/metadata_header.h"
 #include "toolkit/closed_question.h"
 #include "toolkit/per_text_freshness.h"
@@ -151,6 +152,9 @@ void IndexCommands::smn_op_Click() {
     for (const std::string_view folder : checked_folders)
         complete = complete && services.files.folder_exists(path_in(dossier_index, folder));
     if (!complete) stop_command(services.dialogs, "Un dossier d'indexation manque dans 'SORVEN_TT'. Rédindexez et recommencez."_w);
+    // An index of another version is named, with what mends it, before anything of it is shown.
+    const std::string refusal = index_version_refusal(services.files, dossier_index, index_mark_of(services.files, dossier_index));
+    if (!refusal.empty()) stop_command(services.dialogs, refusal);
 
     Window& window = form_.window;
     window.menu("smn_op").set_enabled(false);

@@ -29,7 +29,8 @@ public:
     void smn_idx_Click();
     // "&Ouvrir" (Ctrl+O): the list file of an indexed corpus; settles what a stopped run of "Indexer"
     // left beside its index (settle_before_opening); when the index lacks a folder, says so and stops;
-    // otherwise shows the metadata panel, one row per metadata name.
+    // when it is of another version than this build's (index_mark.h), says what it is and what to run
+    // ("relancez « Indexer »") and stops; otherwise shows the metadata panel, one row per metadata name.
     void smn_op_Click();
     // "VALIDATION": loads the opened corpus with the metadata ticked for the descriptions and the
     // partition criterion chosen, fills the dictionary tab and switches the exploration menus on.

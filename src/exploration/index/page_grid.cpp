@@ -321,6 +321,6 @@ void check_display_text(PageGrid& grid, std::int32_t texte, std::string_view tex
         throw Failure(std::string(damaged_index_message()), std::string(path));
 }
 
-std::string_view damaged_index_message() { return "index endommagé : réindexez le corpus"_w; }
+std::string_view damaged_index_message() { return "index endommagé : relancez « Indexer »"_w; }
 
 }  // namespace vd

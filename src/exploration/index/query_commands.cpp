@@ -195,6 +195,18 @@ QueryPanel QueryCommands::read_panel() {
     return panel;
 }
 
+void QueryCommands::hand_over(const std::shared_ptr<QueryResults>& results) {
+    form_.nb_occurrences = results->nb_occurrences;
+    form_.ordre_occ = results->ordre_occ;
+    // The occurrences' texts serve the display order alone: a query too large for one (a frequent
+    // category's million occurrences) copies none.
+    if (form_.ordre_occ.empty()) form_.tab_texte_occ.clear();
+    else form_.tab_texte_occ = results->tab_texte_occ;
+    form_.occ_courante = 0;
+    form_.resultats_requete = results;
+    if (concordance_hook) concordance_hook();
+}
+
 void QueryCommands::CFP_valide_Click() {
     Window& window = form_.window;
     const OpenCorpus& corpus = index_.corpus();
@@ -210,15 +222,17 @@ void QueryCommands::CFP_valide_Click() {
     try {
         results = std::make_shared<QueryResults>(EXECUTER_REQUETE(corpus, *grid_, panel));
     } catch (const Failure&) {
-        // A damaged index: its message comes from the dispatcher, the panel stays at hand.
+        // A damaged index: its message comes from the dispatcher, the panel stays at hand, and the views
+        // that showed the query before are emptied as for any refused query: they would read as the
+        // answer to this one.
+        auto refused = std::make_shared<QueryResults>();
+        refused->valide = false;
+        hand_over(refused);
+        if (form_.query_views) form_.query_views();
         parametres.show();
         throw;
     }
     for (const std::string& message : results->messages) form_.services.dialogs.message(message);
-    if (results->counts_without_record && told_without_record_ != corpus.dossier_index) {
-        told_without_record_ = corpus.dossier_index;
-        form_.services.dialogs.message(complete_counts_message());
-    }
     if (results->requete_arretee) {
         // The user mends the list: the panel comes back, and the answer of the query before stays.
         parametres.show();
@@ -226,15 +240,7 @@ void QueryCommands::CFP_valide_Click() {
         return;
     }
 
-    form_.nb_occurrences = results->nb_occurrences;
-    form_.ordre_occ = results->ordre_occ;
-    // The occurrences' texts serve the display order alone: a query too large for one (a frequent
-    // category's million occurrences) copies none.
-    if (form_.ordre_occ.empty()) form_.tab_texte_occ.clear();
-    else form_.tab_texte_occ = results->tab_texte_occ;
-    form_.occ_courante = 0;
-    form_.resultats_requete = results;
-    if (concordance_hook) concordance_hook();
+    hand_over(results);
 
     if (results->aucune_occurrence) {
         ControlRef label = window.control("ONGLET_CONC_LB1");

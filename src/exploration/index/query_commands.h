@@ -49,10 +49,12 @@ public:
     QueryPanel read_panel();
 
 private:
+    // Records `results` in the window's members and lets the concordance tab take over.
+    void hand_over(const std::shared_ptr<QueryResults>& results);
+
     Form1Members& form_;
     const IndexCommands& index_;
     std::optional<PageGrid> grid_;  // the pages read so far, kept for the run
-    std::string told_without_record_;  // the index last told that "Indexer" completes its counts
 };
 
 }  // namespace vd

@@ -26,6 +26,29 @@ using namespace query;
 
 namespace {
 
+// What the panel's text asks for, read once: the text the query takes and whether it is a sequence.
+struct Typed {
+    std::string_view texte;
+    bool sequence = false;
+};
+
+Typed typed_of(const QueryPanel& panel) {
+    Typed typed{panel.texte, false};
+    switch (panel.mode) {
+        case 0: {
+            // A truncation is taken without the blanks at its ends ("cha* "), which would otherwise make
+            // its "*" a misplaced one; a form with blanks around it is the sequence of its words.
+            const std::string_view trimmed = trim_blanks(panel.texte);
+            if (contains(trimmed, "*") && !contains(trimmed, " ")) typed.texte = trimmed;
+            typed.sequence = contains(typed.texte, " ");
+            break;
+        }
+        case 2: typed.sequence = contains(panel.texte, " ") || panel.texte.starts_with('$'); break;
+        default: break;
+    }
+    return typed;
+}
+
 class Query : QueryPart {
 public:
     explicit Query(QueryRun& q) : QueryPart(q) {}
@@ -36,6 +59,7 @@ private:
     void clear();
     void options();
     void checks();
+    void choose_engine();
     void resolve();
     void append_tags(const KeyEntry* entry);
     // The tags of form `typed`; a form the index leaves out by its kind is noted.
@@ -48,6 +72,7 @@ private:
 
     PagesEngine pages_{q_};
     RecordEngine record_{q_};
+    Typed typed_;
     std::string scratch_;
 };
 
@@ -206,7 +231,7 @@ void Query::start_sequence(bool mixed, const std::vector<std::string_view>& piec
         r_.not_in_index = true;
         return;
     }
-    if (q_.by_record()) return record_.start_sequence();
+    if (q_.through_record) return record_.start_sequence();
     pages_.start_sequence();
 }
 
@@ -237,21 +262,30 @@ std::string list_label(const std::vector<std::string_view>& lines) {
 
 }  // namespace
 
+// The one place where the engine is chosen: the record's for a lemma, a list of lemmas, a category or a
+// sequence on an index with its record, else the pages'. A query through the record, and any query whose
+// walks read units from it (its concordance's contexts, its cooccurrents), proves the record against
+// the index first, before anything is answered from it.
+void Query::choose_engine() {
+    typed_ = typed_of(panel_);
+    const bool lemmas_or_sequence = panel_.mode >= 2 || typed_.sequence;
+    q_.through_record = q_.has_record() && lemmas_or_sequence;
+    r_.counts_without_record = !q_.has_record() && lemmas_or_sequence;
+    if (q_.through_record || (q_.has_record() && (panel_.concordance || panel_.micro_distribution))) q_.prove_record();
+}
+
 void Query::resolve() {
     StringSplit pieces;
     std::string lemme;
     switch (panel_.mode) {
         case 0: {
-            // A truncation is taken without the blanks at its ends ("cha* "), which would otherwise make
-            // its "*" a misplaced one; a form with blanks around it is the sequence of its words.
-            const std::string_view trimmed = trim_blanks(panel_.texte);
-            const std::string_view texte = contains(trimmed, "*") && !contains(trimmed, " ") ? trimmed : panel_.texte;
+            const std::string_view texte = typed_.texte;
             r_.libelle_requete = texte;
             const std::size_t star = texte.find('*', 1);
             const bool misplaced = texte.size() > 2 && star != std::string::npos && star < texte.size() - 1;
             if (misplaced)
                 r_.messages.emplace_back("Il ne doit pas figurer d'astérisque ailleurs qu'en début ou en fin de saisie"_w);
-            if (contains(texte, " ")) {
+            if (typed_.sequence) {
                 DECOUPER_SANS_VIDES(texte, " ", pieces);
                 start_sequence(false, pieces.pieces());
                 return;
@@ -275,14 +309,14 @@ void Query::resolve() {
         case 2: {
             const std::string& texte = panel_.texte;
             r_.libelle_requete = texte;
-            if (contains(texte, " ") || texte.starts_with('$')) {
+            if (typed_.sequence) {
                 DECOUPER_SANS_VIDES(texte, " ", pieces);
                 start_sequence(true, pieces.pieces());
                 return;
             }
             r_.nb_items = 1;
             if (refuse_without_lemmas()) return;
-            if (q_.by_record()) {
+            if (q_.through_record) {
                 q_.typed_lemma(lemme.assign(texte));
                 record_.start_lemmas({lemme});
                 return;
@@ -295,7 +329,7 @@ void Query::resolve() {
             r_.libelle_requete = list_label(lines);
             r_.nb_items = 1;
             if (refuse_without_lemmas()) return;
-            if (q_.by_record()) {
+            if (q_.through_record) {
                 std::vector<std::string> lemmes;
                 for (const std::string_view line : lines)
                     if (contains(line, "_")) q_.typed_lemma(lemmes.emplace_back(line));
@@ -311,7 +345,7 @@ void Query::resolve() {
 }
 
 void Query::collect() {
-    if (record_.answers()) return record_.collect();
+    if (q_.through_record) return record_.collect();
     pages_.collect();
 }
 
@@ -345,8 +379,8 @@ void Query::run() {
         close();
         return;
     }
+    choose_engine();
     resolve();
-    r_.counts_without_record = !q_.by_record() && (panel_.mode >= 2 || q_.sequence);
     collect();
     q_.add_met_tags();
     if (r_.nb_occurrences >= 1) {
@@ -362,13 +396,14 @@ void Query::run() {
 
 }  // namespace
 
-QueryResults EXECUTER_REQUETE(const OpenCorpus& corpus, PageGrid& grid, const QueryPanel& panel) {
+QueryResults EXECUTER_REQUETE(const OpenCorpus& corpus, PageGrid& grid, const QueryPanel& panel, SequenceTest sequence_test) {
     // Every blank typed (a no-break space, a tab) is the blank the user sees: a sequence is cut and a
     // line of a list trimmed at any of them.
     QueryPanel typed = panel;
     typed.texte = plain_blanks(panel.texte);
     QueryResults results;
     QueryRun q(corpus, grid, typed, results);
+    q.sequence_test = sequence_test;
     Query(q).run();
     return results;
 }

@@ -99,8 +99,9 @@ struct QueryResults {
     // What the query asked for is not in the index (forms too frequent to be indexed, an index without
     // lemmas): a message says so in place of the label.
     bool not_in_index = false;
-    // A lemma, category or sequence query on an index built before its per-position record: frequent
-    // forms and numbers may be missing from its count (the window says once that "Indexer" completes it).
+    // A lemma, category or sequence query on a corpus without its per-position record (one built in
+    // memory: the opening refuses an index of this version without it, and one of another version):
+    // frequent forms and numbers may be missing from its count.
     bool counts_without_record = false;
     bool menus_resultats = false;       // smn_ccc and smn_st switched on
     bool montrer_cooccurrents = false;  // CS_F2 shown
@@ -114,9 +115,16 @@ inline constexpr std::int64_t max_concordance = 2'500;
 inline constexpr std::int64_t max_ordered = 10'000;
 inline constexpr std::int32_t right_walk_units = 500;
 
+// How the record's engine tests, at each place of a sequence's start item, the other items: each by the
+// way its estimate finds cheaper (a set of the item's positions, or the record's numbers around the
+// place, an estimate that counts what the session's earlier queries spent), or every item one way, so
+// that a test compares the two ways on the same queries.
+enum class SequenceTest { cheaper, by_positions, by_numbers };
+
 // Runs a whole query over the open corpus, reading and keeping token pages in `grid`. Throws
 // vd::Failure for a damaged index (a position past the corpus, a page that does not parse).
-QueryResults EXECUTER_REQUETE(const OpenCorpus& corpus, PageGrid& grid, const QueryPanel& panel);
+QueryResults EXECUTER_REQUETE(const OpenCorpus& corpus, PageGrid& grid, const QueryPanel& panel,
+                              SequenceTest sequence_test = SequenceTest::cheaper);
 
 // The offset (k= of its first unit) and length of occurrence o (from 1): as recorded, or read from
 // the page of the occurrence when the query deferred them. Zeros when none were recorded.

@@ -25,9 +25,16 @@ std::string_view no_occurrence_caption() { return "Votre requête n'a aucune occ
 
 std::string_view no_lemma_message() { return "l'index ne porte aucun lemme : lancez « Réindexer » puis « Indexer »"_w; }
 
-std::string not_indexed_message(const std::vector<std::string>& formes, bool countable) {
+std::string not_indexed_message(const std::vector<std::string>& formes, bool countable, const std::vector<std::string>& lemmes) {
     std::string message = listing("Forme(s) trop fréquente(s), non indexée(s) : "_w, formes, ". L'index n'en relève pas les occurrences"_w);
-    message += countable ? " : comptez-la comme lemme, par exemple être_V, ou dans une séquence."_w : "."_w;
+    if (!countable) return message + ".";
+    const bool one = formes.size() == 1;
+    message += one ? " : comptez-la " : " : comptez-les ";
+    if (!lemmes.empty()) {
+        message += one ? "comme lemme, par exemple " : "comme lemmes, par exemple ";
+        message = listing(message, lemmes, ", ou ");
+    }
+    message += "dans une séquence."_w;
     return message;
 }
 
@@ -59,12 +66,6 @@ std::string partial_sequence_message(std::string_view item, const std::vector<st
     message += item;
     message += " » s'écrit "_w;
     return listing(message, formes, " (formes trop fréquentes, non indexées) ne sont pas comptées."_w);
-}
-
-std::string_view complete_counts_message() {
-    return "Cet index a été fait sans le relevé de chaque position : les lemmes, catégories et séquences n'y comptent "_w
-           "pas les occurrences des formes trop fréquentes ni celles des nombres. Relancez « Indexer » pour des "_w
-           "comptes complets."_w;
 }
 
 std::string absent_items_message(const std::vector<std::string>& items) {

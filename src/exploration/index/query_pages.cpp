@@ -6,8 +6,46 @@
 #include "exploration/index/position_code.h"
 #include "exploration/index/query_messages.h"
 #include "platform/failure.h"
+#include "toolkit/token_tags.h"
 
 namespace vd::query {
+
+namespace {
+
+// The way to count whole each form too frequent for the index to place it: its own lemma and category as
+// the index knows them, from the most frequent of its tags whose l= value holds one (the analyses of an
+// ambiguous tag, joined by "/", only where none of its tags holds a single one).
+class FrequentLemmas {
+public:
+    // Tag `tag`, of frequency `frequence`, carries the form numbered `form`.
+    void add(std::size_t form, std::string_view tag, std::int64_t frequence) {
+        if (best_.size() <= form) best_.resize(form + 1);
+        const std::string_view lemme = ANALYSER_BALISE(tag).lemme_balise;
+        if (lemme.find('_') == std::string_view::npos) return;
+        const bool single = lemme.find('/') == std::string_view::npos;
+        Best& best = best_[form];
+        if (best.lemme.empty() || std::pair(single, frequence) > std::pair(best.single, best.frequence))
+            best = {std::string(lemme), single, frequence};
+    }
+    // The lemmas found, in the order of their forms, each once; none for an index without lemmas.
+    std::vector<std::string> examples() const {
+        std::vector<std::string> lemmes;
+        for (const Best& best : best_)
+            if (!best.lemme.empty() && std::find(lemmes.begin(), lemmes.end(), best.lemme) == lemmes.end())
+                lemmes.push_back(best.lemme);
+        return lemmes;
+    }
+
+private:
+    struct Best {
+        std::string lemme;
+        bool single = false;
+        std::int64_t frequence = 0;
+    };
+    std::vector<Best> best_;
+};
+
+}  // namespace
 
 // A sequence starts from the rarest item all of whose tags have their places in the index: at each
 // place of a tag of it, the other items are checked on the token pages, frequent forms included, so
@@ -84,6 +122,7 @@ void PagesEngine::collect() {
     std::vector<const TagEntry*> entries;
     entries.reserve(r_.tab_balises_item.size());
     std::vector<std::string> non_indexees;
+    FrequentLemmas lemmes;  // of each form in non_indexees, the way to count it whole
     std::vector<std::size_t> unlisted;  // tags whose places the index does not hold: no count to list
     for (std::size_t i = 0; i < r_.tab_balises_item.size(); ++i) {
         const std::string_view tag = r_.tab_balises_item[i];
@@ -92,7 +131,9 @@ void PagesEngine::collect() {
         const TagEntry* e = q_.sequence ? start_entries_[i] : find_tag(t_, tag, form);
         if (e && e->frequence > 0 && e->positions.empty()) {
             const std::string forme(form);
-            if (std::find(non_indexees.begin(), non_indexees.end(), forme) == non_indexees.end()) non_indexees.push_back(forme);
+            const auto at = static_cast<std::size_t>(std::find(non_indexees.begin(), non_indexees.end(), forme) - non_indexees.begin());
+            if (at == non_indexees.size()) non_indexees.push_back(forme);
+            lemmes.add(at, tag, e->frequence);
             entries.push_back(nullptr);
             unlisted.push_back(i);
             continue;
@@ -102,7 +143,8 @@ void PagesEngine::collect() {
     }
     // A sequence has said which forms its count leaves out.
     // With the per-position record, a lemma or a sequence counts such forms whole: the message says so.
-    if (!non_indexees.empty() && !q_.sequence) r_.messages.push_back(not_indexed_message(non_indexees, q_.by_record()));
+    if (!non_indexees.empty() && !q_.sequence)
+        r_.messages.push_back(not_indexed_message(non_indexees, q_.has_record(), lemmes.examples()));
     if (!q_.left_out.empty()) r_.messages.push_back(not_recorded_message(q_.left_out));
     // The limits of the concordance and of the recorded offsets go by the occurrences found. Every place
     // of a single query's tags is an occurrence, so the expected count is the count found; a sequence
@@ -113,7 +155,7 @@ void PagesEngine::collect() {
     // Pages are read only for what needs the text around an occurrence.
     const bool single = !q_.sequence || q_.items.size() == 1;
     // With the per-position record, the cooccurrent windows read no page.
-    q_.reads_pages = !single || r_.contexts_recorded || (panel_.micro_distribution && !q_.by_record());
+    q_.reads_pages = !single || r_.contexts_recorded || (panel_.micro_distribution && !q_.has_record());
     r_.offsets_deferred = r_.offsets_recorded && !q_.reads_pages;
 
     // The expected count bounds the occurrences: room for them all at once, rather than vectors that

@@ -52,16 +52,14 @@ class RecordEngine : QueryPart {
 public:
     explicit RecordEngine(QueryRun& q) : QueryPart(q) {}
 
-    // Whether the query is answered here: its start was settled by start_lemmas or start_sequence (an
-    // item of the corpus at least).
-    bool answers() const { return answers_; }
     // The start tags of a lemma or list of lemmas (`lemmes`, as typed_lemma spells them): for each, the
     // tags the lemma index lists, then the record's other tags of that lemma, in number order.
     void start_lemmas(const std::vector<std::string>& lemmes);
     // The start of the sequence of q.items, every item tested through the record.
     void start_sequence();
     // The occurrences, from the places of the start tags when the index holds them all and that is
-    // cheaper, else through the record.
+    // cheaper, else through the record. None when no start was settled (no item in the corpus, an index
+    // without lemmas).
     void collect();
 
 private:
@@ -102,6 +100,21 @@ private:
     // For each start listing, the first listing of the same tag: itself but where a list names a lemma
     // twice. Found with a bit a record tag, the repeated ones by a sort: no slot a tag of the record.
     std::vector<std::uint32_t> first_listings() const;
+    // Whether the index records every place of each start tag, where that decides (an item alone, or a
+    // start of few places beside the corpus), the start tags' entries looked up where still unknown.
+    bool starts_placed_whole(std::int64_t units, std::int64_t places);
+    // The places where the query is found from each start tag, found before anything is recorded: from
+    // the index's places (`from_index`, each checked against the record's number there) or from the
+    // record's places of the start tags.
+    struct FoundPlaces {
+        std::vector<std::vector<std::int32_t>> of_tag;  // by distinct start tag
+        std::vector<std::uint32_t> slot;                // each start listing's distinct tag
+        bool from_index = false;
+    };
+    FoundPlaces find_places(bool from_index);
+    // Records the occurrences found, start listing after start listing: the limits settled by their
+    // count, the pages read for what is shown, each occurrence added and walked around.
+    void add_found(const FoundPlaces& found);
     // The limits of a query whose `total` occurrences are known before any is added: offsets up to
     // max_ordered, contexts for a concordance up to max_concordance, pages read only for the contexts and
     // the micro-distribution; room made for the occurrences.
@@ -119,7 +132,7 @@ private:
     void finish_single(std::int64_t total, const std::vector<std::uint32_t>& first, const std::vector<std::uint32_t>& begin_of,
                        const std::vector<std::int32_t>& in_text);
 
-    bool answers_ = false;
+    bool started_ = false;  // by start_lemmas, or by start_sequence for a sequence with an item in the corpus
     std::shared_ptr<RecordSettled> settled_;
     // The flags of each unit's tags (a sequence), and by item whether they flag positions (from the
     // places) rather than tag numbers.

@@ -51,45 +51,60 @@ std::vector<std::uint32_t> RecordEngine::first_listings() const {
     return first;
 }
 
-void RecordEngine::collect() {
-    const UnitRecord& unit_record = corpus_.record;
-    const RecordTable tags = unit_record.table();
-    const std::int64_t taille = corpus_.taille_corpus;
-    const std::int64_t units = std::max<std::int64_t>(1, static_cast<std::int64_t>(unit_sets_.size()));
-    // From the index's places when it records every one of the start tags and they are few beside the
-    // corpus; otherwise from the record's places. Whether it records them all is asked only where it
-    // decides (an item alone, a start of few places); the start tags' entries are looked up where the
-    // start did not settle them.
-    std::int64_t places = 0;
-    for (const std::uint32_t n : start_numbers_) places += tags[n].frequence;
+bool RecordEngine::starts_placed_whole(std::int64_t units, std::int64_t places) {
+    const RecordTable tags = corpus_.record.table();
+    // Whether the index records them all is asked only where it decides (an item alone, a start of few
+    // places); the start tags' entries are looked up where the start did not settle them.
     bool all_placed = (units == 1 || few_places(places)) && starts_placed_.value_or(true);
     for (std::size_t i = 0; i < start_numbers_.size() && all_placed; ++i) {
         const RecordTag& t = tags[start_numbers_[i]];
         if (!start_tag_entries_[i]) start_tag_entries_[i] = find_tag(t_, t.balise, t.forme);
         all_placed = placed_whole(start_tag_entries_[i], t.frequence);
     }
+    return all_placed;
+}
+
+void RecordEngine::collect() {
+    if (!started_) return settle_limits(0);
+    const RecordTable tags = corpus_.record.table();
+    const std::int64_t units = std::max<std::int64_t>(1, static_cast<std::int64_t>(unit_sets_.size()));
+    std::int64_t places = 0;
+    for (const std::uint32_t n : start_numbers_) places += tags[n].frequence;
+    // From the index's places when it records every one of the start tags and they are few beside the
+    // corpus; otherwise from the record's places.
+    const bool all_placed = starts_placed_whole(units, places);
     if (units == 1 && all_placed) return collect_placed();
     // A single item: every place of a start tag is an occurrence.
     if (units == 1 && !panel_.micro_distribution && !(panel_.concordance && places <= max_concordance))
         return collect_single(places);
+    add_found(find_places(all_placed && few_places(places)));
+}
+
+RecordEngine::FoundPlaces RecordEngine::find_places(bool from_index) {
+    const UnitRecord& unit_record = corpus_.record;
+    const RecordTable tags = unit_record.table();
+    const std::int64_t taille = corpus_.taille_corpus;
+    const bool single = unit_sets_.size() <= 1;
+    FoundPlaces found;
+    found.from_index = from_index;
     // The distinct start tags, each with the places where the query is found from it; each listing's.
     const std::vector<std::uint32_t> first = first_listings();
-    std::vector<std::uint32_t> distinct, slot(start_numbers_.size());
+    std::vector<std::uint32_t> distinct;
     std::vector<const TagEntry*> entries;
+    found.slot.resize(start_numbers_.size());
     for (std::size_t i = 0; i < start_numbers_.size(); ++i) {
         if (first[i] != i) {
-            slot[i] = slot[first[i]];
+            found.slot[i] = found.slot[first[i]];
             continue;
         }
-        slot[i] = static_cast<std::uint32_t>(distinct.size());
+        found.slot[i] = static_cast<std::uint32_t>(distinct.size());
         distinct.push_back(start_numbers_[i]);
         entries.push_back(start_tag_entries_[i]);
     }
-    std::vector<std::vector<std::int32_t>> found(distinct.size());
+    found.of_tag.resize(distinct.size());
     // A rare start item the index places whole starts from the index's places, already in memory, each
     // checked against the record's number there; a frequent one from the record's places of its tags
     // (a few megabytes of the record's forty even for a frequent category).
-    const bool from_index = all_placed && few_places(places);
     if (from_index) {
         std::vector<std::int32_t> positions;
         for (std::size_t d = 0; d < distinct.size(); ++d) {
@@ -98,20 +113,26 @@ void RecordEngine::collect() {
             for (const std::int32_t p : positions) {
                 if (p < 1 || p > taille || unit_record.number_at(p) != distinct[d])
                     throw Failure(std::string(damaged_index_message()), q_.lexindex_file(tags[distinct[d]].balise));
-                if (sequence_at(p)) found[d].push_back(p);
+                if (sequence_at(p)) found.of_tag[d].push_back(p);
             }
         }
-    } else {
-        unit_record.places(distinct, [&](std::size_t d, std::span<const std::uint32_t> at) {
-            std::vector<std::int32_t>& places_of = found[d];
-            if (units == 1) places_of.reserve(at.size());
-            for (const std::uint32_t p : at)
-                if (sequence_at(p)) places_of.push_back(static_cast<std::int32_t>(p));
-        });
+        return found;
     }
+    unit_record.places(distinct, [&](std::size_t d, std::span<const std::uint32_t> at) {
+        std::vector<std::int32_t>& places_of = found.of_tag[d];
+        if (single) places_of.reserve(at.size());
+        for (const std::uint32_t p : at)
+            if (sequence_at(p)) places_of.push_back(static_cast<std::int32_t>(p));
+    });
+    return found;
+}
 
+void RecordEngine::add_found(const FoundPlaces& found) {
+    const UnitRecord& unit_record = corpus_.record;
+    const RecordTable tags = unit_record.table();
+    const std::int64_t units = std::max<std::int64_t>(1, static_cast<std::int64_t>(unit_sets_.size()));
     std::int64_t total = 0;
-    for (std::size_t i = 0; i < start_numbers_.size(); ++i) total += static_cast<std::int64_t>(found[slot[i]].size());
+    for (std::size_t i = 0; i < start_numbers_.size(); ++i) total += static_cast<std::int64_t>(found.of_tag[found.slot[i]].size());
     // The count is known before anything is recorded: the limits of the concordance and of the offsets
     // go by it, and pages are read only for what is shown. What a sequence expects stays the places of
     // its start tags, its bound.
@@ -125,7 +146,7 @@ void RecordEngine::collect() {
     const std::int64_t before = r_.item_rare > 0 ? r_.item_rare - 1 : 0;
     if (q_.reads_pages) {
         std::vector<std::int32_t> pages;
-        for (const auto& places_of : found)
+        for (const auto& places_of : found.of_tag)
             for (const std::int32_t p : places_of)
                 for (std::int64_t q = p - before; q < p - before + units; ++q)
                     pages.push_back(static_cast<std::int32_t>((q - 1) / positions_per_page + 1));
@@ -135,12 +156,12 @@ void RecordEngine::collect() {
     // The walk around an occurrence reads the number at its start place: that a place the record's
     // places gave is the start tag's is checked there, at no cost (those the index gave were checked as
     // they were taken).
-    const bool check_places = !from_index && (panel_.micro_distribution || r_.contexts_recorded);
+    const bool check_places = !found.from_index && (panel_.micro_distribution || r_.contexts_recorded);
     for (std::size_t i = 0; i < start_numbers_.size(); ++i) {
         const std::string_view forme = tags[start_numbers_[i]].forme;
         r_.repartition_occ += forme;
         r_.repartition_occ += ' ';
-        const std::vector<std::int32_t>& places_of = found[slot[i]];
+        const std::vector<std::int32_t>& places_of = found.of_tag[found.slot[i]];
         for (const std::int32_t p : places_of) {
             if (check_places) unit_record.check_place(start_numbers_[i], p);
             const std::int64_t first = p - before;

@@ -217,7 +217,7 @@ void RecordEngine::add_start(std::uint32_t number, const TagEntry* entry) {
 }
 
 void RecordEngine::start_lemmas(const std::vector<std::string>& lemmes) {
-    answers_ = true;
+    started_ = true;
     for (const std::string& lemme : lemmes) {
         Item item;
         item.kind = 'l';
@@ -261,7 +261,7 @@ void RecordEngine::start_sequence() {
         r_.messages.emplace_back("Saisie incorrecte ou items absents du corpus");
         return;
     }
-    answers_ = true;
+    started_ = true;
     r_.item_rare = static_cast<std::int32_t>(start + 1);
     // The other items are tested at each place by a flag a position, set from the places of their tags,
     // or by a flag a tag number, tested against the numbers around each place.
@@ -314,6 +314,10 @@ void RecordEngine::start_sequence() {
 std::vector<std::uint8_t> RecordEngine::tested_by_position(std::size_t start, const std::vector<std::int64_t>& frequences) {
     const UnitRecord& record = corpus_.record;
     std::vector<std::uint8_t> by_position(q_.items.size(), 0);
+    if (q_.sequence_test != SequenceTest::cheaper) {
+        for (std::size_t k = 0; k < q_.items.size(); ++k) by_position[k] = k != start && q_.sequence_test == SequenceTest::by_positions;
+        return by_position;
+    }
     const std::int64_t taille = corpus_.taille_corpus;
     const std::int64_t neighbour = 40 * frequences[start];
     const auto unproven = static_cast<std::int64_t>(record.numbers_left_to_prove());

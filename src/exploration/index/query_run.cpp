@@ -20,6 +20,18 @@ const KeyEntry* QueryRun::typed_lemma(std::string& lemme) const {
     return entry;
 }
 
+void QueryRun::prove_record() const {
+    corpus.record.prove_table([this](const RecordTable& tags) {
+        for (std::size_t n = 0; n < tags.size(); ++n) {
+            const RecordTag t = tags[n];
+            if (t.ponctuation) continue;
+            const TagEntry* e = find_tag(tables, t.balise, t.forme);
+            if (e && e->frequence != t.frequence) return false;
+        }
+        return true;
+    });
+}
+
 void QueryRun::say_if_too_many() {
     if (panel.concordance && results.nb_occurrences > max_concordance)
         results.messages.push_back(std::string("Votre requête recense "_w) + std::to_string(results.nb_occurrences) +
@@ -126,7 +138,7 @@ void QueryRun::read_pages_of(const std::vector<const TagEntry*>& entries, bool s
 }
 
 void QueryRun::walk(std::int64_t p, std::int32_t texte) {
-    if (!by_record() && !reads_pages) return;
+    if (!has_record() && !reads_pages) return;
     const bool fed = panel.micro_distribution;
     const bool build = results.contexts_recorded;
     if (!fed && !build) return;

@@ -40,8 +40,18 @@ public:
     std::vector<std::string> left_out;  // forms asked for that the index leaves out by their kind
     TextFinder text_of{corpus.tab_fins_textes};
 
-    // Through the per-position record: every unit counts, frequent forms and numbers included.
-    bool by_record() const { return corpus.record.present(); }
+    // Whether the index has its per-position record: every unit of a lemma, category or sequence then
+    // counts, frequent forms and numbers included, and the walks read their units from it.
+    bool has_record() const { return corpus.record.present(); }
+    // Whether the record's engine answers the query rather than the pages': chosen once, before the
+    // query is resolved (a lemma, a list of lemmas, a category or a sequence, on an index with its record).
+    bool through_record = false;
+    SequenceTest sequence_test = SequenceTest::cheaper;  // how the record's engine tests a sequence's items
+    // Proves, once per opened index and before anything is answered from the record, that the record's
+    // tags that the index holds carry the index's counts: a record made for another index (its files
+    // restored from another index folder, its manifest and mark with them) is refused as damaged, naming
+    // its tag file. Nothing to prove without a record.
+    void prove_record() const;
 
     // Calls each(tag) for every tag of a form the typed form `typed` (folded for case-blind search
     // `folded`) stands for under the case option: the same spelling with "oui"; with "non", every

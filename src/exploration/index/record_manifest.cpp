@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "exploration/index/index_mark.h"
 #include "platform/little_endian.h"
 #include "platform/numbers.h"
 
@@ -11,6 +12,7 @@ namespace vd {
 namespace {
 
 constexpr std::string_view manifest_head = "unit_record_manifest ";
+constexpr std::string_view identity_head = "index ";
 constexpr std::string_view hex_digits = "0123456789ABCDEF";
 
 // One lane's step: the word mixed in, multiplied, its high half folded down.
@@ -26,18 +28,6 @@ std::optional<std::uint64_t> decimal(std::string_view digits) {
     for (const char c : digits) {
         if (c < '0' || c > '9') return std::nullopt;
         n = 10 * n + static_cast<std::uint64_t>(c - '0');
-    }
-    return n;
-}
-
-// The checksum written as 16 hexadecimal capitals.
-std::optional<std::uint64_t> checksum_of(std::string_view digits) {
-    if (digits.size() != 16) return std::nullopt;
-    std::uint64_t n = 0;
-    for (const char c : digits) {
-        const std::size_t d = hex_digits.find(c);
-        if (d == std::string_view::npos) return std::nullopt;
-        n = (n << 4) | d;
     }
     return n;
 }
@@ -73,10 +63,25 @@ RecordFileSums sums_of(std::string_view name, std::string_view bytes) {
     return sums;
 }
 
-std::string manifest_text(const std::vector<RecordFileSums>& files) {
-    std::string text(manifest_head);
-    append_whole(text, unit_record_version);
-    text += "\r\n";
+std::string checksum_text(std::uint64_t sum) {
+    std::string text;
+    for (int shift = 60; shift >= 0; shift -= 4) text += hex_digits[(sum >> shift) & 0xF];
+    return text;
+}
+
+std::optional<std::uint64_t> read_checksum(std::string_view digits) {
+    if (digits.size() != 16) return std::nullopt;
+    std::uint64_t n = 0;
+    for (const char c : digits) {
+        const std::size_t d = hex_digits.find(c);
+        if (d == std::string_view::npos) return std::nullopt;
+        n = (n << 4) | d;
+    }
+    return n;
+}
+
+std::string manifest_text(const std::vector<RecordFileSums>& files, std::uint64_t identity) {
+    std::string text = version_and_identity_lines(manifest_head, identity_head, identity);
     for (const RecordFileSums& f : files) {
         text += f.name;
         text += '\t';
@@ -84,7 +89,7 @@ std::string manifest_text(const std::vector<RecordFileSums>& files) {
         text += '\t';
         for (std::size_t k = 0; k < f.blocks.size(); ++k) {
             if (k > 0) text += ' ';
-            for (int shift = 60; shift >= 0; shift -= 4) text += hex_digits[(f.blocks[k] >> shift) & 0xF];
+            text += checksum_text(f.blocks[k]);
         }
         text += "\r\n";
     }
@@ -108,13 +113,17 @@ RecordManifest read_manifest(std::string_view text) {
     if (lines.empty() || !lines[0].starts_with(manifest_head)) return manifest;
     const std::optional<std::uint64_t> version = decimal(lines[0].substr(manifest_head.size()));
     if (!version) return manifest;
-    if (*version != static_cast<std::uint64_t>(unit_record_version)) {
+    if (*version != static_cast<std::uint64_t>(index_version)) {
         manifest.state = RecordManifest::State::unknown_version;
         return manifest;
     }
+    if (lines.size() < 2 || !lines[1].starts_with(identity_head)) return manifest;
+    const std::optional<std::uint64_t> identity = read_checksum(lines[1].substr(identity_head.size()));
+    if (!identity) return manifest;
+    manifest.identity = *identity;
     // The names seen, so that a manifest damaged into many lines is read in one pass, not one per line.
     std::unordered_set<std::string_view> names;
-    for (std::size_t l = 1; l < lines.size(); ++l) {
+    for (std::size_t l = 2; l < lines.size(); ++l) {
         const std::string_view line = lines[l];
         const std::size_t tab = line.find('\t'), second = tab == std::string_view::npos ? tab : line.find('\t', tab + 1);
         if (second == std::string_view::npos || tab == 0) return manifest;
@@ -130,7 +139,7 @@ RecordManifest read_manifest(std::string_view text) {
         f.blocks.reserve(count);
         for (std::size_t k = 0; k < count; ++k) {
             if (k > 0 && sums[17 * k - 1] != ' ') return manifest;
-            const std::optional<std::uint64_t> sum = checksum_of(sums.substr(17 * k, 16));
+            const std::optional<std::uint64_t> sum = read_checksum(sums.substr(17 * k, 16));
             if (!sum) return manifest;
             f.blocks.push_back(*sum);
         }

@@ -1,13 +1,14 @@
 #pragma once
 // The manifest of a per-position record (unit_record_manifest.txt): "Indexer" writes it in the index
 // folder beside the record's files, so that it is put in place with them as one folder (a killed run
-// leaves the old index or the new one, each whole), and says what those files are: the format's
-// version, then for each file its size and the checksums of its blocks. A reader proves each block
-// against it the first time it reads bytes of that block, before anything is answered from them: a
-// query pays for what it reads, not for the whole record.
+// leaves the old index or the new one, each whole), and says what those files are: the index's version
+// (index_mark.h), the identity of the index they belong to, then for each file its size and the
+// checksums of its blocks. A reader proves each block against it the first time it reads bytes of that
+// block, before anything is answered from them: a query pays for what it reads, not for the whole record.
 //
 // The file, ASCII, every line ended by CR LF:
 //   unit_record_manifest <version>
+//   index <identity: 16 hexadecimal digits, capitals>
 //   <file name> TAB <size in bytes> TAB <checksum of block 0> <checksum of block 1> ...
 // one line a file of the record: the tag lines, their layout where "Indexer" wrote one, the numbers and
 // the places, in that order. A block is record_block bytes of the file, the last one what is left; each
@@ -23,9 +24,6 @@
 namespace vd {
 
 inline constexpr std::string_view unit_record_manifest_file = "unit_record_manifest.txt";
-// The version written, and the only one read: a record of another is answered as an index made
-// before the record.
-inline constexpr std::int64_t unit_record_version = 1;
 // Bytes a block: 16,384 positions of the numbers or the places, what a walk around a few occurrences
 // or the places of a few tags read; a check of such a block costs a few microseconds.
 inline constexpr std::size_t record_block = std::size_t{1} << 16;
@@ -45,8 +43,13 @@ struct RecordFileSums {
 // The sums of the file `name` whose bytes are `bytes`.
 RecordFileSums sums_of(std::string_view name, std::string_view bytes);
 
-// The manifest of the files `files`, as written.
-std::string manifest_text(const std::vector<RecordFileSums>& files);
+// A checksum as the index's files write it: 16 hexadecimal digits, capitals; and read back (nothing
+// for any other text).
+std::string checksum_text(std::uint64_t sum);
+std::optional<std::uint64_t> read_checksum(std::string_view digits);
+
+// The manifest of the files `files` of the index whose identity is `identity`, as written.
+std::string manifest_text(const std::vector<RecordFileSums>& files, std::uint64_t identity);
 
 // A manifest read.
 struct RecordManifest {
@@ -56,6 +59,7 @@ struct RecordManifest {
         damaged,          // not a manifest as written
     };
     State state = State::damaged;
+    std::uint64_t identity = 0;  // of the index the record belongs to
     std::vector<RecordFileSums> files;
 
     // The sums of the file `name`; nullptr when the manifest does not list it.
@@ -63,7 +67,8 @@ struct RecordManifest {
 };
 
 // Reads the manifest `text`: damaged unless its first line is the name and a version, and, for the
-// version written, every other line a file listed once (name, size, a checksum a block of that size).
+// version written, its second line the index's identity and every other line a file listed once (name,
+// size, a checksum a block of that size).
 RecordManifest read_manifest(std::string_view text);
 
 }  // namespace vd

@@ -59,6 +59,16 @@ void ProvenBlocks::prove_all(std::string_view bytes, const std::string& path) co
         if (flags_[b].load(std::memory_order_relaxed) == 0) prove_block(b, bytes.substr(b * record_block, record_block), path, {});
 }
 
+void UnitRecord::prove_table(const std::function<bool(const RecordTable&)>& fits) const {
+    if (!data_ || data_->table_proof_done.load(std::memory_order_acquire)) return;
+    const Data& d = *data_;
+    // A refusal leaves the flag unset: every later ask proves again and refuses again.
+    std::call_once(d.table_proven, [&] {
+        if (!fits(table())) throw damaged_record(d.tags.path);
+        d.table_proof_done.store(true, std::memory_order_release);
+    });
+}
+
 std::shared_ptr<void> UnitRecord::companion(const std::function<std::shared_ptr<void>()>& make) const {
     if (!data_) return nullptr;
     std::call_once(data_->companion_made, [&] { data_->companion = make(); });
@@ -97,14 +107,15 @@ void UnitRecord::prove_numbers(std::size_t at) const {
 
 std::size_t UnitRecord::numbers_left_to_prove() const { return data_ ? data_->numbers.blocks.left() : 0; }
 
-UnitRecord UnitRecord::load(const FileSystem& files, std::string_view dossier_index, std::int64_t taille_corpus) {
+UnitRecord UnitRecord::load(const FileSystem& files, std::string_view dossier_index, std::int64_t taille_corpus,
+                            std::uint64_t identity) {
     UnitRecord record;
     const std::string manifest_path = path_in(dossier_index, unit_record_manifest_file);
-    // No manifest: an index made before the record, or before its manifest, whose files nothing proves.
-    if (!files.file_exists(manifest_path)) return record;
+    // The index's mark says it was made with its record, proven by this manifest: a manifest missing, of
+    // another version or of another index leaves its files unproven, or proves another index's.
+    if (!files.file_exists(manifest_path)) throw damaged_record(manifest_path);
     const RecordManifest manifest = read_manifest(files.read_file(manifest_path));
-    if (manifest.state == RecordManifest::State::unknown_version) return record;
-    if (manifest.state == RecordManifest::State::damaged) throw damaged_record(manifest_path);
+    if (manifest.state != RecordManifest::State::sound || manifest.identity != identity) throw damaged_record(manifest_path);
     // The files of the version read: each listed once, all but the layout required.
     for (const RecordFileSums& f : manifest.files)
         if (std::find(unit_record_files.begin(), unit_record_files.end(), f.name) == unit_record_files.end())
@@ -169,19 +180,20 @@ std::vector<RecordFileSums> write_unit_record_numbers(const FolderWriter& index,
     return sums;
 }
 
-void write_unit_record_manifest(const FolderWriter& index, std::vector<RecordFileSums> files) {
+void write_unit_record_manifest(const FolderWriter& index, std::vector<RecordFileSums> files, std::uint64_t identity) {
     // In the order the manifest lists them, whatever order the parts were written in.
     const auto rank = [](const RecordFileSums& f) {
         return std::find(unit_record_files.begin(), unit_record_files.end(), f.name) - unit_record_files.begin();
     };
     std::stable_sort(files.begin(), files.end(), [&](const RecordFileSums& a, const RecordFileSums& b) { return rank(a) < rank(b); });
-    index.write(unit_record_manifest_file, manifest_text(files));
+    index.write(unit_record_manifest_file, manifest_text(files, identity));
 }
 
-void write_unit_record(const FolderWriter& index, std::string_view tags, const std::vector<std::uint32_t>& numbers) {
+void write_unit_record(const FolderWriter& index, std::string_view tags, const std::vector<std::uint32_t>& numbers,
+                       std::uint64_t identity) {
     std::vector<RecordFileSums> sums = write_unit_record_numbers(index, tags, numbers);
     sums.push_back(write_unit_record_places(index, tags, numbers));
-    write_unit_record_manifest(index, std::move(sums));
+    write_unit_record_manifest(index, std::move(sums), identity);
 }
 
 }  // namespace vd

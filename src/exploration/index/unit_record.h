@@ -23,14 +23,15 @@
 //   tag is a sign ("<PC ") else 0, then 0; all low byte first. Written only when every line is as
 //   "Indexer" writes it (kind, f=, then l= and x= when there, " >"). It only saves time: one that does
 //   not describe the tag file exactly, line by line, is not used, and the tag file is parsed;
-// - unit_record_manifest.txt: the format's version, and the size and checksums of each file above
-//   (record_manifest.h). A file is read only as far as the manifest proves it, block by block.
+// - unit_record_manifest.txt: the index's version, the identity of the index the record belongs to
+//   (index_mark.h), and the size and checksums of each file above (record_manifest.h). A file is read only
+//   as far as the manifest proves it, block by block.
 //
-// A record is answered from only when its manifest is there and of the version this build reads. An
-// index built before the record existed has none of these files; one built before the manifest was
-// written has the record's files without it, and nothing proves them: both answer as an index without
-// the record (lemmas, categories and sequences count the places the index keeps, and the window says
-// once that "Indexer" makes the counts complete). So does a record of another version.
+// An index of this version always has its record: one whose manifest is missing, of another version or
+// of another index (a record copied from another index folder) is a damaged index. An index made before
+// the record, or before its manifest, carries no mark of this version and is refused at its opening
+// (index_mark.h). Only a corpus built in memory (a test) has no record: lemmas, categories and sequences
+// then count the places the index keeps.
 
 #include <array>
 #include <atomic>
@@ -159,6 +160,11 @@ public:
     }
     // How many blocks of the numbers are still to be proven.
     std::size_t numbers_left_to_prove() const;
+    // Proves the tag table against the rest of the index the first time any copy of this record asks (on
+    // several threads, once): when `fits(table)` is false, the record is refused as a damaged index naming
+    // its tag file, then and at every later ask. For the reader that settles, before any answer is given
+    // from the record, that its tags and counts are those of the index it sits in.
+    void prove_table(const std::function<bool(const RecordTable&)>& fits) const;
     // An object that lives as long as this record's data and is shared by its copies: made by `make` the
     // first time any copy asks (safe on several threads), then returned as it is. A reader keeps there
     // what it settles once per index; a record loaded again starts without it. Null for an absent record.
@@ -182,14 +188,15 @@ public:
     // reader that reads the number there anyway. Throws as load describes, naming the places file.
     void check_place(std::uint32_t number, std::int64_t p) const;
 
-    // Opens the record of `dossier_index` for a corpus of `taille_corpus` positions: absent when the
-    // index has no manifest, or one of another version (see above). Throws
-    // vd::Failure(damaged_index_message(), file) when the manifest is not as written (naming it), or when
-    // a file it lists is missing or not of its size, or unit_record.bin does not hold a number for each
-    // position (naming that file); a block that does not fit its checksum, a malformed tag line, a
+    // Opens the record of `dossier_index`, an index of this version whose identity is `identity` (its
+    // mark's), for a corpus of `taille_corpus` positions. Throws vd::Failure(damaged_index_message(), file)
+    // when the manifest is missing, not as written, of another version or of another index (naming it),
+    // or when a file it lists is missing or not of its size, or unit_record.bin does not hold a number for
+    // each position (naming that file); a block that does not fit its checksum, a malformed tag line, a
     // number past the tag table or places that do not fit their tags throw the same when they are first
     // read.
-    static UnitRecord load(const FileSystem& files, std::string_view dossier_index, std::int64_t taille_corpus);
+    static UnitRecord load(const FileSystem& files, std::string_view dossier_index, std::int64_t taille_corpus,
+                           std::uint64_t identity);
 
 private:
     struct Data;
@@ -201,16 +208,17 @@ private:
     const std::atomic<std::uint8_t>* numbers_proven_ = nullptr;
 };
 
-// Writes the record's files through `index` (the index folder): the tag lines `tags` ("tag TAB count CR
-// LF" in number order, each count that of its number among `numbers`) with their layout where each line
-// is as "Indexer" writes it, the numbers of positions 1, 2 ... and the places of each tag, then its
-// manifest.
-void write_unit_record(const FolderWriter& index, std::string_view tags, const std::vector<std::uint32_t>& numbers);
+// Writes the record's files through `index` (the folder of the index whose identity is `identity`): the
+// tag lines `tags` ("tag TAB count CR LF" in number order, each count that of its number among `numbers`)
+// with their layout where each line is as "Indexer" writes it, the numbers of positions 1, 2 ... and the
+// places of each tag, then its manifest.
+void write_unit_record(const FolderWriter& index, std::string_view tags, const std::vector<std::uint32_t>& numbers,
+                       std::uint64_t identity);
 // Its parts, the first two of which may be written side by side: the tag lines, their layout and the
 // numbers; the places; each returns the sums of what it wrote, which the manifest, written last, lists.
 std::vector<RecordFileSums> write_unit_record_numbers(const FolderWriter& index, std::string_view tags,
                                                       const std::vector<std::uint32_t>& numbers);
 RecordFileSums write_unit_record_places(const FolderWriter& index, std::string_view tags, const std::vector<std::uint32_t>& numbers);
-void write_unit_record_manifest(const FolderWriter& index, std::vector<RecordFileSums> files);
+void write_unit_record_manifest(const FolderWriter& index, std::vector<RecordFileSums> files, std::uint64_t identity);
 
 }  // namespace vd

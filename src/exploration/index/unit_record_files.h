@@ -127,6 +127,8 @@ struct UnitRecord::Data {
     RecordPlacesFile places;
     mutable std::once_flag companion_made;
     mutable std::shared_ptr<void> companion;
+    mutable std::once_flag table_proven;
+    mutable std::atomic<bool> table_proof_done{false};
 };
 
 // The layout of the tag lines `text`, in which no count passes `most`: nothing when a line is not as

@@ -54,6 +54,7 @@ ConcordanceCommands::ConcordanceCommands(Form1Members& form, const IndexCommands
     window.on("CFA_conc", EventKind::mouse_up, [this](Event& e) { CFA_conc_MouseUp(e.button); });
     window.on("CFA_LB1", EventKind::click, [this](Event&) { CFA_LB1_Click(); });
     query.concordance_hook = [this] { query_done(); };
+    statistics_caption_ = window.control("ONGLET_STAT").caption();
 }
 
 const std::vector<std::int32_t>& ConcordanceCommands::current_order() const {
@@ -76,6 +77,7 @@ void ConcordanceCommands::query_done() {
     Window& window = form_.window;
     window.control("CFA_conc", 0).set_text("");
     window.control("CF_info").set_text("");
+    if (results && !results->valide) window.control("ONGLET_STAT").set_caption(statistics_caption_);
     ControlRef scroll = window.control("VSC3");
     scroll.set_enabled(false);
     scroll.hide();

@@ -24,7 +24,8 @@ public:
     ConcordanceCommands& operator=(const ConcordanceCommands&) = delete;
 
     // After a query: a query that recorded its contexts gets its concordance sorted and shown; any
-    // other empties the pane, and the tab's controls then do nothing until a query builds one.
+    // other empties the pane, and the tab's controls then do nothing until a query builds one. A refused
+    // query also gives the statistics tab its caption back, which named the query before.
     void query_done();
 
     // Draws the concordance from its first line, names the query in the statistics tab's caption
@@ -54,6 +55,7 @@ private:
     ConcordanceOrders orders_;
     std::int16_t tri_conc_droit_ = 0;
     std::int32_t nb_lignes_conc = 0;
+    std::string statistics_caption_;  // the statistics tab's caption in the window's design
 };
 
 }  // namespace vd

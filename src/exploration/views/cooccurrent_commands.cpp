@@ -2,6 +2,8 @@
 
 #include "exploration/index/query_engine.h"
 #include "platform/controls/design_table.h"
+#include "platform/failure.h"
+#include "platform/files.h"
 #include "platform/text.h"
 #include "toolkit/case_rules.h"
 
@@ -154,9 +156,26 @@ void CooccurrentCommands::LISTES_COOCCURRENTS() {
     std::string flags;
     for (std::int32_t q = 1; q <= items; ++q) flags += marked[static_cast<std::size_t>(q)] ? "1\r\n" : "0\r\n";
     const FileSystem& files = form_.services.files;
+    // An index kept behind a link at its own name is read through it, and nothing is written through it:
+    // the lists above are the query's whole answer, and the marks alone are not kept. Said once a session,
+    // rather than as a failure at every query.
+    if (index_behind_link(files, corpus.dossier_index)) {
+        if (!told_index_link_) form_.services.dialogs.message("les marques de carte ne sont pas enregistrées : l'index est un lien"_w);
+        told_index_link_ = true;
+        return;
+    }
     const std::string folder = corpus.dossier_index + "/SAUVEGARDES";
     files.create_folder(folder);
     files.write_file(folder + "/marque_afc_datata.txt", flags);
+}
+
+bool CooccurrentCommands::index_behind_link(const FileSystem& files, const std::string& dossier_index) {
+    try {
+        files.own_folder_exists(dossier_index);
+    } catch (const Failure&) {
+        return true;  // a link, or an entry that is no folder: nothing is written through it
+    }
+    return false;
 }
 
 void CooccurrentCommands::Label7_Click(int index) {

@@ -1,7 +1,8 @@
 #pragma once
 // The lower frame CS_F2 of the statistics tab: the four cooccurrent panes of the last query, the
 // order switches of the two full lists, and the marks that the cooccurrent forms leave on the items
-// of the factor map (also written to SAUVEGARDES/marque_afc_datata.txt of the index folder).
+// of the factor map (also written to SAUVEGARDES/marque_afc_datata.txt of the index folder, but for an
+// index kept behind a link at its own name, which is said once).
 
 #include <cstdint>
 #include <string>
@@ -33,12 +34,15 @@ private:
     void LISTES_COOCCURRENTS();
     // The corpus frequency of a cooccurrent form: the index forms that lower-case to it, summed.
     std::int64_t form_frequency(std::string_view form);
+    // Whether the index folder is a symbolic link (FileSystem::own_folder_exists refuses it).
+    static bool index_behind_link(const FileSystem& files, const std::string& dossier_index);
 
     Form1Members& form_;
     const IndexCommands& index_;
     FormFrequencies lowered_forms_;
     const void* lowered_for_ = nullptr;  // the tables the map was built from
     std::string lowered_folder_;
+    bool told_index_link_ = false;  // that the map marks are not kept behind a linked index, once a session
 };
 
 }  // namespace vd

@@ -30,7 +30,7 @@ std::string frequencies_on_list(std::string_view lexique, std::string_view lexic
     for (std::string_view line : lines) {
         out += line;
         out += '\t';
-        const std::string item = fold_typed_word(trim_blanks(line), false);
+        const std::string item = fold_typed_word(trim_typed_blanks(line), false);
         const BucketKey key = CLE_INITIALE_LONGUEUR(item);
         const std::size_t at = seaux2.find(key, item);
         if (at == LexiqueSeaux::npos) out += "INCONNU";

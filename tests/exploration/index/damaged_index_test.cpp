@@ -1,5 +1,5 @@
 // An exploration index damaged after it was written (a disk, a copy, a hand edit): opening it or a
-// query over it refuses with "index endommagé : réindexez le corpus" and the file, rather than answer
+// query over it refuses with "index endommagé : relancez « Indexer »" and the file, rather than answer
 // wrongly.
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "exploration/index/index_builder.h"
+#include "exploration/index/index_mark.h"
 #include "exploration/index/open_corpus.h"
 #include "exploration/index/position_code.h"
 #include "exploration/index/query_engine.h"
@@ -22,58 +23,16 @@
 #include "platform/text.h"
 #include "support/bytes.h"
 #include "query_fixture.h"
+#include "small_index.h"
 #include "toolkit/bucket_keys.h"
 
 using namespace vd;
 using vd::testing::read_bytes;
 using vd::testing::write_bytes;
+using vd::testing::build_index;
 namespace fs = std::filesystem;
 
 namespace {
-
-// The per-text code of the token at ordinal n of its text.
-std::string partition_code(int n) {
-    const int partition = (n - 1) / 220 + 1, rank = (n - 1) % 220 + 1;
-    return {static_cast<char>(33 + (partition - 1) / 220 + 1), static_cast<char>(33 + (partition - 1) % 220 + 1),
-            static_cast<char>(33 + rank)};
-}
-
-// Three texts of 230, 10 and 5 tokens (two pages): "chat" opens texts 1 and 2, "chien" is token 225
-// of text 1 and token 5 of text 3, full stops elsewhere; each header carries a title.
-fs::path build_index(const fs::path& root) {
-    fs::remove_all(root);
-    const fs::path tt = root / "CORPUS/SORVEN_TT";
-    const int sizes[] = {230, 10, 5};
-    std::string counts, etiq, lexindex, nu;
-    for (int t = 0; t < 3; ++t) {
-        counts += std::to_string(sizes[t]) + "\r\n";
-        etiq += "<---------->\r\n<VRDN_ATTR TITRE=T" + std::to_string(t + 1) + " >\r\n";
-        lexindex += "<---------->\r\n";
-        nu += "<---------->\r\n";
-        const int chat = t < 2 ? 1 : 0;
-        const int chien = t == 0 ? 225 : t == 2 ? 5 : 0;
-        for (int i = 1; i <= sizes[t]; ++i) {
-            const std::string k = std::to_string(2 * i - 1);
-            etiq += i == chat    ? "<M k=" + k + " f=chat l=chat_SM x=s >"
-                    : i == chien ? "<M k=" + k + " f=chien l=chien_SM x=s >"
-                                 : "<PC k=" + k + " f=. l=PT >";
-            nu += i == chat ? "chat " : i == chien ? "chien " : ". ";
-        }
-        etiq += "\r\n";
-        nu += "\r\n";
-        if (chat) lexindex += "<M f=chat l=chat_SM x=s >\t1\t" + partition_code(chat) + "\r\n";
-        if (chien) lexindex += "<M f=chien l=chien_SM x=s >\t1\t" + partition_code(chien) + "\r\n";
-    }
-    write_bytes(tt / "NB_PARTITIONS/F.txt", counts);
-    write_bytes(tt / "TEXTE_ETIQ/F.txt", etiq);
-    write_bytes(tt / "LEXINDEX/F.txt", lexindex);
-    write_bytes(tt / "TEXTE_NU/F.txt", nu);
-    DriveTable drives;
-    const FileSystem files(drives);
-    const fs::path index = root / "CORPUS/LISTE_VRDN_INDEX";
-    build_exploration_index(files, {(root / "CORPUS").string(), {"F"}}, index.string(), true);
-    return index;
-}
 
 // Loads the index as "VALIDATION" does, checks it, then runs a concordance of "chat" and of "chien".
 void open_and_query(const FileSystem& files, const fs::path& index) {
@@ -190,7 +149,7 @@ TEST(DamagedIndex, RefusesWithTheFileThatDisagrees) {
             open_and_query(files, index);
             ADD_FAILURE() << "no failure";
         } catch (const Failure& f) {
-            EXPECT_EQ(f.what_failed(), "index endommagé : réindexez le corpus"_w);
+            EXPECT_EQ(f.what_failed(), "index endommagé : relancez « Indexer »"_w);
             EXPECT_TRUE(f.file().ends_with(row.file)) << f.file();
         }
     }
@@ -247,14 +206,15 @@ std::vector<Answer> answers_of(const FileSystem& files, const fs::path& index, b
     PageGrid grid = page_grid_of(files, corpus);
     std::vector<Answer> answers;
     opened = false;
+    const std::uint64_t identity = index_mark_of(files, index.string()).identity;
     try {
-        UnitRecord::load(files, index.string(), corpus.taille_corpus);
+        UnitRecord::load(files, index.string(), corpus.taille_corpus, identity);
     } catch (const Failure& f) {
         return {{0, {}, f.what_failed(), f.file()}};
     }
     opened = true;
     for (const Asked& a : asked) {
-        corpus.record = UnitRecord::load(files, index.string(), corpus.taille_corpus);
+        corpus.record = UnitRecord::load(files, index.string(), corpus.taille_corpus, identity);
         QueryPanel q;
         q.mode = 2;
         q.texte = a.texte;
@@ -331,7 +291,7 @@ void expect_named(const std::vector<RecordRow>& rows, const fs::path& root) {
             const auto& must = row.refused_at_least;
             if (!a.failure.empty()) {
                 refused = true;
-                EXPECT_EQ(a.failure, "index endommagé : réindexez le corpus"_w);
+                EXPECT_EQ(a.failure, "index endommagé : relancez « Indexer »"_w);
                 EXPECT_TRUE(row.file && a.file.ends_with(row.file)) << a.file;
                 continue;
             }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -218,14 +219,38 @@ TEST_F(OpeningCommands, WrongDateAnswersStopTheLoading) {
     }
 }
 
-TEST_F(OpeningCommands, AnIncompleteIndexStopsTheOpening) {
-    fs::remove_all(index_folder() / "SAUVEGARDES");
-    open();
-    EXPECT_FALSE(app_->ended());
-    EXPECT_FALSE(home().control("NIVEAU_DIA").visible());
-    ASSERT_FALSE(dialogs_.messages().empty());
-    EXPECT_EQ(dialogs_.messages().back(),
-              "Un dossier d'indexation manque dans 'SORVEN_TT'. Rédindexez et recommencez."_w);
+// An index that lacks a folder, or that another version made, stops the opening with what to run; nothing
+// of it is shown and the workbench goes on.
+TEST_F(OpeningCommands, AnIncompleteIndexOrOneOfAnotherVersionStopsTheOpening) {
+    struct Row {
+        const char* name;
+        std::function<void()> change;
+        std::string message;
+    };
+    const std::vector<Row> rows = {
+        {"a folder missing", [&] { fs::remove_all(index_folder() / "SAUVEGARDES"); },
+         std::string("Un dossier d'indexation manque dans 'SORVEN_TT'. Rédindexez et recommencez."_w)},
+        {"made before the mark", [&] { fs::remove(index_folder() / "index_mark.txt"); },
+         std::string("Cet index a été fait par une version antérieure de VIRDALON : relancez « Indexer » pour l'explorer."_w)},
+        {"of a later version", [&] { write_bytes(index_folder() / "index_mark.txt", "virdalon_index 9\r\n"); },
+         std::string("Cet index a été fait par une version plus récente de VIRDALON : relancez « Indexer » avec cette "
+                     "version-ci pour l'explorer."_w)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path kept = root_ / "kept";
+        fs::remove_all(kept);
+        fs::copy(index_folder(), kept, fs::copy_options::recursive);
+        row.change();
+        open();
+        EXPECT_FALSE(app_->ended());
+        EXPECT_FALSE(home().control("NIVEAU_DIA").visible());
+        EXPECT_TRUE(home().menu("smn_op").enabled());
+        ASSERT_FALSE(dialogs_.messages().empty());
+        EXPECT_EQ(dialogs_.messages().back(), row.message);
+        fs::remove_all(index_folder());
+        fs::rename(kept, index_folder());
+    }
 }
 
 // "Indexer" killed after it moved the saved results into the index it built, before the swap: the index

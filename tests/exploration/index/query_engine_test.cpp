@@ -17,6 +17,7 @@
 #include "platform/failure.h"
 #include "platform/text.h"
 #include "query_fixture.h"
+#include "same_answer.h"
 #include "support/bytes.h"
 #include "toolkit/tagged_line_split.h"
 
@@ -384,8 +385,8 @@ TEST(QueryEngine, ARecordGivesEachTagItsPlacesHoweverManyTagsAreAsked) {
         expected[numbers[p - 1]].push_back(p);
     }
     const FileSystem files{DriveTable{}};
-    write_unit_record(files.folder_writer(folder.string()), lines, numbers);
-    const UnitRecord record = UnitRecord::load(files, folder.string(), taille);
+    write_unit_record(files.folder_writer(folder.string()), lines, numbers, fixture_identity);
+    const UnitRecord record = UnitRecord::load(files, folder.string(), taille, fixture_identity);
     ASSERT_TRUE(record.present());
     for (const std::uint32_t asked : {std::uint32_t{5}, tags}) {
         SCOPED_TRACE(asked);
@@ -454,7 +455,7 @@ TEST(QueryEngine, ARecordTakesItsTagTableFromTheLayoutOnlyWhereItDescribesTheTag
     const auto tags_file = folder / std::string(unit_record_tags_file);
     // The table of the files as they are, each tag's parts and count, and whether the layout gave it.
     const auto table_of = [&](bool& from_layout) {
-        const UnitRecord record = UnitRecord::load(files, folder.string(), 10);
+        const UnitRecord record = UnitRecord::load(files, folder.string(), 10, fixture_identity);
         const RecordTable t = record.table();
         from_layout = record.table_from_layout();
         std::vector<std::string> read;
@@ -465,7 +466,7 @@ TEST(QueryEngine, ARecordTakesItsTagTableFromTheLayoutOnlyWhereItDescribesTheTag
     };
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    write_unit_record(files.folder_writer(folder.string()), lines, numbers);
+    write_unit_record(files.folder_writer(folder.string()), lines, numbers, fixture_identity);
     const std::string layout = read_bytes(layout_file);
     ASSERT_EQ(layout.size(), 4u * 24u);
     bool from_layout = false;
@@ -515,7 +516,7 @@ TEST(QueryEngine, ARecordTakesItsTagTableFromTheLayoutOnlyWhereItDescribesTheTag
     // A tag file with a line "Indexer" does not write (l= before f=) has no layout.
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    write_unit_record(files.folder_writer(folder.string()), "<M l=w0_SM f=w0 >\t1\r\n", {0});
+    write_unit_record(files.folder_writer(folder.string()), "<M l=w0_SM f=w0 >\t1\r\n", {0}, fixture_identity);
     EXPECT_FALSE(std::filesystem::exists(layout_file));
 }
 
@@ -1127,13 +1128,7 @@ TEST(QueryEngine, ResultsOnThreadsAreThoseOfOneThread) {
         PageGrid one = index.grid(1), four = index.grid(4);
         const QueryResults a = index.run(one, q), b = index.run(four, q);
         ASSERT_GT(a.nb_occurrences, 500);
-        EXPECT_EQ(b.nb_occurrences, a.nb_occurrences);
-        EXPECT_EQ(b.tab_corpus_occ, a.tab_corpus_occ);
-        EXPECT_EQ(b.tab_position_occ, a.tab_position_occ);
-        EXPECT_EQ(b.tab_longueur_occ, a.tab_longueur_occ);
-        EXPECT_EQ(b.tab_contexte_gauche, a.tab_contexte_gauche);
-        EXPECT_EQ(b.tab_contexte_droit, a.tab_contexte_droit);
-        EXPECT_EQ(b.repartition_occ, a.repartition_occ);
+        expect_same_occurrences(b, a);
     }
 }
 

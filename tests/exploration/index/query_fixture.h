@@ -25,6 +25,9 @@
 
 namespace vd::testing {
 
+// The identity of the index a fixture record belongs to, as an index's mark would give it.
+inline constexpr std::uint64_t fixture_identity = 0x0123456789ABCDEFull;
+
 inline std::string W(std::string_view f, std::string_view l, std::string_view x = "") {
     return "<M f=" + std::string(f) + " l=" + std::string(l) + " x=" + std::string(x) + " >";
 }
@@ -138,13 +141,15 @@ inline UnitRecord fixture_record(const std::vector<std::vector<std::string>>& te
     std::string lines;
     for (std::size_t n = 0; n < tags.size(); ++n) lines += tags[n] + "\t" + std::to_string(counts[n]) + "\r\n";
     const FileSystem files{DriveTable{}};
-    write_unit_record(files.folder_writer(folder), lines, units);
-    return UnitRecord::load(files, folder, taille);
+    write_unit_record(files.folder_writer(folder), lines, units, fixture_identity);
+    return UnitRecord::load(files, folder, taille, fixture_identity);
 }
 
 // Writes the manifest of the record files in `folder` as they now are, as "Indexer" would have written it
-// had it written them so: for a test of what a reader makes of files that their manifest proves.
+// had it written them so (for the index its manifest names): for a test of what a reader makes of files
+// that their manifest proves.
 inline void reseal_record(const std::filesystem::path& folder) {
+    const std::uint64_t identity = read_manifest(read_bytes(folder / std::string(unit_record_manifest_file))).identity;
     std::vector<RecordFileSums> sums;
     for (const std::string_view name : {unit_record_tags_file, unit_record_layout_file, unit_record_file, unit_record_places_file}) {
         const std::filesystem::path file = folder / std::string(name);
@@ -152,7 +157,7 @@ inline void reseal_record(const std::filesystem::path& folder) {
         sums.push_back(sums_of(name, read_bytes(file)));
     }
     const FileSystem files{DriveTable{}};
-    write_unit_record_manifest(files.folder_writer(folder.string()), std::move(sums));
+    write_unit_record_manifest(files.folder_writer(folder.string()), std::move(sums), identity);
 }
 
 // A panel with the query `texte` in field `mode` and the case option "non".

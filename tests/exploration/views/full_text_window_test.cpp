@@ -227,7 +227,7 @@ TEST_F(FullTextTab, ADisplayTextCutShortIsRefused) {
     input([&] { AFFICHER_TEXTE(form()); });
     ASSERT_FALSE(dialogs_.messages().empty());
     EXPECT_EQ(dialogs_.messages().back(),
-              "Erreur : index endommagé : réindexez le corpus (fichier d:/CORPUS/LISTE_VRDN_INDEX/TEXTE_AFFICHE/3.txt)"_w);
+              "Erreur : index endommagé : relancez « Indexer » (fichier d:/CORPUS/LISTE_VRDN_INDEX/TEXTE_AFFICHE/3.txt)"_w);
     EXPECT_FALSE(control("ONGLET_PLEINTEXTE").visible());
     EXPECT_EQ(pane().text(), "");
 }

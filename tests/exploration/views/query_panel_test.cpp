@@ -142,3 +142,64 @@ TEST_F(UntaggedIndex, LemmaQueriesAndLemmaPanesSayTheIndexHoldsNoLemma) {
 }
 
 }  // namespace
+
+namespace {
+
+class IndexAnswers : public ExplorationWindow {
+protected:
+    // One text of 1,000 units: "le chat dort" first, "chien" at 901 (page 5), full stops elsewhere.
+    void open_long_text() {
+        std::vector<std::string> words(1000, ".");
+        words[0] = "le";
+        words[1] = "chat";
+        words[2] = "dort";
+        words[900] = "chien";
+        open_corpus({words});
+    }
+};
+
+// A query that the index refuses as damaged empties the panes that described the query before, and the
+// statistics tab loses its caption naming it: they would read as the answer to the query refused.
+TEST_F(IndexAnswers, AQueryRefusedByADamagedIndexEmptiesThePanesOfTheQueryBefore) {
+    open_long_text();
+    query("chat");
+    ASSERT_EQ(results().nb_occurrences, 1);
+    ASSERT_NE(control("CF_info").text(), "");
+    ASSERT_NE(control("ONGLET_STAT").caption(), "Résultats stats"_w);
+    ASSERT_NE(control("RTB1", 1).text().find("dort"), std::string::npos);
+    fs::remove(index_folder() / "TEXTE_ETIQUETE/5.txt");
+    query("chien");
+    ASSERT_FALSE(dialogs_.messages().empty());
+    EXPECT_TRUE(dialogs_.messages().back().starts_with("Erreur : index endommagé : relancez « Indexer »"_w))
+        << dialogs_.messages().back();
+    EXPECT_EQ(form().nb_occurrences, 0);
+    EXPECT_EQ(control("CF_info").text(), "");
+    EXPECT_EQ(control("CFA_conc", 0).text(), "");
+    for (int i = 0; i <= 3; ++i) EXPECT_EQ(control("RTB1", i).text(), "") << i;
+    EXPECT_EQ(control("ONGLET_STAT").caption(), "Résultats stats"_w);
+    EXPECT_TRUE(control("CF_parametres").visible());
+}
+
+// An index kept on another disk behind a link at its own name answers its queries whole; the map marks,
+// which nothing writes through the link, are said to be left out once a session, in words, and the later
+// queries answer without a box.
+TEST_F(IndexAnswers, ALinkedIndexSaysOnceThatTheMapMarksAreNotKept) {
+    open_corpus({{"le", "chat", "dort", "."}, {"un", "chat", "."}});
+    const fs::path disk = root_ / "drive_d/DISQUE/LISTE_VRDN_INDEX";
+    fs::create_directories(disk.parent_path());
+    fs::rename(index_folder(), disk);
+    fs::create_directory_symlink(disk, index_folder());
+    const std::size_t before = dialogs_.messages().size();
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        query("chat");
+        EXPECT_EQ(results().nb_occurrences, 2);
+        EXPECT_NE(control("RTB1", 1).text().find("dort"), std::string::npos);
+    }
+    const std::vector<std::string> messages = dialogs_.messages();
+    EXPECT_EQ(std::vector<std::string>(messages.begin() + static_cast<std::ptrdiff_t>(before), messages.end()),
+              std::vector<std::string>{std::string("les marques de carte ne sont pas enregistrées : l'index est un lien"_w)});
+    EXPECT_FALSE(fs::exists(disk / "SAUVEGARDES/marque_afc_datata.txt"));
+}
+
+}  // namespace

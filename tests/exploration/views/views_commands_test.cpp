@@ -229,9 +229,10 @@ TEST_F(HomeViews, MapItemsMarkedByCooccurrentFormsAndTheMarksFile) {
 }
 
 // The user may keep the index on another disk behind a link at its name, and a corpus folder can arrive
-// holding a link named SAUVEGARDES: queries read through the link, and each save under the index (the
-// map marks a query writes, a distribution table, a concordance) is refused with a message naming the
-// link; nothing is written where it points.
+// holding a link named SAUVEGARDES: queries read through the link, and each save under the index (a
+// distribution table, a concordance, and the map marks a query writes through a link named SAUVEGARDES)
+// is refused with a message naming the link; nothing is written where it points. Behind a link at the
+// index's name, the map marks are said once to be left out, and the later queries answer without a box.
 TEST_F(HomeViews, SavesUnderTheIndexThroughALinkAreRefused) {
     struct Row {
         const char* name;
@@ -259,12 +260,26 @@ TEST_F(HomeViews, SavesUnderTheIndexThroughALinkAreRefused) {
             ASSERT_EQ(dialogs_.messages().size(), messages + 1);
             EXPECT_EQ(dialogs_.messages().back(), refusal);
         };
-        refused("the map marks of a query", [&] { query("chat"); });
+        const bool index_linked = row.linked == index_folder();
+        if (index_linked) {
+            const std::size_t messages = dialogs_.messages().size();
+            query("chat");
+            ASSERT_EQ(dialogs_.messages().size(), messages + 1);
+            EXPECT_EQ(dialogs_.messages().back(), "les marques de carte ne sont pas enregistrées : l'index est un lien"_w);
+        } else {
+            refused("the map marks of a query", [&] { query("chat"); });
+        }
         ASSERT_TRUE(form().resultats_requete);
         EXPECT_GT(form().resultats_requete->nb_occurrences, 0);
         EXPECT_FALSE(home().control("Picture1").display_list().empty());
         refused("a distribution table", [&] { click("Label11", 2); });
-        refused("the map marks of a query with its concordance", [&] { query("chat", true); });
+        if (index_linked) {
+            const std::size_t messages = dialogs_.messages().size();
+            query("chat", true);
+            EXPECT_EQ(dialogs_.messages().size(), messages);
+        } else {
+            refused("the map marks of a query with its concordance", [&] { query("chat", true); });
+        }
         EXPECT_FALSE(home().control("CFA_conc", 0).text().empty());
         refused("a concordance", [&] { click("CFA_LB1"); });
         EXPECT_EQ(vd::testing::contents_under(disk), before);

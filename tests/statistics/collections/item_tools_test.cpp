@@ -211,6 +211,7 @@ TEST(ListCounts, LooksEachLineUpAsTheTaggedTextsSpellIt) {
         {"as written; the first lexicon line counts", "chat", "5"},
         {"another case is another word", "chien", "INCONNU"},
         {"the blanks at its ends are no part of the word", " chat \t", "5"},
+        {"nor is a no-break space typed at its end", "chat\xA0", "5"},
         {"an empty line", "", "INCONNU"},
         {"a ligature spelt as the tagged texts spell it", "c\x9Cur", "27"},
         {"a capital ligature", "\x8Cuvre", "4"},

@@ -1,0 +1,153 @@
+// The index's mark and identity: an index of another version is named at its opening with what to run,
+// and a record that belongs to another index is refused as damaged before anything is answered from it.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "exploration/index/corpus_loading.h"
+#include "exploration/index/index_mark.h"
+#include "exploration/index/query_engine.h"
+#include "exploration/index/unit_record.h"
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "small_index.h"
+#include "support/bytes.h"
+
+using namespace vd;
+using vd::testing::build_index;
+using vd::testing::read_bytes;
+using vd::testing::write_bytes;
+namespace fs = std::filesystem;
+
+// A mark written is read back with its identity; a mark of another version is told earlier or later
+// whatever follows its first line; anything else is damaged.
+TEST(IndexVersion, MarkReadsWhatItWritesAndRefusesTheRest) {
+    const IndexMark read = read_index_mark(index_mark_text(0x0123456789ABCDEFull));
+    EXPECT_EQ(read.state, IndexMark::State::current);
+    EXPECT_EQ(read.identity, 0x0123456789ABCDEFull);
+    EXPECT_EQ(index_mark_text(0x0123456789ABCDEFull), "virdalon_index 2\r\nidentity 0123456789ABCDEF\r\n");
+
+    struct Row {
+        const char* name;
+        std::string text;
+        IndexMark::State state;
+    };
+    const Row rows[] = {
+        {"an earlier version", "virdalon_index 1\r\n", IndexMark::State::earlier},
+        {"a later version, lines of its own", "virdalon_index 3\r\nidentite X\r\nautre\r\n", IndexMark::State::later},
+        {"empty", "", IndexMark::State::damaged},
+        {"no version", "virdalon_index \r\nidentity 0123456789ABCDEF\r\n", IndexMark::State::damaged},
+        {"a signed version", "virdalon_index +2\r\nidentity 0123456789ABCDEF\r\n", IndexMark::State::damaged},
+        {"no identity", "virdalon_index 2\r\n", IndexMark::State::damaged},
+        {"an identity cut short", "virdalon_index 2\r\nidentity 0123456789ABCDE\r\n", IndexMark::State::damaged},
+        {"small letters", "virdalon_index 2\r\nidentity 0123456789abcdef\r\n", IndexMark::State::damaged},
+        {"a line without CR LF", "virdalon_index 2\r\nidentity 0123456789ABCDEF", IndexMark::State::damaged},
+        {"a line more", "virdalon_index 2\r\nidentity 0123456789ABCDEF\r\n\r\n", IndexMark::State::damaged},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(read_index_mark(row.text).state, row.state);
+    }
+}
+
+namespace {
+
+// How an opening ends: refused with a message before anything is loaded (`refusal`), refused as damaged
+// (`failure`, naming `file`) by the loading or by the first query, or answered (`count` of "chat").
+struct Outcome {
+    std::string refusal, failure, file;
+    std::int32_t count = -1;
+};
+Outcome refused(std::string message) { return {std::move(message), {}, {}, -1}; }
+Outcome damaged_naming(std::string_view file) { return {{}, std::string("index endommagé : relancez « Indexer »"_w), std::string(file), -1}; }
+Outcome answered(std::int32_t count) { return {{}, {}, {}, count}; }
+
+// Opens `index` as "&Ouvrir" then "VALIDATION" do, then asks for "chat_SM" with its concordance.
+Outcome open_and_ask(const fs::path& index) {
+    const FileSystem files{DriveTable{}};
+    Outcome outcome;
+    try {
+        outcome.refusal = index_version_refusal(files, index.string(), index_mark_of(files, index.string()));
+        if (!outcome.refusal.empty()) return outcome;
+        std::optional<LoadedCorpus> loaded = load_corpus(files, index.string(), "", {}, [] { return std::nullopt; });
+        PageGrid grid = page_grid_of(files, loaded->corpus);
+        QueryPanel q;
+        q.mode = 2;
+        q.texte = "chat_SM";
+        q.concordance = true;
+        outcome.count = EXECUTER_REQUETE(loaded->corpus, grid, q).nb_occurrences;
+    } catch (const Failure& f) {
+        outcome.failure = f.what_failed();
+        outcome.file = f.file();
+    }
+    return outcome;
+}
+
+}  // namespace
+
+// Each index is refused with what mends it, or answers exactly: an index made before the mark (with the
+// record, without its manifest, as the build before the manifest made it; or before the record), one of
+// another version, one whose mark is damaged, one whose record lacks its manifest, and the record of
+// another index copied in: its files alone, or with its mark too (the counts then disagree with LEXINDEX).
+TEST(IndexVersion, AnotherVersionOrAnotherIndexsRecordIsNamedAtTheOpening) {
+    const fs::path root = fs::path(VIRDALON_SCRATCH) / "IndexVersion";
+    const fs::path other = build_index(root / "other", true);
+    const std::string earlier(
+        "Cet index a été fait par une version antérieure de VIRDALON : relancez « Indexer » pour l'explorer."_w);
+    const auto remove = [](std::vector<std::string_view> names) {
+        return [names](const fs::path& i) {
+            for (const std::string_view name : names) fs::remove(i / name);
+        };
+    };
+    const auto from_other = [&](std::vector<std::string_view> names) {
+        return [&other, names](const fs::path& i) {
+            for (const std::string_view name : names) fs::copy_file(other / name, i / name, fs::copy_options::overwrite_existing);
+        };
+    };
+    const auto mark_of_version = [](const char* version) {
+        return [version](const fs::path& i) { write_bytes(i / "index_mark.txt", std::string("virdalon_index ") + version + "\r\n"); };
+    };
+    const std::vector<std::string_view> record(unit_record_files.begin(), unit_record_files.end());
+    std::vector<std::string_view> record_and_manifest = record;
+    record_and_manifest.push_back(unit_record_manifest_file);
+    std::vector<std::string_view> record_manifest_and_mark = record_and_manifest;
+    record_manifest_and_mark.push_back(index_mark_file);
+    struct Row {
+        const char* name;
+        std::function<void(const fs::path&)> change;
+        Outcome expected;
+    };
+    const std::vector<Row> rows = {
+        {"intact", [](const fs::path&) {}, answered(2)},
+        {"made before the mark, its record without manifest", remove({"index_mark.txt", "unit_record_manifest.txt"}), refused(earlier)},
+        {"made before the record",
+         remove({"index_mark.txt", "unit_record_manifest.txt", "unit_record_tags.txt", "unit_record.bin",
+                 "unit_record_places.bin", "unit_record_layout.bin"}),
+         refused(std::string("Cet index a été fait par une version antérieure de VIRDALON, sans le relevé de chaque "
+                             "position : relancez « Indexer » pour l'explorer."_w))},
+        {"an earlier version", mark_of_version("1"), refused(earlier)},
+        {"a later version", mark_of_version("3"),
+         refused(std::string("Cet index a été fait par une version plus récente de VIRDALON : relancez « Indexer » "
+                             "avec cette version-ci pour l'explorer."_w))},
+        {"a damaged mark", mark_of_version("2"), damaged_naming("index_mark.txt")},
+        {"the record's manifest missing", remove({"unit_record_manifest.txt"}), damaged_naming("unit_record_manifest.txt")},
+        {"the record of another index", from_other(record_and_manifest), damaged_naming("unit_record_manifest.txt")},
+        {"the mark of another index", from_other({index_mark_file}), damaged_naming("unit_record_manifest.txt")},
+        {"the record and mark of another index", from_other(record_manifest_and_mark), damaged_naming("unit_record_tags.txt")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path index = build_index(root / "index");
+        row.change(index);
+        const Outcome got = open_and_ask(index);
+        EXPECT_EQ(got.refusal, row.expected.refusal);
+        EXPECT_EQ(got.failure, row.expected.failure);
+        EXPECT_TRUE(got.file.ends_with(row.expected.file)) << got.file;
+        EXPECT_EQ(got.count, row.expected.count);
+    }
+}
