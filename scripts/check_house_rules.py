@@ -65,7 +65,8 @@ hand_cuts_allowed = {
     "src/tagging/autotag/context_resources.cpp": table_rows,
     "src/tagging/unknowns/correction_suggestions.cpp": "MATRICE_CAR.txt: " + table_rows,
     "src/corpus_tools/press_synopsis.cpp": "LIMITES.txt: a line without TAB names no title, it is skipped",
-    "src/corpus_tools/europresse_import.cpp": "a TAB is a blank of the export's text; a line of it alone is empty",
+    "src/corpus_tools/europresse_export.cpp": "a TAB is a blank of the export's text; a line of it alone is empty",
+    "src/corpus_tools/europresse_heading.cpp": "a TAB at the ends of a journal line is a blank of the export's text",
     "src/corpus_tools/separator_import.cpp": "the metadata table: " + table_rows,
     "src/dictionaries/inflection_tables.cpp": table_rows,
     "src/exploration/index/unit_record_tags.cpp": "the record's table of tags is the index's own file: any fault in "

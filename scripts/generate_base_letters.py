@@ -35,6 +35,7 @@ SPELT = [
     ([0x2004, 0x2005, 0x2006, 0x2007], BLANK, "three-, four-, six-per-em and figure spaces"),
     ([0x2008, 0x2009, 0x200A], BLANK, "punctuation, thin and hair spaces"),
     ([0x202F, 0x205F, 0x3000], BLANK, "narrow no-break, mathematical, ideographic"),
+    ([0x2028, 0x2029], BLANK, "line and paragraph separators: a break inside a line of text"),
 ]
 
 

@@ -5,8 +5,10 @@
 // none. The first half of the input as a journal and the second as a date give a journal-day name that
 // the disk holds with the XML export's suffix added, whose journal part is the same for every date; a
 // journal line gives the same journal with blanks or no-break spaces around it, spelt as the file name
-// spells it.
+// spells it. The input's first line as the body of articles saved in UTF-8 and in Windows-1252, joined
+// in one export file, gives one article text.
 
+#include "corpus_tools/europresse_heading.h"
 #include "corpus_tools/europresse_import.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/failure.h"
@@ -14,6 +16,9 @@
 #include "platform/text.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/formats/text_header.h"
+#include "toolkit/utf8_conversion.h"
+
+#include <algorithm>
 
 using namespace vd;
 namespace fs = std::filesystem;
@@ -73,21 +78,25 @@ VD_FUZZ_ENTRY(europresse_import) {
     std::vector<std::string_view> lines;
     const std::string log = files.read_file(corpus + "/CONTROLE_PREMIERE_LIGNE.txt");
     split_lines(log, lines);
-    std::int64_t named = 0, windows_1252 = 0, lossy = 0;
+    std::int64_t named = 0, windows_1252 = 0, lossy = 0, dates = 0;
     for (const std::string_view line : lines) {
+        if (line.ends_with("\tpb_date")) ++dates;
         if (!line.starts_with("ARCHIVE/1/")) continue;
         const std::string_view why = line.substr(line.find('\t') + 1);
         if (why.starts_with("pb_")) ++named;
-        else if (why == "lu en Windows-1252") ++windows_1252;
+        else if (why.starts_with("lu en Windows-1252") ||
+                 (why.starts_with("article") && why.find(" en Windows-1252") != std::string_view::npos))
+            ++windows_1252;
         else ++lossy;
     }
     fuzz::check(named == counts.skipped, "every skipped export is named in the log");
-    // An export is read in one set: a Windows-1252 one is named, a UTF-8 one that lost characters or held
-    // stray bytes counted.
+    fuzz::check(dates == counts.date_problems, "every article whose date is not read is counted and logged");
+    // Each article is read in one set: an export with articles read in Windows-1252 is named once, what
+    // the UTF-8 ones lost or held as stray bytes counted.
     const CharsetTally& read = counts.charsets;
     fuzz::check(windows_1252 == read.windows_1252 && read.windows_1252 + read.utf8 + counts.skipped <= exports,
                 "every export read in Windows-1252 is named in the log, once");
-    fuzz::check(lossy <= read.utf8 &&
+    fuzz::check(lossy <= read.utf8 + read.windows_1252 &&
                     (lossy > 0) == (read.losses.replaced + read.losses.dropped + read.losses.stray > 0),
                 "what a UTF-8 export lost or held as stray bytes is logged");
 
@@ -104,5 +113,26 @@ VD_FUZZ_ENTRY(europresse_import) {
     fuzz::check(counts.without_journal <= counts.articles, "articles without a journal line are articles");
     fuzz::check(headers >= static_cast<std::size_t>(counts.articles - counts.without_journal),
                 "every article with a journal line reaches a journal-day file");
+
+    // Two exports joined with `cat`, one saved in UTF-8 and a longer one in Windows-1252, give the same
+    // article whichever set it was saved in: the input's first line as the body of each article (its
+    // soft hyphens made hyphens, which are no characters of a UTF-8 word), unless the Windows-1252 body
+    // reads by itself as UTF-8.
+    std::string body(fuzz::bytes_of(data, size).substr(0, 300));
+    body.resize(std::min(body.size(), body.find_first_of(std::string_view("\r\n\0", 3))));
+    for (char& c : body)
+        if (c == '\xAD') c = '-';
+    if (source_charset(body) != SourceCharset::utf8) {
+        const std::string article = "Le Soir\r\nMonde, jeudi 5 mars 2013\r\n" + body + "\r\n*/ conventions.\r\n";
+        fs::remove_all(corpus);
+        fs::create_directories(corpus + "/ARCHIVE/1");
+        files.write_file(corpus + "/ARCHIVE/1/1.txt",
+                         to_utf8("Titre\r\n" + article) + "Titre\r\n" + article + "\r\nid\r\n" + article);
+        const EuropresseCounts joined = import_europresse(files, corpus, months, "240101_1200");
+        fuzz::check(joined.articles == 3, "a joined export gives the articles of both");
+        const std::string first = files.read_file(corpus + "/ARTICLES/1.txt");
+        fuzz::check(first == files.read_file(corpus + "/ARTICLES/2.txt") && first == files.read_file(corpus + "/ARTICLES/3.txt"),
+                    "each export joined in one file is read in its own set");
+    }
     return 0;
 }

@@ -1,13 +1,42 @@
 // The UTF-8 converter of raw texts and imported files, and the one decision of the set a file is in.
-// The input is a text in UTF-8, Windows-1252 or a mix of both.
+// The input is a text in UTF-8, Windows-1252 or a mix of both. What comes back from UTF-8 is checked
+// against the rules written here apart: a soft hyphen between two letters leaves nothing, a line or
+// paragraph separator is a blank.
 
 #include "fuzz/fuzz_support.h"
 #include "platform/text.h"
 #include "toolkit/utf8_conversion.h"
 
 #include <algorithm>
+#include <optional>
 
 using namespace vd;
+
+namespace {
+
+// A letter a soft hyphen may stand inside of: an ASCII letter, or a Latin letter from U+00C0 on.
+bool latin_letter(char32_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) ||
+           (c >= 0x1E00 && c <= 0x1EFF);
+}
+
+bool capital(char c) { return fold_capital(c) != c || c == '\x8A' || c == '\x8E' || c == '\x9F'; }
+
+// Windows-1252 text as it comes back from UTF-8: a soft hyphen (AD) between two letters leaves nothing,
+// unless a capital follows a small letter, and but for the byte at `kept`, left in Windows-1252 among the
+// UTF-8.
+std::string without_inner_soft_hyphens(std::string_view text, std::size_t kept = std::string_view::npos) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\xAD' && i != kept && !out.empty() && i + 1 < text.size() && latin_letter(to_unicode(out.back())) &&
+            latin_letter(to_unicode(text[i + 1])) && (!capital(text[i + 1]) || capital(out.back())))
+            continue;
+        out += text[i];
+    }
+    return out;
+}
+
+}  // namespace
 
 VD_FUZZ_ENTRY(utf8_conversion) {
     const std::string_view input = fuzz::bytes_of(data, size);
@@ -42,15 +71,51 @@ VD_FUZZ_ENTRY(utf8_conversion) {
                     "only ASCII text is said to be ASCII");
     }
 
-    // Read as Windows-1252, written out in UTF-8 and converted back, the text comes back unchanged, with
-    // nothing counted lost, also with a character the set lacks and nothing stands for (an arrow) after
-    // each of its characters, and also with one of its characters left in Windows-1252 among the others.
+    // The second half of the input read as a piece apart (an article of two exports joined): by the rule
+    // on its own bytes when they hold a sequence, as a file of them alone reads; without one, in the set
+    // of the whole input, decided only then, and its bytes as they are, which read alike in both sets.
+    {
+        const std::string_view piece = input.substr(input.size() / 2);
+        const Utf8Census own = utf8_census(piece);
+        std::optional<SourceCharset> whole;
+        std::string piece_text, alone;
+        const PieceRead piece_read = read_piece_as_windows_1252(piece, input, whole, piece_text);
+        fuzz::check(piece_read.census.sequences == own.sequences && piece_read.census.stray == own.stray,
+                    "a piece's census is that of its bytes");
+        if (own.sequences > 0) {
+            read_as_windows_1252(piece, alone);
+            fuzz::check(piece_read.charset == charset_of(own) && !whole && piece_text == alone,
+                        "a piece that holds a sequence is read as a file of its bytes");
+        } else {
+            fuzz::check(piece_text == piece, "a piece without a sequence keeps its bytes");
+            fuzz::check(own.stray == 0 ? piece_read.charset == SourceCharset::ascii && !whole
+                                       : whole && *whole == charset && piece_read.charset == charset,
+                        "a piece without a sequence takes the set of the whole file");
+        }
+    }
+
+    // Read as Windows-1252, written out in UTF-8 and converted back, the text comes back unchanged but
+    // for its soft hyphens inside words, with nothing counted lost, also with a character the set lacks
+    // and nothing stands for (an arrow) after each of its characters, and also with one of its characters
+    // left in Windows-1252 among the others.
     if (!input.starts_with("\xEF\xBB\xBF")) {
         const std::string utf8 = to_utf8(input);
+        const std::string back = without_inner_soft_hyphens(input);
         ConversionLosses none;
         CONVERTIR_UTF8_ANSI(utf8, converted, &none);
-        fuzz::check(converted == input && none.replaced == 0 && none.dropped == 0 && none.stray == 0,
-                    "Windows-1252 text survives a trip through UTF-8");
+        fuzz::check(converted == back && none.replaced == 0 && none.dropped == 0 && none.stray == 0,
+                    "Windows-1252 text survives a trip through UTF-8, its soft hyphens inside words left out");
+        // A line or paragraph separator between two halves of the text parts them as a blank.
+        const std::size_t half = input.size() / 2;
+        for (const std::string_view separator : {"\xE2\x80\xA8", "\xE2\x80\xA9"}) {
+            ConversionLosses parted;
+            CONVERTIR_UTF8_ANSI(to_utf8(input.substr(0, half)) + std::string(separator) + to_utf8(input.substr(half)),
+                                converted, &parted);
+            fuzz::check(converted == without_inner_soft_hyphens(std::string(input.substr(0, half)) + " " +
+                                                                 std::string(input.substr(half))) &&
+                            parted.replaced == 1 && parted.dropped == 0,
+                        "a line or paragraph separator is a blank");
+        }
         const bool beyond_ascii = utf8.size() > input.size();
         fuzz::check(source_charset(utf8) == (beyond_ascii ? SourceCharset::utf8 : SourceCharset::ascii),
                     "UTF-8 text is taken for UTF-8");
@@ -59,6 +124,7 @@ VD_FUZZ_ENTRY(utf8_conversion) {
             append_utf8(spaced, to_unicode(c));
             spaced += "\xE2\x86\x92";
         }
+        // (An arrow after a soft hyphen leaves it outside any word: it stays.)
         fuzz::check(CONVERTIR_UTF8_ANSI(spaced) == input, "a character outside the set with no stand-in leaves nothing");
         // The first character beyond ASCII left as its Windows-1252 byte, when others are in UTF-8.
         const auto first = std::find_if(input.begin(), input.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
@@ -68,7 +134,8 @@ VD_FUZZ_ENTRY(utf8_conversion) {
             std::string mixed_read;
             if (source_charset(mixed) == SourceCharset::utf8) {
                 read_as_windows_1252(mixed, mixed_read);
-                fuzz::check(mixed_read == input, "a byte typed in Windows-1252 in a UTF-8 text is its character");
+                fuzz::check(mixed_read == without_inner_soft_hyphens(input, at),
+                            "a byte typed in Windows-1252 in a UTF-8 text is its character");
             }
         }
     }

@@ -59,6 +59,52 @@ std::string month_names_file(std::string_view kelmo_res) {
     return resource_file(kelmo_res, resource_paths::utilities, "noms_de_mois.txt");
 }
 
+// The end message of "Europresse": the corpus folder (named as the list's folder, and so are the folders
+// and files inside it that the message names) and "  Terminé", then what the user must know of the run.
+std::string europresse_end_message(const EuropresseCounts& counts, const std::string& corpus) {
+    std::string message = corpus;
+    message += "  Terminé"_w;
+    if (counts.replaced > 0) {
+        // A journal-day file of an earlier run is replaced by this run's articles: the user is told
+        // where its earlier articles are.
+        message += "\r\n";
+        append_count(message, counts.replaced, "fichier journal-jour remplacé ; son contenu précédent est gardé dans "_w,
+                     "fichiers journal-jour remplacés ; leur contenu précédent est gardé dans "_w);
+        message += counts.backup_folder;
+    }
+    if (counts.without_journal > 0) {
+        // Their rubric would have been taken for a journal: the user is told how many.
+        message += "\r\n";
+        append_count(message, counts.without_journal, "article sans ligne de journal ignoré"_w,
+                     "articles sans ligne de journal ignorés"_w);
+    }
+    if (counts.date_problems > 0) {
+        // Their raw texts are named without a whole date, which "Structure" refuses: the user is told
+        // how many, before going on.
+        message += "\r\n";
+        append_count(message, counts.date_problems, "article dont la date n'a pu être lue"_w,
+                     "articles dont la date n'a pu être lue"_w);
+    }
+    if (counts.skipped > 0) {
+        // An export it could not read gives no article: the user is told how many.
+        message += "\r\n";
+        append_count(message, counts.skipped, "fichier d'export illisible ignoré"_w, "fichiers d'export illisibles ignorés"_w);
+        if (counts.skipped_utf16 > 0) {
+            message += ", dont ";
+            append_count(message, counts.skipped_utf16, "en UTF-16 (enregistrez-le en UTF-8)",
+                         "en UTF-16 (enregistrez-les en UTF-8)");
+        }
+    }
+    // Each is named in the log, said once.
+    if (counts.without_journal > 0 || counts.date_problems > 0 || counts.skipped > 0) {
+        message += " ; voir ";
+        message += corpus;
+        message += "/CONTROLE_PREMIERE_LIGNE.txt";
+    }
+    message += counts.charsets.note(SourceCharset::utf8);
+    return message;
+}
+
 }  // namespace
 
 ImportCommands::ImportCommands(Form2Members& form) : form_(form) {
@@ -111,43 +157,7 @@ void ImportCommands::smn_eur_Click() {
     const EuropresseCounts counts =
         import_europresse(services.files, form_.dossier_liste, month_names, HORODATAGE(services.clock),
                             computing_threads(services.settings));
-    // The corpus folder is named as the list's folder, which opens the message, and so are the folders
-    // and files inside it that the message names.
-    const std::string& corpus = form_.dossier_liste;
-    std::string message = corpus;
-    message += "  Terminé"_w;
-    if (counts.replaced > 0) {
-        // A journal-day file of an earlier run is replaced by this run's articles: the user is told
-        // where its earlier articles are.
-        message += "\r\n";
-        append_count(message, counts.replaced, "fichier journal-jour remplacé ; son contenu précédent est gardé dans "_w,
-                     "fichiers journal-jour remplacés ; leur contenu précédent est gardé dans "_w);
-        message += counts.backup_folder;
-    }
-    if (counts.without_journal > 0) {
-        // Their rubric would have been taken for a journal: the user is told how many.
-        message += "\r\n";
-        append_count(message, counts.without_journal, "article sans ligne de journal ignoré"_w,
-                     "articles sans ligne de journal ignorés"_w);
-    }
-    if (counts.skipped > 0) {
-        // An export it could not read gives no article: the user is told how many.
-        message += "\r\n";
-        append_count(message, counts.skipped, "fichier d'export illisible ignoré"_w, "fichiers d'export illisibles ignorés"_w);
-        if (counts.skipped_utf16 > 0) {
-            message += ", dont ";
-            append_count(message, counts.skipped_utf16, "en UTF-16 (enregistrez-le en UTF-8)",
-                         "en UTF-16 (enregistrez-les en UTF-8)");
-        }
-    }
-    // Both are named in the log, said once.
-    if (counts.without_journal > 0 || counts.skipped > 0) {
-        message += " ; voir ";
-        message += corpus;
-        message += "/CONTROLE_PREMIERE_LIGNE.txt";
-    }
-    message += counts.charsets.note(SourceCharset::utf8);
-    services.dialogs.message(message);
+    services.dialogs.message(europresse_end_message(counts, form_.dossier_liste));
 }
 
 void ImportCommands::smn_acr_Click() {

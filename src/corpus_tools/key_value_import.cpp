@@ -83,12 +83,17 @@ SourceCharset append_key_value_source(std::string_view bytes, const std::vector<
             // the value starts after the blank that follows it, and needs two characters at least.
             const std::size_t p = colon + 1;  // position from 1
             if (p + 2 >= line.size()) continue;
-            const std::string_view key = line.substr(0, p >= 2 ? p - 2 : 0);
-            split_string(line.substr(p + 1), " ", true, pieces);
-            append_header_name(out, key);
+            // Keys and values are cut into words at blanks and at the no-break spaces of French
+            // typography alike ("1er" no-break space "décembre 2012" is a date of three words).
+            split_at_blanks(line.substr(0, p >= 2 ? p - 2 : 0), true, pieces);
+            value.clear();
+            append_joined(value, pieces);
+            const bool date = value == "Date";
+            append_header_name(out, value);
+            split_at_blanks(line.substr(p + 1), true, pieces);
             out += '=';
             value.clear();
-            if (key == "Date")
+            if (date)
                 append_date(value, pieces, month_names);
             else
                 append_joined(value, pieces);

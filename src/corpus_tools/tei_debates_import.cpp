@@ -174,6 +174,9 @@ SpeakerTable read_speaker_table(std::string_view setting) {
 std::vector<std::string> import_tei_debates(std::string_view source, std::string_view source_path,
                                             const SpeakerTable& speakers, SourceCharset* charset,
                                             ConversionLosses* losses) {
+    // UTF-16 holds a NUL byte in every ASCII character, which no parse of UTF-8 or Windows-1252 gets
+    // past: the user is told how to save the file instead.
+    if (is_utf16_text(source)) throw Failure("fichier en UTF-16 : enregistrez-le en UTF-8", std::string(source_path));
     std::string text;
     const SourceCharset read_as = read_as_windows_1252(source, text, losses);
     if (charset) *charset = read_as;

@@ -27,7 +27,8 @@ SpeakerTable read_speaker_table(std::string_view setting);
 // The debate texts in file order (the file of debate k is entry k - 1). The source is read as UTF-8
 // when it is well-formed UTF-8 as a whole, as Windows-1252 otherwise, whatever its declaration says
 // (the set is put in `charset`, what the conversion did not copy as it came added to `losses`, when
-// given). A file that is not well-formed XML throws Failure naming the file and the line; a debate
+// given). A UTF-16 file throws Failure("fichier en UTF-16 : enregistrez-le en UTF-8") naming the file; a
+// file that is not well-formed XML throws Failure naming the file and the line; a debate
 // without title, argument or a part's first paragraph throws Failure naming its number.
 std::vector<std::string> import_tei_debates(std::string_view source, std::string_view source_path,
                                             const SpeakerTable& speakers, SourceCharset* charset = nullptr,

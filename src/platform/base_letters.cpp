@@ -45,6 +45,7 @@ constexpr Spelt spelt[] = {
     {0x2004, " "},  {0x2005, " "},  {0x2006, " "},  {0x2007, " "},   // three-, four-, six-per-em and figure spaces
     {0x2008, " "},  {0x2009, " "},  {0x200A, " "},   // punctuation, thin and hair spaces
     {0x202F, " "},  {0x205F, " "},  {0x3000, " "},   // narrow no-break, mathematical, ideographic
+    {0x2028, " "},  {0x2029, " "},   // line and paragraph separators: a break inside a line of text
 };
 
 struct Composition {

@@ -2,7 +2,8 @@
 // What becomes of a character that Windows-1252 lacks, when text comes in from UTF-8: a Latin letter
 // with marks the set lacks is written as its base letter (the letter left once the marks that the set
 // cannot show are dropped: "ğ" g, "ł" l, "ș" s, "ǿ" ø, "ễ" ê), the ligatures "ﬁ" "ﬂ" "ﬀ" "ﬃ" "ﬄ" as
-// their letters, the Unicode hyphens as "-". Every other character has no stand-in.
+// their letters, the Unicode hyphens as "-", the Unicode blanks and the line and paragraph separators
+// as a blank. Every other character has no stand-in.
 
 #include <optional>
 #include <string_view>

@@ -71,6 +71,36 @@ bool is_well_formed_utf8(std::string_view bytes) noexcept {
     return true;
 }
 
+namespace {
+
+// A letter of the Latin script as far as Windows-1252 and the base letters reach: the ASCII letters,
+// U+00C0 to U+024F but the signs × and ÷, and Latin Extended Additional.
+constexpr bool is_latin_letter(char32_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) ||
+           (c >= 0x1E00 && c <= 0x1EFF);
+}
+
+// The capitals of Windows-1252 (A-Z, À-Þ but ×, Œ, Š, Ž, Ÿ).
+constexpr bool is_windows_1252_capital(char32_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) || c == 0x152 || c == 0x160 ||
+           c == 0x17D || c == 0x178;
+}
+
+// Whether a soft hyphen that `out` ends before and whose next character stands at `next` in `utf8` is
+// inside a word: a letter on each side (a byte that begins no sequence read as its Windows-1252 letter),
+// but for a capital after a small letter, which opens a name of its own ("Gabriel" U+00AD "Jean", where
+// the soft hyphen stands for a hyphen); a word in capitals keeps its break points inside.
+bool soft_hyphen_inside_word(std::string_view out, std::string_view utf8, std::size_t next) {
+    if (out.empty() || next >= utf8.size()) return false;
+    const char32_t before = to_unicode(out.back());
+    const auto decoded = decode_utf8(utf8, next);
+    const char32_t after = decoded ? decoded->code : to_unicode(utf8[next]);
+    if (!is_latin_letter(before) || !is_latin_letter(after)) return false;
+    return !is_windows_1252_capital(after) || is_windows_1252_capital(before);
+}
+
+}  // namespace
+
 void append_from_utf8(std::string& out, std::string_view utf8, Unconvertible rule, ConversionLosses* losses) {
     const bool marked = rule == Unconvertible::marked;
     ConversionLosses lost;
@@ -100,6 +130,9 @@ void append_from_utf8(std::string& out, std::string_view utf8, Unconvertible rul
         std::optional<unsigned char> byte = from_unicode(ch->code);
         if (!marked && ch->code >= 0x80 && ch->code <= 0x9F) byte = static_cast<unsigned char>(ch->code);
         if (byte) {
+            // Web text marks where a word may break with a soft hyphen, which no reader sees: inside a
+            // word it is no character of the word ("inter" U+00AD "nationale" is "internationale").
+            if (!marked && ch->code == 0xAD && soft_hyphen_inside_word(out, utf8, pos)) continue;
             out.push_back(static_cast<char>(*byte));
         } else if (marked) {
             out.push_back('?');

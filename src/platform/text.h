@@ -34,8 +34,9 @@ constexpr std::string_view trim_blanks(std::string_view s) {
 // Whether `c` is a blank of what the user types (Windows-1252): a blank, a tab, or a no-break space
 // (0xA0), which French typing puts before ":" and "?" and many keyboards make with one key. The other
 // Unicode blanks are already blanks once converted (from_typed_utf8). Every cut and trim of typed text
-// (query fields and lists, keys, strings, answers) goes by it; the segmenter and the readers of the
-// workbench's own files keep their own rules.
+// (query fields and lists, keys, strings, answers) goes by it, and so does every cut of an imported line
+// into words (the journal, date and key-value lines of the press imports); the segmenter and the
+// readers of the workbench's own files keep their own rules.
 constexpr bool is_typed_blank(char c) { return c == ' ' || c == '\t' || static_cast<unsigned char>(c) == 0xA0; }
 // Typed text `s` less its leading and trailing typed blanks.
 constexpr std::string_view trim_typed_blanks(std::string_view s) {
@@ -108,7 +109,9 @@ enum class Unconvertible {
     // letter makes with it the Windows-1252 letter they spell ("e" U+0301 "é"). A byte that begins no
     // well-formed sequence is taken as the Windows-1252 character it is (a letter of an editor's "ANSI"
     // save left in a UTF-8 file); the C1 controls U+0080 to U+009F (left by a Windows-1252 text once
-    // read as Latin-1) give the bytes 80 to 9F.
+    // read as Latin-1) give the bytes 80 to 9F. A soft hyphen (U+00AD) between two letters of a word
+    // leaves nothing, as it leaves nothing on a page; elsewhere, and before a capital that follows a
+    // small letter (a hyphen between two names), it is its byte AD.
     base_letter,
 };
 

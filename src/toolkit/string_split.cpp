@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/text.h"
+
 namespace vd {
 
 void split_string(std::string_view text, std::string_view separator, bool keep_empty, StringSplit& out) {
@@ -25,6 +27,18 @@ void split_string(std::string_view text, std::string_view separator, bool keep_e
             return;
         }
         start = at + separator.size();
+    }
+}
+
+void split_at_blanks(std::string_view text, bool keep_empty, StringSplit& out) {
+    out.pieces_.clear();
+    std::size_t start = 0;
+    for (std::size_t at = 0; at <= text.size(); ++at) {
+        if (at < text.size() && !is_typed_blank(text[at])) continue;
+        const std::string_view piece = text.substr(start, at - start);
+        if (keep_empty || !piece.empty()) out.pieces_.push_back(piece);
+        out.rest_ = piece;
+        start = at + 1;
     }
 }
 

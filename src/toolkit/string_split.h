@@ -30,6 +30,7 @@ public:
 
 private:
     friend void split_string(std::string_view, std::string_view, bool, StringSplit&);
+    friend void split_at_blanks(std::string_view, bool, StringSplit&);
     std::vector<std::string_view> pieces_;
     std::string_view rest_;
 };
@@ -55,6 +56,11 @@ inline void DECOUPER_SANS_VIDES(std::string_view text, std::string_view separato
 inline void DECOUPER_SANS_VIDES_BIS(std::string_view text, std::string_view separator, StringSplit& out) {
     split_string(text, separator, false, out);
 }
+// `text` cut at every blank of platform/text.h is_typed_blank (a blank, a TAB, the no-break space that
+// French typography puts inside a date, "1er" no-break space "octobre"), each one a separator: with
+// `keep_empty`, two blanks in a row give an empty piece between them, as split_string at " " does.
+void split_at_blanks(std::string_view text, bool keep_empty, StringSplit& out);
+
 // Alternatives at "/", empty pieces dropped: "/N/V" gives "N", "V".
 inline void DECOUPER_BARRES(std::string_view text, StringSplit& out) { split_string(text, "/", false, out); }
 

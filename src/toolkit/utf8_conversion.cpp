@@ -49,6 +49,23 @@ SourceCharset read_as_windows_1252(std::string_view bytes, std::string& out, Con
     return charset;
 }
 
+PieceRead read_piece_as_windows_1252(std::string_view piece, std::string_view whole,
+                                     std::optional<SourceCharset>& whole_charset, std::string& out,
+                                     ConversionLosses* losses) {
+    PieceRead read{SourceCharset::ascii, utf8_census(piece)};
+    if (read.census.sequences > 0) {
+        read.charset = charset_of(read.census);
+    } else if (read.census.stray > 0) {
+        if (!whole_charset) whole_charset = source_charset(whole);
+        read.charset = *whole_charset;
+    }
+    if (read.charset == SourceCharset::utf8)
+        CONVERTIR_UTF8_ANSI(piece, out, losses);
+    else
+        out.assign(without_byte_order_mark(piece));
+    return read;
+}
+
 std::string losses_text(const ConversionLosses& losses) {
     std::string out;
     if (losses.replaced != 0 || losses.dropped != 0) {

@@ -3,6 +3,7 @@
 // raw text between two headers) is in.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,10 +16,13 @@ namespace vd {
 // byte of the same value); a character the set lacks is written as its base letter when it has one
 // ("Erdoğan" Erdogan, "Wałęsa" Walesa), the ligatures "ﬁ" "ﬂ" "ﬀ" as their letters, the Unicode
 // hyphens (U+2011 among them) and the minus sign as "-", the Unicode blanks (U+2000 to U+200A, the
-// narrow no-break space U+202F of French press text, U+205F, U+3000) as a blank ("12 000" gives
-// "12 000", "maire ;" gives "maire ;"), and any other character leaves nothing. A byte that does not
-// begin a well-formed sequence (a stray byte) is taken as its Windows-1252 character, and the bytes
-// after it are read afresh. What was not copied as it came is added to `losses` when given.
+// narrow no-break space U+202F of French press text, U+205F, U+3000) and the line and paragraph
+// separators U+2028 and U+2029 as a blank ("12 000" gives "12 000", "maire ;" gives "maire ;"), a soft
+// hyphen U+00AD between two letters as nothing (a break point web text marks inside a word; not before
+// a capital that follows a small letter, where it stands for a hyphen between two names), and any
+// other character leaves nothing. A byte that does not begin a well-formed sequence (a stray byte) is
+// taken as its Windows-1252 character, and the bytes after it are read afresh. What was not copied as
+// it came is added to `losses` when given (a soft hyphen left out is not counted: nothing was lost).
 void CONVERTIR_UTF8_ANSI(std::string_view texte_a_convertir, std::string& texte_converti,
                          ConversionLosses* losses = nullptr);
 
@@ -52,6 +56,20 @@ SourceCharset source_charset(std::string_view bytes) noexcept;
 // converted by CONVERTIR_UTF8_ANSI (losses added to `losses`), Windows-1252 and ASCII copied as they are
 // (a leading byte-order mark dropped in every case).
 SourceCharset read_as_windows_1252(std::string_view bytes, std::string& out, ConversionLosses* losses = nullptr);
+
+// The same for one piece of a file read apart from the rest (an article of a press export, so that two
+// exports a user joined into one file are read each in its own set): the piece is decided by the rule
+// on its own bytes when they hold a well-formed UTF-8 sequence; one that holds none reads alike in both
+// sets and takes the set of the file as a whole, `whole`, decided into `whole_charset` the first time a
+// piece needs it (keep it from one piece of the file to the next; reset it for another file). The
+// census of the piece goes to `census`; a leading byte-order mark is dropped.
+struct PieceRead {
+    SourceCharset charset;
+    Utf8Census census;
+};
+PieceRead read_piece_as_windows_1252(std::string_view piece, std::string_view whole,
+                                     std::optional<SourceCharset>& whole_charset, std::string& out,
+                                     ConversionLosses* losses = nullptr);
 
 // What a command that reads files from outside adds to its end message: a line naming how many files
 // it read in the other set than the one it expects (`other_set`, "Windows-1252" or "UTF-8"), and a

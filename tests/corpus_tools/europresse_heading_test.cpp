@@ -1,4 +1,4 @@
-#include "corpus_tools/europresse_import.h"
+#include "corpus_tools/europresse_heading.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +57,13 @@ TEST(EuropresseHeading, JournalAndDateValues) {
         // A title that does not read whole as a date is no date line: a missing date, not a missing journal.
         {"month in a title", "Le Soir", "Le 16 avril 2012", "Le_Soir", "", false, true},
         {"day in words", "Culture, lundi seize avril 2012", "Paris, la nuit", "Culture", "_0nuit", false, true},
+        // French typography joins "1er" and the month with a no-break space: a blank between words.
+        {"no-break space after the first of the month", "L'Humanit\xE9", "Politique, lundi 1er\xA0octobre 2012, p. 6",
+         "L'Humanit\xE9", "2012_10_01", false, false},
+        {"no-break spaces between every word", "Le Soir", "x,\xA0mardi\xA0" "5\xA0mars\xA0" "2013\xA0", "Le_Soir",
+         "2013_03_05", false, false},
+        {"no journal line, no-break spaces in the date", "Culture, lundi 1er\xA0octobre\xA0" "2012", "Titre", "Avant", "",
+         false, false, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

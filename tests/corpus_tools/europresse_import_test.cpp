@@ -1,6 +1,7 @@
 // The whole import of press exports on one thread and with its writing threads: the same files, and a
 // write that fails stops the run with its failure and leaves no article folder, whole or partial.
 
+#include "corpus_tools/europresse_heading.h"
 #include "corpus_tools/europresse_import.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +169,69 @@ TEST_P(EuropresseImport, EachExportIsReadInTheSetItIsIn) {
               "ARCHIVE/1/4.txt\tpb_vide\r\n"
               "ARCHIVE/1/5.txt\tcaract\xE8res absents de Windows-1252 : 5 remplac\xE9s, 0 supprim\xE9"
               " ; 1 octet hors UTF-8 lu en Windows-1252\r\n");
+}
+
+// Two searches' exports joined with `cat`, a UTF-8 one and a longer Windows-1252 one, are read each in
+// its own set: the UTF-8 articles keep their journals and dates (a date line with French typography's
+// no-break space, a word with a web page's soft hyphen, a line separator between two words), the
+// Windows-1252 ones their letters; the log names the articles read in Windows-1252. An export read
+// whole in Windows-1252 that holds a well-formed UTF-8 sequence says so; an article whose date cannot be
+// read is counted.
+TEST_P(EuropresseImport, JoinedExportsAreReadEachInItsSet) {
+    fs::remove_all(root_ / "PRESSE/ARCHIVE");
+    fs::create_directories(root_ / "PRESSE/ARCHIVE/1");
+    const std::string utf8_notice = "*/ Ce document est prot\xC3\xA9g\xC3\xA9 par les lois et conventions "
+                                    "internationales et r\xC3\xA9gi par ces lois et conventions.\r\n";
+    const std::string ansi_notice = "*/ Ce document est prot\xE9g\xE9 par les lois et conventions "
+                                    "internationales et r\xE9gi par ces lois et conventions.\r\n";
+    const std::string utf8_export =
+        "\xEF\xBB\xBF" "Europresse.com - R\xC3\xA9sultats de recherche - 2 documents\r\n\r\n"
+        "Lib\xC3\xA9ration\r\nSoci\xC3\xA9t\xC3\xA9, lundi 1er\xC2\xA0octobre 2012, p. 6\r\n"
+        "La coop\xC3\xA9ration inter\xC2\xAD" "nationale progresse.\r\n" + utf8_notice +
+        "\r\nnews-1\r\n\xC5\xA0ibenski list\r\nSvijet, mardi 2 octobre 2012\r\n"
+        "Dans la\xE2\x80\xA8r\xC3\xA9gion de \xC5\xA0ibenik.\r\n" + utf8_notice;
+    const std::string ansi_export =
+        "Europresse.com - R\xE9sultats de recherche - 3 documents\r\n\r\n"
+        "Le Figaro\r\nPolitique, mercredi 3 octobre 2012\r\nL'\xE9t\xE9 s'ach\xE8ve \xE0 peine.\r\n" + ansi_notice +
+        "\r\nnews-2\r\nLe Figaro\r\nPolitique, jeudi 4 octobre 2012\r\nD\xE9j\xE0 l'automne, \xAB\xA0" "enfin\xA0\xBB.\r\n" +
+        ansi_notice + "\r\nnews-3\r\nLe Monde\r\nCulture, vendredi 5 octobre 2012\r\n"
+        "La f\xEAte \xE9tait r\xE9ussie et b\xE9n\xE9vole.\r\n" + ansi_notice;
+    std::ofstream(root_ / "PRESSE/ARCHIVE/1/1.txt", std::ios::binary) << utf8_export << ansi_export;
+    // "É" then a no-break space is a well-formed UTF-8 sequence; the export's other letters are not.
+    std::ofstream(root_ / "PRESSE/ARCHIVE/1/2.txt", std::ios::binary)
+        << "Titre\r\n\r\nLe Soir\r\nMonde, jeudi 5 d\xE9" "cembre 2013\r\nASSEZ CAUS\xC9\xA0! d\xE9j\xE0 vu.\r\n*/ fin\r\n";
+    std::ofstream(root_ / "PRESSE/ARCHIVE/1/3.txt", std::ios::binary)
+        << "Titre\r\n\r\nLe Soir\r\nMonde, 16 mai 2012\r\nSans jour de semaine.\r\n*/ fin\r\n";
+    // Two UTF-8 exports an editor saved with a byte-order mark, joined: the second mark is no character.
+    const std::string marked = "\xEF\xBB\xBFTitre\r\n\r\nLe Soir\r\nMonde, jeudi 5 d\xC3\xA9" "cembre 2013\r\nD\xC3\xA9j\xC3\xA0.\r\n" +
+                               utf8_notice;
+    std::ofstream(root_ / "PRESSE/ARCHIVE/1/4.txt", std::ios::binary) << marked << marked;
+
+    const EuropresseCounts counts = import_europresse(*files_, "d:/PRESSE", months_, "20240101_120000", GetParam());
+    EXPECT_EQ(counts.articles, 9);
+    EXPECT_EQ(counts.date_problems, 1);
+    EXPECT_EQ(counts.charsets.windows_1252, 2);
+    EXPECT_EQ(counts.charsets.utf8, 1);
+    EXPECT_EQ(counts.charsets.losses.replaced, 1);  // the line separator
+    EXPECT_EQ(counts.charsets.losses.dropped, 0);
+    const fs::path raw = root_ / "PRESSE/ARCHIVE_BRUT";
+    EXPECT_EQ(vd::testing::read_bytes(raw / "Lib\xC3\xA9ration_2012_10_01.txt"),
+              "<VRDN_ATTR JOURNAL=Lib\xE9ration DATE=2012_10_01 >\r\nLa coop\xE9ration internationale progresse.\r\n");
+    EXPECT_EQ(vd::testing::read_bytes(raw / "\xC5\xA0ibenski_list_2012_10_02.txt"),
+              "<VRDN_ATTR JOURNAL=\x8Aibenski_list DATE=2012_10_02 >\r\nDans la r\xE9gion de \x8Aibenik.\r\n");
+    EXPECT_EQ(vd::testing::read_bytes(raw / "Le_Figaro_2012_10_04.txt"),
+              "<VRDN_ATTR JOURNAL=Le_Figaro DATE=2012_10_04 >\r\nD\xE9j\xE0 l'automne, \xAB\xA0" "enfin\xA0\xBB.\r\n");
+    EXPECT_EQ(vd::testing::read_bytes(raw / "Le_Monde_2012_10_05.txt"),
+              "<VRDN_ATTR JOURNAL=Le_Monde DATE=2012_10_05 >\r\nLa f\xEAte \xE9tait r\xE9ussie et b\xE9n\xE9vole.\r\n");
+    EXPECT_EQ(vd::testing::read_bytes(raw / "Le_Soir_2013_12_05.txt"),
+              "<VRDN_ATTR JOURNAL=Le_Soir DATE=2013_12_05 >\r\nASSEZ CAUS\xC9\xA0! d\xE9j\xE0 vu.\r\n"
+              "\r\n<VRDN_ATTR JOURNAL=Le_Soir DATE=2013_12_05 >\r\nD\xE9j\xE0.\r\n"
+              "\r\n<VRDN_ATTR JOURNAL=Le_Soir DATE=2013_12_05 >\r\nD\xE9j\xE0.\r\n");
+    EXPECT_EQ(vd::testing::read_bytes(root_ / "PRESSE/CONTROLE_PREMIERE_LIGNE.txt"),
+              "ARCHIVE/1/1.txt\tarticles 3 \xE0 5 lus en Windows-1252\r\n"
+              "ARCHIVE/1/1.txt\tcaract\xE8res absents de Windows-1252 : 1 remplac\xE9, 0 supprim\xE9\r\n"
+              "ARCHIVE/1/2.txt\tlu en Windows-1252 ; 1 s\xE9quence UTF-8 valide lue en Windows-1252\r\n"
+              "7\tpb_date\r\n");
 }
 
 // What real exports hold beside well-formed articles: an LF export edited somewhere into one CR LF line,

@@ -92,6 +92,14 @@ TEST(KeyValueImport, EachSourceIsReadInItsSetAndTheFirstOfTheMonthIsDay01) {
          SourceCharset::ascii, "<VRDN_ATTR Date=2013_10_01 >\r\n"},
         {"a day that only ends with er", "Source : x\nDate : ver octobre 2013\nTexte-article :\n", SourceCharset::ascii,
          "<VRDN_ATTR Date=2013_10_ver >\r\n"},
+        // French typography's no-break spaces part words as blanks do, in a key and in a value; a line
+        // separator parts two words of a text line.
+        {"no-break spaces in a UTF-8 block",
+         "Source : x\nDate : 1er\xC2\xA0" "d\xC3\xA9" "cembre 2012\nType\xC2\xA0" "d'article\xC2\xA0: Billet\xC2\xA0" "court\n"
+         "Texte-article :\nla\xE2\x80\xA8maison\n",
+         SourceCharset::utf8, "<VRDN_ATTR Date=2012_12_01 Type_d'article=Billet_court >\r\nla maison\r\n", 1},
+        {"a no-break space in a Windows-1252 date", "Source : x\nDate : 1er\xA0octobre 2013\nTexte-article :\n",
+         SourceCharset::windows_1252, "<VRDN_ATTR Date=2013_10_01 >\r\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -169,6 +177,16 @@ TEST(TeiDebates, AUtf8SourceIsConvertedAndBadInputsNameTheirPlace) {
     } catch (const Failure& f) {
         EXPECT_EQ(f.file(), "c:/x/mal.xml");
         EXPECT_EQ(f.line(), 3);
+    }
+    // A UTF-16 file is named with what to do, before any parse: the parser's own words would mean nothing
+    // to the user.
+    for (const std::string_view utf16 : {std::string_view("\xFF\xFE<\0T\0E\0I\0>\0", 10), std::string_view("<\0T\0", 4)}) {
+        try {
+            import_tei_debates(utf16, "c:/x/debats.xml", speakers);
+            ADD_FAILURE() << "UTF-16 accepted";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.message(), "Erreur : fichier en UTF-16 : enregistrez-le en UTF-8 (fichier c:/x/debats.xml)");
+        }
     }
     struct Row {
         std::string_view source, message;

@@ -49,6 +49,10 @@ TEST(Text, TypedTextTakesBaseLetters) {
     EXPECT_EQ(from_typed_utf8("x\xE4\xB8\xADy"), "xy");
     // A Unicode blank typed or pasted is a blank, the minus sign a hyphen-minus.
     EXPECT_EQ(from_typed_utf8("Le\xE2\x80\xAFMonde\xE2\x80\x89\xE2\x88\x92" "3"), "Le Monde -3");
+    // A word pasted from a web page with its break points is the word the import wrote; a file name from
+    // the system keeps every character it has.
+    EXPECT_EQ(from_typed_utf8("inter\xC2\xAD" "nationale"), "internationale");
+    EXPECT_EQ(from_utf8("inter\xC2\xAD" "nationale"), "inter\xAD" "nationale");
     EXPECT_TRUE(is_well_formed_utf8("caf\xC3\xA9"));
     EXPECT_FALSE(is_well_formed_utf8("caf\xE9"));
 }

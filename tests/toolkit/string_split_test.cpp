@@ -50,6 +50,31 @@ TEST(StringSplit, KeptAndDroppedEmptyPieces) {
     }
 }
 
+// The no-break space of French typography and a TAB part words as a blank does.
+TEST(StringSplit, BlanksAndNoBreakSpacesPartWords) {
+    struct Row {
+        std::string_view name, text;
+        std::vector<std::string_view> kept, dropped;
+    };
+    const Row rows[] = {
+        {"date with a no-break space", "lundi 1er\xA0octobre 2012", {"lundi", "1er", "octobre", "2012"},
+         {"lundi", "1er", "octobre", "2012"}},
+        {"blank then no-break space", "a \xA0" "b", {"a", "", "b"}, {"a", "b"}},
+        {"at both ends", "\xA0" "a ", {"", "a", ""}, {"a"}},
+        {"TAB", "a\tb", {"a", "b"}, {"a", "b"}},
+        {"empty", "", {""}, {}},
+    };
+    StringSplit kept, dropped;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        split_at_blanks(r.text, true, kept);
+        EXPECT_EQ(pieces(kept), r.kept);
+        EXPECT_EQ(kept.rest(), r.kept.back());
+        split_at_blanks(r.text, false, dropped);
+        EXPECT_EQ(pieces(dropped), r.dropped);
+    }
+}
+
 TEST(StringSplit, SlashSplitterDropsEmptyAlternatives) {
     struct Row { std::string_view text; std::vector<std::string_view> pieces; };
     const Row rows[] = {

@@ -94,6 +94,21 @@ TEST(Utf8Conversion, LettersOutsideTheSetBecomeTheirBaseLetters) {
         {"zero-width space is no blank", "a\xE2\x80\x8B" "b", "ab", 0, 1},
         {"minus sign", "\xE2\x88\x92" "0,4 %", "-0,4 %", 1, 0},
         {"stray byte", "a\xFFz", "a\xFFz", 0, 0, 1},
+        // Line and paragraph separators inside a line part two words, as a blank does.
+        {"line and paragraph separators", "la\xE2\x80\xA8maison\xE2\x80\xA9" "bleue", "la maison bleue", 2, 0},
+        // A soft hyphen marks where a word may break: inside a word it is no character of it, and the
+        // lost break point is no loss; elsewhere it stays the character AD the segmentation reads.
+        {"soft hyphen inside a word", "inter\xC2\xAD" "nationale", "internationale", 0, 0},
+        {"soft hyphens between accented letters", "d\xC3\xA9\xC2\xAD" "c\xC3\xA8\xC2\xAD\xC3\xA9" "der",
+         "d\xE9" "c\xE8\xE9" "der", 0, 0},
+        {"soft hyphen before a letter left in Windows-1252", "r\xC3\xA9\xC2\xAD\xE9lu", "r\xE9\xE9lu", 0, 0, 1},
+        {"soft hyphen before a letter Windows-1252 lacks", "Erdo\xC2\xAD\xC4\x9F" "an", "Erdogan", 1, 0},
+        {"soft hyphen inside a word in capitals", "INTER\xC2\xAD" "NATIONALE", "INTERNATIONALE", 0, 0},
+        // Before a capital that follows a small letter it stands for a hyphen between two names.
+        {"soft hyphen before a name", "Gabriel\xC2\xAD" "Jean", "Gabriel\xAD" "Jean", 0, 0},
+        {"soft hyphen between blanks", "a \xC2\xAD b", "a \xAD b", 0, 0},
+        {"soft hyphen at the ends of a word", "\xC2\xAD" "mot\xC2\xAD", "\xAD" "mot\xAD", 0, 0},
+        {"soft hyphen between digits", "12\xC2\xAD" "000", "12\xAD" "000", 0, 0},
     };
     std::string out;
     for (const Row& r : rows) {
@@ -150,6 +165,41 @@ TEST(Utf8Conversion, TheSetIsDecidedOnTheWholeFile) {
         EXPECT_EQ(read_as_windows_1252(r.bytes, out, &losses), r.charset);
         EXPECT_EQ(out, r.text);
         EXPECT_EQ(losses.stray, r.charset == SourceCharset::utf8 ? r.stray : 0);
+    }
+}
+
+// A piece of a file (an article of two exports joined) is decided on its own bytes when they hold a
+// sequence; without one it reads alike in both sets and takes the whole file's set, decided once.
+TEST(Utf8Conversion, APieceIsDecidedOnItsOwnBytesOrTakesTheWholeFilesSet) {
+    const std::string_view utf8_piece = "\xEF\xBB\xBFLib\xC3\xA9ration, r\xC3\xA9gion";
+    // "É" then a no-break space is a sequence; the other letters are not.
+    const std::string_view ansi_piece = "ASSEZ CAUS\xC9\xA0! d\xE9j\xE0";
+    const std::string_view stray_piece = "caf\xE9";
+    const std::string utf8_longer = std::string(utf8_piece) + std::string(utf8_piece) + std::string(ansi_piece);
+    const std::string ansi_longer = std::string(utf8_piece) + std::string(ansi_piece) + "d\xE9j\xE0 l'\xE9t\xE9 \xE0 c\x9Cur";
+    struct Row {
+        std::string_view name, piece, whole;
+        SourceCharset charset;
+        std::string_view text;
+        bool whole_decided;
+        std::int64_t stray;
+    };
+    const Row rows[] = {
+        {"UTF-8 in a file mostly Windows-1252", utf8_piece, ansi_longer, SourceCharset::utf8, "Lib\xE9ration, r\xE9gion", false, 0},
+        {"Windows-1252 in a file mostly UTF-8", ansi_piece, utf8_longer, SourceCharset::windows_1252, ansi_piece, false, 0},
+        {"no sequence, a file mostly UTF-8", stray_piece, utf8_longer, SourceCharset::utf8, stray_piece, true, 1},
+        {"no sequence, a file mostly Windows-1252", stray_piece, ansi_longer, SourceCharset::windows_1252, stray_piece, true, 0},
+        {"ASCII", "abc", ansi_longer, SourceCharset::ascii, "abc", false, 0},
+    };
+    std::string out;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::optional<SourceCharset> whole_charset;
+        ConversionLosses losses;
+        EXPECT_EQ(read_piece_as_windows_1252(r.piece, r.whole, whole_charset, out, &losses).charset, r.charset);
+        EXPECT_EQ(out, r.text);
+        EXPECT_EQ(whole_charset.has_value(), r.whole_decided);
+        EXPECT_EQ(losses.stray, r.stray);
     }
 }
 

@@ -6,7 +6,9 @@ question marks of the tagged texts, the query's count, the lexicon, the macro-di
 the correspondence analysis's chi-square and eigenvalues, and the journal of every XML export file.
 The exports hold journal lines with no-break spaces, narrow no-break spaces, "/" and ":", a letter
 Windows-1252 lacks, words that begin with "Ö" and "Š", a title too long for a file name over three days,
-an LF export with one CR LF line, and a UTF-8 export holding one byte typed in Windows-1252.
+an LF export with one CR LF line, a UTF-8 export holding one byte typed in Windows-1252, and a UTF-8
+export joined to a longer Windows-1252 one (each article read in the set of its own bytes), whose dates
+hold no-break spaces and whose words soft hyphens and line and paragraph separators.
 
     check_results.py WORK_FOLDER EXPECTED_OUTPUT
 """
@@ -29,7 +31,7 @@ check, single = checks.check, checks.single
 # Letters with no decomposition to a base letter, the Unicode hyphens and the minus sign, the Unicode
 # blanks.
 STAND_INS = {"ł": "l", "Ł": "L", "đ": "d", "Đ": "D", "ı": "i", "\u2010": "-", "\u2011": "-", "\u2212": "-",
-             **{chr(c): " " for c in [*range(0x2000, 0x200B), 0x202F, 0x205F, 0x3000]}}
+             **{chr(c): " " for c in [*range(0x2000, 0x200B), 0x202F, 0x205F, 0x3000, 0x2028, 0x2029]}}
 
 
 def stand_in(c):
@@ -64,17 +66,68 @@ def journal_of(line):
     return re.sub(r"[ \u00a0/\\:\t]", "_", journal)
 
 
-def read_export(raw):
-    """An export's text as the import reads it, and whether it is read as UTF-8 and its stray bytes: UTF-8
-    when it holds well-formed sequences and fewer bytes that begin none than sequences, each such stray
-    byte then its Windows-1252 character; Windows-1252 otherwise."""
+def census(raw):
+    """The well-formed UTF-8 sequences beyond ASCII of some bytes, and their stray bytes (that begin none)."""
     escaped = raw.decode("utf-8", errors="surrogateescape")
-    stray = [c for c in escaped if 0xDC80 <= ord(c) <= 0xDCFF]
-    sequences = sum(1 for c in escaped if ord(c) >= 0x80) - len(stray)
-    if sequences and len(stray) < sequences:
-        return "".join(bytes([ord(c) - 0xDC00]).decode("cp1252") if 0xDC80 <= ord(c) <= 0xDCFF else c
-                       for c in escaped), True, len(stray)
+    stray = sum(1 for c in escaped if 0xDC80 <= ord(c) <= 0xDCFF)
+    return sum(1 for c in escaped if ord(c) >= 0x80) - stray, stray
+
+
+def is_utf8(sequences, stray):
+    """The one rule: UTF-8 when the bytes hold sequences and fewer stray bytes than sequences."""
+    return sequences > 0 and stray < sequences
+
+
+def latin_letter(c):
+    o = ord(c)
+    return c.isascii() and c.isalpha() or 0xC0 <= o <= 0x24F and o not in (0xD7, 0xF7) or 0x1E00 <= o <= 0x1EFF
+
+
+def capital(c):
+    """A capital of Windows-1252."""
+    return c.isupper() and bool(c.encode("cp1252", errors="ignore"))
+
+
+def from_utf8(raw):
+    """UTF-8 bytes as the import reads them: each stray byte its Windows-1252 character, a soft hyphen
+    between two letters left out unless a capital follows a small letter (a stray byte AD kept)."""
+    escaped = raw.decode("utf-8", errors="surrogateescape")
+    chars = [bytes([ord(c) - 0xDC00]).decode("cp1252") if 0xDC80 <= ord(c) <= 0xDCFF else c for c in escaped]
+    out = []
+    for i, c in enumerate(chars):
+        soft = escaped[i] == "\u00ad"
+        if soft and out and i + 1 < len(chars) and latin_letter(out[-1]) and latin_letter(chars[i + 1]) \
+                and (not capital(chars[i + 1]) or capital(out[-1])):
+            continue
+        out.append(c)
+    text = "".join(out)
+    return text[1:] if text.startswith("\ufeff") else text
+
+
+def read_export(raw):
+    """An export's text read whole as the readers of files read it, whether it is read as UTF-8, and its
+    stray bytes."""
+    sequences, stray = census(raw)
+    if is_utf8(sequences, stray):
+        return from_utf8(raw), True, stray
     return raw.decode("cp1252"), False, 0
+
+
+def export_articles(raw):
+    """An export's articles as the import reads them, each in the set of its own bytes: past the notice of
+    the separator line that opens it, UTF-8 or Windows-1252 by the one rule, and in the set of the whole
+    file when they hold no sequence. Gives for each its text (from the rest of the notice's line), whether
+    it was read as UTF-8 and its census."""
+    raw = raw.replace(b"\r\n", b"\n")
+    whole = "utf8" if is_utf8(*census(raw)) else "cp1252"
+    found = []
+    for j, piece in enumerate(raw.split(b"\n*/")[:-1]):
+        if j > 0 and b"conventions." in piece:
+            piece = piece[piece.index(b"conventions.") + len(b"conventions."):]
+        sequences, stray = census(piece)
+        utf8 = is_utf8(sequences, stray) if sequences else whole == "utf8" and stray > 0
+        found.append((from_utf8(piece) if utf8 else piece.decode("cp1252"), utf8, sequences, stray))
+    return found
 
 
 def journal_part(journal):
@@ -108,42 +161,68 @@ def agreed(n, word):
     return f"{n} {word}" + ("s" if n > 1 else "")
 
 
+def runs(numbers):
+    """Article numbers as the log says them: "3 à 5, 8", two in a row "3, 4"."""
+    said, i = [], 0
+    while i < len(numbers):
+        last = i
+        while last + 1 < len(numbers) and numbers[last + 1] == numbers[last] + 1:
+            last += 1
+        said.append(str(numbers[i]) + ("" if last == i else (", " if last == i + 1 else " à ") + str(numbers[last])))
+        i = last + 1
+    return ", ".join(said)
+
+
 for path in sorted(glob.glob(os.path.join(corpus, "ARCHIVE", "*", "*.txt"))):
     name = os.path.relpath(path, corpus).replace(os.sep, "/")
     with open(path, "rb") as f:
         raw = f.read()
-    export, utf8, stray = read_export(raw)
-    if utf8:
-        lacking = [c for c in export if not c.encode("cp1252", errors="ignore")]
-        replaced = sum(1 for c in lacking if stand_in(c))
-        said = []
-        if lacking:
-            said.append(f"caractères absents de Windows-1252 : {agreed(replaced, 'remplacé')}, "
-                        f"{agreed(len(lacking) - replaced, 'supprimé')}")
-        if stray:
-            said.append(f"{agreed(stray, 'octet')} hors UTF-8 {'lus' if stray > 1 else 'lu'} en Windows-1252")
-        if said:
-            expected_log += f"{name}\t{' ; '.join(said)}\r\n"
-    else:
-        expected_log += f"{name}\tlu en Windows-1252\r\n"
-    mixed_exports += "\r\n" in export and "\n" in export.replace("\r\n", "")
-    check("\r" not in export.replace("\r\n", ""), f"{path}: a lone CR")
+    check(b"\r" not in raw.replace(b"\r\n", b""), f"{path}: a lone CR")
+    text = raw.decode("cp1252", errors="replace")
+    mixed_exports += "\r\n" in text and "\n" in text.replace("\r\n", "")
     if name.startswith("ARCHIVE/1/"):
-        check("\r" not in export and "\u202f" in export, f"{path}: an export with LF line ends and narrow spaces")
-    export = export.replace("\r\n", "\n")
-    for j, piece in enumerate(export.split("\n*/")[:-1]):
+        check(b"\r" not in raw and "\u202f".encode() in raw, f"{path}: an export with LF line ends and narrow spaces")
+    in_windows_1252, utf8_articles, sequences_kept = [], 0, 0
+    lacking, stray = [], 0
+    for j, (piece, utf8, sequences, strays) in enumerate(export_articles(raw)):
         lines = piece.split("\n")[1 if j > 0 else 0:]  # a later article: past the notice line
         lines = [line for line in lines if line.strip()][1:]  # past the export's title, or the identifier
         journal_line, date_line, body = lines[0], lines[1], lines[2:]
-        day, month, year = date_line.split(",")[1].split()[1:4]
+        day, month, year = date_line.split(",")[1].split()[1:4]  # blanks and no-break spaces alike
         day = day[:-2] if day.endswith("er") else day
         date = f"{year}_{MONTHS.index(month) + 1:02d}_{int(day):02d}"
         articles.append(Article(journal_of(journal_line), date, [as_cp1252(line) for line in body]))
+        if utf8:
+            utf8_articles += 1
+            lacking += [c for c in piece if not c.encode("cp1252", errors="ignore")]
+            stray += strays
+        elif sequences or strays:
+            in_windows_1252.append(len(articles))
+            sequences_kept += sequences
         question_marks += sum(line.count("?") for line in body)
         # A journal line's letters go to a header, not to a form: only the bodies' words are looked for.
         changed_words.update(as_cp1252(w) for line in body for w in re.findall(r"\w+", line)
                              if any(not c.encode("cp1252", errors="ignore") for c in w))
-check(len(articles) == 22, f"22 articles expected in the exports, found {len(articles)}")
+    # The log: the articles read in Windows-1252 (all of the export's, or which), the UTF-8 sequences they
+    # hold; what the UTF-8 ones lost or held as stray bytes.
+    if in_windows_1252:
+        said = "lu en Windows-1252" if not utf8_articles else (
+            f"article{'s' if len(in_windows_1252) > 1 else ''} {runs(in_windows_1252)} "
+            f"{'lus' if len(in_windows_1252) > 1 else 'lu'} en Windows-1252")
+        if sequences_kept:
+            said += f" ; {agreed(sequences_kept, 'séquence')} UTF-8 valide{'s' if sequences_kept > 1 else ''} " \
+                    f"lue{'s' if sequences_kept > 1 else ''} en Windows-1252"
+        expected_log += f"{name}\t{said}\r\n"
+    replaced = sum(1 for c in lacking if stand_in(c))
+    said = []
+    if lacking:
+        said.append(f"caractères absents de Windows-1252 : {agreed(replaced, 'remplacé')}, "
+                    f"{agreed(len(lacking) - replaced, 'supprimé')}")
+    if stray:
+        said.append(f"{agreed(stray, 'octet')} hors UTF-8 {'lus' if stray > 1 else 'lu'} en Windows-1252")
+    if said:
+        expected_log += f"{name}\t{' ; '.join(said)}\r\n"
+check(len(articles) == 27, f"27 articles expected in the exports, found {len(articles)}")
 check(mixed_exports == 1, "one export with CR LF and LF line ends expected")
 check(len(os.listdir(os.path.join(corpus, "ARTICLES"))) == len(articles), "one article file an article")
 log = read_cp1252(os.path.join(corpus, "CONTROLE_PREMIERE_LIGNE.txt"))
@@ -165,7 +244,7 @@ for (journal, date), text in expected_raw.items():
     check(os.path.isfile(path) and read_cp1252(path) == text, f"raw text {name_of[(journal, date)]} differs")
 journals = sorted({a.journal for a in articles})
 long_title = max(journals, key=len)
-check(journals == sorted(["Le_Figaro", "Le_Monde", "Libération", "AFP___Infos___Régions", as_cp1252("Adevărul"),
+check(journals == sorted(["Le_Figaro", "Le_Monde", "Libération", "L’Humanité", "AFP___Infos___Régions", as_cp1252("Adevărul"),
                           "Le_Parisien", "Östra_Šport", long_title]) and journal_part(long_title) != long_title,
       f"journals {journals}")
 # The UTF-8 export with one byte typed in Windows-1252 is read as UTF-8: its dates in "août" are read,
@@ -174,6 +253,10 @@ check({a.date for a in articles if a.journal in ("Le_Parisien", "Östra_Šport")
       "the dates in août of the UTF-8 export with a stray byte")
 check(any("Le marché ouvre à 9 heures" in line for a in articles for line in a.body), "the stray byte's letter")
 check(len({d for j, d in expected_raw if j == long_title}) == 3, "the long title over three days")
+# The UTF-8 export joined to a Windows-1252 one: its journals and its dates, whose words no-break spaces
+# part, are read.
+check({(a.journal, a.date) for a in articles if a.journal in ("Libération", "L’Humanité") and a.date.startswith("2012_10")}
+      == {("Libération", "2012_10_01"), ("L’Humanité", "2012_10_02")}, "the joined UTF-8 export's journals and dates")
 
 def forms_of(text, kind):
     """The forms (f=) of the tags of a kind ("M" words, "PC" signs) of a tagged text."""
@@ -224,6 +307,16 @@ maire = sum(len(re.findall(r"(?<![\w'’-])maire(?![\w'’-])", line.lower())) f
 shown = re.search(r"(\d+) occurrence\(s\), ainsi r", output)
 check(shown is not None and int(shown.group(1)) == maire == all_words["maire"],
       f"query maire shows {shown and shown.group(1)}, the articles hold {maire}, the tags {all_words['maire']}")
+
+# "internationale", written with soft hyphens in the UTF-8 export, is one word, found as often as the
+# articles write it.
+internationale = sum(len(re.findall(r"(?<![\w-])internationale(?![\w'’-])", line.lower()))
+                     for a in articles for line in a.body)
+check(internationale == 7 == all_words["internationale"],
+      f"internationale: {internationale} in the articles, {all_words['internationale']} in the tags, 7 written")
+# A soft hyphen before a capital that follows a small letter stands for a hyphen between two names.
+check(any("Jean\u00adBaptiste" in line for a in articles for line in a.body) and "jean-baptiste" in all_words,
+      "Jean-Baptiste, a soft hyphen between two names")
 
 # Lexicon: each form's count is its count in the tagged texts, N their sum, shown and in its memo.
 lexicon = {}

@@ -1,0 +1,131 @@
+#include "corpus_tools/europresse_export.h"
+
+#include "corpus_tools/metadata_tables_import.h"
+#include "platform/numbers.h"
+#include "toolkit/count_texts.h"
+
+namespace vd {
+
+namespace {
+
+constexpr std::string_view crlf = "\r\n";
+constexpr std::string_view marked_line_start = "\r\n\xEF\xBB\xBF";
+
+// Whether a line feed of `text` ends a line without a carriage return before it.
+bool has_lone_line_feed(std::string_view text) {
+    for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1))
+        if (at == 0 || text[at - 1] != '\r') return true;
+    return false;
+}
+
+// The end of the notice of a separator line, which the export's own software writes.
+constexpr std::string_view notice_end = "conventions.";
+
+}  // namespace
+
+std::string_view prepared_export(std::string_view bytes, std::string& buffer) {
+    if (!has_lone_line_feed(bytes)) return bytes;
+    buffer = with_crlf_line_ends(bytes);
+    return buffer;
+}
+
+std::string_view unread_export(std::string_view exported, std::string_view converted, std::size_t articles) {
+    if (is_utf16_text(exported)) return "pb_utf16";
+    if (converted.find_first_not_of(" \t\r\n") == std::string_view::npos) return "pb_vide";
+    if (converted.find('\n') == std::string_view::npos && converted.find('\r') != std::string_view::npos)
+        return "pb_fins_de_ligne_CR";
+    return articles == 0 ? "pb_separateur" : "";
+}
+
+ArticleRead ArticlePieceReader::read(std::string_view piece, bool first_of_file, std::string& out) {
+    // Characters dropped from the start of what is read.
+    std::size_t drop = 0;
+    if (!first_of_file) {
+        const std::size_t notice = piece.find(notice_end);
+        if (notice == std::string_view::npos) {
+            drop = 14;
+        } else {
+            piece.remove_prefix(notice + notice_end.size());
+            drop = 3;
+            // The line after the separator line is the first of a second export when two are joined:
+            // the mark an editor put before it is no character of it.
+            if (piece.starts_with(marked_line_start)) {
+                unmarked_.assign(crlf);
+                unmarked_.append(piece.substr(marked_line_start.size()));
+                piece = unmarked_;
+            }
+        }
+    }
+    ArticleRead read;
+    const PieceRead piece_read = read_piece_as_windows_1252(piece, export_, export_charset_, converted_, &read.losses);
+    read.charset = piece_read.charset;
+    read.census = piece_read.census;
+
+    out.clear();
+    const std::string_view text = drop < converted_.size() ? std::string_view(converted_).substr(drop) : std::string_view{};
+    DECOUPER_SANS_VIDES(text, crlf, lines_);
+    for (std::size_t i = 1; i < lines_.size(); ++i) {
+        const std::string_view line = lines_[i];
+        if (line == "\n" || line == "\r" || line == "\t") continue;
+        out.append(line);
+        out.append(crlf);
+    }
+    return read;
+}
+
+void ExportCharsets::add(std::int64_t article, const ArticleRead& read) {
+    ++articles_;
+    if (read.charset == SourceCharset::windows_1252) {
+        windows_1252_.push_back(article);
+        sequences_ += read.census.sequences;
+    } else if (read.charset == SourceCharset::utf8) {
+        ++utf8_;
+        losses_ += read.losses;
+    }
+}
+
+SourceCharset ExportCharsets::charset() const {
+    if (!windows_1252_.empty()) return SourceCharset::windows_1252;
+    return utf8_ > 0 ? SourceCharset::utf8 : SourceCharset::ascii;
+}
+
+void ExportCharsets::append_log(std::string& log, std::string_view name) const {
+    const auto open_line = [&] {
+        log += name;
+        log += '\t';
+    };
+    if (!windows_1252_.empty()) {
+        open_line();
+        if (utf8_ == 0) {
+            log += "lu en Windows-1252";
+        } else {
+            // The articles by runs of numbers: "4 à 9, 12".
+            log += windows_1252_.size() == 1 ? "article " : "articles ";
+            for (std::size_t i = 0; i < windows_1252_.size();) {
+                std::size_t last = i;
+                while (last + 1 < windows_1252_.size() && windows_1252_[last + 1] == windows_1252_[last] + 1) ++last;
+                if (i > 0) log += ", ";
+                append_whole(log, windows_1252_[i]);
+                if (last > i) {
+                    log += last == i + 1 ? ", " : " à "_w;
+                    append_whole(log, windows_1252_[last]);
+                }
+                i = last + 1;
+            }
+            log += windows_1252_.size() == 1 ? " lu en Windows-1252" : " lus en Windows-1252";
+        }
+        if (sequences_ > 0) {
+            log += " ; ";
+            append_count(log, sequences_, "séquence UTF-8 valide lue en Windows-1252"_w,
+                         "séquences UTF-8 valides lues en Windows-1252"_w);
+        }
+        log += crlf;
+    }
+    if (const std::string lost = losses_text(losses_); !lost.empty()) {
+        open_line();
+        log += lost;
+        log += crlf;
+    }
+}
+
+}  // namespace vd

@@ -1,0 +1,90 @@
+#pragma once
+// How the press import ("Europresse") reads one export file: its bytes made ready to cut, then each
+// article piece (the text between two separator lines) read in the character set of its own bytes,
+// into the text its article file keeps. Two exports joined into one file (as a user joins the exports
+// of two searches) are read each in its own set.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/text.h"
+#include "toolkit/string_split.h"
+#include "toolkit/utf8_conversion.h"
+
+namespace vd {
+
+// The bytes of an export as the import cuts them: every line feed not preceded by a carriage return
+// read as CR LF (an LF export, or one whose lines end both ways). A view of `bytes`, or of `buffer`
+// when something changed.
+std::string_view prepared_export(std::string_view bytes, std::string& buffer);
+
+// Why an export gives no article, as the log says it: "pb_utf16" (UTF-16 `exported` bytes), "pb_vide"
+// (`converted` text of nothing but blanks and line ends), "pb_fins_de_ligne_CR" (lines ended by a lone
+// CR) or "pb_separateur" (`articles` 0: no line begins with "*/"); empty when nothing stops it.
+std::string_view unread_export(std::string_view exported, std::string_view converted, std::size_t articles);
+
+// What reading an article piece found.
+struct ArticleRead {
+    SourceCharset charset = SourceCharset::ascii;  // the set the article was read in
+    Utf8Census census;                             // of the bytes the article keeps
+    ConversionLosses losses;                       // what its conversion did not copy as it came
+};
+
+// Reads article pieces into the text of their article files, with buffers reused from one to the next.
+class ArticlePieceReader {
+public:
+    // The article of `piece` into `out` (cleared first). Every piece but the first of a file (not
+    // `first_of_file`) opens with the rest of a separator line: what stands up to the end of its notice
+    // "conventions." and three characters more goes (its first 14 characters when it holds no notice).
+    // Then of the non-empty lines the first (the export's title line, or an article's identifier) is
+    // dropped, and so is every line made of one line feed, one carriage return or one TAB.
+    // The piece's set is decided by the rule of utf8_conversion.h on the bytes past the notice, which
+    // belongs to the export before when two are joined (read_piece_as_windows_1252); a piece that holds
+    // no well-formed UTF-8 sequence reads alike in both sets and takes the set of the whole export
+    // (begin_export). A
+    // byte-order mark that opens what is read, or the line after the separator line (the first line of
+    // a second export joined to the first), is no character of it, in either set.
+    ArticleRead read(std::string_view piece, bool first_of_file, std::string& out);
+
+    // The export whose pieces are read next, as prepared_export gives it (a view kept until the next
+    // call).
+    void begin_export(std::string_view text) {
+        export_ = text;
+        export_charset_.reset();
+    }
+
+private:
+    std::string_view export_;
+    std::optional<SourceCharset> export_charset_;  // decided when a piece first needs it
+    std::string converted_, unmarked_;
+    StringSplit lines_;
+};
+
+// What the articles of one export were read as, for the lines of the log about it.
+class ExportCharsets {
+public:
+    void add(std::int64_t article, const ArticleRead& read);
+    std::int64_t articles() const { return articles_; }
+    // The set the export counts in for the end message: Windows-1252 when any of its articles was read
+    // so, else UTF-8 when any was read so.
+    SourceCharset charset() const;
+    const ConversionLosses& losses() const { return losses_; }
+    // The log's lines about the export, each opened by `name` and a TAB: "lu en Windows-1252" when every
+    // article that holds bytes beyond ASCII was read so, else the articles read so ("articles 4 à 9, 12 lus
+    // en Windows-1252"), with the well-formed UTF-8 sequences they hold when they hold some ("1 séquence
+    // UTF-8 valide lue en Windows-1252"); then what the articles read as UTF-8 lost (losses_text).
+    void append_log(std::string& log, std::string_view name) const;
+
+private:
+    std::int64_t articles_ = 0;
+    std::vector<std::int64_t> windows_1252_;  // the numbers of the articles read as Windows-1252
+    std::int64_t utf8_ = 0;                   // articles read as UTF-8
+    std::int64_t sequences_ = 0;              // well-formed UTF-8 sequences of those read as Windows-1252
+    ConversionLosses losses_;                 // of those read as UTF-8
+};
+
+}  // namespace vd
