@@ -25,7 +25,7 @@
 using namespace vd;
 using vd::testing::P;
 using vd::testing::W;
-using vd::query::case_blind;
+using vd::query::lowered;
 
 namespace {
 
@@ -55,17 +55,17 @@ std::vector<std::vector<std::string>> texts() {
     return t;
 }
 
-// The units of the texts whose form is `typed` (`casse`), or folds to the same word (case_blind), the
+// The units of the texts whose form is `typed` (`casse`), or lower-cases to the same word (MINUSCULISER), the
 // count a form typed alone must find when the index places it.
 std::int64_t units_of_form(std::string_view typed, bool casse) {
     std::string wanted = spell_ligatures_as_tagged(typed);
-    if (!casse) fold_case_blind(wanted);
+    if (!casse) MINUSCULISER(wanted);
     std::int64_t units = 0;
     for (const auto& text : texts())
         for (const std::string& tag : text) {
             if (tag.starts_with("<PC ")) continue;
             std::string form(ANALYSER_BALISE(tag).forme_balise);
-            if (!casse) fold_case_blind(form);
+            if (!casse) MINUSCULISER(form);
             units += form == wanted;
         }
     return units;
@@ -216,7 +216,7 @@ void check_results(const vd::testing::FixtureIndex& index, PageGrid& grid, const
         if (panel.mode == 0 && r.nb_items > 1 && r.contexts_recorded) {
             const std::vector<std::string> words = words_of(typed), units = words_of(r.tab_contexte_droit[i]);
             for (std::size_t k = 0; k < words.size() && k + 1 < units.size(); ++k)
-                fuzz::check(panel.casse ? units[k] == words[k] : case_blind(units[k]) == case_blind(words[k]),
+                fuzz::check(panel.casse ? units[k] == words[k] : lowered(units[k]) == lowered(words[k]),
                             "a sequence of forms found word for word");
         }
     }
