@@ -7,6 +7,7 @@
 // occurrences that hold a unit the index gives no place; a lemma typed alone counts all its units, a form
 // typed alone all the units of that form, whatever letter opens it. The record's files without their
 // manifest (an index made before "Indexer" wrote it) are refused as a damaged index, naming the manifest.
+// A list of forms or lemmas counts each place once, whatever lines fold alike.
 
 #include "exploration/index/query_engine.h"
 #include "exploration/index/query_items.h"
@@ -219,6 +220,13 @@ void check_results(const vd::testing::FixtureIndex& index, PageGrid& grid, const
                 fuzz::check(panel.casse ? units[k] == words[k] : lowered(units[k]) == lowered(words[k]),
                             "a sequence of forms found word for word");
         }
+    }
+    // A list counts each place once: a line typed twice, or two lines that fold alike under the case
+    // option (Škoda and škoda with "non"), are one item.
+    if ((panel.mode == 1 || panel.mode == 3) && positions) {
+        auto places = r.tab_corpus_occ;
+        std::sort(places.begin() + 1, places.end());
+        fuzz::check(std::adjacent_find(places.begin() + 1, places.end()) == places.end(), "a list counts each place once");
     }
     if (!r.ordre_occ.empty()) {
         fuzz::check(is_permutation_from_1(r.ordre_occ, r.nb_occurrences), "the display order takes every occurrence once");
