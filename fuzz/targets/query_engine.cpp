@@ -7,6 +7,7 @@
 // occurrences that hold a unit the index gives no place; a lemma typed alone counts all its units, a form
 // typed alone all the units of that form, whatever letter opens it. The record's files without their
 // manifest (an index made before "Indexer" wrote it) are refused as a damaged index, naming the manifest.
+// A list of forms or lemmas counts each place once, whatever lines fold alike.
 
 #include "exploration/index/query_engine.h"
 #include "exploration/index/query_items.h"
@@ -25,7 +26,7 @@
 using namespace vd;
 using vd::testing::P;
 using vd::testing::W;
-using vd::query::case_blind;
+using vd::query::lowered;
 
 namespace {
 
@@ -55,17 +56,17 @@ std::vector<std::vector<std::string>> texts() {
     return t;
 }
 
-// The units of the texts whose form is `typed` (`casse`), or folds to the same word (case_blind), the
+// The units of the texts whose form is `typed` (`casse`), or lower-cases to the same word (MINUSCULISER), the
 // count a form typed alone must find when the index places it.
 std::int64_t units_of_form(std::string_view typed, bool casse) {
     std::string wanted = spell_ligatures_as_tagged(typed);
-    if (!casse) fold_case_blind(wanted);
+    if (!casse) MINUSCULISER(wanted);
     std::int64_t units = 0;
     for (const auto& text : texts())
         for (const std::string& tag : text) {
             if (tag.starts_with("<PC ")) continue;
             std::string form(ANALYSER_BALISE(tag).forme_balise);
-            if (!casse) fold_case_blind(form);
+            if (!casse) MINUSCULISER(form);
             units += form == wanted;
         }
     return units;
@@ -216,9 +217,16 @@ void check_results(const vd::testing::FixtureIndex& index, PageGrid& grid, const
         if (panel.mode == 0 && r.nb_items > 1 && r.contexts_recorded) {
             const std::vector<std::string> words = words_of(typed), units = words_of(r.tab_contexte_droit[i]);
             for (std::size_t k = 0; k < words.size() && k + 1 < units.size(); ++k)
-                fuzz::check(panel.casse ? units[k] == words[k] : case_blind(units[k]) == case_blind(words[k]),
+                fuzz::check(panel.casse ? units[k] == words[k] : lowered(units[k]) == lowered(words[k]),
                             "a sequence of forms found word for word");
         }
+    }
+    // A list counts each place once: a line typed twice, or two lines that fold alike under the case
+    // option (Škoda and škoda with "non"), are one item.
+    if ((panel.mode == 1 || panel.mode == 3) && positions) {
+        auto places = r.tab_corpus_occ;
+        std::sort(places.begin() + 1, places.end());
+        fuzz::check(std::adjacent_find(places.begin() + 1, places.end()) == places.end(), "a list counts each place once");
     }
     if (!r.ordre_occ.empty()) {
         fuzz::check(is_permutation_from_1(r.ordre_occ, r.nb_occurrences), "the display order takes every occurrence once");

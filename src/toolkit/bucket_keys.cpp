@@ -12,7 +12,7 @@ namespace {
 // The key folds capitals by code range, the two signs × and ß included (× joins ÷, ß joins ÿ): the
 // bucket files already written on disk are named by this fold, so it stays apart from the case rules.
 constexpr unsigned key_fold(unsigned c) {
-    if (c <= 255 && in_capital_range(static_cast<unsigned char>(c))) return c + 32;
+    if ((c >= 65 && c <= 90) || (c >= 192 && c <= 223)) return c + 32;
     if (c == 140) return 156;
     return c;
 }

@@ -55,11 +55,6 @@ void MINUSCULISER(std::string& mot) {
     for (std::size_t i = from; i < mot.size(); ++i) mot[i] = fold_capital(mot[i]);
 }
 
-void fold_case_blind(std::string& mot) {
-    MINUSCULISER(mot);
-    for (char& c : mot) c = fold_case_blind(c);
-}
-
 std::int16_t ANALYSER_CASSE(std::string_view mot) {
     std::int16_t code = 0;
     std::size_t letters = 0;

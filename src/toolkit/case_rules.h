@@ -1,54 +1,64 @@
 #pragma once
 // Case rules on Windows-1252 words.
 //
-// Capitals are the letters A-Z, Œ (140) and À-Þ (192-222) but for the sign × (215); small letters are
-// a-z, œ (156) and ß-ÿ (223-255) but for the sign ÷ (247). Š, Ž, Ÿ and their small forms are neither.
-// Folding turns a capital into its small letter (code + 32, Œ into œ) and leaves every other byte as it
-// is. None of these procedures changes the length of a word.
+// Capitals are the letters A-Z, Š (138), Œ (140), Ž (142), Ÿ (159) and À-Þ (192-222) but for the sign ×
+// (215); small letters are a-z, š (154), œ (156), ž (158) and ß-ÿ (223-255) but for the sign ÷ (247).
+// Folding turns a capital into its small letter (À-Þ and A-Z 32 codes up, Š, Œ, Ž 16 up, Ÿ into ÿ) and
+// leaves every other byte as it is: one fold for every lower-casing and every comparison without case, so
+// that "Škoda", "ŠKODA" and "škoda" are one word everywhere. ß and × keep their case. None of these
+// procedures changes the length of a word.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace vd {
 
-// The capital range that the system tests an initial with (a proper noun, a category code, a word after a
-// full stop): codes 65 to 90 and 192 to 223, the signs × and ß included and Œ left out, unlike is_capital.
-constexpr bool in_capital_range(unsigned char c) { return (c >= 65 && c <= 90) || (c >= 192 && c <= 223); }
 constexpr bool is_capital(unsigned char c) {
-    return (c >= 65 && c <= 90) || c == 140 || (c >= 192 && c <= 222 && c != 215);
+    return (c >= 65 && c <= 90) || c == 138 || c == 140 || c == 142 || c == 159 || (c >= 192 && c <= 222 && c != 215);
 }
 constexpr bool is_small_letter(unsigned char c) {
-    return (c >= 97 && c <= 122) || c == 156 || (c >= 223 && c != 247);
+    return (c >= 97 && c <= 122) || c == 154 || c == 156 || c == 158 || (c >= 223 && c != 247);
 }
-constexpr char fold_capital(char ch) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == 140) return static_cast<char>(156);
-    return is_capital(c) ? static_cast<char>(c + 32) : ch;
+// The capital range that the system tests an initial with (a proper noun, a category code, a word after a
+// full stop): codes 65 to 90 and 192 to 223, the signs × and ß included and Œ left out, unlike is_capital;
+// Š, Ž and Ÿ are capitals there too.
+constexpr bool in_capital_range(unsigned char c) {
+    return (c >= 65 && c <= 90) || (c >= 192 && c <= 223) || c == 138 || c == 142 || c == 159;
 }
-// The letter that case-blind search compares: fold_capital's, and the capitals Š, Ž, Ÿ, which
-// lower-casing keeps, onto š, ž, ÿ as well, so that "Škoda" and "škoda", "ŽIŽKOV" and "Žižkov" are one word.
-constexpr char fold_case_blind(char ch) {
-    switch (static_cast<unsigned char>(ch)) {
-        case 138: return static_cast<char>(154);  // Š
-        case 142: return static_cast<char>(158);  // Ž
-        case 159: return static_cast<char>(255);  // Ÿ
-        default: return fold_capital(ch);
-    }
+
+namespace detail {
+constexpr unsigned char small_of(unsigned char c) {
+    if (!is_capital(c)) return c;
+    if (c == 159) return 255;                      // Ÿ
+    if (c >= 138 && c <= 142) return c + 16;       // Š Œ Ž
+    return c + 32;
 }
-// The one upper-case map, the way back of fold_capital: a small letter (a-z, à-þ but ÷) becomes the capital
-// 32 codes down, and œ, š, ž, ÿ become Œ, Š, Ž, Ÿ, the capitals Windows-1252 keeps apart; every other
-// character stays (ß, which has no capital, and ÷ included).
-constexpr char capital_of(char ch) {
-    const auto c = static_cast<unsigned char>(ch);
-    if ((c >= 'a' && c <= 'z') || (c >= 224 && c <= 254 && c != 247)) return static_cast<char>(c - 32);
-    switch (c) {
-        case 156: return static_cast<char>(140);  // œ
-        case 154: return static_cast<char>(138);  // š
-        case 158: return static_cast<char>(142);  // ž
-        case 255: return static_cast<char>(159);  // ÿ
-        default: return ch;
-    }
+constexpr std::array<char, 256> fold_table = [] {
+    std::array<char, 256> t{};
+    for (unsigned b = 0; b < 256; ++b) t[b] = static_cast<char>(small_of(static_cast<unsigned char>(b)));
+    return t;
+}();
+// The way back: each small letter that a capital folds to, to that capital; every other byte stays.
+constexpr std::array<char, 256> capital_table = [] {
+    std::array<char, 256> t{};
+    for (unsigned b = 0; b < 256; ++b) t[b] = static_cast<char>(b);
+    for (unsigned b = 0; b < 256; ++b)
+        if (is_capital(static_cast<unsigned char>(b))) t[static_cast<unsigned char>(small_of(static_cast<unsigned char>(b)))] = static_cast<char>(b);
+    return t;
+}();
+}  // namespace detail
+
+constexpr char fold_capital(char ch) { return detail::fold_table[static_cast<unsigned char>(ch)]; }
+// The one upper-case map, the way back of fold_capital: œ, š, ž, ÿ become Œ, Š, Ž, Ÿ, a-z and à-þ (but
+// ÷) the capital 32 codes down; every other character stays (ß, which has no capital, included).
+constexpr char capital_of(char ch) { return detail::capital_table[static_cast<unsigned char>(ch)]; }
+
+// Folds every capital of `text` in place, byte by byte, with no initial E rule: a lower-cased text
+// (TEXTE_MIN) that an earlier build wrote, whose fold kept Š, Ž and Ÿ, then reads as this build writes it.
+inline void fold_capitals(std::string& text) {
+    for (char& c : text) c = fold_capital(c);
 }
 
 // Lower-cases `mot` in place and gives an initial capital E back the accent French spelling makes likely:
@@ -56,11 +66,6 @@ constexpr char capital_of(char ch) {
 // one of "bcdfgjklmnpqrstvz" and the third is "l", "r", a vowel of "aeiouyéèêîoôû", or "h" after "c"
 // (Etat, Eglise, Echo), or when the second letter is "o" or "a" (Eole, Eaque); "e" otherwise.
 void MINUSCULISER(std::string& mot);
-
-// The key of case-blind search: `mot` lower-cased by MINUSCULISER (an initial E given its accent), then
-// its Š, Ž, Ÿ folded by fold_case_blind. MINUSCULISER itself, which the lexicons and index keys follow,
-// keeps those three capitals.
-void fold_case_blind(std::string& mot);
 
 // Case pattern of a word: 0 at least one small letter, the first character not a capital, at most one
 // capital; 1 the first character a capital and at least one small letter; 2 no small letter (all

@@ -14,6 +14,7 @@
 #include "toolkit/case_rules.h"
 #include "toolkit/formats/bucket_files.h"
 #include "toolkit/ligatures.h"
+#include "toolkit/repeated_items.h"
 #include "toolkit/string_split.h"
 
 // A query from the panel to its results: the panel's checks, the items typed resolved into the index's
@@ -147,7 +148,7 @@ void Query::append_tags(const KeyEntry* entry) {
 void Query::append_form(std::string_view typed) {
     const std::string forme = spell_ligatures_as_tagged(typed);
     bool found = false;
-    q_.each_form_tag(forme, case_blind(forme), [&](std::string_view tag) {
+    q_.each_form_tag(forme, lowered(forme), [&](std::string_view tag) {
         r_.tab_balises_item.push_back(tag);
         found = true;
     });
@@ -160,9 +161,7 @@ void Query::append_truncation(std::string_view typed) {
     const std::string texte = spell_ligatures_as_tagged(typed);
     const bool lead = texte.starts_with('*'), trail = texte.ends_with('*');
     const std::string x = texte.substr(lead ? 1 : 0, texte.size() - (lead ? 1 : 0) - (trail ? 1 : 0));
-    const std::string folded_x = case_blind(x);
-    // The capitals that MINUSCULISER keeps, so that a lower-cased key may still hold them.
-    static const std::string_view caseless_capitals = "ŠŽŸ"_w;
+    const std::string folded_x = lowered(x);
     const auto fits = [&](std::string_view word, std::string_view part) {
         return lead && trail ? contains(word, part) : lead ? word.ends_with(part) : word.starts_with(part);
     };
@@ -183,11 +182,11 @@ void Query::append_truncation(std::string_view typed) {
             bool keep = false;
             if (panel_.casse) {
                 keep = fits(key, x);
-            } else if (folds && key.find_first_of(caseless_capitals) == std::string_view::npos) {
+            } else if (folds) {
                 keep = fits(key, folded_x);  // a lower-cased key is already folded
             } else {
                 scratch_.assign(key);
-                fold_case_blind(scratch_);
+                MINUSCULISER(scratch_);
                 keep = fits(scratch_, folded_x);
             }
             if (keep) append_tags(&entry);
@@ -260,6 +259,16 @@ std::string list_label(const std::vector<std::string_view>& lines) {
     return (lines.empty() ? std::string() : std::string(lines.front())) + "_LISTE";
 }
 
+// The lines of a list less those whose key is that of an earlier line, which would count its occurrences
+// again (Škoda, ŠKODA and škoda with the case option "non"); the message names the lines dropped.
+std::vector<std::string> distinct_lines(const std::vector<std::string_view>& lines,
+                                        const std::function<std::string(std::string_view)>& key_of,
+                                        std::vector<std::string>& messages) {
+    DistinctItems d = distinct_items(std::vector<std::string>(lines.begin(), lines.end()), key_of);
+    if (!d.repris.empty()) messages.push_back(repeated_items_message(d.repris));
+    return std::move(d.items);
+}
+
 }  // namespace
 
 // The one place where the engine is chosen: the record's for a lemma, a list of lemmas, a category or a
@@ -303,7 +312,12 @@ void Query::resolve() {
             const std::vector<std::string_view> lines = list_lines(panel_.texte, pieces);
             r_.libelle_requete = list_label(lines);
             r_.nb_items = 1;
-            for (const std::string_view line : lines) append_form(line);
+            const auto form_key = [this](std::string_view line) {
+                std::string key = spell_ligatures_as_tagged(line);
+                if (!panel_.casse) MINUSCULISER(key);
+                return key;
+            };
+            for (const std::string& line : distinct_lines(lines, form_key, r_.messages)) append_form(line);
             return;
         }
         case 2: {
@@ -329,15 +343,23 @@ void Query::resolve() {
             r_.libelle_requete = list_label(lines);
             r_.nb_items = 1;
             if (refuse_without_lemmas()) return;
+            // A lemma is looked up as typed, or as the tagged texts spell its ligatures: both spellings
+            // are one line.
+            const auto lemma_key = [this](std::string_view line) {
+                std::string key(line);
+                q_.typed_lemma(key);
+                return key;
+            };
+            std::vector<std::string_view> lemma_lines;
+            for (const std::string_view line : lines)
+                if (contains(line, "_")) lemma_lines.push_back(line);
+            std::vector<std::string> lemmes = distinct_lines(lemma_lines, lemma_key, r_.messages);
+            for (std::string& l : lemmes) q_.typed_lemma(l);
             if (q_.through_record) {
-                std::vector<std::string> lemmes;
-                for (const std::string_view line : lines)
-                    if (contains(line, "_")) q_.typed_lemma(lemmes.emplace_back(line));
                 record_.start_lemmas(lemmes);
                 return;
             }
-            for (const std::string_view line : lines)
-                if (contains(line, "_")) append_tags(q_.typed_lemma(lemme.assign(line)));
+            for (const std::string& l : lemmes) append_tags(find_lemma(t_, l));
             return;
         }
         default: return;

@@ -24,12 +24,6 @@ std::string lowered(std::string_view word) {
     return s;
 }
 
-std::string case_blind(std::string_view word) {
-    std::string s(word);
-    fold_case_blind(s);
-    return s;
-}
-
 std::string_view before_last_underscore(std::string_view lemme) {
     const std::size_t at = lemme.rfind('_');
     return at == std::string_view::npos ? std::string_view{} : lemme.substr(0, at);
@@ -77,30 +71,15 @@ const TagEntry* find_tag(const ExplorationTables& t, std::string_view tag) { ret
 
 namespace {
 
-// Whether `form` becomes `target` once lower-cased with MINUSCULISER's initial E and `fold` for each
-// other character, without building it: only a form opening with "E" takes its first small letter from
-// the whole word.
-template <char (*Fold)(char)>
-bool becomes(std::string_view form, std::string_view target) {
-    if (form.size() != target.size()) return false;
-    for (std::size_t i = 1; i < form.size(); ++i)
-        if (Fold(form[i]) != target[i]) return false;
-    if (form.empty()) return true;
-    if (form.front() != 'E') return Fold(form.front()) == target.front();
-    return lowered(form).front() == target.front();
-}
-
 }  // namespace
 
-bool lowers_to(std::string_view form, std::string_view lowered_form) { return becomes<fold_capital>(form, lowered_form); }
-
-bool folds_to(std::string_view form, std::string_view folded) { return becomes<fold_case_blind>(form, folded); }
-
-bool holds_caseless_pair(std::string_view folded) {
-    return std::any_of(folded.begin(), folded.end(), [](char c) {
-        const auto b = static_cast<unsigned char>(c);
-        return b == 154 || b == 158 || b == 255;  // š ž ÿ
-    });
+bool lowers_to(std::string_view form, std::string_view lowered_form) {
+    if (form.size() != lowered_form.size()) return false;
+    for (std::size_t i = 1; i < form.size(); ++i)
+        if (fold_capital(form[i]) != lowered_form[i]) return false;
+    if (form.empty()) return true;
+    if (form.front() != 'E') return fold_capital(form.front()) == lowered_form.front();
+    return lowered(form).front() == lowered_form.front();
 }
 
 bool contains(std::string_view hay, std::string_view needle) { return hay.find(needle) != std::string_view::npos; }
@@ -132,7 +111,7 @@ Item make_item(std::string_view text, bool mixed) {
         item.needle = "_" + item.categorie + " ";
     } else {
         item.text = spell_ligatures_as_tagged(text);
-        item.folded = case_blind(item.text);
+        item.folded = lowered(item.text);
     }
     return item;
 }
@@ -147,7 +126,7 @@ bool item_matches(const Item& item, std::string_view balise, bool casse) {
             return item.flexion.empty() || contains(code_of(balise), item.flexion);
         default: {
             const std::string_view forme = form_of(balise);
-            return casse ? forme == item.text : folds_to(forme, item.folded);
+            return casse ? forme == item.text : lowers_to(forme, item.folded);
         }
     }
 }
@@ -174,7 +153,7 @@ bool record_matches(const Item& item, const RecordTag& t, bool casse) {
                   t.lemme[t.lemme.size() - item.categorie.size() - 1] == '_'))
                 return false;
             return item.flexion.empty() || contains(t.code_x, item.flexion);
-        default: return casse ? t.forme == item.text : folds_to(t.forme, item.folded);
+        default: return casse ? t.forme == item.text : lowers_to(t.forme, item.folded);
     }
 }
 

@@ -21,10 +21,9 @@
 
 namespace vd::query {
 
-// `word` lower-cased by MINUSCULISER: as an index built without case distinction spells its keys.
+// `word` lower-cased by MINUSCULISER: as an index built without case distinction spells its keys, and as
+// case-blind search compares forms.
 std::string lowered(std::string_view word);
-// `word` folded for case-blind search (fold_case_blind): lower-cased, and Š, Ž, Ÿ as š, ž, ÿ.
-std::string case_blind(std::string_view word);
 
 // text_of_position for the many places a query records: the text of the first position of every run
 // of 4,096, from which the text of a position is a step or two away (a hundred thousand places of a
@@ -85,15 +84,9 @@ std::string_view form_of(std::string_view tag);
 const TagEntry* find_tag(const ExplorationTables& t, std::string_view tag, std::string_view form);
 const TagEntry* find_tag(const ExplorationTables& t, std::string_view tag);
 
-// Whether `form` lower-cases (MINUSCULISER) to `lowered_form`, and whether it folds for case-blind search
-// (case_blind) to `folded`, without building either: only a form opening with "E" takes its first small
-// letter from the whole word.
+// Whether `form` lower-cases (MINUSCULISER) to `lowered_form` without building it: only a form opening
+// with "E" takes its first small letter from the whole word.
 bool lowers_to(std::string_view form, std::string_view lowered_form);
-bool folds_to(std::string_view form, std::string_view folded);
-// Whether the case-blind `folded` holds one of the small letters š, ž, ÿ, whose capitals an index built
-// without case distinction keeps in its keys (MINUSCULISER leaves them): such a key is not found by
-// `folded` itself.
-bool holds_caseless_pair(std::string_view folded);
 
 bool contains(std::string_view hay, std::string_view needle);
 
@@ -105,7 +98,7 @@ bool truncates(std::string_view texte);
 struct Item {
     char kind = 'f';  // 'f' form, 'l' lemma with category, 'c' category
     std::string text;
-    std::string folded;              // form items: the text folded for case-blind search (case_blind)
+    std::string folded;              // form items: the text lower-cased for case-blind search (lowered)
     std::string categorie, flexion;  // category items: the capitals (with a "*" that ends them) and the rest
     std::string needle;              // what a matching tag holds: "l=lemma " or "_CATEGORY "
 };

@@ -53,7 +53,7 @@ public:
     // its tag file. Nothing to prove without a record.
     void prove_record() const;
 
-    // Calls each(tag) for every tag of a form the typed form `typed` (folded for case-blind search
+    // Calls each(tag) for every tag of a form the typed form `typed` (lower-cased for case-blind search
     // `folded`) stands for under the case option: the same spelling with "oui"; with "non", every
     // spelling that folds to the same word (Paris, paris, PARIS; Škoda, škoda), whatever the index folds.
     template <class Each>
@@ -137,7 +137,7 @@ void QueryRun::each_form_tag(std::string_view typed, std::string_view folded, Ea
         tables.check_forms(b);
         const auto keys = tables.formes.keys(b);
         for (std::size_t e = 0; e < keys.size(); ++e)
-            if (folds_to(keys[e], folded)) all(tables.formes.value(b, e));
+            if (lowers_to(keys[e], folded)) all(tables.formes.value(b, e));
     };
     if (tables.folds_case()) {
         // One key holds every spelling that MINUSCULISER lower-cases alike.
@@ -149,8 +149,6 @@ void QueryRun::each_form_tag(std::string_view typed, std::string_view folded, Ea
             });
             return;
         }
-        // MINUSCULISER keeps the capitals Š, Ž, Ÿ: "Škoda" and "škoda" are two keys of one bucket.
-        if (holds_caseless_pair(folded)) return scan(bucket);
         if (const KeyEntry* entry = find_form(tables, folded)) all(*entry);
         return;
     }

@@ -10,15 +10,6 @@ namespace vd {
 
 namespace {
 
-// The accent-free lower-case key, with the capitals that folding leaves (Š, Ž, Ÿ) lowered as well.
-void fold_key(std::string& key) {
-    MINUSCULES_SANS_ACCENTS(key);
-    for (char& ch : key) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == 138 || c == 142) ch = static_cast<char>(c + 16);
-        else if (c == 159) ch = static_cast<char>(255);
-    }
-}
 
 std::vector<std::int32_t> sorted_by(const std::vector<std::string>& keys) {
     std::vector<std::int32_t> order(keys.size());
@@ -48,13 +39,13 @@ std::string concordance_left_key(std::string_view gauche, std::string_view droit
     std::string key(blank == std::string_view::npos ? droit : droit.substr(0, blank));
     key += ' ';
     key.append(gauche.rbegin(), gauche.rend());
-    fold_key(key);
+    MINUSCULES_SANS_ACCENTS(key);
     return key;
 }
 
 std::string concordance_right_key(std::string_view droit) {
     std::string key(droit);
-    fold_key(key);
+    MINUSCULES_SANS_ACCENTS(key);
     return key;
 }
 

@@ -20,6 +20,7 @@
 #include "toolkit/stamped_names.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/typed_key.h"
+#include "toolkit/case_rules.h"
 #include "toolkit/ligatures.h"
 #include "toolkit/user_text.h"
 
@@ -273,6 +274,7 @@ void ExtractionCommands::smn_qtoc_Click() {
     const std::string searched = fold_typed_word(*key, *casse == "NON");
     for_each_listed_text(dated, [&](std::size_t i) {
         files.read_file_into(text_path(plain_folder, dated[i]), plain);
+        if (*casse == "NON") fold_capitals(plain);
         counts[years[i]] += count_occurrences(plain, searched);
     });
 
@@ -343,6 +345,7 @@ void ExtractionCommands::smn_extd_Click() {
     const std::string searched = fold_typed_word(*key, *casse == "NON");
     for (const std::string& texte : texts) {
         files.read_file_into(text_path(plain_folder, texte), plain);
+        if (*casse == "NON") fold_capitals(plain);
         if (extractor.select(plain, searched) == 0) continue;
         const std::string tagged_path = text_path(tagged_folder, texte);
         files.read_file_into(tagged_path, tagged);

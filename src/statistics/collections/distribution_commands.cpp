@@ -8,7 +8,7 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
-#include "statistics/collections/distribution_items.h"
+#include "toolkit/repeated_items.h"
 #include "statistics/collections/macro_distribution.h"
 #include "statistics/collections/micro_distribution.h"
 #include "statistics/collections/releve_panel.h"
@@ -95,7 +95,7 @@ void ReleveCommands::MACRO_DISTRIBUTION() {
     }
     const auto heure_debut = services.clock.monotonic();
     CharsetTally read;
-    const DistributionItems rows = distinct_items(read_items(*row_file, read), macro_item_key);
+    const DistinctItems rows = distinct_items(read_items(*row_file, read), macro_item_key);
     const std::vector<std::string>& items_lignes = rows.items;
     const MacroInput input{corpus, form_.tab_liste, items_lignes, *cle, date, seuil_ecretage, seuil_specificite};
     const MacroCounts counts = count_macro_distribution(services.files, input);
@@ -147,8 +147,8 @@ void ReleveCommands::MICRO_DISTRIBUTION() {
 
     CharsetTally read;
     const auto key_of = [this](std::string_view item) { return micro_item_key(item, niveau_releve_); };
-    const DistributionItems pivots = distinct_items(read_items(*pivot_file, read), key_of);
-    const DistributionItems columns = distinct_items(read_items(*column_file, read), key_of);
+    const DistinctItems pivots = distinct_items(read_items(*pivot_file, read), key_of);
+    const DistinctItems columns = distinct_items(read_items(*column_file, read), key_of);
     const std::vector<std::string>& items_lignes = pivots.items;
     const std::vector<std::string>& items_colonnes = columns.items;
     std::vector<std::string> repris = pivots.repris;

@@ -7,6 +7,7 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "toolkit/case_rules.h"
 #include "toolkit/formats/tab_pair.h"
 
 namespace vd {
@@ -18,7 +19,7 @@ using WordSet = std::unordered_set<std::string_view, TextHash, std::equal_to<>>;
 }  // namespace
 
 bool eligible_initial(unsigned char c, bool exclure_nombres) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == 140 || c == 156 || c >= 192) return true;
+    if (is_capital(c) || is_small_letter(c) || c >= 192) return true;
     return !exclure_nombres && c >= '0' && c <= '9';
 }
 

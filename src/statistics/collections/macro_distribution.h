@@ -49,7 +49,7 @@ struct MacroCounts {
 
 // The key a row item is looked up by among the counted forms: folded as every typed word is, lower-cased
 // ("Paris" counts "paris" and "Paris", "Cœur" counts "coeur"). Items of one key are one row
-// (distinct_items, distribution_items.h).
+// (distinct_items, toolkit/repeated_items.h).
 std::string macro_item_key(std::string_view item);
 
 // Reads the tagged texts and index files of every entry. A text whose header has no attribute

@@ -43,7 +43,7 @@ struct MicroCounts {
 // The key a pivot or column item is looked up by among the tokens' keys of level `niveau`: at the levels
 // of the forms, folded as every typed word is (lower-cased at the level of the lower-cased forms); a
 // lemma holds the dictionary's spelling ("œil_SM") and is looked up as written. Items of one key are one
-// row or one column (distinct_items, distribution_items.h).
+// row or one column (distinct_items, toolkit/repeated_items.h).
 std::string micro_item_key(std::string_view item, NiveauReleve niveau);
 
 // The sentence ends of the window: a form that occurs anywhere in "?|.|!|" and the plus-minus sign.

@@ -22,8 +22,7 @@ std::string select_proper_nouns(std::string_view lexique, std::string_view lexic
         const std::string_view mot = fields.cle;
         if (ANALYSER_CASSE(mot) != 1) continue;
         lowered.assign(mot);
-        const auto initial = static_cast<unsigned char>(lowered[0]);
-        lowered[0] = static_cast<char>(initial == 140 ? 156 : initial + 32);
+        lowered[0] = fold_capital(lowered[0]);
         const auto lower_at = index.first(lowered);
         if (lower_at && *lower_at < *index.first(mot)) continue;
         out += mot;

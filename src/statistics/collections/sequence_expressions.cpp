@@ -55,6 +55,7 @@ std::map<long long, std::int64_t> occurrences_by_year(const FileSystem& files, s
     const std::vector<long long> years = entry_years(tab_liste);
     for (std::size_t i = 0; i < tab_liste.size(); ++i) {
         files.read_file_into(folder + tab_liste[i] + ".txt", text);
+        if (minuscules) fold_capitals(text);
         counts[years[i]] += count_occurrences(text, searched);
     }
     return counts;

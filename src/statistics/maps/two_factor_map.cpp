@@ -22,20 +22,10 @@ constexpr double coordinate_limit = 2.0e9;
     throw Failure(std::string(malformed), path, static_cast<long>(line));
 }
 
-// Capitals folded to small letters, Š, Ž and Ÿ included, as a comparison without regard to case
-// takes them.
-char fold(char ch) {
-    switch (static_cast<unsigned char>(ch)) {
-        case 138: return static_cast<char>(154);
-        case 142: return static_cast<char>(158);
-        case 159: return static_cast<char>(255);
-        default: return fold_capital(ch);
-    }
-}
-
+// Capitals folded to small letters, as a comparison without regard to case takes them.
 std::string folded(std::string_view text) {
     std::string out(text);
-    for (char& ch : out) ch = fold(ch);
+    for (char& ch : out) ch = fold_capital(ch);
     return out;
 }
 

@@ -95,7 +95,7 @@ PerTextLexicon::Entry& PerTextLexicon::entry_for(std::string_view balise, std::s
     e.bucket = static_cast<std::int16_t>(bucket_slot(key));
     // Whether a tag's form is a short frequent one is settled when its entry is made: an entry
     // without codes is one of those. Lower-casing keeps the length and folds the first letter into the
-    // same letter class as the key does (an initial E becomes e, é or ê, all of e's bucket; Š stays Š,
+    // same letter class as the key does (an initial E becomes e, é or ê, all of e's bucket; Š becomes š,
     // in s's): the form's key is its lower-cased form's.
     mot.assign(forme);
     MINUSCULISER(mot);

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "toolkit/case_rules.h"
+
 namespace vd {
 
 namespace {
@@ -10,8 +12,8 @@ namespace {
 constexpr std::array<bool, 256> make_word_chars() {
     std::array<bool, 256> table{};
     for (unsigned c = 0; c < 256; ++c)
-        table[c] = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == 140 ||
-                   c == 156 || c >= 192;
+        table[c] = (c >= '0' && c <= '9') || is_capital(static_cast<unsigned char>(c)) ||
+                   is_small_letter(static_cast<unsigned char>(c)) || c >= 192;
     return table;
 }
 constexpr std::array<bool, 256> word_chars = make_word_chars();

@@ -13,7 +13,8 @@
 //   blanks at its ends, as each line of a list is;
 // - a lemma: the whole l= value; a category: the capitals end the l= value after "_", and the x= value
 //   holds the other characters;
-// - a sequence: one unit after another within one text.
+// - a sequence: one unit after another within one text;
+// - a list: each line once, a line that repeats an earlier one (lower-cased alike with "non") named.
 //
 // This header holds the matcher, the fixture's indexes and the table runner; query_counts_test.cpp the
 // counts of every kind of query, query_counts_record_test.cpp what the per-position record gives beside
@@ -93,8 +94,23 @@ inline const Texts& tagged_units() {
     return texts;
 }
 
+// A word as case-blind search compares it, spelt out here rather than taken from the code under test:
+// every capital to its small letter (Š Œ Ž 16 codes up, Ÿ to ÿ, the others 32 up, × and ß kept), and an
+// initial E to the small letter MINUSCULISER gives it.
 inline std::string lower(std::string w) {
-    fold_case_blind(w);
+    char initial = 0;
+    if (w.starts_with('E')) {
+        std::string e = w;
+        MINUSCULISER(e);
+        initial = e.front();
+    }
+    for (char& c : w) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b >= 'A' && b <= 'Z') || (b >= 192 && b <= 222 && b != 215)) c = static_cast<char>(b + 32);
+        else if (b == 138 || b == 140 || b == 142) c = static_cast<char>(b + 16);
+        else if (b == 159) c = static_cast<char>(255);
+    }
+    if (initial != 0) w.front() = initial;
     return w;
 }
 
@@ -166,6 +182,35 @@ inline std::int64_t count_truncation(const Texts& texts, const std::string& text
 
 // The occurrences of a query typed in field `mode` (0 forms, 1 list of forms, 2 lemma or sequence, 3 list
 // of lemmas).
+// The lines of a list as the panel counts them: a line that repeats an earlier one (as typed with "oui",
+// lower-cased alike with "non"; a lemma as typed) is dropped, and named in `dropped` when given.
+inline std::vector<std::string> list_lines_once(const std::string& texte, bool forms, bool casse,
+                                                std::vector<std::string>* dropped = nullptr) {
+    std::vector<std::string> kept, keys;
+    for (const std::string& line : words_of(texte, '\n')) {
+        if (!forms && line.find('_') == std::string::npos) continue;
+        const std::string key = forms && !casse ? lower(line) : line;
+        if (std::find(keys.begin(), keys.end(), key) != keys.end()) {
+            if (dropped) dropped->push_back(line);
+            continue;
+        }
+        keys.push_back(key);
+        kept.push_back(line);
+    }
+    return kept;
+}
+
+// What the panel says of a list's repeated lines: nothing, or the one message naming them.
+inline std::vector<std::string> repeated_lines_messages(std::int32_t mode, const std::string& texte, bool casse) {
+    if (mode != 1 && mode != 3) return {};
+    std::vector<std::string> dropped;
+    list_lines_once(texte, mode == 1, casse, &dropped);
+    if (dropped.empty()) return {};
+    std::string message = from_utf8("Items repris d'un item précédent, comptés une seule fois : ");
+    for (std::size_t i = 0; i < dropped.size(); ++i) message += (i > 0 ? ", " : "") + dropped[i];
+    return {message};
+}
+
 inline std::int64_t count(const Texts& texts, std::int32_t mode, const std::string& texte, bool casse) {
     switch (mode) {
         case 0: {
@@ -176,14 +221,13 @@ inline std::int64_t count(const Texts& texts, std::int32_t mode, const std::stri
         }
         case 1: {
             std::int64_t n = 0;
-            for (const std::string& line : words_of(texte, '\n')) n += count_sequence(texts, {line}, false, casse);
+            for (const std::string& line : list_lines_once(texte, true, casse)) n += count_sequence(texts, {line}, false, casse);
             return n;
         }
         case 2: return count_sequence(texts, words_of(texte, ' '), true, casse);
         default: {
             std::int64_t n = 0;
-            for (const std::string& line : words_of(texte, '\n'))
-                if (line.find('_') != std::string::npos) n += count_sequence(texts, {line}, true, casse);
+            for (const std::string& line : list_lines_once(texte, false, casse)) n += count_sequence(texts, {line}, true, casse);
             return n;
         }
     }
@@ -273,9 +317,10 @@ inline void expect_counts(const std::vector<Row>& rows, bool some_found = true) 
             const QueryResults r = EXECUTER_REQUETE(index.corpus, grid, panel);
             const std::int64_t expected = count(texts, row.mode, panel.texte, panel.casse);
             EXPECT_EQ(r.nb_occurrences, expected);
-            // Counted whole: nothing the index cannot reach was left out, and nothing said so.
+            // Counted whole: nothing the index cannot reach was left out, and nothing said so but the
+            // lines of a list counted once.
             if (expected > 0) {
-                EXPECT_EQ(r.messages, std::vector<std::string>{});
+                EXPECT_EQ(r.messages, repeated_lines_messages(row.mode, panel.texte, panel.casse));
             }
             // The count box: "form count" lines adding up to the count, each form of a query of one
             // unit with the occurrences it has.

@@ -205,10 +205,11 @@ TEST(QueryEngine, ResolvesListsAndLemmas) {
     q.casse = true;  // a tag is kept only when its form is the line as typed
     EXPECT_EQ(forms_of(cased().run(q)), (std::vector<std::string>{"est", "est"}));
 
+    // A lemma listed twice is one item: its places once, and the line named.
     r = cased().run(panel(3, "chat_SM\r\nchien\r\nchat_SM"));
-    EXPECT_EQ(forms_of(r), (std::vector<std::string>{"chat", "chats", "chat", "chats"}));
+    EXPECT_EQ(forms_of(r), (std::vector<std::string>{"chat", "chats"}));
     EXPECT_EQ(r.libelle_requete, "chat_SM_LISTE");
-    EXPECT_TRUE(r.messages.empty());
+    EXPECT_EQ(r.messages, (std::vector<std::string>{std::string("Items repris d'un item précédent, comptés une seule fois : chat_SM"_w)}));
 
     r = cased().run(panel(2, "pomme_de_terre_SF"));
     EXPECT_EQ(forms_of(r), (std::vector<std::string>{"pomme_de_terre"}));
@@ -1166,9 +1167,9 @@ TEST(PageGrid, CutsAPageIntoTheTagsOfTheHomeSplitter) {
     }
 }
 
-TEST(QueryEngine, ThroughTheRecordALemmaListedTwiceCountsItsPlacesTwice) {
-    // A list that names a lemma twice lists its places twice, each time in corpus order, and counts
-    // them twice by text: as the lemmas queried one by one, put end to end.
+TEST(QueryEngine, ThroughTheRecordALemmaListedTwiceCountsItsPlacesOnce) {
+    // A list that names a lemma twice lists its places once, in corpus order, and counts them once by
+    // text: as the lemmas queried one by one, put end to end, the repeated line left out and named.
     const std::filesystem::path folder = std::filesystem::path(VIRDALON_SCRATCH) / "lemma_listed_twice";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
@@ -1180,7 +1181,7 @@ TEST(QueryEngine, ThroughTheRecordALemmaListedTwiceCountsItsPlacesTwice) {
     ASSERT_GT(chat.nb_occurrences, 0);
     const QueryResults r = index.run(panel(3, "etre_V\r\nchat_SM\r\netre_V"));
     std::vector<std::int32_t> places, texts;
-    for (const QueryResults* one : {&etre, &chat, &etre}) {
+    for (const QueryResults* one : {&etre, &chat}) {
         places.insert(places.end(), one->tab_corpus_occ.begin() + 1, one->tab_corpus_occ.end());
         texts.insert(texts.end(), one->tab_texte_occ.begin() + 1, one->tab_texte_occ.end());
     }
@@ -1188,7 +1189,8 @@ TEST(QueryEngine, ThroughTheRecordALemmaListedTwiceCountsItsPlacesTwice) {
     EXPECT_EQ(std::vector<std::int32_t>(r.tab_corpus_occ.begin() + 1, r.tab_corpus_occ.end()), places);
     EXPECT_EQ(std::vector<std::int32_t>(r.tab_texte_occ.begin() + 1, r.tab_texte_occ.end()), texts);
     std::vector<std::int32_t> by_text(etre.tab_occ_par_texte.size());
-    for (std::size_t t = 0; t < by_text.size(); ++t) by_text[t] = 2 * etre.tab_occ_par_texte[t] + chat.tab_occ_par_texte[t];
+    for (std::size_t t = 0; t < by_text.size(); ++t) by_text[t] = etre.tab_occ_par_texte[t] + chat.tab_occ_par_texte[t];
     EXPECT_EQ(r.tab_occ_par_texte, by_text);
-    EXPECT_EQ(r.repartition_occ, etre.repartition_occ + chat.repartition_occ + etre.repartition_occ);
+    EXPECT_EQ(r.repartition_occ, etre.repartition_occ + chat.repartition_occ);
+    EXPECT_EQ(r.messages, (std::vector<std::string>{std::string("Items repris d'un item précédent, comptés une seule fois : etre_V"_w)}));
 }

@@ -9,7 +9,7 @@
 
 #include "platform/text.h"
 #include "scratch_corpus.h"
-#include "statistics/collections/distribution_items.h"
+#include "toolkit/repeated_items.h"
 #include "statistics/collections/macro_distribution.h"
 #include "statistics/collections/micro_distribution.h"
 
@@ -212,7 +212,7 @@ TEST_F(MacroCorpus, ItemsAreLookedUpLowerCasedAsTheFormsAreCounted) {
 // An item that folds to an earlier one's key is dropped, each key kept once under its first spelling, and
 // named in the end message: at the levels of the forms by the fold of typed words, at the level of the
 // lemmas as written.
-TEST(DistributionItems, ItemsFoldingToAnEarlierOneAreCountedOnce) {
+TEST(DistinctItems, ItemsFoldingToAnEarlierOneAreCountedOnce) {
     const std::string coeur("cœur"_w), Coeur("Cœur"_w), COEUR("CŒUR"_w);
     struct Row {
         const char* name;
@@ -231,7 +231,7 @@ TEST(DistributionItems, ItemsFoldingToAnEarlierOneAreCountedOnce) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        const DistributionItems d = distinct_items(r.items, r.key_of);
+        const DistinctItems d = distinct_items(r.items, r.key_of);
         EXPECT_EQ(d.items, r.kept);
         EXPECT_EQ(d.repris, r.repris);
     }

@@ -1,4 +1,4 @@
-#include "statistics/collections/distribution_items.h"
+#include "toolkit/repeated_items.h"
 
 #include <unordered_set>
 
@@ -6,9 +6,9 @@
 
 namespace vd {
 
-DistributionItems distinct_items(const std::vector<std::string>& items,
+DistinctItems distinct_items(const std::vector<std::string>& items,
                                  const std::function<std::string(std::string_view)>& key_of) {
-    DistributionItems result;
+    DistinctItems result;
     std::unordered_set<std::string, TextHash, std::equal_to<>> keys;
     for (const std::string& item : items) {
         if (keys.insert(key_of(item)).second) result.items.push_back(item);

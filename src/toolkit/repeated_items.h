@@ -1,7 +1,8 @@
 #pragma once
-// The items of a distribution's item file, each counted once. An item whose key (the form folded as the
-// distribution compares it) is that of an earlier item would find nothing of its own, the earlier one
-// taking every occurrence: it would be a row or a column of zeros, which the factor analysis refuses.
+// The items of a list the user gives (a distribution's item file, a list of forms typed in the query
+// panel), each counted once. An item whose key (the form folded as the command compares it) is that of an
+// earlier item would count the earlier one's occurrences again, or, in a distribution, find nothing of its
+// own (a row or a column of zeros, which the factor analysis refuses).
 
 #include <functional>
 #include <string>
@@ -10,13 +11,13 @@
 
 namespace vd {
 
-struct DistributionItems {
+struct DistinctItems {
     std::vector<std::string> items;   // the first spelling of each key, in file order
     std::vector<std::string> repris;  // the items dropped, as the file spells them, in file order
 };
 
 // `items` less those whose key_of is that of an earlier item.
-DistributionItems distinct_items(const std::vector<std::string>& items,
+DistinctItems distinct_items(const std::vector<std::string>& items,
                                  const std::function<std::string(std::string_view)>& key_of);
 
 // What the end message says of the items dropped: "Items repris d'un item précédent, comptés une seule
