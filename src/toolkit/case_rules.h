@@ -28,6 +28,12 @@ constexpr bool in_capital_range(unsigned char c) {
     return (c >= 65 && c <= 90) || (c >= 192 && c <= 223) || c == 138 || c == 142 || c == 159;
 }
 
+// The small-letter range that the system tests a word's letters with, as in_capital_range its capitals
+// (a word after a full stop, the head of a repeated sequence, a word of a context, a form "Mots collés"
+// may cut): a-z, š, ž and the codes from 224 (÷ included; ß and œ, which the tagged texts spell "oe",
+// left out).
+constexpr bool in_small_range(unsigned char c) { return (c >= 'a' && c <= 'z') || c >= 224 || c == 154 || c == 158; }
+
 namespace detail {
 constexpr unsigned char small_of(unsigned char c) {
     if (!is_capital(c)) return c;

@@ -61,12 +61,6 @@ std::map<long long, std::int64_t> occurrences_by_year(const FileSystem& files, s
     return counts;
 }
 
-namespace {
-
-constexpr bool is_context_letter(unsigned char c) { return (c >= 97 && c <= 122) || c >= 224; }
-
-}  // namespace
-
 std::optional<std::string> right_context(std::string_view piece, std::int32_t n) {
     std::size_t start = 0;
     while (start < piece.size() && piece[start] == ' ') ++start;
@@ -76,7 +70,7 @@ std::optional<std::string> right_context(std::string_view piece, std::int32_t n)
         const char x = piece[i];
         const char y = i + 1 < piece.size() ? piece[i + 1] : '\0';
         const bool y_blank = i + 1 < piece.size() && y == ' ';
-        if (is_context_letter(static_cast<unsigned char>(x)) || x == '-') {
+        if (in_small_range(static_cast<unsigned char>(x)) || x == '-') {
             r += x;
             if (c == 0) c = 1;
         } else if (x == '\'' || (x == ' ' && !y_blank)) {

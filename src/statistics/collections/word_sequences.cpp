@@ -170,7 +170,7 @@ void RepeatedSequences::count_line(std::string_view line) {
         t.outil_2 = stop_words_2_.contains(t.lower, h);
         if (!t.word) continue;
         const auto first = t.lower.empty() ? 0u : static_cast<unsigned char>(t.lower[0]);
-        t.head_initial = (first >= 'a' && first <= 'z') || first >= 224;
+        t.head_initial = in_small_range(first);
         t.digit = holds_digit(t.lower);
         t.outil_3 = stop_words_3_.contains(t.lower, h);
     }

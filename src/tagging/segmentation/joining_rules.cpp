@@ -33,11 +33,8 @@ constexpr bool is_hyphen(unsigned char c) {
     return c == '-' || c == 30 || c == 150 || c == 151 || c == 172 || c == 173;
 }
 constexpr bool is_apostrophe(unsigned char c) { return c == '\'' || c == 146 || c == 145 || c == '`'; }
-// Around a full stop, capitals are those of in_capital_range; small initials a to z, œ, š, ž and the codes
-// from 224.
-constexpr bool is_small_initial(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || c >= 224 || c == 154 || c == 156 || c == 158;
-}
+// Around a full stop, capitals are those of in_capital_range, small initials those of in_small_range and œ.
+constexpr bool is_small_initial(unsigned char c) { return c == 156 || in_small_range(c); }
 
 // Whether `a` followed by `b` reads `whole`.
 bool joins_into(std::string_view a, std::string_view b, std::string_view whole) {

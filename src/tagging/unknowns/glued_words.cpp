@@ -135,7 +135,7 @@ GluedWordCounts find_glued_words(const FileSystem& files, const GluedWordTables&
                 if (f.size() < 4 || f.find("http") != std::string_view::npos || f.find('@') != std::string_view::npos)
                     return;
                 const auto first = static_cast<unsigned char>(f[0]);
-                if (!((first >= 'a' && first <= 'z') || first >= 224)) return;
+                if (!in_small_range(first)) return;
                 w.assign(f);
                 MINUSCULISER(w);
                 if (known(t, w)) return;

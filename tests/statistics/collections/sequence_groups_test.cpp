@@ -46,6 +46,8 @@ TEST(ExpressionSearch, RightContexts) {
         {" porte-parole dit", 1, "porte-parole"},
         {" d\xE9j\xE0 vu", 2, "d\xE9j\xE0 vu"},
         {" Paul", 1, std::nullopt},
+        {" \x9Akoda et \x9Ei\x9Ekov", 3, "\x9Akoda et \x9Ei\x9Ekov"},  // š, ž are small letters
+        {" \x8Akoda", 1, std::nullopt},                                 // Š a capital
         {" homme  grand", 2, std::nullopt},  // a double blank ends the context
         {" homme 12", 2, std::nullopt},
         {" homme .", 2, std::nullopt},       // the plain texts set signs apart with a blank

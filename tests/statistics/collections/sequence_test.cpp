@@ -87,6 +87,7 @@ TEST(RepeatedSequences, HeadWordsAndStops) {
         line({"m.", "durand"}),                          // "m." is
         line({"\x8Cuvre", "utile"}),                     // œ initial
         line({"\xC9t\xE9", "chaud"}),                    // Été: an accented initial
+        line({"\x8Akoda", "rouge"}),                     // Škoda: lower-cased to a small š
         line({"est", "l\xE0"}),                          // outils_2 before outils_2
         line({"est", "grand"}),
         "<M l=x_SM >x " + word("vent"),                  // no f= at all
@@ -97,7 +98,7 @@ TEST(RepeatedSequences, HeadWordsAndStops) {
     for (const std::string& l : lines) table.count_line(l);
     const std::vector<std::string> got = sequences_of(table.write(1, {}));
     const std::map<std::string, bool> expected = {
-        {"nationale belle", true}, {"m. durand", true}, {"\xE9t\xE9 chaud", true}, {"est grand", true},
+        {"nationale belle", true}, {"m. durand", true}, {"\xE9t\xE9 chaud", true}, {"\x9Akoda rouge", true}, {"est grand", true},
         {"elle chante", true}, {"un b c d e f g h", true}, {"un b c d e f g h i", false}, {"b c d e f g h i", true},
         {"chat .", false}, {"route 14", false}, {"vent 2e", false}, {"m. dupont", false}, {"\x9Cuvre utile", false},
         {"est l\xE0", false}, {"l\xE0", false}, {"x vent", false}, {" pluie", false}};
@@ -105,8 +106,8 @@ TEST(RepeatedSequences, HeadWordsAndStops) {
         SCOPED_TRACE(sequence);
         EXPECT_EQ(std::find(got.begin(), got.end(), sequence) != got.end(), present);
     }
-    // From "un": 7 following words at most; from each later word as many as the line holds.
-    EXPECT_EQ(got.size(), 5u + 7 + 7 + 6 + 5 + 4 + 3 + 2 + 1);
+    // Six pairs; from "un": 7 following words at most; from each later word as many as the line holds.
+    EXPECT_EQ(got.size(), 6u + 7 + 7 + 6 + 5 + 4 + 3 + 2 + 1);
 }
 
 TEST(RepeatedSequences, CompoundFilterMarksExactMatches) {
