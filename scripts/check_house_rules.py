@@ -27,7 +27,9 @@ one edit, and names that break the naming rule:
 - a fuzz target, fuzz/targets/<name>.cpp, that fuzz/targets.cmake does not list: it would be neither built
   nor replayed;
 - a reader of outside text past the one reader of user files, or of per-text index lines past lexindex_line
-  (the rules and the places they allow are in outside_text_rules.py).
+  (the rules and the places they allow are in outside_text_rules.py);
+- a case rule written again with character codes, past the one fold of src/toolkit/case_rules.h (the rule
+  and the places it allows are in case_fold_rules.py).
 The folders of the resource folder are read from resource_paths.h itself. Usage: check_house_rules.py ROOT"""
 import pathlib
 import re
@@ -37,6 +39,7 @@ from french_words import french_words, listed
 from house_names import french_words_in, name_words, our_enumerators, our_function_names, our_lambda_names, \
     our_type_names
 from house_tab_cuts import HeaderNames, hand_tab_cuts
+from case_fold_rules import case_by_codes
 from outside_text_rules import breaks as outside_text_breaks
 from source_scan import bare_code, code_without_comments, line_of, literals, product_sources
 
@@ -225,6 +228,8 @@ for path in product_sources(root):
             bad.append(f"{where}:{line_of(text, at)}: TAB cut by hand: read the line with the module of its file "
                        f"kind in {formats_folder.relative_to(root)} (checked_tab_pair, count_lines.h ...)")
     for at, message in outside_text_breaks(list(literals(text)), bare_code(text), where.as_posix()):
+        bad.append(f"{where}:{line_of(text, at)}: {message}")
+    for at, message in case_by_codes(bare_code(text), where.as_posix()):
         bad.append(f"{where}:{line_of(text, at)}: {message}")
     for at, kind, name, words in french_name_faults(text, french, system_names, system_runs):
         bad.append(f"{where}:{line_of(text, at)}: French {kind} name \"{name}\" ({', '.join(words)}): name "
