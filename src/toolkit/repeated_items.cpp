@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "platform/numbers.h"
 #include "platform/text.h"
 
 namespace vd {
@@ -20,9 +21,15 @@ DistinctItems distinct_items(const std::vector<std::string>& items,
 std::string repeated_items_message(const std::vector<std::string>& repris) {
     if (repris.empty()) return {};
     std::string message("Items repris d'un item précédent, comptés une seule fois : "_w);
-    for (std::size_t i = 0; i < repris.size(); ++i) {
+    const std::size_t shown = repris.size() > repeated_items_shown + 1 ? repeated_items_shown : repris.size();
+    for (std::size_t i = 0; i < shown; ++i) {
         if (i > 0) message += ", ";
         message += repris[i];
+    }
+    if (shown < repris.size()) {
+        message += " et ";
+        append_whole(message, static_cast<long long>(repris.size() - shown));
+        message += " autres";
     }
     return message;
 }

@@ -4,6 +4,7 @@
 // earlier item would count the earlier one's occurrences again, or, in a distribution, find nothing of its
 // own (a row or a column of zeros, which the factor analysis refuses).
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -21,7 +22,9 @@ DistinctItems distinct_items(const std::vector<std::string>& items,
                                  const std::function<std::string(std::string_view)>& key_of);
 
 // What the end message says of the items dropped: "Items repris d'un item précédent, comptés une seule
-// fois : Cœur, CŒUR"; empty when none was.
+// fois : Cœur, CŒUR"; empty when none was. A long list (a pasted list of hundreds of lines) names its
+// first repeated_items_shown and counts the others ("... et 12 autres"), so that the box stays readable.
+inline constexpr std::size_t repeated_items_shown = 20;
 std::string repeated_items_message(const std::vector<std::string>& repris);
 
 }  // namespace vd

@@ -237,6 +237,12 @@ TEST(DistinctItems, ItemsFoldingToAnEarlierOneAreCountedOnce) {
     }
     EXPECT_EQ(repeated_items_message({Coeur, COEUR}), "Items repris d'un item précédent, comptés une seule fois : Cœur, CŒUR"_w);
     EXPECT_EQ(repeated_items_message({}), "");
+    // Twenty-one named whole; one more, and the twenty first are named and the rest counted.
+    std::vector<std::string> many;
+    for (int i = 1; i <= 21; ++i) many.push_back("m" + std::to_string(i));
+    EXPECT_TRUE(repeated_items_message(many).ends_with(", m20, m21"));
+    many.push_back("m22");
+    EXPECT_TRUE(repeated_items_message(many).ends_with(", m19, m20 et 2 autres")) << repeated_items_message(many);
 }
 
 class MicroCorpus : public vd::testing::ScratchCorpus {};
