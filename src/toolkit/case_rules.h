@@ -61,8 +61,9 @@ constexpr char fold_capital(char ch) { return detail::fold_table[static_cast<uns
 // ÷) the capital 32 codes down; every other character stays (ß, which has no capital, included).
 constexpr char capital_of(char ch) { return detail::capital_table[static_cast<unsigned char>(ch)]; }
 
-// Folds every capital of `text` in place, byte by byte, with no initial E rule: a lower-cased text
-// (TEXTE_MIN) that an earlier build wrote, whose fold kept Š, Ž and Ÿ, then reads as this build writes it.
+// Folds every capital of `text` in place, byte by byte, with no initial E rule: a label compared without
+// case, or a lower-cased text (TEXTE_MIN) that an earlier build wrote, whose fold kept Š, Ž and Ÿ, which
+// then reads as this build writes it.
 inline void fold_capitals(std::string& text) {
     for (char& c : text) c = fold_capital(c);
 }

@@ -312,11 +312,7 @@ void Query::resolve() {
             const std::vector<std::string_view> lines = list_lines(panel_.texte, pieces);
             r_.libelle_requete = list_label(lines);
             r_.nb_items = 1;
-            const auto form_key = [this](std::string_view line) {
-                std::string key = spell_ligatures_as_tagged(line);
-                if (!panel_.casse) MINUSCULISER(key);
-                return key;
-            };
+            const auto form_key = [this](std::string_view line) { return fold_typed_word(line, !panel_.casse); };
             for (const std::string& line : distinct_lines(lines, form_key, r_.messages)) append_form(line);
             return;
         }

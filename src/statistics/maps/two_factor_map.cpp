@@ -25,7 +25,7 @@ constexpr double coordinate_limit = 2.0e9;
 // Capitals folded to small letters, as a comparison without regard to case takes them.
 std::string folded(std::string_view text) {
     std::string out(text);
-    for (char& ch : out) ch = fold_capital(ch);
+    fold_capitals(out);
     return out;
 }
 
