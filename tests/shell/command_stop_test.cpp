@@ -16,6 +16,7 @@
 #include "support/headless_app.h"
 #include "tagging/autotag/automatic_pass.h"
 #include "toolkit/shown_path.h"
+#include "toolkit/formats/year_counts.h"
 
 using namespace vd;
 
@@ -169,7 +170,7 @@ TEST_F(CommandStops, OpeningSlips) {
 TEST_F(CommandStops, EverySlipLeavesTheApplicationAndTheOpenCorpusAsTheyWere) {
     open_corpus("1-4");
     ASSERT_FALSE(corpus().dossier_index.empty());
-    const std::string wrong_mode("Votre choix de mode n'est pas correct. Vérifiez."_w);
+    const std::string wrong_mode("Votre choix de mode n'est pas correct. Vérifiez.\r\nRéponse non prévue : répondez par CH ou LI."_w);
     const std::string not_segmented = not_segmented_message(shown_path(app_->form2().services.files, "d:/VIDE/SORVEN_TT"));
     const Slip slips[] = {
         // The home window.
@@ -182,6 +183,8 @@ TEST_F(CommandStops, EverySlipLeavesTheApplicationAndTheOpenCorpusAsTheyWere) {
          },
          {}, click_on(1, "CFP_valide"), "Aucune troncature n'est admise dans le cas d'une saisie multiple"},
         {"Extraire, a wrong mode", 1, {}, {"XX"}, menu(1, "smn_ext"), wrong_mode},
+        {"Quantifier occurrences, a name without a year", 1, {}, {"file:d:/CORPUS/REPERTOIRE.txt"}, menu(1, "smn_qtoc"),
+         entry_without_year_message("RECUEIL")},
         // The tagging window.
         {"Passe automatique without SORVEN_TT", 2, {}, {"file:d:/VIDE/LISTE.txt"}, menu(2, "smn_aup"), not_segmented},
         {"compound marking without SORVEN_TT", 2, {}, {"file:d:/VIDE/LISTE.txt"}, menu(2, "smn_cmp"), not_segmented},
@@ -253,7 +256,9 @@ TEST_F(CommandStops, EveryClosedQuestionAsksAgainAfterATypo) {
         {"Extraire phrases, a folder there", 1,
          [](CommandStops& t) { t.put("drive_d/CORPUS/EXTRAITS/chat/ARCHIVE_BRUT/RECUEIL.txt", ""); },
          {"CH", "chat", list, "chat", x}, menu(1, "smn_ext"), o_n},
-        {"Quantifier occurrences, case", 1, {}, {list, "chat", "N", x}, menu(1, "smn_qtoc"), oui_non},
+        {"Quantifier occurrences, case", 1,
+         [](CommandStops& t) { t.put("drive_d/CORPUS/DATEES.txt", "RECUEIL_2001_01_01\r\n"); },
+         {"file:d:/CORPUS/DATEES.txt", "chat", "N", x}, menu(1, "smn_qtoc"), oui_non},
         {"Extraire Documents, case", 1, {}, {list, "chat", "0", x}, menu(1, "smn_extd"), oui_non},
         {"Extraire Documents, filter", 1, {}, {list, "chat", "NON", "TITRE", x}, menu(1, "smn_extd"),
          std::string("Réponse non prévue : répondez par JOURNAL ou DATE, ou laissez la réponse vide."_w)},

@@ -263,6 +263,7 @@ void set_short_titles(const std::string* content, OpenCorpus& corpus) {
 }
 
 DateAnswer read_date_answer(std::string_view answer) {
+    answer = trim_typed_blanks(answer);
     if (answer.find_first_not_of("0123456789-") != std::string_view::npos)
         return {{}, "Vous ne devez saisir que des chiffres. Recommencez"};
     const std::size_t dash = answer.find('-');

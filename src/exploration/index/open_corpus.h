@@ -90,7 +90,7 @@ struct DateCut {
     std::int32_t longueur_date = 0;
 };
 // The cut an answer gives, or the message that refuses it: not only digits and "-"; not digits, one
-// "-", digits; a length of 0.
+// "-", digits; a length of 0. The blanks at the ends of the answer are no part of it.
 struct DateAnswer {
     DateCut cut;
     std::string_view refusal;  // empty when the answer is accepted

@@ -63,6 +63,8 @@ private:
     void choose_engine();
     void resolve();
     void append_tags(const KeyEntry* entry);
+    // The tags of every spelling of a lemma the index holds.
+    void append_lemma_tags(const Item& lemma);
     // The tags of form `typed`; a form the index leaves out by its kind is noted.
     void append_form(std::string_view typed);
     void append_truncation(std::string_view typed);
@@ -145,6 +147,10 @@ void Query::append_tags(const KeyEntry* entry) {
     for_each_tag(entry->balises, [&](std::string_view tag) { r_.tab_balises_item.push_back(tag); });
 }
 
+void Query::append_lemma_tags(const Item& lemma) {
+    q_.each_lemma_entry(lemma, [&](const KeyEntry& entry) { append_tags(&entry); });
+}
+
 void Query::append_form(std::string_view typed) {
     const std::string forme = spell_ligatures_as_tagged(typed);
     bool found = false;
@@ -215,10 +221,6 @@ void Query::start_sequence(bool mixed, const std::vector<std::string_view>& piec
     q_.mixed = mixed;
     for (const std::string_view text : pieces) {
         q_.items.push_back(make_item(text, mixed));
-        if (Item& item = q_.items.back(); item.kind == 'l') {
-            q_.typed_lemma(item.text);
-            item.needle = "l=" + item.text + " ";
-        }
         if (mixed) {
             r_.tab_items_requete.emplace_back(text);
             r_.tab_types_items.emplace_back(1, q_.items.back().kind);
@@ -285,7 +287,6 @@ void Query::choose_engine() {
 
 void Query::resolve() {
     StringSplit pieces;
-    std::string lemme;
     switch (panel_.mode) {
         case 0: {
             const std::string_view texte = typed_.texte;
@@ -327,11 +328,10 @@ void Query::resolve() {
             r_.nb_items = 1;
             if (refuse_without_lemmas()) return;
             if (q_.through_record) {
-                q_.typed_lemma(lemme.assign(texte));
-                record_.start_lemmas({lemme});
+                record_.start_lemmas({texte});
                 return;
             }
-            append_tags(q_.typed_lemma(lemme.assign(texte)));
+            append_lemma_tags(lemma_item(texte));
             return;
         }
         case 3: {
@@ -339,23 +339,16 @@ void Query::resolve() {
             r_.libelle_requete = list_label(lines);
             r_.nb_items = 1;
             if (refuse_without_lemmas()) return;
-            // A lemma is looked up as typed, or as the tagged texts spell its ligatures: both spellings
-            // are one line.
-            const auto lemma_key = [this](std::string_view line) {
-                std::string key(line);
-                q_.typed_lemma(key);
-                return key;
-            };
+            // "cœur_SM" and "coeur_SM" are one lemma: one line.
             std::vector<std::string_view> lemma_lines;
             for (const std::string_view line : lines)
                 if (contains(line, "_")) lemma_lines.push_back(line);
-            std::vector<std::string> lemmes = distinct_lines(lemma_lines, lemma_key, r_.messages);
-            for (std::string& l : lemmes) q_.typed_lemma(l);
+            const std::vector<std::string> lemmes = distinct_lines(lemma_lines, lemma_key, r_.messages);
             if (q_.through_record) {
                 record_.start_lemmas(lemmes);
                 return;
             }
-            for (const std::string& l : lemmes) append_tags(find_lemma(t_, l));
+            for (const std::string& l : lemmes) append_lemma_tags(lemma_item(l));
             return;
         }
         default: return;

@@ -10,6 +10,9 @@ namespace vd::query {
 
 namespace {
 
+// A word has one "oe" or two: past this many, the others are looked up as the tagged texts spell them.
+constexpr std::size_t max_ligature_sites = 6;
+
 // The inflection code of a tag as ANALYSER_BALISE reads it.
 std::string_view code_of(std::string_view tag) {
     PlainTag plain;
@@ -27,6 +30,42 @@ std::string lowered(std::string_view word) {
 std::string_view before_last_underscore(std::string_view lemme) {
     const std::size_t at = lemme.rfind('_');
     return at == std::string_view::npos ? std::string_view{} : lemme.substr(0, at);
+}
+
+std::string lemma_key(std::string_view typed) { return spell_ligatures_as_tagged(typed); }
+
+std::vector<std::string> lemma_spellings(std::string_view typed) {
+    const std::string key = lemma_key(typed);
+    const std::size_t word_end = std::min(key.rfind('_'), key.size());
+    std::vector<std::size_t> sites;
+    for (std::size_t i = 0; i + 1 < word_end && sites.size() < max_ligature_sites; ++i)
+        if ((key[i] == 'o' && key[i + 1] == 'e') || (key[i] == 'O' && key[i + 1] == 'E')) sites.push_back(i++);
+    std::vector<std::string> spellings;
+    for (std::size_t mask = 0; mask < (std::size_t{1} << sites.size()); ++mask) {
+        std::string spelling;
+        std::size_t from = 0;
+        for (std::size_t j = 0; j < sites.size(); ++j) {
+            spelling.append(key, from, sites[j] - from);
+            if ((mask >> j) & 1) spelling += key[sites[j]] == 'o' ? "œ"_w : "Œ"_w;
+            else spelling.append(key, sites[j], 2);
+            from = sites[j] + 2;
+        }
+        spelling.append(key, from);
+        spellings.push_back(std::move(spelling));
+    }
+    return spellings;
+}
+
+bool same_lemma(std::string_view lemme, std::string_view key) {
+    std::size_t k = 0;
+    for (const char ch : lemme) {
+        // Only the ligatures that lemma_spellings writes: "œ" and "Œ".
+        const bool ligature = ch == "œ"_w.front() || ch == "Œ"_w.front();
+        const std::string_view spelt = ligature ? spelt_ligature(static_cast<unsigned char>(ch)) : std::string_view(&ch, 1);
+        if (key.substr(k, spelt.size()) != spelt) return false;
+        k += spelt.size();
+    }
+    return k == key.size();
 }
 
 const KeyEntry* find_form(const ExplorationTables& t, std::string_view key) {
@@ -96,12 +135,20 @@ bool truncates(std::string_view texte) {
     return false;
 }
 
+Item lemma_item(std::string_view typed) {
+    Item item;
+    item.kind = 'l';
+    item.text = lemma_key(typed);
+    item.lemmes = lemma_spellings(typed);
+    for (const std::string& lemme : item.lemmes) item.needles.push_back("l=" + lemme + " ");
+    return item;
+}
+
 Item make_item(std::string_view text, bool mixed) {
+    if (mixed && contains(text, "_")) return lemma_item(text);
     Item item;
     item.text = text;
-    if (mixed && contains(text, "_")) {
-        item.kind = 'l';  // its needle once the lemma is looked up as the index spells it
-    } else if (mixed && text.starts_with('$')) {
+    if (mixed && text.starts_with('$')) {
         item.kind = 'c';
         for (std::size_t i = 1; i < text.size(); ++i) {
             const auto ch = static_cast<unsigned char>(text[i]);
@@ -119,7 +166,9 @@ Item make_item(std::string_view text, bool mixed) {
 bool item_matches(const Item& item, std::string_view balise, bool casse) {
     if (balise.empty()) return false;
     switch (item.kind) {
-        case 'l': return contains(balise, item.needle);
+        case 'l':
+            return std::any_of(item.needles.begin(), item.needles.end(),
+                               [&](const std::string& needle) { return contains(balise, needle); });
         case 'c':
             if (item.categorie.empty() && item.flexion.empty()) return false;
             if (!item.categorie.empty() && !contains(balise, item.needle)) return false;
@@ -145,7 +194,7 @@ OccurrenceSpan span_at(PageGrid& grid, std::int64_t first, std::int64_t units, b
 
 bool record_matches(const Item& item, const RecordTag& t, bool casse) {
     switch (item.kind) {
-        case 'l': return t.lemme == item.text;
+        case 'l': return same_lemma(t.lemme, item.text);
         case 'c':
             if (item.categorie.empty() && item.flexion.empty()) return false;
             if (!item.categorie.empty() &&

@@ -94,16 +94,33 @@ bool contains(std::string_view hay, std::string_view needle);
 // a truncation: a "*" that ends a category code made of capitals (la_O*, $O*) is part of the code.
 bool truncates(std::string_view texte);
 
+// A lemma typed, listed or in a sequence is one lemma however its "œ" is spelt: the dictionaries write
+// "cœur_SM", the tagged texts hold both "cœur_SM" and "soeur_SF", and a French keyboard has no "œ" key.
+// Its key is its spelling with the ligatures spelt as the tagged texts spell them ("coeur_SM"), and its
+// tags are those of every spelling of its word with each "oe" written "oe" or "œ" ("OE" or "Œ").
+
+// The key of a lemma as typed: "cœur_SM" and "coeur_SM" both give "coeur_SM".
+std::string lemma_key(std::string_view typed);
+// Every spelling of the lemma `typed` that a tag may carry, its key first (see above); the word before
+// the last "_" only, the category as typed.
+std::vector<std::string> lemma_spellings(std::string_view typed);
+// Whether the lemma of a tag, `lemme`, is the lemma of key `key` (lemma_key), built from nothing.
+bool same_lemma(std::string_view lemme, std::string_view key);
+
 // One item of a sequence.
 struct Item {
     char kind = 'f';  // 'f' form, 'l' lemma with category, 'c' category
-    std::string text;
+    std::string text;                // lemma items: the lemma's key (lemma_key)
     std::string folded;              // form items: the text lower-cased for case-blind search (lowered)
     std::string categorie, flexion;  // category items: the capitals (with a "*" that ends them) and the rest
-    std::string needle;              // what a matching tag holds: "l=lemma " or "_CATEGORY "
+    std::string needle;              // category items: what a matching tag holds, "_CATEGORY "
+    std::vector<std::string> lemmes;   // lemma items: lemma_spellings
+    std::vector<std::string> needles;  // lemma items: what a matching tag holds, "l=" & a spelling & " "
 };
 
 Item make_item(std::string_view text, bool mixed);
+// The item of the lemma `typed`.
+Item lemma_item(std::string_view typed);
 
 // Whether the unit whose tag is `balise` (as a page or the index writes it) matches `item`: a form with
 // the case option (`casse`: the same spelling; otherwise the same word lower-cased), a lemma, a

@@ -52,8 +52,9 @@ class RecordEngine : QueryPart {
 public:
     explicit RecordEngine(QueryRun& q) : QueryPart(q) {}
 
-    // The start tags of a lemma or list of lemmas (`lemmes`, as typed_lemma spells them): for each, the
-    // tags the lemma index lists, then the record's other tags of that lemma, in number order.
+    // The start tags of a lemma or list of lemmas (`lemmes`, as typed): for each, the tags the lemma
+    // index lists under every spelling of its ligatures (lemma_item), then the record's other tags of
+    // that lemma, in number order.
     void start_lemmas(const std::vector<std::string>& lemmes);
     // The start of the sequence of q.items, every item tested through the record.
     void start_sequence();

@@ -191,7 +191,7 @@ std::vector<std::uint32_t> RecordEngine::item_numbers(const Item& item, std::int
         if (const std::optional<std::size_t> i = matcher.place(tag)) numbers.push_back(item_tags->matching[*i]);
     };
     if (item.kind == 'l') {
-        if (const KeyEntry* entry = find_lemma(t_, item.text)) for_each_tag(entry->balises, take);
+        q_.each_lemma_entry(item, [&](const KeyEntry& entry) { for_each_tag(entry.balises, take); });
     } else {
         q_.each_form_tag(item.text, item.folded, take);
     }
@@ -219,13 +219,10 @@ void RecordEngine::add_start(std::uint32_t number, const TagEntry* entry) {
 void RecordEngine::start_lemmas(const std::vector<std::string>& lemmes) {
     started_ = true;
     for (const std::string& lemme : lemmes) {
-        Item item;
-        item.kind = 'l';
-        item.text = lemme;
+        const Item item = lemma_item(lemme);
         std::int64_t frequence = 0;
-        const KeyEntry* entry = find_lemma(t_, lemme);
         add_starts(item_numbers(item, frequence), [&](const auto& take) {
-            if (entry) for_each_tag(entry->balises, take);
+            q_.each_lemma_entry(item, [&](const KeyEntry& entry) { for_each_tag(entry.balises, take); });
         });
     }
 }

@@ -12,14 +12,6 @@
 
 namespace vd::query {
 
-const KeyEntry* QueryRun::typed_lemma(std::string& lemme) const {
-    if (const KeyEntry* entry = find_lemma(tables, lemme)) return entry;
-    std::string spelt = spell_ligatures_as_tagged(lemme);
-    const KeyEntry* entry = spelt == lemme ? nullptr : find_lemma(tables, spelt);
-    if (entry) lemme = std::move(spelt);
-    return entry;
-}
-
 void QueryRun::prove_record() const {
     corpus.record.prove_table([this](const RecordTable& tags) {
         for (std::size_t n = 0; n < tags.size(); ++n) {

@@ -64,10 +64,12 @@ public:
     // Calls each(tag, entry) for every tag of the index that `item` stands for.
     template <class Each>
     void each_item_tag(const Item& item, Each each) const;
-    // The entry of the lemma `lemme` typed, or of the same with its ligatures spelt out, which `lemme`
-    // then becomes: the tagged texts hold the dictionary's lemmas, some written with "œ" (œil_SM,
-    // cœur_SM), some without (soeur_SF).
-    const KeyEntry* typed_lemma(std::string& lemme) const;
+    // Calls each(entry) for the index entry of every spelling of lemma item `item` the index holds.
+    template <class Each>
+    void each_lemma_entry(const Item& item, Each each) const {
+        for (const std::string& lemme : item.lemmes)
+            if (const KeyEntry* entry = find_lemma(tables, lemme)) each(*entry);
+    }
 
     // Adds an occurrence whose first unit is at `first`, in text `texte`.
     void add_occurrence(std::int64_t first, std::int32_t texte, std::string_view forme_balise, std::int32_t longueur,
@@ -191,8 +193,9 @@ void QueryRun::each_item_tag(const Item& item, Each each) const {
             each_form_tag(item.text, item.folded, [&](std::string_view tag) { each(tag, find_tag(tables, tag)); });
             return;
         case 'l':
-            if (const KeyEntry* entry = find_lemma(tables, item.text))
-                for_each_tag(entry->balises, [&](std::string_view tag) { each(tag, find_tag(tables, tag)); });
+            each_lemma_entry(item, [&](const KeyEntry& entry) {
+                for_each_tag(entry.balises, [&](std::string_view tag) { each(tag, find_tag(tables, tag)); });
+            });
             return;
         default:
             each_category_tag(item, [&](std::string_view tag) { each(tag, find_tag(tables, tag)); });

@@ -49,8 +49,10 @@ ExtractionStrings read_extraction_strings(std::string_view answer, bool with_exc
     // string of blanks would be found in every text, as an empty one would: it is no string.
     const auto add = [&](std::string_view part, std::vector<std::string>& to) {
         DECOUPER_SANS_VIDES(part, "/", cut);
+        // The blanks at the ends of a string are no part of it; those between its words are.
         for (const std::string_view piece : cut)
-            if (!trim_typed_blanks(piece).empty()) to.push_back(fold_typed_word(plain_blanks(piece), false));
+            if (const std::string_view string = trim_typed_blanks(piece); !string.empty())
+                to.push_back(fold_typed_word(plain_blanks(string), false));
     };
     add(wanted, strings.chaines);
     add(excluded, strings.exclues);
@@ -161,15 +163,44 @@ void SentenceExtractor::scan_line(std::string_view line, std::string& pending) {
     }
 }
 
+void plain_text_of_line(std::string_view line, LineSplit& split, std::string& plain) {
+    plain.clear();
+    split_tagged_line(line, line_split_tagging, split);
+    PlainTag tag;
+    for (std::size_t i = 0; i < split.count(); ++i) {
+        const std::string_view forme =
+            read_plain_tag(split.tags[i], tag) ? tag.forme : ANALYSER_BALISE(split.tags[i]).forme_balise;
+        plain += forme;
+        const std::string_view gap = split.gap(i + 1);
+        // A line break is a blank, but for a word cut there, which keeps its hyphen glued to what follows.
+        const bool line_break = gap.find("<br>") != std::string_view::npos || gap.find("<BR>") != std::string_view::npos;
+        if (gap.find(' ') != std::string_view::npos || (line_break && !forme.ends_with('-'))) plain += ' ';
+    }
+}
+
 void extract_paragraphs(std::string_view tagged_text, const ExtractionStrings& strings, std::string& entete,
                         std::vector<std::string_view>& lines, std::string& out) {
+    // A string of one word is sought in the tagged line, markup included (a lemma's "l=chat_SM" finds
+    // its words); a string of several words in the line's text, where words stand side by side, since
+    // in the tagged line markup stands between them.
+    const auto of_words = [](const std::string& s) { return s.find(' ') != std::string::npos; };
+    const bool by_words = std::any_of(strings.chaines.begin(), strings.chaines.end(), of_words) ||
+                          std::any_of(strings.exclues.begin(), strings.exclues.end(), of_words);
+    LineSplit split;
+    std::string plain;
     split_lines(tagged_text, lines);
     for (const std::string_view line : lines) {
         if (line.starts_with("<VRDN")) {
             entete.assign(line);
             continue;
         }
-        if (!holds_wanted_string(line, strings)) continue;
+        if (by_words) plain_text_of_line(line, split, plain);
+        const auto found = [&](const std::string& s) {
+            return (of_words(s) ? std::string_view(plain) : line).find(s) != std::string_view::npos;
+        };
+        if (!std::any_of(strings.chaines.begin(), strings.chaines.end(), found) ||
+            std::any_of(strings.exclues.begin(), strings.exclues.end(), found))
+            continue;
         out += entete;
         out += crlf;
         out += line;

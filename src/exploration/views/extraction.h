@@ -20,8 +20,9 @@ struct ExtractionStrings {
     std::vector<std::string> exclues;
 };
 
-// The answer cut at "/" with empty pieces and pieces of blanks dropped; with `with_exclusions`, it is first cut at its first
-// "%": what stands before gives the strings to extract, what stands after the excluded strings.
+// The answer cut at "/", each piece without the blanks at its ends, empty pieces dropped; with
+// `with_exclusions`, it is first cut at its first "%": what stands before gives the strings to extract,
+// what stands after the excluded strings.
 ExtractionStrings read_extraction_strings(std::string_view answer, bool with_exclusions);
 
 // The name of an extraction: its first string, followed by "_ETC" when there are more. Empty when there
@@ -64,9 +65,16 @@ private:
     std::string key_;
 };
 
+// The text of a tagged line as the workbench shows it: the forms of its tokens, each followed by one
+// blank where the source has a blank or a line break after it (the plain text of the per-text index).
+// Clears and refills `plain`; `split` is scratch.
+void plain_text_of_line(std::string_view line, LineSplit& split, std::string& plain);
+
 // "Extraire §": appends to `out`, for each line of `tagged_text` that is not a header (first five
-// characters "<VRDN") and holds a string to extract and none of the excluded ones (markup included),
-// the last header line read (`entete`, carried from one text to the next), CR LF, the line, CR LF.
+// characters "<VRDN") and holds a string to extract and none of the excluded ones, the last header
+// line read (`entete`, carried from one text to the next), CR LF, the line, CR LF. A string of one word
+// is sought in the tagged line, markup included; a string of several words in its text
+// (plain_text_of_line).
 void extract_paragraphs(std::string_view tagged_text, const ExtractionStrings& strings, std::string& entete,
                         std::vector<std::string_view>& lines, std::string& out);
 

@@ -17,12 +17,14 @@
 #include "toolkit/list_choice.h"
 #include "toolkit/list_run.h"
 #include "toolkit/result_folder.h"
+#include "toolkit/shown_path.h"
 #include "toolkit/stamped_names.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/typed_key.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/ligatures.h"
 #include "toolkit/user_text.h"
+#include "toolkit/formats/year_counts.h"
 
 namespace vd {
 
@@ -41,15 +43,14 @@ constexpr const std::string_view& no_paragraph = "Aucun paragraphe trouvé : rie
 constexpr const std::string_view& no_document = "Aucun document trouvé : rien n'a été écrit."_w;
 constexpr const std::string_view& done_in = "Terminé en "_w;
 constexpr const std::string_view& done_count = "Terminé. "_w;
-constexpr const std::string_view& undated_text = "texte sans année)"_w;
-constexpr const std::string_view& undated_texts = "textes sans année)"_w;
+constexpr const std::string_view& none_written = " : rien n'a été écrit."_w;
 // What a folder named by the user may take after the name: "_", the long time stamp and its number
 // when a run of the same second took it ("_2").
 constexpr std::size_t stamp_room = 16 + stamp_number_room;
 
 // The mode and the strings of "Extraire phrases" and "Extraire §". Nothing when the user cancels, or
-// gives no string to extract (said with message_cle_vide); a mode other than "CH" or "LI" ends the
-// application.
+// gives no string to extract (said with message_cle_vide); a mode other than "CH" or "LI" stops the
+// command with a message that names both.
 struct ModeAndStrings {
     bool by_list = false;
     ExtractionStrings strings;
@@ -57,7 +58,10 @@ struct ModeAndStrings {
 std::optional<ModeAndStrings> ask_mode_and_strings(Dialogs& dialogs, std::string_view default_mode,
                                                    std::string_view strings_prompt) {
     static constexpr std::string_view modes[] = {"CH", "LI"};
-    const std::optional<std::string_view> mode = ask_closed(dialogs, {mode_prompt, {}, default_mode, modes, wrong_mode});
+    std::string refusal(wrong_mode);
+    refusal += crlf;
+    refusal += unexpected_answer_message(modes);
+    const std::optional<std::string_view> mode = ask_closed(dialogs, {mode_prompt, {}, default_mode, modes, refusal});
     if (!mode) return std::nullopt;
     const std::optional<std::string> answer = dialogs.input(*mode == "LI" ? forms_prompt : strings_prompt);
     if (!answer) return std::nullopt;
@@ -68,6 +72,21 @@ std::optional<ModeAndStrings> ask_mode_and_strings(Dialogs& dialogs, std::string
         return std::nullopt;
     }
     return chosen;
+}
+
+// A key typed to search with and to name a result by, without the blanks at its ends: they are no
+// part of it (the blanks between its words are). Nothing when the user cancels or types no key.
+std::optional<std::string> ask_trimmed_key(Dialogs& dialogs) {
+    const std::optional<std::string> key = ask_key(dialogs, key_prompt);
+    if (!key) return key;
+    return std::string(trim_typed_blanks(*key));
+}
+
+// What the end box adds when a run wrote its result: where it went, "~/" for the home folder.
+std::string with_written(std::string message, const std::string& written) {
+    message += crlf;
+    message += written;
+    return message;
 }
 
 // A typed string made the name of a new corpus's folder, which a time stamp may follow. Nothing when
@@ -114,6 +133,9 @@ class ExtractionOutput {
 public:
     ExtractionOutput(const FileSystem& files, const ExtractionFolder& folder)
         : files_(files), texts_(folder.texts), result_(files, folder.path) {}
+
+    // "Fichiers écrits dans ~/...": where a run that wrote put the new corpus.
+    std::string written() const { return written_in_folder(files_, result_.path()); }
 
     // Reads the tagged text of each listed text from `tagged_folder` and hands it to `extract(tagged,
     // out)`, which appends the text's extract to `out`; the extracts (and, with `keep_empty`, the
@@ -183,7 +205,7 @@ void ExtractionCommands::smn_ext_Click() {
     const bool found = output.run(tab_liste, tagged_folder, true, [&](std::string_view tagged, std::string& raw) {
         extractor.extract_text(tagged, entete, raw);
     });
-    dialogs.message(found ? done : no_sentence);
+    dialogs.message(found ? with_written(std::string(done), output.written()) : std::string(no_sentence));
 }
 
 void ExtractionCommands::smn_ext2_Click() {
@@ -217,7 +239,7 @@ void ExtractionCommands::smn_ext2_Click() {
     }
     std::string message(done_in);
     message += DUREE_ECOULEE(services.clock, heure_debut);
-    dialogs.message(message);
+    dialogs.message(with_written(std::move(message), output.written()));
 }
 
 void ExtractionCommands::smn_extrexpr_Click() {
@@ -234,12 +256,12 @@ void ExtractionCommands::smn_extrexpr_Click() {
     if (!folder) return;
     ExtractionOutput output(files, *folder);
     ExpressionExtractor extractor;
-    // The count says when nothing was found; nothing is written then.
-    output.run(list->tab_liste, tagged_folder, true,
-               [&](std::string_view tagged, std::string& raw) { extractor.extract_text(tagged, raw); });
+    // Nothing is written when nothing was found.
+    const bool found = output.run(list->tab_liste, tagged_folder, true,
+                                  [&](std::string_view tagged, std::string& raw) { extractor.extract_text(tagged, raw); });
     std::string message(done_count);
     append_count(message, extractor.occurrences(), "occurrence", "occurrences");
-    dialogs.message(message);
+    dialogs.message(found ? with_written(std::move(message), output.written()) : message + std::string(none_written));
 }
 
 void ExtractionCommands::smn_qtoc_Click() {
@@ -248,7 +270,18 @@ void ExtractionCommands::smn_qtoc_Click() {
     const FileSystem& files = services.files;
     const std::optional<ChosenList> list = CHARGER_LISTE(dialogs, files);
     if (!list) return;
-    const std::optional<std::string> key = ask_key(dialogs, key_prompt);
+    // The counts go by the year of each text's name: a list that cannot give one is refused before the
+    // user types the key, as by the statistics window's count.
+    std::vector<std::int64_t> years;
+    for (const std::string& texte : list->tab_liste) {
+        const std::optional<std::int64_t> year = year_of_name(texte);
+        if (!year) {
+            dialogs.message(entry_without_year_message(texte));
+            return;
+        }
+        years.push_back(*year);
+    }
+    const std::optional<std::string> key = ask_trimmed_key(dialogs);
     if (!key) return;
     const std::string name = as_file_name(*key);
     // The file is <key>.txt, or <key>_<long stamp>.txt beside an earlier one.
@@ -258,22 +291,14 @@ void ExtractionCommands::smn_qtoc_Click() {
     const auto heure_debut = services.clock.monotonic();
 
     const std::string plain_folder = list->dossier_liste + (*casse == "NON" ? "/SORVEN_TT/TEXTE_MIN" : "/SORVEN_TT/TEXTE_NU");
-    // Texts whose name gives no year are not counted, and not read.
-    std::vector<std::string> dated;
-    std::vector<std::int64_t> years;
-    for (const std::string& texte : list->tab_liste) {
-        if (const std::optional<std::int64_t> year = year_of_name(texte)) {
-            dated.push_back(texte);
-            years.push_back(*year);
-        }
-    }
-    require_listed_texts(files, plain_folder, dated);
+    const std::vector<std::string>& texts = list->tab_liste;
+    require_listed_texts(files, plain_folder, texts);
 
     YearCounts counts;
     std::string plain;
     const std::string searched = fold_typed_word(*key, *casse == "NON");
-    for_each_listed_text(dated, [&](std::size_t i) {
-        files.read_file_into(text_path(plain_folder, dated[i]), plain);
+    for_each_listed_text(texts, [&](std::size_t i) {
+        files.read_file_into(text_path(plain_folder, texts[i]), plain);
         if (*casse == "NON") fold_capitals(plain);
         counts[years[i]] += count_occurrences(plain, searched);
     });
@@ -287,11 +312,7 @@ void ExtractionCommands::smn_qtoc_Click() {
 
     std::string message(done_in);
     message += DUREE_ECOULEE(services.clock, heure_debut);
-    if (const std::size_t undated = list->tab_liste.size() - dated.size(); undated > 0) {
-        message += " (";
-        append_count(message, static_cast<long long>(undated), undated_text, undated_texts);
-    }
-    dialogs.message(message);
+    dialogs.message(with_written(std::move(message), written_file(files, result)));
 }
 
 void ExtractionCommands::smn_extd_Click() {
@@ -300,7 +321,7 @@ void ExtractionCommands::smn_extd_Click() {
     const FileSystem& files = services.files;
     const std::optional<ChosenList> list = CHARGER_LISTE(dialogs, files);
     if (!list) return;
-    const std::optional<std::string> key = ask_key(dialogs, key_prompt);
+    const std::optional<std::string> key = ask_trimmed_key(dialogs);
     if (!key) return;
     std::optional<std::string> name = folder_name(dialogs, *key);
     if (!name) return;
@@ -316,7 +337,8 @@ void ExtractionCommands::smn_extd_Click() {
         const std::optional<std::string> value = dialogs.input(
             "Spécifiez une année, ou une plage d'années (format 2000-20004), ou un titre de journal"_w);
         if (!value) return;
-        filter_value = *value;
+        // A title or a year range, compared with the text names: the blanks at its ends are no part of it.
+        filter_value = trim_typed_blanks(*value);
     }
     const bool filtered = !filter_type->empty();
     const std::optional<YearRange> range = year_range(filter_value);
@@ -366,7 +388,7 @@ void ExtractionCommands::smn_extd_Click() {
     }
     result->write("REPERTOIRE.txt", list_text);
     result->commit();
-    dialogs.message(done);
+    dialogs.message(with_written(std::string(done), written_in_folder(files, result->path())));
 }
 
 }  // namespace vd

@@ -20,14 +20,6 @@ std::optional<long long> year_of_entry(std::string_view entry) {
     return *year;
 }
 
-std::string entry_without_year_message(std::string_view entry) {
-    std::string message("Le nom du texte « "_w);
-    message += entry;
-    message += " » ne donne pas son année. Il faut un nom de la forme source_année_mois_jour, par exemple "_w;
-    message += "JOURNAL_2001_03_15 (l'année en chiffres, avant les deux dernières parties). Rien n'a été écrit."_w;
-    return message;
-}
-
 std::optional<std::string> entries_without_year_refusal(const std::vector<std::string>& tab_liste) {
     for (const std::string& entry : tab_liste)
         if (!year_of_entry(entry)) return entry_without_year_message(entry);

@@ -22,9 +22,8 @@ namespace vd {
 // number; nothing when the name has fewer than three pieces or that piece is not a whole number.
 std::optional<long long> year_of_entry(std::string_view entry);
 
-// The refusal of a list holding `entry`, whose name gives no year: it names the text and the name it
-// needs.
-std::string entry_without_year_message(std::string_view entry);
+// The refusal of a list holding an entry whose name gives no year is entry_without_year_message
+// (toolkit/formats/year_counts.h), the home window's counting command's too.
 // The refusal of the first entry of `tab_liste` whose name gives no year, or nothing when every name
 // gives one.
 std::optional<std::string> entries_without_year_refusal(const std::vector<std::string>& tab_liste);

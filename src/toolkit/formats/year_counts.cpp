@@ -1,6 +1,7 @@
 #include "toolkit/formats/year_counts.h"
 
 #include "platform/numbers.h"
+#include "platform/text.h"
 
 namespace vd {
 
@@ -14,6 +15,14 @@ std::string occurrences_text(const YearCounts& counts) {
         out += "\r\n";
     }
     return out;
+}
+
+std::string entry_without_year_message(std::string_view entry) {
+    std::string message("Le nom du texte « "_w);
+    message += entry;
+    message += " » ne donne pas son année. Il faut un nom de la forme source_année_mois_jour, par exemple "_w;
+    message += "JOURNAL_2001_03_15 (l'année en chiffres, avant les deux dernières parties). Rien n'a été écrit."_w;
+    return message;
 }
 
 }  // namespace vd

@@ -19,12 +19,14 @@ vd_add_script_test(script_extraction_expressions
 vd_add_script_test(script_extraction_counting
   SETUP extractions/reindex.vds SCRIPT extractions/counting.vds EXPECTED extractions/counting.out
   COPIES ${extraction_copies}
-  COMPARE ${extractions}/expected/counting=d/CORPUS/REPERAGES)
+  COMPARE ${extractions}/expected/counting=d/CORPUS/REPERAGES
+  ABSENT "d/CORPUS/REPERAGES/ chat .txt")
 vd_add_script_test(script_extraction_documents
   SETUP extractions/reindex.vds SCRIPT extractions/documents.vds EXPECTED extractions/documents.out
   COPIES ${extraction_copies}
   COMPARE ${extractions}/expected/documents=d/CORPUS/EXTRAITS_DOCS
-  ABSENT d/CORPUS/EXTRAITS_DOCS/_20240102_030405 "d/CORPUS/EXTRAITS_DOCS/ " d/CORPUS/EXTRAITS_DOCS/hippopotame)
+  ABSENT d/CORPUS/EXTRAITS_DOCS/_20240102_030405 "d/CORPUS/EXTRAITS_DOCS/ "
+         "d/CORPUS/EXTRAITS_DOCS/ chat " d/CORPUS/EXTRAITS_DOCS/hippopotame)
 vd_add_script_test(script_extraction_nothing_found
   SCRIPT extractions/nothing_found.vds EXPECTED extractions/nothing_found.out COPIES ${extraction_copies}
   WHOLE ${extractions}/expected/nothing_found/EXTRAITS=d/CORPUS/EXTRAITS

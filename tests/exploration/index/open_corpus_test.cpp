@@ -117,6 +117,8 @@ TEST(OpenCorpus, DateAnswers) {
         {"1-4", {1, 4}, ""}, {"6-2", {6, 2}, ""}, {"0-4", {0, 4}, ""},  {"1-0", {1, 0}, zero},
         {"1/4", {}, digits}, {"1 -4", {}, digits}, {"", {}, dash},      {"14", {}, dash},
         {"-4", {}, dash},    {"1-", {}, dash},    {"1-4-2", {}, dash},
+        // Typed blanks at the ends are no part of the answer (issue 102); a blank inside is.
+        {" 1-4\xA0", {1, 4}, ""}, {"\t6-2 ", {6, 2}, ""}, {" 1 -4 ", {}, digits},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.answer);

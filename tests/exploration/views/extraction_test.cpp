@@ -41,6 +41,9 @@ TEST(ExtractionStrings, AnswerCutAtPercentThenSlashes) {
         {"%chat", true, {}, {"chat"}, ""},
         // A no-break space is a blank: between words it is the blank of the texts; alone, no string.
         {"le\xA0" "chat/\xA0/ %\xA0\t", true, {"le chat"}, {}, "le chat"},
+        // The blanks at the ends of a string are no part of it, nor of the name it gives (issue 102).
+        {" chat / Madame\xA0 Bovary\t% chaton ", true, {"chat", "Madame  Bovary"}, {"chaton"}, "chat_ETC"},
+        {"\xA0" "chat ", false, {"chat"}, {}, "chat"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.answer);
@@ -179,6 +182,13 @@ TEST(ParagraphExtraction, LinesUnderTheHeaderOfTheirDocument) {
         // Before the first header of the run, the header is empty.
         {"before the first header", "avant", false, "\r\n<M f=avant >avant\r\n"},
         {"case-sensitive", "Chien", false, ""},
+        // A string of several words is sought in the text of the line, where markup does not stand
+        // between its words (issue 104); excluded strings alike.
+        {"two words", "Les chats", false, "<VRDN_ATTR TITRE=chien >\r\n<M f=Les l=le_D >Les <M f=chats l=chat_SM >chats\r\n"},
+        {"two words and one", "un chien/rien", false,
+         "<VRDN_ATTR TITRE=chien >\r\n<M f=rien >rien\r\n<VRDN_ATTR TITRE=chien >\r\n<M f=un >un <M f=chien >chien\r\n"},
+        {"two words excluded", "chien%Le chien", true, "<VRDN_ATTR TITRE=chien >\r\n<M f=un >un <M f=chien >chien\r\n"},
+        {"words of two lines", "chats rien", false, ""},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -187,6 +197,29 @@ TEST(ParagraphExtraction, LinesUnderTheHeaderOfTheirDocument) {
         extract_paragraphs(text, read_extraction_strings(r.answer, r.with_exclusions), entete, lines, out);
         EXPECT_EQ(out, r.expected);
         EXPECT_EQ(entete, "<VRDN_ATTR TITRE=chien >");
+    }
+}
+
+// The text of a line as the per-text index writes it: forms with one blank where the source has a
+// blank or a line break, markup and signs' own blanks as the texts hold them.
+TEST(ParagraphExtraction, TextOfALine) {
+    struct Row {
+        std::string_view line;
+        std::string_view text;
+    };
+    const Row rows[] = {
+        {"<M f=Madame l=madame_SM >Madame <M f=Bovary l=Bovary_NP >Bovary<PC f=, l=V > , <M f=dit >dit", "Madame Bovary, dit"},
+        {"<M f=Il >Il <M f=va >va<br><M f=chat >chat", "Il va chat"},
+        {"<M f=porte- >porte-<BR><M f=avion >avion", "porte-avion"},
+        {"<M f=un >un <MC f=pomme_de_terre >pomme de terre <M f=x >x", "un pomme_de_terre x"},
+        {"texte sans balise", ""},
+    };
+    LineSplit split;
+    std::string plain;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        plain_text_of_line(r.line, split, plain);
+        EXPECT_EQ(plain, r.text);
     }
 }
 
