@@ -8,6 +8,7 @@
 #include "corpus_tools/corpus_structure.h"
 #include "platform/failure.h"
 #include "platform/numbers.h"
+#include "toolkit/file_set_commit.h"
 #include "toolkit/formats/resource_paths.h"
 
 namespace vd {
@@ -186,8 +187,11 @@ void write_press_synopsis(const FileSystem& files, const ListMembers& list) {
         limits += crlf;
     }
 
-    files.write_file(folder + "/SYNOPSIS.txt", synopsis);
-    files.write_file(folder + "/LIMITES.txt", limits);
+    // The limits describe the synopsis beside them: a full disk leaves both as they were, or both new.
+    FileSetCommit set(files, folder);
+    set.stage(folder + "/SYNOPSIS.txt", synopsis);
+    set.stage(folder + "/LIMITES.txt", limits);
+    set.commit();
 }
 
 void check_press_issues(const FileSystem& files, std::string_view corpus) {
@@ -242,9 +246,11 @@ void check_press_issues(const FileSystem& files, std::string_view corpus) {
         weekdays += crlf;
     }
 
-    files.write_file(folder + "/VERIF_LONGUEURS.txt", lengths);
-    files.write_file(folder + "/NUM_MANQUANTS.txt", missing);
-    files.write_file(folder + "/NUM_EXISTANTS_JOURS.txt", weekdays);
+    FileSetCommit set(files, folder);
+    set.stage(folder + "/VERIF_LONGUEURS.txt", lengths);
+    set.stage(folder + "/NUM_MANQUANTS.txt", missing);
+    set.stage(folder + "/NUM_EXISTANTS_JOURS.txt", weekdays);
+    set.commit();
 }
 
 std::string default_calendar_file() {

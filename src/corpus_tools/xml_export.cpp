@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/file_set_commit.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/made_folders.h"
 #include "toolkit/list_run.h"
@@ -317,28 +319,6 @@ void export_document(std::string_view document, const ExportSettings& settings, 
     out.words = d;
 }
 
-namespace {
-
-// Writes the two files of one document, or neither: when the second cannot be written (a full disk),
-// the first goes again, and so does a file of an earlier run under the second's name, so that no TXM
-// file is ever left without its TEI file, nor beside one of another run.
-void write_pair(const FileSystem& files, const std::string& txm_path, std::string_view txm, const std::string& tei_path,
-                std::string_view tei) {
-    try {
-        files.write_file(txm_path, txm);
-        files.write_file(tei_path, tei);
-    } catch (const Failure&) {
-        try {
-            files.remove_file(txm_path);
-            files.remove_file(tei_path);
-        } catch (const Failure&) {
-            // The failure of the write is the one to report.
-        }
-        throw;
-    }
-}
-
-}  // namespace
 
 ExportTotals export_xml_txm(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& tab_liste,
                             const ExportSettings& settings,
@@ -378,19 +358,39 @@ ExportTotals export_xml_txm(const FileSystem& files, std::string_view corpus, co
         if (documents.size() > 1 && utf8_size(file_name_of(documents.size() - 1)) > max_name_bytes) {
             totals.unwritten.push_back({name, "nom trop long pour un fichier"});
         } else {
+            // The documents of a text are written as one set: a text named at the end as not written
+            // has none of its files written, and keeps those of an earlier run as they were.
+            ExportTotals text_totals;
+            std::optional<FileSetCommit> set;
             try {
+                set.emplace(files, std::string(corpus));
                 for (std::size_t d = 1; d < documents.size(); ++d) {
                     export_document(documents[d], settings, document, scratch);
                     file_name_of(d);
-                    write_pair(files, txm_folder + file_name, document.txm, tei_folder + file_name, document.tei);
-                    ++totals.documents;
-                    totals.words += document.words;
-                    totals.bytes_written += static_cast<std::int64_t>(document.txm.size() + document.tei.size());
+                    for (const std::string* folder : {&txm_folder, &tei_folder}) {
+                        // A folder where a file is to go would fail the set once decided, and every set
+                        // after it: refused here, while the text can still be left out whole.
+                        if (files.folder_exists(*folder + file_name))
+                            throw Failure(std::string("écriture impossible"_w), *folder + file_name);
+                    }
+                    set->stage(txm_folder + file_name, document.txm);
+                    set->stage(tei_folder + file_name, document.tei);
+                    ++text_totals.documents;
+                    text_totals.words += document.words;
+                    text_totals.bytes_written += static_cast<std::int64_t>(document.txm.size() + document.tei.size());
                 }
+                set->commit();
             } catch (const Failure& failure) {
-                // The other texts are written all the same; this one is named at the end.
-                totals.unwritten.push_back({name, failure.what_failed()});
+                // The other texts are written all the same; this one is named at the end, unless its set
+                // was decided, which the next set under the corpus completes.
+                if (!set || !set->decided()) {
+                    text_totals = {};
+                    totals.unwritten.push_back({name, failure.what_failed()});
+                }
             }
+            totals.documents += text_totals.documents;
+            totals.words += text_totals.words;
+            totals.bytes_written += text_totals.bytes_written;
         }
         if (progress) progress(i + 1, tab_liste.size());
     });

@@ -68,9 +68,10 @@ struct ExportTotals {
 // document of a text; existing files are replaced. Every tagged text is checked present before the
 // first write. A text whose files cannot be written (a name too long for the disk once "_<d>.txt" is
 // added, checked before any of its files; a write that fails) is noted in `unwritten` and the export
-// goes on with the next; a text that cannot be read stops it. The two files of a document are written
-// both or neither: a document whose second file fails leaves neither (an earlier run's files of that
-// document go too). `progress(done, total)` is called after each text.
+// goes on with the next; a text that cannot be read stops it. The files of a text's documents are
+// written as one set (FileSetCommit under CORPUS): a text whose files fail has none of them written,
+// and an earlier run's files of that text stay as they were. `progress(done, total)` is called after
+// each text.
 ExportTotals export_xml_txm(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& tab_liste,
                             const ExportSettings& settings,
                             const std::function<void(std::size_t, std::size_t)>& progress = {});

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <limits>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "dictionaries/upkeep_texts.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/count_texts.h"
 #include "toolkit/formats/bucket_files.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/formats/dictionary_line.h"
@@ -139,7 +141,8 @@ ForeignIntegration integrate_foreign_words(const std::vector<std::string>& lists
     std::vector<std::string_view> lines;
     split_lines(contributions, lines);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view line = lines[i];
+        // Blanks typed around a line are no part of its word, nor in front of its language number.
+        const std::string_view line = trim_typed_blanks(lines[i]);
         if (line.empty()) continue;
         const long n = static_cast<long>(i + 1);
         if (line.size() < 4) throw Failure("ligne d'apport sans mot", std::string(contributions_path), n);
@@ -147,26 +150,55 @@ ForeignIntegration integrate_foreign_words(const std::vector<std::string>& lists
         const std::int32_t language = digit(line[0]) && digit(line[1]) ? (line[0] - '0') * 10 + (line[1] - '0') : -1;
         if (language < 1 || language > nb_foreign_languages)
             throw Failure(std::string("numéro de langue hors de 01 à 11"_w), std::string(contributions_path), n);
-        words.push_back({language, line.substr(3)});
+        const std::string_view word = trim_typed_blanks(line.substr(3));
+        if (word.empty()) throw Failure("ligne d'apport sans mot", std::string(contributions_path), n);
+        words.push_back({language, word});
     }
 
     ForeignIntegration out;
     out.lists.resize(nb_foreign_lists);
+    // The words each list holds, so that a word contributed again (a second run of the same file, a
+    // word the file repeats) is not listed twice.
+    std::vector<std::unordered_set<std::string>> listed(nb_foreign_lists);
     for (std::size_t i = 0; i < out.lists.size(); ++i) {
         split_lines(lists.at(i), lines);
         for (const std::string_view line : lines) {
             out.lists[i] += line;
             out.lists[i] += "\r\n";
+            if (!line.empty()) listed[i].emplace(trim_typed_blanks(line));
         }
     }
     for (const Contribution& c : words) {
         const std::int32_t length_class = std::min<std::int32_t>(static_cast<std::int32_t>(c.word.size()), 15);
-        std::string& list = out.lists[foreign_index(length_class, c.language)];
+        const std::size_t at = foreign_index(length_class, c.language);
+        if (!listed[at].emplace(c.word).second) {
+            out.deja_listes.emplace_back(c.word);
+            continue;
+        }
+        std::string& list = out.lists[at];
         list += c.word;
         list += "\r\n";
         ++out.integrations;
     }
     return out;
+}
+
+std::string foreign_integration_message(const ForeignIntegration& result) {
+    std::string m = count_text(result.integrations, "intégration."_w, "intégrations."_w);
+    if (result.deja_listes.empty()) return m;
+    m += ' ';
+    m += count_text(static_cast<long long>(result.deja_listes.size()), "mot déjà listé, non ajouté : "_w,
+                    "mots déjà listés, non ajoutés : "_w);
+    const std::size_t shown = std::min(result.deja_listes.size(), foreign_repeats_shown);
+    for (std::size_t i = 0; i < shown; ++i) {
+        if (i > 0) m += ", ";
+        m += result.deja_listes[i];
+    }
+    if (result.deja_listes.size() > shown) {
+        m += " ... et ";
+        append_count(m, static_cast<long long>(result.deja_listes.size() - shown), "autre", "autres");
+    }
+    return m;
 }
 
 // ---- Forms found in reference lexicons -------------------------------------------------------------

@@ -79,13 +79,21 @@ LetterCorrection CHERCHER_CORRECTION_LETTRE(const FilteredForms& formes, const C
 struct ForeignIntegration {
     std::vector<std::string> lists;  // the 165 texts to write
     long long integrations = 0;
+    std::vector<std::string> deja_listes;  // words left out, already in their list, in file order
 };
 
-// Appends each word of `contributions` (lines "NN_word") to the list of its length class and language.
-// The whole file is checked first: a line shorter than four characters (an empty word) or a language
-// number other than 01 to 11 throws vd::Failure naming the line. Empty lines are ignored.
+// Appends each word of `contributions` (lines "NN_word", typed blanks around the line and the word
+// trimmed) to the list of its length class and language, unless that list holds it already (as the
+// list or an earlier line of the file gives it, case kept): such a word is noted in `deja_listes`.
+// The whole file is checked first: a line without a word or a language number other than 01 to 11
+// throws vd::Failure naming the line. Empty lines are ignored.
 ForeignIntegration integrate_foreign_words(const std::vector<std::string>& lists, std::string_view contributions,
                                            std::string_view contributions_path);
+
+// The end of the command's message: "3 intégrations.", then the words left out as already listed
+// (the first foreign_repeats_shown of them named).
+inline constexpr std::size_t foreign_repeats_shown = 20;
+std::string foreign_integration_message(const ForeignIntegration& result);
 
 // ---- Forms found in reference lexicons -------------------------------------------------------------
 

@@ -115,14 +115,15 @@ void FilteringCommands::smn_ime_Click() {
     CharsetTally read;
     const ForeignIntegration result = integrate_foreign_words(lists, read_user_text(files, *chosen, &read), *chosen);
 
-    // The lists as they were are kept in ETRANGERS_<time stamp>, made with the new ones as one set.
-    set.commit([&](FileSetCommit& s) {
-        stage_foreign_lists(s, unused_folder(files, etrangers + "_" + HORODATAGE(services.clock)), lists);
-        stage_foreign_lists(s, etrangers, result.lists);
-    });
+    // The lists as they were are kept in ETRANGERS_<time stamp>, made with the new ones as one set. A
+    // file whose every word is listed already changes nothing, and needs no backup.
+    if (result.integrations > 0)
+        set.commit([&](FileSetCommit& s) {
+            stage_foreign_lists(s, unused_folder(files, etrangers + "_" + HORODATAGE(services.clock)), lists);
+            stage_foreign_lists(s, etrangers, result.lists);
+        });
     services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) + "; " +
-                             count_text(result.integrations, "intégration."_w, "intégrations."_w) +
-                             read.note(SourceCharset::windows_1252));
+                             foreign_integration_message(result) + read.note(SourceCharset::windows_1252));
 }
 
 void FilteringCommands::smn_efnp_Click() {

@@ -11,7 +11,11 @@
 #include "corpus_tools/press_synopsis.h"
 #include "corpus_tools/string_set_search.h"
 #include "platform/failure.h"
+#include "platform/files.h"
 #include "platform/text.h"
+#include "support/bytes.h"
+#include "support/scratch.h"
+#include "support/small_disk.h"
 
 using namespace vd;
 namespace fs = std::filesystem;
@@ -57,6 +61,32 @@ TEST(Weekday, DaysPastTheEndOfTheirMonthAndYearsOutsideTheFormula) {
         SCOPED_TRACE(std::to_string(r.year) + "-" + std::to_string(r.month) + "-" + std::to_string(r.day));
         EXPECT_EQ(JOUR_DE_LA_SEMAINE(r.day, r.month, r.year), r.name);
     }
+}
+
+// Issue 102: the synopsis and its limits are one result. A disk that fills after the synopsis left a new
+// SYNOPSIS.txt beside the LIMITES.txt of an earlier run, which the second phase then read.
+TEST(SynopsisFullDisk, SynopsisAndLimitsChangeTogetherOrNot) {
+    const fs::path disk = vd::testing::test_scratch_folder();
+    const std::optional<std::string> outcome = vd::testing::run_on_small_disk(
+        disk, 4096,  // one page: the synopsis fits, not its limits
+        [&] {
+            vd::testing::write_bytes(disk / "C/SORVEN_TT/Le_Monde_1995_03_07.txt", "");
+            vd::testing::write_bytes(disk / "C/STRUCTURE/LIMITES.txt", "Le_Figaro\t1990\t1991\r\n");
+        },
+        [&] {
+            const FileSystem files{DriveTable()};
+            const ListMembers list{"", (disk / "C").string(), {"Le_Monde_1995_03_07"}};
+            std::string said = "no failure";
+            try {
+                write_press_synopsis(files, list);
+            } catch (const Failure& failure) {
+                said = failure.what_failed();
+            }
+            return said + "\n" + vd::testing::paths_under(disk / "C/STRUCTURE") + "|" +
+                   vd::testing::read_bytes(disk / "C/STRUCTURE/LIMITES.txt");
+        });
+    if (!outcome) GTEST_SKIP() << "no memory file system can be mounted here";
+    EXPECT_EQ(*outcome, "\xE9" "criture impossible (disque plein)\nLIMITES.txt\n|Le_Figaro\t1990\t1991\r\n");
 }
 
 TEST(Calendar, TwentyThousandDaysFrom1961) {

@@ -249,7 +249,8 @@ TEST_F(XmlExportCommandTest, GoesOnPastATextItCannotWriteAndNamesIt) {
     // No TXM file without its TEI file.
     EXPECT_FALSE(fs::exists(root_ / "drive_d/C/ARCHIVE_XMLTXM/T1_1.txt"));
 
-    // Nothing written: nothing claimed, and the files of an earlier run for that document go too.
+    // Nothing written: nothing claimed, and the files of an earlier run for that text stay as they were.
+    const std::string earlier = disk("drive_d/C/ARCHIVE_XMLTXM/T2_1.txt");
     fs::remove(root_ / "drive_d/C/ARCHIVE_XMLTEI/T2_1.txt");
     fs::create_directories(root_ / "drive_d/C/ARCHIVE_XMLTEI/T2_1.txt");
     dialogs_.choose_file("d:/C/REPERTOIRE.txt");
@@ -257,7 +258,7 @@ TEST_F(XmlExportCommandTest, GoesOnPastATextItCannotWriteAndNamesIt) {
     EXPECT_EQ(last_message(), "3 textes que l'export n'a pas pu écrire : " + longest +
                                   " (nom trop long pour un fichier) ; T1 (écriture impossible) ; T2 (écriture impossible)"
                                   "\r\nAucun fichier n'a été écrit.");
-    EXPECT_FALSE(fs::exists(root_ / "drive_d/C/ARCHIVE_XMLTXM/T2_1.txt"));
+    EXPECT_EQ(disk("drive_d/C/ARCHIVE_XMLTXM/T2_1.txt"), earlier);
 }
 
 // An ARCHIVE_ folder that is a symbolic link (to another corpus's export, say) is refused before any
@@ -322,6 +323,37 @@ TEST(XmlExportFullDisk, EveryDocumentHasBothFilesOrNeither) {
     if (!outcome) GTEST_SKIP() << "no memory file system can be mounted here";
     EXPECT_EQ(*outcome, "T3 (\xE9" "criture impossible (disque plein)) T4 (\xE9" "criture impossible (disque plein)) "
                         "T5 (\xE9" "criture impossible (disque plein)) \nT1_1.txt\nT2_1.txt\n|\nT1_1.txt\nT2_1.txt\n");
+}
+
+// Issue 102: a text some of whose documents were written was named as not written. A text's documents
+// are one set: the disk fills at its second document, and none of its files is left.
+TEST(XmlExportFullDisk, ATextNamedAsNotWrittenHasNoFileWritten) {
+    const fs::path disk = vd::testing::test_scratch_folder();
+    const std::string text = one_document() + one_document();
+    ExportedDocument one;
+    ExportScratch scratch;
+    export_document(std::string_view(one_document()).substr(5), ExportSettings{"SRC", "Moi", "02/01/2024"}, one, scratch);
+    const auto pages = [](std::size_t bytes) { return (bytes + 4095) / 4096 * 4096; };
+    // Room for the first document's two files and the TXM file of the second.
+    const std::size_t room = pages(one.txm.size()) + pages(one.tei.size()) + pages(one.txm.size());
+    const std::optional<std::string> outcome = vd::testing::run_on_small_disk(
+        disk, room,
+        [&] {
+            vd::testing::write_bytes(disk / "C/SORVEN_TT/T1.txt", text);
+            fs::create_directories(disk / "C/ARCHIVE_XMLTXM");
+            fs::create_directories(disk / "C/ARCHIVE_XMLTEI");
+        },
+        [&] {
+            const FileSystem files{DriveTable()};
+            const ExportTotals totals =
+                export_xml_txm(files, (disk / "C").string(), {"T1"}, ExportSettings{"SRC", "Moi", "02/01/2024"});
+            std::string said = std::to_string(totals.documents) + " ";
+            for (const UnwrittenText& unwritten : totals.unwritten) said += unwritten.name + " (" + unwritten.reason + ") ";
+            return said + "\n" + vd::testing::paths_under(disk / "C");
+        });
+    if (!outcome) GTEST_SKIP() << "no memory file system can be mounted here";
+    EXPECT_EQ(*outcome, "0 T1 (\xE9" "criture impossible (disque plein)) \n"
+                        "ARCHIVE_XMLTEI\nARCHIVE_XMLTXM\nSORVEN_TT\nSORVEN_TT/T1.txt\n");
 }
 
 // A disk with no room for the first document: every text is named, and neither ARCHIVE_ folder, made

@@ -117,6 +117,13 @@ TEST_F(FilteringCommandsTest, ForeignWordsAreIntegratedIntoThe165ListsAfterTheir
     EXPECT_EQ(read(backup / "7_05.txt"), "abcdefg\r\n\r\n");
     EXPECT_EQ(read(res("utilitaires/ETRANGERS_" + stamp + "_2/7_05.txt")), "abcdefg\r\n\r\ntokyoto\r\n");
     EXPECT_EQ(read(res("utilitaires/ETRANGERS/5_05.txt")), "kyoto\r\n");
+
+    // The same file again adds nothing, says so, and leaves the lists and their backups as they were.
+    const auto integrated = tree();
+    dialogs_.choose_file(input("ETRANGERS.txt", "05_kyoto\r\n"));
+    menu("smn_imé"_w);
+    EXPECT_EQ(last_message(), std::string("Terminé en 1 secondes; 0 intégration. 1 mot déjà listé, non ajouté : kyoto"_w));
+    EXPECT_EQ(tree(), integrated);
 }
 
 TEST_F(FilteringCommandsTest, FormsAndProperNounsFoundInTheReferenceLexicons) {

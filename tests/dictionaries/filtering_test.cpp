@@ -195,9 +195,11 @@ TEST(ForeignWords, WordsLandAtTheEndOfTheListOfTheirLengthAndLanguage) {
     lists[foreign_index(4, 2)] = "them\r\n";
     const ForeignIntegration out = integrate_foreign_words(
         lists, "05_tokyoto\r\n\r\n02_them\r\n11_abcdefghijklmnopqr\r\n10_da\r\n", "apports.txt");
-    EXPECT_EQ(out.integrations, 4);
+    EXPECT_EQ(out.integrations, 3);
     EXPECT_EQ(out.lists[foreign_index(7, 5)], "abcdefg\r\n\r\nhijklmn\r\ntokyoto\r\n");
-    EXPECT_EQ(out.lists[foreign_index(4, 2)], "them\r\nthem\r\n");
+    // A word its list holds already is not listed twice, and is named.
+    EXPECT_EQ(out.lists[foreign_index(4, 2)], "them\r\n");
+    EXPECT_EQ(out.deja_listes, std::vector<std::string>{"them"});
     EXPECT_EQ(out.lists[foreign_index(15, 11)], "abcdefghijklmnopqr\r\n");
     EXPECT_EQ(out.lists[foreign_index(2, 10)], "da\r\n");
     EXPECT_EQ(foreign_list_name(7, 5), "7_05.txt");
@@ -208,8 +210,32 @@ TEST(ForeignWords, WordsLandAtTheEndOfTheListOfTheirLengthAndLanguage) {
     EXPECT_EQ(none.lists[foreign_index(7, 5)], "abcdefg\r\n\r\nhijklmn\r\n");
 }
 
+// Issue 102: a second integration of the same file reported its count again and listed every word twice.
+TEST(ForeignWords, ASecondIntegrationOfTheSameFileAddsNothing) {
+    const std::string contributions = "05_tokyoto\r\n02_them \r\n\xA0" "02_Them\r\n02_them\r\n";
+    const ForeignIntegration first = integrate_foreign_words(empty_lists(), contributions, "apports.txt");
+    // Blanks typed around a line are trimmed; case counts ("Them" is another word); the file's own
+    // repeat is listed once.
+    EXPECT_EQ(first.integrations, 3);
+    EXPECT_EQ(first.lists[foreign_index(4, 2)], "them\r\nThem\r\n");
+    EXPECT_EQ(first.deja_listes, std::vector<std::string>{"them"});
+    EXPECT_EQ(foreign_integration_message(first), "3 int\xE9grations. 1 mot d\xE9j\xE0 list\xE9, non ajout\xE9 : them");
+
+    const ForeignIntegration second = integrate_foreign_words(first.lists, contributions, "apports.txt");
+    EXPECT_EQ(second.integrations, 0);
+    EXPECT_EQ(second.lists, first.lists);
+    EXPECT_EQ(foreign_integration_message(second),
+              "0 int\xE9gration. 4 mots d\xE9j\xE0 list\xE9s, non ajout\xE9s : tokyoto, them, Them, them");
+
+    std::string many;
+    for (char c = 'a'; c <= 'y'; ++c) many += std::string("05_mot") + c + "zz\r\n";
+    const ForeignIntegration once = integrate_foreign_words(empty_lists(), many, "apports.txt");
+    const std::string again = foreign_integration_message(integrate_foreign_words(once.lists, many, "apports.txt"));
+    EXPECT_TRUE(again.ends_with(", mottzz ... et 5 autres")) << again;
+}
+
 TEST(ForeignWords, TheContributionFileIsCheckedWhole) {
-    for (const std::string bad : {"00_word", "12_word", "20_word", "x1_word", "05_", "05", "1"}) {
+    for (const std::string bad : {"00_word", "12_word", "20_word", "x1_word", "05_", "05", "1", "05_ \xA0"}) {
         SCOPED_TRACE(bad);
         try {
             integrate_foreign_words(empty_lists(), "05_good\r\n" + bad + "\r\n", "apports.txt");

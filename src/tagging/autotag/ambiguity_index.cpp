@@ -6,6 +6,7 @@
 #include "platform/numbers.h"
 #include "tagging/autotag/analysis_decoding.h"
 #include "tagging/autotag/tag_attributes.h"
+#include "toolkit/file_set_commit.h"
 #include "toolkit/formats/bucket_files.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/case_rules.h"
@@ -138,10 +139,14 @@ AmbiguityReports AmbiguityIndex::make_reports() const {
 void AmbiguityIndex::write_reports(const FileSystem& files, std::string_view folder) const {
     const AmbiguityReports reports = make_reports();
     const std::string base = std::string(folder) + "/";
-    files.write_file(base + "#INDEX_ms.txt", reports.index_ms);
-    files.write_file(base + "#INDEX_LEMMES.txt", reports.index_lemmes);
-    files.write_file(base + "#F_ETAT.txt", reports.f_etat);
-    files.write_file(base + "#BILAN.txt", "");
+    // The review reads the four together (a state line per key of the index): a full disk or a kill
+    // leaves the reports of the earlier pass whole, never half of each.
+    FileSetCommit set(files, std::string(folder));
+    set.stage(base + "#INDEX_ms.txt", reports.index_ms);
+    set.stage(base + "#INDEX_LEMMES.txt", reports.index_lemmes);
+    set.stage(base + "#F_ETAT.txt", reports.f_etat);
+    set.stage(base + "#BILAN.txt", "");
+    set.commit();
 }
 
 void AmbiguityLog::enter(std::string_view form, std::string_view lvalue, std::int64_t position) {

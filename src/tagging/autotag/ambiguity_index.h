@@ -36,7 +36,8 @@ public:
     AmbiguityReports make_reports() const;
 
     // Writes "#INDEX_ms.txt", "#INDEX_LEMMES.txt", "#F_ETAT.txt" and an empty "#BILAN.txt" into `folder`,
-    // each file whole, replacing any file of that name.
+    // replacing any file of those names, the four as one set (FileSetCommit): a failure leaves all four
+    // as they were.
     void write_reports(const FileSystem& files, std::string_view folder) const;
 
     std::size_t nb_keys() const { return keys_.size(); }

@@ -258,7 +258,7 @@ std::vector<std::string> pass_summary(const AutomaticPassResult& result, std::st
 }
 
 std::string not_segmented_message(std::string_view sorven_tt) {
-    std::string message("Ressources non constituées. Vérifiez : le corpus n'est pas segmenté (dossier "_w);
+    std::string message("Le corpus n'est pas segmenté (dossier "_w);
     message += sorven_tt;
     message += " absent). Lancez d'abord « Segmentation » (menu « Etablissement »)."_w;
     return message;

@@ -93,8 +93,8 @@ std::optional<AutomaticPassResult> run_automatic_pass(const FileSystem& files, c
 std::vector<std::string> pass_summary(const AutomaticPassResult& result, std::string_view texte_duree);
 
 // The refusal of "Passe automatique" and "Composés" for a corpus that has no tagged texts yet (no
-// SORVEN_TT beside its list): the words the command has always shown, then what is missing and the
-// command that makes it, since the resources in question are not the dictionaries. `sorven_tt` is the
+// SORVEN_TT beside its list): what is missing and the command that makes it, alone, since the
+// resources a general "not built" would point to are the dictionaries, which are not in question. `sorven_tt` is the
 // missing folder as the user finds it (shown_path).
 std::string not_segmented_message(std::string_view sorven_tt);
 

@@ -77,7 +77,8 @@ void CompoundIdentification::display_case() {
 void CompoundIdentification::ONGLET_COMP_LB_Click(int index) {
     if (!form_.session_open || index < 0 || index > 8) return;
     Dialogs& dialogs = form_.services.dialogs;
-    const std::string candidate = control("ONGLET_COMP_AT").text();
+    // Blanks typed around the candidate or its category would become part of a dictionary line.
+    const std::string candidate(trim_typed_blanks(control("ONGLET_COMP_AT").text()));
     std::string addition;
     std::string rejection;
     if (index == 8) {
@@ -93,8 +94,9 @@ void CompoundIdentification::ONGLET_COMP_LB_Click(int index) {
         if (index < 7) {
             addition += one_click_analyses[static_cast<std::size_t>(index)];
         } else {
-            const auto category = dialogs.input("Catégorie ?"_w);
-            if (!category) return;
+            const auto typed = dialogs.input("Catégorie ?"_w);
+            if (!typed) return;
+            const std::optional<std::string> category(trim_typed_blanks(*typed));
             if (!fits_addition_line(*category)) {
                 dialogs.message("La catégorie ne doit contenir ni virgule ni tabulation."_w);
                 return;

@@ -55,14 +55,17 @@ ExplorationAidCommands::ExplorationAidCommands(Form2Members& form, const std::in
 void ExplorationAidCommands::AF1_L1_Click() {
     Services& services = form_.services;
     Dialogs& dialogs = services.dialogs;
-    const std::optional<std::string> forme1 = dialogs.input("Forme 1", "", "droit");
+    // Blanks typed around a form or the file's name are no part of them.
+    std::optional<std::string> forme1 = dialogs.input("Forme 1", "", "droit");
     if (!forme1) return;
-    const std::optional<std::string> forme2 = dialogs.input("Forme 2", "", "droits");
+    forme1 = std::string(trim_typed_blanks(*forme1));
+    std::optional<std::string> forme2 = dialogs.input("Forme 2", "", "droits");
     if (!forme2) return;
+    forme2 = std::string(trim_typed_blanks(*forme2));
     const std::optional<std::string> typed = dialogs.input("Nom à donner au fichier de contextes"_w, "", "droit");
     if (!typed) return;
-    const std::string name = as_file_name(*typed);
-    if (name == "." || name == "..") throw Failure(std::string("nom de fichier refusé"_w), *typed);
+    const std::string name = as_file_name(trim_typed_blanks(*typed));
+    if (name.empty() || name == "." || name == "..") throw Failure(std::string("nom de fichier refusé"_w), *typed);
     const FileSystem& fs = services.files;
     const std::optional<ChosenList> list = CHARGER_LISTE(dialogs, fs);
     if (!list) return;

@@ -248,7 +248,11 @@ void ReviewSession::present_case(const ReviewTable& table, std::string_view mode
         // Left context: the forms before the occurrence, each followed by a blank.
         pieces.clear();
         std::size_t length = 0;
-        for (std::size_t s = t; s-- > 0 && length < left_part_length;) {
+        // Each context stays within the occurrence's own text: the words of the text before or after it
+        // in the list would pass for its neighbours.
+        const std::size_t text_begin = firsts[f];
+        const std::size_t text_end = f + 1 < firsts.size() ? firsts[f + 1] : cells;
+        for (std::size_t s = t; s-- > text_begin && length < left_part_length;) {
             if (is_mark(table.tag(s))) continue;
             pieces.push_back(ANALYSER_BALISE(table.tag(s)).forme_balise);
             length += pieces.back().size() + 1;
@@ -268,7 +272,7 @@ void ReviewSession::present_case(const ReviewTable& table, std::string_view mode
 
         // Right context: the occurrence's own form (the words after a compound mark) and what follows.
         text.clear();
-        for (std::size_t s = simple ? t : t + 1; s < cells && text.size() <= right_part_length; ++s) {
+        for (std::size_t s = simple ? t : t + 1; s < text_end && text.size() <= right_part_length; ++s) {
             if (is_mark(table.tag(s))) continue;
             text += ' ';
             text += ANALYSER_BALISE(table.tag(s)).forme_balise;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/text.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/formats/tab_pair.h"
 
@@ -43,7 +44,8 @@ std::string record_foreign(int language, std::string_view displayed) {
 std::string record_word_correction(std::string_view displayed, std::string_view correction, bool validated) {
     std::string r = status_record('2', displayed);
     r += '\t';
-    r += correction;
+    // Blanks typed around the word are no part of it: the correction goes into the texts and resources.
+    r += trim_typed_blanks(correction);
     if (validated) r += "\r\n";
     return r;
 }

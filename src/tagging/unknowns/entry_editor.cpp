@@ -58,7 +58,8 @@ std::string inflection_code(InflectionList list, std::optional<int> selected, bo
 std::string entry_record(bool general, std::string_view lemma, std::string_view category_code,
                          std::string_view inflection) {
     std::string r(general ? "0\t" : "1\t");
-    r += lemma;
+    // Blanks typed around the lemma would become part of a dictionary line.
+    r += trim_typed_blanks(lemma);
     r += ',';
     r += category_code;
     r += '\t';

@@ -1,9 +1,12 @@
 #include "tagging/unknowns/glued_words.h"
 
+#include <algorithm>
+
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/case_rules.h"
+#include "toolkit/formats/count_lines.h"
 #include "toolkit/formats/partition_files.h"
 #include "toolkit/formats/resource_loaders.h"
 #include "toolkit/token_tags.h"
@@ -127,11 +130,16 @@ GluedWordCounts find_glued_words(const FileSystem& files, const GluedWordTables&
         progress.fill_bar(progress_width(static_cast<std::int64_t>(i + 1), static_cast<std::int64_t>(partitions.size())));
         for (const std::string& path : partitions[i]) {
             files.read_file_into(path, text);
-            for_each_partition_line(text, path, [&](const LexindexLine& line, long) {
+            for_each_partition_line(text, path, [&](const LexindexLine& line, long number) {
+                // A damaged line is refused as every reader of index files refuses it, before its form
+                // could pass for an unknown word: its count must be a number, its form a word.
+                checked_count(line.count, path, number);
                 // The word tag ends at the first ">" of the tag field.
                 const std::size_t close = line.tag.find('>');
                 const std::string_view balise = line.tag.substr(0, close == std::string_view::npos ? line.tag.size() : close + 1);
                 const std::string_view f = ANALYSER_BALISE(balise).forme_balise;
+                if (std::any_of(f.begin(), f.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }))
+                    throw Failure("forme illisible dans la ligne d'index", path, number);
                 if (f.size() < 4 || f.find("http") != std::string_view::npos || f.find('@') != std::string_view::npos)
                     return;
                 const auto first = static_cast<unsigned char>(f[0]);

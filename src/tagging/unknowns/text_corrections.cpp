@@ -109,8 +109,11 @@ AutoCorrectionCounts correct_texts_automatically(const FileSystem& files, std::s
     const AutoCorrectionTables t = load_auto_correction_tables(files, kelmo_res);
     const std::string dossier_source = std::string(dossier_liste) + "/SORVEN_TT";
     require_listed_texts(files, dossier_source, tab_liste);
-    // The corrected texts appear together, or not at all (a full disk leaves no half corpus).
-    ResultFolder dossier_sortie(files, unused_folder(files, dossier_source + "/CORR_" + std::string(texte_horodatage)));
+    // The corrected texts and their control list appear together, or not at all: a full disk leaves
+    // no half corpus, nor texts without the list of what stayed unresolved in them.
+    const std::string dossier_sortie = unused_folder(files, dossier_source + "/CORR_" + std::string(texte_horodatage));
+    const std::string sortie = "SORVEN_TT/" + dossier_sortie.substr(dossier_source.size() + 1) + "/";
+    ResultFolder result(files, std::string(dossier_liste));
     progress.show_cleared();
     progress.print_status("Corrections.");
 
@@ -167,9 +170,8 @@ AutoCorrectionCounts correct_texts_automatically(const FileSystem& files, std::s
             }
             out += line_end;
         }
-        dossier_sortie.write(tab_liste[i] + ".txt", out);
+        result.write(sortie + tab_liste[i] + ".txt", out);
     }
-    dossier_sortie.commit();
 
     std::string control;
     for (const BucketKey key : lettered_and_class_0_buckets()) {
@@ -180,7 +182,9 @@ AutoCorrectionCounts correct_texts_automatically(const FileSystem& files, std::s
             control += line_end;
         }
     }
-    files.write_file(std::string(dossier_liste) + "/controle_corrections.txt", control);
+    // The control list is the last run's, rewritten at every run.
+    result.write("controle_corrections.txt", control);
+    result.commit();
     return counts;
 }
 
@@ -325,20 +329,19 @@ std::optional<std::string> recut_word_token(std::string_view f) {
 
 void recut_glued_words(const FileSystem& files, std::string_view dossier_liste, const std::vector<std::string>& tab_liste) {
     const std::string dossier_source = std::string(dossier_liste) + "/SORVEN_TT";
-    const std::string dossier_secondaire = std::string(dossier_liste) + "/SORVEN_TT_NEW";
     require_listed_texts(files, dossier_source, tab_liste);
-    // The re-cut texts replace those of an earlier run together, or not at all.
-    ResultFolder result(files, dossier_secondaire);
-    const std::string controle_path = std::string(dossier_liste) + "/CONTROLE.txt";
-    files.write_file(controle_path, "");
+    // The re-cut texts replace those of an earlier run together with the progress record, or none of
+    // them does: a full disk leaves the earlier run's copy and CONTROLE.txt as they were.
+    ResultFolder result(files, std::string(dossier_liste));
+    std::string controle;
     LineSplit split;
     std::vector<std::string_view> lines;
     std::string out;
     for (std::size_t i = 0; i < tab_liste.size(); ++i) {
         const std::size_t number = i + 1;
         if (number % 10 == 0)
-            files.append_file(controle_path, format_whole(static_cast<long long>(number)) + "/" +
-                                                 format_whole(static_cast<long long>(tab_liste.size())) + "\r\n");
+            controle += format_whole(static_cast<long long>(number)) + "/" +
+                        format_whole(static_cast<long long>(tab_liste.size())) + "\r\n";
         const std::string text = files.read_file(text_path(dossier_source, tab_liste[i]));
         split_lines(text, lines);
         out.clear();
@@ -361,8 +364,9 @@ void recut_glued_words(const FileSystem& files, std::string_view dossier_liste, 
             }
             out += line_end;
         }
-        result.write(tab_liste[i] + ".txt", out);
+        result.write("SORVEN_TT_NEW/" + tab_liste[i] + ".txt", out);
     }
+    result.write("CONTROLE.txt", controle);
     result.commit();
 }
 

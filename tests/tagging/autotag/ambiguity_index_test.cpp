@@ -4,8 +4,12 @@
 
 #include <filesystem>
 
+#include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "support/bytes.h"
+#include "support/scratch.h"
+#include "support/small_disk.h"
 #include "tagging/autotag/context_pass.h"
 
 using namespace vd;
@@ -107,4 +111,32 @@ TEST(AmbiguityIndex, CountsAbove100000RankTogether) {
     const std::vector<std::string> expected = {"bb_A\t100001", "bb_P\t100001", "cc_A\t100002", "cc_P\t100002",
                                                "aa_A\t99999", "aa_P\t99999"};
     EXPECT_EQ(lemmas, expected);
+}
+
+// Issue 102: the reports are one set. A disk that filled after the first report left a new #INDEX_ms.txt
+// beside the lemmas and states of the earlier pass, which the review then read as one.
+TEST(AmbiguityIndexFullDisk, ReportsChangeTogetherOrNot) {
+    const std::filesystem::path disk = vd::testing::test_scratch_folder();
+    const std::optional<std::string> outcome = vd::testing::run_on_small_disk(
+        disk, 4096,  // one page: the first report fits, not the second
+        [&] {
+            for (const char* name : {"#INDEX_ms.txt", "#INDEX_LEMMES.txt", "#F_ETAT.txt", "#BILAN.txt"})
+                vd::testing::write_bytes(disk / "SORVEN_TT" / name, "");
+        },
+        [&] {
+            AmbiguityIndex index;
+            index.enter("un", "0.P/0.D", 1);
+            const FileSystem files{DriveTable()};
+            std::string said = "no failure";
+            try {
+                index.write_reports(files, (disk / "SORVEN_TT").string());
+            } catch (const Failure& failure) {
+                said = failure.what_failed();
+            }
+            std::string out = said + "\n";
+            for (const auto& [name, bytes] : vd::testing::files_under(disk / "SORVEN_TT")) out += name + "=" + bytes + "\n";
+            return out;
+        });
+    if (!outcome) GTEST_SKIP() << "no memory file system can be mounted here";
+    EXPECT_EQ(*outcome, "\xE9" "criture impossible (disque plein)\n#BILAN.txt=\n#F_ETAT.txt=\n#INDEX_LEMMES.txt=\n#INDEX_ms.txt=\n");
 }

@@ -109,7 +109,7 @@ TEST_F(AutomaticPassCommandTest, MissingTaggedTextsStopTheCommand) {
     // What is missing is named, and what makes it: the dictionaries are not in question.
     const std::string shown = shown_path(app.form2().services.files, (corpus_ / "SORVEN_TT").string());
     EXPECT_EQ(dialogs_.messages(),
-              std::vector<std::string>{std::string("Ressources non constituées. Vérifiez : le corpus n'est pas segmenté (dossier "_w) +
+              std::vector<std::string>{std::string("Le corpus n'est pas segmenté (dossier "_w) +
                                        shown + std::string(" absent). Lancez d'abord « Segmentation » (menu « Etablissement »)."_w)});
     EXPECT_FALSE(app.ended());
     EXPECT_EQ(tree(), before);

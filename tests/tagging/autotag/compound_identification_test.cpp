@@ -225,6 +225,17 @@ TEST_F(IdentificationSession, RefusedAnswersLeaveTheCaseOnScreen) {
     EXPECT_EQ(label(), "cas n°2 sur 25"_w);
 }
 
+// Issue 102: blanks typed around the candidate or the category went into the dictionary line.
+TEST_F(IdentificationSession, TypedBlanksAroundTheCandidateAndTheCategoryAreTrimmed) {
+    start();
+    start_session();
+    control("ONGLET_COMP_AT").set_text(" pomme de terre\xA0");
+    dialogs_.answer("\tB ");
+    answer(DIVERS);
+    EXPECT_EQ(form2().compound_identification.session.texte_sortie, "pomme de terre,.B\t2\r\n");
+    EXPECT_EQ(label(), "cas n\xB0" "2 sur 25");
+}
+
 TEST_F(IdentificationSession, TheOptionsPutTheCandidateInTheFormsPane) {
     start();
     start_session();

@@ -194,6 +194,24 @@ TEST(ReviewPresentation, LinesHoldBothContextsAndTheFormAtCharacter65) {
     EXPECT_EQ(s.contextes_droits[2], "la" + std::string(50, ' ') + std::string(23, '_'));
 }
 
+// Issue 104: the right context of an occurrence at the end of a text ran on into the next text, and the
+// left context of one at the start of a text began in the text before.
+TEST(ReviewPresentation, EachContextEndsWithItsText) {
+    ReviewTable t = grid({"<M f=un >", "<M f=deux >", std::string(la), std::string(la), "<M f=trois >", "<M f=quatre >"},
+                         {{std::string(la), "3-4"}});
+    t.premier_jeton_fichier = {0, 3};
+    t.tab_textes = {"", ""};
+    t.premiere_ligne_fichier = {0, 1, 2};
+    t.premier_jeton_ligne = {0, 3};
+    ReviewSession s;
+    present(s, t, "levcon_s2", 1);
+    ASSERT_EQ(s.nb_occurrences_cas(), 2u);
+    EXPECT_EQ(s.contextes_droits[0], "la" + std::string(73, '_'));
+    EXPECT_EQ(s.lignes_occurrences[0].substr(55, 10), "  un deux ");
+    EXPECT_EQ(s.lignes_occurrences[1].substr(0, 65), "2/1" + std::string(62, ' '));
+    EXPECT_EQ(s.contextes_droits[1].substr(0, 20), "la trois quatre     ");
+}
+
 TEST(ReviewPresentation, BothOrdersAreStableSortsOnTheirKeys) {
     // Occurrences 1 and 2 share both contexts as far as the lines reach; occurrence 3 comes first in
     // both orders ("b" before "c" on the left, "a" before "z" on the right).

@@ -72,6 +72,11 @@ TEST_F(GluedWordsTest, DamagedPartitionsStopBeforeTheReport) {
          "ligne sans tabulation (fichier " + folder + "1.txt, ligne 3)"},
         {"a separator line: a partition holds one text's lines", "1", "<---------->\r\n<M f=bonbon >\t1\t!",
          "ligne sans tabulation (fichier " + folder + "1.txt, ligne 1)"},
+        // Issue 103: a count and a form that no index writes were taken without a word.
+        {"a count that is no number", "1", "<M f=bonbon >\t1\t!\r\n<M f=portemanteau >\tx\t!",
+         "effectif illisible : x (fichier " + folder + "1.txt, ligne 2)"},
+        {"a form holding NUL", "1", std::string_view("<M f=porte\0manteau >\t1\t!", 24),
+         "forme illisible dans la ligne d'index (fichier " + folder + "1.txt, ligne 1)"},
     };
     const GluedWordTables t = load_glued_word_tables(files(), res);
     for (const auto& row : rows) {

@@ -35,6 +35,8 @@ TEST(DecisionRecords, RecordsOfEachDecision) {
     EXPECT_EQ(record_foreign(9, "Xyz"), "5\t04_Xyz");
     EXPECT_EQ(record_word_correction("Chat", "chats", true), "2\tChat\tchats\r\n");
     EXPECT_EQ(record_word_correction("Chat", "", false), "2\tChat\t");
+    // Issue 102: blanks typed around the correction are no part of it.
+    EXPECT_EQ(record_word_correction("Chat", " chats\xA0", true), "2\tChat\tchats\r\n");
     EXPECT_EQ(complex_line("le chat dort", "le chat dors"), "3\tle chat dort\tle chat dors\r\n");
     EXPECT_TRUE(is_complex_record("3\ta\tb\r\n"));
     EXPECT_FALSE(is_complex_record("3\taujourd'hui"));
@@ -86,6 +88,7 @@ TEST(EntryEditor, RecordsAndCodes) {
     EXPECT_EQ(inflection_code(InflectionList::verbs, 74, false), "0");
     EXPECT_EQ(inflection_code(InflectionList::nouns, std::nullopt, false), "");
     EXPECT_EQ(entry_record(true, "vite", category(5).code, inflection_code(category(5).list, 3, true)), "0\tvite,A\t");
+    EXPECT_EQ(entry_record(true, "\tvite \xA0", category(5).code, ""), "0\tvite,A\t");  // typed blanks trimmed
     EXPECT_EQ(category(18).code, "DIVERS");
     EXPECT_EQ(category(17).caption, "abréviation"_w);
     EXPECT_EQ(cut_lemma("chevaux", 2), "cheva");

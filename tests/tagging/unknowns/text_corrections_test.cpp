@@ -3,6 +3,7 @@
 #include "corrections_fixture.h"
 #include "platform/clock.h"
 #include "platform/failure.h"
+#include "support/small_disk.h"
 
 namespace vd::testing {
 namespace {
@@ -66,6 +67,56 @@ TEST_F(TextCorrectionsTest, AutomaticCorrectionChecksEveryTextBeforeWriting) {
     EXPECT_THROW(correct_texts_automatically(files(), res, corpus, {"t1", "absent"}, "20240102_030405", no_progress), Failure);
     EXPECT_FALSE(fs::exists(disk("corpus/SORVEN_TT/CORR_20240102_030405")));
     EXPECT_FALSE(fs::exists(disk("corpus/controle_corrections.txt")));
+}
+
+// What a run on a full disk said and left in the corpus folder: the failure, then each file with its bytes.
+std::string outcome_in(const fs::path& folder, const std::function<void()>& run) {
+    std::string said = "no failure";
+    try {
+        run();
+    } catch (const Failure& failure) {
+        said = failure.what_failed();
+    }
+    std::string out = said + "\n";
+    for (const auto& [name, bytes] : files_under(folder)) out += name + "=" + bytes + "\n";
+    return out;
+}
+
+// Issue 102: the corrected texts were committed, then the control list failed on a full disk with a
+// message that did not say the texts were written. Now the texts and their list are one set.
+TEST_F(TextCorrectionsTest, AutomaticCorrectionOnAFullDiskWritesTextsAndListTogetherOrNothing) {
+    fs::create_directories(disk("corpus"));
+    const std::optional<std::string> outcome = run_on_small_disk(
+        disk("corpus"), 4096,  // one page: the corrected text fits, not its control list
+        [&] { write(disk("corpus/SORVEN_TT/t1.txt"), "<M f=zorg >\r\n"); },
+        [&] {
+            return outcome_in(disk("corpus"), [&] {
+                correct_texts_automatically(files(), res, corpus, {"t1"}, "20240102_030405", no_progress);
+            });
+        });
+    if (!outcome) GTEST_SKIP() << "no memory file system can be mounted here";
+    EXPECT_EQ(*outcome, "\xE9" "criture impossible (disque plein) ; rien n'a \xE9t\xE9 \xE9" "crit\n"
+                        "SORVEN_TT/t1.txt=<M f=zorg >\r\n\n");
+}
+
+// Issue 102: CONTROLE.txt was emptied before a full disk stopped the copies, under "rien n'a été écrit".
+TEST_F(TextCorrectionsTest, RecuttingOnAFullDiskLeavesTheEarlierRunWhole) {
+    fs::create_directories(disk("corpus"));
+    const std::optional<std::string> outcome = run_on_small_disk(
+        disk("corpus"), 0,
+        [&] {
+            write(disk("corpus/SORVEN_TT/t1.txt"), "<M f=qu'il >\r\n");
+            write(disk("corpus/SORVEN_TT/t2.txt"), "<M f=et/ou >\r\n");
+            write(disk("corpus/SORVEN_TT_NEW/t1.txt"), "ancien\r\n");
+            write(disk("corpus/CONTROLE.txt"), "10/12\r\n");
+        },
+        [&] { return outcome_in(disk("corpus"), [&] { recut_glued_words(files(), corpus, {"t1", "t2"}); }); });
+    if (!outcome) GTEST_SKIP() << "no memory file system can be mounted here";
+    EXPECT_EQ(*outcome, "\xE9" "criture impossible (disque plein) ; rien n'a \xE9t\xE9 \xE9" "crit\n"
+                        "CONTROLE.txt=10/12\r\n\n"
+                        "SORVEN_TT/t1.txt=<M f=qu'il >\r\n\n"
+                        "SORVEN_TT/t2.txt=<M f=et/ou >\r\n\n"
+                        "SORVEN_TT_NEW/t1.txt=ancien\r\n\n");
 }
 
 TEST_F(TextCorrectionsTest, CaseTakenOverAndTagsWritten) {
