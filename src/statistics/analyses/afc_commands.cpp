@@ -134,8 +134,8 @@ void AfcCommands::smn_afc_Click() {
     std::string message = std::string("Analyse lancée. "_w) +
                           written_in_folder(files, folder, {"ITEMLIGNES.txt", "ITEMCOLONNES.txt", "STATS.txt"});
     if (preparation.transposed) message += "\r\n" + written_file(files, matrix_path);
-    message += std::string("\r\nLes résultats de l'analyse y seront écrits : finalisez-les par « FINALISATION DES "
-                           "FICHIERS »."_w);
+    message += "\r\n";
+    message += "Les résultats de l'analyse y seront écrits : finalisez-les par « FINALISATION DES FICHIERS »."_w;
     services.dialogs.message(message);
 }
 

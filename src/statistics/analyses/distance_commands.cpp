@@ -41,13 +41,15 @@ std::string zero_denominator_refusal(std::string_view name1, std::string_view na
 // The lexicons of a corpus's distances come from "Lexiques_multiples", which the menu does not offer:
 // the refusal names the lexicon missing and says what the folder must hold.
 std::string missing_lexicon_refusal(const FileSystem& files, std::string_view path) {
-    return std::string("Vous n'avez pas établi l'ensemble des lexiques. Vérifiez."_w) + "\r\nLexique absent : " +
-           shown_path(files, path) +
-           std::string("\r\nLa distance sur un corpus lit, dans le dossier LEXIQUES_MULTIPLES du corpus, un lexique "
-                       "par entrée de la liste : <entrée>_FORMIN.txt pour les formes, <entrée>_LEMMES.txt pour les "
-                       "lemmes (les catégories n'en ont pas). Aucune entrée offerte du menu ne les établit : "
-                       "placez-y vous-même ces lexiques, une ligne par item (l'item, une tabulation, son effectif), "
-                       "comme ceux de « Lexique », ou calculez la distance par paires (réponse S)."_w);
+    std::string text("Vous n'avez pas établi l'ensemble des lexiques. Vérifiez."_w);
+    text += "\r\nLexique absent : ";
+    text += shown_path(files, path);
+    text += "\r\nLa distance sur un corpus lit, dans le dossier LEXIQUES_MULTIPLES du corpus, un lexique par ";
+    text += "entrée de la liste : <entrée>_FORMIN.txt pour les formes, <entrée>_LEMMES.txt pour les lemmes "_w;
+    text += "(les catégories n'en ont pas). Aucune entrée offerte du menu ne les établit : placez-y vous-même "_w;
+    text += "ces lexiques, une ligne par item (l'item, une tabulation, son effectif), comme ceux de « Lexique », "_w;
+    text += "ou calculez la distance par paires (réponse S)."_w;
+    return text;
 }
 
 std::string missing_text_refusal(const FileSystem& files, std::string_view path) {
