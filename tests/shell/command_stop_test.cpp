@@ -172,6 +172,15 @@ TEST_F(CommandStops, EverySlipLeavesTheApplicationAndTheOpenCorpusAsTheyWere) {
     ASSERT_FALSE(corpus().dossier_index.empty());
     const std::string wrong_mode("Votre choix de mode n'est pas correct. Vérifiez.\r\nRéponse non prévue : répondez par CH ou LI."_w);
     const std::string not_segmented = not_segmented_message(shown_path(app_->form2().services.files, "d:/VIDE/SORVEN_TT"));
+    // The box names the lexicon missing and says what LEXIQUES_MULTIPLES must hold.
+    const std::string no_lexicon =
+        std::string("Vous n'avez pas établi l'ensemble des lexiques. Vérifiez.\r\nLexique absent : "_w) +
+        shown_path(app_->form3().services.files, "d:/VIDE/LEXIQUES_MULTIPLES/A_FORMIN.txt") +
+        std::string("\r\nLa distance sur un corpus lit, dans le dossier LEXIQUES_MULTIPLES du corpus, un lexique par "
+                    "entrée de la liste : <entrée>_FORMIN.txt pour les formes, <entrée>_LEMMES.txt pour les lemmes "
+                    "(les catégories n'en ont pas). Aucune entrée offerte du menu ne les établit : placez-y vous-même "
+                    "ces lexiques, une ligne par item (l'item, une tabulation, son effectif), comme ceux de « Lexique », "
+                    "ou calculez la distance par paires (réponse S)."_w);
     const Slip slips[] = {
         // The home window.
         {"Indexer, N: the index is kept", 1, {}, {"N", "file:d:/CORPUS/REPERTOIRE.txt", "N"}, menu(1, "smn_idx"), ""},
@@ -227,8 +236,7 @@ TEST_F(CommandStops, EverySlipLeavesTheApplicationAndTheOpenCorpusAsTheyWere) {
          click_on(3, "CO1_O1_L1"), "Le sous-dossier d:/VIDE/SORVEN_TT n'existe pas. Recommencez."},
         {"Jaccard, a wrong mode", 3, {}, {"x"}, menu(3, "smn_disja"),
          std::string("Choix erroné : M ou S seulement. Vérifiez."_w)},
-        {"Jaccard without the lexicons", 3, {}, {"M", "F", "file:d:/VIDE/LISTE.txt"}, menu(3, "smn_disja"),
-         std::string("Vous n'avez pas établi l'ensemble des lexiques. Vérifiez."_w)},
+        {"Jaccard without the lexicons", 3, {}, {"M", "F", "file:d:/VIDE/LISTE.txt"}, menu(3, "smn_disja"), no_lexicon},
         {"AFC of a matrix with a word for a count", 3, {}, {"file:d:/m/M.txt"}, menu(3, "smn_afc"),
          std::string("Votre matrice comporte des données non numériques, notamment à la ligne 1 dans la colonne 2. "
                      "Vérifiez-la."_w)},

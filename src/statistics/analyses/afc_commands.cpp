@@ -15,6 +15,8 @@
 #include "toolkit/ordered_pool.h"
 #include "toolkit/result_folder.h"
 #include "toolkit/shown_path.h"
+#include "toolkit/stamped_names.h"
+#include "toolkit/typed_number.h"
 
 namespace vd {
 
@@ -127,6 +129,14 @@ void AfcCommands::smn_afc_Click() {
 
     open_panel(form_, "BO1_O3");
     show_duration(window, services.clock, heure_debut);
+    // The box says what the launch wrote and where facmap's results will stand.
+    const std::string folder = dossier_travail.substr(0, dossier_travail.size() - 1);
+    std::string message = std::string("Analyse lancée. "_w) +
+                          written_in_folder(files, folder, {"ITEMLIGNES.txt", "ITEMCOLONNES.txt", "STATS.txt"});
+    if (preparation.transposed) message += "\r\n" + written_file(files, matrix_path);
+    message += "\r\n";
+    message += "Les résultats de l'analyse y seront écrits : finalisez-les par « FINALISATION DES FICHIERS »."_w;
+    services.dialogs.message(message);
 }
 
 bool AfcCommands::FINALISER_RESULTATS_AFC() {
@@ -142,6 +152,10 @@ bool AfcCommands::FINALISER_RESULTATS_AFC() {
     open_panel(form_, "BO1_O3");
     window.control("CO1_O3_L1").set_caption("Masquer le graphique");
     form_.afc_non_finalisee = false;
+    std::vector<std::string> names;
+    for (const std::string_view name : afc_result_files) names.emplace_back(name);
+    form_.services.dialogs.message(std::string("Résultats finalisés. "_w) +
+                                   written_in_folder(form_.services.files, afc_folder_.substr(0, afc_folder_.size() - 1), names));
     return true;
 }
 
@@ -185,17 +199,14 @@ void AfcCommands::smn_p3_Click() { open_projection_panel("3D", 1800); }
 void AfcCommands::PARAG_AX_Change(int index) {
     Window& window = form_.window;
     Dialogs& dialogs = form_.services.dialogs;
-    const std::string texte_sortie = window.control("PARAG_AX", index).text();
-    if (texte_sortie.empty()) return;
-    bool digits = true;
-    for (char c : texte_sortie) {
-        if (c < '0' || c > '9') {
-            dialogs.message("Vous ne devez saisir ici qu'un nombre");
-            digits = false;
-            break;
-        }
-    }
-    if (digits) {
+    const std::string& typed = window.control("PARAG_AX", index).text();
+    if (typed_field_empty(typed)) return;
+    // Blanks typed around the number are no part of it, as in the prompts that ask for numbers.
+    const std::optional<std::string_view> digits = typed_digits(typed);
+    if (!digits) {
+        dialogs.message("Vous ne devez saisir ici qu'un nombre");
+    } else {
+        const std::string texte_sortie(*digits);
         const std::size_t first = texte_sortie.find_first_not_of('0');
         const std::string_view significant =
             first == std::string::npos ? std::string_view("0") : std::string_view(texte_sortie).substr(first);
@@ -204,7 +215,7 @@ void AfcCommands::PARAG_AX_Change(int index) {
                             " dimensions ou plus ?");
     }
     const int other = index == 0 ? 1 : 0;
-    if (texte_sortie == window.control("PARAG_AX", other).text())
+    if (trim_typed_blanks(typed) == trim_typed_blanks(window.control("PARAG_AX", other).text()))
         dialogs.message("Vous ne devez pas saisir 2 références identiques"_w);
 }
 
@@ -213,7 +224,8 @@ void AfcCommands::BOP_L1_Click() {
     // The panel closes whatever the projection finds.
     close_panel(form_, "AOP");
     if (form_.mode_projection == "2D") {
-        if (!window.control("PARAG_AX", 0).text().empty() && !window.control("PARAG_AX", 1).text().empty())
+        if (!typed_field_empty(window.control("PARAG_AX", 0).text()) &&
+            !typed_field_empty(window.control("PARAG_AX", 1).text()))
             run_projection_2();
         else
             form_.services.dialogs.message(empty_factor_field_message);
@@ -254,16 +266,18 @@ void AfcCommands::run_projection_2() {
         form_.services.dialogs.message(*result.message);
         return;
     }
-    form_.services.files.write_file(result.chemin, result.texte);
+    // A projection of the same factors again goes beside the earlier one ("_2"), which stays.
+    const std::string chemin = unused_path(form_.services.files, result.chemin);
+    form_.services.files.write_file(chemin, result.texte);
     form_.nb_colonnes = result.nb_colonnes;
     form_.classes_contribution = std::move(result.classes_contribution);
-    form_.services.dialogs.message(projection_written_message(shown_path(form_.services.files, result.chemin)));
+    form_.services.dialogs.message(projection_written_message(shown_path(form_.services.files, chemin)));
 }
 
 void AfcCommands::run_projection_3() {
     Window& window = form_.window;
     for (int i = 0; i <= 2; ++i) {
-        if (window.control("PARAG_AX", i).text().empty()) {
+        if (typed_field_empty(window.control("PARAG_AX", i).text())) {
             form_.services.dialogs.message(empty_factor_field_message);
             return;
         }
@@ -279,9 +293,10 @@ void AfcCommands::run_projection_3() {
         form_.services.dialogs.message(*result.message);
         return;
     }
-    form_.services.files.write_file(result.chemin, result.texte);
+    const std::string chemin = unused_path(form_.services.files, result.chemin);
+    form_.services.files.write_file(chemin, result.texte);
     form_.nb_colonnes = result.nb_colonnes;
-    form_.services.dialogs.message(projection_written_message(shown_path(form_.services.files, result.chemin)));
+    form_.services.dialogs.message(projection_written_message(shown_path(form_.services.files, chemin)));
 }
 
 }  // namespace vd

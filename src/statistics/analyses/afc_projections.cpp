@@ -4,6 +4,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/string_split.h"
+#include "toolkit/typed_number.h"
 
 #include <cmath>
 #include <numbers>
@@ -69,12 +70,10 @@ const std::string& last_chosen(const ProjectionInputs& inputs) { return inputs.l
 }  // namespace
 
 std::optional<int> parse_factor(std::string_view text) {
-    if (text.empty() || text.size() > 6) return std::nullopt;
+    const std::optional<std::string_view> digits = typed_digits(text);
+    if (!digits || digits->size() > 6) return std::nullopt;
     int n = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        n = n * 10 + (c - '0');
-    }
+    for (char c : *digits) n = n * 10 + (c - '0');
     if (n < 1) return std::nullopt;
     return n;
 }

@@ -36,7 +36,8 @@ inline constexpr std::string_view empty_factor_field_message = "L'un des champs 
 // What the user is told once a projection file is written: where it went (`chemin` as shown_path shows it).
 std::string projection_written_message(std::string_view chemin);
 
-// A factor number typed in the panel: a whole number from 1; nothing otherwise.
+// A factor number typed in the panel: a whole number from 1, typed blanks at its ends aside (as the
+// prompts read numbers); nothing otherwise.
 std::optional<int> parse_factor(std::string_view text);
 // The message for a factor that is not a whole number from 1 or that a coordinates line lacks.
 std::string missing_factor_message();

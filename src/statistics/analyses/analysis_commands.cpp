@@ -102,11 +102,15 @@ void AnalysisCommands::Smn_x2_Click() {
     // The folder named after the matrix, or, when that name is taken (an earlier run, the folder of a
     // launch of the analysis), the same with "_2", "_3" ...: no earlier result is written over. Its
     // three files appear together or not at all.
-    ResultFolder folder(services.files, unused_stamped_path(services.files, path_without_txt(*path), "", ""));
+    const std::string dossier = unused_stamped_path(services.files, path_without_txt(*path), "", "");
+    ResultFolder folder(services.files, dossier);
     folder.write("CHI-DEUX.txt", result.files.chi_deux);
     folder.write("CHI-DEUX-PAIRES.txt", result.files.paires);
     folder.write("CHI-DEUX-PAIRES_TAB.txt", result.files.paires_tab);
     folder.commit();
+    services.dialogs.message(std::string("Terminé"_w) + "\r\n" +
+                             written_in_folder(services.files, dossier,
+                                               {"CHI-DEUX.txt", "CHI-DEUX-PAIRES.txt", "CHI-DEUX-PAIRES_TAB.txt"}));
 }
 
 void AnalysisCommands::smn_compmat_Click() {
@@ -124,8 +128,9 @@ void AnalysisCommands::smn_compmat_Click() {
         return;
     }
     const std::string before = comparison_output_prefix(*first);
-    services.files.write_file(comparison_output_path(*first, unused_stamp(services.files, stamp, {{before, ".txt"}})),
-                              result.texte);
+    const std::string written = comparison_output_path(*first, unused_stamp(services.files, stamp, {{before, ".txt"}}));
+    services.files.write_file(written, result.texte);
+    services.dialogs.message(std::string("Terminé"_w) + "\r\n" + written_file(services.files, written));
 }
 
 void AnalysisCommands::smn_spear_Click() {
@@ -137,8 +142,10 @@ void AnalysisCommands::smn_spear_Click() {
         services.dialogs.message(*result.refusal);
         return;
     }
-    services.files.write_file(std::string(path_without_txt(*path)) + "_SPEARMAN.txt", result.texte);
-    services.dialogs.message("Terminé"_w);
+    // A second run on the same list keeps the first one's table: <list>_SPEARMAN_2.txt ...
+    const std::string written = unused_path(services.files, std::string(path_without_txt(*path)) + "_SPEARMAN.txt");
+    services.files.write_file(written, result.texte);
+    services.dialogs.message(std::string("Terminé"_w) + "\r\n" + written_file(services.files, written));
 }
 
 void AnalysisCommands::run_binomial() {
@@ -153,6 +160,8 @@ void AnalysisCommands::run_binomial() {
     const auto p = parse_number(*probabilite);
     if (!p) throw Failure(std::string("probabilité non numérique : "_w) + *probabilite);
     compute_binomial(last_binomial_, static_cast<std::int32_t>(*n), *p);
+    // The distribution is kept for the window, never presented: the box says why no file came of it.
+    dialogs.message("Terminé : la loi binomiale est calculée ; cette commande n'écrit aucun fichier."_w);
 }
 
 // The two commands differ only by the size of their work tables, which the span bounds anyway.
@@ -168,8 +177,9 @@ void AnalysisCommands::smn_zipf_Click() {
     const auto path = choose_file("lexique à traiter"_w);
     if (!path) return;
     const std::string texte = ZIPF(services.files.read_file(*path), *path, static_cast<std::int32_t>(*seuil));
-    services.files.write_file(std::string(path_before_extension(*path)) + "_ZIPF.txt", texte);
-    services.dialogs.message("Terminé"_w);
+    const std::string written = unused_path(services.files, std::string(path_before_extension(*path)) + "_ZIPF.txt");
+    services.files.write_file(written, texte);
+    services.dialogs.message(std::string("Terminé"_w) + "\r\n" + written_file(services.files, written));
 }
 
 void AnalysisCommands::smn_v1000_Click() {
@@ -188,8 +198,9 @@ void AnalysisCommands::smn_v1000_Click() {
     }
     const std::string texte = format_whole(*mean);
     const std::string variete = form_.dossier_corpus + "/VARIETE_";
-    services.files.write_file(unused_stamped_path(services.files, variete, texte_horodatage, ".txt"), texte);
-    services.dialogs.message(std::string("Variété par 1000 : "_w) + texte);
+    const std::string written = unused_stamped_path(services.files, variete, texte_horodatage, ".txt");
+    services.files.write_file(written, texte);
+    services.dialogs.message(std::string("Variété par 1000 : "_w) + texte + "\r\n" + written_file(services.files, written));
 }
 
 }  // namespace vd

@@ -9,8 +9,11 @@
 #include "statistics/analyses/result_names.h"
 #include "toolkit/closed_question.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/result_folder.h"
+#include "toolkit/shown_path.h"
 #include "toolkit/stamped_names.h"
 #include "toolkit/time_texts.h"
+#include "toolkit/typed_key.h"
 
 namespace vd {
 
@@ -45,8 +48,11 @@ void AngulationCommands::smn_angP3_Click() {
     const std::string folder(folder_of(*path));
     const std::string texte = ANGULATIONS_3(files.read_file(*path), *path);
     if (!files.folder_exists(folder)) files.create_folder(folder);
-    files.write_file(folder + "/ANGULATIONS_3.txt", texte);
-    form_.services.dialogs.message("Terminé"_w);
+    // The angulations of a second projection of the same analysis go beside the first ones ("_2"),
+    // so that "Comparer angulations" can compare the two.
+    const std::string written = unused_path(files, folder + "/ANGULATIONS_3.txt");
+    files.write_file(written, texte);
+    form_.services.dialogs.message(std::string("Terminé"_w) + "\r\n" + written_file(files, written));
 }
 
 void AngulationCommands::smn_cpag_Click() {
@@ -66,10 +72,19 @@ void AngulationCommands::smn_cpag_Click() {
         dialogs.message(*result.refusal);
         return;
     }
+    // The two files of one comparison share their number ("_2", "_3" ... when an earlier comparison of
+    // the same file took the names) and appear together or not at all.
     const std::string base(path_without_txt(*first));
-    files.write_file(base + "_COMPAR.txt", result.compar);
-    files.write_file(base + "_COMPARSYNTHESE.txt", result.synthese);
-    dialogs.message(result.message);
+    const std::string number = unused_stamp(files, "", {{base + "_COMPAR", ".txt"}, {base + "_COMPARSYNTHESE", ".txt"}});
+    const std::string compar = base + "_COMPAR" + number + ".txt";
+    const std::string synthese = base + "_COMPARSYNTHESE" + number + ".txt";
+    const std::string folder(folder_of(*first));
+    ResultFolder written(files, folder);
+    written.write(compar.substr(folder.size() + 1), result.compar);
+    written.write(synthese.substr(folder.size() + 1), result.synthese);
+    written.commit();
+    dialogs.message(result.message + "\r\n" +
+                    written_in_folder(files, folder, {compar.substr(folder.size() + 1), synthese.substr(folder.size() + 1)}));
 }
 
 void AngulationCommands::smn_spc_Click() {
@@ -84,9 +99,10 @@ void AngulationCommands::smn_spc_Click() {
         std::string prompt("Colonne sélectionnée n°"_w);
         append_whole(prompt, c);
         prompt += " ?";
-        auto label = dialogs.input(prompt);
+        const auto label = dialogs.input(prompt);
         if (!label) return;
-        labels.push_back(std::move(*label));
+        // A column label typed with a blank after it names the same column.
+        labels.emplace_back(trim_typed_blanks(*label));
     }
     const auto seuil_answer = dialogs.input("Seuil d'écart-réduit?"_w);
     if (!seuil_answer) return;
@@ -102,17 +118,21 @@ void AngulationCommands::smn_spc_Click() {
         return;
     }
     const std::string colour = std::string(folder_of(*path)) + "/COLOR_";
-    services.files.write_file(unused_stamped_path(services.files, colour, texte_horodatage, ".txt"),
-                              result.texte);
-    dialogs.message("Terminé"_w);
+    const std::string written = unused_stamped_path(services.files, colour, texte_horodatage, ".txt");
+    services.files.write_file(written, result.texte);
+    dialogs.message(std::string("Terminé"_w) + "\r\n" + written_file(services.files, written));
 }
 
 void AngulationCommands::smn_zag_Click() {
     const FileSystem& files = form_.services.files;
     Dialogs& dialogs = form_.services.dialogs;
-    const auto pivot_answer = dialogs.input("Pivot ?");
+    // A pivot of blanks would name no item: the command says so and writes nothing.
+    const auto pivot_answer = ask_key(dialogs, "Pivot ?");
     if (!pivot_answer) return;
-    const std::string pivot = *pivot_answer + " ";
+    // The pivot as typed but for the blanks at its ends; the labels of the angulation file end with a
+    // blank, which the search adds.
+    const std::string_view typed_pivot = trim_typed_blanks(*pivot_answer);
+    const std::string pivot = std::string(typed_pivot) + " ";
     constexpr std::string_view zone_prompt = "Angulation zone proche, en degrés entiers ?"_w;
     const auto z1_answer = dialogs.input(zone_prompt);
     if (!z1_answer) return;
@@ -129,9 +149,11 @@ void AngulationCommands::smn_zag_Click() {
     const auto path = choose_file("Fichier d'angles ?");
     if (!path) return;
     const std::string texte = zone_angulation(files.read_file(*path), *path, pivot, z1, z2);
-    // The pivot, typed, becomes part of one file name; its trailing blank stays in it.
-    files.write_file(unused_path(files, std::string(folder_of(*path)) + "/COLOR_" + as_file_name(pivot) + ".txt"), texte);
-    dialogs.message("Terminé"_w);
+    // The pivot, typed, becomes part of one file name, without the blanks around it.
+    const std::string written =
+        unused_path(files, std::string(folder_of(*path)) + "/COLOR_" + as_file_name(typed_pivot) + ".txt");
+    files.write_file(written, texte);
+    dialogs.message(std::string("Terminé"_w) + "\r\n" + written_file(files, written));
 }
 
 }  // namespace vd

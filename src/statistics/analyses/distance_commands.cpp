@@ -13,6 +13,7 @@
 #include "statistics/collections/releve_panel.h"
 #include "toolkit/closed_question.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/shown_path.h"
 #include "toolkit/stamped_names.h"
 #include "toolkit/time_texts.h"
 
@@ -35,6 +36,25 @@ std::string no_window_refusal(std::string_view name) {
 std::string zero_denominator_refusal(std::string_view name1, std::string_view name2) {
     return std::string("La distance de Labbé entre "_w) + std::string(name1) + " et " + std::string(name2) +
            std::string(" ne peut être calculée : dénominateur nul."_w);
+}
+
+// The lexicons of a corpus's distances come from "Lexiques_multiples", which the menu does not offer:
+// the refusal names the lexicon missing and says what the folder must hold.
+std::string missing_lexicon_refusal(const FileSystem& files, std::string_view path) {
+    std::string text("Vous n'avez pas établi l'ensemble des lexiques. Vérifiez."_w);
+    text += "\r\nLexique absent : ";
+    text += shown_path(files, path);
+    text += "\r\nLa distance sur un corpus lit, dans le dossier LEXIQUES_MULTIPLES du corpus, un lexique par ";
+    text += "entrée de la liste : <entrée>_FORMIN.txt pour les formes, <entrée>_LEMMES.txt pour les lemmes "_w;
+    text += "(les catégories n'en ont pas). Aucune entrée offerte du menu ne les établit : placez-y vous-même "_w;
+    text += "ces lexiques, une ligne par item (l'item, une tabulation, son effectif), comme ceux de « Lexique », "_w;
+    text += "ou calculez la distance par paires (réponse S)."_w;
+    return text;
+}
+
+std::string missing_text_refusal(const FileSystem& files, std::string_view path) {
+    return std::string("Vous n'avez pas établi l'ensemble des données. Vérifiez."_w) + "\r\nTexte absent : " +
+           shown_path(files, path);
 }
 
 // The texts of a run, each read once.
@@ -109,17 +129,20 @@ void DistanceCommands::run(DistanceKind kind) {
     if (!mode) return;
     // The kzn end message counts the work, from the last answer.
     std::optional<std::chrono::steady_clock::time_point> heure_debut;
+    written_.clear();
     if (*mode == "S") {
         heure_debut = pair_mode(kind);
     } else {
         heure_debut = corpus_mode(kind);
     }
     if (!heure_debut) return;
+    // A pair's distance was shown and nothing is written; a corpus's distances went to one file.
+    const std::string where = written_.empty() ? std::string() : "\r\n" + written_file(services.files, written_);
     if (kind == DistanceKind::kzn) {
         const std::string texte_duree = show_duration(form_.window, services.clock, *heure_debut);
-        dialogs.message(std::string("Terminé en "_w) + texte_duree);
+        dialogs.message(std::string("Terminé en "_w) + texte_duree + where);
     } else {
-        dialogs.message("Terminé"_w);
+        dialogs.message(std::string("Terminé"_w) + where);
     }
 }
 
@@ -176,10 +199,9 @@ std::optional<std::chrono::steady_clock::time_point> DistanceCommands::corpus_mo
         paths.push_back(kind == DistanceKind::kzn
                             ? form_.dossier_corpus + "/SORVEN_TT/" + entry + ".txt"
                             : form_.dossier_corpus + "/LEXIQUES_MULTIPLES/" + entry + "_" + std::string(suffix) + ".txt");
-        if (!services.files.file_exists(paths.back())) {
-            stop_command(dialogs, kind == DistanceKind::kzn ? "Vous n'avez pas établi l'ensemble des données. Vérifiez."_w
-                                                            : "Vous n'avez pas établi l'ensemble des lexiques. Vérifiez."_w);
-        }
+        if (!services.files.file_exists(paths.back()))
+            stop_command(dialogs, kind == DistanceKind::kzn ? missing_text_refusal(services.files, paths.back())
+                                                            : missing_lexicon_refusal(services.files, paths.back()));
     }
     const std::string texte_horodatage = HORODATAGE_COURT(services.clock);
 
@@ -222,7 +244,8 @@ std::optional<std::chrono::steady_clock::time_point> DistanceCommands::corpus_mo
                                   : kind == DistanceKind::labbe ? "/LABBE_"
                                                                 : "/distance";
     const std::string before = form_.dossier_corpus + std::string(name);
-    services.files.write_file(unused_stamped_path(services.files, before, texte_horodatage, ".txt"), texte);
+    written_ = unused_stamped_path(services.files, before, texte_horodatage, ".txt");
+    services.files.write_file(written_, texte);
     return heure_debut;
 }
 

@@ -32,6 +32,7 @@ private:
     std::optional<std::chrono::steady_clock::time_point> corpus_mode(DistanceKind kind);
 
     Form3Members& form_;
+    std::string written_;  // the file a corpus's distances went to, for the end message
 };
 
 }  // namespace vd

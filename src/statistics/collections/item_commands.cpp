@@ -28,6 +28,7 @@
 #include "toolkit/string_split.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/typed_key.h"
+#include "toolkit/typed_number.h"
 #include "toolkit/user_text.h"
 
 namespace vd {
@@ -95,10 +96,12 @@ void ItemCommands::PARLISTE_VAL_Click() {
 bool ItemCommands::VALIDER_SELECTION() {
     Window& window = form_.window;
     Dialogs& dialogs = form_.services.dialogs;
-    const std::string nb_items_a_retenir = window.control("PARAL_DIM").text();
-    if (nb_items_a_retenir.empty()) stop_command(dialogs, "Vous devez renseigner le champ 'nombre d'items à retenir'"_w);
-    for (char c : nb_items_a_retenir)
-        if (c < '0' || c > '9') stop_command(dialogs, "Le champ 'nombre d'items à retenir' ne doit contenir qu'un nombre"_w);
+    const std::string& typed = window.control("PARAL_DIM").text();
+    if (typed_field_empty(typed)) stop_command(dialogs, "Vous devez renseigner le champ 'nombre d'items à retenir'"_w);
+    // The number without the blanks typed around it, as a prompt reads it; it names the result too.
+    const std::optional<std::string_view> digits = typed_digits(typed);
+    if (!digits) stop_command(dialogs, "Le champ 'nombre d'items à retenir' ne doit contenir qu'un nombre"_w);
+    const std::string nb_items_a_retenir(*digits);
     SelectionItems selection;
     selection.nb_items = typed_count(nb_items_a_retenir);
     auto chosen = [&](int i) { return window.control("PARAX_OPT", i).value() != 0; };

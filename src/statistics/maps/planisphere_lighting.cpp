@@ -152,7 +152,9 @@ void PlanisphereCommands::O3_COLOR_Click() {
     const ColouringMetadata table = read_metadata_table(read_user_text(form_.services.files, path), path, rows);
 
     bool error = false;
-    const auto find_name = [&](const std::string& name) -> std::ptrdiff_t {
+    // A metadata name typed with blanks around it names the same column.
+    const auto find_name = [&](std::string_view typed) -> std::ptrdiff_t {
+        const std::string_view name = trim_typed_blanks(typed);
         for (std::size_t m = 0; m < table.names.size(); ++m)
             if (table.names[m] == name) return static_cast<std::ptrdiff_t>(m);
         dialogs.message(not_accessible);

@@ -81,8 +81,14 @@ TEST_F(AfcCommandsTest, LaunchHandsTheTransposedMatrixToFacmap) {
     start();
     put("m/M.txt", three_by_five);
     launch("c:/m/M.txt");
-    EXPECT_EQ(dialogs_.messages(), (std::vector<std::string>{"ATTENTION, IL NE DOIT PAS Y AVOIR D'ESPACE DANS LES NOMS DE DOSSIERS !!!!!",
-                                                             std::string("Votre matrice doit être transposée"_w)}));
+    // The launch ends with a box naming what it wrote: the three files of its folder and the transposed matrix.
+    EXPECT_EQ(dialogs_.messages(),
+              (std::vector<std::string>{"ATTENTION, IL NE DOIT PAS Y AVOIR D'ESPACE DANS LES NOMS DE DOSSIERS !!!!!",
+                                        std::string("Votre matrice doit être transposée"_w),
+                                        std::string("Analyse lancée. Fichiers écrits dans ~/drive_c/m/M : ITEMLIGNES.txt, "
+                                                    "ITEMCOLONNES.txt, STATS.txt\r\nFichier écrit : "
+                                                    "~/drive_c/m/M_TRANSPOSEE.txt\r\nLes résultats de l'analyse y seront "
+                                                    "écrits : finalisez-les par « FINALISATION DES FICHIERS »."_w)}));
     EXPECT_EQ(on_c("m/M/ITEMLIGNES.txt"), "x\r\ny\r\nz\r\n");
     EXPECT_EQ(on_c("m/M/ITEMCOLONNES.txt"), "A\r\nB\r\nC\r\nD\r\nE\r\n");
     EXPECT_EQ(on_c("m/M/STATS.txt").substr(0, 4), "19\r\n");
@@ -168,6 +174,9 @@ TEST_F(AfcCommandsTest, FinalisationReordersFactorsAndDrawsTheGraph) {
     EXPECT_EQ(on_c("m/M/corli.txt"), "item\tF1\tF2\tF3\r\na \t2,25\t1,25\t3,25\r\nb \t2,25\t1,25\t3,25");
     EXPECT_EQ(w().control("CO1_O3_L1").caption(), "Masquer le graphique");
     EXPECT_EQ(w().control("BO1_O3").caption(), std::string("Graphe de décroissance des % d'inertie"_w));
+    EXPECT_EQ(dialogs_.messages().back(),
+              std::string("Résultats finalisés. Fichiers écrits dans ~/drive_c/m/M : eigen.txt, conco.txt, conli.txt, "
+                          "corco.txt, corli.txt, cosco.txt, cosli.txt, disco.txt, disli.txt"_w));
     EXPECT_EQ(bars("CO1_O3_P1"), 3u);
     EXPECT_EQ(texts("CO1_O3_P1"),
               (std::vector<std::string>{"3 facteurs.", "Facteur 1 : 2,5 %", "Facteur 2 : 1,5 %", "Facteur 3 : 3,5 %",
@@ -398,6 +407,50 @@ TEST_F(ProjectionTest, TwoFactorsWorkedExample) {
     const std::string coli = on_c("r/M/coli_PROJ21.txt");
     EXPECT_EQ(coli.substr(0, 5), "3/1\r\n");
     EXPECT_NE(coli.find("**2" + std::string("¤"_w) + "20,25\r\n**1"), std::string::npos);
+}
+
+// The factor fields read a number as the prompts do: blanks typed around it are no part of it. A
+// projection of the same factors again goes beside the earlier file, which stays.
+TEST_F(ProjectionTest, PaddedFactorsProjectAsTheirNumbersAndASecondRunKeepsTheFirstFile) {
+    const std::string first_file = [&] {
+        choose(w(), "smn_p2");
+        tick(0);
+        type(0, "1");
+        type(1, "2");
+        dialogs_.choose_file("c:/r/M/corco.txt");
+        validate();
+        return on_c("r/M/co_PROJ12.txt");
+    }();
+    ASSERT_FALSE(first_file.empty());
+    const std::size_t messages_before = dialogs_.messages().size();
+    // The ticks stay from the first run.
+    choose(w(), "smn_p2");
+    app_->run([&] { w().control("PARAG_AX", 0).set_text(""); });
+    app_->run([&] { w().control("PARAG_AX", 1).set_text(""); });
+    type(0, " 1\xA0");
+    type(1, "2\t");
+    dialogs_.choose_file("c:/r/M/corco.txt");
+    validate();
+    ASSERT_EQ(dialogs_.messages().size(), messages_before + 1);
+    EXPECT_EQ(dialogs_.messages().back(), std::string("Fichier de projection écrit : ~/drive_c/r/M/co_PROJ12_2.txt"_w));
+    EXPECT_EQ(on_c("r/M/co_PROJ12_2.txt"), first_file);
+    EXPECT_EQ(on_c("r/M/co_PROJ12.txt"), first_file);
+
+    // Three factors typed with blanks after them give the planisphere of those factors.
+    choose(w(), "smn_p3");
+    for (int axis = 0; axis <= 2; ++axis) {
+        app_->run([&] { w().control("PARAG_AX", axis).set_text(""); });
+        type(axis, std::to_string(axis + 1) + " ");
+    }
+    dialogs_.choose_file("c:/r/M/corco.txt");
+    validate();
+    EXPECT_EQ(dialogs_.messages().back(), std::string("Fichier de projection écrit : ~/drive_c/r/M/_PLANISPH_123.txt"_w));
+
+    // A field of blanks alone is an empty field, not a wrong number.
+    choose(w(), "smn_p2");
+    app_->run([&] { w().control("PARAG_AX", 1).set_text(" \xA0"); });
+    validate();
+    EXPECT_EQ(dialogs_.messages().back(), "L'un des champs de saisie des facteurs est vide.");
 }
 
 TEST_F(ProjectionTest, ContributionClassesOfTwentyItems) {

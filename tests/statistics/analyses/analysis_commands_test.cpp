@@ -10,6 +10,7 @@
 #include "shell/form3.h"
 #include "support/bytes.h"
 #include "support/headless_app.h"
+#include "toolkit/shown_path.h"
 
 using namespace vd;
 namespace fs = std::filesystem;
@@ -32,6 +33,9 @@ protected:
     void put(const std::string& relative, std::string_view bytes) { write(fs::path("drive_d") / relative, bytes); }
     std::string on_d(const std::string& relative) const { return disk(fs::path("drive_d") / relative); }
 
+    // "Terminé" and the file written, as the end boxes say it.
+    std::string done(const std::string& written) { return "Termin\xE9\r\n" + written_file(form3().services.files, written); }
+
     fs::path d_;
 };
 
@@ -46,6 +50,12 @@ TEST_F(AnalysisCommandsTest, HiddenEntriesWorkThroughTheirHandlers) {
     dialogs_.choose_file("d:/lex/FORMES.txt");
     run(&AnalysisCommands::smn_zipf_Click);
     EXPECT_EQ(on_d("lex/FORMES_ZIPF.txt"), "3\t0\r\n2\t2\r\n1\t1\r\n");
+    // A second spectrum of the same lexicon, with another threshold, goes beside the first.
+    dialogs_.answer("2 ");
+    dialogs_.choose_file("d:/lex/FORMES.txt");
+    run(&AnalysisCommands::smn_zipf_Click);
+    EXPECT_EQ(on_d("lex/FORMES_ZIPF.txt"), "3\t0\r\n2\t2\r\n1\t1\r\n");
+    EXPECT_EQ(on_d("lex/FORMES_ZIPF_2.txt"), "2\t0\r\n1\t1\r\n");  // the threshold itself is not counted
 
     put("m/M1.txt", "\tc\td\r\na\t1\t3\r\n");
     put("m/M2.txt", "\tc\td\r\nA\t3\t1\r\n");
@@ -60,7 +70,9 @@ TEST_F(AnalysisCommandsTest, HiddenEntriesWorkThroughTheirHandlers) {
     run(&AnalysisCommands::smn_compmat_Click);
     EXPECT_EQ(on_d("m/M1_COMP_240102_0304.txt"), "A\t1\r\n");
     EXPECT_EQ(on_d("m/M1_COMP_240102_0304_2.txt"), "A\t0\r\n");
-    EXPECT_EQ(dialogs_.messages(), (std::vector<std::string>{"Termin\xE9"}));  // Zipf's only
+    EXPECT_EQ(dialogs_.messages(),
+              (std::vector<std::string>{done("d:/lex/FORMES_ZIPF.txt"), done("d:/lex/FORMES_ZIPF_2.txt"),
+                                        done("d:/m/M1_COMP_240102_0304.txt"), done("d:/m/M1_COMP_240102_0304_2.txt")}));
 }
 
 // "chi_deux" writes its three files in the folder named after the matrix; a second run, or a folder of
@@ -81,7 +93,12 @@ TEST_F(AnalysisCommandsTest, ChiSquareNeverWritesOverAnEarlierFolder) {
         EXPECT_EQ(on_d(std::string("m/N_2/") + name), on_d(std::string("m/M/") + name));
     }
     EXPECT_EQ(vd::testing::files_under(d_ / "m" / "N"), (std::map<std::string, std::string>{{"STATS.txt", "launch"}}));
-    EXPECT_TRUE(dialogs_.messages().empty());
+    // Each run ends with a box naming the folder it wrote and its files.
+    const std::vector<std::string> names = {"CHI-DEUX.txt", "CHI-DEUX-PAIRES.txt", "CHI-DEUX-PAIRES_TAB.txt"};
+    std::vector<std::string> boxes;
+    for (const char* folder : {"d:/m/M", "d:/m/M_2", "d:/m/N_2"})
+        boxes.push_back("Termin\xE9\r\n" + written_in_folder(form3().services.files, folder, names));
+    EXPECT_EQ(dialogs_.messages(), boxes);
 }
 
 TEST_F(AnalysisCommandsTest, OnlyTheAnswerPReadsAMemo) {
@@ -192,7 +209,9 @@ TEST_F(AnalysisCommandsTest, BinomialKeepsItsResultsAndRefusesOtherAnswers) {
     const BinomialMembers& b = form3().analyses.last_binomial();
     EXPECT_EQ(b.empan, 10);
     EXPECT_EQ(b.probabilites.at(5), 252.0 / 1024);
-    EXPECT_TRUE(dialogs_.messages().empty());
+    // Nothing is presented: the box says that no file comes of it.
+    EXPECT_EQ(dialogs_.messages(),
+              std::vector<std::string>{std::string("Terminé : la loi binomiale est calculée ; cette commande n'écrit aucun fichier."_w)});
 
     struct Row {
         void (AnalysisCommands::*handler)();

@@ -12,6 +12,7 @@
 #include "platform/numbers.h"
 #include "shell/form3.h"
 #include "support/headless_app.h"
+#include "toolkit/shown_path.h"
 
 using namespace vd;
 namespace fs = std::filesystem;
@@ -150,7 +151,8 @@ TEST_F(DistanceCommandsTest, CorpusModeFilesMatchThePlainLoops) {
         EXPECT_EQ(run(r.handler), Outcome::completed);
         EXPECT_EQ(dialogs_.records().at(dialogs_.records().size() - 3).text,
                   "Vocaulaire des formes -F-, des lemmes -L-, des cat\xE9gories -C- ?");
-        EXPECT_EQ(dialogs_.messages().back(), r.end);
+        // The box names the file the distances went to.
+        EXPECT_EQ(dialogs_.messages().back(), r.end + "\r\n" + written_file(form3().services.files, "d:/c/" + r.file));
         EXPECT_EQ(on_d("c/" + r.file), r.expected);
     }
     EXPECT_EQ(std::count(jaccard.begin(), jaccard.end(), '\n'), 6);
@@ -173,15 +175,18 @@ TEST_F(DistanceCommandsTest, WrongModeOrMissingInputStopsTheCommand) {
         std::vector<std::string> answers;
         void (DistanceCommands::*handler)();
         std::string message;
+        std::string missing;  // the file the box names, "Lexique absent" or "Texte absent"
     };
+    const std::string lexicons = "Vous n'avez pas \xE9tabli l'ensemble des lexiques. V\xE9rifiez.\r\nLexique absent : ";
     const Row rows[] = {
-        {{"x"}, &DistanceCommands::smn_disja_Click, "Choix erron\xE9 : M ou S seulement. V\xE9rifiez."},
-        {{"SM"}, &DistanceCommands::smn_dkzn_Click, "Choix erron\xE9 : M ou S seulement. V\xE9rifiez."},
+        {{"x"}, &DistanceCommands::smn_disja_Click, "Choix erron\xE9 : M ou S seulement. V\xE9rifiez.", ""},
+        {{"SM"}, &DistanceCommands::smn_dkzn_Click, "Choix erron\xE9 : M ou S seulement. V\xE9rifiez.", ""},
         // Categories have no lexicon: their files are missing.
-        {{"M", "C"}, &DistanceCommands::smn_disja_Click, "Vous n'avez pas \xE9tabli l'ensemble des lexiques. V\xE9rifiez."},
-        {{" m", "l"}, &DistanceCommands::smn_lab_Click, "Vous n'avez pas \xE9tabli l'ensemble des lexiques. V\xE9rifiez."},
+        {{"M", "C"}, &DistanceCommands::smn_disja_Click, lexicons, "d:/c/LEXIQUES_MULTIPLES/e1_.txt"},
+        {{" m", "l"}, &DistanceCommands::smn_lab_Click, lexicons, "d:/c/LEXIQUES_MULTIPLES/e1_LEMMES.txt"},
         // The default "M"; a kind of data other than F, L or C is asked again.
-        {{"", "x", "F"}, &DistanceCommands::smn_dkzn_Click, "Vous n'avez pas \xE9tabli l'ensemble des donn\xE9" "es. V\xE9rifiez."},
+        {{"", "x", "F"}, &DistanceCommands::smn_dkzn_Click,
+         "Vous n'avez pas \xE9tabli l'ensemble des donn\xE9" "es. V\xE9rifiez.\r\nTexte absent : ", "d:/c/SORVEN_TT/e1.txt"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.message);
@@ -191,7 +196,19 @@ TEST_F(DistanceCommandsTest, WrongModeOrMissingInputStopsTheCommand) {
         EXPECT_EQ(run(r.handler), Outcome::stopped);
         EXPECT_EQ(dialogs_.pending_answers(), 0u);
         EXPECT_EQ(dialogs_.pending_files(), 0u);
-        EXPECT_EQ(dialogs_.messages().back(), r.message);
+        const std::string said = dialogs_.messages().back();
+        if (r.missing.empty()) {
+            EXPECT_EQ(said, r.message);
+        } else {
+            const std::string named = r.message + shown_path(form3().services.files, r.missing);
+            EXPECT_EQ(said.substr(0, named.size()), named);
+        }
+        // The lexicons come from an entry the menu does not offer: the box says what the folder must hold.
+        if (r.message == lexicons) {
+            EXPECT_NE(said.find("dans le dossier LEXIQUES_MULTIPLES du corpus, un lexique par entr\xE9" "e de la liste"),
+                      std::string::npos);
+            EXPECT_NE(said.find("Aucune entr\xE9" "e offerte du menu ne les \xE9tablit"), std::string::npos);
+        }
         if (r.answers.size() > 2) {
             EXPECT_EQ(dialogs_.messages().end()[-2], "R\xE9ponse non pr\xE9vue : r\xE9pondez par F, L ou C.");
         }

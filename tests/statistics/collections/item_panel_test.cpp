@@ -103,7 +103,9 @@ TEST_F(ItemPanelTest, AnEmptyOrNonNumericCountStopsWithThePanelUpForAnotherTry) 
         std::string_view message;
     };
     const Row rows[] = {{"", "Vous devez renseigner le champ 'nombre d'items à retenir'"_w},
-                        {"12a", "Le champ 'nombre d'items à retenir' ne doit contenir qu'un nombre"_w}};
+                        {" \t\xA0", "Vous devez renseigner le champ 'nombre d'items à retenir'"_w},
+                        {"12a", "Le champ 'nombre d'items à retenir' ne doit contenir qu'un nombre"_w},
+                        {"1 2", "Le champ 'nombre d'items à retenir' ne doit contenir qu'un nombre"_w}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.typed);
         open_statistics();
@@ -113,6 +115,25 @@ TEST_F(ItemPanelTest, AnEmptyOrNonNumericCountStopsWithThePanelUpForAnotherTry) 
         EXPECT_EQ(dialogs_.messages().back(), r.message);
         EXPECT_FALSE(app_->ended());
         EXPECT_TRUE(window().control("BO1_O2").visible());
+    }
+}
+
+// The count is read as a prompt reads a number: blanks typed around it are no part of it, nor of the
+// name of the file it gives.
+TEST_F(ItemPanelTest, ACountTypedWithBlanksAroundItSelectsAndNamesAsTheCountAlone) {
+    const FileSystem& files = app_->form3().services.files;
+    const char* expected_files[] = {"X_SL_3.txt", "X_SL_3_2.txt"};
+    int run = 0;
+    for (const char* typed : {"3 ", "\t3\xA0"}) {
+        SCOPED_TRACE(typed);
+        ASSERT_TRUE(choose(window(), "smn_sl"));
+        window().control("PARAL_DIM").set_text(typed);
+        dialogs_.choose_file("d:/lex/X.txt");
+        ASSERT_TRUE(click(window(), "PARLISTE_VAL"));
+        EXPECT_EQ(dialogs_.messages().back(), "Termin\xE9 : 3 items retenus.\r\n" +
+                                                  written_file(files, std::string("d:/lex/") + expected_files[run]));
+        EXPECT_EQ(on_d(std::string("lex/") + expected_files[run]), "chat\t7\r\nchien\t5\r\nmaison\t4\r\n");
+        ++run;
     }
 }
 

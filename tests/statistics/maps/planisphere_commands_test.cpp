@@ -436,9 +436,10 @@ TEST_F(PlanisphereTest, ColouringByMetadata) {
     EXPECT_EQ(messages[messages.size() - 2], "Cette métadonnée n'est pas accessible dans votre fichier"_w);
     EXPECT_EQ(messages.back(), "Saisie erronée. Recommencez."_w);
     EXPECT_EQ(label(921).back_color(), rgb(192, 255, 255));
-    // " o " is a yes.
-    colour({"sexe", " o ", "epoque"});
+    // " o " is a yes; names typed with blanks around them name their columns.
+    colour({" sexe\xA0", " o ", "epoque\t"});
     EXPECT_FALSE(label(919).transparent());
+    EXPECT_EQ(label(917).back_color(), rgb(0, 255, 255));
     // A label that is not the row item of its line.
     write("drive_c/afc/METADONNEES_COLORATION.txt", "x\tsexe\r\nr2\t1\r\n");
     ASSERT_TRUE(click(w(), "O3_COLOR"));
