@@ -175,10 +175,12 @@ void ItemCommands::smn_lds_Click() {
     const std::string dossier_resultats = dossier + "/LISTES_DESCRIPTEURS";
     services.files.create_folder(dossier_resultats);
     const std::string stamp = unused_stamp(services.files, texte_horodatage, {{dossier_resultats + "/", ".txt"}});
-    services.files.write_file(dossier_resultats + "/" + stamp + ".txt", result.texte);
+    const std::string path = dossier_resultats + "/" + stamp + ".txt";
+    services.files.write_file(path, result.texte);
     show_result_lines(form_.window, {"Liste établie"_w, count_text(result.nb_occurrences, "cas rempli.", "cas remplis."),
                                      count_text(result.nb_vocables, "type de ce descripteur.", "types de ce descripteur."),
                                      count_text(result.nb_textes, "article au total.", "articles au total.")});
+    services.dialogs.message(std::string("Liste établie"_w) + "\r\n" + written_file(services.files, path));
 }
 
 void ItemCommands::smn_adlex_Click() {

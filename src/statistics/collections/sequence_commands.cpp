@@ -103,10 +103,12 @@ void SequenceCommands::smn_sgr_Click() {
             files.write_file(dossier_resultats + "/SEG_REP_CONTROLE.txt", trace);
         });
     const std::string seg_rep = dossier_resultats + "/SEG_REP_";
-    files.write_file(unused_stamped_path(files, seg_rep, texte_horodatage, ".txt"), result);
+    const std::string path = unused_stamped_path(files, seg_rep, texte_horodatage, ".txt");
+    files.write_file(path, result);
 
-    show_result_lines(form_.window, {"Séquences récurrentes repérées en"_w,
-                                     DUREE_ECOULEE_AFFICHEE(DUREE_ECOULEE(services.clock, heure_debut))});
+    const std::string texte_duree = DUREE_ECOULEE(services.clock, heure_debut);
+    show_result_lines(form_.window, {"Séquences récurrentes repérées en"_w, DUREE_ECOULEE_AFFICHEE(texte_duree)});
+    dialogs.message(std::string("Terminé en "_w) + texte_duree + "\r\n" + written_file(files, path));
 }
 
 void SequenceCommands::smn_qtoc_Click() {
@@ -182,7 +184,8 @@ void SequenceCommands::smn_sqq_Click() {
         return;
     }
     const std::string texte_duree = show_duration(form_.window, form_.services.clock, heure_debut);
-    services.dialogs.message(std::string("Terminé en "_w) + texte_duree);
+    services.dialogs.message(std::string("Terminé en "_w) + texte_duree + "\r\n" +
+                             written_in_folder(services.files, result.dossier));
 }
 
 void SequenceCommands::smn_sqpr_Click() {
@@ -195,7 +198,8 @@ void SequenceCommands::smn_sqpr_Click() {
     const auto heure_debut = services.clock.monotonic();
     write_group_sequences(services.files, form_.dossier_corpus, form_.nom_fichier, form_.tab_liste, lists, *seuil);
     const std::string texte_duree = show_duration(form_.window, form_.services.clock, heure_debut);
-    services.dialogs.message(std::string("Terminé en "_w) + texte_duree);
+    services.dialogs.message(std::string("Terminé en "_w) + texte_duree + "\r\n" +
+                             written_in_folder(services.files, group_folder(form_.dossier_corpus, form_.nom_fichier) + "/SEQUENCES"));
 }
 
 void SequenceCommands::smn_sqq2_Click() {
