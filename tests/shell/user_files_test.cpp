@@ -124,6 +124,9 @@ TEST_F(UserFiles, EachReaderGivesTheSameResultsFromEachSetAndNamesTheFilesReadIn
                 else dialogs_.answer(a);
             }
             messages[how] = run_to_one_message(r.command);
+            // The box names the file written, in this run's own copy of the corpus.
+            for (std::size_t at; (at = messages[how].find("/" + folder + "/")) != std::string::npos;)
+                messages[how].replace(at, folder.size() + 2, "/C/");
             // What the command left in the corpus folder, less the file varied.
             results[how] = vd::testing::files_under(drive_ / folder);
             results[how].erase(std::string(r.input));

@@ -171,7 +171,9 @@ void ItemCommands::smn_lds_Click() {
         stop_command(services.dialogs, "Le sous-dossier " + dossier_travail + " n'existe pas. Recommencez.");
     PanelProgress progress(form_.window);
     progress.show();
-    const DescriptorList result = LISTER_DESCRIPTEUR(services.files, dossier_travail, tab_liste, *descripteur);
+    // An attribute name: blanks typed around it are no part of it.
+    const DescriptorList result =
+        LISTER_DESCRIPTEUR(services.files, dossier_travail, tab_liste, trim_typed_blanks(*descripteur));
     const std::string dossier_resultats = dossier + "/LISTES_DESCRIPTEURS";
     services.files.create_folder(dossier_resultats);
     const std::string stamp = unused_stamp(services.files, texte_horodatage, {{dossier_resultats + "/", ".txt"}});
