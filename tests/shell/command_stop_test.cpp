@@ -228,7 +228,7 @@ TEST_F(CommandStops, EverySlipLeavesTheApplicationAndTheOpenCorpusAsTheyWere) {
         {"descriptor list without DCP", 3, {}, {"AUTEUR", "file:d:/VIDE/LISTE.txt"}, menu(3, "smn_lds"),
          "Le sous-dossier d:/VIDE/DCP n'existe pas. Recommencez."},
         {"lexicon filter, a wrong position", 3, {}, {"chat", "X"}, menu(3, "smn_fillex"),
-         "Votre choix de position n'est pas correct. Recommencez"},
+         std::string("Votre choix de position n'est pas correct : répondez par I, D ou F. Recommencez"_w)},
         {"macro-distribution without SORVEN_TT", 3, menu(3, "smn_mac"),
          {"2", "3", "file:d:/m/ITEMS.txt", "file:d:/VIDE/LISTE.txt"}, click_on(3, "CO1_O1_L1"),
          "Le sous-dossier d:/VIDE/SORVEN_TT n'existe pas. Recommencez."},

@@ -124,9 +124,9 @@ TEST_F(UserFiles, EachReaderGivesTheSameResultsFromEachSetAndNamesTheFilesReadIn
                 else dialogs_.answer(a);
             }
             messages[how] = run_to_one_message(r.command);
-            // A box that names its result names it in this run's own corpus folder.
-            const std::string own = "/" + folder + "/";
-            if (const std::size_t at = messages[how].find(own); at != std::string::npos) messages[how].replace(at, own.size(), "/C/");
+            // The box names the file written, in this run's own copy of the corpus.
+            for (std::size_t at; (at = messages[how].find("/" + folder + "/")) != std::string::npos;)
+                messages[how].replace(at, folder.size() + 2, "/C/");
             // What the command left in the corpus folder, less the file varied.
             results[how] = vd::testing::files_under(drive_ / folder);
             results[how].erase(std::string(r.input));

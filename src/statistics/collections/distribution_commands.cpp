@@ -12,6 +12,7 @@
 #include "statistics/collections/macro_distribution.h"
 #include "statistics/collections/micro_distribution.h"
 #include "statistics/collections/releve_panel.h"
+#include "toolkit/case_rules.h"
 #include "toolkit/closed_question.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/result_folder.h"
@@ -38,6 +39,12 @@ long long whole_answer(const std::string& answer) {
     if (!value) throw Failure("nombre entier attendu : " + answer);
     return *value;
 }
+// The exclusion's answer: a number, or the word "ZERO" that its question proposes for none.
+long long exclusion_answer(const std::string& answer) {
+    std::string word(trim_typed_blanks(answer));
+    MINUSCULISER(word);
+    return word == "zero" ? 0 : whole_answer(answer);
+}
 
 std::string missing_corpus_folder(std::string_view dossier_corpus) {
     return "Le sous-dossier " + std::string(dossier_corpus) + "/SORVEN_TT" + " n'existe pas. Recommencez.";
@@ -47,8 +54,10 @@ std::string missing_corpus_folder(std::string_view dossier_corpus) {
 
 std::vector<std::string> ReleveCommands::read_items(const std::string& path, CharsetTally& read) {
     std::vector<std::string> items = read_user_lines(form_.services.files, path, &read);
+    // An item is its word: blanks typed around it (a no-break space after "Žalec") would make it a word
+    // no text holds.
     for (std::size_t i = 0; i < items.size(); ++i)
-        items[i].resize(checked_tab_pair(items[i], path, static_cast<long>(i + 1)).cle.size());
+        items[i] = trim_typed_blanks(checked_tab_pair(items[i], path, static_cast<long>(i + 1)).cle);
     return items;
 }
 
@@ -81,8 +90,10 @@ void ReleveCommands::MACRO_DISTRIBUTION() {
     if (!form_.choose_list()) return;
     const std::string& corpus = form_.dossier_corpus;
     if (!services.files.folder_exists(corpus + "/SORVEN_TT")) stop_command(dialogs, missing_corpus_folder(corpus));
-    const auto cle = ask_key(dialogs, "Clé de variable colonnes ?"_w, "CLE ?");
-    if (!cle) return;
+    const auto typed_cle = ask_key(dialogs, "Clé de variable colonnes ?"_w, "CLE ?");
+    if (!typed_cle) return;
+    // An attribute name: blanks typed around it are no part of it.
+    const std::optional<std::string> cle(std::string(trim_typed_blanks(*typed_cle)));
     std::optional<DateRange> date;
     if (is_date_key(*cle)) {
         const auto range = dialogs.input(
@@ -116,7 +127,7 @@ void ReleveCommands::MICRO_DISTRIBUTION() {
     Services& services = form_.services;
     Dialogs& dialogs = services.dialogs;
     const std::string stamp = HORODATAGE_COURT(services.clock);
-    const auto seuil = dialogs.input("Seuil pour les forts écarts-réduits (de 15 à 50) ?"_w, "", "10");
+    const auto seuil = dialogs.input("Seuil pour les forts écarts-réduits (de 15 à 50) ?"_w, "", "15");
     if (!seuil) return;
     const long long seuil_forts = whole_answer(*seuil);
     const auto selection = ask_closed(
@@ -126,7 +137,7 @@ void ReleveCommands::MICRO_DISTRIBUTION() {
     if (*selection == "O") {
         const auto answer = ask_key(dialogs, "Entrez le libellé du critère de sélection (type LOC=X)."_w);
         if (!answer) return;
-        critere = *answer;
+        critere = trim_typed_blanks(*answer);
     }
     if (!form_.choose_list()) return;
     const std::string& corpus = form_.dossier_corpus;
@@ -134,7 +145,7 @@ void ReleveCommands::MICRO_DISTRIBUTION() {
     const auto exclus = dialogs.input(
         "Exclure les cooccurrents les plus proches ? Si oui, entrez le nombre. Si non, entrez ZERO", "EXCLUSION ?", "0");
     if (!exclus) return;
-    const long long nb_exclus = whole_answer(*exclus);
+    const long long nb_exclus = exclusion_answer(*exclus);
     const auto c = dialogs.input("Fixez un seuil d'écart-réduit pour l'ecrétage (un nombre entier de 2 à 5)."_w, "", "2");
     if (!c) return;
     const double seuil_ecretage = number_answer(*c);
@@ -153,9 +164,11 @@ void ReleveCommands::MICRO_DISTRIBUTION() {
     const std::vector<std::string>& items_colonnes = columns.items;
     std::vector<std::string> repris = pivots.repris;
     repris.insert(repris.end(), columns.repris.begin(), columns.repris.end());
+    // A name of blanks is no name: the matrix is named automatically then.
+    const std::string_view typed_name = trim_typed_blanks(*typed);
     const std::string nom_matrice =
-        typed->empty() ? micro_matrix_name(limite_phrase_ == 1, limite_empan_ == 1, empan_, items_lignes.size(), stamp)
-                       : as_file_name(*typed);
+        typed_name.empty() ? micro_matrix_name(limite_phrase_ == 1, limite_empan_ == 1, empan_, items_lignes.size(), stamp)
+                           : as_file_name(typed_name);
     if (nom_matrice == "." || nom_matrice == "..") throw Failure(std::string("nom de matrice refusé"_w), *typed);
     // Said before the counts rather than by a folder that cannot be made after them.
     if (!name_fits(dialogs, nom_matrice, stamp_number_room)) return;

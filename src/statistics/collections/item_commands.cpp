@@ -174,23 +174,31 @@ void ItemCommands::smn_lds_Click() {
         stop_command(services.dialogs, "Le sous-dossier " + dossier_travail + " n'existe pas. Recommencez.");
     PanelProgress progress(form_.window);
     progress.show();
-    const DescriptorList result = LISTER_DESCRIPTEUR(services.files, dossier_travail, tab_liste, *descripteur);
+    // An attribute name: blanks typed around it are no part of it.
+    const DescriptorList result =
+        LISTER_DESCRIPTEUR(services.files, dossier_travail, tab_liste, trim_typed_blanks(*descripteur));
     const std::string dossier_resultats = dossier + "/LISTES_DESCRIPTEURS";
     services.files.create_folder(dossier_resultats);
     const std::string stamp = unused_stamp(services.files, texte_horodatage, {{dossier_resultats + "/", ".txt"}});
-    services.files.write_file(dossier_resultats + "/" + stamp + ".txt", result.texte);
+    const std::string path = dossier_resultats + "/" + stamp + ".txt";
+    services.files.write_file(path, result.texte);
     show_result_lines(form_.window, {"Liste établie"_w, count_text(result.nb_occurrences, "cas rempli.", "cas remplis."),
                                      count_text(result.nb_vocables, "type de ce descripteur.", "types de ce descripteur."),
                                      count_text(result.nb_textes, "article au total.", "articles au total.")});
+    services.dialogs.message(std::string("Liste établie"_w) + "\r\n" + written_file(services.files, path));
 }
 
 void ItemCommands::smn_adlex_Click() {
     if (!form_.choose_list()) return;
     CharsetTally read;
-    const LexiconSum sum = sum_lexicons(form_.services.files, form_.dossier_corpus + "/PARTIELS", form_.tab_liste, &read);
-    form_.services.files.write_file(form_.dossier_corpus + "/LEXIQUE_TOTAL.txt", sum.texte);
+    const FileSystem& files = form_.services.files;
+    const LexiconSum sum = sum_lexicons(files, form_.dossier_corpus + "/PARTIELS", form_.tab_liste, &read);
+    // A second sum goes beside the first, which may be of another list.
+    const std::string path = unused_path(files, form_.dossier_corpus + "/LEXIQUE_TOTAL.txt");
+    files.write_file(path, sum.texte);
     form_.services.dialogs.message(std::string("Terminé : N="_w) + format_whole(sum.nb_occurrences) + " V=" +
-                                   format_whole(sum.nb_vocables) + read.note(SourceCharset::windows_1252));
+                                   format_whole(sum.nb_vocables) + "\r\n" + written_file(files, path) +
+                                   read.note(SourceCharset::windows_1252));
 }
 
 void ItemCommands::smn_admat_Click() {
@@ -206,9 +214,13 @@ void ItemCommands::smn_admat_Click() {
         if (!path) return;
         paths.push_back(*path);
     }
-    const std::string total = add_matrices(form_.services.files, paths);
+    const FileSystem& files = form_.services.files;
+    const std::string total = add_matrices(files, paths);
     form_.nom_fichier = paths.back();
-    form_.services.files.write_file(std::string(folder_of(paths.back())) + "/MATRICE_TOTALE.txt", total);
+    // A second sum in the same folder goes beside the first rather than over it.
+    const std::string path = unused_path(files, std::string(folder_of(paths.back())) + "/MATRICE_TOTALE.txt");
+    files.write_file(path, total);
+    dialogs.message(std::string("Terminé"_w) + "\r\n" + written_file(files, path));
 }
 
 void ItemCommands::smn_extra_Click() {
@@ -224,8 +236,9 @@ void ItemCommands::smn_extra_Click() {
     const std::string extraction = extract_table(services.files, *path, *seuil);
     const std::string dossier_travail = extraction_folder(*path);
     services.files.create_folder(dossier_travail);
-    services.files.write_file(dossier_travail + "/EXTRACTION.txt", extraction);
-    services.dialogs.message("Terminé"_w);
+    const std::string written = unused_path(services.files, dossier_travail + "/EXTRACTION.txt");
+    services.files.write_file(written, extraction);
+    services.dialogs.message(std::string("Terminé"_w) + "\r\n" + written_file(services.files, written));
 }
 
 void ItemCommands::smn_fillex_Click() {
@@ -234,7 +247,7 @@ void ItemCommands::smn_fillex_Click() {
     if (!chaine) return;
     static constexpr std::string_view positions[] = {"I", "D", "F"};
     const auto code = ask_closed(services.dialogs, {"Position : indifférente (I); début de mot (D); fin de mot (F) ?"_w, "", "I",
-                                                    positions, "Votre choix de position n'est pas correct. Recommencez"});
+                                                    positions, "Votre choix de position n'est pas correct : répondez par I, D ou F. Recommencez"_w});
     if (!code) return;
     const auto position = position_code(*code);
     const auto lexicon = services.dialogs.open_file("lexique à traiter"_w, text_filter);
@@ -250,8 +263,9 @@ void ItemCommands::smn_fillex_Click() {
     }
     // Strings that differ in case alone ("ch", "CH") filter differently but name one file: the later
     // result goes beside the earlier.
-    services.files.write_file(unused_path(services.files, path), kept);
-    services.dialogs.message("Terminé"_w);
+    const std::string written = unused_path(services.files, path);
+    services.files.write_file(written, kept);
+    services.dialogs.message(std::string("Terminé"_w) + "\r\n" + written_file(services.files, written));
 }
 
 void ItemCommands::smn_rdesl_Click() {
@@ -263,17 +277,31 @@ void ItemCommands::smn_rdesl_Click() {
     // The lexicon is the workbench's own, read as written; the list is the user's.
     const std::string lexique = services.files.read_file(*lexicon);
     CharsetTally read;
-    services.files.write_file(quant_path(*list),
-                              frequencies_on_list(lexique, *lexicon, read_user_text(services.files, *list, &read)));
-    services.dialogs.message(std::string("Terminé"_w) + read.note(SourceCharset::windows_1252));
+    const std::string counted = frequencies_on_list(lexique, *lexicon, read_user_text(services.files, *list, &read));
+    const std::string path = unused_path(services.files, quant_path(*list));
+    services.files.write_file(path, counted);
+    services.dialogs.message(std::string("Terminé"_w) + "\r\n" + written_file(services.files, path) +
+                             read.note(SourceCharset::windows_1252));
+}
+
+void ItemCommands::smn_sqc_Click() {
+    // The entry has no computation behind it; a click that did nothing would read as a failure.
+    form_.services.dialogs.message("« Structure quant corpus » n'effectue aucun calcul : rien n'a été écrit."_w);
 }
 
 void ItemCommands::smn_stapos_Click() {
     Services& services = form_.services;
-    const auto critere = services.dialogs.input("Critère de partition ?"_w, "", "AUCUN");
-    if (!critere) return;
-    PosStatistics options{*critere, 0};
-    if (*critere == "DATE") {
+    const auto answer_critere = services.dialogs.input("Critère de partition ?"_w, "", "AUCUN");
+    if (!answer_critere) return;
+    // The criterion is an attribute name: blanks typed around it are no part of it, and none left
+    // would match every attribute.
+    const std::string_view critere = trim_typed_blanks(*answer_critere);
+    if (critere.empty()) {
+        services.dialogs.message(message_cle_vide);
+        return;
+    }
+    PosStatistics options{std::string(critere), 0};
+    if (critere == "DATE") {
         const auto answer = services.dialogs.input("Nombre de caractères à gauche de la date ?"_w);
         if (!answer) return;
         const auto width = parse_whole(*answer);
@@ -284,8 +312,10 @@ void ItemCommands::smn_stapos_Click() {
     PanelProgress progress(form_.window);
     const std::string flextra =
         statistics_by_pos(services.files, form_.dossier_corpus, form_.tab_liste, options, progress);
-    services.files.write_file(form_.dossier_corpus + "/FLEXTRA.txt", flextra);
-    services.dialogs.message("Terminé"_w);
+    // A run by another criterion goes beside the earlier one.
+    const std::string path = unused_path(services.files, form_.dossier_corpus + "/FLEXTRA.txt");
+    services.files.write_file(path, flextra);
+    services.dialogs.message(std::string("Terminé"_w) + "\r\n" + written_file(services.files, path));
 }
 
 void ItemCommands::smn_trin_Click() {
@@ -300,8 +330,9 @@ void ItemCommands::smn_trin_Click() {
         services.dialogs.message(message_sans_noms_propres);
         return;
     }
-    services.files.write_file(form_.dossier_corpus + "/LEXIQUES/NOMS_PROPRES.txt", noms_propres);
-    services.dialogs.message("Terminé"_w);
+    const std::string path = unused_path(services.files, form_.dossier_corpus + "/LEXIQUES/NOMS_PROPRES.txt");
+    services.files.write_file(path, noms_propres);
+    services.dialogs.message(std::string("Terminé"_w) + "\r\n" + written_file(services.files, path));
 }
 
 }  // namespace vd

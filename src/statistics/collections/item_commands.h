@@ -30,7 +30,7 @@ public:
     void smn_fillex_Click();  // "Filtrage du lexique par chaîne"
     void smn_rdesl_Click();   // "Retrouver des effectifs sur liste"
     void smn_stapos_Click();  // "Statistiques par pos"
-    void smn_sqc_Click() {}   // "Structure quant corpus" does nothing
+    void smn_sqc_Click();     // "Structure quant corpus": computes nothing, and says so
     void smn_trin_Click();    // "Tri noms propres"
 
 private:

@@ -78,7 +78,8 @@ std::string large_lexicon_folder(std::string_view dossier_corpus, std::string_vi
 
 std::vector<LargeLexiconFile> large_lexicon_files(const FileSystem& files, const std::vector<std::string>& index_paths,
                                                   NiveauReleve niveau, const PostClitics& postclitiques,
-                                                  std::string_view folder, ReleveProgress& progress) {
+                                                  std::string_view folder, ReleveProgress& progress,
+                                                  ReleveResult* set_aside) {
     ItemPool pool;
     std::string controle;
     std::vector<std::vector<EntryLine>> entries(index_paths.size());
@@ -147,6 +148,11 @@ std::vector<LargeLexiconFile> large_lexicon_files(const FileSystem& files, const
         // Items holding "|" (the ambiguous lemmas of level 2) go to no "TOTAL_" file, at any level.
         write_sorted_lexicon(batch, corpus_lexicon_top, true, sorted);
         totals.push_back(std::move(sorted.texte));
+        // An item is settled in one batch only, so the passes' counts add up.
+        if (set_aside) {
+            set_aside->lemmes_ambigus += sorted.nb_held_back;
+            set_aside->occurrences_ambigues += sorted.occurrences_held_back;
+        }
     }
 
     // Phase 3: frequency ranges of about 100,000 items.
@@ -228,7 +234,7 @@ ReleveResult RELEVE_GRAND_LEXIQUE(const FileSystem& files, const LargeLexiconInp
     ResultFolder folder(files, unused_folder(files, large_lexicon_folder(input.dossier_corpus, input.texte_horodatage)));
     progress.show();
     for (const LargeLexiconFile& file :
-         large_lexicon_files(files, paths, input.niveau, input.postclitiques, folder.path(), progress))
+         large_lexicon_files(files, paths, input.niveau, input.postclitiques, folder.path(), progress, &result))
         folder.write(file.name, file.contents);
     folder.commit();
     result.dossier = folder.path();

@@ -37,7 +37,8 @@ std::string large_lexicon_folder(std::string_view dossier_corpus, std::string_vi
 // minute), the same with "_2", "_3" ... When SORVEN_TT/LEXINDEX is missing, or at level 2 when the words
 // of some entry carry no lemma, writes nothing. Otherwise writes "DEFI_<s>.txt", "SYNTHESE.txt",
 // "MEMO.txt" and "CONTROLE.txt" in the run folder (made with LEXIQUES when missing), which the result
-// names, as one set (see ResultFolder): a full disk or a kill leaves the whole folder or none.
+// names, as one set (see ResultFolder): a full disk or a kill leaves the whole folder or none. The
+// result counts the ambiguous lemmas set aside and their occurrences.
 ReleveResult RELEVE_GRAND_LEXIQUE(const FileSystem& files, const LargeLexiconInput& input, ReleveProgress& progress);
 
 // A "TOTAL_" text read back: its item TAB frequency lines in order (a last line without CR LF
@@ -56,9 +57,12 @@ struct LargeLexiconFile {
 };
 // Phases 1 to 4 over the index files `index_paths` (in list order): the run folder's files at the
 // end, "CONTROLE.txt" first, then "SYNTHESE.txt", the "DEFI_" files and "MEMO.txt". `folder`, the run
-// folder, names the merge passes' lexicons ("TOTAL_" files, kept in memory) in a failure.
+// folder, names the merge passes' lexicons ("TOTAL_" files, kept in memory) in a failure. The items
+// holding "|" (ambiguous lemmas) go to no file: `set_aside`, when given, receives how many and their
+// occurrences (its lemmes_ambigus and occurrences_ambigues).
 std::vector<LargeLexiconFile> large_lexicon_files(const FileSystem& files, const std::vector<std::string>& index_paths,
                                                   NiveauReleve niveau, const PostClitics& postclitiques,
-                                                  std::string_view folder, ReleveProgress& progress);
+                                                  std::string_view folder, ReleveProgress& progress,
+                                                  ReleveResult* set_aside = nullptr);
 
 }  // namespace vd

@@ -69,20 +69,29 @@ std::string macro_item_key(std::string_view item) { return fold_typed_word(item,
 
 bool is_date_key(std::string_view cle) { return cle == "DATE" || cle == "date" || cle == "Date"; }
 
-DateRangeAnswer check_date_range(std::string_view answer) {
+DateRangeAnswer check_date_range(std::string_view typed) {
+    const std::string_view answer = trim_typed_blanks(typed);
     for (char c : answer)
-        if ((c < '0' || c > '9') && c != '-') return {std::nullopt, "Vous ne devez saisir que des chiffres. Recommencez"};
+        if ((c < '0' || c > '9') && c != '-') return {std::nullopt, std::string("Vous ne devez saisir que des chiffres. Recommencez")};
     const std::size_t dash = answer.find('-');
     if (dash == std::string_view::npos)
-        return {std::nullopt, "Vous devez séparer les deux rubriques de votre réponse par un tiret. Recommencez"_w};
+        return {std::nullopt, std::string("Vous devez séparer les deux rubriques de votre réponse par un tiret. Recommencez"_w)};
     constexpr std::string_view format = "Vérifiez le format de cette saisie. Recommencez"_w;
     const auto debut = parse_whole(answer.substr(0, dash));
     const auto longueur = parse_whole(answer.substr(dash + 1));
     if (longueur && *longueur == 0)
-        return {std::nullopt, "Le nombre de caractères pertinents ne peut être égal à zéro. Recommencez"_w};
-    if (answer.size() != 3 && answer.size() != 4) return {std::nullopt, format};
+        return {std::nullopt, std::string("Le nombre de caractères pertinents ne peut être égal à zéro. Recommencez"_w)};
+    if (answer.size() != 3 && answer.size() != 4) return {std::nullopt, std::string(format)};
     // A start of 0 names no character, and the pieces must both be numbers.
-    if (!debut || !longueur || *debut == 0) return {std::nullopt, format};
+    if (!debut || !longueur || *debut == 0) return {std::nullopt, std::string(format)};
+    // "4-1" takes one character, the year's last: a first-to-last range written backwards, whose
+    // columns no one would want. Cuts from the month on ("6-2", "9-2") keep their meaning.
+    if (*longueur < *debut && *debut + *longueur - 1 <= 4) {
+        std::string refus("Plage inversée ("_w);
+        refus.append(answer).append(std::string(
+            ") : inscrivez le n° du 1er caractère, un tiret puis le nombre de caractères à retenir (1-4 pour l'année). Recommencez"_w));
+        return {std::nullopt, std::move(refus)};
+    }
     return {DateRange{static_cast<std::int32_t>(*debut), static_cast<std::int32_t>(*longueur)}, {}};
 }
 

@@ -23,7 +23,7 @@ struct DateRange {
 // The answer to the date-range question checked: the range, or the message that refuses it.
 struct DateRangeAnswer {
     std::optional<DateRange> range;
-    std::string_view refus;
+    std::string refus;
 };
 DateRangeAnswer check_date_range(std::string_view answer);
 

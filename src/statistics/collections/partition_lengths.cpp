@@ -8,10 +8,11 @@
 #include "statistics/collections/index_lines.h"
 #include "statistics/collections/sequence_expressions.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/stamped_names.h"
 
 namespace vd {
 
-void measure_partition_lengths(const FileSystem& files, std::string_view dossier_corpus,
+std::string measure_partition_lengths(const FileSystem& files, std::string_view dossier_corpus,
                          const std::vector<std::string>& tab_liste) {
     require_list_names(tab_liste, dossier_corpus);
     const std::vector<long long> years = entry_years(tab_liste);
@@ -31,7 +32,9 @@ void measure_partition_lengths(const FileSystem& files, std::string_view dossier
         append_whole(out, it == totals.end() ? 0 : it->second);
         out += "\r\n";
     }
-    files.write_file(std::string(dossier_corpus) + "/LONPARTS.txt", out);
+    const std::string written = unused_path(files, std::string(dossier_corpus) + "/LONPARTS.txt");
+    files.write_file(written, out);
+    return written;
 }
 
 }  // namespace vd

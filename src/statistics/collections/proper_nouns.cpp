@@ -23,6 +23,8 @@ std::string select_proper_nouns(std::string_view lexique, std::string_view lexic
         if (ANALYSER_CASSE(mot) != 1) continue;
         lowered.assign(mot);
         lowered[0] = fold_capital(lowered[0]);
+        // The tagged texts spell the capital ligature "OE" ("OEuvre"): its small form is "oeuvre".
+        if (mot.size() > 2 && mot[0] == 'O' && mot[1] == 'E') lowered[1] = 'e';
         const auto lower_at = index.first(lowered);
         if (lower_at && *lower_at < *index.first(mot)) continue;
         out += mot;

@@ -11,7 +11,7 @@ namespace vd {
 
 // For each item of `lexique` that begins with a capital and holds a small letter, in the lexicon's
 // order: the line item TAB frequency (its second field, as written) TAB length, when the item with
-// a small initial (Œ becoming œ) does not occur in the lexicon's text, or first occurs after the
+// a small initial (Œ becoming œ, and the "OE" the tagged texts write for it "oe") does not occur in the lexicon's text, or first occurs after the
 // item itself (both as substrings of the whole text). Throws Failure naming `lexicon_file` and the
 // line for a line without a TAB.
 std::string select_proper_nouns(std::string_view lexique, std::string_view lexicon_file);

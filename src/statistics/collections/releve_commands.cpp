@@ -69,7 +69,8 @@ void ReleveCommands::DO1_O1_O1_X3_Click(int index) {
 
 void ReleveCommands::DO1_O1_O4_T1_Change() {
     ControlRef field = form_.window.control("DO1_O1_O4_T1");
-    if (only_digits(field.text())) return;
+    // Blanks typed around the number are no part of it, as in the prompts.
+    if (only_digits(trim_typed_blanks(field.text()))) return;
     form_.services.dialogs.message("Vous ne pouvez entrer que des valeurs numériques"_w);
     field.set_text("");
 }
@@ -87,7 +88,7 @@ void ReleveCommands::CO1_O1_L1_Click() {
         limite_empan_ = window.control("DO1_O1_O1_X3", 0).value() != 0 ? 1 : 0;
         if (limite_empan_ == 1) {
             ControlRef field = window.control("DO1_O1_O4_T1");
-            if (field.text().empty()) {
+            if (trim_typed_blanks(field.text()).empty()) {
                 // The panel stays up for another try, the span field ready for typing.
                 form_.services.dialogs.message("Vous devez renseigner le champ de longueur de l'empan");
                 field.set_focus();
@@ -168,8 +169,14 @@ void ReleveCommands::run_large_lexicon() {
         return;
     }
     const std::string texte_duree = show_duration(form_.window, services.clock, heure_debut);
-    services.dialogs.message(std::string("Lexique établi en"_w) + "\r\n" + texte_duree + "\r\n" +
-                             written_in_folder(services.files, result.dossier));
+    std::string message = std::string("Lexique établi en"_w) + "\r\n" + texte_duree + "\r\n";
+    // "Lexique" counts the ambiguous lemmas in its N; here they are in no file, and the user is told
+    // why the two N differ.
+    if (niveau_releve_ == NiveauReleve::lemmas)
+        message += std::string("Mis à part (lemmes ambigus, dans aucun fichier DEFI) : "_w) +
+                   count_text(result.lemmes_ambigus, "lemme", "lemmes") + ", " +
+                   count_text(result.occurrences_ambigues, "occurrence.", "occurrences.") + "\r\n";
+    services.dialogs.message(message + written_in_folder(services.files, result.dossier));
 }
 
 void ReleveCommands::run_multiple_lexicons() {
@@ -195,8 +202,9 @@ void ReleveCommands::smn_tpd_Click() {
         form_.services.dialogs.message(*refusal);
         return;
     }
-    measure_partition_lengths(form_.services.files, form_.dossier_corpus, form_.tab_liste);
-    form_.services.dialogs.message("Terminé"_w);
+    const std::string path =
+        measure_partition_lengths(form_.services.files, form_.dossier_corpus, form_.tab_liste);
+    form_.services.dialogs.message(std::string("Terminé"_w) + "\r\n" + written_file(form_.services.files, path));
 }
 
 }  // namespace vd

@@ -15,6 +15,7 @@
 #include "toolkit/closed_question.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/formats/resource_paths.h"
+#include "toolkit/shown_path.h"
 #include "toolkit/stamped_names.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/typed_key.h"
@@ -26,9 +27,10 @@ namespace {
 
 constexpr std::string_view text_filter = "Text files (*.TXT)|*.TXT";
 
-// A typed key as a file name: one path component.
+// A typed key as a file name: one path component. The key is sought with its blanks; the name is
+// made without those at its ends.
 std::string key_file_name(const std::string& key) {
-    std::string name = as_file_name(key);
+    std::string name = as_file_name(trim_typed_blanks(key));
     if (name == "." || name == "..") throw Failure(std::string("nom de fichier refusé"_w), key);
     return name;
 }
@@ -101,10 +103,12 @@ void SequenceCommands::smn_sgr_Click() {
             files.write_file(dossier_resultats + "/SEG_REP_CONTROLE.txt", trace);
         });
     const std::string seg_rep = dossier_resultats + "/SEG_REP_";
-    files.write_file(unused_stamped_path(files, seg_rep, texte_horodatage, ".txt"), result);
+    const std::string path = unused_stamped_path(files, seg_rep, texte_horodatage, ".txt");
+    files.write_file(path, result);
 
-    show_result_lines(form_.window, {"Séquences récurrentes repérées en"_w,
-                                     DUREE_ECOULEE_AFFICHEE(DUREE_ECOULEE(services.clock, heure_debut))});
+    const std::string texte_duree = DUREE_ECOULEE(services.clock, heure_debut);
+    show_result_lines(form_.window, {"Séquences récurrentes repérées en"_w, DUREE_ECOULEE_AFFICHEE(texte_duree)});
+    dialogs.message(std::string("Terminé en "_w) + texte_duree + "\r\n" + written_file(files, path));
 }
 
 void SequenceCommands::smn_qtoc_Click() {
@@ -136,7 +140,7 @@ void SequenceCommands::smn_qtoc_Click() {
     }
     files.write_file(path, occurrences_text(counts));
     const std::string texte_duree = show_duration(form_.window, form_.services.clock, heure_debut);
-    dialogs.message(std::string("Terminé en "_w) + texte_duree);
+    dialogs.message(std::string("Terminé en "_w) + texte_duree + "\r\n" + written_file(files, path));
 }
 
 void SequenceCommands::smn_rcplt_Click() {
@@ -180,7 +184,8 @@ void SequenceCommands::smn_sqq_Click() {
         return;
     }
     const std::string texte_duree = show_duration(form_.window, form_.services.clock, heure_debut);
-    services.dialogs.message(std::string("Terminé en "_w) + texte_duree);
+    services.dialogs.message(std::string("Terminé en "_w) + texte_duree + "\r\n" +
+                             written_in_folder(services.files, result.dossier));
 }
 
 void SequenceCommands::smn_sqpr_Click() {
@@ -193,7 +198,8 @@ void SequenceCommands::smn_sqpr_Click() {
     const auto heure_debut = services.clock.monotonic();
     write_group_sequences(services.files, form_.dossier_corpus, form_.nom_fichier, form_.tab_liste, lists, *seuil);
     const std::string texte_duree = show_duration(form_.window, form_.services.clock, heure_debut);
-    services.dialogs.message(std::string("Terminé en "_w) + texte_duree);
+    services.dialogs.message(std::string("Terminé en "_w) + texte_duree + "\r\n" +
+                             written_in_folder(services.files, group_folder(form_.dossier_corpus, form_.nom_fichier) + "/SEQUENCES"));
 }
 
 void SequenceCommands::smn_sqq2_Click() {
@@ -201,9 +207,11 @@ void SequenceCommands::smn_sqq2_Click() {
     if (!form_.choose_list()) return;
     const auto heure_debut = services.clock.monotonic();
     const SequenceTotal total = total_sequences(services.files, form_.dossier_corpus, form_.tab_liste);
-    services.files.write_file(form_.dossier_corpus + "/A_TOTAL.txt", total.texte);
+    // The total of another list goes beside the earlier one.
+    const std::string path = unused_path(services.files, form_.dossier_corpus + "/A_TOTAL.txt");
+    services.files.write_file(path, total.texte);
     show_duration(form_.window, form_.services.clock, heure_debut);
-    services.dialogs.message("N = " + format_whole(total.nb_occurrences));
+    services.dialogs.message("N = " + format_whole(total.nb_occurrences) + "\r\n" + written_file(services.files, path));
 }
 
 }  // namespace vd

@@ -40,6 +40,7 @@ void write_sorted_lexicon(const LexiqueSeaux& lexicon, std::int32_t top, bool ho
             if (hold_back_bars && items[i].find('|') != std::string::npos) {
                 append_lexicon_line(out.held_back, items[i], frequencies[i]);
                 ++out.nb_held_back;
+                out.occurrences_held_back += frequencies[i];
             } else {
                 lines.push_back({&items[i], frequencies[i]});
             }

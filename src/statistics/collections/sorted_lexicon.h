@@ -21,6 +21,7 @@ struct SortedLexicon {
     LexiconCounts counts;     // N and V of the lines of `texte`
     std::string held_back;    // the items held back, in bucket order, same lines
     std::int64_t nb_held_back = 0;
+    std::int64_t occurrences_held_back = 0;  // the sum of their frequencies
 };
 
 // Writes `lexicon` into `out` (cleared first). Items are taken in bucket order (length class 1 to

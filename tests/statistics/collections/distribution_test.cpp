@@ -26,6 +26,9 @@ TEST(MacroDistribution, DateRangeAnswersAreCheckedInOrder) {
     // Literals named first: clang 14 crashes on them inside a braced list.
     const std::string_view verifiez = "Vérifiez le format de cette saisie. Recommencez"_w;
     const std::string_view tiret = "Vous devez séparer les deux rubriques de votre réponse par un tiret. Recommencez"_w;
+    const std::string inverse_tail(
+        ") : inscrivez le n° du 1er caractère, un tiret puis le nombre de caractères à retenir (1-4 pour l'année). Recommencez"_w);
+    const std::string inverse_4_1 = std::string("Plage inversée (4-1"_w) + inverse_tail;
     const std::string_view zero = "Le nombre de caractères pertinents ne peut être égal à zéro. Recommencez"_w;
     const std::vector<Row> rows = {
         {"1-4", "", {1, 4}},
@@ -37,6 +40,15 @@ TEST(MacroDistribution, DateRangeAnswersAreCheckedInOrder) {
         {"12-40", std::string(verifiez), {}},
         {"0-4", std::string(verifiez), {}},
         {"-4", std::string(verifiez), {}},
+        // Typed blanks around the range are no part of it.
+        {"1-4 ", "", {1, 4}},
+        {"\xA0" "1-4\t", "", {1, 4}},
+        // A range written last-to-first inside the year takes one or two of its characters: refused,
+        // saying why; cuts from the month on are what they say.
+        {"4-1", std::string(inverse_4_1), {}},
+        {"2-1", "Plage invers\xE9" "e (2-1" + inverse_tail, {}},
+        {"9-2", "", {9, 2}},
+        {"4-3", "", {4, 3}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.answer);

@@ -86,12 +86,19 @@ TEST_F(LongueurPartitions, EntriesOfOneYearAddUpAndEveryYearFrom1981To2015IsWrit
     write(lexindex + "LIBE_2001_06_02.txt", {"<---------->", "<M f=chat >\t4\t!", "<---------->"});
     write(lexindex + "LIBE_2015_01_01.txt", {"<---------->", "<M f=chat >\t1\t!", "<---------->"});
     write(lexindex + "LIBE_1975_01_01.txt", {"<---------->", "<M f=chat >\t9\t!", "<---------->"});
-    measure_partition_lengths(*files_, "d:/corpus",
-                        {"LE_MONDE_2001_03_15", "LIBE_2001_06_02", "LIBE_2015_01_01", "LIBE_1975_01_01"});
+    const std::vector<std::string> all = {"LE_MONDE_2001_03_15", "LIBE_2001_06_02", "LIBE_2015_01_01", "LIBE_1975_01_01"};
+    EXPECT_EQ(measure_partition_lengths(*files_, "d:/corpus", all), "d:/corpus/LONPARTS.txt");
     std::string expected;
     for (int year = 1981; year <= 2015; ++year)
         expected += std::to_string(year) + "\t" + (year == 2001 ? "9" : year == 2015 ? "1" : "0") + "\r\n";
     EXPECT_EQ(read("d:/corpus/LONPARTS.txt"), expected);
+
+    // The lengths of another list go beside the earlier ones, which stay as they were.
+    EXPECT_EQ(measure_partition_lengths(*files_, "d:/corpus", {"LIBE_2015_01_01"}), "d:/corpus/LONPARTS_2.txt");
+    EXPECT_EQ(read("d:/corpus/LONPARTS.txt"), expected);
+    std::string only_2015;
+    for (int year = 1981; year <= 2015; ++year) only_2015 += std::to_string(year) + "\t" + (year == 2015 ? "1" : "0") + "\r\n";
+    EXPECT_EQ(read("d:/corpus/LONPARTS_2.txt"), only_2015);
 }
 
 TEST_F(LongueurPartitions, ANameWithoutADateFailsNamingTheEntryBeforeAnythingIsWritten) {

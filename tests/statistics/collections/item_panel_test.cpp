@@ -179,7 +179,7 @@ TEST_F(ItemPanelTest, WrongAnswersStopTheToolsWithoutWriting) {
     dialogs_.answer("i d");
     choose(window(), "smn_fillex");
     EXPECT_EQ(dialogs_.pending_files(), 0u);
-    EXPECT_EQ(dialogs_.messages().back(), "Votre choix de position n'est pas correct. Recommencez");
+    EXPECT_EQ(dialogs_.messages().back(), "Votre choix de position n'est pas correct : répondez par I, D ou F. Recommencez"_w);
     EXPECT_FALSE(app_->ended());
 }
 
@@ -209,7 +209,10 @@ TEST_F(ItemPanelTest, AFilterThatKeepsNoLineWritesNothingAndSaysSo) {
     dialogs_.answer("D");
     dialogs_.choose_file("d:/lex/X.txt");
     choose(window(), "smn_fillex");
-    EXPECT_EQ(dialogs_.messages().back(), "Termin\xE9");
+    // The box names the file written.
+    const std::string end = dialogs_.messages().back();
+    EXPECT_EQ(end.rfind("Termin\xE9\r\nFichier \xE9" "crit : ", 0), 0u) << end;
+    EXPECT_TRUE(end.ends_with("/lex/X_FILTRE_ch_D.txt")) << end;
     EXPECT_EQ(on_d("lex/X_FILTRE_ch_D.txt"), "chat\t7\r\nchien\t5\r\n");
 }
 

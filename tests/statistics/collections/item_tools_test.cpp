@@ -267,6 +267,9 @@ TEST(ProperNouns, KeepsCapitalisedItemsNotMetEarlierInSmallLetters) {
          "Paris\t10\t5\r\nNantes\t6\t6\r\nMcDonald\t4\t8\r\n"},
         {"a longer small item above: parisien drops Paris", "parisien\t3\r\nParis\t2\r\n", ""},
         {"a further TAB ends the frequency", "Lyon\t3\tx\r\n", "Lyon\t3\t4\r\n"},
+        // The texts spell the capital ligature "OE": "oeuvre" above drops "OEuvre", below keeps it.
+        {"OE as the texts write it", "oeuvre\t9\r\nOEuvre\t3\r\nOEdipe\t2\r\n", "OEdipe\t2\t6\r\n"},
+        {"OE above its small form", "OEuvre\t9\r\noeuvre\t3\r\n", "OEuvre\t9\t6\r\n"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
