@@ -67,6 +67,10 @@ set(VD_FUZZ_TARGETS
   system_panel
   colouring_metadata
   compound_candidates
+  fixed_corpus
+  foreign_words
+  orphan_lemmas
+  accent_variants
 )
 set(VD_FUZZ_LIBRARIES toolkit segmentation autotag corpus_tools facmap_core exploration_views exploration_index
     maps analyses review unknowns dictionaries)

@@ -229,7 +229,7 @@ for path in product_sources(root):
                        f"kind in {formats_folder.relative_to(root)} (checked_tab_pair, count_lines.h ...)")
     for at, message in outside_text_breaks(list(literals(text)), bare_code(text), where.as_posix()):
         bad.append(f"{where}:{line_of(text, at)}: {message}")
-    for at, message in case_by_codes(bare_code(text), where.as_posix()):
+    for at, message in case_by_codes(text, where.as_posix()):
         bad.append(f"{where}:{line_of(text, at)}: {message}")
     for at, kind, name, words in french_name_faults(text, french, system_names, system_runs):
         bad.append(f"{where}:{line_of(text, at)}: French {kind} name \"{name}\" ({', '.join(words)}): name "

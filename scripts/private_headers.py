@@ -8,12 +8,24 @@ import os
 import pathlib
 import re
 
+from source_scan import token
+
 MARK = re.compile(r"\bnot\s+for\s+use\s+(?:outside|elsewhere)\b[^.(]*(?:\(([^)]*)\))?", re.I)
 
 
 def comment_text(text):
-    """The text of the line comments of `text`, joined into one line."""
-    return " ".join(m.group(1).strip() for m in re.finditer(r"//(.*)", text))
+    """The text of every comment of `text` ("//", "///", "/* */", "/** */", a block spread over lines with or
+    without its column of "*"), joined into one line, so that the mark reads however it is commented. A
+    string literal is no comment."""
+    pieces = []
+    for m in token.finditer(text):
+        found = m.group(0)
+        if found.startswith("//"):
+            pieces.append(found[2:].lstrip("/!<"))
+        elif found.startswith("/*"):
+            for line in found[2:-2].split("\n"):
+                pieces.append(re.sub(r"^\s*\*+!?<?", "", line).rstrip("*"))
+    return " ".join(p.strip() for p in pieces if p.strip())
 
 
 class PrivateHeaders:

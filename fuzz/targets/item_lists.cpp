@@ -9,7 +9,8 @@
 // sorted by character codes, each eligible in its mode; keeping one more item keeps every line kept
 // before; a lexicon excluding itself keeps nothing. The counts give a line per line of the list: the
 // line, TAB, and the frequency of the first lexicon line of that item, or "INCONNU" (a line and an
-// item compared without the line's end blanks and with "œ" spelt "oe", as the tagged texts spell it).
+// item compared without the typed blanks at the line's ends, a no-break space among them, and with "œ"
+// spelt "oe", as the tagged texts spell it).
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/statistics_checks.h"
@@ -108,8 +109,8 @@ void counts(std::string_view lexique, std::string_view liste) {
         fuzz::check(lines[k].size() > items[k].size() && lines[k].starts_with(items[k]) && lines[k][items[k].size()] == '\t',
                     "a line begins with the item as written and a TAB");
         const std::string_view answer = lines[k].substr(items[k].size() + 1);
-        // A line is looked up without the blanks at its ends, its ligatures spelt out, its case kept.
-        const auto found = first.find(spell_ligatures_as_tagged(trim_blanks(items[k])));
+        // A line is looked up without the typed blanks at its ends, its ligatures spelt out, its case kept.
+        const auto found = first.find(spell_ligatures_as_tagged(trim_typed_blanks(items[k])));
         if (found == first.end()) {
             fuzz::check(answer == "INCONNU", "an item that the lexicon lacks is INCONNU");
         } else {

@@ -3,8 +3,9 @@
 // NOMBRE_PARTITIONS.txt, 1.txt and 2.txt (a file past the last piece is missing).
 //
 // Promised: a partition count that is no whole number from 0, a missing partition file, a line short of
-// its second TAB or a count that is no 32-bit whole number fails naming its file; at the lemma level, entries whose
-// words carry no lemma are named and nothing is written; otherwise each entry's lexicon holds every
+// its second TAB or a count that is no 32-bit whole number fails naming its file, and leaves no result
+// folder; at the lemma level, entries whose words carry no lemma are named and nothing is written, not
+// even an empty folder; otherwise each entry's lexicon holds every
 // item of its partitions once with its total, the frequencies above 100,000 first, then by decreasing
 // frequency.
 
@@ -90,11 +91,12 @@ VD_FUZZ_ENTRY(multiple_lexicons) {
     } catch (const Failure& f) {
         fuzz::check_failure(f);
         fuzz::check(fails, "only a bad count, a missing file or a bad line fails");
+        fuzz::check(!fs::exists(corpus / "LEXIQUES_MULTIPLES"), "a failed run leaves no result folder");
         return 0;
     }
     if (result.outcome == ReleveOutcome::no_lemmas) {
         fuzz::check(level == NiveauReleve::lemmas && !result.sans_lemmes.empty(), "entries without lemmas are named");
-        fuzz::check(fs::is_empty(corpus / "LEXIQUES_MULTIPLES"), "nothing is written");
+        fuzz::check(!fs::exists(corpus / "LEXIQUES_MULTIPLES"), "nothing is written, not even an empty folder");
         return 0;
     }
     fuzz::check(!fails && result.outcome == ReleveOutcome::written, "every entry is read: its lexicon is written");

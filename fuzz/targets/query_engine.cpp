@@ -81,12 +81,18 @@ bool is_permutation_from_1(const std::vector<std::int32_t>& order, std::int32_t 
     return true;
 }
 
+// Whether `text` is one word: not empty, no typed blank (a blank, a TAB, a no-break space) and no "*".
+bool no_blank_nor_star(std::string_view text) {
+    return !text.empty() && std::none_of(text.begin(), text.end(), [](char c) { return is_typed_blank(c) || c == '*'; });
+}
+
 // The words of `text` cut at blanks, empty ones dropped.
 std::vector<std::string> words_of(std::string_view text) {
     std::vector<std::string> words;
     std::string word;
+    // Typed text is cut at every typed blank, a no-break space as well as a blank.
     for (const char c : text) {
-        if (c != ' ') {
+        if (!is_typed_blank(c)) {
             word += c;
         } else if (!word.empty()) {
             words.push_back(std::move(word));
@@ -204,8 +210,7 @@ void check_results(const vd::testing::FixtureIndex& index, PageGrid& grid, const
                         text_of_position(index.corpus.tab_fins_textes, last) == r.tab_texte_occ[i],
                     "no occurrence crosses a text boundary");
         const std::string typed = spell_ligatures_as_tagged(panel.texte);
-        const bool plain_form = panel.mode == 0 && panel.casse && !typed.empty() &&
-                                typed.find_first_of(" *") == std::string::npos;
+        const bool plain_form = panel.mode == 0 && panel.casse && no_blank_nor_star(typed);
         if (plain_form && r.offsets_recorded) fuzz::check(r.tab_forme_occ[i] == typed, "a form asked with case is found as typed");
         if (r.offsets_recorded) {
             // Recorded or read from its page when deferred: the place of the occurrence in its text.
@@ -278,8 +283,9 @@ VD_FUZZ_ENTRY(query_engine) {
 
     fuzz::check(w.valide == r.valide && w.requete_arretee == r.requete_arretee, "the record refuses what the index refuses");
     // A form typed alone finds every unit of that form, whatever its initial letter (Škoda, Ørsted, ÿ),
-    // in both kinds of index; only a form that opens with no letter is left out, and said so.
-    if (r.valide && panel.mode == 0 && !panel.texte.empty() && panel.texte.find_first_of(" *") == std::string::npos) {
+    // in both kinds of index; only a form that opens with no letter is left out, and said so. A text with
+    // a blank of any kind (a no-break space as well) may be a sequence: it is left to the checks above.
+    if (r.valide && panel.mode == 0 && no_blank_nor_star(panel.texte)) {
         const bool left_out = corpus_word_key(spell_ligatures_as_tagged(panel.texte)).classe_lettre == 0;
         fuzz::check(r.nb_occurrences == (left_out ? 0 : units_of_form(panel.texte, panel.casse)),
                     "a form typed alone finds every unit the index places");
@@ -305,7 +311,7 @@ VD_FUZZ_ENTRY(query_engine) {
     }
     for (const auto& [p, left] : found_without) fuzz::check(left == 0, "the record finds every occurrence the index finds");
     // A lemma typed alone: every unit of that lemma, numbers and post-clitics included.
-    if (w.valide && panel.mode == 2 && panel.texte.find_first_of(" *$") == std::string::npos) {
+    if (w.valide && panel.mode == 2 && no_blank_nor_star(panel.texte) && panel.texte.find('$') == std::string::npos) {
         std::int32_t units = 0;
         for (const auto& text : texts())
             for (const std::string& tag : text) units += ANALYSER_BALISE(tag).lemme_balise == panel.texte;

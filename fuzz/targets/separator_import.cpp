@@ -14,7 +14,9 @@ using namespace vd;
 
 VD_FUZZ_ENTRY(separator_import) {
     std::string_view input = fuzz::bytes_of(data, size);
-    const std::size_t length = std::min<std::size_t>(fuzz::take_byte(input) % 4 + 1, input.size());
+    // The byte is taken before the size is read: the order of a call's arguments is the compiler's.
+    const unsigned length_byte = fuzz::take_byte(input);
+    const std::size_t length = std::min<std::size_t>(length_byte % 4 + 1, input.size());
     const std::string_view separator = input.substr(0, length);
     input.remove_prefix(length);
     const std::size_t nul = input.find('\0');

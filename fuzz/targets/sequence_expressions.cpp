@@ -29,7 +29,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool context_character(unsigned char c) { return (c >= 'a' && c <= 'z') || c >= 224 || c == '-' || c == '\'' || c == ' '; }
+// The small letters of the one range the text rules use (š and ž among them), hyphens, apostrophes, blanks.
+bool context_character(unsigned char c) { return in_small_range(c) || c == '-' || c == '\'' || c == ' '; }
 
 // The context as it stood in the text: an apostrophe is written followed by a blank.
 std::string as_in_text(std::string_view context) {
@@ -143,7 +144,9 @@ VD_FUZZ_ENTRY(sequence_expressions) {
     }
 
     const std::map<long long, std::int64_t> counts = occurrences_by_year(files, corpus.string(), {entry}, key, minuscules);
-    const std::string_view searched = minuscules ? texte_min : texte_nu;
+    // The lower-cased texts are read folded, so that a capital an earlier build left in them is found too.
+    std::string searched(minuscules ? texte_min : texte_nu);
+    if (minuscules) fold_capitals(searched);
     // Both searches compare the key as the user's typed words are compared: "Un Autre" finds "un autre"
     // in the lower-cased texts.
     const std::string folded = fold_typed_word(key, minuscules);

@@ -10,7 +10,9 @@ using namespace vd;
 
 VD_FUZZ_ENTRY(string_split) {
     std::string_view input = fuzz::bytes_of(data, size);
-    const std::size_t separator_length = std::min<std::size_t>(fuzz::take_byte(input) % 4, input.size());
+    // The byte is taken before the size is read: the order of a call's arguments is the compiler's.
+    const unsigned length_byte = fuzz::take_byte(input);
+    const std::size_t separator_length = std::min<std::size_t>(length_byte % 4, input.size());
     const std::string_view separator = input.substr(0, separator_length);
     const std::string_view text = input.substr(separator_length);
 

@@ -5,6 +5,7 @@
 #include "platform/failure.h"
 #include "platform/settings.h"
 #include "platform/text.h"
+#include "toolkit/case_rules.h"
 #include "toolkit/count_texts.h"
 #include "toolkit/time_texts.h"
 
@@ -27,7 +28,7 @@ char drive_letter(std::string_view answer) {
     std::string_view letter = trim_typed_blanks(answer);
     while (!letter.empty() && (is_typed_blank(letter.back()) || letter.back() == ':')) letter.remove_suffix(1);
     if (letter.size() == 1 && ((letter[0] >= 'a' && letter[0] <= 'z') || (letter[0] >= 'A' && letter[0] <= 'Z')))
-        return static_cast<char>(letter[0] | 0x20);
+        return fold_capital(letter[0]);
     throw Failure("lettre de disque incorrecte : " + std::string(answer));
 }
 

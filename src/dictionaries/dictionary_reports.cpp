@@ -87,10 +87,12 @@ std::string orphan_lemmas(std::string_view frequencies, std::string_view frequen
         const TabPair pair = checked_tab_pair(line, list_name, static_cast<long>(i + 1));
         if (pair.cle.ends_with("_N")) continue;
         DECOUPER_CHAINE(pair.valeur, "/", forms);
-        long long total = 0;
+        // A form occurs when its count is above 0: counts are not summed, so that a negative count
+        // cannot cancel a positive one and no sum can pass 64 bits.
+        bool occurs = false;
         for (std::string_view f : forms)
-            if (const auto it = frequency.find(f); it != frequency.end()) total += it->second;
-        if (total == 0) {
+            if (const auto it = frequency.find(f); it != frequency.end() && it->second > 0) occurs = true;
+        if (!occurs) {
             orphans += pair.cle;
             orphans += "\r\n";
         }

@@ -1,6 +1,7 @@
 // Names and paths: letter case as file names ignore it, the parts of a path, lines of a text.
 
 #include "platform/files.h"
+#include "platform/letter_case.h"
 #include "platform/path_chars.h"
 
 #include <array>
@@ -10,27 +11,8 @@ namespace vd {
 
 using path_chars::is_separator;
 
-namespace {
-
-constexpr std::array<unsigned char, 256> make_fold_table() {
-    std::array<unsigned char, 256> t{};
-    for (int i = 0; i < 256; ++i) t[i] = static_cast<unsigned char>(i);
-    for (int i = 'A'; i <= 'Z'; ++i) t[i] = static_cast<unsigned char>(i + 32);
-    for (int i = 0xC0; i <= 0xDE; ++i)
-        if (i != 0xD7) t[i] = static_cast<unsigned char>(i + 32);  // 0xD7 is the multiplication sign
-    t[0x8A] = 0x9A;  // Š š
-    t[0x8C] = 0x9C;  // Œ œ
-    t[0x8E] = 0x9E;  // Ž ž
-    t[0x9F] = 0xFF;  // Ÿ ÿ
-    return t;
-}
-constexpr auto fold_table = make_fold_table();
-
-}  // namespace
-
-char fold_name_case(char c) {
-    return static_cast<char>(fold_table[static_cast<unsigned char>(c)]);
-}
+// File names fold as every comparison without case does.
+char fold_name_case(char c) { return fold_capital(c); }
 
 std::string folded_name(std::string_view name) {
     std::string key(name);

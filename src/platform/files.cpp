@@ -2,6 +2,7 @@
 // case, through a cache of folder listings; and the listing of a folder.
 
 #include "platform/files.h"
+#include "platform/letter_case.h"
 
 #include "platform/failure.h"
 #include "platform/files_internal.h"
@@ -261,7 +262,7 @@ std::optional<fs::path> probe_spellings(const fs::path& folder, std::string_view
         for (std::size_t j = 0; j < letters.size(); ++j) {
             const char c = name[letters[j]];
             const bool lower = (mask >> (letters.size() - 1 - j)) & 1;
-            spelling[letters[j]] = lower ? static_cast<char>(c | 0x20) : static_cast<char>(c & ~0x20);
+            spelling[letters[j]] = lower ? fold_capital(c) : capital_of(c);
         }
         if (fs::path candidate = folder / spelling; entry_exists(candidate)) return candidate;
     }

@@ -1,6 +1,7 @@
 #include "platform/text.h"
 
 #include "platform/base_letters.h"
+#include "platform/letter_case.h"
 
 namespace vd {
 
@@ -80,10 +81,10 @@ constexpr bool is_latin_letter(char32_t c) {
            (c >= 0x1E00 && c <= 0x1EFF);
 }
 
-// The capitals of Windows-1252 (A-Z, À-Þ but ×, Œ, Š, Ž, Ÿ).
+// A capital of Windows-1252 as the one fold has it; a character Windows-1252 lacks is none.
 constexpr bool is_windows_1252_capital(char32_t c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) || c == 0x152 || c == 0x160 ||
-           c == 0x17D || c == 0x178;
+    const std::optional<unsigned char> byte = from_unicode(c);
+    return byte && is_capital(*byte);
 }
 
 // Whether a soft hyphen that `out` ends before and whose next character stands at `next` in `utf8` is

@@ -98,6 +98,22 @@ INCLUDE_ROWS = [
     ("a header that says it is kept to some files and names none",
      {"src/toolkit/inner.h": "#pragma once\n// The steps of the keys; not for use elsewhere.\n"},
      ["src/toolkit/inner.h: says it is not for use outside some files but names none"]),
+    # The mark holds however it is commented: a block over lines (with or without its column of "*"),
+    # a documentation block, "///" lines; a mark inside a string literal is no mark.
+    ("the mark in block and documentation comments",
+     {"src/toolkit/block.h": "#pragma once\n/* The steps of the keys; not for use\n   outside (keys.cpp). */\n",
+      "src/toolkit/doc.h": "#pragma once\n/**\n * The steps of the keys; not for\n * use outside\n"
+                           " * (keys.cpp, doc_*).\n */\n",
+      "src/toolkit/triple.h": "#pragma once\n/// The steps of the keys; not for use\n/// elsewhere (keys.cpp).\n",
+      "src/toolkit/none.h": "#pragma once\n/*! The steps; not for use outside. */\n",
+      "src/toolkit/quoted.h": "#pragma once\nconst char* a = \"not for use outside (keys.cpp)\";\n",
+      "src/toolkit/keys.cpp": '#include "block.h"\n#include "doc.h"\n#include "triple.h"\n#include "quoted.h"\n',
+      "src/toolkit/doc_user.cpp": '#include "doc.h"\n',
+      "src/toolkit/other.cpp": '#include "block.h"\n#include "doc.h"\n#include "triple.h"\n#include "quoted.h"\n'},
+     ["src/toolkit/none.h: says it is not for use outside some files but names none",
+      "src/toolkit/other.cpp:1: src/toolkit/other.cpp may not include src/toolkit/block.h, kept to keys.cpp",
+      "src/toolkit/other.cpp:2: src/toolkit/other.cpp may not include src/toolkit/doc.h, kept to keys.cpp, doc_*",
+      "src/toolkit/other.cpp:3: src/toolkit/other.cpp may not include src/toolkit/triple.h, kept to keys.cpp"]),
 ]
 
 # Targets of a build: name -> (folder, direct links as the configuration lists them).

@@ -1,4 +1,5 @@
 #include "platform/controls/shortcut.h"
+#include "platform/letter_case.h"
 
 #include <array>
 
@@ -18,7 +19,7 @@ constexpr std::array<KeyName, 15> key_names = {{
     {"Down", keys::down},       {"Insert", keys::insert},   {"Delete", keys::del},
 }};
 
-constexpr char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+constexpr char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? capital_of(c) : c; }
 
 bool same_ascii(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -98,7 +99,7 @@ std::string shortcut_text(Shortcut s) {
 
 int typed_character(Shortcut s) {
     if (s.ctrl || s.alt) return 0;
-    if (s.key >= 'A' && s.key <= 'Z') return s.shift ? s.key : s.key + 32;
+    if (s.key >= 'A' && s.key <= 'Z') return s.shift ? s.key : fold_capital(static_cast<char>(s.key));
     if (s.key >= '0' && s.key <= '9') return s.key;
     switch (s.key) {
         case keys::enter:
