@@ -26,11 +26,13 @@ constexpr std::string_view contributions_path = "APPORTS_ETRANGERS.txt";
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
 // Whether the line must be refused.
-bool refused(std::string_view line) {
+// Blanks typed around a line are no part of it: a line of blanks is an empty line.
+bool refused(std::string_view typed) {
+    const std::string_view line = trim_typed_blanks(typed);
     if (line.empty()) return false;
     if (line.size() < 4 || !digit(line[0]) || !digit(line[1])) return true;
     const int language = (line[0] - '0') * 10 + (line[1] - '0');
-    return language < 1 || language > nb_foreign_languages;
+    return language < 1 || language > nb_foreign_languages || trim_typed_blanks(line.substr(3)).empty();
 }
 
 }  // namespace
@@ -52,7 +54,7 @@ VD_FUZZ_ENTRY(foreign_words) {
         (void)fuzz::failed_line(f, contributions);
         return 0;
     }
-    fuzz::check(!must_fail, "a line too short or of a language outside 01 to 11 is refused");
+    fuzz::check(!must_fail, "a line too short, of a language outside 01 to 11 or without a word is refused");
     fuzz::check(out.lists.size() == nb_foreign_lists, "every list is given");
     long long added = 0;
     for (std::size_t i = 0; i < lists.size(); ++i) {

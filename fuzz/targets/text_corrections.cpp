@@ -157,9 +157,15 @@ void glued(const fuzz::ScratchFolder& scratch, std::string_view input) {
         if (f.line() < 1 || f.file().ends_with("NOMBRE_PARTITIONS.txt")) return;
         const std::size_t j = f.file().ends_with("1.txt") ? 0 : 1;
         const std::string_view line = fuzz::failed_line(f, partitions[j]);
+        // A line is refused when it is short of a TAB, when its count does not read, or when its form holds
+        // a control character: every other line is read.
         const std::size_t tab = line.find('\t');
-        fuzz::check(!line.empty() && (tab == std::string_view::npos || line.find('\t', tab + 1) == std::string_view::npos),
-                    "a partition line is refused only when it is short of a TAB");
+        const std::size_t second = tab == std::string_view::npos ? tab : line.find('\t', tab + 1);
+        const bool short_of_tab = line.empty() || second == std::string_view::npos;
+        const std::string_view what = f.what();
+        fuzz::check(short_of_tab || what.find("effectif illisible") != std::string_view::npos ||
+                        what.find("forme illisible") != std::string_view::npos,
+                    "a partition line is refused only when it is short of a TAB, its count or its form unreadable");
         return;
     }
     // Read whole, every partition line named by the count held its three fields.
