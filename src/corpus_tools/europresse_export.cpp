@@ -37,29 +37,64 @@ std::string_view unread_export(std::string_view exported, std::string_view conve
     return articles == 0 ? "pb_separateur" : "";
 }
 
-ArticleRead ArticlePieceReader::read(std::string_view piece, bool first_of_file, std::string& out) {
-    // Characters dropped from the start of what is read.
-    std::size_t drop = 0;
-    if (!first_of_file) {
-        const std::size_t notice = piece.find(notice_end);
-        if (notice == std::string_view::npos) {
-            drop = 14;
-        } else {
-            piece.remove_prefix(notice + notice_end.size());
-            drop = 3;
-            // The line after the separator line is the first of a second export when two are joined:
-            // the mark an editor put before it is no character of it.
-            if (piece.starts_with(marked_line_start)) {
-                unmarked_.assign(crlf);
-                unmarked_.append(piece.substr(marked_line_start.size()));
-                piece = unmarked_;
-            }
-        }
+std::string_view ArticlePieceReader::article_bytes(std::size_t j, std::string& buffer, std::size_t& drop) const {
+    std::string_view piece = (*pieces_)[j];
+    drop = 0;
+    if (j == 0) return piece;
+    const std::size_t notice = piece.find(notice_end);
+    if (notice == std::string_view::npos) {
+        drop = 14;
+        return piece;
     }
+    piece.remove_prefix(notice + notice_end.size());
+    drop = 3;
+    // The line after the separator line is the first of a second export when two are joined: the mark
+    // an editor put before it is no character of it.
+    if (piece.starts_with(marked_line_start)) {
+        buffer.assign(crlf);
+        buffer.append(piece.substr(marked_line_start.size()));
+        return buffer;
+    }
+    return piece;
+}
+
+void ArticlePieceReader::begin_export(const StringSplit& pieces) {
+    pieces_ = &pieces;
+    const std::size_t articles = pieces.size() > 0 ? pieces.size() - 1 : 0;
+    export_sets_.assign(articles, SourceCharset::ascii);
+    std::string buffer;
+    std::size_t drop = 0;
+    for (std::size_t first = 0; first < articles;) {
+        // The export piece runs from `first` to the next piece that opens an export.
+        Utf8Census census = utf8_census(article_bytes(first, buffer, drop));
+        std::size_t end = first + 1;
+        for (; end < articles; ++end) {
+            const std::string_view piece = pieces[end];
+            const std::size_t notice = piece.find(notice_end);
+            // The separator line ends at the first line end past its notice.
+            const std::size_t line_end = piece.find(crlf, notice == std::string_view::npos ? 0 : notice + notice_end.size());
+            if (line_end != std::string_view::npos) {
+                const std::string_view after = piece.substr(line_end + crlf.size());
+                const std::string_view next_line = after.substr(0, after.find(crlf));
+                if (next_line.starts_with("\xEF\xBB\xBF") || next_line.find_first_not_of(" \t") != std::string_view::npos)
+                    break;
+            }
+            census += utf8_census(article_bytes(end, buffer, drop));
+        }
+        const SourceCharset charset = charset_of(census);
+        for (std::size_t k = first; k < end; ++k) export_sets_[k] = charset;
+        first = end;
+    }
+}
+
+ArticleRead ArticlePieceReader::read(std::size_t j, std::string& out) {
+    std::size_t drop = 0;
+    const std::string_view piece = article_bytes(j, unmarked_, drop);
     ArticleRead read;
-    const PieceRead piece_read = read_piece_as_windows_1252(piece, export_, export_charset_, converted_, &read.losses);
-    read.charset = piece_read.charset;
-    read.census = piece_read.census;
+    read.census = utf8_census(piece);
+    // An article of nothing but ASCII reads alike in both sets and is said to be read in neither.
+    if (read.census.sequences > 0 || read.census.stray > 0) read.charset = export_sets_[j];
+    read_in_charset(piece, read.charset, converted_, &read.losses);
 
     out.clear();
     const std::string_view text = drop < converted_.size() ? std::string_view(converted_).substr(drop) : std::string_view{};
