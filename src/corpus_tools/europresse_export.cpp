@@ -58,42 +58,40 @@ std::string_view ArticlePieceReader::article_bytes(std::size_t j, std::string& b
     return piece;
 }
 
+bool ArticlePieceReader::opens_export(std::size_t j) const {
+    const std::string_view piece = (*pieces_)[j];
+    const std::size_t notice = piece.find(notice_end);
+    // The separator line ends at the first line end past its notice.
+    const std::size_t line_end = piece.find(crlf, notice == std::string_view::npos ? 0 : notice + notice_end.size());
+    if (line_end == std::string_view::npos) return false;
+    const std::string_view after = piece.substr(line_end + crlf.size());
+    const std::string_view next_line = after.substr(0, after.find(crlf));
+    return next_line.starts_with("\xEF\xBB\xBF") || next_line.find_first_not_of(" \t") != std::string_view::npos;
+}
+
 void ArticlePieceReader::begin_export(const StringSplit& pieces) {
     pieces_ = &pieces;
     const std::size_t articles = pieces.size() > 0 ? pieces.size() - 1 : 0;
-    export_sets_.assign(articles, SourceCharset::ascii);
+    marked_copies_.clear();
+    std::vector<std::string_view> bytes(articles);
+    std::vector<bool> opens(articles, false);
     std::string buffer;
     std::size_t drop = 0;
-    for (std::size_t first = 0; first < articles;) {
-        // The export piece runs from `first` to the next piece that opens an export.
-        Utf8Census census = utf8_census(article_bytes(first, buffer, drop));
-        std::size_t end = first + 1;
-        for (; end < articles; ++end) {
-            const std::string_view piece = pieces[end];
-            const std::size_t notice = piece.find(notice_end);
-            // The separator line ends at the first line end past its notice.
-            const std::size_t line_end = piece.find(crlf, notice == std::string_view::npos ? 0 : notice + notice_end.size());
-            if (line_end != std::string_view::npos) {
-                const std::string_view after = piece.substr(line_end + crlf.size());
-                const std::string_view next_line = after.substr(0, after.find(crlf));
-                if (next_line.starts_with("\xEF\xBB\xBF") || next_line.find_first_not_of(" \t") != std::string_view::npos)
-                    break;
-            }
-            census += utf8_census(article_bytes(end, buffer, drop));
-        }
-        const SourceCharset charset = charset_of(census);
-        for (std::size_t k = first; k < end; ++k) export_sets_[k] = charset;
-        first = end;
+    for (std::size_t j = 0; j < articles; ++j) {
+        buffer.clear();
+        bytes[j] = article_bytes(j, buffer, drop);
+        if (!buffer.empty()) bytes[j] = marked_copies_.emplace_back(std::move(buffer));
+        opens[j] = j == 0 || opens_export(j);
     }
+    reads_ = read_in_runs(bytes, opens);
 }
 
 ArticleRead ArticlePieceReader::read(std::size_t j, std::string& out) {
     std::size_t drop = 0;
     const std::string_view piece = article_bytes(j, unmarked_, drop);
     ArticleRead read;
-    read.census = utf8_census(piece);
-    // An article of nothing but ASCII reads alike in both sets and is said to be read in neither.
-    if (read.census.sequences > 0 || read.census.stray > 0) read.charset = export_sets_[j];
+    read.charset = reads_[j].charset;
+    read.census = reads_[j].census;
     read_in_charset(piece, read.charset, converted_, &read.losses);
 
     out.clear();

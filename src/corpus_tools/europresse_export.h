@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,8 +63,13 @@ private:
     // then go before its lines are cut; a view of `piece` or of `buffer`.
     std::string_view article_bytes(std::size_t j, std::string& buffer, std::size_t& drop) const;
 
+    // Whether article piece `j` (not the first of the file) opens an export: the line under its
+    // separator line is no blank line.
+    bool opens_export(std::size_t j) const;
+
     const StringSplit* pieces_ = nullptr;
-    std::vector<SourceCharset> export_sets_;  // by article piece: the set of its export piece
+    std::vector<PieceRead> reads_;          // by article piece: its set (its export piece's) and census
+    std::deque<std::string> marked_copies_;  // pieces whose joined export's mark was taken out
     std::string converted_, unmarked_;
     StringSplit lines_;
 };

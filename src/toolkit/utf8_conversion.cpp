@@ -46,6 +46,21 @@ SourceCharset source_charset(std::string_view bytes) noexcept {
     return charset_of(utf8_census(bytes));
 }
 
+std::vector<PieceRead> read_in_runs(const std::vector<std::string_view>& pieces, const std::vector<bool>& opens) {
+    std::vector<PieceRead> read(pieces.size(), PieceRead{SourceCharset::ascii, {}});
+    for (std::size_t k = 0; k < pieces.size(); ++k) read[k].census = utf8_census(pieces[k]);
+    for (std::size_t first = 0; first < pieces.size();) {
+        Utf8Census run = read[first].census;
+        std::size_t end = first + 1;
+        for (; end < pieces.size() && !(end < opens.size() && opens[end]); ++end) run += read[end].census;
+        const SourceCharset charset = charset_of(run);
+        for (std::size_t k = first; k < end; ++k)
+            if (read[k].census.sequences > 0 || read[k].census.stray > 0) read[k].charset = charset;
+        first = end;
+    }
+    return read;
+}
+
 void read_in_charset(std::string_view bytes, SourceCharset charset, std::string& out, ConversionLosses* losses) {
     if (charset == SourceCharset::utf8) CONVERTIR_UTF8_ANSI(bytes, out, losses);
     // A mark an editor put before text typed in Windows-1252 is no part of the text either.

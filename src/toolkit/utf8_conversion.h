@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/text.h"
 
@@ -62,6 +63,17 @@ SourceCharset source_charset(std::string_view bytes) noexcept;
 // (a leading byte-order mark dropped in every case); UTF-16 bytes give no text (`out` empty) and
 // `utf16`, for the caller to refuse or skip the file.
 SourceCharset read_as_windows_1252(std::string_view bytes, std::string& out, ConversionLosses* losses = nullptr);
+
+// Consecutive pieces of one file read in runs (a press export's articles, by the export each belongs
+// to, so that two exports joined into one file are read each in its own set): `opens[k]` says whether
+// piece k opens a run (the first piece always does). Each run is decided by the rule on the bytes of all
+// its pieces, and each piece takes its run's set, but for a piece of nothing but ASCII, `ascii` (it
+// reads alike in both sets); each piece's own census comes with it.
+struct PieceRead {
+    SourceCharset charset;
+    Utf8Census census;
+};
+std::vector<PieceRead> read_in_runs(const std::vector<std::string_view>& pieces, const std::vector<bool>& opens);
 
 // `bytes` as Windows-1252 text into `out` (cleared first), read in `charset` as decided on a larger
 // whole they belong to (a press export's articles by their export piece): UTF-8 converted (losses added,

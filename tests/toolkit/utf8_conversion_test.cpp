@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/text.h"
 
@@ -200,6 +201,28 @@ TEST(Utf8Conversion, Utf16IsToldByItsMarkOrItsNulBytesAndGivesNoText) {
             EXPECT_EQ(out, "");
         }
     }
+}
+
+// Pieces read in runs (a press export's articles by their export): each run decided on all its bytes, a
+// short piece of one UTF-8 letter and one stray byte following a run mostly UTF-8, and a piece of ASCII
+// said to be read in neither set.
+TEST(Utf8Conversion, PiecesFollowTheSetOfTheirRun) {
+    const std::vector<std::string_view> pieces = {"L'\xC3\xA9t\xC3\xA9 s'ach\xC3\xA8ve", "Rentr\xC3\xA9" "e \xE0 Paris", "Fin.",
+                                                  "D\xE9j\xE0 l'hiver, CAUS\xC9\xA0!", "\xE9t\xE9"};
+    const std::vector<bool> opens = {true, false, false, true, false};
+    const std::vector<PieceRead> read = read_in_runs(pieces, opens);
+    ASSERT_EQ(read.size(), pieces.size());
+    const SourceCharset expected[] = {SourceCharset::utf8, SourceCharset::utf8, SourceCharset::ascii,
+                                      SourceCharset::windows_1252, SourceCharset::windows_1252};
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(read[k].charset, expected[k]);
+    }
+    // Decided alone, the short piece is Windows-1252; its census is its own.
+    EXPECT_EQ(source_charset(pieces[1]), SourceCharset::windows_1252);
+    EXPECT_EQ(read[1].census.sequences, 1);
+    EXPECT_EQ(read[1].census.stray, 1);
+    EXPECT_EQ(read[3].census.sequences, 1);
 }
 
 TEST(Utf8Conversion, EndMessageNoteCountsFilesCharactersAndStrayBytes) {
