@@ -6,7 +6,8 @@
 // the disk holds with the XML export's suffix added, whose journal part is the same for every date; a
 // journal line gives the same journal with blanks or no-break spaces around it, spelt as the file name
 // spells it. The input's first line as the body of articles saved in UTF-8 and in Windows-1252, joined
-// in one export file, gives one article text.
+// in one export file, gives one article text; as a short article of a UTF-8 export, it is read in the
+// set of its export piece.
 
 #include "corpus_tools/europresse_heading.h"
 #include "corpus_tools/europresse_import.h"
@@ -94,9 +95,10 @@ VD_FUZZ_ENTRY(europresse_import) {
     // Each article is read in one set: an export with articles read in Windows-1252 is named once, what
     // the UTF-8 ones lost or held as stray bytes counted.
     const CharsetTally& read = counts.charsets;
-    fuzz::check(windows_1252 == read.windows_1252 && read.windows_1252 + read.utf8 + counts.skipped <= exports,
-                "every export read in Windows-1252 is named in the log, once");
-    fuzz::check(lossy <= read.utf8 + read.windows_1252 &&
+    fuzz::check(windows_1252 == read.windows_1252 + read.mixed &&
+                    read.windows_1252 + read.mixed + read.utf8 + counts.skipped <= exports,
+                "every export read in Windows-1252, whole or in part, is named in the log, once");
+    fuzz::check(lossy <= read.utf8 + read.mixed + read.windows_1252 &&
                     (lossy > 0) == (read.losses.replaced + read.losses.dropped + read.losses.stray > 0),
                 "what a UTF-8 export lost or held as stray bytes is logged");
 
@@ -133,6 +135,33 @@ VD_FUZZ_ENTRY(europresse_import) {
         const std::string first = files.read_file(corpus + "/ARTICLES/1.txt");
         fuzz::check(first == files.read_file(corpus + "/ARTICLES/2.txt") && first == files.read_file(corpus + "/ARTICLES/3.txt"),
                     "each export joined in one file is read in its own set");
+    }
+
+    // An article follows its export piece: the input's first line as a short article after a long one
+    // of UTF-8 letters is read as UTF-8 with them, its stray bytes taken as their Windows-1252 characters
+    // and counted, when the export as a whole is UTF-8.
+    {
+        std::string long_body;
+        for (int i = 0; i < 40; ++i) long_body += "\xC3\xA9t\xC3\xA9 ";
+        const std::string heading = "Le Soir\r\nMonde, jeudi 5 mars 2013\r\n";
+        const std::string text = "Titre\r\n" + heading + long_body + "\r\n*/ conventions.\r\n\r\nid\r\n" + heading +
+                                 body + "\r\n*/ conventions.\r\n";
+        ConversionLosses lost;
+        std::string converted;
+        CONVERTIR_UTF8_ANSI(body, converted, &lost);
+        const bool one_line = !converted.empty() && converted != "\t" && converted.find_first_of("\r\n") == std::string::npos;
+        if (source_charset(text) == SourceCharset::utf8 && one_line) {
+            fs::remove_all(corpus);
+            fs::create_directories(corpus + "/ARCHIVE/1");
+            files.write_file(corpus + "/ARCHIVE/1/1.txt", text);
+            const EuropresseCounts piece = import_europresse(files, corpus, months, "240101_1200");
+            fuzz::check(piece.articles == 2 && files.read_file(corpus + "/ARTICLES/2.txt") ==
+                                                   CONVERTIR_UTF8_ANSI(heading) + converted + "\r\n",
+                        "an article is read in the set of its export piece");
+            fuzz::check(piece.charsets.utf8 == 1 && piece.charsets.windows_1252 == 0 && piece.charsets.mixed == 0 &&
+                            piece.charsets.losses.stray == utf8_census(body).stray,
+                        "stray bytes of a UTF-8 export are read as Windows-1252 and counted");
+        }
     }
     return 0;
 }

@@ -1,7 +1,7 @@
 // The import of sources whose documents open with "key : value" blocks: the input is two source files
 // one after the other (cut at the first NUL byte), the second reading on with what the first left open;
 // each is read as UTF-8 when its valid UTF-8 sequences outnumber its stray bytes (each stray byte then
-// its Windows-1252 character), as Windows-1252 otherwise.
+// its Windows-1252 character), as Windows-1252 otherwise; the first again in UTF-16 gives nothing.
 
 #include "corpus_tools/key_value_import.h"
 #include "fuzz/fuzz_support.h"
@@ -40,6 +40,24 @@ VD_FUZZ_ENTRY(key_value_import) {
             fuzz::check(at != std::string_view::npos, "a text line is copied whole, in order");
             from = at + line.size() + 2;
         }
+    }
+    // The first source saved again in UTF-16 (an editor's "Unicode"), with its mark and, when it has
+    // characters, without: skipped whole, nothing written and nothing left open.
+    std::string marked = "\xFF\xFE", unmarked;
+    for (const char c : sources[0]) {
+        const char32_t code = to_unicode(c);
+        for (std::string* utf16 : {&marked, &unmarked}) {
+            *utf16 += static_cast<char>(code & 0xFF);
+            *utf16 += static_cast<char>(code >> 8);
+        }
+    }
+    for (const std::string& utf16 : {marked, unmarked}) {
+        if (!is_utf16_text(utf16)) continue;
+        const std::string before = out;
+        const bool was_open = state.in_header;
+        fuzz::check(append_key_value_source(utf16, months, state, out) == SourceCharset::utf16 && out == before &&
+                        state.in_header == was_open,
+                    "a UTF-16 source is skipped: nothing written, nothing opened or closed");
     }
     return 0;
 }

@@ -8,7 +8,6 @@
 #include "toolkit/utf8_conversion.h"
 
 #include <algorithm>
-#include <optional>
 
 using namespace vd;
 
@@ -56,12 +55,17 @@ VD_FUZZ_ENTRY(utf8_conversion) {
     if (std::all_of(input.begin(), input.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         fuzz::check(converted == input && losses.replaced == 0 && losses.dropped == 0, "ASCII text is its own conversion");
 
-    // One decision for the whole input: UTF-8 when it holds sequences and fewer stray bytes than sequences
-    // is converted, anything else kept byte for byte.
+    // One decision for the whole input: UTF-16 refused (nothing read), then UTF-8 when it holds sequences
+    // and fewer stray bytes than sequences is converted, anything else kept byte for byte.
     std::string read;
     const SourceCharset charset = read_as_windows_1252(input, read);
     fuzz::check(charset == source_charset(input), "the file is read in the set decided");
-    if (charset == SourceCharset::utf8) {
+    const bool has_nul = input.find('\0') != std::string_view::npos;
+    if (!has_nul && !input.starts_with("\xFF\xFE") && !input.starts_with("\xFE\xFF"))
+        fuzz::check(charset != SourceCharset::utf16, "text without NUL or UTF-16 mark is never taken for UTF-16");
+    if (charset == SourceCharset::utf16) {
+        fuzz::check(read.empty() && is_utf16_text(input), "UTF-16 gives no text");
+    } else if (charset == SourceCharset::utf8) {
         fuzz::check(census.sequences > 0 && census.stray < census.sequences, "only text mostly UTF-8 is read as UTF-8");
         fuzz::check(read == converted, "a UTF-8 file is converted");
     } else {
@@ -71,27 +75,36 @@ VD_FUZZ_ENTRY(utf8_conversion) {
                     "only ASCII text is said to be ASCII");
     }
 
-    // The second half of the input read as a piece apart (an article of two exports joined): by the rule
-    // on its own bytes when they hold a sequence, as a file of them alone reads; without one, in the set
-    // of the whole input, decided only then, and its bytes as they are, which read alike in both sets.
+    // The input saved by an editor as "Unicode" (UTF-16, little- or big-endian, with its mark) is
+    // refused whatever it holds; without the mark, when it is ASCII text (every high byte NUL).
+    {
+        std::string little, big;
+        for (const char c : input) {
+            const char32_t code = to_unicode(c);
+            little += static_cast<char>(code & 0xFF);
+            little += static_cast<char>(code >> 8);
+            big += static_cast<char>(code >> 8);
+            big += static_cast<char>(code & 0xFF);
+        }
+        std::string unused;
+        for (const std::string& utf16 : {"\xFF\xFE" + little, "\xFE\xFF" + big})
+            fuzz::check(read_as_windows_1252(utf16, unused) == SourceCharset::utf16 && unused.empty(),
+                        "UTF-16 with its mark is refused");
+        const bool ascii = std::all_of(input.begin(), input.end(), [](char c) { return c > 0 && c < 0x7F; });
+        if (!input.empty() && ascii)
+            fuzz::check(source_charset(little) == SourceCharset::utf16 && source_charset(big) == SourceCharset::utf16,
+                        "ASCII text in UTF-16 without its mark is refused");
+    }
+
+    // The second half of the input read in a set decided on a larger whole (an article by its export
+    // piece): in UTF-8 as the conversion reads it, in any other set as its bytes, less a leading mark.
     {
         const std::string_view piece = input.substr(input.size() / 2);
-        const Utf8Census own = utf8_census(piece);
-        std::optional<SourceCharset> whole;
-        std::string piece_text, alone;
-        const PieceRead piece_read = read_piece_as_windows_1252(piece, input, whole, piece_text);
-        fuzz::check(piece_read.census.sequences == own.sequences && piece_read.census.stray == own.stray,
-                    "a piece's census is that of its bytes");
-        if (own.sequences > 0) {
-            read_as_windows_1252(piece, alone);
-            fuzz::check(piece_read.charset == charset_of(own) && !whole && piece_text == alone,
-                        "a piece that holds a sequence is read as a file of its bytes");
-        } else {
-            fuzz::check(piece_text == piece, "a piece without a sequence keeps its bytes");
-            fuzz::check(own.stray == 0 ? piece_read.charset == SourceCharset::ascii && !whole
-                                       : whole && *whole == charset && piece_read.charset == charset,
-                        "a piece without a sequence takes the set of the whole file");
-        }
+        std::string piece_text;
+        read_in_charset(piece, SourceCharset::utf8, piece_text);
+        fuzz::check(piece_text == CONVERTIR_UTF8_ANSI(piece), "a piece read in UTF-8 is converted");
+        read_in_charset(piece, SourceCharset::windows_1252, piece_text);
+        fuzz::check(piece_text == without_byte_order_mark(piece), "a piece read in Windows-1252 keeps its bytes");
     }
 
     // Read as Windows-1252, written out in UTF-8 and converted back, the text comes back unchanged but

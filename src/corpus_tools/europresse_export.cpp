@@ -37,29 +37,62 @@ std::string_view unread_export(std::string_view exported, std::string_view conve
     return articles == 0 ? "pb_separateur" : "";
 }
 
-ArticleRead ArticlePieceReader::read(std::string_view piece, bool first_of_file, std::string& out) {
-    // Characters dropped from the start of what is read.
-    std::size_t drop = 0;
-    if (!first_of_file) {
-        const std::size_t notice = piece.find(notice_end);
-        if (notice == std::string_view::npos) {
-            drop = 14;
-        } else {
-            piece.remove_prefix(notice + notice_end.size());
-            drop = 3;
-            // The line after the separator line is the first of a second export when two are joined:
-            // the mark an editor put before it is no character of it.
-            if (piece.starts_with(marked_line_start)) {
-                unmarked_.assign(crlf);
-                unmarked_.append(piece.substr(marked_line_start.size()));
-                piece = unmarked_;
-            }
-        }
+std::string_view ArticlePieceReader::article_bytes(std::size_t j, std::string& buffer, std::size_t& drop) const {
+    std::string_view piece = (*pieces_)[j];
+    drop = 0;
+    if (j == 0) return piece;
+    const std::size_t notice = piece.find(notice_end);
+    if (notice == std::string_view::npos) {
+        drop = 14;
+        return piece;
     }
+    piece.remove_prefix(notice + notice_end.size());
+    drop = 3;
+    // The line after the separator line is the first of a second export when two are joined: the mark
+    // an editor put before it is no character of it.
+    if (piece.starts_with(marked_line_start)) {
+        buffer.assign(crlf);
+        buffer.append(piece.substr(marked_line_start.size()));
+        return buffer;
+    }
+    return piece;
+}
+
+bool ArticlePieceReader::opens_export(std::size_t j) const {
+    const std::string_view piece = (*pieces_)[j];
+    const std::size_t notice = piece.find(notice_end);
+    // The separator line ends at the first line end past its notice.
+    const std::size_t line_end = piece.find(crlf, notice == std::string_view::npos ? 0 : notice + notice_end.size());
+    if (line_end == std::string_view::npos) return false;
+    const std::string_view after = piece.substr(line_end + crlf.size());
+    const std::string_view next_line = after.substr(0, after.find(crlf));
+    return next_line.starts_with("\xEF\xBB\xBF") || next_line.find_first_not_of(" \t") != std::string_view::npos;
+}
+
+void ArticlePieceReader::begin_export(const StringSplit& pieces) {
+    pieces_ = &pieces;
+    const std::size_t articles = pieces.size() > 0 ? pieces.size() - 1 : 0;
+    marked_copies_.clear();
+    std::vector<std::string_view> bytes(articles);
+    std::vector<bool> opens(articles, false);
+    std::string buffer;
+    std::size_t drop = 0;
+    for (std::size_t j = 0; j < articles; ++j) {
+        buffer.clear();
+        bytes[j] = article_bytes(j, buffer, drop);
+        if (!buffer.empty()) bytes[j] = marked_copies_.emplace_back(std::move(buffer));
+        opens[j] = j == 0 || opens_export(j);
+    }
+    reads_ = read_in_runs(bytes, opens);
+}
+
+ArticleRead ArticlePieceReader::read(std::size_t j, std::string& out) {
+    std::size_t drop = 0;
+    const std::string_view piece = article_bytes(j, unmarked_, drop);
     ArticleRead read;
-    const PieceRead piece_read = read_piece_as_windows_1252(piece, export_, export_charset_, converted_, &read.losses);
-    read.charset = piece_read.charset;
-    read.census = piece_read.census;
+    read.charset = reads_[j].charset;
+    read.census = reads_[j].census;
+    read_in_charset(piece, read.charset, converted_, &read.losses);
 
     out.clear();
     const std::string_view text = drop < converted_.size() ? std::string_view(converted_).substr(drop) : std::string_view{};

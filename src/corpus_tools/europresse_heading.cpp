@@ -53,6 +53,25 @@ DateValue read_date_line(std::string_view date_line, const std::vector<std::stri
     return value;
 }
 
+// `journal` without the soft hyphens at the edges of its words: a break point marked where no word goes
+// on is no character, and "La Croix" followed by one would make a second journal.
+std::string without_edge_soft_hyphens(std::string_view journal) {
+    std::string out;
+    for (std::size_t i = 0; i < journal.size();) {
+        if (journal[i] != '\xAD') {
+            out += journal[i++];
+            continue;
+        }
+        std::size_t end = i;
+        while (end < journal.size() && journal[end] == '\xAD') ++end;
+        const bool word_before = !out.empty() && !is_typed_blank(out.back());
+        const bool word_after = end < journal.size() && !is_typed_blank(journal[end]);
+        if (word_before && word_after) out.append(journal.substr(i, end - i));
+        i = end;
+    }
+    return out;
+}
+
 }  // namespace
 
 ArticleHeading read_article_heading(std::string_view journal_line, std::string_view date_line,
@@ -73,7 +92,8 @@ ArticleHeading read_article_heading(std::string_view journal_line, std::string_v
 
     // A blank or a no-break space left at the end of the line would make a second journal of the same
     // name ("Le_Monde_").
-    const std::string_view journal = trim_typed_blanks(journal_line.substr(0, journal_line.find(',')));
+    const std::string unmarked = without_edge_soft_hyphens(journal_line.substr(0, journal_line.find(',')));
+    const std::string_view journal = trim_typed_blanks(unmarked);
     if (journal.empty()) {
         heading.journal_problem = true;
         heading.journal = previous_journal;

@@ -51,7 +51,7 @@ public:
             return;
         }
         const std::size_t logged = log_.size();
-        pieces_reader_.begin_export(text);
+        pieces_reader_.begin_export(pieces_);
         if (const ExportCharsets charsets = import_articles(); charsets.articles() == 0) {
             log_unread("pb_vide");
         } else {
@@ -61,7 +61,10 @@ public:
             std::string lines;
             charsets.append_log(lines, export_name_);
             log_.insert(logged, lines);
-            counts_.charsets.add(charsets.charset(), charsets.losses());
+            if (charsets.mixed())
+                counts_.charsets.add_mixed(charsets.losses());
+            else
+                counts_.charsets.add(charsets.charset(), charsets.losses());
         }
     }
 
@@ -101,7 +104,7 @@ private:
     ExportCharsets import_articles() {
         ExportCharsets charsets;
         for (std::size_t j = 0; j + 1 < pieces_.size(); ++j) {
-            const ArticleRead read = pieces_reader_.read(pieces_[j], j == 0, article_);
+            const ArticleRead read = pieces_reader_.read(j, article_);
             // Two separator lines in a row, or a separator and a notice with nothing after them, hold
             // no article.
             if (article_.empty()) continue;

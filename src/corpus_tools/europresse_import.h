@@ -9,8 +9,8 @@
 // number, TAB, "pb_sans_journal", and goes to no raw text. An export with a line feed not preceded by
 // a carriage return (LF line ends, or both kinds) has each such line feed read as CR LF. A piece
 // between two separators that holds no line after the cuts is no article. Each article is read in the
-// set the rule of utf8_conversion.h decides on its own bytes (europresse_export.h), so that two exports
-// joined into one file are read each in its own set: an export whose articles were read as Windows-1252
+// set the rule of utf8_conversion.h decides on the bytes of its export piece (europresse_export.h), so
+// that two exports joined into one file are read each in its own set: an export whose articles were read as Windows-1252
 // is logged as "ARCHIVE/i/k.txt", TAB, "lu en Windows-1252" (or the articles read so, when others were
 // read as UTF-8), with the well-formed UTF-8 sequences they hold; one whose UTF-8 articles' conversion
 // replaced or dropped characters, or took stray bytes as Windows-1252 characters, is logged with their
@@ -36,8 +36,9 @@ struct EuropresseCounts {
     std::int64_t date_problems = 0;    // those of them whose date line could not be read (each logged)
     std::int64_t skipped = 0;        // export files that gave no article (each logged)
     std::int64_t skipped_utf16 = 0;  // those of them in UTF-16
-    CharsetTally charsets;           // the export files that gave articles: Windows-1252 when any of
-                                     // their articles was read so, and the losses of the UTF-8 ones
+    CharsetTally charsets;           // the export files that gave articles: Windows-1252 when all of
+                                     // their articles beyond ASCII were read so, mixed when others were
+                                     // read as UTF-8, and the losses of the UTF-8 ones
     std::int64_t replaced = 0;       // journal-day files of an earlier run started anew
     std::string backup_folder;       // where their earlier content is kept (when some were replaced)
 };

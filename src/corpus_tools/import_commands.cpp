@@ -234,15 +234,29 @@ void ImportCommands::smn_fos_Click() {
     std::string source;
     std::int64_t windows_1252 = 0;
     ConversionLosses losses;
+    std::vector<std::string> utf16;  // the sources skipped, as the list names them
     const std::size_t n = form_.tab_liste.size();
     for (std::size_t i = 0; i < n; ++i) {
         draw_progress_bar(bar, static_cast<std::int64_t>(i + 1), static_cast<std::int64_t>(n));
-        files.read_file_into(corpus + "/ARCHIVE/" + form_.tab_liste[i] + ".txt", source);
-        if (append_key_value_source(source, month_names, state, total, &losses) == SourceCharset::windows_1252)
-            ++windows_1252;
+        const std::string name = "ARCHIVE/" + form_.tab_liste[i] + ".txt";
+        files.read_file_into(corpus + "/" + name, source);
+        const SourceCharset charset = append_key_value_source(source, month_names, state, total, &losses);
+        if (charset == SourceCharset::windows_1252) ++windows_1252;
+        if (charset == SourceCharset::utf16) utf16.push_back(name);
     }
     files.write_file(corpus + "/ARCHIVE_BRUT/TOTAL.txt", total);
-    services.dialogs.message(std::string("Terminé !"_w) + conversion_note(windows_1252, "Windows-1252", losses));
+    std::string message("Terminé !"_w);
+    if (!utf16.empty()) {
+        // Read as bytes they would be letters parted by NULs: the user is told which to save again.
+        message += "\r\n";
+        append_count(message, static_cast<std::int64_t>(utf16.size()), "fichier en UTF-16 ignoré (enregistrez-le en UTF-8) : "_w,
+                     "fichiers en UTF-16 ignorés (enregistrez-les en UTF-8) : "_w);
+        for (std::size_t i = 0; i < utf16.size(); ++i) {
+            if (i) message += ", ";
+            message += utf16[i];
+        }
+    }
+    services.dialogs.message(message + conversion_note(windows_1252, "Windows-1252", losses));
 }
 
 void ImportCommands::smn_lsl_Click() {

@@ -19,7 +19,7 @@ struct KeyValueState {
 // Appends to `out` what one source gives: text lines with CR LF, each header block as one header line.
 // The source is read in the set the rule of utf8_conversion.h decides on it as a whole (what the
 // conversion could not copy as it came is added to `losses` when given); the set it was read in is
-// returned. A key and a value are cut into words at blanks and no-break spaces alike, the words joined
+// returned. A source in UTF-16 gives nothing (`out` and `state` untouched) and returns `utf16`. A key and a value are cut into words at blanks and no-break spaces alike, the words joined
 // by "_". `month_names` are the month names 1 to 12 (fewer when the table is short), for the "Date"
 // rewrite "3 mars 1999" -> 1999_03_03 ("1er mars 1999" -> 1999_03_01).
 SourceCharset append_key_value_source(std::string_view source, const std::vector<std::string>& month_names,

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "corpus_tools/html_page.h"
+#include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/list_choice.h"
@@ -72,6 +73,8 @@ MetadataTablesReport import_metadata_tables(const FileSystem& files, std::string
         const std::string& name = names[n];
         const std::string table_path = corpus_folder + "/METAS/" + name + ".txt";
         const std::string original = files.read_file(table_path);
+        // Mending the line ends of UTF-16 bytes would garble them on disk: the table is refused first.
+        if (is_utf16_text(original)) throw Failure(std::string(utf16_refusal), table_path);
         const std::string relined = with_crlf_line_ends(original);
         // Only its line ends are mended on disk: the table keeps the set the user saved it in.
         if (relined != original) files.write_file(table_path, relined);

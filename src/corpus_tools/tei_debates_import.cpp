@@ -2,6 +2,7 @@
 
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/soft_hyphen.h"
 #include "platform/text.h"
 #include "toolkit/string_split.h"
 #include "toolkit/formats/text_header.h"
@@ -84,6 +85,8 @@ std::optional<std::string> entity_text(std::string_view name) {
     if (name == "gt") return ">";
     if (name == "quot") return "\"";
     if (name == "apos") return "'";
+    // The soft hyphen's own entity, which TEI texts taken from web pages keep.
+    if (name == "shy") return "\xAD";
     if (!name.starts_with('#') || name.size() < 2) return std::nullopt;
     const bool hex = name[1] == 'x' || name[1] == 'X';
     const std::string_view digits = name.substr(hex ? 2 : 1);
@@ -129,8 +132,12 @@ std::string utterance_text(std::string_view xml) {
                 semicolon == std::string_view::npos || semicolon - i > 12 ? std::nullopt
                                                                            : entity_text(xml.substr(i + 1, semicolon - i - 1));
             if (decoded) {
-                out += *decoded;
                 i = semicolon + 1;
+                // A soft hyphen written as a reference is the one a UTF-8 file holds: inside a word it is
+                // no character of the word ("inter&#173;nationale" is "internationale").
+                const bool inside_word = *decoded == "\xAD" && !out.empty() && i < xml.size() &&
+                                         soft_hyphen_inside_word(to_unicode(out.back()), to_unicode(xml[i]));
+                if (!inside_word) out += *decoded;
             } else {
                 out += c;
                 ++i;
@@ -174,11 +181,11 @@ SpeakerTable read_speaker_table(std::string_view setting) {
 std::vector<std::string> import_tei_debates(std::string_view source, std::string_view source_path,
                                             const SpeakerTable& speakers, SourceCharset* charset,
                                             ConversionLosses* losses) {
-    // UTF-16 holds a NUL byte in every ASCII character, which no parse of UTF-8 or Windows-1252 gets
-    // past: the user is told how to save the file instead.
-    if (is_utf16_text(source)) throw Failure("fichier en UTF-16 : enregistrez-le en UTF-8", std::string(source_path));
     std::string text;
     const SourceCharset read_as = read_as_windows_1252(source, text, losses);
+    // UTF-16 holds a NUL byte in every ASCII character, which no parse of UTF-8 or Windows-1252 gets
+    // past: the user is told how to save the file instead.
+    if (read_as == SourceCharset::utf16) throw Failure(std::string(utf16_refusal), std::string(source_path));
     if (charset) *charset = read_as;
 
     // Minimal parsing keeps the buffer as it was, so the offsets the parser reports are byte offsets

@@ -1,4 +1,5 @@
 #include "platform/text.h"
+#include "platform/soft_hyphen.h"
 
 #include "platform/base_letters.h"
 #include "platform/letter_case.h"
@@ -91,16 +92,18 @@ constexpr bool is_windows_1252_capital(char32_t c) {
 // inside a word: a letter on each side (a byte that begins no sequence read as its Windows-1252 letter),
 // but for a capital after a small letter, which opens a name of its own ("Gabriel" U+00AD "Jean", where
 // the soft hyphen stands for a hyphen); a word in capitals keeps its break points inside.
-bool soft_hyphen_inside_word(std::string_view out, std::string_view utf8, std::size_t next) {
+bool soft_hyphen_inside_word_at(std::string_view out, std::string_view utf8, std::size_t next) {
     if (out.empty() || next >= utf8.size()) return false;
-    const char32_t before = to_unicode(out.back());
     const auto decoded = decode_utf8(utf8, next);
-    const char32_t after = decoded ? decoded->code : to_unicode(utf8[next]);
-    if (!is_latin_letter(before) || !is_latin_letter(after)) return false;
-    return !is_windows_1252_capital(after) || is_windows_1252_capital(before);
+    return soft_hyphen_inside_word(to_unicode(out.back()), decoded ? decoded->code : to_unicode(utf8[next]));
 }
 
 }  // namespace
+
+bool soft_hyphen_inside_word(char32_t before, char32_t after) noexcept {
+    if (!is_latin_letter(before) || !is_latin_letter(after)) return false;
+    return !is_windows_1252_capital(after) || is_windows_1252_capital(before);
+}
 
 void append_from_utf8(std::string& out, std::string_view utf8, Unconvertible rule, ConversionLosses* losses) {
     const bool marked = rule == Unconvertible::marked;
@@ -133,7 +136,7 @@ void append_from_utf8(std::string& out, std::string_view utf8, Unconvertible rul
         if (byte) {
             // Web text marks where a word may break with a soft hyphen, which no reader sees: inside a
             // word it is no character of the word ("inter" U+00AD "nationale" is "internationale").
-            if (!marked && ch->code == 0xAD && soft_hyphen_inside_word(out, utf8, pos)) continue;
+            if (!marked && ch->code == 0xAD && soft_hyphen_inside_word_at(out, utf8, pos)) continue;
             out.push_back(static_cast<char>(*byte));
         } else if (marked) {
             out.push_back('?');

@@ -1,5 +1,7 @@
 #include "toolkit/user_text.h"
 
+#include "platform/failure.h"
+
 namespace vd {
 
 void CharsetTally::add(SourceCharset charset, const ConversionLosses& file_losses) {
@@ -8,9 +10,14 @@ void CharsetTally::add(SourceCharset charset, const ConversionLosses& file_losse
     losses += file_losses;
 }
 
+void CharsetTally::add_mixed(const ConversionLosses& file_losses) {
+    ++mixed;
+    losses += file_losses;
+}
+
 std::string CharsetTally::note(SourceCharset expected) const {
-    return expected == SourceCharset::utf8 ? conversion_note(windows_1252, "Windows-1252", losses)
-                                           : conversion_note(utf8, "UTF-8", losses);
+    return expected == SourceCharset::utf8 ? conversion_note(windows_1252, "Windows-1252", losses, mixed)
+                                           : conversion_note(utf8, "UTF-8", losses, mixed);
 }
 
 SourceCharset read_user_text_into(const FileSystem& files, std::string_view path, std::string& out,
@@ -19,6 +26,7 @@ SourceCharset read_user_text_into(const FileSystem& files, std::string_view path
     files.read_file_into(path, bytes);
     ConversionLosses losses;
     const SourceCharset charset = read_as_windows_1252(bytes, out, &losses);
+    if (charset == SourceCharset::utf16) throw Failure(std::string(utf16_refusal), std::string(path));
     if (tally) tally->add(charset, losses);
     return charset;
 }

@@ -1,5 +1,7 @@
 #include "toolkit/utf8_conversion.h"
 
+#include <algorithm>
+
 #include "toolkit/count_texts.h"
 
 namespace vd {
@@ -39,31 +41,39 @@ SourceCharset charset_of(const Utf8Census& census) noexcept {
     return census.stray > 0 ? SourceCharset::windows_1252 : SourceCharset::ascii;
 }
 
-SourceCharset source_charset(std::string_view bytes) noexcept { return charset_of(utf8_census(bytes)); }
+SourceCharset source_charset(std::string_view bytes) noexcept {
+    if (is_utf16_text(bytes)) return SourceCharset::utf16;
+    return charset_of(utf8_census(bytes));
+}
 
-SourceCharset read_as_windows_1252(std::string_view bytes, std::string& out, ConversionLosses* losses) {
-    const SourceCharset charset = source_charset(bytes);
+std::vector<PieceRead> read_in_runs(const std::vector<std::string_view>& pieces, const std::vector<bool>& opens) {
+    std::vector<PieceRead> read(pieces.size(), PieceRead{SourceCharset::ascii, {}});
+    for (std::size_t k = 0; k < pieces.size(); ++k) read[k].census = utf8_census(pieces[k]);
+    for (std::size_t first = 0; first < pieces.size();) {
+        Utf8Census run = read[first].census;
+        std::size_t end = first + 1;
+        for (; end < pieces.size() && !(end < opens.size() && opens[end]); ++end) run += read[end].census;
+        const SourceCharset charset = charset_of(run);
+        for (std::size_t k = first; k < end; ++k)
+            if (read[k].census.sequences > 0 || read[k].census.stray > 0) read[k].charset = charset;
+        first = end;
+    }
+    return read;
+}
+
+void read_in_charset(std::string_view bytes, SourceCharset charset, std::string& out, ConversionLosses* losses) {
     if (charset == SourceCharset::utf8) CONVERTIR_UTF8_ANSI(bytes, out, losses);
     // A mark an editor put before text typed in Windows-1252 is no part of the text either.
     else out.assign(without_byte_order_mark(bytes));
-    return charset;
 }
 
-PieceRead read_piece_as_windows_1252(std::string_view piece, std::string_view whole,
-                                     std::optional<SourceCharset>& whole_charset, std::string& out,
-                                     ConversionLosses* losses) {
-    PieceRead read{SourceCharset::ascii, utf8_census(piece)};
-    if (read.census.sequences > 0) {
-        read.charset = charset_of(read.census);
-    } else if (read.census.stray > 0) {
-        if (!whole_charset) whole_charset = source_charset(whole);
-        read.charset = *whole_charset;
-    }
-    if (read.charset == SourceCharset::utf8)
-        CONVERTIR_UTF8_ANSI(piece, out, losses);
+SourceCharset read_as_windows_1252(std::string_view bytes, std::string& out, ConversionLosses* losses) {
+    const SourceCharset charset = source_charset(bytes);
+    if (charset == SourceCharset::utf16)
+        out.clear();
     else
-        out.assign(without_byte_order_mark(piece));
-    return read;
+        read_in_charset(bytes, charset, out, losses);
+    return charset;
 }
 
 std::string losses_text(const ConversionLosses& losses) {
@@ -81,11 +91,17 @@ std::string losses_text(const ConversionLosses& losses) {
     return out;
 }
 
-std::string conversion_note(std::int64_t other_set_files, std::string_view other_set, const ConversionLosses& losses) {
+std::string conversion_note(std::int64_t other_set_files, std::string_view other_set, const ConversionLosses& losses,
+                            std::int64_t partly_other_set_files) {
     std::string out;
     if (other_set_files > 0) {
         out += "\r\n";
         append_count(out, other_set_files, "fichier lu en ", "fichiers lus en ");
+        out += other_set;
+    }
+    if (partly_other_set_files > 0) {
+        out += "\r\n";
+        append_count(out, partly_other_set_files, "fichier lu en partie en ", "fichiers lus en partie en ");
         out += other_set;
     }
     if (const std::string lost = losses_text(losses); !lost.empty()) {
@@ -95,9 +111,18 @@ std::string conversion_note(std::int64_t other_set_files, std::string_view other
     return out;
 }
 
-bool is_utf16_text(std::string_view bytes) {
+bool is_utf16_text(std::string_view bytes) noexcept {
     if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return true;
-    return bytes.size() >= 2 && (bytes[0] == '\0' || bytes[1] == '\0');
+    const std::size_t units = std::min(bytes.size(), utf16_sample_bytes) / 2;
+    std::size_t nul_first = 0, nul_second = 0;
+    for (std::size_t u = 0; u < units; ++u) {
+        if (bytes[2 * u] == '\0') ++nul_first;
+        if (bytes[2 * u + 1] == '\0') ++nul_second;
+    }
+    // French text keeps most of its characters below U+0100, so one side is mostly NUL; a NUL on the
+    // other side is a character U+xx00, which text hardly holds.
+    const auto one_sided = [&](std::size_t side, std::size_t other) { return side * 2 > units && other * 10 < units; };
+    return units > 0 && (one_sided(nul_first, nul_second) || one_sided(nul_second, nul_first));
 }
 
 }  // namespace vd

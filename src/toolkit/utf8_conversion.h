@@ -2,10 +2,11 @@
 // Text from outside into Windows-1252: UTF-8 converted, and the one decision of the set a file (or a
 // raw text between two headers) is in.
 
+#include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/text.h"
 
@@ -27,8 +28,12 @@ void CONVERTIR_UTF8_ANSI(std::string_view texte_a_convertir, std::string& texte_
                          ConversionLosses* losses = nullptr);
 
 // The character set of a file from outside, decided on the file as a whole. `ascii`: nothing beyond
-// ASCII, the same bytes in both sets.
-enum class SourceCharset { utf8, windows_1252, ascii };
+// ASCII, the same bytes in both sets. `utf16`: text in UTF-16 (is_utf16_text), which no reader of the
+// workbench takes.
+enum class SourceCharset { utf8, windows_1252, ascii, utf16 };
+
+// What the workbench says of a UTF-16 file the user hands in, with the file's name.
+inline constexpr std::string_view utf16_refusal = "fichier en UTF-16 : enregistrez-le en UTF-8";
 
 // What bytes hold beyond ASCII: well-formed UTF-8 sequences of two bytes or more (a byte-order mark
 // among them), and stray bytes, which begin none. Counts add up over the lines of a text, since a line
@@ -49,32 +54,40 @@ Utf8Census utf8_census(std::string_view bytes) noexcept;
 // as the Windows-1252 character it is); anything else beyond ASCII is Windows-1252, whose bytes are the
 // workbench's own (an "ANSI" save that happens to hold a valid sequence, "É" then a no-break space, is
 // still read so when its other letters are not).
+// (A census does not see UTF-16: source_charset does.)
 SourceCharset charset_of(const Utf8Census& census) noexcept;
 SourceCharset source_charset(std::string_view bytes) noexcept;
 
 // `bytes` as Windows-1252 text, into `out` (cleared first), by the decision of source_charset: UTF-8
 // converted by CONVERTIR_UTF8_ANSI (losses added to `losses`), Windows-1252 and ASCII copied as they are
-// (a leading byte-order mark dropped in every case).
+// (a leading byte-order mark dropped in every case); UTF-16 bytes give no text (`out` empty) and
+// `utf16`, for the caller to refuse or skip the file.
 SourceCharset read_as_windows_1252(std::string_view bytes, std::string& out, ConversionLosses* losses = nullptr);
 
-// The same for one piece of a file read apart from the rest (an article of a press export, so that two
-// exports a user joined into one file are read each in its own set): the piece is decided by the rule
-// on its own bytes when they hold a well-formed UTF-8 sequence; one that holds none reads alike in both
-// sets and takes the set of the file as a whole, `whole`, decided into `whole_charset` the first time a
-// piece needs it (keep it from one piece of the file to the next; reset it for another file). The
-// census of the piece goes to `census`; a leading byte-order mark is dropped.
+// Consecutive pieces of one file read in runs (a press export's articles, by the export each belongs
+// to, so that two exports joined into one file are read each in its own set): `opens[k]` says whether
+// piece k opens a run (the first piece always does). Each run is decided by the rule on the bytes of all
+// its pieces, and each piece takes its run's set, but for a piece of nothing but ASCII, `ascii` (it
+// reads alike in both sets); each piece's own census comes with it.
 struct PieceRead {
     SourceCharset charset;
     Utf8Census census;
 };
-PieceRead read_piece_as_windows_1252(std::string_view piece, std::string_view whole,
-                                     std::optional<SourceCharset>& whole_charset, std::string& out,
-                                     ConversionLosses* losses = nullptr);
+std::vector<PieceRead> read_in_runs(const std::vector<std::string_view>& pieces, const std::vector<bool>& opens);
+
+// `bytes` as Windows-1252 text into `out` (cleared first), read in `charset` as decided on a larger
+// whole they belong to (a press export's articles by their export piece): UTF-8 converted (losses added,
+// stray bytes taken as their Windows-1252 characters), anything else copied as it is; a leading
+// byte-order mark is dropped.
+void read_in_charset(std::string_view bytes, SourceCharset charset, std::string& out,
+                     ConversionLosses* losses = nullptr);
 
 // What a command that reads files from outside adds to its end message: a line naming how many files
-// it read in the other set than the one it expects (`other_set`, "Windows-1252" or "UTF-8"), and a
-// line of losses_text; empty when there are neither.
-std::string conversion_note(std::int64_t other_set_files, std::string_view other_set, const ConversionLosses& losses);
+// it read in the other set than the one it expects (`other_set`, "Windows-1252" or "UTF-8"), one naming
+// how many it read in part so (`partly_other_set_files`: joined press exports, one piece in each set:
+// "1 fichier lu en partie en Windows-1252"), and a line of losses_text; empty when there are none.
+std::string conversion_note(std::int64_t other_set_files, std::string_view other_set, const ConversionLosses& losses,
+                            std::int64_t partly_other_set_files = 0);
 
 // The same counts for one file, as a log line says them after the file's name and a TAB:
 // "caractères absents de Windows-1252 : 3 remplacés, 1 supprimé", then (after " ; " when both are
@@ -82,9 +95,13 @@ std::string conversion_note(std::int64_t other_set_files, std::string_view other
 // byte.
 std::string losses_text(const ConversionLosses& losses);
 
-// Whether `bytes` are UTF-16 text, which no reader of the workbench takes: they open with its
-// byte-order mark, or their first character has a NUL byte (text without the mark).
-bool is_utf16_text(std::string_view bytes);
+// Whether `bytes` are UTF-16 text (what an editor saves as "Unicode"), which no reader of the workbench
+// takes: they open with its byte-order mark (FF FE or FE FF), or, without it, over their first
+// utf16_sample_bytes most code units hold a NUL byte on one side (the high byte of every ASCII and
+// Latin-1 character) and hardly any on the other. Text in a byte set holds no NUL; a binary file holds
+// them on both sides.
+inline constexpr std::size_t utf16_sample_bytes = 512;
+bool is_utf16_text(std::string_view bytes) noexcept;
 
 // `bytes` without a leading UTF-8 byte-order mark.
 std::string_view without_byte_order_mark(std::string_view bytes);

@@ -210,7 +210,12 @@ TEST_P(EuropresseImport, JoinedExportsAreReadEachInItsSet) {
     const EuropresseCounts counts = import_europresse(*files_, "d:/PRESSE", months_, "20240101_120000", GetParam());
     EXPECT_EQ(counts.articles, 9);
     EXPECT_EQ(counts.date_problems, 1);
-    EXPECT_EQ(counts.charsets.windows_1252, 2);
+    // 1.txt, read in part in each set, is counted apart from 2.txt, read whole in Windows-1252.
+    EXPECT_EQ(counts.charsets.windows_1252, 1);
+    EXPECT_EQ(counts.charsets.mixed, 1);
+    EXPECT_EQ(counts.charsets.note(SourceCharset::utf8),
+              "\r\n1 fichier lu en Windows-1252\r\n1 fichier lu en partie en Windows-1252"
+              "\r\ncaract\xE8res absents de Windows-1252 : 1 remplac\xE9, 0 supprim\xE9");
     EXPECT_EQ(counts.charsets.utf8, 1);
     EXPECT_EQ(counts.charsets.losses.replaced, 1);  // the line separator
     EXPECT_EQ(counts.charsets.losses.dropped, 0);
@@ -232,6 +237,33 @@ TEST_P(EuropresseImport, JoinedExportsAreReadEachInItsSet) {
               "ARCHIVE/1/1.txt\tcaract\xE8res absents de Windows-1252 : 1 remplac\xE9, 0 supprim\xE9\r\n"
               "ARCHIVE/1/2.txt\tlu en Windows-1252 ; 1 s\xE9quence UTF-8 valide lue en Windows-1252\r\n"
               "7\tpb_date\r\n");
+}
+
+// An article follows the set of its export piece: a short article of a UTF-8 export holding one byte
+// retyped in Windows-1252 beside one UTF-8 letter, decided alone, was read as Windows-1252 ("RentrÃ©e");
+// the byte is taken as its Windows-1252 character and counted. A Windows-1252 export joined after it
+// keeps its own set.
+TEST_P(EuropresseImport, AnArticleFollowsItsExportPiece) {
+    fs::remove_all(root_ / "PRESSE/ARCHIVE");
+    fs::create_directories(root_ / "PRESSE/ARCHIVE/1");
+    const std::string utf8_notice = "*/ Ce document est prot\xC3\xA9g\xC3\xA9 par les conventions.\r\n";
+    const std::string ansi_notice = "*/ Ce document est prot\xE9g\xE9 par les conventions.\r\n";
+    std::ofstream(root_ / "PRESSE/ARCHIVE/1/1.txt", std::ios::binary)
+        << "Europresse.com - R\xC3\xA9sultats\r\n\r\nLe Soir\r\nMonde, jeudi 5 d\xC3\xA9" "cembre 2013\r\n"
+           "L'\xC3\xA9t\xC3\xA9 s'ach\xC3\xA8ve, d\xC3\xA9j\xC3\xA0 l'automne.\r\n" << utf8_notice
+        << "\r\nnews-2\r\nLe Soir\r\nMonde, vendredi 6 d\xC3\xA9" "cembre 2013\r\nRentr\xC3\xA9" "e \xE0 Paris.\r\n" << utf8_notice
+        << "Europresse.com - R\xE9sultats\r\n\r\nLe Soir\r\nMonde, samedi 7 d\xE9" "cembre 2013\r\nCAUS\xC9\xA0!\r\n" << ansi_notice;
+    const EuropresseCounts counts = import_europresse(*files_, "d:/PRESSE", months_, "20240101_120000", GetParam());
+    EXPECT_EQ(counts.articles, 3);
+    EXPECT_EQ(vd::testing::read_bytes(root_ / "PRESSE/ARCHIVE_BRUT/Le_Soir_2013_12_06.txt"),
+              "<VRDN_ATTR JOURNAL=Le_Soir DATE=2013_12_06 >\r\nRentr\xE9" "e \xE0 Paris.\r\n");
+    EXPECT_EQ(vd::testing::read_bytes(root_ / "PRESSE/ARCHIVE_BRUT/Le_Soir_2013_12_07.txt"),
+              "<VRDN_ATTR JOURNAL=Le_Soir DATE=2013_12_07 >\r\nCAUS\xC9\xA0!\r\n");
+    EXPECT_EQ(counts.charsets.losses.stray, 1);
+    EXPECT_EQ(counts.charsets.mixed, 1);
+    EXPECT_EQ(vd::testing::read_bytes(root_ / "PRESSE/CONTROLE_PREMIERE_LIGNE.txt"),
+              "ARCHIVE/1/1.txt\tarticle 3 lu en Windows-1252 ; 1 s\xE9quence UTF-8 valide lue en Windows-1252\r\n"
+              "ARCHIVE/1/1.txt\t1 octet hors UTF-8 lu en Windows-1252\r\n");
 }
 
 // What real exports hold beside well-formed articles: an LF export edited somewhere into one CR LF line,

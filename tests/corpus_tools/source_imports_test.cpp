@@ -121,6 +121,21 @@ TEST(KeyValueImport, AnOpenBlockCarriesOverToTheNextSource) {
     EXPECT_EQ(out, "<VRDN_ATTR A=bc D=ef >\r\nTexte.\r\n");
 }
 
+// A source saved as "Unicode" between two others gives nothing: the open block of the first stays open
+// for the third, and no NUL byte or letter of it reaches the text.
+TEST(KeyValueImport, AUtf16SourceIsSkippedWhole) {
+    using namespace std::string_view_literals;
+    for (const std::string_view utf16 : {"\xFF\xFES\0o\0u\0r\0c\0e\0 \0:\0 \0x\0\n\0T\0e\0x\0t\0e\0\n\0"sv,
+                                         "S\0o\0u\0r\0c\0e\0 \0:\0 \0x\0\n\0T\0e\0x\0t\0e\0\n\0"sv}) {
+        std::string out;
+        KeyValueState state;
+        append_key_value_source("Source : x\nA : bc\n", months, state, out);
+        EXPECT_EQ(append_key_value_source(utf16, months, state, out), SourceCharset::utf16);
+        append_key_value_source("D : ef\nTexte-article :\nTexte.\n", months, state, out);
+        EXPECT_EQ(out, "<VRDN_ATTR A=bc D=ef >\r\nTexte.\r\n");
+    }
+}
+
 // --- TEI debates -------------------------------------------------------------------------------
 
 const SpeakerTable speakers = read_speaker_table(" SMITH : DEM ; JONES:REP;bad;");
@@ -148,6 +163,18 @@ TEST(TeiDebates, EachDebateGivesATextPerUtteranceWithItsHeader) {
                                   "<VRDN_ATTR DATE=1984 THEME=Défense LOCUTEUR=JONES parti=REP >\r\n"
                                   "Non. \r\n"));
     EXPECT_EQ(files[1], from_utf8("<VRDN_ATTR DATE=1988 THEME=Santé LOCUTEUR=JONES parti=REP >\r\nOui \r\n"));
+}
+
+// A soft hyphen written as a reference or as its entity is the one a UTF-8 file holds: inside a word it
+// is no character, elsewhere it stays.
+TEST(TeiDebates, ASoftHyphenReferenceInsideAWordLeavesNothing) {
+    const std::vector<std::string> files = import_tei_debates(
+        "<TEI><title>1990</title><argument><p>A</p></argument>"
+        "<u who=\"SMITH\">inter&#173;nationale co&shy;op&#xAD;eration Jean&#173;Paul fin&#173; &#173;</u></TEI>",
+        "x.xml", speakers);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0], "<VRDN_ATTR DATE=1990 THEME=A LOCUTEUR=SMITH parti=DEM >\r\n"
+                        "internationale cooperation Jean\xADPaul fin\xAD \xAD \r\n");
 }
 
 TEST(TeiDebates, HeaderValuesLoseWhatAHeaderCannotHold) {

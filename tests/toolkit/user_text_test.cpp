@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/failure.h"
 #include "platform/text.h"
 #include "resource_test_support.h"
 
@@ -62,4 +63,25 @@ TEST(UserText, AFileReadsTheSameInEachSetAndIsCounted) {
     EXPECT_EQ(read_user_text(files, (root / "ASCII.txt").string(), &ascii), "chat\r\n");
     EXPECT_EQ(ascii.note(SourceCharset::windows_1252), "");
     EXPECT_EQ(ascii.note(SourceCharset::utf8), "");
+}
+
+// A list, an item file or a key saved as "Unicode" (UTF-16, with or without its mark) is refused, named,
+// with what to do: read as bytes it gave NUL-parted letters, or "ligne sans tabulation".
+TEST(UserText, AFileInUtf16IsRefusedWithWhatToDo) {
+    const fs::path root = test::fresh_scratch("user_text_utf16");
+    const FileSystem files{DriveTable{}};
+    const fs::path path = root / "ITEMS.txt";
+    for (const std::string_view bytes : {std::string_view("\xFF\xFEo\0u\0i\0\t\0\x31\0\r\0\n\0", 16),
+                                         std::string_view("o\0u\0i\0\t\0\x31\0\r\0\n\0", 14)}) {
+        test::write_bytes(path, bytes);
+        CharsetTally tally;
+        try {
+            read_user_lines(files, path.string(), &tally);
+            ADD_FAILURE() << "UTF-16 read";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.what_failed(), "fichier en UTF-16 : enregistrez-le en UTF-8");
+            EXPECT_EQ(f.file(), path.string());
+        }
+        EXPECT_EQ(tally.utf8 + tally.windows_1252, 0);
+    }
 }

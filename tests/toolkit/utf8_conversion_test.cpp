@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/text.h"
 
@@ -168,39 +169,60 @@ TEST(Utf8Conversion, TheSetIsDecidedOnTheWholeFile) {
     }
 }
 
-// A piece of a file (an article of two exports joined) is decided on its own bytes when they hold a
-// sequence; without one it reads alike in both sets and takes the whole file's set, decided once.
-TEST(Utf8Conversion, APieceIsDecidedOnItsOwnBytesOrTakesTheWholeFilesSet) {
-    const std::string_view utf8_piece = "\xEF\xBB\xBFLib\xC3\xA9ration, r\xC3\xA9gion";
-    // "É" then a no-break space is a sequence; the other letters are not.
-    const std::string_view ansi_piece = "ASSEZ CAUS\xC9\xA0! d\xE9j\xE0";
-    const std::string_view stray_piece = "caf\xE9";
-    const std::string utf8_longer = std::string(utf8_piece) + std::string(utf8_piece) + std::string(ansi_piece);
-    const std::string ansi_longer = std::string(utf8_piece) + std::string(ansi_piece) + "d\xE9j\xE0 l'\xE9t\xE9 \xE0 c\x9Cur";
+// UTF-16, what an editor saves as "Unicode", is told by its mark or, without it, by NUL bytes on one side
+// of its code units; text in a byte set, a stray NUL and a binary file of NULs on both sides are not.
+TEST(Utf8Conversion, Utf16IsToldByItsMarkOrItsNulBytesAndGivesNoText) {
+    using namespace std::string_view_literals;
     struct Row {
-        std::string_view name, piece, whole;
+        std::string_view name, bytes;
         SourceCharset charset;
-        std::string_view text;
-        bool whole_decided;
-        std::int64_t stray;
     };
     const Row rows[] = {
-        {"UTF-8 in a file mostly Windows-1252", utf8_piece, ansi_longer, SourceCharset::utf8, "Lib\xE9ration, r\xE9gion", false, 0},
-        {"Windows-1252 in a file mostly UTF-8", ansi_piece, utf8_longer, SourceCharset::windows_1252, ansi_piece, false, 0},
-        {"no sequence, a file mostly UTF-8", stray_piece, utf8_longer, SourceCharset::utf8, stray_piece, true, 1},
-        {"no sequence, a file mostly Windows-1252", stray_piece, ansi_longer, SourceCharset::windows_1252, stray_piece, true, 0},
-        {"ASCII", "abc", ansi_longer, SourceCharset::ascii, "abc", false, 0},
+        {"little-endian with its mark", "\xFF\xFEL\0\xE9\0"sv, SourceCharset::utf16},
+        {"big-endian with its mark", "\xFE\xFF\0L\0\xE9"sv, SourceCharset::utf16},
+        {"little-endian without mark", "L\0e\0 \0c\0\xE9\0l\0\xE8\0b\0r\0e\0"sv, SourceCharset::utf16},
+        {"big-endian without mark", "\0L\0e\0 \0c\0\xE9\0l\0\xE8\0b\0r\0e"sv, SourceCharset::utf16},
+        {"one character", "a\0"sv, SourceCharset::utf16},
+        {"little-endian with a few letters beyond Latin-1", "c\0S\x01u\0r\0 \0\x19\x20" "a\0"sv, SourceCharset::utf16},
+        {"Windows-1252 text", "c\x9Cur \xE9t\xE9"sv, SourceCharset::windows_1252},
+        {"UTF-8 text", "\xC3\xA9t\xC3\xA9"sv, SourceCharset::utf8},
+        {"a NUL in ASCII text", "chat\0chien et loup"sv, SourceCharset::ascii},
+        {"a NUL first", "\0chat chien"sv, SourceCharset::ascii},
+        {"NULs on both sides", "\0\0\0\0ab\0\0"sv, SourceCharset::ascii},
+        {"one NUL", "\0"sv, SourceCharset::ascii},
     };
-    std::string out;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        std::optional<SourceCharset> whole_charset;
-        ConversionLosses losses;
-        EXPECT_EQ(read_piece_as_windows_1252(r.piece, r.whole, whole_charset, out, &losses).charset, r.charset);
-        EXPECT_EQ(out, r.text);
-        EXPECT_EQ(whole_charset.has_value(), r.whole_decided);
-        EXPECT_EQ(losses.stray, r.stray);
+        EXPECT_EQ(source_charset(r.bytes), r.charset);
+        EXPECT_EQ(is_utf16_text(r.bytes), r.charset == SourceCharset::utf16);
+        std::string out = "stale";
+        EXPECT_EQ(read_as_windows_1252(r.bytes, out), r.charset);
+        if (r.charset == SourceCharset::utf16) {
+            EXPECT_EQ(out, "");
+        }
     }
+}
+
+// Pieces read in runs (a press export's articles by their export): each run decided on all its bytes, a
+// short piece of one UTF-8 letter and one stray byte following a run mostly UTF-8, and a piece of ASCII
+// said to be read in neither set.
+TEST(Utf8Conversion, PiecesFollowTheSetOfTheirRun) {
+    const std::vector<std::string_view> pieces = {"L'\xC3\xA9t\xC3\xA9 s'ach\xC3\xA8ve", "Rentr\xC3\xA9" "e \xE0 Paris", "Fin.",
+                                                  "D\xE9j\xE0 l'hiver, CAUS\xC9\xA0!", "\xE9t\xE9"};
+    const std::vector<bool> opens = {true, false, false, true, false};
+    const std::vector<PieceRead> read = read_in_runs(pieces, opens);
+    ASSERT_EQ(read.size(), pieces.size());
+    const SourceCharset expected[] = {SourceCharset::utf8, SourceCharset::utf8, SourceCharset::ascii,
+                                      SourceCharset::windows_1252, SourceCharset::windows_1252};
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(read[k].charset, expected[k]);
+    }
+    // Decided alone, the short piece is Windows-1252; its census is its own.
+    EXPECT_EQ(source_charset(pieces[1]), SourceCharset::windows_1252);
+    EXPECT_EQ(read[1].census.sequences, 1);
+    EXPECT_EQ(read[1].census.stray, 1);
+    EXPECT_EQ(read[3].census.sequences, 1);
 }
 
 TEST(Utf8Conversion, EndMessageNoteCountsFilesCharactersAndStrayBytes) {
@@ -209,6 +231,10 @@ TEST(Utf8Conversion, EndMessageNoteCountsFilesCharactersAndStrayBytes) {
     EXPECT_EQ(conversion_note(3, "Windows-1252", {2, 1}),
               std::string("\r\n3 fichiers lus en Windows-1252\r\ncaract\xE8res absents de Windows-1252 : 2 remplac\xE9s, 1 supprim\xE9"));
     EXPECT_EQ(conversion_note(1, "UTF-8", {.stray = 1}), "\r\n1 fichier lu en UTF-8\r\n1 octet hors UTF-8 lu en Windows-1252");
+    // Joined exports, one in each set, are counted apart from those read whole in the other set.
+    EXPECT_EQ(conversion_note(1, "Windows-1252", {}, 2),
+              "\r\n1 fichier lu en Windows-1252\r\n2 fichiers lus en partie en Windows-1252");
+    EXPECT_EQ(conversion_note(0, "Windows-1252", {}, 1), "\r\n1 fichier lu en partie en Windows-1252");
     EXPECT_EQ(losses_text({0, 4}), std::string("caract\xE8res absents de Windows-1252 : 0 remplac\xE9, 4 supprim\xE9s"));
     EXPECT_EQ(losses_text({1, 0, 3}),
               std::string("caract\xE8res absents de Windows-1252 : 1 remplac\xE9, 0 supprim\xE9 ; 3 octets hors UTF-8 lus en Windows-1252"));

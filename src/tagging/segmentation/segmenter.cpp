@@ -46,15 +46,30 @@ void back_up_tagged_texts(const SegmentationServices& services, const std::strin
 
 namespace {
 
+// What follows the line `line` of `raw` (a view into it), past its line end.
+std::string_view after_line(std::string_view raw, std::string_view line) {
+    std::size_t at = static_cast<std::size_t>(line.data() - raw.data()) + line.size();
+    if (at < raw.size() && raw[at] == '\r') ++at;
+    if (at < raw.size() && raw[at] == '\n') ++at;
+    return raw.substr(at);
+}
+
 void check_raw_text(std::string_view raw, const std::string& path) {
-    if (is_utf16_text(raw))
-        throw Failure("texte en UTF-16 : enregistrez-le en UTF-8 ou en Windows-1252", path);
+    if (is_utf16_text(raw)) throw Failure(std::string(utf16_refusal), path);
     raw = without_byte_order_mark(raw);
     LineCutter lines(raw);
-    for (std::string_view line; lines.next(line);)
-        if (is_text_header(line)) return;
+    bool header = false;
+    long number = 0;
+    for (std::string_view line; lines.next(line);) {
+        ++number;
+        if (!is_text_header(line)) continue;
+        header = true;
+        // Each text is decided apart from the others: one pasted in UTF-16 after its header would be
+        // tagged letter by letter, NULs between them.
+        if (is_utf16_text(after_line(raw, line))) throw Failure(std::string(utf16_refusal), path, number + 1);
+    }
     // Without a header the text would be tagged but left out of every index.
-    throw Failure(std::string("texte sans ligne d'en-tête <VRDN_ATTR"_w), path);
+    if (!header) throw Failure(std::string("texte sans ligne d'en-tête <VRDN_ATTR"_w), path);
 }
 
 }  // namespace

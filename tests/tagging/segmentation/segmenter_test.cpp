@@ -131,8 +131,12 @@ TEST_F(SegmenterTest, EveryRawTextIsCheckedBeforeTheFirstWrite) {
     const Case cases[] = {
         {"missing", "", "fichier absent"},
         {"no header line", "Un texte sans en-t\xEA" "te.\r\n", std::string("texte sans ligne d'en-tête <VRDN_ATTR"_w)},
-        {"UTF-16", std::string("\xFF\xFE<\0V\0", 6), "texte en UTF-16 : enregistrez-le en UTF-8 ou en Windows-1252"},
-        {"UTF-16 without its mark", std::string("<\0V\0D\0", 6), "texte en UTF-16 : enregistrez-le en UTF-8 ou en Windows-1252"},
+        {"UTF-16", std::string("\xFF\xFE<\0V\0", 6), "fichier en UTF-16 : enregistrez-le en UTF-8"},
+        {"UTF-16 without its mark", std::string("<\0V\0D\0", 6), "fichier en UTF-16 : enregistrez-le en UTF-8"},
+        // A text pasted in UTF-16 under its header, among texts in a byte set: decided apart, refused.
+        {"a text in UTF-16 after its header", "<VRDN_ATTR N=1 >\r\nUn texte.\r\n<VRDN_ATTR N=2 >\r\n" +
+                                                  std::string("U\0n\0 \0t\0e\0x\0t\0e\0.\0\r\0\n\0", 22),
+         "fichier en UTF-16 : enregistrez-le en UTF-8"},
     };
     // A text further down without a header: on several threads too, the first fault of the list is said.
     std::ofstream(corpus_ / "ARCHIVE_BRUT" / "LATER.txt", std::ios::binary) << "Sans en-t\xEAte.\r\n";
