@@ -14,9 +14,11 @@
 #include "exploration/index/query_engine.h"
 #include "platform/controls/design_table.h"
 #include "platform/dispatcher.h"
+#include "platform/services.h"
 #include "platform/failure.h"
 #include "platform/text.h"
 #include "toolkit/list_run.h"
+#include "toolkit/shown_path.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/ordered_pool.h"
 #include "toolkit/progress_bar.h"
@@ -153,8 +155,11 @@ void IndexCommands::smn_op_Click() {
         complete = complete && services.files.folder_exists(path_in(dossier_index, folder));
     if (!complete) stop_command(services.dialogs, "Un dossier d'indexation manque dans 'SORVEN_TT'. Rédindexez et recommencez."_w);
     // An index of another version is named, with what mends it, before anything of it is shown.
-    const std::string refusal = index_version_refusal(services.files, dossier_index, index_mark_of(services.files, dossier_index));
+    const IndexMark mark = index_mark_of(services.files, dossier_index);
+    const std::string refusal = index_version_refusal(services.files, dossier_index, mark);
     if (!refusal.empty()) stop_command(services.dialogs, refusal);
+    // An index older than its texts opens, and says so: its answers are those of the texts it was made from.
+    if (corpus_changed(services.files, dossier_index, mark)) services.dialogs.message(corpus_changed_message());
 
     Window& window = form_.window;
     window.menu("smn_op").set_enabled(false);
@@ -190,9 +195,22 @@ void IndexCommands::smn_op_Click() {
     panel.show();
 }
 
+void refuse_damaged_index(const Services& services, const Failure& failure) {
+    if (failure.what_failed() != damaged_index_message()) throw failure;
+    const Failure shown(failure.what_failed(), failure.file().empty() ? std::string() : shown_path(services.files, failure.file()),
+                        failure.line());
+    stop_command(services.dialogs, shown.message() + "\r\n" +
+                                       std::string("Un seul corpus s'ouvre par session : pour en ouvrir un autre, "_w
+                                                   "quittez VIRDALON puis relancez-le."_w));
+}
+
 void IndexCommands::NIVEAU_VAL_NEW_Click() {
-    std::optional<LoadedCorpus> loaded = load_corpus(form_.services.files, dossier_index, exemple_date, panel_choice(),
-                                                     [this] { return ask_date_cut(); });
+    std::optional<LoadedCorpus> loaded;
+    try {
+        loaded = load_corpus(form_.services.files, dossier_index, exemple_date, panel_choice(), [this] { return ask_date_cut(); });
+    } catch (const Failure& failure) {
+        refuse_damaged_index(form_.services, failure);
+    }
     if (!loaded) return;
     show_loaded(*loaded);
     corpus_ = std::move(loaded->corpus);

@@ -159,4 +159,10 @@ bool record_matches(const Item& item, const RecordTag& t, bool casse) {
 
 bool left_out_of_index(std::string_view forme) { return corpus_word_key(forme).classe_lettre == 0; }
 
+bool record_tag_fits(const ExplorationTables& tables, const RecordTag& t) {
+    if (t.ponctuation) return true;
+    const TagEntry* e = find_tag(tables, t.balise, t.forme);
+    return e ? e->frequence == t.frequence : left_out_of_index(t.forme);
+}
+
 }  // namespace vd::query

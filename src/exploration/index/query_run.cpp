@@ -20,16 +20,9 @@ const KeyEntry* QueryRun::typed_lemma(std::string& lemme) const {
     return entry;
 }
 
-void QueryRun::prove_record() const {
-    corpus.record.prove_table([this](const RecordTable& tags) {
-        for (std::size_t n = 0; n < tags.size(); ++n) {
-            const RecordTag t = tags[n];
-            if (t.ponctuation) continue;
-            const TagEntry* e = find_tag(tables, t.balise, t.forme);
-            if (e && e->frequence != t.frequence) return false;
-        }
-        return true;
-    });
+void QueryRun::prove_tags(std::span<const std::uint32_t> numbers) const {
+    if (!has_record()) return;
+    corpus.record.prove_tags(numbers, [this](const RecordTag& t) { return record_tag_fits(tables, t); });
 }
 
 void QueryRun::say_if_too_many() {
@@ -186,6 +179,7 @@ void QueryRun::add_cooccurrent(const WalkUnit& u) {
 void QueryRun::add_met_tags() {
     // A query that met no unit through the record (a form typed alone) never reads the tag table.
     if (met_order_.empty()) return;
+    prove_tags(met_order_);
     const RecordTable tags = corpus.record.table();
     for (const std::uint32_t n : met_order_) {
         const RecordTag t = tags[n];

@@ -160,7 +160,7 @@ void CooccurrentCommands::LISTES_COOCCURRENTS() {
     // the lists above are the query's whole answer, and the marks alone are not kept. Said once a session,
     // rather than as a failure at every query.
     if (index_behind_link(files, corpus.dossier_index)) {
-        if (!told_index_link_) form_.services.dialogs.message("les marques de carte ne sont pas enregistrées : l'index est un lien"_w);
+        if (!told_index_link_) form_.services.dialogs.message("Les marques de carte ne sont pas enregistrées : l'index est un lien"_w);
         told_index_link_ = true;
         return;
     }

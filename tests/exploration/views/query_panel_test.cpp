@@ -198,7 +198,7 @@ TEST_F(IndexAnswers, ALinkedIndexSaysOnceThatTheMapMarksAreNotKept) {
     }
     const std::vector<std::string> messages = dialogs_.messages();
     EXPECT_EQ(std::vector<std::string>(messages.begin() + static_cast<std::ptrdiff_t>(before), messages.end()),
-              std::vector<std::string>{std::string("les marques de carte ne sont pas enregistrées : l'index est un lien"_w)});
+              std::vector<std::string>{std::string("Les marques de carte ne sont pas enregistrées : l'index est un lien"_w)});
     EXPECT_FALSE(fs::exists(disk / "SAUVEGARDES/marque_afc_datata.txt"));
 }
 

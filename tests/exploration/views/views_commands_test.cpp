@@ -265,7 +265,7 @@ TEST_F(HomeViews, SavesUnderTheIndexThroughALinkAreRefused) {
             const std::size_t messages = dialogs_.messages().size();
             query("chat");
             ASSERT_EQ(dialogs_.messages().size(), messages + 1);
-            EXPECT_EQ(dialogs_.messages().back(), "les marques de carte ne sont pas enregistrées : l'index est un lien"_w);
+            EXPECT_EQ(dialogs_.messages().back(), "Les marques de carte ne sont pas enregistrées : l'index est un lien"_w);
         } else {
             refused("the map marks of a query", [&] { query("chat"); });
         }
