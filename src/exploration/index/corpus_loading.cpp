@@ -14,7 +14,7 @@ std::optional<LoadedCorpus> load_corpus(const FileSystem& files, std::string_vie
                                         std::string_view exemple_date, const MetadataChoice& choice,
                                         const DateCutQuestion& ask_date_cut) {
     const auto metadata_path = [&](std::string_view name) {
-        return path_in(dossier_index, "METADONNEES_VRDN/" + metadata_file_name(name));
+        return path_in(dossier_index, std::string(index_files::metadata) + "/" + metadata_file_name(name));
     };
     // The files are read as this version writes them only when the index is of this version.
     const IndexMark mark = index_mark_of(files, dossier_index);

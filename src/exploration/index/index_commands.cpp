@@ -7,6 +7,7 @@
 #include "exploration/index/corpus_loading.h"
 #include "exploration/index/index_builder.h"
 #include "exploration/index/index_dictionaries.h"
+#include "exploration/index/index_files.h"
 #include "exploration/index/index_mark.h"
 #include "exploration/index/metadata_header.h"
 #include "toolkit/closed_question.h"
@@ -58,9 +59,11 @@ constexpr DesignRow progress_design[] = {
 };
 
 // The folders whose absence makes an index unusable.
-constexpr std::string_view checked_folders[] = {"LEXINDEX",       "LEXINDEX_F",       "LEXINDEX_L",
-                                                "TEXTE_AFFICHE",  "DICTIONNAIRES",    "LEXINDEX_C",
-                                                "METADONNEES_VRDN", "TEXTE_ETIQUETE", "SAUVEGARDES"};
+constexpr std::string_view checked_folders[] = {index_files::full_tags,       index_files::forms,
+                                                index_files::lemmas,          index_files::displayed_texts,
+                                                index_files::dictionaries,    index_files::categories,
+                                                index_files::metadata,        index_files::pages,
+                                                index_files::saves};
 
 }  // namespace
 
@@ -171,7 +174,7 @@ void IndexCommands::smn_op_Click() {
                      "une seule variable à retenir\r\n"_w
                      "pour la mise en contraste de partitions."_w);
 
-    const std::string names = services.files.read_file(path_in(dossier_index, "METADONNEES_VRDN/index.txt"));
+    const std::string names = services.files.read_file(path_in(dossier_index, std::string(index_files::metadata) + "/" + std::string(index_files::metadata_names)));
     std::vector<std::string_view> lines;
     split_lines(names, lines);
     for (std::size_t i = 1; i <= std::min<std::size_t>(lines.size(), max_rows); ++i) {
@@ -182,7 +185,7 @@ void IndexCommands::smn_op_Click() {
         window.control("PART_CRIT_CK2", row).show();
         if (is_date_name(lines[i - 1])) {
             const std::string values = services.files.read_file(
-                path_in(dossier_index, "METADONNEES_VRDN/" + metadata_file_name(lines[i - 1])));
+                path_in(dossier_index, std::string(index_files::metadata) + "/" + metadata_file_name(lines[i - 1])));
             std::vector<std::string_view> dates;
             split_lines(values, dates);
             exemple_date.assign(dates.empty() ? std::string_view{} : dates.front());

@@ -15,6 +15,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/formats/bucket_files.h"
+#include "toolkit/formats/tab_pair.h"
 #include "toolkit/list_run.h"
 
 namespace vd {
@@ -193,14 +194,11 @@ IndexMark read_index_mark(std::string_view text) {
     while (!text.empty()) {
         const std::optional<std::string_view> line = take_line(text);
         if (!line || !line->starts_with(text_head)) return mark;
-        std::string_view rest = line->substr(text_head.size());
-        std::string_view fields[3];
-        for (std::size_t f = 0; f < 3; ++f) {
-            const std::size_t tab = f < 2 ? rest.find('\t') : rest.size();
-            if (tab == std::string_view::npos) return mark;
-            fields[f] = rest.substr(0, tab);
-            rest.remove_prefix(f < 2 ? tab + 1 : tab);
-        }
+        // The path, then the size and the checksum, which holds no TAB (16 hexadecimal digits).
+        const std::optional<TabPair> path = split_tab_pair(line->substr(text_head.size()));
+        const std::optional<TabPair> sums = path ? split_tab_pair(path->valeur) : std::nullopt;
+        if (!sums) return mark;
+        const std::string_view fields[3] = {path->cle, sums->cle, sums->valeur};
         // Numbers as the mark writes them, and no other spelling of them.
         const auto number = [](std::string_view digits) -> std::optional<long long> {
             const std::optional<long long> value = parse_whole(digits);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "exploration/index/index_files.h"
 #include "exploration/index/position_code.h"
 #include "platform/failure.h"
 #include "platform/text.h"
@@ -54,7 +55,7 @@ void QueryRun::drop_past_limits() {
 std::string QueryRun::lexindex_file(std::string_view tag) const {
     std::string form(ANALYSER_BALISE(tag).forme_balise);
     if (tables.lexindex.find(CASIER_MOT(form), tag) == BucketTable<TagEntry>::npos) MINUSCULISER(form);
-    return corpus.dossier_index + "/LEXINDEX/" + FICHIER_SEAU(CASIER_MOT(form));
+    return corpus.dossier_index + "/" + std::string(index_files::full_tags) + "/" + FICHIER_SEAU(CASIER_MOT(form));
 }
 
 void QueryRun::add_occurrence(std::int64_t first, std::int32_t texte, std::string_view forme_balise, std::int32_t longueur,
