@@ -5,7 +5,8 @@
 // index; 3 text headers, one a line, into the metadata table; 4 a metadata file (line k: the value of
 // text k) describing the texts, partitioning them and giving their short titles; 5 an answer to the
 // date question, the date part it keeps then cut from a fixed metadata file; 6 the index's mark
-// (index_mark.txt); 7 the per-position record's manifest (unit_record_manifest.txt).
+// (index_mark.txt), and the identity of index files cut from it; 7 the per-position record's manifest
+// (unit_record_manifest.txt).
 
 #include "exploration/index/index_mark.h"
 #include "exploration/index/metadata_header.h"
@@ -257,7 +258,7 @@ void mark(std::string_view input) {
     const bool names_version = input.starts_with("virdalon_index ");
     switch (read.state) {
         case IndexMark::State::current:
-            fuzz::check(input == index_mark_text(read.identity), "a mark of this version is the mark written");
+            fuzz::check(input == index_mark_text(read.identity, read.texts), "a mark of this version is the mark written");
             break;
         case IndexMark::State::earlier:
         case IndexMark::State::later:
@@ -266,6 +267,31 @@ void mark(std::string_view input) {
             break;
         case IndexMark::State::damaged: break;
     }
+}
+
+// The identity the opening recomputes is that of the files whatever order they are met in, none while one
+// of them is missing, and another when a byte of one of them changes: the files are pieces of `input`.
+void identity(std::string_view input) {
+    const std::vector<std::string>& names = identity_files();
+    std::vector<std::string> files(names.size());
+    for (std::size_t i = 0; i < names.size() && !input.empty(); ++i) {
+        const std::size_t cut = std::min<std::size_t>(input.size(), static_cast<unsigned char>(input[0]) % 8);
+        files[i].assign(input.substr(0, cut));
+        input.remove_prefix(cut == 0 ? 1 : cut);
+    }
+    std::vector<FileSum> in_order;
+    IdentitySums met_backwards, one_missing;
+    for (std::size_t i = 0; i < names.size(); ++i) in_order.push_back(file_sum(files[i]));
+    for (std::size_t i = names.size(); i-- > 0;) {
+        met_backwards.add(names[i], files[i]);
+        if (i != 0) one_missing.add(names[i], files[i]);
+    }
+    const std::uint64_t expected = index_identity(in_order);
+    fuzz::check(met_backwards.identity() == expected, "the identity is the files', in whatever order they are met");
+    fuzz::check(!one_missing.identity(), "no identity without every file");
+    files.back() += 'x';
+    in_order.back() = file_sum(files.back());
+    fuzz::check(index_identity(in_order) != expected, "a file changed changes the identity");
 }
 
 // A manifest read as sound gives back, written again, what it read: the identity and every file's name,
@@ -300,7 +326,10 @@ VD_FUZZ_ENTRY(exploration_index) {
         case 3: headers(input); break;
         case 4: metadata_file(input); break;
         case 5: date_answer(input); break;
-        case 6: mark(input); break;
+        case 6:
+            mark(input);
+            identity(input);
+            break;
         default: manifest(input); break;
     }
     return 0;

@@ -171,15 +171,16 @@ void check_record(const FileSystem& files, const std::string& dossier_index, std
         fuzz::check(listed->size == sums.size && listed->blocks == sums.blocks, "the manifest gives each file's size and checksums");
     }
     fuzz::check(manifest.files.size() == written, "the manifest lists no other file");
-    // The index's mark, of this version, names the index the manifest names: the checksum of its LEXINDEX
-    // files in the order it writes them.
+    // The index's mark, of this version, names the index the manifest names: the checksum of the files the
+    // opening reads whole, recomputed from them in their order; and it records every per-text file read.
     const IndexMark mark = index_mark_of(files, dossier_index);
     fuzz::check(mark.state == IndexMark::State::current, "the mark Indexer writes is of this version");
-    std::vector<FileSum> lexindex_sums;
-    for (const BucketKey bucket : file_buckets())
-        lexindex_sums.push_back(file_sum(files.read_file(dossier_index + "/LEXINDEX/" + FICHIER_SEAU(bucket))));
-    fuzz::check(mark.identity == index_identity(lexindex_sums) && manifest.identity == mark.identity,
-                "the mark and the manifest name the index by its LEXINDEX files");
+    std::vector<FileSum> identity_sums;
+    for (const std::string& name : identity_files()) identity_sums.push_back(file_sum(files.read_file(dossier_index + "/" + name)));
+    fuzz::check(mark.identity == index_identity(identity_sums) && manifest.identity == mark.identity &&
+                    mark.identity == index_identity_of(files, dossier_index),
+                "the mark and the manifest name the index by the files the opening reads");
+    fuzz::check(!corpus_changed(files, dossier_index, mark), "an index just made is not older than its texts");
     // The record opens, and reads every number through the proof of its block.
     const UnitRecord record = UnitRecord::load(files, dossier_index, tokens, mark.identity);
     fuzz::check(record.present(), "the record Indexer writes is read");

@@ -7,7 +7,8 @@
 // occurrences that hold a unit the index gives no place; a lemma typed alone counts all its units, a form
 // typed alone all the units of that form, whatever letter opens it. The record's files without their
 // manifest (an index made before "Indexer" wrote it) are refused as a damaged index, naming the manifest.
-// A list of forms or lemmas counts each place once, whatever lines fold alike.
+// A list of forms or lemmas counts each place once, whatever lines fold alike. An index once found damaged
+// answers nothing more: every query over it is refused with the damage named first.
 
 #include "exploration/index/query_engine.h"
 #include "exploration/index/query_items.h"
@@ -310,6 +311,21 @@ VD_FUZZ_ENTRY(query_engine) {
         fuzz::check(holds_unplaced, "the record finds beyond the index only units the index does not place");
     }
     for (const auto& [p, left] : found_without) fuzz::check(left == 0, "the record finds every occurrence the index finds");
+    // The same index once a damage has been named in it.
+    static const OpenCorpus closed = [&] {
+        OpenCorpus c = index.corpus;
+        c.damage = std::make_shared<IndexDamage>();
+        c.damage->note(Failure(std::string(damaged_index_message()), "INDEX/LEXINDEX/A.txt"));
+        return c;
+    }();
+    PageGrid closed_grid = index.grid();
+    try {
+        EXECUTER_REQUETE(closed, closed_grid, panel);
+        fuzz::check(false, "an index found damaged answers nothing more");
+    } catch (const Failure& f) {
+        fuzz::check(f.what_failed() == damaged_index_message() && f.file() == "INDEX/LEXINDEX/A.txt",
+                    "an index found damaged refuses every query with the damage named");
+    }
     // A lemma typed alone: every unit of that lemma, numbers and post-clitics included.
     if (w.valide && panel.mode == 2 && no_blank_nor_star(panel.texte) && panel.texte.find('$') == std::string::npos) {
         std::int32_t units = 0;

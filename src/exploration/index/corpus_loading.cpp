@@ -1,5 +1,6 @@
 #include "exploration/index/corpus_loading.h"
 
+#include "exploration/index/index_files.h"
 #include "exploration/index/index_mark.h"
 #include "exploration/index/metadata_header.h"
 #include "exploration/index/page_grid.h"
@@ -13,7 +14,7 @@ std::optional<LoadedCorpus> load_corpus(const FileSystem& files, std::string_vie
                                         std::string_view exemple_date, const MetadataChoice& choice,
                                         const DateCutQuestion& ask_date_cut) {
     const auto metadata_path = [&](std::string_view name) {
-        return path_in(dossier_index, "METADONNEES_VRDN/" + metadata_file_name(name));
+        return path_in(dossier_index, std::string(index_files::metadata) + "/" + metadata_file_name(name));
     };
     // The files are read as this version writes them only when the index is of this version.
     const IndexMark mark = index_mark_of(files, dossier_index);
@@ -23,8 +24,12 @@ std::optional<LoadedCorpus> load_corpus(const FileSystem& files, std::string_vie
     OpenCorpus& corpus = loaded.corpus;
     corpus.dossier_index = dossier_index;
     corpus.exemple_date = exemple_date;
-    const std::string lonparts_path = path_in(dossier_index, "LONPARTS_M.txt");
-    read_sizes(files.read_file(lonparts_path), lonparts_path, corpus);
+    // The sums of every file of the index's identity, taken as each is read, for the identity recomputed.
+    IdentitySums sums;
+    const std::string lonparts_path = path_in(dossier_index, index_files::running_sizes);
+    const std::string lonparts = files.read_file(lonparts_path);
+    sums.add(index_files::running_sizes, lonparts);
+    read_sizes(lonparts, lonparts_path, corpus);
 
     std::vector<std::string> ticked_contents;
     for (const std::string& name : choice.ticked) ticked_contents.push_back(files.read_file(metadata_path(name)));
@@ -42,26 +47,33 @@ std::optional<LoadedCorpus> load_corpus(const FileSystem& files, std::string_vie
     std::optional<std::string> short_titles;
     // The user writes this file: it is read as saved, UTF-8 or Windows-1252.
     if (files.file_exists(short_titles_path)) short_titles = read_user_text(files, short_titles_path);
-    load_index_tables(files, dossier_index, corpus.tables);
-    check_index(files, corpus);
-    corpus.record = UnitRecord::load(files, dossier_index, corpus.taille_corpus, mark.identity);
+    load_index_tables(files, dossier_index, corpus.tables, &sums);
     // 48 files, megabytes in all, read into one arena rather than a fresh string each.
     auto dictionaries = std::make_shared<FileArena>();
     const auto dictionary = [&](const std::string& name) {
-        const std::string path = path_in(dossier_index, "DICTIONNAIRES/" + name);
+        const std::string path = path_in(dossier_index, std::string(index_files::dictionaries) + "/" + name);
         const auto native = files.resolve(path);
         const auto bytes = native ? dictionaries->read(*native, path) : std::nullopt;
         if (!bytes) throw Failure("fichier absent", path);
+        sums.add(std::string(index_files::dictionaries) + "/" + name, *bytes);
         return *bytes;
     };
-    loaded.forms[0] = dictionary("FREQUENTIEL_FORMES.txt");
-    loaded.lemmas[0] = dictionary("FREQUENTIEL_LEMMES.txt");
+    const std::vector<std::string> names = dictionary_file_names();
+    loaded.forms[0] = dictionary(names[0]);
+    loaded.lemmas[0] = dictionary(names[1]);
     for (std::size_t i = 1; i <= dictionary_letters; ++i) {
-        const std::string letter(1, dictionary_letter(i - 1));
-        loaded.forms[i] = dictionary(letter + "_FORMES.txt");
-        loaded.lemmas[i] = dictionary(letter + "_LEMMES.txt");
+        loaded.forms[i] = dictionary(names[2 * i]);
+        loaded.lemmas[i] = dictionary(names[2 * i + 1]);
     }
     loaded.dictionaries = std::move(dictionaries);
+    // Files of another index (LEXINDEX folders restored from another index's backup, the mark of another
+    // index put beside these files) would answer another corpus's counts without a word: the identity the
+    // mark holds must be the one these files make.
+    if (sums.identity() != mark.identity)
+        throw Failure(std::string(damaged_index_message()), path_in(dossier_index, index_mark_file));
+    check_index(files, corpus);
+    corpus.record = UnitRecord::load(files, dossier_index, corpus.taille_corpus, mark.identity);
+    corpus.texts_changed = corpus_changed(files, dossier_index, mark);
 
     describe_texts({choice.ticked.begin(), choice.ticked.end()}, {ticked_contents.begin(), ticked_contents.end()},
                    corpus);

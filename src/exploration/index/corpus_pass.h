@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "exploration/index/index_builder.h"
+#include "exploration/index/index_files.h"
 #include "exploration/index/index_mark.h"
 #include "exploration/index/index_survey.h"
 #include "exploration/index/index_tables.h"
@@ -109,23 +110,26 @@ public:
     CorpusPass(const FileSystem& files, std::string_view dossier_index, bool sans_casse, ExplorationTables& tables,
                unsigned threads)
         : files_(files),
+          dossier_index_(dossier_index),
           case_blind_(sans_casse),
           tables_(tables),
           threads_(std::max(threads, 1u)),
           scratch_(threads_),
           index_(files.folder_writer(dossier_index)),
-          pages_(files.folder_writer(path_in(dossier_index, "TEXTE_ETIQUETE"))),
-          display_(files.folder_writer(path_in(dossier_index, "TEXTE_AFFICHE"))),
-          metadata_(files.folder_writer(path_in(dossier_index, "METADONNEES_VRDN"))),
-          full_tags_(files.folder_writer(path_in(dossier_index, "LEXINDEX"))),
-          forms_(files.folder_writer(path_in(dossier_index, "LEXINDEX_F"))),
-          lemmas_(files.folder_writer(path_in(dossier_index, "LEXINDEX_L"))),
-          categories_(files.folder_writer(path_in(dossier_index, "LEXINDEX_C"))),
-          dictionaries_(files.folder_writer(path_in(dossier_index, "DICTIONNAIRES"))) {}
+          pages_(files.folder_writer(path_in(dossier_index, index_files::pages))),
+          display_(files.folder_writer(path_in(dossier_index, index_files::displayed_texts))),
+          metadata_(files.folder_writer(path_in(dossier_index, index_files::metadata))),
+          full_tags_(files.folder_writer(path_in(dossier_index, index_files::full_tags))),
+          forms_(files.folder_writer(path_in(dossier_index, index_files::forms))),
+          lemmas_(files.folder_writer(path_in(dossier_index, index_files::lemmas))),
+          categories_(files.folder_writer(path_in(dossier_index, index_files::categories))),
+          dictionaries_(files.folder_writer(path_in(dossier_index, index_files::dictionaries))) {}
 
     // The pass over the corpus files of `list` (surveyed as `surveys`), on the pass's threads, then the
     // index files written (write_out).
-    void run(const CorpusList& list, const std::vector<FileSurvey>& surveys, const IndexProgress& progress);
+    // `texts`: the state of the per-text files as the pass finds them, which the index's mark records.
+    void run(const CorpusList& list, const std::vector<FileSurvey>& surveys, const IndexProgress& progress,
+             std::vector<TextState> texts = {});
     // The metadata of the corpus, filled by run().
     const MetadataTable& names() const { return names_; }
 
@@ -163,13 +167,15 @@ private:
     std::string renumber_record();
     std::vector<std::uint32_t> record_order() const;
     // The three bucket files (LEXINDEX, LEXINDEX_F, LEXINDEX_L) of each letter class of length class
-    // `length`; the sum of each LEXINDEX file goes into `lexindex_sums`, in the order the files are written.
-    void write_length_class(std::int32_t length, std::vector<FileSum>& lexindex_sums);
+    // `length`.
+    void write_length_class(std::int32_t length);
     void write_categories();
     // The forms' dictionary (`forms`), else the lemmas'.
     void write_dictionary(bool forms);
 
     const FileSystem& files_;
+    std::string dossier_index_;
+    std::vector<TextState> texts_;
     bool case_blind_;
     ExplorationTables& tables_;
     unsigned threads_;

@@ -14,7 +14,9 @@
 
 namespace vd::indexing {
 
-void CorpusPass::run(const CorpusList& list, const std::vector<FileSurvey>& counts, const IndexProgress& progress) {
+void CorpusPass::run(const CorpusList& list, const std::vector<FileSurvey>& counts, const IndexProgress& progress,
+                     std::vector<TextState> texts) {
+    texts_ = std::move(texts);
     const std::vector<std::string>& tab_liste = list.tab_liste;
     std::vector<FilePlace> places(tab_liste.size());
     FilePlace place;

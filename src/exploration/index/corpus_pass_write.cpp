@@ -102,7 +102,7 @@ std::string CorpusPass::renumber_record() {
     return record_tags;
 }
 
-void CorpusPass::write_length_class(std::int32_t length, std::vector<FileSum>& lexindex_sums) {
+void CorpusPass::write_length_class(std::int32_t length) {
     std::string text;
     for (std::int32_t letter = 1; letter < nb_letter_classes; ++letter) {
         const BucketKey bucket{length, letter};
@@ -115,7 +115,6 @@ void CorpusPass::write_length_class(std::int32_t length, std::vector<FileSum>& l
             tag_entries[i].positions = {};
         }
         full_tags_.write(file, text);
-        lexindex_sums[static_cast<std::size_t>((length - 1) * (nb_letter_classes - 1) + (letter - 1))] = file_sum(text);
         for (auto [table, folder] : {std::pair{&tables_.formes, &forms_}, std::pair{&tables_.lemmes, &lemmas_}}) {
             text.clear();
             const auto keys = table->keys(bucket);
@@ -130,7 +129,7 @@ void CorpusPass::write_categories() {
     std::string text;
     for (std::size_t i = 0; i < tables_.categories.size(); ++i)
         append_tags_line(text, tables_.categories.key(i), tables_.categories.entry(i));
-    categories_.write("CATEG.txt", text);
+    categories_.write(index_files::categories_file, text);
 }
 
 // The dictionaries read only the keys and frequencies, which the other jobs leave as they are.
@@ -145,7 +144,7 @@ void CorpusPass::write_dictionary(bool forms) {
 // The index files, each written whole from the filled tables; the files of different buckets, the
 // category file and the two dictionaries are independent of one another, and made on every thread.
 void CorpusPass::write_out() {
-    index_.write("LONPARTS_M.txt", part_lengths_);
+    index_.write(index_files::running_sizes, part_lengths_);
     write_metadata();
     // The per-position record renumbered in the index's order first, so that its two longest jobs, its
     // places and its numbers, can start before the others, each on its own.
@@ -156,21 +155,20 @@ void CorpusPass::write_out() {
     constexpr std::size_t record_jobs = 2, bucket_jobs = nb_length_classes - 1;
     std::vector<RecordFileSums> record_sums;
     RecordFileSums places_sums;
-    // The LEXINDEX files' sums, in the order the index writes them, from which its identity is made.
-    std::vector<FileSum> lexindex_sums(bucket_jobs * (nb_letter_classes - 1));
     run_jobs(record_jobs + bucket_jobs + 3, threads_, [&](unsigned, std::size_t job) {
         if (job == 0) places_sums = write_unit_record_places(index_, record_tags, record_numbers_);
         else if (job == 1) record_sums = write_unit_record_numbers(index_, record_tags, record_numbers_);
-        else if (job < record_jobs + bucket_jobs) write_length_class(static_cast<std::int32_t>(job - record_jobs + 1), lexindex_sums);
+        else if (job < record_jobs + bucket_jobs) write_length_class(static_cast<std::int32_t>(job - record_jobs + 1));
         else if (job == record_jobs + bucket_jobs) write_categories();
         else write_dictionary(job == record_jobs + bucket_jobs + 1);
     });
-    // The record's manifest, once its files are written: in the same folder, put in place with them. Then
-    // the index's mark, last: a folder that holds it holds every other file.
-    const std::uint64_t identity = index_identity(lexindex_sums);
+    // The identity from the files as written, read back as the opening reads them (from the system's cache:
+    // a few milliseconds). The record's manifest, once its files are written: in the same folder, put in
+    // place with them. Then the index's mark, last: a folder that holds it holds every other file.
+    const std::uint64_t identity = index_identity_of(files_, dossier_index_);
     record_sums.push_back(std::move(places_sums));
     write_unit_record_manifest(index_, std::move(record_sums), identity);
-    index_.write(index_mark_file, index_mark_text(identity));
+    index_.write(index_mark_file, index_mark_text(identity, texts_));
 }
 
 }  // namespace vd::indexing

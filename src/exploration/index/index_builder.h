@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "exploration/index/index_files.h"
 #include "exploration/index/index_replacement.h"
 #include "exploration/index/index_tables.h"
 #include "platform/files.h"
@@ -16,9 +17,9 @@ namespace vd {
 
 // The sub-folders of an index folder, in the order they are created.
 inline constexpr std::string_view index_sub_folders[] = {
-    "LEXINDEX",       "LEXINDEX_F",       "LEXINDEX_L",  "LEXINDEX_C",
-    "TEXTE_AFFICHE",  "DICTIONNAIRES",    "METADONNEES_VRDN", "TEXTE_ETIQUETE",
-    "SAUVEGARDES",    "SAUVEGARDES/CONCORDANCES", "SAUVEGARDES/DISTRIBUTIONS"};
+    index_files::full_tags,       index_files::forms,    index_files::lemmas,   index_files::categories,
+    index_files::displayed_texts, index_files::dictionaries, index_files::metadata, index_files::pages,
+    index_files::saves,           "SAUVEGARDES/CONCORDANCES", "SAUVEGARDES/DISTRIBUTIONS"};
 
 // The index folder of a list file: its path less the last four characters (".txt"), then "_VRDN_INDEX".
 std::string index_folder_of(std::string_view chemin_fichier);

@@ -7,6 +7,7 @@
 #include "exploration/index/corpus_loading.h"
 #include "exploration/index/index_builder.h"
 #include "exploration/index/index_dictionaries.h"
+#include "exploration/index/index_files.h"
 #include "exploration/index/index_mark.h"
 #include "exploration/index/metadata_header.h"
 #include "toolkit/closed_question.h"
@@ -14,9 +15,11 @@
 #include "exploration/index/query_engine.h"
 #include "platform/controls/design_table.h"
 #include "platform/dispatcher.h"
+#include "platform/services.h"
 #include "platform/failure.h"
 #include "platform/text.h"
 #include "toolkit/list_run.h"
+#include "toolkit/shown_path.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/ordered_pool.h"
 #include "toolkit/progress_bar.h"
@@ -56,9 +59,11 @@ constexpr DesignRow progress_design[] = {
 };
 
 // The folders whose absence makes an index unusable.
-constexpr std::string_view checked_folders[] = {"LEXINDEX",       "LEXINDEX_F",       "LEXINDEX_L",
-                                                "TEXTE_AFFICHE",  "DICTIONNAIRES",    "LEXINDEX_C",
-                                                "METADONNEES_VRDN", "TEXTE_ETIQUETE", "SAUVEGARDES"};
+constexpr std::string_view checked_folders[] = {index_files::full_tags,       index_files::forms,
+                                                index_files::lemmas,          index_files::displayed_texts,
+                                                index_files::dictionaries,    index_files::categories,
+                                                index_files::metadata,        index_files::pages,
+                                                index_files::saves};
 
 }  // namespace
 
@@ -153,8 +158,11 @@ void IndexCommands::smn_op_Click() {
         complete = complete && services.files.folder_exists(path_in(dossier_index, folder));
     if (!complete) stop_command(services.dialogs, "Un dossier d'indexation manque dans 'SORVEN_TT'. Rédindexez et recommencez."_w);
     // An index of another version is named, with what mends it, before anything of it is shown.
-    const std::string refusal = index_version_refusal(services.files, dossier_index, index_mark_of(services.files, dossier_index));
+    const IndexMark mark = index_mark_of(services.files, dossier_index);
+    const std::string refusal = index_version_refusal(services.files, dossier_index, mark);
     if (!refusal.empty()) stop_command(services.dialogs, refusal);
+    // An index older than its texts opens, and says so: its answers are those of the texts it was made from.
+    if (corpus_changed(services.files, dossier_index, mark)) services.dialogs.message(corpus_changed_message());
 
     Window& window = form_.window;
     window.menu("smn_op").set_enabled(false);
@@ -166,7 +174,7 @@ void IndexCommands::smn_op_Click() {
                      "une seule variable à retenir\r\n"_w
                      "pour la mise en contraste de partitions."_w);
 
-    const std::string names = services.files.read_file(path_in(dossier_index, "METADONNEES_VRDN/index.txt"));
+    const std::string names = services.files.read_file(path_in(dossier_index, std::string(index_files::metadata) + "/" + std::string(index_files::metadata_names)));
     std::vector<std::string_view> lines;
     split_lines(names, lines);
     for (std::size_t i = 1; i <= std::min<std::size_t>(lines.size(), max_rows); ++i) {
@@ -177,7 +185,7 @@ void IndexCommands::smn_op_Click() {
         window.control("PART_CRIT_CK2", row).show();
         if (is_date_name(lines[i - 1])) {
             const std::string values = services.files.read_file(
-                path_in(dossier_index, "METADONNEES_VRDN/" + metadata_file_name(lines[i - 1])));
+                path_in(dossier_index, std::string(index_files::metadata) + "/" + metadata_file_name(lines[i - 1])));
             std::vector<std::string_view> dates;
             split_lines(values, dates);
             exemple_date.assign(dates.empty() ? std::string_view{} : dates.front());
@@ -190,9 +198,22 @@ void IndexCommands::smn_op_Click() {
     panel.show();
 }
 
+void refuse_damaged_index(const Services& services, const Failure& failure) {
+    if (failure.what_failed() != damaged_index_message()) throw failure;
+    const Failure shown(failure.what_failed(), failure.file().empty() ? std::string() : shown_path(services.files, failure.file()),
+                        failure.line());
+    stop_command(services.dialogs, shown.message() + "\r\n" +
+                                       std::string("Un seul corpus s'ouvre par session : pour en ouvrir un autre, "_w
+                                                   "quittez VIRDALON puis relancez-le."_w));
+}
+
 void IndexCommands::NIVEAU_VAL_NEW_Click() {
-    std::optional<LoadedCorpus> loaded = load_corpus(form_.services.files, dossier_index, exemple_date, panel_choice(),
-                                                     [this] { return ask_date_cut(); });
+    std::optional<LoadedCorpus> loaded;
+    try {
+        loaded = load_corpus(form_.services.files, dossier_index, exemple_date, panel_choice(), [this] { return ask_date_cut(); });
+    } catch (const Failure& failure) {
+        refuse_damaged_index(form_.services, failure);
+    }
     if (!loaded) return;
     show_loaded(*loaded);
     corpus_ = std::move(loaded->corpus);

@@ -8,9 +8,17 @@
 #include "exploration/index/corpus_loading.h"
 #include "exploration/index/index_replacement.h"
 #include "exploration/index/open_corpus.h"
+#include "platform/failure.h"
 #include "members/form1_members.h"
 
 namespace vd {
+
+struct Services;
+
+// Shows the refusal of an index found damaged (`failure`, which names damaged_index_message()) and stops
+// the command: its file shown as every box shows one ("~/…"), then what to do, "&Ouvrir" being off for the
+// rest of the run (one corpus a run). Rethrows any other failure as it is.
+[[noreturn]] void refuse_damaged_index(const Services& services, const Failure& failure);
 
 class IndexCommands {
 public:

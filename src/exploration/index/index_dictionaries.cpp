@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "exploration/index/index_files.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/formats/bucket_files.h"
@@ -33,6 +34,16 @@ void append_line(std::string& out, const Line& line) {
 }  // namespace
 
 char dictionary_letter(std::size_t i) { return static_cast<char>('A' + std::min<std::size_t>(i, 22)); }
+
+std::vector<std::string> dictionary_file_names() {
+    std::vector<std::string> names{std::string(index_files::form_frequencies), std::string(index_files::lemma_frequencies)};
+    for (std::size_t i = 0; i < dictionary_letters; ++i) {
+        const std::string letter(1, dictionary_letter(i));
+        names.push_back(letter + "_FORMES.txt");
+        names.push_back(letter + "_LEMMES.txt");
+    }
+    return names;
+}
 
 DictionaryFiles build_dictionary(const IndexTable<KeyEntry>& index) {
     std::array<std::vector<Line>, 27> by_letter;

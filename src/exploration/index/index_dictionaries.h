@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "exploration/index/index_tables.h"
 
@@ -29,5 +30,9 @@ DictionaryFiles build_dictionary(const IndexTable<KeyEntry>& index);
 
 // The letter of letter file i: "A" to "V", then "W".
 char dictionary_letter(std::size_t i);
+
+// The dictionary files of an index, in the order the opening reads them: FREQUENTIEL_FORMES.txt,
+// FREQUENTIEL_LEMMES.txt, then for each letter "<letter>_FORMES.txt" and "<letter>_LEMMES.txt".
+std::vector<std::string> dictionary_file_names();
 
 }  // namespace vd

@@ -7,16 +7,26 @@
 // by an earlier fold); one of another version likewise. Either is named at the opening with what mends it,
 // "Indexer", and nothing is answered from it.
 //
-// The identity is a checksum of the index's LEXINDEX bucket files, which the record's manifest repeats: a
-// record whose manifest names another identity was made for another index (half an index folder restored
-// from another index's backup) and is refused as damaged. Being a checksum rather than a number drawn, it
-// is the same for the same index, so that "Indexer" run twice on one corpus writes the same bytes.
+// The identity is a checksum of the index files that the opening reads whole (identity_files), which the
+// record's manifest repeats. The opening recomputes it from the bytes it reads: LEXINDEX folders of another
+// index, or the mark and record of another index (half an index folder restored from another index's
+// backup), are refused as damaged before anything is answered. Being a checksum rather than a number
+// drawn, it is the same for the same index, so that "Indexer" run twice on one corpus writes the same bytes.
 //
-// The file, ASCII, each line ended by CR LF:
+// The mark also records the per-text files of the corpus the index was made from (their size and checksum):
+// an index older than its texts (segmented, tagged or corrected since) is named at the opening and on each
+// answer. A file is known by what it holds: a copy of the corpus elsewhere, its times changed, keeps its
+// index valid. The clock only spares the opening the reading of a file older than the mark.
+//
+// The file, each line ended by CR LF (ASCII but for the names of the corpus files, in Windows-1252):
 //   virdalon_index <version>
 //   identity <16 hexadecimal digits, capitals>
+//   text <path from the corpus folder> TAB <size> TAB <checksum, 16 hexadecimal digits>
+// one "text" line a per-text file read by "Indexer", in list order.
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,8 +39,8 @@ inline constexpr std::string_view index_mark_file = "index_mark.txt";
 // The version of the index's files that this build writes, and the only one it reads. Raised by any change
 // that a build of another version would misread: a file's layout, a key written otherwise (a case fold that
 // changes the keys of an index made without case distinction). Version 1 was the record manifest's alone,
-// before the whole index carried a mark.
-inline constexpr std::int64_t index_version = 2;
+// before the whole index carried a mark; version 2's identity covered LEXINDEX alone and its mark no text.
+inline constexpr std::int64_t index_version = 3;
 
 // What one file gives the identity: its size and its checksum (record_checksum).
 struct FileSum {
@@ -39,12 +49,45 @@ struct FileSum {
 };
 FileSum file_sum(std::string_view bytes);
 
-// The identity of an index whose LEXINDEX bucket files, in the order the index writes them (length class,
-// then letter class), have the sums `files`.
+// The identity of an index whose identity files have the sums `files`, in the order of identity_files.
 std::uint64_t index_identity(const std::vector<FileSum>& files);
 
-// The mark of the index whose identity is `identity`, as written.
-std::string index_mark_text(std::uint64_t identity);
+// The files that make an index's identity, as paths in its folder, in order: for each bucket (length class,
+// then letter class) its LEXINDEX, LEXINDEX_F and LEXINDEX_L files, then LEXINDEX_C/CATEG.txt,
+// LONPARTS_M.txt and the dictionary lists. The opening reads each whole.
+const std::vector<std::string>& identity_files();
+
+// The sums of the identity files as a reader meets them, in any order.
+class IdentitySums {
+public:
+    // The file `file` (a path of identity_files; any other is not kept) holds `bytes`.
+    void add(std::string_view file, std::string_view bytes);
+    // The identity of the files added; nothing when one of identity_files was not.
+    std::optional<std::uint64_t> identity() const;
+
+private:
+    std::vector<std::pair<std::string, FileSum>> sums_;
+};
+
+// The identity of the index folder `dossier_index`, its identity files read from disk. Throws
+// vd::Failure("fichier absent", file) for a missing one.
+std::uint64_t index_identity_of(const FileSystem& files, std::string_view dossier_index);
+
+// A per-text file of the corpus as "Indexer" read it.
+struct TextState {
+    std::string path;  // from the corpus folder: "SORVEN_TT/TEXTE_ETIQ/<name>.txt"
+    std::uint64_t size = 0;
+    std::uint64_t checksum = 0;
+    bool operator==(const TextState&) const = default;
+};
+
+// The state of the per-text files (index_files::per_text_folders) of the corpus folder `dossier_liste` for
+// the names `tab_liste`, those that exist.
+std::vector<TextState> texts_state(const FileSystem& files, std::string_view dossier_liste,
+                                   const std::vector<std::string>& tab_liste);
+
+// The mark of the index whose identity is `identity`, made from texts in the state `texts`, as written.
+std::string index_mark_text(std::uint64_t identity, const std::vector<TextState>& texts = {});
 
 // The two lines that open the mark and the record's manifest alike: `head` and this build's version,
 // then `label` and the identity `identity` (16 hexadecimal digits, capitals), each ended by CR LF.
@@ -60,6 +103,7 @@ struct IndexMark {
     };
     State state = State::earlier;
     std::uint64_t identity = 0;
+    std::vector<TextState> texts;  // the per-text files the index was made from
 };
 // Reads the mark `text`.
 IndexMark read_index_mark(std::string_view text);
@@ -70,5 +114,13 @@ IndexMark index_mark_of(const FileSystem& files, std::string_view dossier_index)
 // this version; for one of another version, what it is and what to run ("relancez « Indexer »"). Throws
 // vd::Failure(damaged_index_message(), the mark's path) for a damaged mark.
 std::string index_version_refusal(const FileSystem& files, std::string_view dossier_index, const IndexMark& mark);
+
+// Whether a per-text file that the index of `dossier_index` (of mark `mark`, current) was made from has
+// changed since, or is gone: its size, or its checksum, read only for a file modified after the mark was
+// written (touched, or copied with the corpus). The corpus folder is the one that holds the index folder.
+bool corpus_changed(const FileSystem& files, std::string_view dossier_index, const IndexMark& mark);
+
+// What the opening and each answer say of an index older than its texts.
+std::string_view corpus_changed_message();
 
 }  // namespace vd

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "exploration/index/index_files.h"
 #include "platform/background_queue.h"
 #include "platform/files.h"
 #include "platform/folder_removal.h"
@@ -21,7 +22,7 @@
 namespace vd {
 
 // How the name of an index folder ends: "<list>_VRDN_INDEX".
-inline constexpr std::string_view index_folder_suffix = "_VRDN_INDEX";
+inline constexpr std::string_view index_folder_suffix = index_files::folder_suffix;
 
 // The folder in which the index `dossier_index` is built: ".<nom>.partiel" beside it.
 std::string partial_index_folder(std::string_view dossier_index);
@@ -32,7 +33,7 @@ std::string index_path_shown(std::string_view dossier_index, std::string_view pa
 
 // The sub-folder of an index that holds what the user saved there (concordances, distribution tables,
 // the map marks): "Indexer" hands it from the old index to the new one whole, by one rename.
-inline constexpr std::string_view saves_folder = "SAUVEGARDES";
+inline constexpr std::string_view saves_folder = index_files::saves;
 
 // Moves the saves folder of the index `dossier_index` into the complete index `built` (its partial
 // folder), whose own saves folders, made empty by the build, go first: done before `built` takes the

@@ -4,6 +4,9 @@
 #include <charconv>
 #include <limits>
 
+#include "exploration/index/index_files.h"
+#include "exploration/index/index_mark.h"
+#include "exploration/index/page_grid.h"
 #include "platform/failure.h"
 #include "platform/file_arena.h"
 #include "platform/numbers.h"
@@ -41,7 +44,8 @@ void read_index_lines(std::string_view content, const std::string& path, std::ve
 }
 
 // The four folders of the index tables, in the order the loaders name them.
-constexpr std::string_view table_folders[] = {"LEXINDEX", "LEXINDEX_F", "LEXINDEX_L", "LEXINDEX_C"};
+constexpr std::string_view table_folders[] = {index_files::full_tags, index_files::forms, index_files::lemmas,
+                                              index_files::categories};
 
 // The index files read through a FileReader (on disk, or texts held in memory), each read whole and
 // kept by the tables.
@@ -98,11 +102,17 @@ private:
 
 // Fills `tables` from the index files that `keep` gives (see load_index_tables).
 template <class Keep>
-void load_tables(const Keep& keep, std::string_view dossier_index, ExplorationTables& tables) {
+void load_tables(const Keep& keep_file, std::string_view dossier_index, ExplorationTables& tables, IdentitySums* sums) {
     std::vector<std::string_view> lines;
     StringSplit fields;
     const auto file_path = [&](std::size_t sub, std::string_view name) {
         return path_in(dossier_index, std::string(table_folders[sub]) + "/" + std::string(name));
+    };
+    // Each file's bytes, their sums taken for the index's identity on the way.
+    const auto keep = [&](std::size_t sub, std::string_view name, const std::string& path, ExplorationTables& t) {
+        const std::string_view bytes = keep_file(sub, name, path, t);
+        if (sums) sums->add(std::string(table_folders[sub]) + "/" + std::string(name), bytes);
+        return bytes;
     };
     for (const BucketKey bucket : file_buckets()) {
         const std::string file = FICHIER_SEAU(bucket);
@@ -123,9 +133,9 @@ void load_tables(const Keep& keep, std::string_view dossier_index, ExplorationTa
                 });
         }
     }
-    const std::string categ = file_path(3, "CATEG.txt");
+    const std::string categ = file_path(3, index_files::categories_file);
     read_index_lines(
-        keep(3, "CATEG.txt", categ, tables), categ, lines, fields, [](std::size_t) {},
+        keep(3, index_files::categories_file, categ, tables), categ, lines, fields, [](std::size_t) {},
         [&](std::string_view key, long long frequence, std::string_view balises) {
             tables.categories.append(key, KeyEntry{frequence, IndexField::pointing_into(balises), {}});
         });
@@ -146,6 +156,22 @@ std::int32_t saturated(std::string_view digits) {
 }
 
 }  // namespace
+
+void IndexDamage::refuse_if_named() const {
+    const std::lock_guard lock(mutex_);
+    if (named_) throw *named_;
+}
+
+void IndexDamage::note(const Failure& failure) {
+    if (failure.what_failed() != damaged_index_message()) return;
+    const std::lock_guard lock(mutex_);
+    if (!named_) named_.emplace(failure);
+}
+
+bool IndexDamage::named() const {
+    const std::lock_guard lock(mutex_);
+    return named_.has_value();
+}
 
 void read_sizes(std::string_view lonparts, std::string_view path, OpenCorpus& corpus) {
     std::vector<std::string_view> lines;
@@ -168,12 +194,14 @@ void read_sizes(std::string_view lonparts, std::string_view path, OpenCorpus& co
                                           static_cast<double>(corpus.taille_corpus));
 }
 
-void load_index_tables(const FileReader& files, std::string_view dossier_index, ExplorationTables& tables) {
-    load_tables(ReadFiles(files, dossier_index), dossier_index, tables);
+void load_index_tables(const FileReader& files, std::string_view dossier_index, ExplorationTables& tables,
+                       IdentitySums* sums) {
+    load_tables(ReadFiles(files, dossier_index), dossier_index, tables, sums);
 }
 
-void load_index_tables(const FileSystem& files, std::string_view dossier_index, ExplorationTables& tables) {
-    load_tables(ArenaFiles(files, dossier_index, tables), dossier_index, tables);
+void load_index_tables(const FileSystem& files, std::string_view dossier_index, ExplorationTables& tables,
+                       IdentitySums* sums) {
+    load_tables(ArenaFiles(files, dossier_index, tables), dossier_index, tables, sums);
 }
 
 bool is_date_name(std::string_view name) { return name == "DATE" || name == "Date" || name == "date"; }

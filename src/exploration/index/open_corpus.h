@@ -4,18 +4,43 @@
 // indexed by them stands for "none" (a running size of 0, no value).
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "exploration/index/index_tables.h"
 #include "exploration/index/unit_record.h"
+#include "platform/failure.h"
 #include "platform/files.h"
 
 namespace vd {
 
+class IdentitySums;
+
+// The damage named of an open index: once a query or a view has found the index damaged, it answers
+// nothing more until it is opened again, each later query refused with the same message and file.
+// Shared by the copies of a corpus; safe on several threads.
+class IndexDamage {
+public:
+    // Throws the failure named, if one was.
+    void refuse_if_named() const;
+    // Keeps `failure` when it names a damaged index (and none was named before).
+    void note(const Failure& failure);
+    bool named() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::optional<Failure> named_;
+};
+
 struct OpenCorpus {
     std::string dossier_index;  // the index folder, "<list>_VRDN_INDEX"
+    // The per-text files the index was made from have changed since (corpus_changed): each answer says so.
+    bool texts_changed = false;
+    std::shared_ptr<IndexDamage> damage = std::make_shared<IndexDamage>();
 
     // Sizes, in tokens. tab_fins_textes[k] is the size of texts 1 to k (tab_fins_textes[0] = 0); a
     // corpus position p belongs to the text k for which tab_fins_textes[k - 1] < p <= tab_fins_textes[k].
@@ -62,9 +87,12 @@ void read_sizes(std::string_view lonparts, std::string_view path, OpenCorpus& co
 // TAB, is the next entry of its bucket (key, frequency, positions or tags). Throws vd::Failure for
 // a missing file or a line without a whole frequency.
 // The entries point into the files' texts, which the tables keep: read whole through a FileReader
-// (texts in memory included); from a FileSystem's disk, into one arena of large blocks.
-void load_index_tables(const FileReader& files, std::string_view dossier_index, ExplorationTables& tables);
-void load_index_tables(const FileSystem& files, std::string_view dossier_index, ExplorationTables& tables);
+// (texts in memory included); from a FileSystem's disk, into one arena of large blocks. Each file's sums
+// go into `sums` when given, for the index's identity (index_mark.h).
+void load_index_tables(const FileReader& files, std::string_view dossier_index, ExplorationTables& tables,
+                       IdentitySums* sums = nullptr);
+void load_index_tables(const FileSystem& files, std::string_view dossier_index, ExplorationTables& tables,
+                       IdentitySums* sums = nullptr);
 
 // Whether a metadata name is a date ("DATE", "Date" or "date").
 bool is_date_name(std::string_view name);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "exploration/index/index_files.h"
 #include "exploration/index/metadata_header.h"
 #include "exploration/index/position_code.h"
 #include "platform/failure.h"
@@ -255,7 +256,7 @@ void PageGrid::load_pages(const std::vector<std::int32_t>& pages) {
 }
 
 PageGrid page_grid_of(const FileSystem& files, const OpenCorpus& corpus, unsigned threads) {
-    std::string folder = corpus.dossier_index + "/TEXTE_ETIQUETE";
+    std::string folder = corpus.dossier_index + "/" + std::string(index_files::pages);
     std::optional<FolderReader> reader = files.folder_reader(folder);
     return PageGrid(
         corpus.tab_fins_textes,
@@ -268,22 +269,22 @@ PageGrid page_grid_of(const FileSystem& files, const OpenCorpus& corpus, unsigne
 void check_index(const FileSystem& files, const OpenCorpus& corpus) {
     const std::string& folder = corpus.dossier_index;
     const auto damaged = [](std::string file) { return Failure(std::string(damaged_index_message()), std::move(file)); };
-    const std::string lonparts = folder + "/LONPARTS_M.txt";
+    const std::string lonparts = folder + "/" + std::string(index_files::running_sizes);
     const auto numbered = [&](std::string_view sub, std::int64_t n) {
         return folder + "/" + std::string(sub) + "/" + std::to_string(n) + ".txt";
     };
     // One display text per text, and no more.
     const std::int64_t nb = corpus.nb_textes;
-    if (!files.file_exists(numbered("TEXTE_AFFICHE", nb))) throw damaged(numbered("TEXTE_AFFICHE", nb));
-    if (files.file_exists(numbered("TEXTE_AFFICHE", nb + 1))) throw damaged(lonparts);
+    if (!files.file_exists(numbered(index_files::displayed_texts, nb))) throw damaged(numbered(index_files::displayed_texts, nb));
+    if (files.file_exists(numbered(index_files::displayed_texts, nb + 1))) throw damaged(lonparts);
 
     // One line per text in every metadata file.
     std::vector<std::string_view> lines, names;
-    const std::string index = files.read_file(folder + "/METADONNEES_VRDN/index.txt");
+    const std::string index = files.read_file(folder + "/" + std::string(index_files::metadata) + "/" + std::string(index_files::metadata_names));
     split_lines(index, names);
     for (const std::string_view name : names) {
         if (name.empty()) continue;
-        const std::string path = folder + "/METADONNEES_VRDN/" + metadata_file_name(name);
+        const std::string path = folder + "/" + std::string(index_files::metadata) + "/" + metadata_file_name(name);
         const std::string values = files.read_file(path);
         split_lines(values, lines);
         if (static_cast<std::int64_t>(lines.size()) != nb) throw damaged(path);
@@ -292,7 +293,7 @@ void check_index(const FileSystem& files, const OpenCorpus& corpus) {
     // The pages hold the corpus's tokens: the last one holds what is left of them, and none follows.
     const std::int64_t taille = corpus.taille_corpus;
     const std::int64_t last = (taille + positions_per_page - 1) / positions_per_page;
-    if (files.file_exists(numbered("TEXTE_ETIQUETE", last + 1))) throw damaged(lonparts);
+    if (files.file_exists(numbered(index_files::pages, last + 1))) throw damaged(lonparts);
     PageGrid pages = page_grid_of(files, corpus);
     pages.load_page(static_cast<std::int32_t>(last));
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "exploration/index/index_commands.h"
 #include "platform/controls/design_table.h"
 #include "platform/failure.h"
 #include "platform/text.h"
@@ -221,16 +222,16 @@ void QueryCommands::CFP_valide_Click() {
     std::shared_ptr<QueryResults> results;
     try {
         results = std::make_shared<QueryResults>(EXECUTER_REQUETE(corpus, *grid_, panel));
-    } catch (const Failure&) {
-        // A damaged index: its message comes from the dispatcher, the panel stays at hand, and the views
-        // that showed the query before are emptied as for any refused query: they would read as the
-        // answer to this one.
+    } catch (const Failure& failure) {
+        // A damaged index: the panel stays at hand, and the views that showed the query before are emptied
+        // as for any refused query: they would read as the answer to this one. The index answers nothing
+        // more in this run, and the box says how to open another.
         auto refused = std::make_shared<QueryResults>();
         refused->valide = false;
         hand_over(refused);
         if (form_.query_views) form_.query_views();
         parametres.show();
-        throw;
+        refuse_damaged_index(form_.services, failure);
     }
     for (const std::string& message : results->messages) form_.services.dialogs.message(message);
     if (results->requete_arretee) {

@@ -1,10 +1,13 @@
 #include "exploration/index/query_engine.h"
 
+#include "exploration/index/index_mark.h"
+
 #include <algorithm>
 #include <numeric>
 #include <string>
 #include <vector>
 
+#include "exploration/index/index_mark.h"
 #include "exploration/index/query_messages.h"
 #include "exploration/index/query_pages.h"
 #include "exploration/index/query_record.h"
@@ -274,15 +277,14 @@ std::vector<std::string> distinct_lines(const std::vector<std::string_view>& lin
 }  // namespace
 
 // The one place where the engine is chosen: the record's for a lemma, a list of lemmas, a category or a
-// sequence on an index with its record, else the pages'. A query through the record, and any query whose
-// walks read units from it (its concordance's contexts, its cooccurrents), proves the record against
-// the index first, before anything is answered from it.
+// sequence on an index with its record, else the pages'. The record's tags are proven against the index as
+// the query reads them (its items' tags, the units of its contexts and cooccurrents), before anything is
+// answered from them.
 void Query::choose_engine() {
     typed_ = typed_of(panel_);
     const bool lemmas_or_sequence = panel_.mode >= 2 || typed_.sequence;
     q_.through_record = q_.has_record() && lemmas_or_sequence;
     r_.counts_without_record = !q_.has_record() && lemmas_or_sequence;
-    if (q_.through_record || (q_.has_record() && (panel_.concordance || panel_.micro_distribution))) q_.prove_record();
 }
 
 void Query::resolve() {
@@ -412,10 +414,18 @@ QueryResults EXECUTER_REQUETE(const OpenCorpus& corpus, PageGrid& grid, const Qu
     // line of a list trimmed at any of them.
     QueryPanel typed = panel;
     typed.texte = plain_blanks(panel.texte);
+    // An index found damaged answers nothing more: the same refusal as the first, until it is opened again.
+    corpus.damage->refuse_if_named();
     QueryResults results;
     QueryRun q(corpus, grid, typed, results);
     q.sequence_test = sequence_test;
-    Query(q).run();
+    try {
+        Query(q).run();
+    } catch (const Failure& failure) {
+        corpus.damage->note(failure);
+        throw;
+    }
+    if (corpus.texts_changed) results.notice = corpus_changed_message();
     return results;
 }
 

@@ -47,6 +47,9 @@ struct Cooccurrent {
 struct QueryResults {
     // The messages shown, in order.
     std::vector<std::string> messages;
+    // What the answer's information line says of the index before its counts (an index older than its
+    // texts); empty when nothing.
+    std::string notice;
     bool valide = true;
     // An asterisk in a list of forms: the query stops after its message, and the results of the query
     // before stay as they were.
@@ -122,7 +125,8 @@ inline constexpr std::int32_t right_walk_units = 500;
 enum class SequenceTest { cheaper, by_positions, by_numbers };
 
 // Runs a whole query over the open corpus, reading and keeping token pages in `grid`. Throws
-// vd::Failure for a damaged index (a position past the corpus, a page that does not parse).
+// vd::Failure for a damaged index (a position past the corpus, a page that does not parse); once a damage
+// is named, every later query over the corpus (or a copy) throws the same.
 QueryResults EXECUTER_REQUETE(const OpenCorpus& corpus, PageGrid& grid, const QueryPanel& panel,
                               SequenceTest sequence_test = SequenceTest::cheaper);
 

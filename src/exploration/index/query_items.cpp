@@ -208,4 +208,13 @@ bool record_matches(const Item& item, const RecordTag& t, bool casse) {
 
 bool left_out_of_index(std::string_view forme) { return corpus_word_key(forme).classe_lettre == 0; }
 
+bool record_tag_fits(const ExplorationTables& tables, const RecordTag& t) {
+    if (t.ponctuation) return true;
+    const TagEntry* e = find_tag(tables, t.balise, t.forme);
+    if (e) return e->frequence == t.frequence;
+    // The per-text lexicons key a compound with attributes its page does not write ("flex="): the index
+    // holds it under another tag.
+    return left_out_of_index(t.forme) || t.balise.starts_with("<MC ");
+}
+
 }  // namespace vd::query

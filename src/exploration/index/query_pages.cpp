@@ -116,14 +116,12 @@ bool PagesEngine::sequence_at(std::int64_t p, std::int32_t& longueur) {
     return true;
 }
 
-void PagesEngine::collect() {
+PagesEngine::Entries PagesEngine::look_up_entries() {
     // Tags whose forms are too frequent for the per-text indexer to record their places have a
     // frequency and no positions: they count for nothing here, and the query says so.
-    std::vector<const TagEntry*> entries;
-    entries.reserve(r_.tab_balises_item.size());
-    std::vector<std::string> non_indexees;
+    Entries found;
+    found.entries.reserve(r_.tab_balises_item.size());
     FrequentLemmas lemmes;  // of each form in non_indexees, the way to count it whole
-    std::vector<std::size_t> unlisted;  // tags whose places the index does not hold: no count to list
     for (std::size_t i = 0; i < r_.tab_balises_item.size(); ++i) {
         const std::string_view tag = r_.tab_balises_item[i];
         const std::string_view form = form_of(tag);
@@ -131,30 +129,34 @@ void PagesEngine::collect() {
         const TagEntry* e = q_.sequence ? start_entries_[i] : find_tag(t_, tag, form);
         if (e && e->frequence > 0 && e->positions.empty()) {
             const std::string forme(form);
+            std::vector<std::string>& non_indexees = found.non_indexees;
             const auto at = static_cast<std::size_t>(std::find(non_indexees.begin(), non_indexees.end(), forme) - non_indexees.begin());
             if (at == non_indexees.size()) non_indexees.push_back(forme);
             lemmes.add(at, tag, e->frequence);
-            entries.push_back(nullptr);
-            unlisted.push_back(i);
+            found.entries.push_back(nullptr);
+            found.unlisted.push_back(i);
             continue;
         }
-        entries.push_back(e);
+        found.entries.push_back(e);
         if (e) r_.nb_occurrences_prevu += e->frequence;
     }
     // A sequence has said which forms its count leaves out.
     // With the per-position record, a lemma or a sequence counts such forms whole: the message says so.
-    if (!non_indexees.empty() && !q_.sequence)
-        r_.messages.push_back(not_indexed_message(non_indexees, q_.has_record(), lemmes.examples()));
+    if (!found.non_indexees.empty() && !q_.sequence)
+        r_.messages.push_back(not_indexed_message(found.non_indexees, q_.has_record(), lemmes.examples()));
     if (!q_.left_out.empty()) r_.messages.push_back(not_recorded_message(q_.left_out));
+    return found;
+}
+
+void PagesEngine::settle_limits(bool single) {
     // The limits of the concordance and of the recorded offsets go by the occurrences found. Every place
     // of a single query's tags is an occurrence, so the expected count is the count found; a sequence
     // may find far fewer than the places of its rarest item: it keeps what it finds as it finds it, and
     // drops it once its count passes a limit (drop_past_limits).
     r_.offsets_recorded = r_.nb_occurrences_prevu <= max_ordered || q_.sequence;
     r_.contexts_recorded = panel_.concordance && (r_.nb_occurrences_prevu <= max_concordance || q_.sequence);
-    // Pages are read only for what needs the text around an occurrence.
-    const bool single = !q_.sequence || q_.items.size() == 1;
-    // With the per-position record, the cooccurrent windows read no page.
+    // Pages are read only for what needs the text around an occurrence; with the per-position record, the
+    // cooccurrent windows read no page.
     q_.reads_pages = !single || r_.contexts_recorded || (panel_.micro_distribution && !q_.has_record());
     r_.offsets_deferred = r_.offsets_recorded && !q_.reads_pages;
 
@@ -170,53 +172,62 @@ void PagesEngine::collect() {
         for (auto* v : {&r_.tab_contexte_gauche, &r_.tab_contexte_droit})
             v->reserve(std::min<std::size_t>(room, max_concordance + 2));
     r_.tab_corpus_occ.reserve(room);
+}
 
-    if (q_.reads_pages) q_.read_pages_of(entries, single);
+void PagesEngine::collect_tag(std::string_view tag, const TagEntry* entry, bool single, std::vector<std::int32_t>& positions) {
+    const std::string_view forme = form_of(tag);
+    positions.clear();
+    // Occurrences that need no walk are added straight from their codes.
+    if (single && !q_.reads_pages && !panel_.micro_distribution) {
+        if (entry) q_.add_coded_occurrences(entry->positions, forme, tag);
+        return;
+    }
     const std::int64_t taille = corpus_.taille_corpus;
-    std::vector<std::int32_t> positions;
-    for (std::size_t i = 0; i < r_.tab_balises_item.size(); ++i) {
-        const std::string_view tag = r_.tab_balises_item[i];
-        const std::string_view forme = form_of(tag);
-        if (std::find(unlisted.begin(), unlisted.end(), i) != unlisted.end()) continue;
-        r_.repartition_occ += forme;
-        r_.repartition_occ += ' ';
-        const std::int32_t before = r_.nb_occurrences;
-        positions.clear();
-        // Occurrences that need no walk are added straight from their codes.
-        if (single && !q_.reads_pages && !panel_.micro_distribution) {
-            if (entries[i]) q_.add_coded_occurrences(entries[i]->positions, forme, tag);
-        } else {
-            if (entries[i]) DECODER_POSITIONS(entries[i]->positions, positions);
-            if (std::any_of(positions.begin(), positions.end(), [taille](std::int32_t p) { return p < 1 || p > taille; }))
-                throw Failure(std::string(damaged_index_message()), q_.lexindex_file(tag));
-        }
-        for (const std::int32_t p : positions) {
-            if (single) {
-                const std::int32_t texte = q_.text_of(p);
-                if (!q_.reads_pages) {
-                    q_.add_occurrence(p, texte, forme, 0, 0);
-                    q_.walk(p, texte);
-                    continue;
-                }
+    if (entry) DECODER_POSITIONS(entry->positions, positions);
+    if (std::any_of(positions.begin(), positions.end(), [taille](std::int32_t p) { return p < 1 || p > taille; }))
+        throw Failure(std::string(damaged_index_message()), q_.lexindex_file(tag));
+    for (const std::int32_t p : positions) {
+        if (single) {
+            const std::int32_t texte = q_.text_of(p);
+            if (!q_.reads_pages) {
+                q_.add_occurrence(p, texte, forme, 0, 0);
+            } else {
                 const GridCell c = grid_.unit(p);
                 q_.add_occurrence(p, texte, forme, static_cast<std::int32_t>(c.forme.size()), c.k);
-                q_.walk(p, texte);
-                continue;
             }
-            std::int32_t longueur = 0;
-            if (sequence_at(p, longueur)) {
-                const std::int64_t first = p - (r_.item_rare - 1);
-                const GridCell c = grid_.unit(first);
-                const std::int32_t texte_first = c.texte ? c.texte : q_.text_of(first);
-                q_.add_occurrence(first, texte_first, forme, longueur, c.k);
-                q_.walk(first, texte_first);
-            }
+            q_.walk(p, texte);
+            continue;
         }
+        std::int32_t longueur = 0;
+        if (sequence_at(p, longueur)) {
+            const std::int64_t first = p - (r_.item_rare - 1);
+            const GridCell c = grid_.unit(first);
+            const std::int32_t texte_first = c.texte ? c.texte : q_.text_of(first);
+            q_.add_occurrence(first, texte_first, forme, longueur, c.k);
+            q_.walk(first, texte_first);
+        }
+    }
+}
+
+void PagesEngine::collect() {
+    const Entries found = look_up_entries();
+    const bool single = !q_.sequence || q_.items.size() == 1;
+    settle_limits(single);
+    if (q_.reads_pages) q_.read_pages_of(found.entries, single);
+    std::vector<std::int32_t> positions;
+    for (std::size_t i = 0; i < r_.tab_balises_item.size(); ++i) {
+        if (std::find(found.unlisted.begin(), found.unlisted.end(), i) != found.unlisted.end()) continue;
+        const std::string_view tag = r_.tab_balises_item[i];
+        // The count box: each tag's form and its occurrences.
+        r_.repartition_occ += form_of(tag);
+        r_.repartition_occ += ' ';
+        const std::int32_t before = r_.nb_occurrences;
+        collect_tag(tag, found.entries[i], single, positions);
         r_.repartition_occ += std::to_string(r_.nb_occurrences - before);
         r_.repartition_occ += "\r\n";
     }
     q_.say_if_too_many();
-    if ((!non_indexees.empty() || !q_.left_out.empty()) && r_.nb_occurrences == 0) r_.not_in_index = true;
+    if ((!found.non_indexees.empty() || !q_.left_out.empty()) && r_.nb_occurrences == 0) r_.not_in_index = true;
 }
 
 }  // namespace vd::query

@@ -103,7 +103,7 @@ std::vector<std::uint32_t> RecordEngine::in_bucket_order(const std::vector<std::
 
 std::shared_ptr<const RecordCategory> RecordEngine::category_of(const Item& item) {
     const UnitRecord& record = corpus_.record;
-    return settled().category(category_key(item), [&] {
+    std::shared_ptr<const RecordCategory> category = settled().category(category_key(item), [&] {
         const RecordTable tags = record.table();
         RecordCategory c;
         for (std::uint32_t n = 0; n < tags.size(); ++n) {
@@ -120,6 +120,9 @@ std::shared_ptr<const RecordCategory> RecordEngine::category_of(const Item& item
         c.listed_order = item.categorie.empty() ? walked_order(c.numbers) : c.numbers;
         return c;
     });
+    // Its tags and counts are the index's before anything is answered from them.
+    q_.prove_tags(category->numbers);
+    return category;
 }
 
 std::shared_ptr<const CategoryPlacement> RecordEngine::category_placement(const Item& item) {
@@ -198,6 +201,7 @@ std::vector<std::uint32_t> RecordEngine::item_numbers(const Item& item, std::int
     numbers.insert(numbers.end(), item_tags->unplaced.begin(), item_tags->unplaced.end());
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    q_.prove_tags(numbers);
     for (const std::uint32_t n : numbers) frequence += tags[n].frequence;
     return numbers;
 }

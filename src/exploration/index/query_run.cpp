@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "exploration/index/index_files.h"
 #include "exploration/index/position_code.h"
 #include "platform/failure.h"
 #include "platform/text.h"
@@ -12,16 +13,9 @@
 
 namespace vd::query {
 
-void QueryRun::prove_record() const {
-    corpus.record.prove_table([this](const RecordTable& tags) {
-        for (std::size_t n = 0; n < tags.size(); ++n) {
-            const RecordTag t = tags[n];
-            if (t.ponctuation) continue;
-            const TagEntry* e = find_tag(tables, t.balise, t.forme);
-            if (e && e->frequence != t.frequence) return false;
-        }
-        return true;
-    });
+void QueryRun::prove_tags(std::span<const std::uint32_t> numbers) const {
+    if (!has_record()) return;
+    corpus.record.prove_tags(numbers, [this](const RecordTag& t) { return record_tag_fits(tables, t); });
 }
 
 void QueryRun::say_if_too_many() {
@@ -53,7 +47,7 @@ void QueryRun::drop_past_limits() {
 std::string QueryRun::lexindex_file(std::string_view tag) const {
     std::string form(ANALYSER_BALISE(tag).forme_balise);
     if (tables.lexindex.find(CASIER_MOT(form), tag) == BucketTable<TagEntry>::npos) MINUSCULISER(form);
-    return corpus.dossier_index + "/LEXINDEX/" + FICHIER_SEAU(CASIER_MOT(form));
+    return corpus.dossier_index + "/" + std::string(index_files::full_tags) + "/" + FICHIER_SEAU(CASIER_MOT(form));
 }
 
 void QueryRun::add_occurrence(std::int64_t first, std::int32_t texte, std::string_view forme_balise, std::int32_t longueur,
@@ -178,6 +172,7 @@ void QueryRun::add_cooccurrent(const WalkUnit& u) {
 void QueryRun::add_met_tags() {
     // A query that met no unit through the record (a form typed alone) never reads the tag table.
     if (met_order_.empty()) return;
+    prove_tags(met_order_);
     const RecordTable tags = corpus.record.table();
     for (const std::uint32_t n : met_order_) {
         const RecordTag t = tags[n];

@@ -7,6 +7,7 @@
 // (query_engine.cpp, query_items.*, query_pages.*, query_record*, query_run.*, query_walk.*).
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,11 +48,10 @@ public:
     // query is resolved (a lemma, a list of lemmas, a category or a sequence, on an index with its record).
     bool through_record = false;
     SequenceTest sequence_test = SequenceTest::cheaper;  // how the record's engine tests a sequence's items
-    // Proves, once per opened index and before anything is answered from the record, that the record's
-    // tags that the index holds carry the index's counts: a record made for another index (its files
-    // restored from another index folder, its manifest and mark with them) is refused as damaged, naming
-    // its tag file. Nothing to prove without a record.
-    void prove_record() const;
+    // Proves the record's tags `numbers`, each once per opened index and before anything is answered from
+    // them, against the index (record_tag_fits): a record made for another index, or a tag renamed, is
+    // refused as damaged, naming its tag file. Nothing to prove without a record.
+    void prove_tags(std::span<const std::uint32_t> numbers) const;
 
     // Calls each(tag) for every tag of a form the typed form `typed` (lower-cased for case-blind search
     // `folded`) stands for under the case option: the same spelling with "oui"; with "non", every

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,8 @@ public:
                 return {{}, {}, static_cast<std::int64_t>(n), (mark & 1) != 0, (mark & 2) != 0};
             }
             const RecordTag t = tags_[n];
+            // A context shows the unit's form: its tag proven against the index first.
+            corpus_.record.prove_tags({&n, 1}, fits_);
             return {t.forme, t.lemme, static_cast<std::int64_t>(n), t.ponctuation, ends_sentence(t.forme, t.ponctuation)};
         }
         const GridCell c = grid_.unit(q);
@@ -72,6 +75,7 @@ private:
     bool table_read_ = false;
     bool bare_ = false;
     std::vector<std::uint8_t> marks_;  // by tag number: 1 punctuation, 2 a sentence's end
+    std::function<bool(const RecordTag&)> fits_ = [this](const RecordTag& t) { return record_tag_fits(corpus_.tables, t); };
 };
 
 // Whether a unit of lemma `v` has an entry among the lemma cooccurrents: one known lemma, not a list of

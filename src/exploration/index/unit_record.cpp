@@ -59,14 +59,18 @@ void ProvenBlocks::prove_all(std::string_view bytes, const std::string& path) co
         if (flags_[b].load(std::memory_order_relaxed) == 0) prove_block(b, bytes.substr(b * record_block, record_block), path, {});
 }
 
-void UnitRecord::prove_table(const std::function<bool(const RecordTable&)>& fits) const {
-    if (!data_ || data_->table_proof_done.load(std::memory_order_acquire)) return;
+void UnitRecord::prove_tags(std::span<const std::uint32_t> numbers, const std::function<bool(const RecordTag&)>& fits) const {
+    if (!data_ || numbers.empty()) return;
     const Data& d = *data_;
-    // A refusal leaves the flag unset: every later ask proves again and refuses again.
-    std::call_once(d.table_proven, [&] {
-        if (!fits(table())) throw damaged_record(d.tags.path);
-        d.table_proof_done.store(true, std::memory_order_release);
-    });
+    const RecordTable tags = table();
+    std::call_once(d.tags_proof_made, [&] { d.tags_proven = std::make_unique<std::atomic<std::uint8_t>[]>(tags.size()); });
+    for (const std::uint32_t n : numbers) {
+        std::atomic<std::uint8_t>& proven = d.tags_proven[n];
+        if (proven.load(std::memory_order_acquire) != 0) continue;
+        // A refusal leaves the tag unproven: every later ask refuses again.
+        if (!fits(tags[n])) throw damaged_record(d.tags.path);
+        proven.store(1, std::memory_order_release);
+    }
 }
 
 std::shared_ptr<void> UnitRecord::companion(const std::function<std::shared_ptr<void>()>& make) const {

@@ -160,11 +160,12 @@ public:
     }
     // How many blocks of the numbers are still to be proven.
     std::size_t numbers_left_to_prove() const;
-    // Proves the tag table against the rest of the index the first time any copy of this record asks (on
-    // several threads, once): when `fits(table)` is false, the record is refused as a damaged index naming
-    // its tag file, then and at every later ask. For the reader that settles, before any answer is given
-    // from the record, that its tags and counts are those of the index it sits in.
-    void prove_table(const std::function<bool(const RecordTable&)>& fits) const;
+    // Proves the tags `numbers` (below tag_count()) against the rest of the index, each the first time any
+    // copy of this record asks (safe on several threads): when `fits(tag)` is false, the record is refused
+    // as a damaged index naming its tag file, then and at every later ask. For the reader that settles,
+    // before any answer is given from a tag, that it is the tag and count of the index it sits in: a query
+    // pays for the tags it reads, not for the whole table.
+    void prove_tags(std::span<const std::uint32_t> numbers, const std::function<bool(const RecordTag&)>& fits) const;
     // An object that lives as long as this record's data and is shared by its copies: made by `make` the
     // first time any copy asks (safe on several threads), then returned as it is. A reader keeps there
     // what it settles once per index; a record loaded again starts without it. Null for an absent record.

@@ -127,8 +127,9 @@ struct UnitRecord::Data {
     RecordPlacesFile places;
     mutable std::once_flag companion_made;
     mutable std::shared_ptr<void> companion;
-    mutable std::once_flag table_proven;
-    mutable std::atomic<bool> table_proof_done{false};
+    // By tag number, once the first tag is proven: 1 for a tag proven against the rest of the index.
+    mutable std::once_flag tags_proof_made;
+    mutable std::unique_ptr<std::atomic<std::uint8_t>[]> tags_proven;
 };
 
 // The layout of the tag lines `text`, in which no count passes `most`: nothing when a line is not as

@@ -133,6 +133,8 @@ void ConcordanceCommands::AFFICHER_CONCORDANCE() {
 
     ControlRef info = window.control("CF_info");
     std::string counts;
+    // An index older than its texts: said before the counts it gives.
+    if (!built_->notice.empty()) counts += built_->notice + "\r\n";
     counts += "La requête en cours présente "_w;
     counts += "\r\n";
     counts += format_whole(n);

@@ -351,6 +351,12 @@ TEST(DamagedIndex, RecordIsCheckedBeforeAnyAnswer) {
          places, false, {5}},
         {"tags resealed, a count past the corpus", resealed(edit(tags, [](std::string& t) { t.insert(t.find('\t') + 1, "99999"); })),
          tags},
+        // A tag the index does not hold, though its form is one the index holds: chien renamed, its count
+        // kept. The category's count would be the same; its tags are not the index's.
+        {"tags resealed, a tag renamed", resealed(edit(tags, [](std::string& t) {
+             t.replace(t.find("chien"), 5, "chion");
+             t.replace(t.find("chien"), 5, "chion");
+         })), tags, false, {0, 4}},
         // The index's places of chat moved onto two full stops: the walk of a category placed whole by
         // the index reads the record's number there.
         {"a LEXINDEX place of another tag", [](const fs::path& i) {
@@ -382,4 +388,47 @@ TEST(DamagedIndex, RecordDamagesThatKeepSizesAndCountsAreNamed) {
          places},
     };
     expect_named(rows, fs::path(VIRDALON_SCRATCH) / "DamagedRecordSilent");
+}
+
+// Once a query has named a damage, the index answers nothing more: a later query that reads none of the
+// damaged files is refused with the same message and file, until the index is opened again.
+TEST(DamagedIndex, ADamageNamedClosesTheIndexUntilItIsOpenedAgain) {
+    const fs::path root = fs::path(VIRDALON_SCRATCH) / "DamagedIndexClosed";
+    DriveTable drives;
+    const FileSystem files(drives);
+    const fs::path index = build_index(root);
+    // A place of chien's past the corpus, which only a query of chien meets.
+    set_positions(index, "<M f=chien l=chien_SM x=s >", "\"$\"\"#:");
+    const std::string chien_bucket = FICHIER_SEAU(CASIER_MOT("chien"));
+    const auto opened = [&] {
+        OpenCorpus corpus;
+        corpus.dossier_index = index.string();
+        read_sizes(read_bytes(index / "LONPARTS_M.txt"), "LONPARTS_M.txt", corpus);
+        load_index_tables(files, corpus.dossier_index, corpus.tables);
+        corpus.tab_valeur_texte.assign(static_cast<std::size_t>(corpus.nb_textes) + 1, 0);
+        return corpus;
+    };
+    const auto ask = [&](const OpenCorpus& corpus, PageGrid& grid, const char* form) {
+        QueryPanel q;
+        q.texte = form;
+        q.concordance = true;
+        try {
+            return std::to_string(EXECUTER_REQUETE(corpus, grid, q).nb_occurrences);
+        } catch (const Failure& f) {
+            return f.what_failed() + " " + f.file().substr(f.file().rfind('/') + 1);
+        }
+    };
+    const std::string refused = std::string("index endommagé : relancez « Indexer »"_w) + " " + chien_bucket;
+    OpenCorpus corpus = opened();
+    PageGrid grid = page_grid_of(files, corpus);
+    EXPECT_EQ(ask(corpus, grid, "chat"), "2");
+    EXPECT_EQ(ask(corpus, grid, "chien"), refused);
+    EXPECT_EQ(ask(corpus, grid, "chat"), refused);
+    // A copy of the corpus is the same open index.
+    const OpenCorpus copy = corpus;
+    EXPECT_EQ(ask(copy, grid, "chat"), refused);
+    // Opened again: it answers what it can until it meets the damage.
+    OpenCorpus again = opened();
+    PageGrid fresh = page_grid_of(files, again);
+    EXPECT_EQ(ask(again, fresh, "chat"), "2");
 }

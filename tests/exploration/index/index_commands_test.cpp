@@ -17,6 +17,7 @@
 #include "shell/application.h"
 #include "support/bytes.h"
 #include "support/eventually.h"
+#include "toolkit/shown_path.h"
 
 using namespace vd;
 namespace fs = std::filesystem;
@@ -324,4 +325,38 @@ TEST_F(OpeningCommands, IndexerRefusesALinkAtTheIndexNameThatOpeningReads) {
     EXPECT_EQ(corpus().nb_textes, 4);
     EXPECT_TRUE(home().menu("mn_xp").enabled());
     EXPECT_EQ(vd::testing::contents_under(root_ / "d"), before);
+}
+
+// An index whose files are not those its mark names is refused by "VALIDATION" in a box that shows the
+// file as every box does, and says how to open another corpus, "&Ouvrir" being off for the run; an index
+// older than its texts opens, and "&Ouvrir" says so.
+TEST_F(OpeningCommands, ADamagedIndexSaysHowToOpenAnotherAndAnIndexOlderThanItsTextsIsNamed) {
+    const std::string other_sizes = "100\r\n250\r\n399\r\n400\r\n";  // the same corpus size, texts cut otherwise
+    write_bytes(index_folder() / "LONPARTS_M.txt", other_sizes);
+    open();
+    EXPECT_TRUE(dialogs_.messages().empty());
+    click("NIVEAU_VAL_NEW");
+    EXPECT_FALSE(app_->ended());
+    ASSERT_FALSE(dialogs_.messages().empty());
+    const std::string mark = shown_path(*files_, "d:/CORPUS/LISTE_VRDN_INDEX/index_mark.txt");
+    EXPECT_NE(mark.find("LISTE_VRDN_INDEX/index_mark.txt"), std::string::npos) << mark;
+    EXPECT_EQ(dialogs_.messages().back(),
+              std::string("Erreur : index endommagé : relancez « Indexer » (fichier "_w) + mark +
+                  ")\r\n" + std::string("Un seul corpus s'ouvre par session : pour en ouvrir un autre, quittez VIRDALON puis relancez-le."_w));
+    EXPECT_FALSE(home().menu("smn_op").enabled());
+    EXPECT_FALSE(home().menu("mn_xp").enabled());
+
+    // The same index made again, then its tagged text tagged otherwise.
+    const std::vector<std::string> names{"F"};
+    fs::remove_all(index_folder());
+    build_exploration_index(*files_, {(root_ / "d/CORPUS").string(), names}, index_folder().string(), true);
+    const fs::path tagged = root_ / "d/CORPUS/SORVEN_TT/TEXTE_ETIQ/F.txt";
+    write_bytes(tagged, vd::testing::read_bytes(tagged) + "\r\n");
+    app_ = std::make_unique<Application>(*services_);
+    app_->start();
+    const std::size_t before = dialogs_.messages().size();
+    open();
+    ASSERT_EQ(dialogs_.messages().size(), before + 1);
+    EXPECT_EQ(dialogs_.messages().back(), "le corpus a changé depuis « Indexer » : relancez « Indexer »"_w);
+    EXPECT_TRUE(home().control("NIVEAU_DIA").visible());
 }

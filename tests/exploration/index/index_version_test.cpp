@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -30,7 +31,16 @@ TEST(IndexVersion, MarkReadsWhatItWritesAndRefusesTheRest) {
     const IndexMark read = read_index_mark(index_mark_text(0x0123456789ABCDEFull));
     EXPECT_EQ(read.state, IndexMark::State::current);
     EXPECT_EQ(read.identity, 0x0123456789ABCDEFull);
-    EXPECT_EQ(index_mark_text(0x0123456789ABCDEFull), "virdalon_index 2\r\nidentity 0123456789ABCDEF\r\n");
+    EXPECT_EQ(index_mark_text(0x0123456789ABCDEFull), "virdalon_index 3\r\nidentity 0123456789ABCDEF\r\n");
+    // With the state of the texts it was made from, each read back as written (a name in Windows-1252).
+    const std::vector<TextState> texts = {{"SORVEN_TT/TEXTE_ETIQ/F\xE9.txt", 12, 0xFEDCBA9876543210ull},
+                                          {"SORVEN_TT/LEXINDEX/F\xE9.txt", 0, 0}};
+    const std::string with_texts = index_mark_text(7, texts);
+    EXPECT_EQ(with_texts, "virdalon_index 3\r\nidentity 0000000000000007\r\n"
+                          "text SORVEN_TT/TEXTE_ETIQ/F\xE9.txt\t12\tFEDCBA9876543210\r\n"
+                          "text SORVEN_TT/LEXINDEX/F\xE9.txt\t0\t0000000000000000\r\n");
+    EXPECT_EQ(read_index_mark(with_texts).state, IndexMark::State::current);
+    EXPECT_EQ(read_index_mark(with_texts).texts, texts);
 
     struct Row {
         const char* name;
@@ -39,15 +49,22 @@ TEST(IndexVersion, MarkReadsWhatItWritesAndRefusesTheRest) {
     };
     const Row rows[] = {
         {"an earlier version", "virdalon_index 1\r\n", IndexMark::State::earlier},
-        {"a later version, lines of its own", "virdalon_index 3\r\nidentite X\r\nautre\r\n", IndexMark::State::later},
+        {"the version before the texts' state", "virdalon_index 2\r\nidentity 0123456789ABCDEF\r\n", IndexMark::State::earlier},
+        {"a later version, lines of its own", "virdalon_index 4\r\nidentite X\r\nautre\r\n", IndexMark::State::later},
         {"empty", "", IndexMark::State::damaged},
         {"no version", "virdalon_index \r\nidentity 0123456789ABCDEF\r\n", IndexMark::State::damaged},
         {"a signed version", "virdalon_index +2\r\nidentity 0123456789ABCDEF\r\n", IndexMark::State::damaged},
-        {"no identity", "virdalon_index 2\r\n", IndexMark::State::damaged},
-        {"an identity cut short", "virdalon_index 2\r\nidentity 0123456789ABCDE\r\n", IndexMark::State::damaged},
-        {"small letters", "virdalon_index 2\r\nidentity 0123456789abcdef\r\n", IndexMark::State::damaged},
-        {"a line without CR LF", "virdalon_index 2\r\nidentity 0123456789ABCDEF", IndexMark::State::damaged},
-        {"a line more", "virdalon_index 2\r\nidentity 0123456789ABCDEF\r\n\r\n", IndexMark::State::damaged},
+        {"no identity", "virdalon_index 3\r\n", IndexMark::State::damaged},
+        {"an identity cut short", "virdalon_index 3\r\nidentity 0123456789ABCDE\r\n", IndexMark::State::damaged},
+        {"small letters", "virdalon_index 3\r\nidentity 0123456789abcdef\r\n", IndexMark::State::damaged},
+        {"a line without CR LF", "virdalon_index 3\r\nidentity 0123456789ABCDEF", IndexMark::State::damaged},
+        {"a line more", "virdalon_index 3\r\nidentity 0123456789ABCDEF\r\n\r\n", IndexMark::State::damaged},
+        {"a text line short of a field", "virdalon_index 3\r\nidentity 0123456789ABCDEF\r\ntext a.txt\t0123456789ABCDEF\r\n",
+         IndexMark::State::damaged},
+        {"a text line with a size that is no number",
+         "virdalon_index 3\r\nidentity 0123456789ABCDEF\r\ntext a.txt\tx\t0123456789ABCDEF\r\n", IndexMark::State::damaged},
+        {"a text line with a size spelt otherwise",
+         "virdalon_index 3\r\nidentity 0123456789ABCDEF\r\ntext a.txt\t+1\t0123456789ABCDEF\r\n", IndexMark::State::damaged},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -115,8 +132,6 @@ TEST(IndexVersion, AnotherVersionOrAnotherIndexsRecordIsNamedAtTheOpening) {
     const std::vector<std::string_view> record(unit_record_files.begin(), unit_record_files.end());
     std::vector<std::string_view> record_and_manifest = record;
     record_and_manifest.push_back(unit_record_manifest_file);
-    std::vector<std::string_view> record_manifest_and_mark = record_and_manifest;
-    record_manifest_and_mark.push_back(index_mark_file);
     struct Row {
         const char* name;
         std::function<void(const fs::path&)> change;
@@ -131,14 +146,12 @@ TEST(IndexVersion, AnotherVersionOrAnotherIndexsRecordIsNamedAtTheOpening) {
          refused(std::string("Cet index a été fait par une version antérieure de VIRDALON, sans le relevé de chaque "
                              "position : relancez « Indexer » pour l'explorer."_w))},
         {"an earlier version", mark_of_version("1"), refused(earlier)},
-        {"a later version", mark_of_version("3"),
+        {"a later version", mark_of_version("4"),
          refused(std::string("Cet index a été fait par une version plus récente de VIRDALON : relancez « Indexer » "
                              "avec cette version-ci pour l'explorer."_w))},
-        {"a damaged mark", mark_of_version("2"), damaged_naming("index_mark.txt")},
+        {"a damaged mark", mark_of_version("3"), damaged_naming("index_mark.txt")},
         {"the record's manifest missing", remove({"unit_record_manifest.txt"}), damaged_naming("unit_record_manifest.txt")},
         {"the record of another index", from_other(record_and_manifest), damaged_naming("unit_record_manifest.txt")},
-        {"the mark of another index", from_other({index_mark_file}), damaged_naming("unit_record_manifest.txt")},
-        {"the record and mark of another index", from_other(record_manifest_and_mark), damaged_naming("unit_record_tags.txt")},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -149,5 +162,124 @@ TEST(IndexVersion, AnotherVersionOrAnotherIndexsRecordIsNamedAtTheOpening) {
         EXPECT_EQ(got.failure, row.expected.failure);
         EXPECT_TRUE(got.file.ends_with(row.expected.file)) << got.file;
         EXPECT_EQ(got.count, row.expected.count);
+    }
+}
+
+// Every file of another index put into an index, alone or with others (half an index folder restored from
+// another index's backup): the opening recomputes the identity from the files it reads and refuses the
+// index as damaged, naming its mark, before anything is answered. The other index is of another corpus of
+// the same size, or of the same words with the same counts in another order, whose answers would differ
+// only in their places.
+TEST(IndexVersion, FilesOfAnotherIndexAreRefusedAtTheOpening) {
+    const fs::path root = fs::path(VIRDALON_SCRATCH) / "IndexVersionOther";
+    const fs::path other = build_index(root / "other", true);
+    const fs::path swapped = build_index(root / "swapped", false, true);
+    const auto copied = [](const fs::path& from, std::vector<std::string> names) {
+        return [&from, names](const fs::path& i) {
+            for (const std::string& name : names) {
+                if (fs::is_directory(from / name)) fs::remove_all(i / name);
+                fs::copy(from / name, i / name, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+            }
+        };
+    };
+    std::vector<std::string> record_and_mark(unit_record_files.begin(), unit_record_files.end());
+    record_and_mark.emplace_back(unit_record_manifest_file);
+    record_and_mark.emplace_back(index_mark_file);
+    const std::vector<std::string> tables = {"LEXINDEX", "LEXINDEX_F", "LEXINDEX_L", "LEXINDEX_C"};
+    std::vector<std::string> tables_and_mark = tables;
+    tables_and_mark.emplace_back(index_mark_file);
+    struct Row {
+        const char* name;
+        std::function<void(const fs::path&)> change;
+    };
+    const std::vector<Row> rows = {
+        {"the mark of another index", copied(other, {"index_mark.txt"})},
+        {"the record and mark of another index", copied(other, record_and_mark)},
+        {"the record and mark of an index of the same words swapped", copied(swapped, record_and_mark)},
+        {"LEXINDEX of another index", copied(other, {"LEXINDEX"})},
+        {"LEXINDEX of an index of the same words swapped", copied(swapped, {"LEXINDEX"})},
+        {"the forms of another index", copied(other, {"LEXINDEX_F"})},
+        {"the lemmas of another index", copied(other, {"LEXINDEX_L"})},
+        {"the categories of another index", copied(other, {"LEXINDEX_C"})},
+        {"the four LEXINDEX folders of another index", copied(other, tables)},
+        {"the four LEXINDEX folders and the mark of another index", copied(other, tables_and_mark)},
+        {"the running sizes of another index", [](const fs::path& i) { write_bytes(i / "LONPARTS_M.txt", "229\r\n240\r\n245\r\n"); }},
+        {"the dictionaries of another index", copied(other, {"DICTIONNAIRES"})},
+    };
+    const fs::path intact = build_index(root / "index");
+    ASSERT_EQ(open_and_ask(intact).count, 2);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path index = build_index(root / "index");
+        row.change(index);
+        const Outcome got = open_and_ask(index);
+        EXPECT_EQ(got.refusal, "");
+        EXPECT_EQ(got.failure, "index endommagé : relancez « Indexer »"_w);
+        EXPECT_TRUE(got.file.ends_with("index_mark.txt")) << got.file;
+        EXPECT_EQ(got.count, -1);
+    }
+}
+
+// The mark records the per-text files the index was made from: an index older than its texts (a file
+// segmented or tagged again, grown, gone) is named; one whose texts are as they were is not, a copy of the
+// corpus elsewhere (its times changed) or a file written again with the same bytes included.
+TEST(IndexVersion, AnIndexOlderThanItsTextsIsNamed) {
+    const fs::path root = fs::path(VIRDALON_SCRATCH) / "IndexVersionStale";
+    const FileSystem files{DriveTable{}};
+    const auto tagged = [](const fs::path& r) { return r / "CORPUS/SORVEN_TT/TEXTE_ETIQ/F.txt"; };
+    const auto later = [](const fs::path& file) {
+        fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(5));
+    };
+    struct Row {
+        const char* name;
+        std::function<fs::path(const fs::path&)> change;  // returns the index to open
+        bool changed;
+    };
+    const std::vector<Row> rows = {
+        {"untouched", [](const fs::path& r) { return r / "CORPUS/LISTE_VRDN_INDEX"; }, false},
+        {"the corpus copied elsewhere", [&](const fs::path& r) {
+             fs::copy(r / "CORPUS", r / "COPIE", fs::copy_options::recursive);
+             for (const auto& entry : fs::recursive_directory_iterator(r / "COPIE"))
+                 if (entry.is_regular_file()) later(entry.path());
+             return r / "COPIE/LISTE_VRDN_INDEX";
+         }, false},
+        {"a tagged text written again, the same bytes", [&](const fs::path& r) {
+             write_bytes(tagged(r), read_bytes(tagged(r)));
+             later(tagged(r));
+             return r / "CORPUS/LISTE_VRDN_INDEX";
+         }, false},
+        {"a tagged text retagged, its size kept", [&](const fs::path& r) {
+             std::string bytes = read_bytes(tagged(r));
+             bytes.replace(bytes.find("l=chat_SM"), 9, "l=chat_SF");
+             write_bytes(tagged(r), bytes);
+             later(tagged(r));
+             return r / "CORPUS/LISTE_VRDN_INDEX";
+         }, true},
+        {"a tagged text grown", [&](const fs::path& r) {
+             write_bytes(tagged(r), read_bytes(tagged(r)) + "\r\n");
+             return r / "CORPUS/LISTE_VRDN_INDEX";
+         }, true},
+        {"a per-text lexicon gone", [](const fs::path& r) {
+             fs::remove(r / "CORPUS/SORVEN_TT/LEXINDEX/F.txt");
+             return r / "CORPUS/LISTE_VRDN_INDEX";
+         }, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        build_index(root);
+        const fs::path index = row.change(root);
+        const IndexMark mark = index_mark_of(files, index.string());
+        ASSERT_EQ(mark.state, IndexMark::State::current);
+        EXPECT_EQ(mark.texts.size(), 4u);
+        EXPECT_EQ(corpus_changed(files, index.string(), mark), row.changed);
+        // Each answer says so.
+        std::optional<LoadedCorpus> loaded = load_corpus(files, index.string(), "", {}, [] { return std::nullopt; });
+        ASSERT_TRUE(loaded);
+        PageGrid grid = page_grid_of(files, loaded->corpus);
+        QueryPanel q;
+        q.texte = "chat";
+        const QueryResults r = EXECUTER_REQUETE(loaded->corpus, grid, q);
+        EXPECT_EQ(r.nb_occurrences, 2);
+        EXPECT_EQ(r.notice, row.changed ? "le corpus a changé depuis « Indexer » : relancez « Indexer »"_w : "");
     }
 }

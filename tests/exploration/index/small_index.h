@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "exploration/index/index_builder.h"
 #include "platform/files.h"
@@ -21,9 +22,11 @@ inline std::string partition_code(int n) {
 
 // Three texts of 230, 10 and 5 tokens (two pages): "chat" opens texts 1 and 2, "chien" is token 225
 // of text 1 and token 5 of text 3, full stops elsewhere; each header carries a title. With `chat_in_text_3`,
-// another corpus of the same size: "chat" opens text 3 too. The index is LISTE_VRDN_INDEX of root/CORPUS,
-// built afresh (root emptied first), without case distinction; its path is returned.
-inline std::filesystem::path build_index(const std::filesystem::path& root, bool chat_in_text_3 = false) {
+// another corpus of the same size: "chat" opens text 3 too. With `swapped`, the same words with the same
+// counts, "chat" and "chien" exchanged in text 1 (chien first, chat 225th). The index is LISTE_VRDN_INDEX
+// of root/CORPUS, built afresh (root emptied first), without case distinction; its path is returned.
+inline std::filesystem::path build_index(const std::filesystem::path& root, bool chat_in_text_3 = false,
+                                         bool swapped = false) {
     std::filesystem::remove_all(root);
     const std::filesystem::path tt = root / "CORPUS/SORVEN_TT";
     const int sizes[] = {230, 10, 5};
@@ -33,8 +36,9 @@ inline std::filesystem::path build_index(const std::filesystem::path& root, bool
         etiq += "<---------->\r\n<VRDN_ATTR TITRE=T" + std::to_string(t + 1) + " >\r\n";
         lexindex += "<---------->\r\n";
         nu += "<---------->\r\n";
-        const int chat = t < 2 || chat_in_text_3 ? 1 : 0;
-        const int chien = t == 0 ? 225 : t == 2 ? 5 : 0;
+        int chat = t < 2 || chat_in_text_3 ? 1 : 0;
+        int chien = t == 0 ? 225 : t == 2 ? 5 : 0;
+        if (swapped && t == 0) std::swap(chat, chien);
         for (int i = 1; i <= sizes[t]; ++i) {
             const std::string k = std::to_string(2 * i - 1);
             etiq += i == chat    ? "<M k=" + k + " f=chat l=chat_SM x=s >"
@@ -44,8 +48,9 @@ inline std::filesystem::path build_index(const std::filesystem::path& root, bool
         }
         etiq += "\r\n";
         nu += "\r\n";
-        if (chat) lexindex += "<M f=chat l=chat_SM x=s >\t1\t" + partition_code(chat) + "\r\n";
-        if (chien) lexindex += "<M f=chien l=chien_SM x=s >\t1\t" + partition_code(chien) + "\r\n";
+        const std::string chat_line = chat ? "<M f=chat l=chat_SM x=s >\t1\t" + partition_code(chat) + "\r\n" : "";
+        const std::string chien_line = chien ? "<M f=chien l=chien_SM x=s >\t1\t" + partition_code(chien) + "\r\n" : "";
+        lexindex += chat < chien || !chien ? chat_line + chien_line : chien_line + chat_line;
     }
     write_bytes(tt / "NB_PARTITIONS/F.txt", counts);
     write_bytes(tt / "TEXTE_ETIQ/F.txt", etiq);
