@@ -110,7 +110,8 @@ bool FileSystem::refuse_for_room(std::string_view what, std::string_view path, b
     const std::uint64_t n = ++budget_->counted;
     if (budget_->observer) budget_->observer(n, what, path);
     const std::uint64_t at = budget_->full_at;
-    if (at == 0 || n < at || (rename && n != at)) return false;
+    // A rename moves a name within folders that hold names already: a full disk lets it through.
+    if (at == 0 || n < at || rename) return false;
     budget_->filled = true;
     errno = ENOSPC;
     return true;

@@ -245,9 +245,9 @@ public:
     // Seam of the driver's full-disk runs (never set from a user's settings). Every operation that
     // takes room on the disk is counted: a file written whole (once, its rename included), a file
     // appended to, a folder or a second name made, a folder or file renamed. From the `n`-th count on
-    // (n >= 1) the writes, appends and folder creations fail as a full disk makes them fail (ENOSPC:
-    // "écriture impossible (disque plein)"), and a disk once full stays full; a rename fails only when
-    // it is the `n`-th itself, since putting back what a failure left frees room rather than takes it.
+    // (n >= 1) the writes, appends, folders and second names fail as a full disk makes them fail
+    // (ENOSPC: "écriture impossible (disque plein)"), and a disk once full stays full; a rename goes
+    // through, as on a full disk, since it only moves a name among folders that hold names already.
     // Shared by the copies of this file system.
     void fill_disk_at(std::uint64_t n);
     // Each counted operation, numbered from 1, with what it was ("write", "append", "folder",

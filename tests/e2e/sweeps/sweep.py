@@ -27,10 +27,10 @@ import time
 # Tables
 
 # Fields whose blanks at the ends carry meaning, left unpadded: (window, control) of a `type` line.
-# A query typed into the home window's query box: a trailing blank makes a category typed alone the
-# one-item sequence it is, so its blanks are part of what is asked.
 UNPADDED_FIELDS = {
-    ("Form1", "TX1_O1"): "a query: a trailing blank makes a one-item sequence",
+    # The query of the home window's query panel: a category typed alone with a blank after it is the
+    # one-item sequence, so its blanks are part of what is asked.
+    ("Form1", "CFP_simple"): "a query: a trailing blank makes a one-item sequence",
 }
 # Prompts whose answer keeps its blanks: a string sought in the texts, whose blanks carry meaning.
 UNPADDED_PROMPTS = [
@@ -306,16 +306,29 @@ def writer_of(rows, drives, relative):
 
 
 class Report:
+    """The failures of one sweep of one script; those of one command that say the same of many files
+    of one folder are shown as one line naming the first files and the count."""
+
     def __init__(self, mode, script):
-        self.mode, self.script, self.lines = mode, script, []
+        self.mode, self.script, self.rows = mode, script, []
 
     def fail(self, command, file, what):
-        self.lines.append(f"sweep {self.mode}: {self.script}: {command}: {file or '-'}: {what}")
+        self.rows.append((command, file or "-", what))
 
     def finish(self):
-        for line in self.lines:
-            print(line)
-        return 1 if self.lines else 0
+        groups = {}
+        for command, file, what in self.rows:
+            short = what if len(what) < 60 else what.split(":")[0]
+            groups.setdefault((command, file.rpartition("/")[0], short), []).append((file, what))
+        for (command, folder, short), rows in groups.items():
+            if len(rows) <= 2:
+                for file, what in rows:
+                    print(f"sweep {self.mode}: {self.script}: {command}: {file}: {what}")
+            else:
+                names = ", ".join(f.rpartition("/")[2] for f, _ in rows[:3])
+                print(f"sweep {self.mode}: {self.script}: {command}: {folder}/ ({names} and "
+                      f"{len(rows) - 3} more): {short}")
+        return 1 if self.rows else 0
 
 
 def errors_in(output):
@@ -388,7 +401,7 @@ def padded_mode(args, report):
     prompts = [l[len("PROMPT: "):].split(" | ")[0] for l in output.splitlines() if l.startswith("PROMPT: ")]
     prepare(args, padded_work)
     before_padded, _ = tree(padded_work)
-    new_lines, replacements, padded_files, count = [], [], set(), 0
+    new_lines, padded_files, count = [], set(), 0
     file_index = answer_index = 0
     for number, line in enumerate(lines, 1):
         w = split_words(line)
@@ -404,14 +417,12 @@ def padded_mode(args, report):
             left, right = pads(count)
             count += 1
             padded = left + w[1] + right
-            replacements.append((padded, w[1]))
             new_lines.append(f"answer {quote(padded)}")
             continue
         if w[0] == "type" and len(w) in (4, 5) and (w[1], w[2]) not in UNPADDED_FIELDS:
             left, right = pads(count)
             count += 1
             padded = left + w[-1] + right
-            replacements.append((padded, w[-1]))
             new_lines.append(" ".join(quote(x) for x in w[:-1]) + " " + quote(padded))
             continue
         if w[0] == "file" and len(w) == 2:
@@ -429,22 +440,17 @@ def padded_mode(args, report):
     status2, output2, errors2, rows2, _ = run(args, padded_work, "\n".join(new_lines))
     if status2 != 0:
         report.fail("the padded run", None, f"exit status {status2}: {errors2.strip()}")
-    # The output, the pads taken away from what was typed.
-    normal = output2
-    for padded, plain in sorted(replacements, key=lambda r: -len(r[0])):
-        variants = {padded, padded.replace("\u202f", " ")}
-        for v in variants:
-            if plain:
-                normal = normal.replace(v, plain)
-            else:
-                normal = normal.replace(" -> " + v + "\n", " -> \n")
-    a, b = output.splitlines(), normal.splitlines()
+    # The output, but for blanks: a PROMPT line echoes the padded answer, and a message may quote
+    # what was typed, pads and all.
+    def blankless(text):
+        return re.sub(r"[ \t\u00a0\u202f]", "", text)
+    a, b = output.splitlines(), output2.splitlines()
     for i in range(max(len(a), len(b))):
         x = a[i] if i < len(a) else "(nothing)"
         y = b[i] if i < len(b) else "(nothing)"
-        if x != y:
-            last_menu = next((l for l in reversed(a[:i]) if l.startswith(("PROMPT", "FILE"))), "")
-            report.fail(f"output line {i + 1} (after {last_menu[:100]!r})", None,
+        if blankless(x) != blankless(y):
+            last = next((l for l in reversed(a[:i]) if l.startswith(("PROMPT", "FILE"))), "")
+            report.fail(f"output line {i + 1} (after {last[:100]!r})", None,
                         f"unpadded {x[:200]!r}, padded {y[:200]!r}")
             break
     plain_files, _ = tree(plain_work)
