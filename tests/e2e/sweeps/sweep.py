@@ -54,8 +54,28 @@ PADS = [" ", "\u00a0", "\u202f"]
 # Files a second run over the same folders may change, each with its reason (regular expressions
 # over the path below the work folder, "/" separated, any case).
 MAY_CHANGE = [
+    # Texts the road rewrites by design: "&Segmentation", "Réindexer", the tagging passes and the
+    # corrections rewrite the tagged texts in place, after their backup, with their per-text files.
+    (r"(^|/)SORVEN_TT/[^/]+\.txt$", "tagged texts the road rewrites in place, after a backup"),
+    (r"(^|/)SORVEN_TT/(LEXINDEX|METADONNEES|NB_PARTITIONS|REPERE_LIGNES|TEXTE_ETIQ|TEXTE_MIN|TEXTE_NU)/",
+     "the per-text files of the tagged texts, rewritten with them"),
+    # An index replaced after its question.
     (r"(^|/)REPERTOIRE_VRDN_INDEX/", "an index \"Indexer\" replaces after its question"),
     (r"(^|/)\.REPERTOIRE_VRDN_INDEX\.", "what \"Indexer\" sets aside while it replaces an index"),
+    # The dictionaries and resource tables that the upkeep commands rewrite as one set, after a
+    # time-stamped backup.
+    (r"^c/KELMORAN/kelmo_res/dico/", "a dictionary the upkeep commands rewrite, backed up first"),
+    (r"(^|/)kelmo_res/rescor/", "the correction resources their integration rewrites, backed up first"),
+    # A session's state: where a review or identification session stands, and its counts.
+    (r"(^|/)(CONTROLE_COMPOSES/)?#(ETAT|BILAN|F_ETAT)\.txt$", "a review session's state"),
+    (r"(^|/)RECHNP/", "the proper-noun session's state"),
+    (r"(^|/)dico/comp/(AJOUTS|AJOUTS_ETAT|ANTIDICO)\.txt$", "the compound identification session's state"),
+    (r"(^|/)MANQUANTS/(ETAT_|DECISIONS_|CANDIDATS_|INCORRECTIONS|CORRECTIONS|DICO_GEN)[^/]*\.txt$",
+     "the unknown-forms identification session's state and decisions, which a resumed session extends"),
+    (r"(^|/)MANQUANTS_TRX\.txt$", "the unknown-forms session's journal, which a resumed session extends"),
+    (r"^c/KELMORAN/kelmo_res/(filtres|n-grams)", "resource tables their upkeep command rebuilds whole"),
+    # Logs that append.
+    (r"(^|/)SAUVEGARDES/INFO_SAUVEGARDES\.txt$", "the record of backups, a log that appends"),
 ]
 
 # Paths of the work folder that are the harness's own, never judged.
