@@ -40,9 +40,6 @@ NOT_YET_SCRIPTED = {
     ("Form2", "smn_efnp"): "extraction of forms and proper nouns of the filtering dictionaries; to script "
                            "over tests/fixtures/filtering",
     ("Form2", "smn_lmsocc"): "lemmas without occurrences (dictionary upkeep); to script over tests/fixtures/upkeep",
-    ("Form1", "smn_lfx"): "empties the current form list in memory and writes nothing; to script",
-    ("Form3", "smn_cl"): "the statistics window's quit entry writes nothing (the quit of the other two "
-                         "windows is scripted in shell/start_switch_quit.vds); to script",
 }
 
 
@@ -98,7 +95,7 @@ def chosen(e2e):
 
 
 def main():
-    program, e2e, work = sys.argv[1:4]
+    program, e2e, work = (os.path.abspath(a) for a in sys.argv[1:4])
     entries = []
     for window in ("Form1", "Form2", "Form3"):
         entries += leaves(window, menu_bar(program, work, window))
