@@ -89,12 +89,16 @@ SPREAD = 12  # the most full-disk points a script is run to
 
 def parse_arguments(argv):
     mode = argv[1]
-    args = {}
+    args, last = {}, None
     for a in argv[2:]:
         m = re.match(r"^-D([A-Z_]+)=(.*)$", a, re.S)
-        if not m:
+        if m:
+            last = m.group(1)
+            args[last] = m.group(2)
+        elif last:  # a list that reached us cut at its semicolons
+            args[last] += ";" + a
+        else:
             sys.exit(f"sweep.py: unexpected argument {a}")
-        args[m.group(1)] = m.group(2)
     for key in ("FOLDERS", "COPIES", "COMPARE", "WHOLE", "ABSENT"):
         args[key] = [v for v in args.get(key, "").split(";") if v]
     return mode, args
@@ -113,13 +117,13 @@ def copy_over(source, destination):
                 t = os.path.join(target, f)
                 if os.path.lexists(t):
                     os.remove(t)
-                shutil.copyfile(os.path.join(root, f), t)
+                shutil.copy2(os.path.join(root, f), t)  # a program copied keeps its permission to run
     else:
         os.makedirs(destination, exist_ok=True)
         t = os.path.join(destination, os.path.basename(source))
         if os.path.lexists(t):
             os.remove(t)
-        shutil.copyfile(source, t)
+        shutil.copy2(source, t)
 
 
 def environment(work):
