@@ -109,9 +109,8 @@ bool FileSystem::refuse_for_room(std::string_view what, std::string_view path, b
     std::lock_guard lock(budget_->mutex);
     const std::uint64_t n = ++budget_->counted;
     if (budget_->observer) budget_->observer(n, what, path);
-    const std::uint64_t at = budget_->full_at;
-    // A rename moves a name within folders that hold names already: a full disk lets it through.
-    if (at == 0 || n < at || rename) return false;
+    // A rename moves a name among folders that hold names already: a full disk lets it through.
+    if (rename || budget_->full_at == 0 || n < budget_->full_at) return false;
     budget_->filled = true;
     errno = ENOSPC;
     return true;
@@ -486,8 +485,8 @@ void FileSystem::rename_folder(std::string_view from, std::string_view to) const
     // are read again when next used.
     if (entry_exists(target)) throw Failure("renommage impossible", string_of(to));
     if (before_rename_) before_rename_(*source);
-    if (refuse_for_room("rename", to, true) || ::rename(source->c_str(), target.c_str()) != 0)
-        throw Failure(std::string("renommage impossible") + failure_cause(errno), string_of(to));
+    refuse_for_room("rename", to, true);  // counted, never refused
+    if (::rename(source->c_str(), target.c_str()) != 0) throw Failure("renommage impossible", string_of(to));
 }
 
 bool FileSystem::exchange_folders(std::string_view a, std::string_view b) const {
@@ -498,7 +497,7 @@ bool FileSystem::exchange_folders(std::string_view a, std::string_view b) const 
     refuse_links(a, *first, Reach::into_folder);
     refuse_links(b, *second, Reach::into_folder);
     if (before_rename_) before_rename_(*first);
-    if (refuse_for_room("rename", b, true)) throw Failure(std::string("renommage impossible") + failure_cause(errno), string_of(b));
+    refuse_for_room("rename", b, true);  // counted, never refused
     if (::renameat2(AT_FDCWD, first->c_str(), AT_FDCWD, second->c_str(), RENAME_EXCHANGE) == 0) return true;
     // File systems without the swap (vfat, older network shares) say so by one of these.
     if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) return false;
@@ -519,8 +518,8 @@ void FileSystem::move_file(std::string_view from, std::string_view to) const {
     struct stat old;
     if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::chmod(source->c_str(), old.st_mode & 07777);
     if (before_rename_) before_rename_(*source);
-    if (refuse_for_room("rename", to, true) || ::rename(source->c_str(), target.c_str()) != 0)
-        throw Failure(write_failure(errno), string_of(to));
+    refuse_for_room("rename", to, true);  // counted, never refused
+    if (::rename(source->c_str(), target.c_str()) != 0) throw Failure(write_failure(errno), string_of(to));
     cache_->note_change(source->parent_path(), before_source, source->filename().native(),
                         FolderCache::Change::removed);
     // Within one folder the stamp has moved with the removal just noted.

@@ -516,13 +516,15 @@ def may_change(rel):
     return False
 
 
-def judge_second_run(report, commands, drives, first, status, output, errors, rows, what):
-    """Every file `first` holds (path -> bytes, those the first run wrote) as it was after a second
-    run over the same folders, which ends with exit 0 and no "Erreur :"."""
+def judge_second_run(report, commands, drives, first_output, status, output, errors, rows, what):
+    """A run over the folders of an earlier one ends with exit 0 and no "Erreur :" but those the
+    earlier run showed too (a script's own planted faults)."""
     if status != 0:
         report.fail(what, None, f"exit status {status}: {errors.strip()[:300]}")
+    expected = set(errors_in(first_output))
     for line in errors_in(output):
-        report.fail(what, None, line[:300])
+        if line not in expected:
+            report.fail(what, None, line[:300])
 
 
 def twice_mode(args, report):
@@ -541,7 +543,7 @@ def twice_mode(args, report):
     after_first, _ = tree(run_work)
     status2, output2, errors2, rows2, _ = run(args, run_work, options=["--lenient"], logs=os.path.join(work, "second"))
     after_second, _ = tree(run_work)
-    judge_second_run(report, commands, drives, None, status2, output2, errors2, rows2, "the second run")
+    judge_second_run(report, commands, drives, output, status2, output2, errors2, rows2, "the second run")
     judge_files_kept(report, commands, drives, before, after_first, after_second, rows2)
 
 
@@ -588,7 +590,7 @@ def roomy_states(states, initial):
     cumulated = []
     for line, changes in states:
         for p, v in changes.items():
-            if p.endswith("/"):
+            if p.endswith("/") or HARNESS.match(p):
                 continue
             if v == "-":
                 current.pop(p, None)
@@ -632,7 +634,7 @@ def full_disk_mode(args, report):
         here = os.path.join(work, f"full_{n}")
         shutil.copytree(base, here, symlinks=True)
         st, out, err, rws, _ = run(args, here, options=["--full-disk-at", str(n)], logs=os.path.join(work, f"full_{n}"))
-        failing = next((r for r in rws if r[0] == n), None)
+        failing = next((r for r in rws if r[0] >= n and r[1] != "rename"), None)
         line = failing[3] if failing else None
         command = (commands(line) if line else "command unknown") + f" [write {n} of {total}" + \
             (f": {failing[1]} {failing[2]}]" if failing else "]")
@@ -714,10 +716,7 @@ def full_disk_mode(args, report):
         written = {p: d for p, d in files.items() if initial_files.get(p) != d}
         st2, out2, err2, rows2, _ = run(args, here, options=["--lenient"], logs=os.path.join(work, f"again_{n}"))
         again, _ = tree(here)
-        if st2 != 0:
-            report.fail(command, None, f"the run again with room: exit status {st2}: {err2.strip()[:300]}")
-        for l in errors_in(out2):
-            report.fail(command, None, f"the run again with room: {l[:300]}")
+        judge_second_run(report, commands, drives, output, st2, out2, err2, rows2, f"{command}, the run again with room")
         judge_files_kept(report, commands, drives, initial_files, written, again, rows2)
         shutil.rmtree(here, ignore_errors=True)
         shutil.rmtree(here + ".home", ignore_errors=True)
