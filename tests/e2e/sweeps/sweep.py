@@ -461,7 +461,8 @@ def padded_mode(args, report):
                         if done:
                             padded_files.add(rel)
         new_lines.append(line)
-    status2, output2, errors2, rows2, _ = run(args, padded_work, "\n".join(new_lines))
+    # Lenient, so that a command the pads break does not hide the commands after it.
+    status2, output2, errors2, rows2, _ = run(args, padded_work, "\n".join(new_lines), options=["--lenient"])
     if status2 != 0:
         report.fail("the padded run", None, f"exit status {status2}: {errors2.strip()}")
     # The output, but for blanks: a PROMPT line echoes the padded answer, and a message may quote
