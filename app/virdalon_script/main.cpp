@@ -1,6 +1,11 @@
-// virdalon-script SCRIPT: runs the workbench without a screen, driven by a script, and prints what
-// happens one event a line. Exit status 0 when the script ran to its end (or to the end of the
-// application), 1 when a line could not run, 2 when the script cannot be read.
+// virdalon-script [OPTIONS] SCRIPT: runs the workbench without a screen, driven by a script, and prints
+// what happens one event a line. Exit status 0 when the script ran to its end (or to the end of the
+// application, or to a full disk asked for), 1 when a line could not run, 2 when the script cannot be
+// read or an option is wrong. The options serve the sweeps of tests/e2e (see ScriptRunner's RunOptions):
+//   --lenient             go on past an expect that differs; cancel a question the script did not answer
+//   --full-disk-at N      the N-th write of the file system, and every later one, fails as on a full disk
+//   --write-log FILE      every write the file system counts, one a line
+//   --states FILE         the files of the script's folder that changed, after each line
 
 #include "hidden_command.h"
 #include "platform/text.h"
@@ -12,15 +17,49 @@
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 int main(int argc, char** argv) {
     vd::prepare_process();
     if (const auto status = vd::run_hidden_command(argc, argv)) return *status;
-    if (argc != 2) {
-        std::cerr << "usage: virdalon-script SCRIPT\n";
+    constexpr const char* usage =
+        "usage: virdalon-script [--lenient] [--full-disk-at N] [--write-log FILE] [--states FILE] SCRIPT\n";
+    vd::script::RunOptions options;
+    int at = 1;
+    for (; at < argc - 1; ++at) {
+        const std::string_view option = argv[at];
+        if (option == "--lenient") {
+            options.lenient = true;
+            continue;
+        }
+        if (at + 1 >= argc - 1) break;
+        const std::string value = argv[++at];
+        if (option == "--full-disk-at") {
+            options.full_disk_at = 0;
+            for (char c : value) {
+                if (c < '0' || c > '9' || options.full_disk_at > 100000000) {
+                    options.full_disk_at = 0;
+                    break;
+                }
+                options.full_disk_at = options.full_disk_at * 10 + static_cast<unsigned>(c - '0');
+            }
+            if (options.full_disk_at == 0) {
+                std::cerr << "virdalon-script: --full-disk-at takes a count from 1\n";
+                return 2;
+            }
+        } else if (option == "--write-log") {
+            options.write_log = value;
+        } else if (option == "--states") {
+            options.states = value;
+        } else {
+            break;
+        }
+    }
+    if (at != argc - 1 || std::string_view(argv[at]).starts_with("--")) {
+        std::cerr << usage;
         return 2;
     }
-    const std::filesystem::path path(argv[1]);
+    const std::filesystem::path path(argv[at]);
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::cerr << "virdalon-script: cannot read " << path.string() << "\n";
@@ -29,7 +68,7 @@ int main(int argc, char** argv) {
     const std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     try {
         const auto lines = vd::script::parse_script(vd::from_typed_utf8(utf8));
-        vd::script::ScriptRunner runner(std::cout, path.parent_path(), vd::own_program_path());
+        vd::script::ScriptRunner runner(std::cout, path.parent_path(), vd::own_program_path(), options);
         runner.run(lines);
     } catch (const vd::script::ScriptError& e) {
         std::cout.flush();

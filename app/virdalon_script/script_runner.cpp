@@ -9,7 +9,10 @@
 #include "shell/application.h"
 
 #include <cstdint>
+#include <fstream>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include <spawn.h>
@@ -75,10 +78,28 @@ std::string format_text(const RunFormat& f) {
     return s;
 }
 
+// 64-bit FNV-1a: a checksum the sweeps' runner computes alike, to tell the states of a file apart.
+std::uint64_t fnv1a(std::string_view bytes) {
+    std::uint64_t h = 14695981039346656037ULL;
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 1099511628211ULL;
+    }
+    return h;
+}
+
+std::string hex(std::uint64_t v) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string s(16, '0');
+    for (int i = 15; i >= 0; --i, v >>= 4) s[static_cast<std::size_t>(i)] = digits[v & 15];
+    return s;
+}
+
 }  // namespace
 
 struct ScriptRunner::State {
-    State(std::ostream& out_in, std::filesystem::path folder_in) : out(out_in), folder(std::move(folder_in)) {}
+    State(std::ostream& out_in, std::filesystem::path folder_in, RunOptions options_in)
+        : out(out_in), folder(std::move(folder_in)), options(std::move(options_in)) {}
 
     std::ostream& out;
     std::filesystem::path folder;
@@ -89,6 +110,15 @@ struct ScriptRunner::State {
     bool ended = false;
     std::size_t checked_messages = 0;  // records before these positions have been looked at
     std::size_t checked_prompts = 0;
+    RunOptions options;
+    int current_line = 0;
+    std::ofstream write_log;
+    std::ofstream states;
+    std::map<std::string, std::string> known_files;  // relative path -> checksum, at the last snapshot
+    std::set<std::string> known_folders;
+
+    // Writes to `states` what changed under the script's folder since the last snapshot.
+    void snapshot(int line_number);
 
     void emit(std::string_view cp1252) { out << to_utf8(cp1252) << '\n'; }
 
@@ -157,8 +187,49 @@ struct ScriptRunner::State {
     void expect(const ScriptLine& line, DialogRecord::Kind kind, std::size_t& checked, const std::string& text);
 };
 
+void ScriptRunner::State::snapshot(int line_number) {
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> files;
+    std::set<std::string> folders;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error), end;
+         !error && it != end; it.increment(error)) {
+        const std::string relative = it->path().lexically_relative(folder).generic_string();
+        if (it->is_symlink(error)) continue;
+        if (it->is_directory(error)) {
+            folders.insert(relative);
+        } else if (it->is_regular_file(error)) {
+            std::ifstream in(it->path(), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            files.emplace(relative, hex(fnv1a(bytes)));
+        }
+    }
+    states << "line " << line_number << '\n';
+    for (const auto& [path, sum] : files) {
+        const auto was = known_files.find(path);
+        if (was == known_files.end() || was->second != sum) states << path << '\t' << sum << '\n';
+    }
+    for (const auto& [path, sum] : known_files)
+        if (!files.contains(path)) states << path << "\t-\n";
+    for (const std::string& path : folders)
+        if (!known_folders.contains(path)) states << path << "/\tfolder\n";
+    for (const std::string& path : known_folders)
+        if (!folders.contains(path)) states << path << "/\t-\n";
+    states.flush();
+    known_files = std::move(files);
+    known_folders = std::move(folders);
+}
+
 void ScriptRunner::State::start(const ScriptLine& line) {
     if (app) fail(line, "the application is started already");
+    headless.prepare_files = [this](FileSystem& files) {
+        if (options.full_disk_at != 0) files.fill_disk_at(options.full_disk_at);
+        if (write_log.is_open())
+            files.set_write_observer([this](std::uint64_t n, std::string_view what, std::string_view path) {
+                write_log << n << '\t' << what << '\t' << to_utf8(path) << '\t' << current_line << '\n';
+                write_log.flush();
+            });
+    };
     app = std::make_unique<Application>(headless.make());
     for (Window* w : app->windows()) {
         w->add_observer([this, w](const Change& change) {
@@ -289,12 +360,19 @@ void ScriptRunner::State::expect(const ScriptLine& line, DialogRecord::Kind kind
     const auto& records = dialogs.records();
     while (checked < records.size() && records[checked].kind != kind) ++checked;
     const char* what = kind == DialogRecord::Kind::message ? "message" : "prompt";
-    if (checked >= records.size()) fail(line, std::string("expected a ") + what + " holding \"" + to_utf8(text) + "\", none shown");
-    const std::string& shown = records[checked].text;
-    ++checked;
-    if (shown.find(text) == std::string::npos)
-        fail(line, std::string("expected a ") + what + " holding \"" + to_utf8(text) + "\", shown: \"" +
-                       to_utf8(escape(shown)) + "\"");
+    std::string missed;
+    if (checked >= records.size()) {
+        missed = std::string("expected a ") + what + " holding \"" + to_utf8(text) + "\", none shown";
+    } else {
+        const std::string& shown = records[checked].text;
+        ++checked;
+        if (shown.find(text) == std::string::npos)
+            missed = std::string("expected a ") + what + " holding \"" + to_utf8(text) + "\", shown: \"" +
+                     to_utf8(escape(shown)) + "\"";
+    }
+    if (missed.empty()) return;
+    if (!options.lenient) fail(line, missed);
+    out << "EXPECT MISSED: " << missed << '\n';
 }
 
 // One row an action: its word, the words a line of it may have (the action's own included), its usage
@@ -480,9 +558,13 @@ void ScriptRunner::State::expect_line(const ScriptLine& line) {
 // A run reads no settings file: what a script needs of the settings it sets.
 void ScriptRunner::State::setting(const ScriptLine& line) { headless.settings.set(line.words[1], line.words[2]); }
 
-ScriptRunner::ScriptRunner(std::ostream& out, std::filesystem::path script_folder, std::string own_program)
-    : state_(std::make_unique<State>(out, std::move(script_folder))) {
+ScriptRunner::ScriptRunner(std::ostream& out, std::filesystem::path script_folder, std::string own_program,
+                           RunOptions options)
+    : state_(std::make_unique<State>(out, std::move(script_folder), std::move(options))) {
     state_->headless.own_program = std::move(own_program);
+    state_->dialogs.cancel_unscripted(state_->options.lenient);
+    if (!state_->options.write_log.empty()) state_->write_log.open(state_->options.write_log, std::ios::binary);
+    if (!state_->options.states.empty()) state_->states.open(state_->options.states, std::ios::binary);
     // The messages that name a result show it under the script's folder, as "~/d/...", whatever machine
     // or folder the script runs in.
     std::error_code error;
@@ -495,10 +577,11 @@ ScriptRunner::ScriptRunner(std::ostream& out, std::filesystem::path script_folde
                 break;
             case DialogRecord::Kind::input:
                 state_->emit("PROMPT: " + escape(r.text) + " | " + escape(r.title) + " | " +
-                             escape(r.default_answer) + " -> " + answer_text(r.answer));
+                             escape(r.default_answer) + " -> " + answer_text(r.answer) +
+                             (r.unscripted ? " UNSCRIPTED" : ""));
                 break;
             case DialogRecord::Kind::open_file:
-                state_->emit("FILE: " + escape(r.text) + " -> " + answer_text(r.answer));
+                state_->emit("FILE: " + escape(r.text) + " -> " + answer_text(r.answer) + (r.unscripted ? " UNSCRIPTED" : ""));
                 break;
         }
     });
@@ -507,12 +590,19 @@ ScriptRunner::ScriptRunner(std::ostream& out, std::filesystem::path script_folde
 ScriptRunner::~ScriptRunner() = default;
 
 void ScriptRunner::run(const std::vector<ScriptLine>& lines) {
+    State& s = *state_;
     for (const ScriptLine& line : lines) {
-        if (state_->ended) break;
+        if (s.ended) break;
+        s.current_line = line.number;
         try {
-            state_->run_line(line);
+            s.run_line(line);
         } catch (const UnansweredDialog& e) {
             throw ScriptError(line.number, e.what());
+        }
+        if (s.states.is_open() && s.app) s.snapshot(line.number);
+        if (s.options.full_disk_at != 0 && s.app && s.headless.services_files() && s.headless.services_files()->disk_filled()) {
+            s.out << "FULL DISK at write " << s.options.full_disk_at << '\n';
+            break;
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include "script_lines.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -13,11 +14,31 @@
 
 namespace vd::script {
 
+// How a run departs from a plain one, for the sweeps that run every script again under a rule.
+struct RunOptions {
+    // An `expect` that differs is reported (`EXPECT MISSED: ...`) and the run goes on; an input box or
+    // open-file dialog with no scripted answer is cancelled and reported (`... [cancel] UNSCRIPTED`).
+    bool lenient = false;
+    // The file system's `full_disk_at`-th write and every later one fail as on a full disk
+    // (FileSystem::fill_disk_at); the run stops after the line during which the disk filled, printing
+    // `FULL DISK at write N`. None when 0.
+    std::uint64_t full_disk_at = 0;
+    // When set, every write the file system counts goes to this file, one a line:
+    // number TAB kind TAB path TAB script line (UTF-8).
+    std::filesystem::path write_log;
+    // When set, after `start` and after each later line, the files of the script's folder that changed
+    // since the line before go to this file: `line N`, then one `relative path TAB checksum` a file
+    // (`-` for one removed), then one `relative path/ TAB folder` a folder made or `-` removed. The
+    // checksum is the 64-bit FNV-1a of the bytes, in hexadecimal.
+    std::filesystem::path states;
+};
+
 class ScriptRunner {
 public:
     // Relative folders of "drive" lines are taken from `script_folder`. `own_program`: this program's
     // file (Services::own_program), which the windows start apart for what must outlive them.
-    ScriptRunner(std::ostream& out, std::filesystem::path script_folder, std::string own_program = {});
+    ScriptRunner(std::ostream& out, std::filesystem::path script_folder, std::string own_program = {},
+                 RunOptions options = {});
     ~ScriptRunner();
 
     // Runs the lines until the end of the script or of the application. Throws ScriptError for a

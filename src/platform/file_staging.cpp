@@ -84,8 +84,8 @@ StagedFile FileStaging::stage_pieces(std::string_view path, const std::function<
     StagedFile file;
     FileDescriptor fd(files_.create_temporary(folder_, path, file.temporary_));
     file.path_ = path;
-    bool written = true;
-    int write_error = 0;
+    bool written = !files_.refuse_for_room("write", path);
+    int write_error = written ? 0 : errno;
     produce([&](std::string_view bytes) {
         if (written && !write_all(fd.get(), bytes)) {
             written = false;

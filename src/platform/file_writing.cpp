@@ -85,6 +85,37 @@ std::string file_layer::failure_cause(int error) {
 
 std::string file_layer::write_failure(int error) { return std::string("écriture impossible"_w) + failure_cause(error); }
 
+void FileSystem::fill_disk_at(std::uint64_t n) {
+    std::lock_guard lock(budget_->mutex);
+    budget_->full_at = n;
+}
+
+void FileSystem::set_write_observer(WriteObserver observer) {
+    std::lock_guard lock(budget_->mutex);
+    budget_->observer = std::move(observer);
+}
+
+std::uint64_t FileSystem::writes_counted() const {
+    std::lock_guard lock(budget_->mutex);
+    return budget_->counted;
+}
+
+bool FileSystem::disk_filled() const {
+    std::lock_guard lock(budget_->mutex);
+    return budget_->filled;
+}
+
+bool FileSystem::refuse_for_room(std::string_view what, std::string_view path, bool rename) const {
+    std::lock_guard lock(budget_->mutex);
+    const std::uint64_t n = ++budget_->counted;
+    if (budget_->observer) budget_->observer(n, what, path);
+    // A rename moves a name among folders that hold names already: a full disk lets it through.
+    if (rename || budget_->full_at == 0 || n < budget_->full_at) return false;
+    budget_->filled = true;
+    errno = ENOSPC;
+    return true;
+}
+
 // Removes the temporary files and staging folders of our naming whose process is gone: a run killed
 // between writing and renaming leaves them behind, and nothing else would ever remove them.
 void file_layer::remove_stale_temporaries(const fs::path& folder) {
@@ -144,7 +175,7 @@ fs::path FileSystem::write_temporary(const fs::path& folder, std::string_view pa
                                      bool start_writeback) const {
     fs::path temporary;
     FileDescriptor fd(create_temporary(folder, path, temporary));
-    const bool written = write_all(fd.get(), bytes);
+    const bool written = !refuse_for_room("write", path) && write_all(fd.get(), bytes);
     const int write_error = errno;
     // Only a hint: where it fails, the system writes the bytes out in its own time, as without it.
     if (written && start_writeback) ::sync_file_range(fd.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
@@ -220,7 +251,7 @@ void FileSystem::append_file(std::string_view path, std::string_view bytes) cons
     }
     if (!existed)
         cache_->note_change(target.parent_path(), before, target.filename().native(), FolderCache::Change::created);
-    const bool written = write_all(fd.get(), bytes);
+    const bool written = !refuse_for_room("append", path) && write_all(fd.get(), bytes);
     const int write_error = errno;
     const bool closed = fd.close();
     if (!closed || !written) throw Failure(write_failure(written ? errno : write_error), string_of(path));
@@ -240,7 +271,7 @@ bool FileSystem::link_file(std::string_view from, std::string_view to) const {
     refuse_links(to, *target, Reach::folders);
     const fs::path folder = target->parent_path();
     const auto before = stamp_of(folder);
-    if (!before || ::link(source->c_str(), target->c_str()) != 0) return false;
+    if (!before || refuse_for_room("link", to) || ::link(source->c_str(), target->c_str()) != 0) return false;
     cache_->note_change(folder, before, target->filename().native(), FolderCache::Change::created);
     return true;
 }
@@ -259,6 +290,8 @@ void FileSystem::remove_file(std::string_view path) const {
 void FileSystem::create_folder(std::string_view path) const {
     const fs::path target = resolve_for_write(path, "lecteur absent", Reach::into_folder);
     std::error_code ec;
+    if (!fs::is_directory(target, ec) && refuse_for_room("folder", path))
+        throw Failure(std::string("création de dossier impossible"_w) + failure_cause(ENOSPC), string_of(path));
     fs::create_directories(target, ec);
     if (ec) throw Failure(std::string("création de dossier impossible"_w) + failure_cause(ec.value()), string_of(path));
 }
@@ -290,6 +323,8 @@ fs::path FileSystem::make_temporary_folder(const fs::path& parent, std::string_v
     const auto before = stamp_of(parent);
     if (!before) throw Failure("dossier absent", string_of(path));
     sweep_once(parent);
+    if (refuse_for_room("folder", path))
+        throw Failure(std::string("création de dossier impossible"_w) + failure_cause(ENOSPC), string_of(path));
     // Named as the temporary files are, so that the sweep of a later run removes it after a crash. A
     // name that anything holds already, a link included, is passed over by mkdir.
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -319,7 +354,7 @@ FolderWriter FileSystem::folder_writer(std::string_view folder) const {
     if (p) refuse_links(folder, *p, Reach::into_folder);
     const int fd = p ? ::open(p->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (fd < 0) throw Failure("dossier absent", string_of(folder));
-    return FolderWriter(fd, string_of(folder));
+    return FolderWriter(*this, fd, string_of(folder));
 }
 
 FolderWriter::~FolderWriter() {
@@ -329,6 +364,7 @@ FolderWriter::~FolderWriter() {
 FolderWriter& FolderWriter::operator=(FolderWriter&& other) noexcept {
     if (this != &other) {
         if (folder_ >= 0) ::close(folder_);
+        files_ = other.files_;
         folder_ = std::exchange(other.folder_, -1);
         path_ = std::move(other.path_);
     }
@@ -339,7 +375,7 @@ void FolderWriter::write(std::string_view name, std::string_view bytes) const {
     FileDescriptor fd(::openat(folder_, to_utf8(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (fd.get() < 0) throw Failure(write_failure(errno), path_ + "/" + string_of(name));
     // The cause is said (a full disk above all): the first error is the one that stopped the write.
-    const bool written = write_all(fd.get(), bytes);
+    const bool written = !files_->refuse_for_room("write", path_ + "/" + string_of(name)) && write_all(fd.get(), bytes);
     const int write_error = errno;
     const bool closed = fd.close();
     if (!closed || !written) throw Failure(write_failure(written ? errno : write_error), path_ + "/" + string_of(name));
@@ -434,7 +470,7 @@ void FolderFiles::append(std::string_view name, std::string_view bytes) {
     FileDescriptor fd(::openat(names_->folder, native.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | no_link, 0666));
     if (fd.get() < 0 && no_link && errno == ELOOP) throw Failure(link_refusal("fichier"), path_of(name));
     if (fd.get() < 0) throw Failure(write_failure(errno), path_of(name));
-    const bool written = write_all(fd.get(), bytes);
+    const bool written = !files_->refuse_for_room("append", path_of(name)) && write_all(fd.get(), bytes);
     const int write_error = errno;
     const bool closed = fd.close();
     if (!closed || !written) throw Failure(write_failure(written ? errno : write_error), path_of(name));
@@ -449,6 +485,7 @@ void FileSystem::rename_folder(std::string_view from, std::string_view to) const
     // are read again when next used.
     if (entry_exists(target)) throw Failure("renommage impossible", string_of(to));
     if (before_rename_) before_rename_(*source);
+    refuse_for_room("rename", to, true);  // counted, never refused
     if (::rename(source->c_str(), target.c_str()) != 0) throw Failure("renommage impossible", string_of(to));
 }
 
@@ -460,6 +497,7 @@ bool FileSystem::exchange_folders(std::string_view a, std::string_view b) const 
     refuse_links(a, *first, Reach::into_folder);
     refuse_links(b, *second, Reach::into_folder);
     if (before_rename_) before_rename_(*first);
+    refuse_for_room("rename", b, true);  // counted, never refused
     if (::renameat2(AT_FDCWD, first->c_str(), AT_FDCWD, second->c_str(), RENAME_EXCHANGE) == 0) return true;
     // File systems without the swap (vfat, older network shares) say so by one of these.
     if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) return false;
@@ -480,6 +518,7 @@ void FileSystem::move_file(std::string_view from, std::string_view to) const {
     struct stat old;
     if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::chmod(source->c_str(), old.st_mode & 07777);
     if (before_rename_) before_rename_(*source);
+    refuse_for_room("rename", to, true);  // counted, never refused
     if (::rename(source->c_str(), target.c_str()) != 0) throw Failure(write_failure(errno), string_of(to));
     cache_->note_change(source->parent_path(), before_source, source->filename().native(),
                         FolderCache::Change::removed);

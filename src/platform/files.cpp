@@ -142,7 +142,8 @@ void FileSystem::FolderCache::note_change(const fs::path& folder, const std::opt
 }
 
 FileSystem::FileSystem(DriveTable drives)
-    : drives_(std::move(drives)), cache_(std::make_shared<FolderCache>()), guarded_(std::make_shared<GuardedFolders>()) {}
+    : drives_(std::move(drives)), cache_(std::make_shared<FolderCache>()), guarded_(std::make_shared<GuardedFolders>()),
+      budget_(std::make_shared<WriteBudget>()) {}
 
 std::optional<fs::path> FileSystem::resolve(std::string_view path) const {
     if (path.empty()) return std::nullopt;

@@ -55,12 +55,15 @@ struct FolderEntry {
     std::int64_t modified_ns = 0;
 };
 
+class FileSystem;
+
 // Writes new files into one folder that nothing reads yet: a folder built aside and renamed into place
 // once complete, which is what makes the whole set appear at once. Each file is written in place,
 // without the temporary file of FileSystem::write_file, and the folder is resolved once.
 class FolderWriter {
 public:
-    FolderWriter(FolderWriter&& other) noexcept : folder_(std::exchange(other.folder_, -1)), path_(std::move(other.path_)) {}
+    FolderWriter(FolderWriter&& other) noexcept
+        : files_(other.files_), folder_(std::exchange(other.folder_, -1)), path_(std::move(other.path_)) {}
     FolderWriter& operator=(FolderWriter&& other) noexcept;
     FolderWriter(const FolderWriter&) = delete;
     FolderWriter& operator=(const FolderWriter&) = delete;
@@ -72,7 +75,9 @@ public:
 
 private:
     friend class FileSystem;
-    FolderWriter(int folder, std::string path) : folder_(folder), path_(std::move(path)) {}
+    FolderWriter(const FileSystem& files, int folder, std::string path)
+        : files_(&files), folder_(folder), path_(std::move(path)) {}
+    const FileSystem* files_;
     int folder_;        // the folder, open: a file is named from it, without walking its path again
     std::string path_;  // as the caller spelled it, for failures
 };
@@ -237,14 +242,35 @@ public:
     using BeforeRename = std::function<void(const std::filesystem::path& temporary)>;
     void set_before_rename(BeforeRename hook) { before_rename_ = std::move(hook); }
 
+    // Seam of the driver's full-disk runs (never set from a user's settings). Every operation that
+    // takes room on the disk is counted: a file written whole (once, its rename included), a file
+    // appended to, a folder or a second name made, a folder or file renamed. From the `n`-th count on
+    // (n >= 1) the writes, appends, folders and second names fail as a full disk makes them fail
+    // (ENOSPC: "écriture impossible (disque plein)"), and a disk once full stays full; a rename goes
+    // through, as on a full disk, since it only moves a name among folders that hold names already.
+    // Shared by the copies of this file system.
+    void fill_disk_at(std::uint64_t n);
+    // Each counted operation, numbered from 1, with what it was ("write", "append", "folder",
+    // "link", "rename") and the path as the caller spelled it.
+    using WriteObserver = std::function<void(std::uint64_t n, std::string_view what, std::string_view path)>;
+    void set_write_observer(WriteObserver observer);
+    // The operations counted so far, and whether the disk has refused one.
+    std::uint64_t writes_counted() const;
+    bool disk_filled() const;
+
 private:
     friend class FileStaging;
     friend class FolderFiles;
+    friend class FolderWriter;
     // Folded names of the folders the resolver has searched, kept while a folder does not change, so
     // that a folder of many thousand entries is not read again for every name looked up in it.
     struct FolderCache;
     // The folders designated by guard_folder.
     struct GuardedFolders;
+    // The count and limit of fill_disk_at.
+    struct WriteBudget;
+    // Counts one operation (see fill_disk_at); true when the disk refuses it, errno then ENOSPC.
+    bool refuse_for_room(std::string_view what, std::string_view path, bool rename = false) const;
 
     // How far an operation goes into the entry its path names. Through the folders only: a file
     // written whole replaces the entry by a rename, a removal removes the entry itself; neither follows
@@ -287,6 +313,7 @@ private:
     BeforeRename before_rename_;
     std::shared_ptr<FolderCache> cache_;  // shared by copies: they see the same disk
     std::shared_ptr<GuardedFolders> guarded_;  // shared by copies
+    std::shared_ptr<WriteBudget> budget_;      // shared by copies
 };
 
 // Whole-file reads for the loaders of many files: from the disk through a FileSystem (built implicitly

@@ -86,6 +86,14 @@ struct FileSystem::GuardedFolders {
     std::vector<std::string> folders;
 };
 
+struct FileSystem::WriteBudget {
+    std::mutex mutex;  // jobs on several threads write at once
+    std::uint64_t counted = 0;
+    std::uint64_t full_at = 0;  // none when 0
+    bool filled = false;
+    WriteObserver observer;
+};
+
 namespace file_layer {
 
 // "lien symbolique refusé à la place d'un " & `expected` ("dossier", "fichier"): every refusal of a

@@ -34,9 +34,13 @@ std::optional<std::string> ScriptedDialogs::input(std::string_view prompt, std::
     r.text = prompt;
     r.title = title;
     r.default_answer = default_answer;
-    if (inputs_.empty()) throw UnansweredDialog(r);
-    r.answer = std::move(inputs_.front());
-    inputs_.pop_front();
+    if (inputs_.empty() && !cancel_unscripted_) throw UnansweredDialog(r);
+    if (inputs_.empty()) {
+        r.unscripted = true;
+    } else {
+        r.answer = std::move(inputs_.front());
+        inputs_.pop_front();
+    }
     record(r);
     return r.answer;
 }
@@ -48,9 +52,13 @@ std::optional<std::string> ScriptedDialogs::open_file(std::string_view title, st
     r.text = title;
     r.filter = filter;
     r.start_folder = start_folder_.for_dialog(start_folder);
-    if (files_.empty()) throw UnansweredDialog(r);
-    r.answer = std::move(files_.front());
-    files_.pop_front();
+    if (files_.empty() && !cancel_unscripted_) throw UnansweredDialog(r);
+    if (files_.empty()) {
+        r.unscripted = true;
+    } else {
+        r.answer = std::move(files_.front());
+        files_.pop_front();
+    }
     start_folder_.chosen(r.answer);
     record(r);
     return r.answer;

@@ -25,6 +25,7 @@ struct DialogRecord {
     std::string filter;          // open-file
     std::string start_folder;    // open-file: where it started (empty: the dialog's default)
     std::optional<std::string> answer;  // input and open-file; nothing when cancelled
+    bool unscripted = false;     // cancelled for want of a scripted answer (see cancel_unscripted)
 };
 
 class UnansweredDialog : public HarnessAbort {
@@ -45,6 +46,11 @@ public:
     // Queues the answer of the next open-file dialog: a path, or a cancel.
     void choose_file(std::string path) { files_.emplace_back(std::move(path)); }
     void choose_file_cancel() { files_.emplace_back(std::nullopt); }
+
+    // With `on`, an input box or open-file dialog with no queued answer is cancelled, and its record
+    // says so, instead of throwing UnansweredDialog: a run that goes on where the script did not
+    // foresee a question (a second run over its own results).
+    void cancel_unscripted(bool on) { cancel_unscripted_ = on; }
 
     std::size_t pending_answers() const { return inputs_.size(); }
     std::size_t pending_files() const { return files_.size(); }
@@ -72,6 +78,7 @@ private:
     std::vector<DialogRecord> records_;
     StartFolder start_folder_;
     std::function<void(const DialogRecord&)> sink_;
+    bool cancel_unscripted_ = false;
 };
 
 }  // namespace vd

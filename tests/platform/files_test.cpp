@@ -735,3 +735,39 @@ TEST_F(FilesTest, BelowAGuardedFolderNothingIsWrittenMovedOrRemovedThroughALink)
     files_->write_file("c:/Autre/dehors.txt", "dehors");
     EXPECT_EQ(disk_content("Ailleurs/dehors.txt"), "dehors");
 }
+
+// The driver's full-disk seam: every operation that takes room is counted once, in the order made; from
+// the chosen count on, writes, appends and folder creations fail as a full disk makes them fail, leaving
+// what was there, while renames go through. Copies of the file system share it.
+TEST_F(FilesTest, AFullDiskAtTheNthWriteRefusesItAndEveryLaterWriteButNotRenames) {
+    make_file("Corpus/a.txt", "avant");
+    std::vector<std::string> log;
+    files_->set_write_observer([&](std::uint64_t n, std::string_view what, std::string_view path) {
+        log.push_back(std::to_string(n) + " " + std::string(what) + " " + std::string(path));
+    });
+    FileSystem copy = *files_;
+    copy.fill_disk_at(3);
+    files_->write_file("d:/b.txt", "b");                 // 1
+    files_->append_file("d:/b.txt", "+");                // 2
+    const auto full = [](const std::function<void()>& write) {
+        try {
+            write();
+        } catch (const Failure& f) {
+            return f.what_failed();
+        }
+        return std::string("written");
+    };
+    EXPECT_FALSE(files_->disk_filled());
+    EXPECT_EQ(full([&] { files_->write_file("d:/a.txt", "après"); }), "écriture impossible (disque plein)"_w);  // 3
+    EXPECT_TRUE(copy.disk_filled());
+    EXPECT_EQ(full([&] { files_->append_file("d:/a.txt", "+"); }), "écriture impossible (disque plein)"_w);  // 4
+    EXPECT_EQ(full([&] { files_->create_folder("d:/NOUVEAU"); }), "création de dossier impossible (disque plein)"_w);  // 5
+    files_->create_folder("d:/");  // a folder that is there takes no room and is not counted
+    EXPECT_EQ(full([&] { files_->move_file("d:/b.txt", "d:/c.txt"); }), "written");  // 6
+    EXPECT_EQ(disk_content("Corpus/a.txt"), "avant");
+    EXPECT_EQ(disk_content("Corpus/c.txt"), "b+");
+    EXPECT_EQ(names_on_disk("Corpus"), (std::vector<std::string>{"a.txt", "c.txt"}));
+    EXPECT_EQ(files_->writes_counted(), 6u);
+    EXPECT_EQ(log, (std::vector<std::string>{"1 write d:/b.txt", "2 append d:/b.txt", "3 write d:/a.txt",
+                                             "4 append d:/a.txt", "5 folder d:/NOUVEAU", "6 rename d:/c.txt"}));
+}
