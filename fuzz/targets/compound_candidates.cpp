@@ -26,7 +26,9 @@ VD_FUZZ_ENTRY(compound_candidates) {
         list = read_candidates(files, path, limit);
     } catch (const Failure& f) {
         fuzz::check_failure(f);
-        fuzz::check(false, "any list is read");
+        // Any list is read but one in UTF-16, which the one reader refuses with what to do.
+        fuzz::check(is_utf16_text(input) && std::string_view(f.what()).find("UTF-16") != std::string_view::npos,
+                    "any list is read, but one in UTF-16");
     }
     std::string text;
     read_as_windows_1252(input, text);

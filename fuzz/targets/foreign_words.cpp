@@ -68,7 +68,8 @@ VD_FUZZ_ENTRY(foreign_words) {
         added += static_cast<long long>(fuzz::lines_of(std::string_view(out.lists[i]).substr(earlier.size())).size());
     }
     fuzz::check(added == out.integrations, "the integrations counted are the lines added");
-    for (const std::string_view line : lines) {
+    for (const std::string_view typed : lines) {
+        const std::string_view line = trim_typed_blanks(typed);
         if (line.empty()) continue;
         const std::string_view word = line.substr(3);
         const int language = (line[0] - '0') * 10 + (line[1] - '0');
@@ -78,7 +79,9 @@ VD_FUZZ_ENTRY(foreign_words) {
             const auto length_class = std::min<std::int32_t>(static_cast<std::int32_t>(written.size()), 15);
             if (length_class < 1) continue;
             const std::vector<std::string_view> held = fuzz::lines_of(out.lists[foreign_index(length_class, language)]);
-            found = found || std::find(held.begin(), held.end(), written) != held.end();
+            // A word the list already held, blanks typed around it, counts as held.
+            found = found || std::any_of(held.begin(), held.end(),
+                                         [&](std::string_view h) { return trim_typed_blanks(h) == written; });
         }
         fuzz::check(found, "a word is in the list of its length class and language");
     }

@@ -129,9 +129,11 @@ VD_FUZZ_ENTRY(utf8_conversion) {
                             parted.replaced == 1 && parted.dropped == 0,
                         "a line or paragraph separator is a blank");
         }
+        // Text holds no NUL: bytes with a NUL every other place are what UTF-16 looks like, and are taken for it.
         const bool beyond_ascii = utf8.size() > input.size();
-        fuzz::check(source_charset(utf8) == (beyond_ascii ? SourceCharset::utf8 : SourceCharset::ascii),
-                    "UTF-8 text is taken for UTF-8");
+        if (input.find('\0') == std::string_view::npos)
+            fuzz::check(source_charset(utf8) == (beyond_ascii ? SourceCharset::utf8 : SourceCharset::ascii),
+                        "UTF-8 text is taken for UTF-8");
         std::string spaced;
         for (const char c : input) {
             append_utf8(spaced, to_unicode(c));
