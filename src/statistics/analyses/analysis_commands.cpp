@@ -154,7 +154,7 @@ void AnalysisCommands::run_binomial() {
     if (!empan) return;
     const auto n = parse_whole(*empan);
     if (!n || *n < 0 || *n > max_empan_binomial)
-        throw Failure(std::string("empan hors de 0 à 999 : "_w) + *empan);
+        throw Failure(std::string("empan hors de 0 à 999 : "_w) + std::string(trim_typed_blanks(*empan)));
     const auto probabilite = dialogs.input("Probabilité ?"_w);
     if (!probabilite) return;
     const auto p = parse_number(*probabilite);
