@@ -350,7 +350,7 @@ def known_findings(mode, script):
                 line = line.rstrip("\n")
                 if not line.strip() or line.startswith("#"):
                     continue
-                fields = [x.strip() for x in line.split(" | ")]
+                fields = [x.strip() for x in line.split(" | ", 2)]  # a command may hold " | " (a prompt echoed)
                 if len(fields) == 3 and fields[0] == mode and fields[1] == script:
                     rows.add(fields[2])
     return rows
