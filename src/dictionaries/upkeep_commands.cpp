@@ -336,8 +336,10 @@ void DictionaryUpkeep::smn_extracat_Click() {
     const FileSystem& files = services.files;
     const auto compounds = ask_closed(services.dialogs, {"Inclure les composés ?"_w, "", "O", answers_o_n});
     if (!compounds) return;
-    const auto categorie = ask_key(services.dialogs, "Catégorie ?"_w);
-    if (!categorie) return;
+    const auto typed = ask_key(services.dialogs, "Catégorie ?"_w);
+    if (!typed) return;
+    // A category code holds no blank: those typed around it are no part of it, nor of the file it names.
+    const std::optional<std::string> categorie(std::string(trim_typed_blanks(*typed)));
     const auto heure_debut = services.clock.monotonic();
     const BucketTexts dico = read_bucket_folder(files, sorven_folder(form_));
     std::string text;

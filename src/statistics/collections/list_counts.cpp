@@ -28,9 +28,11 @@ std::string frequencies_on_list(std::string_view lexique, std::string_view lexic
     split_lines(liste, lines);
     std::string out;
     for (std::string_view line : lines) {
-        out += line;
+        // The item as the user meant it: blanks typed around it are no part of it, in the table either.
+        const std::string_view typed = trim_typed_blanks(line);
+        out += typed;
         out += '\t';
-        const std::string item = fold_typed_word(trim_typed_blanks(line), false);
+        const std::string item = fold_typed_word(typed, false);
         const BucketKey key = CLE_INITIALE_LONGUEUR(item);
         const std::size_t at = seaux2.find(key, item);
         if (at == LexiqueSeaux::npos) out += "INCONNU";

@@ -35,6 +35,9 @@ UNPADDED_FIELDS = {
 # Prompts whose answer keeps its blanks: a string sought in the texts, whose blanks carry meaning.
 UNPADDED_PROMPTS = [
     (re.compile(r"cha[iî]ne", re.I), "a string sought in the texts keeps its blanks"),
+    # The statistics window's "Quantifier occurrences expression" and "un autre X" seek their key in the
+    # texts as typed: " chat " finds the word alone, "chat" inside "achat" too.
+    (re.compile(r"^Entrez la clé de sélection$"), "a key sought in the texts, whose blanks tell a word alone"),
 ]
 
 # Open-file dialogs that hand in a list the user writes, whose lines are padded: items, lists of
@@ -413,8 +416,10 @@ def pad_list_file(path, i):
     if b"\t" in data:
         return i, False
     try:
+        # A file of ASCII alone is the user's Windows-1252 as much as UTF-8: kept in Windows-1252, so that
+        # the pads do not turn it into a UTF-8 file whose end message counts the set.
         text = data.decode("utf-8")
-        utf8 = True
+        utf8 = any(b > 0x7F for b in data)
     except UnicodeDecodeError:
         text = data.decode("cp1252", "replace")
         utf8 = False
@@ -467,6 +472,27 @@ def padded_mode(args, report):
     before_padded, _ = tree(padded_work)
     new_lines, padded_files, count = [], set(), 0
     file_index = answer_index = 0
+    # What is typed into one field by consecutive `type` lines is one text: its pads go before the first
+    # and after the last of the run. A field the script edits by `select` is left as typed, since the
+    # selection's offsets count its characters.
+    actions = [split_words(l) for l in lines]
+    actions = [w if w and not w[0].startswith("#") else None for w in actions]
+
+    def next_action(i):
+        for j in range(i + 1, len(actions)):
+            if actions[j] is not None:
+                return actions[j]
+        return None
+
+    def previous_action(i):
+        for j in range(i - 1, -1, -1):
+            if actions[j] is not None:
+                return actions[j]
+        return None
+
+    def same_field(a, w):
+        return a is not None and a[0] == "type" and a[1:-1] == w[1:-1]
+
     for number, line in enumerate(lines, 1):
         w = split_words(line)
         if not w or w[0].startswith("#"):
@@ -484,9 +510,15 @@ def padded_mode(args, report):
             new_lines.append(f"answer {quote(padded)}")
             continue
         if w[0] == "type" and len(w) in (4, 5) and (w[1], w[2]) not in UNPADDED_FIELDS:
+            after = next_action(number - 1)
+            first = not same_field(previous_action(number - 1), w)
+            last = not same_field(after, w)
+            if any(a is not None and a[0] == "select" and a[1:-2] == w[1:-1] for a in actions):
+                new_lines.append(line)
+                continue
             left, right = pads(count)
             count += 1
-            padded = left + w[-1] + right
+            padded = (left if first else "") + w[-1] + (right if last else "")
             new_lines.append(" ".join(quote(x) for x in w[:-1]) + " " + quote(padded))
             continue
         if w[0] == "file" and len(w) == 2:
@@ -507,7 +539,10 @@ def padded_mode(args, report):
         report.fail("the padded run", None, f"exit status {status2}: {errors2.strip()}")
     # The output, but for blanks: a PROMPT line echoes the padded answer, and a message may quote
     # what was typed, pads and all.
+    # A printed caret or selection of a field counts the pads typed into it.
     def blankless(text):
+        if re.match(r"^(sel_start|sel_length)=\d+$", text):
+            return "sel"
         return re.sub(r"[ \t\u00a0\u202f]", "", text)
     a, b = output.splitlines(), output2.splitlines()
     for i in range(max(len(a), len(b))):

@@ -221,9 +221,9 @@ TEST(ListCounts, LooksEachLineUpAsTheTaggedTextsSpellIt) {
     std::string liste, expected;
     for (const Row& r : rows) {
         liste.append(r.line).append("\r\n");
-        expected.append(r.line).append("\t").append(r.answer).append("\r\n");
+        expected.append(vd::trim_typed_blanks(r.line)).append("\t").append(r.answer).append("\r\n");
     }
-    // Each line is written back as the user wrote it.
+    // Each line is written back as the user meant it: without the blanks typed around it.
     EXPECT_EQ(frequencies_on_list(lexique, "L.txt", liste), expected);
     EXPECT_EQ(quant_path("d:/x/mots.txt"), "d:/x/mots_QUANT.txt");
     EXPECT_THROW(frequencies_on_list("chat 5\r\n", "L.txt", liste), Failure);
