@@ -22,6 +22,14 @@ namespace vd {
 
 namespace {
 
+// Named here rather than inside the expressions that use them: Debian's clang 14 crashes on those.
+constexpr auto launched = "Analyse lancée. "_w;
+constexpr auto finalised = "Résultats finalisés. "_w;
+
+}  // namespace
+
+namespace {
+
 using enum ControlKind;
 
 constexpr std::string_view text_filter = "Text files (*.TXT)|*.TXT";
@@ -131,8 +139,8 @@ void AfcCommands::smn_afc_Click() {
     show_duration(window, services.clock, heure_debut);
     // The box says what the launch wrote and where facmap's results will stand.
     const std::string folder = dossier_travail.substr(0, dossier_travail.size() - 1);
-    std::string message = std::string("Analyse lancée. "_w) +
-                          written_in_folder(files, folder, {"ITEMLIGNES.txt", "ITEMCOLONNES.txt", "STATS.txt"});
+    std::string message(launched);
+    message += written_in_folder(files, folder, {"ITEMLIGNES.txt", "ITEMCOLONNES.txt", "STATS.txt"});
     if (preparation.transposed) message += "\r\n" + written_file(files, matrix_path);
     message += "\r\n";
     message += "Les résultats de l'analyse y seront écrits : finalisez-les par « FINALISATION DES FICHIERS »."_w;
@@ -154,7 +162,7 @@ bool AfcCommands::FINALISER_RESULTATS_AFC() {
     form_.afc_non_finalisee = false;
     std::vector<std::string> names;
     for (const std::string_view name : afc_result_files) names.emplace_back(name);
-    form_.services.dialogs.message(std::string("Résultats finalisés. "_w) +
+    form_.services.dialogs.message(std::string(finalised) +
                                    written_in_folder(form_.services.files, afc_folder_.substr(0, afc_folder_.size() - 1), names));
     return true;
 }

@@ -24,6 +24,14 @@ namespace vd {
 
 namespace {
 
+// Named here rather than inside the expressions that use them: Debian's clang 14 crashes on those.
+constexpr auto lexicon_made = "Lexique établi en"_w;
+constexpr auto set_aside = "Mis à part (lemmes ambigus, dans aucun fichier DEFI) : "_w;
+
+}  // namespace
+
+namespace {
+
 bool only_digits(std::string_view text) {
     for (char c : text)
         if (c < '0' || c > '9') return false;
@@ -169,11 +177,12 @@ void ReleveCommands::run_large_lexicon() {
         return;
     }
     const std::string texte_duree = show_duration(form_.window, services.clock, heure_debut);
-    std::string message = std::string("Lexique établi en"_w) + "\r\n" + texte_duree + "\r\n";
+    std::string message(lexicon_made);
+    message += "\r\n" + texte_duree + "\r\n";
     // "Lexique" counts the ambiguous lemmas in its N; here they are in no file, and the user is told
     // why the two N differ.
     if (niveau_releve_ == NiveauReleve::lemmas)
-        message += std::string("Mis à part (lemmes ambigus, dans aucun fichier DEFI) : "_w) +
+        message += std::string(set_aside) +
                    count_text(result.lemmes_ambigus, "lemme", "lemmes") + ", " +
                    count_text(result.occurrences_ambigues, "occurrence.", "occurrences.") + "\r\n";
     services.dialogs.message(message + written_in_folder(services.files, result.dossier));
