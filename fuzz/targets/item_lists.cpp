@@ -106,11 +106,13 @@ void counts(std::string_view lexique, std::string_view liste) {
     const std::vector<std::string_view> lines = fuzz::lines_of(out);
     fuzz::check(lines.size() == items.size(), "a line per line of the list");
     for (std::size_t k = 0; k < items.size(); ++k) {
-        fuzz::check(lines[k].size() > items[k].size() && lines[k].starts_with(items[k]) && lines[k][items[k].size()] == '\t',
-                    "a line begins with the item as written and a TAB");
-        const std::string_view answer = lines[k].substr(items[k].size() + 1);
+        // The item as the user meant it: the blanks typed around it are no part of it.
+        const std::string_view item = trim_typed_blanks(items[k]);
+        fuzz::check(lines[k].size() > item.size() && lines[k].starts_with(item) && lines[k][item.size()] == '\t',
+                    "a line begins with the item without its typed blanks, and a TAB");
+        const std::string_view answer = lines[k].substr(item.size() + 1);
         // A line is looked up without the typed blanks at its ends, its ligatures spelt out, its case kept.
-        const auto found = first.find(spell_ligatures_as_tagged(trim_typed_blanks(items[k])));
+        const auto found = first.find(spell_ligatures_as_tagged(item));
         if (found == first.end()) {
             fuzz::check(answer == "INCONNU", "an item that the lexicon lacks is INCONNU");
         } else {
