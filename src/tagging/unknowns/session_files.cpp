@@ -129,10 +129,13 @@ SessionOpening read_session(const FileSystem& files, std::string_view dossier_ci
 }
 
 void create_trace_files(const FileSystem& files, std::string_view dossier_cible) {
+    // The missing files appear together: a full disk half-way leaves none of them, not the first few.
+    FileSetCommit set(files, session_root(dossier_cible));
     for (int i = 0; i <= 5; ++i) {
         const std::string path = path_in(dossier_cible, "MNQVUS" + format_whole(i) + ".txt");
-        if (!files.file_exists(path)) files.write_file(path, "");
+        if (!files.file_exists(path)) set.stage(path, "");
     }
+    set.commit();
 }
 
 std::vector<std::string> read_inflection_labels(const FileSystem& files, const std::string& path, std::size_t count) {

@@ -29,7 +29,7 @@ struct SessionOpening {
 // count or a state that is not a whole number.
 SessionOpening read_session(const FileSystem& files, std::string_view dossier_cible, std::string_view suffixe);
 
-// Creates the empty files MNQVUS0.txt to MNQVUS5.txt that are missing.
+// Creates the empty files MNQVUS0.txt to MNQVUS5.txt that are missing, as one set (see FileSetCommit).
 void create_trace_files(const FileSystem& files, std::string_view dossier_cible);
 
 // The labels of an inflection list: lines 2 to `count` + 1 of `path`. Throws Failure naming the file

@@ -73,7 +73,7 @@ MAY_CHANGE = [
     (r"(^|/)(CONTROLE_COMPOSES/)?#(ETAT|BILAN|F_ETAT)\.txt$", "a review session's state"),
     (r"(^|/)RECHNP/", "the proper-noun session's state"),
     (r"(^|/)dico/comp/(AJOUTS|AJOUTS_ETAT|ANTIDICO)\.txt$", "the compound identification session's state"),
-    (r"(^|/)MANQUANTS/(ETAT_|DECISIONS_|CANDIDATS_|INCORRECTIONS|CORRECTIONS|DICO_GEN)[^/]*\.txt$",
+    (r"(^|/)MANQUANTS/(ETAT_|DECISIONS_|CANDIDATS_|INCORRECTIONS|CORRECTIONS|DICO_GEN|DICO_PARTIC|ETRANGERS)[^/]*\.txt$",
      "the unknown-forms identification session's state and decisions, which a resumed session extends"),
     (r"(^|/)MANQUANTS_TRX\.txt$", "the unknown-forms session's journal, which a resumed session extends"),
     (r"^c/KELMORAN/kelmo_res/(filtres|n-grams)", "resource tables their upkeep command rebuilds whole"),

@@ -233,6 +233,45 @@ TEST_F(SessionFiles, OpeningReadsAtMostFiveThousandCases) {
     EXPECT_THROW(read_session(files_, dossier_, "_NP"), Failure);
 }
 
+// The opening makes the trace files that are missing as one set: a disk full at any of its writes leaves
+// the one file there before and none of the five others, and says the disk is full; once the set is
+// decided (only renames left, which a full disk lets through), all six stand.
+TEST_F(SessionFiles, TraceFilesAppearTogetherOrNotAtAll) {
+    const auto traces_on_disk = [&] {
+        std::vector<std::string> present;
+        for (int i = 0; i <= 5; ++i)
+            if (fs::exists(root_ / "MANQUANTS" / ("MNQVUS" + std::to_string(i) + ".txt"))) present.push_back(std::to_string(i));
+        return present;
+    };
+    const std::vector<std::string> before{"2"}, all{"0", "1", "2", "3", "4", "5"};
+    write("MNQVUS2.txt", "kept");
+    FileSystem roomy{DriveTable{}};
+    create_trace_files(roomy, dossier_);
+    ASSERT_EQ(traces_on_disk(), all);
+    EXPECT_EQ(manquants("MNQVUS2.txt"), "kept");
+    const std::uint64_t writes = roomy.writes_counted();
+
+    int failures = 0;
+    for (std::uint64_t n = 1; n <= writes; ++n) {
+        SCOPED_TRACE(n);
+        for (int i : {0, 1, 3, 4, 5}) fs::remove(root_ / "MANQUANTS" / ("MNQVUS" + std::to_string(i) + ".txt"));
+        FileSystem full{DriveTable{}};
+        full.fill_disk_at(n);
+        try {
+            create_trace_files(full, dossier_);
+            EXPECT_EQ(traces_on_disk(), all);
+        } catch (const Failure& f) {
+            ++failures;
+            EXPECT_NE(f.message().find("disque plein"), std::string::npos) << f.message();
+            EXPECT_EQ(traces_on_disk(), before);
+        }
+        EXPECT_EQ(manquants("MNQVUS2.txt"), "kept");
+        EXPECT_TRUE(!fs::exists(root_ / ".virdalon-ensemble") || fs::is_empty(root_ / ".virdalon-ensemble"));
+    }
+    // Each of the five files written aside, and the list that decides the set, can meet the full disk.
+    EXPECT_GE(failures, 6);
+}
+
 // A save killed in a child process just before each of its renames: the list of the set first, then
 // the eleven files. The next opening completes or drops what the kill left: it then reads the files of
 // the save before or of this one, never a mix (a state counting records the decision files lack).
