@@ -42,6 +42,17 @@ std::string comp_folder(const Form2Members& form) { return resource_file(form.re
 // The start and end times glued together, as the upkeep commands print them first.
 std::string glued_times(const std::string& heure_debut, const Clock& clock) { return heure_debut + time_of_day(clock); }
 
+// Whether the file `path` holds `bytes` already.
+bool holds(const FileSystem& files, const std::string& path, std::string_view bytes) {
+    return files.file_exists(path) && files.read_file(path) == bytes;
+}
+
+// Whether LIGNES_REFUSEES.txt of `folder` is as a run refusing `refused` would leave it: a run that
+// refuses none leaves the log as it was.
+bool refusals_logged(const FileSystem& files, std::string_view folder, std::string_view refused) {
+    return refused.empty() || holds(files, path_in(folder, refused_lines_file), refused);
+}
+
 // Makes dico/comp/svg and its two halves, those that are missing, so that a deletion leaves both backup
 // halves standing as an integration does: its set makes only the folder of the half it backs up.
 void make_compound_backup_folders(const FileSystem& files, const std::string& comp) {
@@ -84,14 +95,20 @@ void DictionaryUpkeep::smn_dcf_Click() {
     const bool existed = files.folder_exists(folder);
     const BucketTexts dico = existed ? read_bucket_folder(files, folder) : BucketTexts{};
     const CorpusDictionaryResult result = build_corpus_dictionary(dico, contributions);
+    const std::string remarks = folder + "/apports_remarques.txt";
 
+    // Contributions the corpus dictionary holds already (the same file again) would give every file the
+    // bytes it has: nothing is backed up or rewritten, and the counts say that nothing was added.
+    const bool unchanged = existed && result.buckets == dico && holds(files, remarks, result.remarks) &&
+                           refusals_logged(files, folder, result.lignes_refusees);
     // The folder, when new, is made with its files.
-    set.commit([&](FileSetCommit& s) {
-        if (existed) stage_dictionary_backup(s, files, folder, HORODATAGE(services.clock), dico);
-        s.stage(folder + "/apports_remarques.txt", result.remarks);
-        stage_refused_lines(s, folder, result.lignes_refusees);
-        stage_bucket_folder(s, folder, result.buckets);
-    });
+    if (!unchanged)
+        set.commit([&](FileSetCommit& s) {
+            if (existed) stage_dictionary_backup(s, files, folder, HORODATAGE(services.clock), dico);
+            s.stage(remarks, result.remarks);
+            stage_refused_lines(s, folder, result.lignes_refusees);
+            stage_bucket_folder(s, folder, result.buckets);
+        });
 
     ControlRef box = report_box(form_.window);
     box.print(glued_times(heure_debut, services.clock));
@@ -240,11 +257,21 @@ void DictionaryUpkeep::smn_cdc_Click() {
     form_.dossier_liste = std::string(folder_of(*chosen));
 
     const std::string folder = form_.dossier_liste + "/DICOMP_CORPUS";
+    const auto half_texts = [&](CompoundHalf half) {
+        CompoundHalfTexts texts;
+        for (const auto [n, c] : compound_buckets()) texts.push_back(compound_bucket_text(tables, half, n, c));
+        return texts;
+    };
+    const CompoundHalfTexts new_amb = half_texts(CompoundHalf::amb);
+    const CompoundHalfTexts new_namb = half_texts(CompoundHalf::namb);
     DictionarySet set(files, form_.dossier_liste, form_.resource_path());
     // The backup, the halves and their folders appear together.
     if (files.folder_exists(folder)) {
         const CompoundHalfTexts amb = read_compound_half(files, compound_half_folder(folder, CompoundHalf::amb));
         const CompoundHalfTexts namb = read_compound_half(files, compound_half_folder(folder, CompoundHalf::namb));
+        // A run that would give every file the bytes it has (the same sequences over the same tables)
+        // backs nothing up and rewrites nothing.
+        if (amb == new_amb && namb == new_namb && refusals_logged(files, folder, refused)) return;
         const std::string backup = unused_folder(files, folder + "_" + HORODATAGE(services.clock));
         set.stage([&](FileSetCommit& s) {
             stage_compound_half(s, compound_half_folder(backup, CompoundHalf::amb), amb);
@@ -253,11 +280,8 @@ void DictionaryUpkeep::smn_cdc_Click() {
     }
     set.commit([&](FileSetCommit& s) {
         stage_refused_lines(s, folder, refused);
-        for (const CompoundHalf half : {CompoundHalf::amb, CompoundHalf::namb}) {
-            CompoundHalfTexts texts;
-            for (const auto [n, c] : compound_buckets()) texts.push_back(compound_bucket_text(tables, half, n, c));
-            stage_compound_half(s, compound_half_folder(folder, half), texts);
-        }
+        stage_compound_half(s, compound_half_folder(folder, CompoundHalf::amb), new_amb);
+        stage_compound_half(s, compound_half_folder(folder, CompoundHalf::namb), new_namb);
     });
 }
 
@@ -319,7 +343,9 @@ void DictionaryUpkeep::smn_cps_Click() {
     const std::string text = compound_components(read_bucket_folder(files, sorven_folder(form_)), sorven_folder(form_),
                                                  read_compound_half(files, compound_half_folder(comp, CompoundHalf::amb)),
                                                  read_compound_half(files, compound_half_folder(comp, CompoundHalf::namb)));
-    files.write_file(resource_file(form_.resource_path(), resource_paths::compound_members), text);
+    // The list is made again from the dictionaries alone: when they have not changed, it stands as it is.
+    const std::string composants = resource_file(form_.resource_path(), resource_paths::compound_members);
+    if (!holds(files, composants, text)) files.write_file(composants, text);
 }
 
 void DictionaryUpkeep::smn_exlf_Click() {

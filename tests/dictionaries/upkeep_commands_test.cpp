@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -45,6 +46,16 @@ protected:
         return path.string();
     }
     void menu(std::string_view entry) { ASSERT_TRUE(choose(app_->form2().window, entry)); }
+    // What `entry` writes, moves or makes on the disk, one "what path" a line.
+    std::vector<std::string> writes_of(std::string_view entry) {
+        std::vector<std::string> writes;
+        headless_.services_files()->set_write_observer([&](std::uint64_t, std::string_view what, std::string_view path) {
+            writes.push_back(std::string(what) + " " + std::string(path));
+        });
+        menu(entry);
+        headless_.services_files()->set_write_observer({});
+        return writes;
+    }
     std::vector<std::string> report_lines() {
         std::vector<std::string> lines;
         for (const DrawItem& item : app_->form2().window.control("Picture4").display_list())
@@ -184,11 +195,17 @@ TEST_F(UpkeepCommands, CorpusDictionariesStandBesideTheirFileAndAreBackedUpWhenE
     EXPECT_EQ(read(dico / "apports_remarques.txt"), "");
     EXPECT_EQ(report_lines(), (std::vector<std::string>{glued, std::string("2 ajouts, avec 2 interprétations, à partir de 2propositions"_w)}));
 
-    dialogs_.choose_file(input("APPORTS2.txt", "chats,chat,SMP\r\n"));
+    const std::string apports2 = input("APPORTS2.txt", "chats,chat,SMP\r\n");
+    dialogs_.choose_file(apports2);
     menu("smn_dcf");
     EXPECT_EQ(read(dico / "5c.txt"), "chats,1.SM:p\r\n");
     EXPECT_EQ(read(root_ / "corpus" / ("DICO_SORVEN_" + stamp) / "4c.txt"), "chat,.SM:s\r\n");
     EXPECT_EQ(read(root_ / "corpus" / ("DICO_SORVEN_" + stamp) / "5c.txt"), "");
+    // The same contributions again change nothing: no file is rewritten and no backup is made.
+    dialogs_.choose_file(apports2);
+    EXPECT_EQ(writes_of("smn_dcf"), std::vector<std::string>{});
+    EXPECT_EQ(report_lines().back(), std::string("0 ajout, avec 0 interprétation, à partir de 1propositions"_w));
+    EXPECT_FALSE(fs::exists(root_ / "corpus" / ("DICO_SORVEN_" + stamp + "_2")));
 
     const std::string sequences = input("SEQUENCES.txt", "pomme de terre,.SF:s\t2\r\nau cas,.R\t1\r\n");
     dialogs_.choose_file(sequences);
@@ -198,10 +215,17 @@ TEST_F(UpkeepCommands, CorpusDictionariesStandBesideTheirFileAndAreBackedUpWhenE
     EXPECT_EQ(read(dicomp / "amb" / "2a.txt"), "au cas,.R\r\n");
     EXPECT_EQ(app_->form2().dossier_liste, (root_ / "corpus").string());
     EXPECT_EQ(app_->form2().dictionaries.composes.size(CompoundHalf::namb), 0u);
+    // The same sequences again give the same corpus dictionary: nothing is rewritten or backed up.
     dialogs_.choose_file(sequences);
+    EXPECT_EQ(writes_of("smn_cdc"), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(root_ / "corpus" / ("DICOMP_CORPUS_" + stamp)));
+    // Another file replaces it, the earlier one kept beside it.
+    dialogs_.choose_file(input("SEQUENCES2.txt", "pomme de pin,.SF:s\t2\r\n"));
     menu("smn_cdc");
     EXPECT_EQ(read(root_ / "corpus" / ("DICOMP_CORPUS_" + stamp) / "namb" / "3p.txt"), "pomme de terre,.SF:s\r\n");
-    EXPECT_EQ(read(dicomp / "namb" / "3p.txt"), "pomme de terre,.SF:s\r\n");
+    EXPECT_EQ(read(root_ / "corpus" / ("DICOMP_CORPUS_" + stamp) / "amb" / "2a.txt"), "au cas,.R\r\n");
+    EXPECT_EQ(read(dicomp / "namb" / "3p.txt"), "pomme de pin,.SF:s\r\n");
+    EXPECT_EQ(read(dicomp / "amb" / "2a.txt"), "");
 }
 
 TEST_F(UpkeepCommands, ReportsAndExtractionsWriteTheirFilesIntoDico) {
@@ -237,6 +261,11 @@ TEST_F(UpkeepCommands, ReportsAndExtractionsWriteTheirFilesIntoDico) {
 
     menu("smn_cps");
     EXPECT_EQ(read(res("utilitaires/COMPOSANTS.txt")), "noir\r\n");
+    // Made again from dictionaries that have not changed, the list stands as it is.
+    EXPECT_EQ(writes_of("smn_cps"), std::vector<std::string>{});
+    put(res("dico/comp/amb/2c.txt"), "chat blanc,.SM:s\r\n");
+    menu("smn_cps");
+    EXPECT_EQ(read(res("utilitaires/COMPOSANTS.txt")), "noir\r\nblanc\r\n");
 
     // Without the setting the check says which key to set and writes nothing.
     const std::string liste = input("LEMMES.txt", "chat_SM\tchat/chats\r\ncent_B\tcent\r\n");
