@@ -42,9 +42,9 @@ inline void check(bool holds, const char* what) {
     std::abort();
 }
 
-// The entries of every bucket of a table.
-template <class Value, class Key>
-std::size_t entries(const BucketTable<Value, Key>& table) {
+// The entries of every bucket of a table (a BucketTable, or a table of an index).
+template <class Table>
+std::size_t entries(const Table& table) {
     std::size_t n = 0;
     for (const BucketKey key : all_buckets()) n += table.count(key);
     return n;

@@ -78,7 +78,7 @@ hand_cuts_allowed = {
                                                "unit_record_tags.cpp, by category and code",
     "src/exploration/index/record_manifest.cpp": "the record's manifest (name, size, sums) is the index's own file: "
                                                 "any fault in it is the damaged-index message",
-    "src/exploration/index/open_corpus.cpp": "the index's category file: " + table_rows,
+    "src/exploration/index/index_tables.cpp": "the index's bucket and category files, read as a query first asks: " + table_rows,
     "src/exploration/views/factor_map.cpp": "an item line of a map: " + table_rows,
     "src/exploration/views/double_click.cpp": "the line of a result pane under the caret, not a line of a file",
     "src/exploration/views/dictionary_tab.cpp": "finds an entry in the dictionary pane's text by the TAB before it",

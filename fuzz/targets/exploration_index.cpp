@@ -21,6 +21,7 @@
 #include "toolkit/formats/bucket_files.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 #include <set>
@@ -83,8 +84,24 @@ void index_tables(std::string_view input) {
     }
     text.clear();
     if (refused) return;
-    const std::size_t loaded[] = {fuzz::entries(tables.lexindex), fuzz::entries(tables.formes), fuzz::entries(tables.lemmes),
-                                  tables.categories.size()};
+    // A bucket's lines are read when it is first asked for: a line refused is refused then, and at every ask.
+    const auto count_entries = [&] {
+        return std::array<std::size_t, 4>{fuzz::entries(tables.lexindex), fuzz::entries(tables.formes),
+                                          fuzz::entries(tables.lemmes), tables.categories.size()};
+    };
+    std::array<std::size_t, 4> loaded{};
+    try {
+        loaded = count_entries();
+    } catch (const Failure& first) {
+        try {
+            count_entries();
+            fuzz::check(false, "a bucket refused once is refused at every ask");
+        } catch (const Failure& again) {
+            fuzz::check(again.what_failed() == first.what_failed() && again.file() == first.file() && again.line() == first.line(),
+                        "a bucket refused once is refused at every ask, with the same file and line");
+        }
+        return;
+    }
     const std::size_t table = std::min<std::size_t>(file / nb_bucket_files, 3);
     for (std::size_t t = 0; t < 4; ++t)
         fuzz::check(loaded[t] == (t == table ? fuzz::non_empty_lines(input) : 0), "one entry a line of its own file");

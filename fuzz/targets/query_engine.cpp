@@ -284,11 +284,13 @@ VD_FUZZ_ENTRY(query_engine) {
 
     fuzz::check(w.valide == r.valide && w.requete_arretee == r.requete_arretee, "the record refuses what the index refuses");
     // A form typed alone finds every unit of that form, whatever its initial letter (Škoda, Ørsted, ÿ),
-    // in both kinds of index; only a form that opens with no letter is left out, and said so. A text with
-    // a blank of any kind (a no-break space as well) may be a sequence: it is left to the checks above.
-    if (r.valide && panel.mode == 0 && no_blank_nor_star(panel.texte)) {
-        const bool left_out = corpus_word_key(spell_ligatures_as_tagged(panel.texte)).classe_lettre == 0;
-        fuzz::check(r.nb_occurrences == (left_out ? 0 : units_of_form(panel.texte, panel.casse)),
+    // in both kinds of index; only a form that opens with no letter is left out, and said so. Blanks of
+    // any kind (a no-break space as well) at the ends of one word are no part of it ("-t-il " is
+    // "-t-il"); words with blanks between them are a sequence, left to the checks above.
+    const std::string_view word = trim_typed_blanks(panel.texte);
+    if (r.valide && panel.mode == 0 && no_blank_nor_star(word)) {
+        const bool left_out = corpus_word_key(spell_ligatures_as_tagged(word)).classe_lettre == 0;
+        fuzz::check(r.nb_occurrences == (left_out ? 0 : units_of_form(word, panel.casse)),
                     "a form typed alone finds every unit the index places");
         fuzz::check(w.nb_occurrences == r.nb_occurrences, "a form typed alone is looked up in the index, record or not");
     }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "exploration/index/index_tables.h"
 #include "exploration/index/metadata_header.h"
 #include "exploration/index/tag_numbering.h"
+#include "platform/failure.h"
 #include "platform/files.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/first_entry_index.h"
@@ -182,6 +184,9 @@ private:
     std::vector<WorkerScratch> scratch_;
     std::mutex spare_mutex_;
     std::vector<FileWork> spare_;  // the buffers of files done, for the next ones
+    // The first write refused on a thread working ahead (a full disk): an earlier file's failure, thrown
+    // first in list order, would otherwise hide it.
+    std::optional<Failure> write_refused_;
     FolderWriter index_, pages_, display_, metadata_, full_tags_, forms_, lemmas_, categories_, dictionaries_;
 
     // Every tag met, by its number (rang), with a hash index: a tag met again is not parsed again.

@@ -6,6 +6,8 @@
 #include "platform/numbers.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/ordered_pool.h"
+#include "platform/failure.h"
+#include "platform/text.h"
 #include "toolkit/token_tags.h"
 
 // The list-order side of the pass: the files' work handed over in list order, the pages they share put
@@ -34,22 +36,43 @@ void CorpusPass::run(const CorpusList& list, const std::vector<FileSurvey>& coun
     const std::vector<std::uintmax_t> weights =
         threads_ > 1 && files_.folder_exists(etiq_folder) ? listed_text_sizes(files_, etiq_folder, tab_liste)
                                                           : std::vector<std::uintmax_t>{};
-    for_each_listed_text_on_pool(
-        tab_liste, threads_, weights,
-        [&](unsigned worker, std::size_t i) {
+    // A file's work on a thread ahead of the list's turn may meet a full disk while an earlier file fails
+    // for its own reason: the failure said is the earlier one's, and the write refused is said with it.
+    const auto work = [&](unsigned worker, std::size_t i) {
+        try {
             return work_on(scratch_[worker], list.dossier_liste, tab_liste[i], counts[i], places[i]);
-        },
-        [&](std::size_t i) {
-            if (progress) progress(i + 1, tab_liste.size());
-        },
-        [&](std::size_t i, FileWork&& work) {
-            finish(work, counts[i], list.dossier_liste, tab_liste[i]);
+        } catch (const Failure& f) {
+            if (f.what_failed().starts_with("écriture impossible"_w)) {
+                std::lock_guard lock(spare_mutex_);
+                if (!write_refused_) write_refused_.emplace(f);
+            }
+            throw;
+        }
+    };
+    try {
+        for_each_listed_text_on_pool(
+            tab_liste, threads_, weights, work,
+            [&](std::size_t i) {
+                if (progress) progress(i + 1, tab_liste.size());
+            },
+            [&](std::size_t i, FileWork&& done) {
+                finish(done, counts[i], list.dossier_liste, tab_liste[i]);
+                std::lock_guard lock(spare_mutex_);
+                spare_.push_back(std::move(done));
+            },
+            // A file's work holds its lexicon, its lines and its tags: with many of them waiting, each
+            // file's were fresh memory, whose page faults cost more than the record's look-ups.
+            FailureReport::as_thrown, 4);
+    } catch (const Failure& f) {
+        // The pool has waited for the threads: every write refused ahead is noted by now.
+        std::optional<Failure> refused;
+        {
             std::lock_guard lock(spare_mutex_);
-            spare_.push_back(std::move(work));
-        },
-        // A file's work holds its lexicon, its lines and its tags: with many of them waiting, each
-        // file's were fresh memory, whose page faults cost more than the record's look-ups.
-        FailureReport::as_thrown, 4);
+            refused = write_refused_;
+        }
+        if (!refused || f.what_failed().starts_with("écriture impossible"_w)) throw;
+        throw Failure(f.what_failed() + " ; " + refused->what_failed(), f.file(), f.line());
+    }
     if (!tab_liste.empty()) {
         // The last page of the corpus, and an empty first page when the corpus holds no token.
         if (page_number_ == 0) page_number_ = 1;

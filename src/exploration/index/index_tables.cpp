@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <type_traits>
 
 #include "exploration/index/page_grid.h"
 #include "platform/failure.h"
+#include "platform/files.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "toolkit/string_split.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/formats/bucket_files.h"
@@ -40,6 +45,107 @@ void CategoryTable::clear() {
     entries_.clear();
     index_.clear();
 }
+
+void read_index_lines(std::string_view content, const std::string& path, const std::function<void(std::size_t)>& reserve,
+                      const std::function<void(std::string_view, long long, std::string_view)>& add) {
+    std::vector<std::string_view> lines;
+    StringSplit fields;
+    split_lines(content, lines);
+    reserve(lines.size());
+    long number = 0;
+    for (const std::string_view line : lines) {
+        ++number;
+        if (line.empty()) continue;
+        DECOUPER_SANS_VIDES(line, "\t", fields);
+        const auto frequence = parse_whole(fields[1]);
+        if (fields.size() < 2 || !frequence) throw Failure(std::string("ligne d'index sans fréquence"_w), path, number);
+        if (*frequence < 0) throw Failure(std::string("ligne d'index de fréquence négative"_w), path, number);
+        add(fields[0], *frequence, fields[2]);
+    }
+}
+
+namespace {
+
+template <class Value>
+Value entry_of(long long frequence, std::string_view third) {
+    if constexpr (std::is_same_v<Value, TagEntry>) return TagEntry{frequence, IndexField::pointing_into(third), 0};
+    else return KeyEntry{frequence, IndexField::pointing_into(third), {}};
+}
+
+// Whether the key of any line of the index file `text` satisfies `wanted`: the key as read_index_lines
+// cuts it (the first piece between TABs that is not empty), lines ending at CR LF, a lone CR or a lone LF.
+bool any_key_in(std::string_view text, const std::function<bool(std::string_view)>& wanted) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+        std::string_view line = text.substr(at, end - at);
+        at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        while (line.starts_with('\t')) line.remove_prefix(1);
+        const std::string_view key = line.substr(0, line.find('\t'));
+        if (!key.empty() && wanted(key)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+template <class Value>
+void IndexTable<Value>::read_when_asked(const BucketKey& k, std::string_view text, std::string path) {
+    if (!pending_) pending_ = std::make_unique<Pending>();
+    const std::size_t slot = bucket_slot(k);
+    table_.clear_bucket(k);
+    pending_->sources[slot] = {text, std::move(path), true};
+    pending_->read[slot].store(false, std::memory_order_release);
+}
+
+template <class Value>
+void IndexTable<Value>::check_when_read(BucketCheck check) const {
+    for (const BucketKey k : file_buckets())
+        if (!pending_ || pending_->read[bucket_slot(k)].load(std::memory_order_acquire))
+            check(k, std::as_const(table_).values(k));
+    if (pending_) pending_->check = std::move(check);
+}
+
+template <class Value>
+bool IndexTable<Value>::any_key(const std::function<bool(std::string_view)>& wanted) const {
+    for (const BucketKey k : all_buckets()) {
+        const std::size_t slot = bucket_slot(k);
+        if (pending_ && has_bucket_file(k) && !pending_->read[slot].load(std::memory_order_acquire)) {
+            if (any_key_in(pending_->sources[slot].text, wanted)) return true;
+            continue;
+        }
+        for (const std::string_view key : table_.keys(k))
+            if (wanted(key)) return true;
+    }
+    return false;
+}
+
+template <class Value>
+void IndexTable<Value>::read_bucket(const BucketKey& k) const {
+    Pending& pending = *pending_;
+    const std::size_t slot = bucket_slot(k);
+    const std::lock_guard lock(pending.mutex);
+    if (pending.read[slot].load(std::memory_order_acquire)) return;
+    const typename Pending::Source& source = pending.sources[slot];
+    if (source.waiting) {
+        try {
+            read_index_lines(
+                source.text, source.path, [&](std::size_t lines) { table_.reserve(k, lines); },
+                [&](std::string_view key, long long frequence, std::string_view third) {
+                    table_.append_kept(k, key, entry_of<Value>(frequence, third));
+                });
+            if (pending.check) pending.check(k, std::as_const(table_).values(k));
+        } catch (...) {
+            // Asked again, the bucket fails again: nothing of it is answered from.
+            table_.clear_bucket(k);
+            throw;
+        }
+    }
+    pending.read[slot].store(true, std::memory_order_release);
+}
+
+template class IndexTable<TagEntry>;
+template class IndexTable<KeyEntry>;
 
 std::string_view ExplorationTables::keep_file(std::string text) {
     auto kept = std::make_shared<const std::string>(std::move(text));
@@ -100,21 +206,14 @@ void ExplorationTables::check_all_forms() const {
 }
 
 bool ExplorationTables::holds_lemmas() const {
-    for (const BucketKey key : all_buckets())
-        if (lemmes.count(key) > 0) return true;
-    return false;
+    return lemmes.any_key([](std::string_view) { return true; });
 }
 
 bool ExplorationTables::folds_case() const {
-    if (folds_case_) return *folds_case_;
-    folds_case_ = true;
-    for (const BucketKey bucket : all_buckets())
-        for (const std::string_view key : formes.keys(bucket))
-            if (std::any_of(key.begin(), key.end(), [](char c) { return is_capital(static_cast<unsigned char>(c)); })) {
-                folds_case_ = false;
-                return false;
-            }
-    return true;
+    if (!folds_case_) folds_case_ = !formes.any_key([](std::string_view key) {
+        return std::any_of(key.begin(), key.end(), [](char c) { return is_capital(static_cast<unsigned char>(c)); });
+    });
+    return *folds_case_;
 }
 
 void ExplorationTables::clear() {

@@ -7,10 +7,15 @@
 // entry through the hash index beside each bucket, as a scan of the bucket would. Loaded tables point
 // into the index files' texts, which they keep.
 
+#include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -128,9 +133,100 @@ private:
 };
 
 // A table of the index: its keys are views, into the index files the tables keep when loaded, into bytes
-// of its own when built.
+// of its own when built. Loaded, a bucket's lines are read into it the first time any reader asks for the
+// bucket (read_when_asked), so that opening an index costs no parse of the hundreds of thousands of
+// entries a session may never ask for. Every accessor asks first; asking is safe on several threads
+// (each bucket is read once, under a lock, and a reader sees it whole). A bucket whose lines cannot be
+// read throws vd::Failure naming its file and line at every ask, and stays empty.
 template <class Value>
-using IndexTable = BucketTable<Value, std::string_view>;
+class IndexTable {
+public:
+    using Table = BucketTable<Value, std::string_view>;
+    static constexpr std::size_t npos = Table::npos;
+    using Found = typename Table::Found;
+    // What a bucket read when asked is checked for once read (its entries): throws vd::Failure.
+    using BucketCheck = std::function<void(const BucketKey&, std::span<const Value>)>;
+
+    IndexTable() = default;
+    // A copy takes the buckets read so far and reads the others itself when asked.
+    IndexTable(const IndexTable& other) : table_(other.table_) {
+        if (other.pending_) pending_ = std::make_unique<Pending>(*other.pending_);
+    }
+    IndexTable& operator=(const IndexTable& other) {
+        if (this != &other) *this = IndexTable(other);
+        return *this;
+    }
+    IndexTable(IndexTable&&) noexcept = default;
+    IndexTable& operator=(IndexTable&&) noexcept = default;
+
+    std::size_t count(const BucketKey& k) const { return ready(k).count(k); }
+    const std::string_view& key(const BucketKey& k, std::size_t entry) const { return ready(k).key(k, entry); }
+    Value& value(const BucketKey& k, std::size_t entry) { return ready(k).value(k, entry); }
+    const Value& value(const BucketKey& k, std::size_t entry) const { return ready(k).value(k, entry); }
+    std::span<const std::string_view> keys(const BucketKey& k) const { return ready(k).keys(k); }
+    std::span<Value> values(const BucketKey& k) { return ready(k).values(k); }
+    std::span<const Value> values(const BucketKey& k) const { return std::as_const(ready(k)).values(k); }
+    std::size_t find(const BucketKey& k, std::string_view word) const { return ready(k).find(k, word); }
+    std::size_t append(const BucketKey& k, std::string_view word, Value v = Value{}) {
+        return ready(k).append(k, word, std::move(v));
+    }
+    std::size_t append_kept(const BucketKey& k, std::string_view word, Value v = Value{}) {
+        return ready(k).append_kept(k, word, std::move(v));
+    }
+    Found find_or_append(const BucketKey& k, std::string_view word, Value v = Value{}) {
+        return ready(k).find_or_append(k, word, std::move(v));
+    }
+    void reserve(const BucketKey& k, std::size_t entries) { ready(k).reserve(k, entries); }
+    void clear() {
+        pending_.reset();
+        table_.clear();
+    }
+
+    // Has the bucket `k` (which has a file) read from `text`, the lines of the index file `path` (kept
+    // by the tables), when it is first asked for: each line, cut at TAB, the next entry (key, frequency,
+    // positions or tags).
+    void read_when_asked(const BucketKey& k, std::string_view text, std::string path);
+    // Has `check` run on each bucket read when asked, as it is read; and at once on the buckets in hand.
+    void check_when_read(BucketCheck check) const;
+    // Whether any key of the table, read or not yet, satisfies `wanted`, without reading a bucket into
+    // the table (a bucket not yet read is scanned in its file's text).
+    bool any_key(const std::function<bool(std::string_view)>& wanted) const;
+
+private:
+    struct Pending {
+        struct Source {
+            std::string_view text;
+            std::string path;
+            bool waiting = false;
+        };
+        std::array<Source, nb_length_classes * nb_letter_classes> sources;
+        std::array<std::atomic<bool>, nb_length_classes * nb_letter_classes> read{};
+        BucketCheck check;
+        mutable std::mutex mutex;
+
+        Pending() = default;
+        Pending(const Pending& other) : sources(other.sources), check(other.check) {
+            for (std::size_t i = 0; i < read.size(); ++i) read[i].store(other.read[i].load(std::memory_order_acquire));
+        }
+    };
+
+    Table& ready(const BucketKey& k) const {
+        if (pending_ && has_bucket_file(k) && !pending_->read[bucket_slot(k)].load(std::memory_order_acquire))
+            read_bucket(k);
+        return table_;
+    }
+    void read_bucket(const BucketKey& k) const;
+
+    mutable Table table_;
+    std::unique_ptr<Pending> pending_;
+};
+
+// Reads the lines of the index file `content` (`path` names it in a failure): each line, cut at TAB with
+// the empty pieces dropped (an empty third field reads as empty), goes to `add(key, frequency, third)`;
+// `reserve(lines)` first. Throws vd::Failure naming the file and line for a line without a whole
+// frequency, or with a negative one.
+void read_index_lines(std::string_view content, const std::string& path, const std::function<void(std::size_t)>& reserve,
+                      const std::function<void(std::string_view, long long, std::string_view)>& add);
 
 struct ExplorationTables {
     IndexTable<TagEntry> lexindex;  // full tags

@@ -24,25 +24,6 @@ std::string_view line_of(const std::vector<std::string_view>& lines, std::int32_
     return static_cast<std::size_t>(k) <= lines.size() ? lines[static_cast<std::size_t>(k - 1)] : std::string_view{};
 }
 
-// Reads the lines of one index file into `add(key, frequency, third)`, lines cut at TAB with the empty
-// pieces dropped, so that an empty third field reads as empty; `reserve(lines)` first.
-template <class Reserve, class Add>
-void read_index_lines(std::string_view content, const std::string& path, std::vector<std::string_view>& lines,
-                      StringSplit& fields, Reserve reserve, Add add) {
-    split_lines(content, lines);
-    reserve(lines.size());
-    long number = 0;
-    for (const std::string_view line : lines) {
-        ++number;
-        if (line.empty()) continue;
-        DECOUPER_SANS_VIDES(line, "\t", fields);
-        const auto frequence = parse_whole(fields[1]);
-        if (fields.size() < 2 || !frequence) throw Failure(std::string("ligne d'index sans fréquence"_w), path, number);
-        if (*frequence < 0) throw Failure(std::string("ligne d'index de fréquence négative"_w), path, number);
-        add(fields[0], *frequence, fields[2]);
-    }
-}
-
 // The four folders of the index tables, in the order the loaders name them.
 constexpr std::string_view table_folders[] = {index_files::full_tags, index_files::forms, index_files::lemmas,
                                               index_files::categories};
@@ -103,8 +84,6 @@ private:
 // Fills `tables` from the index files that `keep` gives (see load_index_tables).
 template <class Keep>
 void load_tables(const Keep& keep_file, std::string_view dossier_index, ExplorationTables& tables, IdentitySums* sums) {
-    std::vector<std::string_view> lines;
-    StringSplit fields;
     const auto file_path = [&](std::size_t sub, std::string_view name) {
         return path_in(dossier_index, std::string(table_folders[sub]) + "/" + std::string(name));
     };
@@ -114,33 +93,26 @@ void load_tables(const Keep& keep_file, std::string_view dossier_index, Explorat
         if (sums) sums->add(std::string(table_folders[sub]) + "/" + std::string(name), bytes);
         return bytes;
     };
+    // Every file is read (the identity covers every byte), but a bucket's lines are read into its table
+    // only when a reader first asks for the bucket: a session reads the few buckets its queries touch.
     for (const BucketKey bucket : file_buckets()) {
         const std::string file = FICHIER_SEAU(bucket);
         std::string path = file_path(0, file);
-        read_index_lines(
-            keep(0, file, path, tables), path, lines, fields,
-            [&](std::size_t count) { tables.lexindex.reserve(bucket, count); },
-            [&](std::string_view key, long long frequence, std::string_view positions) {
-                tables.lexindex.append_kept(bucket, key, TagEntry{frequence, IndexField::pointing_into(positions), 0});
-            });
+        tables.lexindex.read_when_asked(bucket, keep(0, file, path, tables), path);
         for (std::size_t sub = 1; sub <= 2; ++sub) {
             IndexTable<KeyEntry>& table = sub == 1 ? tables.formes : tables.lemmes;
             path = file_path(sub, file);
-            read_index_lines(
-                keep(sub, file, path, tables), path, lines, fields, [&](std::size_t count) { table.reserve(bucket, count); },
-                [&](std::string_view key, long long frequence, std::string_view balises) {
-                    table.append_kept(bucket, key, KeyEntry{frequence, IndexField::pointing_into(balises), {}});
-                });
+            table.read_when_asked(bucket, keep(sub, file, path, tables), path);
         }
     }
     const std::string categ = file_path(3, index_files::categories_file);
     read_index_lines(
-        keep(3, index_files::categories_file, categ, tables), categ, lines, fields, [](std::size_t) {},
+        keep(3, index_files::categories_file, categ, tables), categ, [](std::size_t) {},
         [&](std::string_view key, long long frequence, std::string_view balises) {
             tables.categories.append(key, KeyEntry{frequence, IndexField::pointing_into(balises), {}});
         });
     // Every query asks whether the index folds case: settled here, with the loading, rather than by the
-    // first query.
+    // first query (a scan of the form files' keys, nothing read into the tables).
     tables.folds_case();
     tables.check_forms_when_read(std::string(dossier_index));
 }

@@ -297,18 +297,18 @@ void check_index(const FileSystem& files, const OpenCorpus& corpus) {
     PageGrid pages = page_grid_of(files, corpus);
     pages.load_page(static_cast<std::int32_t>(last));
 
-    // Every recorded place lies in the corpus, one per occurrence of its tag.
-    std::int64_t frequences = 0;
-    for (const BucketKey bucket : file_buckets()) {
-        for (const TagEntry& e : corpus.tables.lexindex.values(bucket)) {
+    // Every recorded place lies in the corpus, one per occurrence of its tag; a bucket's tags occur no more
+    // often than the corpus has units. Checked for each bucket of the full-tag index as it is first read.
+    corpus.tables.lexindex.check_when_read([taille, folder, damaged](const BucketKey& bucket, std::span<const TagEntry> entries) {
+        std::int64_t frequences = 0;
+        for (const TagEntry& e : entries) {
             frequences += e.frequence;
             const std::size_t codes = e.positions.size() / 3;
             const bool whole = e.positions.size() % 3 == 0 && (codes == 0 || static_cast<std::int64_t>(codes) == e.frequence);
             const bool inside = codes == 0 || position_of(decode_position(std::string_view(e.positions).substr(3 * (codes - 1)))) <= taille;
-            if (!whole || !inside) throw damaged(folder + "/LEXINDEX/" + FICHIER_SEAU(bucket));
+            if (!whole || !inside || frequences > taille) throw damaged(folder + "/LEXINDEX/" + FICHIER_SEAU(bucket));
         }
-    }
-    if (frequences > taille) throw damaged(lonparts);
+    });
     // The form index is checked bucket by bucket as queries first read it (ExplorationTables::check_forms).
 }
 

@@ -122,10 +122,11 @@ PageGrid page_grid_of(const FileSystem& files, const OpenCorpus& corpus, unsigne
 
 // Checks, as "VALIDATION" loads a corpus, that the files of its index agree with one another as an
 // index written whole always does: the texts of LONPARTS_M.txt against the display texts and every
-// metadata file, the corpus size against the token pages and the frequencies, each tag's positions
-// against its frequency and the corpus size (the form index is checked bucket by bucket as it is first
-// read: ExplorationTables::check_forms). Throws vd::Failure(damaged_index_message(), file) naming the
-// first file that disagrees. Reads the metadata files and the last page; the rest is in memory.
+// metadata file, the corpus size against the token pages; each tag's positions against its frequency
+// and the corpus size as its bucket of the full-tag index is first read (IndexTable::check_when_read), and
+// the form index bucket by bucket as it is first read (ExplorationTables::check_forms). Throws
+// vd::Failure(damaged_index_message(), file) naming the first file that disagrees. Reads the metadata
+// files and the last page; the rest is in memory.
 void check_index(const FileSystem& files, const OpenCorpus& corpus);
 
 // Checks the display text `text` of text `texte` (read from `path`) against its tagged units, as a

@@ -40,10 +40,12 @@ Typed typed_of(const QueryPanel& panel) {
     Typed typed{panel.texte, false};
     switch (panel.mode) {
         case 0: {
-            // A truncation is taken without the blanks at its ends ("cha* "), which would otherwise make
-            // its "*" a misplaced one; a form with blanks around it is the sequence of its words.
+            // One word is taken without the blanks at its ends: a truncation ("cha* "), whose "*" would
+            // otherwise be a misplaced one, and a form ("maison "), which keeps the answer of the form typed
+            // alone rather than count, as a sequence does, what the index leaves out. Words with blanks
+            // between them are the sequence of those words.
             const std::string_view trimmed = trim_blanks(panel.texte);
-            if (contains(trimmed, "*") && !contains(trimmed, " ")) typed.texte = trimmed;
+            if (!contains(trimmed, " ")) typed.texte = trimmed;
             typed.sequence = contains(typed.texte, " ");
             break;
         }

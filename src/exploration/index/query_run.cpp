@@ -129,8 +129,11 @@ void QueryRun::walk(std::int64_t p, std::int32_t texte) {
     const bool build = results.contexts_recorded;
     if (!fed && !build) return;
     std::string gauche, droit;
-    // Through the record, the cooccurrents are counted by tag number: only contexts need the forms.
+    // Through the record, the cooccurrents are counted by tag number: only contexts need the forms. Contexts
+    // alone of a query the pages answer are read from its pages, read already: the first concordance of a
+    // form then reads nothing of the record.
     units_.bare(!build);
+    units_.from_pages(!fed && !through_record && reads_pages);
     walk_occurrence(results, corpus.tab_fins_textes, units_, p, texte, fed,
                     [this](std::int64_t, const WalkUnit& u) {
                         ++results.nb_unites_contextes;

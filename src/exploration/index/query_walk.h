@@ -38,8 +38,11 @@ public:
     // cooccurrents by tag number needs the punctuation and sentence ends alone, read from a byte a tag
     // (the tens of millions of units of a frequent category's windows then touch no tag table).
     void bare(bool on) { bare_ = on; }
+    // From the token pages even when the index has its record: contexts alone, around the occurrences of a
+    // query whose pages are read already, need no tag table of the record.
+    void from_pages(bool on) { from_pages_ = on; }
     WalkUnit operator()(std::int64_t q) {
-        if (corpus_.record.present()) {
+        if (corpus_.record.present() && !from_pages_) {
             if (q < 1 || q > corpus_.taille_corpus) return {};
             // The table is kept from the first unit; each number read is proven by the record, block by
             // block, and known to be below the table's size.
@@ -74,6 +77,7 @@ private:
     RecordTable tags_;
     bool table_read_ = false;
     bool bare_ = false;
+    bool from_pages_ = false;
     std::vector<std::uint8_t> marks_;  // by tag number: 1 punctuation, 2 a sentence's end
     std::function<bool(const RecordTag&)> fits_ = [this](const RecordTag& t) { return record_tag_fits(corpus_.tables, t); };
 };

@@ -354,15 +354,9 @@ def known_findings(mode, script):
                 if not line.strip() or line.startswith("#"):
                     continue
                 fields = [x.strip() for x in line.split(" | ", 2)]  # a command may hold " | " (a prompt echoed)
-                # "intermittent <mode>": a finding the threads' order of writes shows in some runs only.
-                if len(fields) == 3 and fields[0] in (mode, "intermittent " + mode) and fields[1] == script:
+                if len(fields) == 3 and fields[0] == mode and fields[1] == script:
                     rows.add(fields[2])
-                    if fields[0] != mode:
-                        INTERMITTENT.add(fields[2])
     return rows
-
-
-INTERMITTENT = set()
 
 
 class Report:
@@ -397,7 +391,7 @@ class Report:
         if os.environ.get("VD_SWEEP_KEYS"):
             for key in sorted(met):
                 print(f"known row: {self.mode} | {self.script} | {key}")
-        for key in sorted(known - met - INTERMITTENT):
+        for key in sorted(known - met):
             failed = True
             print(f"sweep {self.mode}: {self.script}: {key}: listed in known_findings.txt but no longer fails: "
                   f"remove its row")

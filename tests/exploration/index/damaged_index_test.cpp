@@ -34,7 +34,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Loads the index as "VALIDATION" does, checks it, then runs a concordance of "chat" and of "chien".
+// Loads the index as "VALIDATION" does, checks it, then runs a concordance of "chat" and of "chien", and of
+// their lemmas.
 void open_and_query(const FileSystem& files, const fs::path& index) {
     OpenCorpus corpus;
     corpus.dossier_index = index.string();
@@ -43,12 +44,14 @@ void open_and_query(const FileSystem& files, const fs::path& index) {
     corpus.tab_valeur_texte.assign(static_cast<std::size_t>(corpus.nb_textes) + 1, 0);
     check_index(files, corpus);
     PageGrid grid = page_grid_of(files, corpus);
-    for (const char* form : {"chat", "chien"}) {
+    // The lemmas too: a bucket of each index file is read when a query first asks for it.
+    for (const auto& [mode, typed] : {std::pair{0, "chat"}, {0, "chien"}, {2, "chat_SM"}, {2, "chien_SM"}}) {
         QueryPanel q;
-        q.texte = form;
+        q.mode = mode;
+        q.texte = typed;
         q.concordance = true;
         const QueryResults r = EXECUTER_REQUETE(corpus, grid, q);
-        EXPECT_EQ(r.nb_occurrences, 2) << form;
+        EXPECT_EQ(r.nb_occurrences, 2) << typed;
     }
     // The full text of every text, as its tab reads it.
     for (std::int32_t t = 1; t <= corpus.nb_textes; ++t) {

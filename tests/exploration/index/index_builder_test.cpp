@@ -464,6 +464,42 @@ TEST_F(IndexBuilder, AFullDiskLeavesTheIndexInPlaceAndSaysSo) {
     EXPECT_EQ(*issue, expected);
 }
 
+// A full disk met by a thread working ahead on a later file, while an earlier file fails for its own
+// reason: the failure said is the earlier file's, and the full disk is said with it. The later file is
+// the heavier, so the pool takes it first: its writes are under way before the earlier file fails.
+TEST_F(IndexBuilder, AFullDiskMetAheadIsSaidWithTheFailureBeforeIt) {
+    const fs::path tt = root_ / "SORVEN_TT";
+    for (const char* folder : {"NB_PARTITIONS", "TEXTE_ETIQ", "LEXINDEX", "TEXTE_NU"}) {
+        const std::string f = read_bytes(tt / folder / "F.txt");
+        // A: F's two texts, one of them missing from its NB_PARTITIONS; B: F's texts ten times over.
+        write_bytes(tt / folder / "A.txt", std::string(folder) == "NB_PARTITIONS" ? "3" : f);
+        std::string b;
+        for (int i = 0; i < 10; ++i) b += (b.empty() || b.ends_with("\n") ? "" : "\r\n") + f;
+        write_bytes(tt / folder / "B.txt", b);
+    }
+    const std::vector<std::string> names{"A", "B"};
+    const auto said = [&](const FileSystem& files) {
+        try {
+            build_exploration_index(files, {root_.string(), names}, folder(), true, {}, 2);
+        } catch (const Failure& f) {
+            return f.what_failed();
+        }
+        return std::string("no failure");
+    };
+    // The first whole file a run writes is one of B's: A fails before it writes anything.
+    std::uint64_t first_write = 0;
+    files_->set_write_observer([&](std::uint64_t n, std::string_view what, std::string_view) {
+        if (what == "write" && first_write == 0) first_write = n;
+    });
+    EXPECT_EQ(said(*files_), "2 textes au lieu des 1 de NB_PARTITIONS ; aucun index n'a été créé"_w);
+    ASSERT_GT(first_write, 0u);
+    DriveTable drives;
+    FileSystem full(drives);
+    full.fill_disk_at(first_write);
+    EXPECT_EQ(said(full), "2 textes au lieu des 1 de NB_PARTITIONS ; écriture impossible (disque plein) ; aucun index "
+                          "n'a été créé"_w);
+}
+
 // The record's tags are numbered file by file with tables kept from one file to the next: a file of many
 // tags (its table grown several times) followed by a file of some of them in another order and a new
 // one, on one thread so that the second file gets the first one's tables. Every position of the

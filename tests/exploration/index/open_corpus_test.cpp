@@ -193,3 +193,41 @@ TEST(OpenCorpus, LoadedTablesKeepTheFilesTheyPointInto) {
     moved.formes.value(CASIER_MOT("chat"), 0).balises.append("<x>");
     EXPECT_EQ(moved.formes.value(CASIER_MOT("chat"), 0).balises, tag + "<M f=chat l=chat_SM x=p ><x>");
 }
+
+// A bucket's lines are read into its table when a reader first asks for it, not at the opening: a line
+// that cannot be read is refused by the first reader of its bucket, naming its file and line, at every
+// ask, and the other buckets answer. Whether the index folds case and holds lemmas is read from the files
+// of the buckets not yet read.
+TEST(OpenCorpus, ABucketIsReadWhenFirstAskedFor) {
+    const BucketKey chat = CASIER_MOT("chat"), zebre = CASIER_MOT("Zèbre"_w);
+    ASSERT_NE(bucket_slot(chat), bucket_slot(zebre));
+    const std::string tag = "<M f=chat l=chat_SM x=s >";
+    FileReader::Texts texts = index_texts({
+        {"LEXINDEX/" + FICHIER_SEAU(chat), tag + "\t1\t\"\"\"\r\n"},
+        {"LEXINDEX_F/" + FICHIER_SEAU(chat), "chat\t1\t" + tag + "\r\n"},
+        {"LEXINDEX_F/" + FICHIER_SEAU(zebre), std::string("\r\nZèbre\tdeux\t<M f=Zèbre >\r\n"_w)},
+        {"LEXINDEX_L/" + FICHIER_SEAU(chat), "chat_SM\t1\t" + tag + "\r\n"},
+    });
+    ExplorationTables tables;
+    ASSERT_NO_THROW(load_index_tables(FileReader(texts), "c:/I", tables));
+    EXPECT_FALSE(tables.folds_case());  // "Zèbre", in a bucket no reader has asked for
+    EXPECT_TRUE(tables.holds_lemmas());
+    EXPECT_EQ(tables.formes.find(chat, "chat"), 0u);
+    EXPECT_EQ(tables.lexindex.value(chat, 0).positions, "\"\"\"");
+    for (int ask = 0; ask < 2; ++ask) {
+        SCOPED_TRACE(ask);
+        try {
+            tables.formes.count(zebre);
+            ADD_FAILURE() << "no failure";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.what_failed(), "ligne d'index sans fréquence"_w);
+            EXPECT_EQ(f.file(), "c:/I/LEXINDEX_F/" + FICHIER_SEAU(zebre));
+            EXPECT_EQ(f.line(), 2);
+        }
+    }
+    // A copy made before a bucket is read reads it itself; the buckets read are its own.
+    const ExplorationTables copy = tables;
+    EXPECT_EQ(copy.lemmes.value(chat, 0).balises, tag);
+    EXPECT_THROW(copy.formes.find(zebre, "Zèbre"_w), Failure);
+    EXPECT_EQ(copy.formes.count(chat), 1u);
+}
