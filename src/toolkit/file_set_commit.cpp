@@ -75,7 +75,7 @@ FileSetCommit::~FileSetCommit() {
     }
 }
 
-void FileSetCommit::stage(std::string_view path, std::string_view bytes) {
+std::string FileSetCommit::relative_of(std::string_view path) const {
     std::string relative;
     if (path.size() > root_.size() + 1 && same_name(path.substr(0, root_.size()), root_) &&
         (path[root_.size()] == '/' || path[root_.size()] == '\\')) {
@@ -83,6 +83,11 @@ void FileSetCommit::stage(std::string_view path, std::string_view bytes) {
         for (char& c : relative)
             if (c == '\\') c = '/';
     }
+    return relative;
+}
+
+std::string FileSetCommit::relative_for_staging(std::string_view path) {
+    std::string relative = relative_of(path);
     if (!under_root(relative))
         throw Failure(std::string("fichier hors du dossier de la sauvegarde"_w), std::string(path));
     // Refused before the set is decided, which would leave a list that no start could complete.
@@ -93,13 +98,62 @@ void FileSetCommit::stage(std::string_view path, std::string_view bytes) {
         files_.create_folder(folder_);
         writer_ = files_.folder_writer(folder_);
     }
+    return relative;
+}
+
+void FileSetCommit::stage(std::string_view path, std::string_view bytes) {
+    std::string relative = relative_for_staging(path);
     try {
         writer_->write(aside_name(targets_.size()).substr(1), bytes);
     } catch (const Failure& failure) {
         // Named by the file the user knows, not by its place aside.
         throw Failure(failure.what_failed(), std::string(path));
     }
+    add_target(std::move(relative));
+}
+
+void FileSetCommit::stage_kept(std::string_view path, std::string_view source) {
+    std::string relative = relative_for_staging(path);
+    const std::string aside = folder_ + aside_name(targets_.size());
+    try {
+        if (!files_.link_file(source, aside)) files_.copy_file(source, aside);
+    } catch (const Failure& failure) {
+        files_.remove_file(aside);
+        throw Failure(failure.what_failed(), std::string(path));
+    }
+    add_target(std::move(relative));
+}
+
+void FileSetCommit::add_target(std::string relative) {
+    const std::lock_guard lock(mutex_);
+    latest_[folded_name(relative)] = targets_.size();
     targets_.push_back(std::move(relative));
+}
+
+std::string FileSetCommit::pending_file(std::string_view path) const {
+    const std::string relative = relative_of(path);
+    const std::lock_guard lock(mutex_);
+    const auto it = relative.empty() ? latest_.end() : latest_.find(folded_name(relative));
+    if (it == latest_.end()) return std::string(path);
+    return folder_ + aside_name(it->second);
+}
+
+std::vector<std::string> FileSetCommit::make_target_folders() const {
+    std::vector<std::string> made;
+    try {
+        for (const std::string& target : targets_) {
+            for (std::size_t slash = target.find('/'); slash != std::string::npos; slash = target.find('/', slash + 1)) {
+                const std::string folder = root_ + "/" + target.substr(0, slash);
+                if (files_.folder_exists(folder)) continue;
+                files_.create_folder(folder);
+                made.push_back(folder);
+            }
+        }
+    } catch (const Failure&) {
+        for (auto it = made.rbegin(); it != made.rend(); ++it) files_.remove_empty_folder(*it);
+        throw;
+    }
+    return made;
 }
 
 void FileSetCommit::commit() {
@@ -109,10 +163,19 @@ void FileSetCommit::commit() {
         list += target;
         list += "\r\n";
     }
+    // A folder the set brings is made while the old set stands: made after the list, a full disk
+    // refusing it would leave the set decided and half renamed.
+    std::vector<std::string> made;
+    try {
+        made = make_target_folders();
+    } catch (const Failure& failure) {
+        throw Failure(failure.what_failed(), root_ + "/" + targets_.front());
+    }
     // The moment the set is decided: the list appears whole or not at all.
     try {
         files_.write_file(folder_ + std::string(list_name), list);
     } catch (const Failure& failure) {
+        for (auto it = made.rbegin(); it != made.rend(); ++it) files_.remove_empty_folder(*it);
         // Named by a file the user knows, not by the list aside.
         throw Failure(failure.what_failed(), root_ + "/" + targets_.front());
     }

@@ -83,6 +83,26 @@ void ResultFolder::write(std::string_view name, std::string_view bytes) {
     }
 }
 
+void ResultFolder::keep(std::string_view name, std::string_view source) {
+    if (!inside_result(name)) throw Failure(std::string("fichier hors du dossier de résultats"_w), path_ + "/" + std::string(name));
+    try {
+        if (set_) {
+            set_->stage_kept(path_ + "/" + std::string(name), source);
+            return;
+        }
+        const std::size_t slash = name.rfind('/');
+        const std::string sub(slash == std::string_view::npos ? std::string_view{} : name.substr(0, slash));
+        writer(sub);  // the folder aside, made when missing
+        std::string target = aside_ + below_top_;
+        if (!sub.empty()) target += "/" + sub;
+        target += "/";
+        target += slash == std::string_view::npos ? name : name.substr(slash + 1);
+        if (!files_.link_file(source, target)) files_.copy_file(source, target);
+    } catch (const Failure& failure) {
+        fail(failure, name);
+    }
+}
+
 void ResultFolder::make_folder(std::string_view name) {
     if (!inside_result(name)) throw Failure(std::string("dossier hors du dossier de résultats"_w), path_ + "/" + std::string(name));
     if (set_) {

@@ -47,6 +47,9 @@ public:
     // nothing_written appended, when it cannot be written, and for a name that is not made of plain
     // names joined by "/".
     void write(std::string_view name, std::string_view bytes);
+    // The same with the bytes of the existing file `source`: a second name of it where the file system
+    // allows (nothing is written; `source` replaced later by a rename leaves it its bytes), else a copy.
+    void keep(std::string_view name, std::string_view source);
     // Makes the folder `name` of the result ("SEQUENCES"), which appears with it even when no file is
     // written in it.
     void make_folder(std::string_view name);

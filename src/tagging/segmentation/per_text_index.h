@@ -8,9 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include <unordered_set>
 #include <utility>
 
 #include "platform/files.h"
+#include "toolkit/result_folder.h"
 #include "toolkit/spare_buffers.h"
 #include "tagging/segmentation/progress.h"
 #include "tagging/segmentation/text_indexer.h"
@@ -28,22 +30,29 @@ struct IndexingServices {
 // the seven index folders, which are created when missing (even for an empty list). The short frequent
 // forms come from the resource folder of drive `lettre_lecteur`.
 //
-// Each file is written whole once its text is indexed, so a run that stops leaves the files of earlier
-// names complete and those of the name in hand as they were. Throws vd::Failure for a name that is not
-// a plain file name (before anything is read or written), a missing "courts_frequents.txt" (before
-// anything is written), a missing tagged text (naming it), or a text whose counts pass the limits of the
-// index format (naming it and the line).
-// The seven index files of one text, written aside (see FileStaging) until their turn.
-struct StagedIndexFiles {
-    std::array<StagedFile, std::size(index_folders)> files;
-};
+// The files of every text take their places together once every text is indexed (a ResultFolder
+// rooted at SORVEN_TT), so that a full disk leaves every index file as it was, and says that nothing
+// was written. Throws vd::Failure for a name that is not a plain file name (before anything is read or
+// written), a missing "courts_frequents.txt" (before anything is written), a missing tagged text
+// (naming it), or a text whose counts pass the limits of the index format (naming it and the line):
+// for the last two, the files of the texts before it take their places, as a run text by text left
+// them, and the failure names the texts done and not done.
+//
+// The seven index files of one text, given to `result` (rooted at SORVEN_TT) under their folders.
+void write_index_files(ResultFolder& result, std::string_view name, const IndexFiles& files);
+// The seven index folders, made with the result even when no file goes into one.
+void make_index_folders(ResultFolder& result);
 
-// Writes aside the seven index files of the text `name`, for their folders below `dossier_sortie`
-// (SORVEN_TT).
-StagedIndexFiles stage_index_files(const FileStaging& staging, std::string_view dossier_sortie, std::string_view name,
-                                   const IndexFiles& files);
-// Gives them their names, folder by folder.
-void commit_index_files(const FileStaging& staging, StagedIndexFiles& staged);
+// The names of a list met for the first time (letter case aside, as file names): a text listed twice
+// gives the same files at each turn, which take the spelling of its first.
+class FirstTurns {
+public:
+    // Whether `name` is met for the first time.
+    bool take(std::string_view name) { return seen_.insert(folded_name(name)).second; }
+
+private:
+    std::unordered_set<std::string> seen_;
+};
 
 void INDEXER_TEXTES(const IndexingServices& services, std::string_view lettre_lecteur,
                     std::string_view dossier_liste, const std::vector<std::string>& tab_liste);
