@@ -60,6 +60,7 @@ void ResultFolder::fail(const Failure& failure, std::string_view name) const {
 }
 
 const FolderWriter& ResultFolder::writer(const std::string& sub) {
+    const std::lock_guard lock(mutex_);
     if (const auto it = writers_.find(sub); it != writers_.end()) return it->second;
     if (aside_.empty()) aside_ = files_.create_temporary_folder(folder_of(top_));
     std::string folder = aside_ + below_top_;
@@ -101,6 +102,16 @@ void ResultFolder::keep(std::string_view name, std::string_view source) {
     } catch (const Failure& failure) {
         fail(failure, name);
     }
+}
+
+void ResultFolder::discard(std::string_view name) {
+    if (!inside_result(name)) return;
+    if (set_) {
+        set_->discard(path_ + "/" + std::string(name));
+        return;
+    }
+    const std::lock_guard lock(mutex_);
+    if (!aside_.empty()) files_.remove_file(aside_ + below_top_ + "/" + std::string(name));
 }
 
 void ResultFolder::make_folder(std::string_view name) {

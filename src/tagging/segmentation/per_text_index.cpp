@@ -23,6 +23,20 @@ void write_index_files(ResultFolder& result, std::string_view name, const IndexF
     }
 }
 
+void discard_index_files(ResultFolder& result, std::string_view name) {
+    for (const std::string_view folder : index_folders)
+        result.discard(std::string(folder) + "/" + std::string(name) + ".txt");
+}
+
+void WrittenTexts::discard_after(std::size_t stopped, const std::vector<std::string>& tab_liste,
+                                 ResultFolder& result, bool tagged) const {
+    for (std::size_t j = stopped + 1; j < count_ && j < tab_liste.size(); ++j) {
+        if (marks_[j].load() != written) continue;
+        if (tagged) result.discard(tab_liste[j] + ".txt");
+        discard_index_files(result, tab_liste[j]);
+    }
+}
+
 void make_index_folders(ResultFolder& result) {
     for (const std::string_view folder : index_folders) result.make_folder(folder);
 }
@@ -46,12 +60,12 @@ void INDEXER_TEXTES(const IndexingServices& services, std::string_view lettre_le
 
     const auto total = static_cast<std::int64_t>(tab_liste.size());
     // The buffers of texts done serve the next ones: a long list does not map and fault in fresh pages
-    // for every text. Each text's files wait for their turn, then go aside with the result's.
+    // for every text. Each thread writes its text's files aside, with the result's.
     SpareBuffers<std::string> texts;
     SpareBuffers<IndexFiles> outputs;
     std::size_t finished = 0;
-    bool write_failed = false;
     FirstTurns first_turns;
+    WrittenTexts written(tab_liste.size());
     try {
         for_each_listed_text_on_pool(
             tab_liste, static_cast<unsigned>(indexers.size()), listed_text_sizes(fs, dossier_sortie, tab_liste),
@@ -62,23 +76,27 @@ void INDEXER_TEXTES(const IndexingServices& services, std::string_view lettre_le
                 IndexFiles files = outputs.take();
                 indexers[worker].index(text, source, files);
                 texts.give(std::move(text));
-                return files;
+                if (first_turns.take(tab_liste[i])) {
+                    try {
+                        write_index_files(result, tab_liste[i], files);
+                    } catch (const Failure&) {
+                        written.mark(i, WrittenTexts::write_failed);
+                        throw;
+                    }
+                    written.mark(i, WrittenTexts::written);
+                }
+                outputs.give(std::move(files));
+                return i;
             },
             [&](std::size_t i) {
                 // The indexer names its progress as the segmentation does.
                 draw_file_progress(services.progress, "Segmentation.", static_cast<std::int64_t>(i) + 1, total);
             },
-            [&](std::size_t i, IndexFiles&& files) {
-                write_failed = true;
-                if (first_turns.take(tab_liste[i])) write_index_files(result, tab_liste[i], files);
-                write_failed = false;
-                outputs.give(std::move(files));
-                ++finished;
-            },
-            FailureReport::as_thrown, 2);
+            [&](std::size_t, std::size_t) { ++finished; }, FailureReport::as_thrown);
     } catch (const Failure& f) {
         // A full disk drops the whole result: its failure says that nothing was written.
-        if (write_failed) throw;
+        if (written.failed_to_write(finished)) throw;
+        written.discard_after(finished, tab_liste, result, false);
         result.commit();
         throw failure_part_way(f, tab_liste, finished);
     }

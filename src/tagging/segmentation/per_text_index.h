@@ -3,6 +3,9 @@
 // TextIndexer makes from its tagged text, under SORVEN_TT of the corpus folder.
 
 #include <array>
+#include <atomic>
+#include <memory>
+#include <mutex>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -45,14 +48,42 @@ void make_index_folders(ResultFolder& result);
 
 // The names of a list met for the first time (letter case aside, as file names): a text listed twice
 // gives the same files at each turn, which take the spelling of its first.
+// Safe on several threads at once.
 class FirstTurns {
 public:
     // Whether `name` is met for the first time.
-    bool take(std::string_view name) { return seen_.insert(folded_name(name)).second; }
+    bool take(std::string_view name) {
+        std::string folded = folded_name(name);
+        const std::lock_guard lock(mutex_);
+        return seen_.insert(std::move(folded)).second;
+    }
 
 private:
+    std::mutex mutex_;
     std::unordered_set<std::string> seen_;
 };
+
+// What each text of a run whose threads write their files aside did with them, for a failure part way:
+// the files of texts after the one that failed are taken back. Safe on several threads at once, each
+// text marked by one.
+class WrittenTexts {
+public:
+    enum Mark : char { none, written, write_failed };
+    explicit WrittenTexts(std::size_t count) : marks_(std::make_unique<std::atomic<char>[]>(count)), count_(count) {}
+    void mark(std::size_t i, Mark m) { marks_[i].store(m); }
+    bool failed_to_write(std::size_t i) const { return i < count_ && marks_[i].load() == write_failed; }
+    // Takes back from `result` the files written for the texts after `stopped`: the tagged text when
+    // `tagged`, and the index files.
+    void discard_after(std::size_t stopped, const std::vector<std::string>& tab_liste, ResultFolder& result,
+                       bool tagged) const;
+
+private:
+    std::unique_ptr<std::atomic<char>[]> marks_;
+    std::size_t count_;
+};
+
+// Takes back from `result` the index files of the text `name`.
+void discard_index_files(ResultFolder& result, std::string_view name);
 
 void INDEXER_TEXTES(const IndexingServices& services, std::string_view lettre_lecteur,
                     std::string_view dossier_liste, const std::vector<std::string>& tab_liste);

@@ -145,6 +145,16 @@ Failure result_dropped(const Failure& f, std::size_t backed_up) {
     return backed_up > 0 ? texts_left_unchanged(f) : f;
 }
 
+// Gives the result its place; a failure that leaves every text as it was says so.
+void commit_result(ResultFolder& result, std::size_t backed_up) {
+    try {
+        result.commit();
+    } catch (const Failure& f) {
+        if (f.what_failed().ends_with(nothing_written)) throw result_dropped(f, backed_up);
+        throw;
+    }
+}
+
 // SEGMENTER_TEXTES from its first text on: the tagged texts written into `result` (rooted at SORVEN_TT),
 // which the caller commits.
 void segment_checked_texts(const SegmentationServices& services, std::string_view dossier_liste,
@@ -154,8 +164,8 @@ void segment_checked_texts(const SegmentationServices& services, std::string_vie
     const std::string dossier_source = std::string(dossier_liste) + "/ARCHIVE_BRUT";
     const auto total = static_cast<std::int64_t>(tab_liste.size());
     std::size_t finished = 0;
-    bool write_failed = false;
     FirstTurns first_turns;
+    WrittenTexts written(tab_liste.size());
     try {
         for_each_listed_text_on_pool(
             tab_liste, services.threads, listed_text_sizes(fs, dossier_source, tab_liste),
@@ -165,36 +175,31 @@ void segment_checked_texts(const SegmentationServices& services, std::string_vie
                 std::string tagged_text;
                 reserve_large(tagged_text, text.size() * 3);
                 segment_text(text, source, tables, tagged_text);
-                return tagged_text;
+                // Each thread writes its text aside; a text listed twice gives the same bytes at each turn.
+                if (first_turns.take(tab_liste[i])) {
+                    try {
+                        result.write(tab_liste[i] + ".txt", tagged_text);
+                    } catch (const Failure&) {
+                        written.mark(i, WrittenTexts::write_failed);
+                        throw;
+                    }
+                    written.mark(i, WrittenTexts::written);
+                }
+                return i;
             },
             [&](std::size_t i) {
                 draw_file_progress(services.progress, "Segmentation.", static_cast<std::int64_t>(i) + 1, total);
             },
-            [&](std::size_t i, std::string&& tagged_text) {
-                write_failed = true;
-                if (first_turns.take(tab_liste[i])) result.write(tab_liste[i] + ".txt", tagged_text);
-                write_failed = false;
-                ++finished;
-            },
-            FailureReport::as_thrown, 2);
+            [&](std::size_t, std::size_t) { ++finished; }, FailureReport::as_thrown);
     } catch (const Failure& f) {
         tables.formes_connues.clear_lettered_buckets();
-        if (write_failed) throw result_dropped(f, backed_up);
+        if (written.failed_to_write(finished)) throw result_dropped(f, backed_up);
         // A text that cannot be segmented leaves those before it written, as a run text by text did.
-        result.commit();
+        written.discard_after(finished, tab_liste, result, true);
+        commit_result(result, backed_up);
         throw failure_part_way(f, tab_liste, finished);
     }
     tables.formes_connues.clear_lettered_buckets();
-}
-
-// Gives the result its place; a failure that leaves every text as it was says so.
-void commit_result(ResultFolder& result, std::size_t backed_up) {
-    try {
-        result.commit();
-    } catch (const Failure& f) {
-        if (f.what_failed().ends_with(nothing_written)) throw result_dropped(f, backed_up);
-        throw;
-    }
 }
 
 }  // namespace
@@ -256,10 +261,9 @@ SegmentationReading segment_and_index(const SegmentationServices& services, std:
 
     const auto total = static_cast<std::int64_t>(tab_liste.size());
     struct Done {
-        std::string tagged;
-        IndexFiles index;
         std::optional<Failure> index_failure;
         RawFileReading reading;
+        bool first_turn = false;
     };
     SpareBuffers<std::string> raw_texts;
     SpareBuffers<std::string> tagged_texts;
@@ -269,8 +273,8 @@ SegmentationReading segment_and_index(const SegmentationServices& services, std:
     std::size_t index_stopped = tab_liste.size();
     SegmentationReading read;
     std::size_t finished = 0;
-    bool write_failed = false;
     FirstTurns first_turns;
+    WrittenTexts written(tab_liste.size());
     try {
         for_each_listed_text_on_pool(
             tab_liste, static_cast<unsigned>(indexers.size()), listed_text_sizes(fs, dossier_source, tab_liste),
@@ -279,45 +283,56 @@ SegmentationReading segment_and_index(const SegmentationServices& services, std:
                 const std::string tagged_path = dossier_sortie + "\\" + tab_liste[i] + ".txt";
                 std::string raw = raw_texts.take();
                 fs.read_file_into(source, raw);
-                Done done;
-                done.tagged = tagged_texts.take();
-                done.tagged.clear();
+                std::string tagged = tagged_texts.take();
+                tagged.clear();
                 // A tagged text comes to about three and a half times its raw text.
-                reserve_large(done.tagged, raw.size() * 4 + 4096);
-                done.index = index_files.take();
-                done.index_failure = segment_and_index_text(raw, source, tables, done.tagged, indexers[worker],
-                                                            tagged_path, done.index, &done.reading);
+                reserve_large(tagged, raw.size() * 4 + 4096);
+                IndexFiles index = index_files.take();
+                Done done;
+                done.index_failure = segment_and_index_text(raw, source, tables, tagged, indexers[worker], tagged_path,
+                                                            index, &done.reading);
                 raw_texts.give(std::move(raw));
+                // Each thread writes its text's files aside; a text listed twice gives the same files at
+                // each turn. Index files that come after the first failure of the indexing are taken
+                // back in their turn.
+                done.first_turn = first_turns.take(tab_liste[i]);
+                if (done.first_turn) {
+                    try {
+                        result.write(tab_liste[i] + ".txt", tagged);
+                        if (!done.index_failure) write_index_files(result, tab_liste[i], index);
+                    } catch (const Failure&) {
+                        written.mark(i, WrittenTexts::write_failed);
+                        throw;
+                    }
+                    written.mark(i, WrittenTexts::written);
+                }
+                tagged_texts.give(std::move(tagged));
+                index_files.give(std::move(index));
                 return done;
             },
             [&](std::size_t i) {
                 draw_file_progress(services.progress, "Segmentation.", static_cast<std::int64_t>(i) + 1, total);
             },
             [&](std::size_t i, Done&& done) {
-                write_failed = true;
-                const bool first_turn = first_turns.take(tab_liste[i]);
-                if (first_turn) result.write(tab_liste[i] + ".txt", done.tagged);
+                if (done.reading.utf8) ++read.utf8_files;
+                read.stray += done.reading.stray;
                 if (!index_failure) {
                     if (done.index_failure) {
                         index_failure = std::move(done.index_failure);
                         index_stopped = i;
-                    } else if (first_turn) {
-                        write_index_files(result, tab_liste[i], done.index);
                     }
+                } else if (done.first_turn && !done.index_failure) {
+                    discard_index_files(result, tab_liste[i]);
                 }
-                write_failed = false;
-                if (done.reading.utf8) ++read.utf8_files;
-                read.stray += done.reading.stray;
-                tagged_texts.give(std::move(done.tagged));
-                index_files.give(std::move(done.index));
                 ++finished;
             },
-            FailureReport::as_thrown, 2);
+            FailureReport::as_thrown);
     } catch (const Failure& f) {
         tables.formes_connues.clear_lettered_buckets();
-        if (write_failed) throw result_dropped(f, backed_up);
+        if (written.failed_to_write(finished)) throw result_dropped(f, backed_up);
         // A text that cannot be segmented leaves those before it written, with their index files, as a
         // run text by text did.
+        written.discard_after(finished, tab_liste, result, true);
         make_index_folders(result);
         commit_result(result, backed_up);
         throw failure_part_way(f, tab_liste, finished);
