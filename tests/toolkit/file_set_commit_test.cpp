@@ -238,3 +238,25 @@ TEST_F(FileSetCommitTest, AFullDiskAtAnyWriteLeavesTheOldSetAndNoFolderOfTheNewO
         fs::remove_all(root_ / "SORVEN_TT/LEXINDEX");
     }
 }
+
+// A file taken back before the commit keeps its old bytes, and the files staged after it still take
+// theirs (the list and the files aside stay in step).
+TEST_F(FileSetCommitTest, AFileTakenBackHasNoPartInTheSet) {
+    write("SORVEN_TT/c.txt", "c ancien");
+    {
+        FileSetCommit set(*files_, "d:/SORVEN_TT");
+        set.stage("d:/SORVEN_TT/a.txt", "a nouveau");
+        set.stage("d:/SORVEN_TT/b.txt", "b nouveau");
+        set.stage("d:/SORVEN_TT/NOUVEAU/d.txt", "d nouveau");
+        set.stage("d:/SORVEN_TT/c.txt", "c nouveau");
+        set.discard("d:/SORVEN_TT/B.txt");
+        set.discard("d:/SORVEN_TT/NOUVEAU/d.txt");
+        set.discard("d:/SORVEN_TT/absent.txt");  // nothing staged: nothing to take back
+        set.commit();
+    }
+    EXPECT_EQ(read("SORVEN_TT/a.txt"), "a nouveau");
+    EXPECT_EQ(read("SORVEN_TT/b.txt"), "b ancien");
+    EXPECT_EQ(read("SORVEN_TT/c.txt"), "c nouveau");
+    EXPECT_FALSE(fs::exists(root_ / "SORVEN_TT/NOUVEAU"));
+    EXPECT_FALSE(aside_left());
+}
