@@ -1,6 +1,7 @@
 #pragma once
 // Where a command that rewrites texts in place keeps the texts as they were.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,7 @@
 namespace vd {
 
 class Clock;
+class Failure;
 class FileStaging;
 class FileSystem;
 class StagedFile;
@@ -15,6 +17,25 @@ class StagedFile;
 // `path`, or while a file or folder of that name exists `path` & "_2", "_3" ...: a backup folder that no
 // earlier backup (a run of the same second included) holds. Makes nothing.
 std::string unused_folder(const FileSystem& files, std::string_view path);
+
+// The folder the texts of `tab_liste` are backed up into before a rewrite, as prepare_backup_folder
+// chooses it, without making it.
+std::string choose_backup_folder(const FileSystem& files, std::string_view folder,
+                                 const std::vector<std::string>& tab_liste, const Clock& clock);
+
+// Keeps the texts `folder`/<name>.txt of `tab_liste` (a name listed twice once; with `existing_only`,
+// the texts found alone) in the folder `backup` as one set, before any of them is rewritten: each a
+// second name of its text where the file system allows, else a copy. Whatever stops it (a full disk, a
+// missing text), no file of the backup and no folder of it is left, and the Failure says that nothing
+// was written. `backup` is a new folder or one that holds none of the texts. Returns how many texts
+// were kept.
+std::size_t back_up_listed_texts(const FileSystem& files, std::string_view folder,
+                                 const std::vector<std::string>& tab_liste, std::string_view backup,
+                                 bool existing_only = false);
+
+// The failure `f` of a rewrite that changed no text, once their backup stands: the backup was written,
+// so it no longer says that nothing was.
+Failure texts_left_unchanged(const Failure& f);
 
 // The folder the texts of `tab_liste` are backed up into before a rewrite, made when missing:
 // `folder` itself while it holds none of them, otherwise a new folder `folder`/<long time stamp>.

@@ -89,7 +89,7 @@ FileSetCommit::~FileSetCommit() {
     }
 }
 
-void FileSetCommit::stage(std::string_view path, std::string_view bytes) {
+std::string FileSetCommit::relative_of(std::string_view path) const {
     std::string relative;
     if (path.size() > root_.size() + 1 && same_name(path.substr(0, root_.size()), root_) &&
         (path[root_.size()] == '/' || path[root_.size()] == '\\')) {
@@ -97,26 +97,102 @@ void FileSetCommit::stage(std::string_view path, std::string_view bytes) {
         for (char& c : relative)
             if (c == '\\') c = '/';
     }
+    return relative;
+}
+
+std::string FileSetCommit::relative_for_staging(std::string_view path) {
+    std::string relative = relative_of(path);
     if (!under_root(relative))
         throw Failure(std::string("fichier hors du dossier de la sauvegarde"_w), std::string(path));
     // Refused before the set is decided, which would leave a list that no start could complete.
     files_.refuse_links_below(root_, path);
+    const std::lock_guard lock(mutex_);
     if (!writer_) {
         // What a set dropped without its removal left there is never reused.
         files_.remove_folder(folder_);
         files_.create_folder(folder_);
         writer_ = files_.folder_writer(folder_);
     }
+    return relative;
+}
+
+std::size_t FileSetCommit::take_slot() {
+    const std::lock_guard lock(mutex_);
+    targets_.emplace_back();
+    return targets_.size() - 1;
+}
+
+void FileSetCommit::stage(std::string_view path, std::string_view bytes) {
+    std::string relative = relative_for_staging(path);
+    const std::size_t slot = take_slot();
     try {
-        writer_->write(aside_name(targets_.size()).substr(1), bytes);
+        writer_->write(aside_name(slot).substr(1), bytes);
     } catch (const Failure& failure) {
         // Named by the file the user knows, not by its place aside.
         throw Failure(failure.what_failed(), std::string(path));
     }
-    targets_.push_back(std::move(relative));
+    add_target(slot, std::move(relative));
+}
+
+void FileSetCommit::stage_kept(std::string_view path, std::string_view source) {
+    std::string relative = relative_for_staging(path);
+    const std::size_t slot = take_slot();
+    const std::string aside = folder_ + aside_name(slot);
+    try {
+        if (!files_.link_file(source, aside)) files_.copy_file(source, aside);
+    } catch (const Failure& failure) {
+        files_.remove_file(aside);
+        throw Failure(failure.what_failed(), std::string(path));
+    }
+    add_target(slot, std::move(relative));
+}
+
+void FileSetCommit::add_target(std::size_t slot, std::string relative) {
+    const std::lock_guard lock(mutex_);
+    latest_[folded_name(relative)] = slot;
+    targets_[slot] = std::move(relative);
+}
+
+void FileSetCommit::discard(std::string_view path) {
+    const std::string relative = relative_of(path);
+    std::size_t slot = 0;
+    {
+        const std::lock_guard lock(mutex_);
+        const auto it = relative.empty() ? latest_.end() : latest_.find(folded_name(relative));
+        if (it == latest_.end()) return;
+        slot = it->second;
+        latest_.erase(it);
+        targets_[slot].clear();
+    }
+    files_.remove_file(folder_ + aside_name(slot));
+}
+
+std::string FileSetCommit::pending_file(std::string_view path) const {
+    const std::string relative = relative_of(path);
+    const std::lock_guard lock(mutex_);
+    const auto it = relative.empty() ? latest_.end() : latest_.find(folded_name(relative));
+    if (it == latest_.end()) return std::string(path);
+    return folder_ + aside_name(it->second);
 }
 
 void FileSetCommit::commit() {
+    // The files aside of slots left empty (discarded, or whose write failed) go, and the others close
+    // up, so that the i-th line of the list names the i-th file aside. Renames in the folder aside take
+    // no room.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < targets_.size(); ++i) {
+        if (targets_[i].empty()) {
+            files_.remove_file(folder_ + aside_name(i));
+            continue;
+        }
+        if (kept != i) {
+            files_.move_file(folder_ + aside_name(i), folder_ + aside_name(kept));
+            targets_[kept] = std::move(targets_[i]);
+        }
+        ++kept;
+    }
+    targets_.resize(kept);
+    latest_.clear();
     if (targets_.empty()) return;
     std::string list;
     for (const std::string& target : targets_) {

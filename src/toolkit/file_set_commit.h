@@ -10,6 +10,8 @@
 #include "platform/files.h"
 
 #include <cstddef>
+#include <mutex>
+#include <unordered_map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,21 +33,50 @@ public:
     // "<root>/folder/name", spelled from the root as given). Throws Failure naming `path` when it does
     // not, or when the bytes cannot be written; Failure naming the link when a folder of `path` below
     // the root is a symbolic link (FileSystem::refuse_links_below).
+    // Safe on several threads at once; the stages of one file come from one thread, in their order.
     void stage(std::string_view path, std::string_view bytes);
-    std::size_t size() const { return targets_.size(); }
+    // The same with the bytes of the existing file `source`, given aside as a second name of it where
+    // the file system allows (FileSystem::link_file: nothing is written), else as a copy. For a backup,
+    // whose file keeps its bytes when `source` is later replaced by a rename.
+    void stage_kept(std::string_view path, std::string_view source);
+    std::size_t size() const {
+        const std::lock_guard lock(mutex_);
+        return targets_.size();
+    }
+    // Takes back the latest file staged for `path` (nothing when none is): it has no part in the set.
+    void discard(std::string_view path);
+    // The file that holds the bytes `path` takes at the commit: its latest file aside, or `path` itself
+    // when none is staged for it (names compared as the file system compares them). Safe on other
+    // threads while this one stages, so that a rewrite that reads a file again (a list naming a text
+    // twice, a second pass) reads what it gave.
+    std::string pending_file(std::string_view path) const;
 
-    // Gives every staged file its name, as one set. With nothing staged, writes nothing. Throws Failure
-    // when a rename fails: the list stays, and the next start or save completes the set.
+    // Gives every staged file its name, as one set. With nothing staged, writes nothing. The folders of
+    // the targets that are missing are made before the set is decided, so that a full disk refuses
+    // them while the old set still stands (and those made are removed). Throws Failure when a rename
+    // fails: the list stays, and the next start or save completes the set.
     void commit();
     // Whether commit() has written the set's list: from then on the set is decided, and completed by
     // the next start or save when commit() could not finish it.
     bool decided() const { return committed_; }
 
 private:
+    // The path of `path` from the root, "/" separated; empty when it does not stand under the root.
+    std::string relative_of(std::string_view path) const;
+    // The same, checked as stage() says; makes the folder aside at the first file.
+    std::string relative_for_staging(std::string_view path);
+    // A new slot of the list, empty until add_target fills it.
+    std::size_t take_slot();
+    // Records the file aside just made in `slot` for `relative`.
+    void add_target(std::size_t slot, std::string relative);
+    // The missing folders of the targets, made from the highest down; returns them in that order.
+
     const FileSystem& files_;
     std::string root_;
     std::string folder_;                // the folder of the files aside
-    std::vector<std::string> targets_;  // paths from the root, in staging order
+    std::vector<std::string> targets_;  // paths from the root, in staging order ("" for a slot left empty)
+    std::unordered_map<std::string, std::size_t> latest_;  // folded path from the root: its latest file aside
+    mutable std::mutex mutex_;          // guards writer_'s making, targets_ and latest_
     std::optional<FolderWriter> writer_;  // made with the folder aside, at the first file
     bool committed_ = false;
 };

@@ -60,6 +60,7 @@ void ResultFolder::fail(const Failure& failure, std::string_view name) const {
 }
 
 const FolderWriter& ResultFolder::writer(const std::string& sub) {
+    const std::lock_guard lock(mutex_);
     if (const auto it = writers_.find(sub); it != writers_.end()) return it->second;
     if (aside_.empty()) aside_ = files_.create_temporary_folder(folder_of(top_));
     std::string folder = aside_ + below_top_;
@@ -81,6 +82,36 @@ void ResultFolder::write(std::string_view name, std::string_view bytes) {
     } catch (const Failure& failure) {
         fail(failure, name);
     }
+}
+
+void ResultFolder::keep(std::string_view name, std::string_view source) {
+    if (!inside_result(name)) throw Failure(std::string("fichier hors du dossier de résultats"_w), path_ + "/" + std::string(name));
+    try {
+        if (set_) {
+            set_->stage_kept(path_ + "/" + std::string(name), source);
+            return;
+        }
+        const std::size_t slash = name.rfind('/');
+        const std::string sub(slash == std::string_view::npos ? std::string_view{} : name.substr(0, slash));
+        writer(sub);  // the folder aside, made when missing
+        std::string target = aside_ + below_top_;
+        if (!sub.empty()) target += "/" + sub;
+        target += "/";
+        target += slash == std::string_view::npos ? name : name.substr(slash + 1);
+        if (!files_.link_file(source, target)) files_.copy_file(source, target);
+    } catch (const Failure& failure) {
+        fail(failure, name);
+    }
+}
+
+void ResultFolder::discard(std::string_view name) {
+    if (!inside_result(name)) return;
+    if (set_) {
+        set_->discard(path_ + "/" + std::string(name));
+        return;
+    }
+    const std::lock_guard lock(mutex_);
+    if (!aside_.empty()) files_.remove_file(aside_ + below_top_ + "/" + std::string(name));
 }
 
 void ResultFolder::make_folder(std::string_view name) {

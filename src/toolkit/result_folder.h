@@ -12,6 +12,7 @@
 // set written there.
 
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,10 +44,16 @@ public:
     bool existed() const { return set_.has_value(); }
 
     // Gives the file `name` of the folder ("MEMO.txt", or "SORVEN_TT/A.txt" for a folder of the result)
-    // the bytes `bytes`, written aside: nothing appears yet. Throws Failure naming the file, with
+    // the bytes `bytes`, written aside: nothing appears yet. Safe on several threads at once (each file
+    // written by one). Throws Failure naming the file, with
     // nothing_written appended, when it cannot be written, and for a name that is not made of plain
     // names joined by "/".
     void write(std::string_view name, std::string_view bytes);
+    // The same with the bytes of the existing file `source`: a second name of it where the file system
+    // allows (nothing is written; `source` replaced later by a rename leaves it its bytes), else a copy.
+    void keep(std::string_view name, std::string_view source);
+    // Takes back the file `name` written aside: it has no part in the result.
+    void discard(std::string_view name);
     // Makes the folder `name` of the result ("SEQUENCES"), which appears with it even when no file is
     // written in it.
     void make_folder(std::string_view name);
@@ -69,6 +76,7 @@ private:
     std::string aside_;                  // the hidden folder that stands for top_, once made
     std::string below_top_;              // the way from top_ down to the result ("" or "/<stamp>")
     std::map<std::string, FolderWriter, std::less<>> writers_;
+    std::mutex mutex_;  // guards aside_ and writers_ while files are written
     std::vector<std::string> folders_;  // an existing folder: the folders to make at the commit
     bool committed_ = false;  // a new folder: it has its name
 };

@@ -203,3 +203,60 @@ TEST_F(FileSetCommitTest, AListNamingAFileOutsideTheRootMovesNothing) {
 }
 
 }  // namespace
+
+// A folder the set brings is made before the set is decided: a full disk at any write leaves the old
+// set, no folder of the new one and nothing aside; with room, the whole new set. A file staged twice
+// takes its last bytes, which the set reads back from aside until the commit.
+TEST_F(FileSetCommitTest, AFullDiskAtAnyWriteLeavesTheOldSetAndNoFolderOfTheNewOne) {
+    for (std::uint64_t n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        write("SORVEN_TT/a.txt", "a ancien");
+        FileSystem files(files_->drives());
+        files.fill_disk_at(n);
+        std::string failure;
+        try {
+            FileSetCommit set(files, "d:/SORVEN_TT");
+            EXPECT_EQ(set.pending_file("d:/SORVEN_TT/a.txt"), "d:/SORVEN_TT/a.txt");
+            set.stage("d:/SORVEN_TT/a.txt", "a premier");
+            set.stage("d:/SORVEN_TT/LEXINDEX/SOUS/a.txt", "index");
+            set.stage("d:/SORVEN_TT/A.txt", "a nouveau");
+            EXPECT_EQ(files.read_file(set.pending_file("d:/SORVEN_TT/a.txt")), "a nouveau");
+            set.commit();
+        } catch (const Failure& f) {
+            failure = f.what_failed();
+        }
+        if (failure.empty()) {
+            EXPECT_EQ(read("SORVEN_TT/a.txt"), "a nouveau");
+            EXPECT_EQ(read("SORVEN_TT/LEXINDEX/SOUS/a.txt"), "index");
+            EXPECT_GT(n, 3u);
+            break;
+        }
+        EXPECT_NE(failure.find("disque plein"), std::string::npos) << failure;
+        EXPECT_EQ(read("SORVEN_TT/a.txt"), "a ancien");
+        EXPECT_FALSE(fs::exists(root_ / "SORVEN_TT/LEXINDEX"));
+        EXPECT_FALSE(aside_left());
+        fs::remove_all(root_ / "SORVEN_TT/LEXINDEX");
+    }
+}
+
+// A file taken back before the commit keeps its old bytes, and the files staged after it still take
+// theirs (the list and the files aside stay in step).
+TEST_F(FileSetCommitTest, AFileTakenBackHasNoPartInTheSet) {
+    write("SORVEN_TT/c.txt", "c ancien");
+    {
+        FileSetCommit set(*files_, "d:/SORVEN_TT");
+        set.stage("d:/SORVEN_TT/a.txt", "a nouveau");
+        set.stage("d:/SORVEN_TT/b.txt", "b nouveau");
+        set.stage("d:/SORVEN_TT/NOUVEAU/d.txt", "d nouveau");
+        set.stage("d:/SORVEN_TT/c.txt", "c nouveau");
+        set.discard("d:/SORVEN_TT/B.txt");
+        set.discard("d:/SORVEN_TT/NOUVEAU/d.txt");
+        set.discard("d:/SORVEN_TT/absent.txt");  // nothing staged: nothing to take back
+        set.commit();
+    }
+    EXPECT_EQ(read("SORVEN_TT/a.txt"), "a nouveau");
+    EXPECT_EQ(read("SORVEN_TT/b.txt"), "b ancien");
+    EXPECT_EQ(read("SORVEN_TT/c.txt"), "c nouveau");
+    EXPECT_FALSE(fs::exists(root_ / "SORVEN_TT/NOUVEAU"));
+    EXPECT_FALSE(aside_left());
+}

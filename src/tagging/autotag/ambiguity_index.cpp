@@ -137,16 +137,20 @@ AmbiguityReports AmbiguityIndex::make_reports() const {
 }
 
 void AmbiguityIndex::write_reports(const FileSystem& files, std::string_view folder) const {
-    const AmbiguityReports reports = make_reports();
-    const std::string base = std::string(folder) + "/";
     // The review reads the four together (a state line per key of the index): a full disk or a kill
     // leaves the reports of the earlier pass whole, never half of each.
     FileSetCommit set(files, std::string(folder));
+    stage_reports(set, folder);
+    set.commit();
+}
+
+void AmbiguityIndex::stage_reports(FileSetCommit& set, std::string_view folder) const {
+    const AmbiguityReports reports = make_reports();
+    const std::string base = std::string(folder) + "/";
     set.stage(base + "#INDEX_ms.txt", reports.index_ms);
     set.stage(base + "#INDEX_LEMMES.txt", reports.index_lemmes);
     set.stage(base + "#F_ETAT.txt", reports.f_etat);
     set.stage(base + "#BILAN.txt", "");
-    set.commit();
 }
 
 void AmbiguityLog::enter(std::string_view form, std::string_view lvalue, std::int64_t position) {

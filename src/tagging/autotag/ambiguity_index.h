@@ -19,6 +19,8 @@
 
 namespace vd {
 
+class FileSetCommit;
+
 class FileSystem;
 
 struct AmbiguityReports {
@@ -39,6 +41,8 @@ public:
     // replacing any file of those names, the four as one set (FileSetCommit): a failure leaves all four
     // as they were.
     void write_reports(const FileSystem& files, std::string_view folder) const;
+    // The same four staged into `set` (rooted at `folder`), which the caller commits with the texts.
+    void stage_reports(FileSetCommit& set, std::string_view folder) const;
 
     std::size_t nb_keys() const { return keys_.size(); }
     std::size_t nb_classes() const { return classes_.size(); }

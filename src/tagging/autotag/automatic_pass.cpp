@@ -17,6 +17,8 @@
 #include "toolkit/list_run.h"
 #include "toolkit/ordered_pool.h"
 #include "toolkit/spare_buffers.h"
+#include "tagging/autotag/text_set_rewrite.h"
+#include "toolkit/file_set_commit.h"
 
 namespace vd {
 
@@ -42,37 +44,88 @@ void add_counts(ContextCounts& sum, const ContextCounts& more) {
     sum.nb_positions += more.nb_positions;
 }
 
-// The one loop of the pass over the listed texts of `dossier_source`, for each of its steps: on the
-// pool, each text read into a spare buffer, rewritten by `rewrite(worker, text, out)` (which gives the
-// text's tallies) and staged beside it; then in list order `show(i)` and `keep(i, staging, staged,
-// tallies)`, which puts the text in place. Two buffers per thread at work.
+// The one loop of the pass over the listed texts of `dossier_source`, for each of its steps: each text
+// read into a spare buffer, rewritten by `rewrite(worker, text, out)` and staged into `set`; then in list
+// order `show(i)` and `keep(i, tallies)`.
 template <typename Rewrite, typename Show, typename Keep>
-void rewrite_listed_texts(const FileSystem& files, std::string_view dossier_source,
+void rewrite_listed_texts(const FileSystem& files, FileSetCommit& set, std::string_view dossier_source,
                           const std::vector<std::string>& tab_liste, unsigned threads, Rewrite&& rewrite, Show&& show,
                           Keep&& keep) {
-    using Tallies = std::invoke_result_t<Rewrite&, unsigned, const std::string&, std::string&>;
-    struct Rewritten {
-        StagedFile staged;
-        Tallies tallies;
-    };
-    SpareBuffers<std::string> spare(2 * static_cast<std::size_t>(std::max(threads, 1u)));
-    const FileStaging staging(files, dossier_source);
-    for_each_listed_text_on_pool(
-        tab_liste, threads, listed_text_sizes(files, dossier_source, tab_liste),
-        [&](unsigned worker, std::size_t i) {
-            const std::string path = text_path(dossier_source, tab_liste[i]);
-            std::string text = spare.take();
-            files.read_file_into(path, text);
-            std::string rewritten = spare.take();
-            rewritten.clear();
+    rewrite_listed_texts_into(
+        files, set, dossier_source, tab_liste, threads, listed_text_sizes(files, dossier_source, tab_liste),
+        [](SpareBuffers<std::string>& spare) { return spare.take(); },
+        [&](unsigned worker, const std::string& text, std::string& rewritten) {
             reserve_large(rewritten, text.size() + text.size() / 2);
-            Tallies tallies = rewrite(worker, text, rewritten);
-            Rewritten out{staging.stage(path, rewritten), std::move(tallies)};
-            spare.give(std::move(text));
-            spare.give(std::move(rewritten));
-            return out;
+            return rewrite(worker, text, rewritten);
         },
-        show, [&](std::size_t i, Rewritten out) { keep(i, staging, out.staged, std::move(out.tallies)); });
+        show, keep);
+}
+
+// The dictionary step over the texts, staged into `set`.
+DictionaryCounts apply_dictionary(const FileSystem& files, FileSetCommit& set, const DictionaryTable& table,
+                                  std::string_view dossier_source, const std::vector<std::string>& tab_liste,
+                                  PassDisplay& display, unsigned threads) {
+    std::vector<std::unique_ptr<DictionaryApplication>> applications;
+    for (unsigned w = 0; w < std::max(threads, 1u); ++w) applications.push_back(std::make_unique<DictionaryApplication>(table));
+    DictionaryCounts counts;
+    rewrite_listed_texts(
+        files, set, dossier_source, tab_liste, threads,
+        [&](unsigned worker, const std::string& text, std::string& rewritten) {
+            DictionaryApplication& application = *applications[worker];
+            application.reset_counts();
+            application.rewrite_text(text, rewritten);
+            return application.counts();
+        },
+        [&](std::size_t i) { display.text_started(i + 1, tab_liste.size()); },
+        [&](std::size_t, DictionaryCounts text_counts) { add_counts(counts, text_counts); });
+    return counts;
+}
+
+// The context step over the texts as `set` has them, staged into it with its four reports.
+ContextCounts lift_by_context(const FileSystem& files, FileSetCommit& set, const ContextResources& resources,
+                              std::string_view dossier_source, const std::vector<std::string>& tab_liste,
+                              PassDisplay& display, unsigned threads) {
+    display.context_pass_started();
+    // Each thread's pass logs the ambiguous words of its text with positions counted from the text's
+    // start; the logs enter the index in list order, moved on by the positions of the texts before.
+    struct Worker {
+        explicit Worker(const ContextResources& resources) : pass(resources, log) {}
+        AmbiguityLog log;
+        ContextPass pass;
+    };
+    std::vector<std::unique_ptr<Worker>> workers;
+    for (unsigned w = 0; w < std::max(threads, 1u); ++w) workers.push_back(std::make_unique<Worker>(resources));
+    AmbiguityIndex index;
+    ContextCounts counts;
+    struct Tallies {
+        ContextCounts counts;
+        AmbiguityLog log;
+    };
+    rewrite_listed_texts(
+        files, set, dossier_source, tab_liste, threads,
+        [&](unsigned worker, const std::string& text, std::string& rewritten) {
+            Worker& w = *workers[worker];
+            w.pass.reset_counts();
+            w.log.clear();
+            w.pass.rewrite_text(text, rewritten);
+            return Tallies{w.pass.counts(), w.log};
+        },
+        [](std::size_t) {},
+        [&](std::size_t, Tallies out) {
+            out.log.replay(index, counts.nb_positions);
+            add_counts(counts, out.counts);
+        });
+    index.stage_reports(set, dossier_source);
+    return counts;
+}
+
+// Commits `set`; a failure says whether the texts changed.
+void commit_texts(FileSetCommit& set, std::size_t backed_up) {
+    try {
+        set.commit();
+    } catch (const Failure& f) {
+        throw rewrite_failure(f, set, backed_up);
+    }
 }
 
 }  // namespace
@@ -103,6 +156,7 @@ AutomaticPassResult apply_dictionary_and_context(const FileSystem& files, const 
                                                        std::string_view dossier_sortie,
                                                        const std::vector<std::string>& tab_liste, PassDisplay& display,
                                                        unsigned threads) {
+    const std::size_t backed_up = back_up_listed_texts(files, dossier_source, tab_liste, dossier_sortie);
     struct Worker {
         Worker(const DictionaryTable& table, const ContextResources& resources)
             : dictionary(table), context(resources, log) {}
@@ -120,29 +174,32 @@ AutomaticPassResult apply_dictionary_and_context(const FileSystem& files, const 
         ContextCounts context;
         AmbiguityLog log;
     };
-    rewrite_listed_texts(
-        files, dossier_source, tab_liste, threads,
-        [&](unsigned worker, const std::string& text, std::string& rewritten) {
-            Worker& w = *workers[worker];
-            w.dictionary.reset_counts();
-            w.context.reset_counts();
-            w.log.clear();
-            rewrite_text_in_one_pass(w.dictionary, w.context, text, w.buffers, rewritten);
-            Tallies out{w.dictionary.counts(), w.context.counts(), {}};
-            std::swap(out.log, w.log);
-            return out;
-        },
-        [&](std::size_t i) { display.text_started(i + 1, tab_liste.size()); },
-        [&](std::size_t i, const FileStaging& staging, StagedFile& staged, Tallies out) {
-            // The backup folder holds none of the listed texts, and no name comes twice here.
-            commit_keeping_backup(files, staging, text_path(dossier_source, tab_liste[i]),
-                                  text_path(dossier_sortie, tab_liste[i]), staged);
-            add_counts(result.dictionary, out.dictionary);
-            out.log.replay(index, result.context.nb_positions);
-            add_counts(result.context, out.context);
-        });
-    display.context_pass_started();
-    index.write_reports(files, dossier_source);
+    FileSetCommit set(files, std::string(dossier_source));
+    try {
+        rewrite_listed_texts(
+            files, set, dossier_source, tab_liste, threads,
+            [&](unsigned worker, const std::string& text, std::string& rewritten) {
+                Worker& w = *workers[worker];
+                w.dictionary.reset_counts();
+                w.context.reset_counts();
+                w.log.clear();
+                rewrite_text_in_one_pass(w.dictionary, w.context, text, w.buffers, rewritten);
+                Tallies out{w.dictionary.counts(), w.context.counts(), {}};
+                std::swap(out.log, w.log);
+                return out;
+            },
+            [&](std::size_t i) { display.text_started(i + 1, tab_liste.size()); },
+            [&](std::size_t, Tallies out) {
+                add_counts(result.dictionary, out.dictionary);
+                out.log.replay(index, result.context.nb_positions);
+                add_counts(result.context, out.context);
+            });
+        display.context_pass_started();
+        index.stage_reports(set, dossier_source);
+    } catch (const Failure& f) {
+        throw rewrite_failure(f, set, backed_up);
+    }
+    commit_texts(set, backed_up);
     return result;
 }
 
@@ -150,64 +207,24 @@ DictionaryCounts APPLIQUER_DICTIONNAIRE(const FileSystem& files, const Dictionar
                                         std::string_view dossier_source, std::string_view dossier_sortie,
                                         const std::vector<std::string>& tab_liste, PassDisplay& display,
                                         unsigned threads) {
-    std::vector<std::unique_ptr<DictionaryApplication>> applications;
-    for (unsigned w = 0; w < std::max(threads, 1u); ++w) applications.push_back(std::make_unique<DictionaryApplication>(table));
-    std::unordered_set<std::string> backed_up;
+    const std::size_t backed_up = back_up_listed_texts(files, dossier_source, tab_liste, dossier_sortie);
+    FileSetCommit set(files, std::string(dossier_source));
     DictionaryCounts counts;
-    rewrite_listed_texts(
-        files, dossier_source, tab_liste, threads,
-        [&](unsigned worker, const std::string& text, std::string& rewritten) {
-            DictionaryApplication& application = *applications[worker];
-            application.reset_counts();
-            application.rewrite_text(text, rewritten);
-            return application.counts();
-        },
-        [&](std::size_t i) { display.text_started(i + 1, tab_liste.size()); },
-        [&](std::size_t i, const FileStaging& staging, StagedFile& staged, DictionaryCounts text_counts) {
-            // A name listed twice must not replace the copy of the text as it was before this run.
-            const bool first_turn = backed_up.insert(folded_name(tab_liste[i])).second;
-            commit_keeping_backup(files, staging, text_path(dossier_source, tab_liste[i]),
-                                  first_turn ? text_path(dossier_sortie, tab_liste[i]) : std::string(), staged);
-            add_counts(counts, text_counts);
-        });
+    try {
+        counts = apply_dictionary(files, set, table, dossier_source, tab_liste, display, threads);
+    } catch (const Failure& f) {
+        throw rewrite_failure(f, set, backed_up);
+    }
+    commit_texts(set, backed_up);
     return counts;
 }
 
 ContextCounts LEVER_AMBIGUITES_CONTEXTE(const FileSystem& files, const ContextResources& resources,
                                         std::string_view dossier_source, const std::vector<std::string>& tab_liste,
                                         PassDisplay& display, unsigned threads) {
-    display.context_pass_started();
-    // Each thread's pass logs the ambiguous words of its text with positions counted from the text's
-    // start; the logs enter the index in list order, moved on by the positions of the texts before.
-    struct Worker {
-        explicit Worker(const ContextResources& resources) : pass(resources, log) {}
-        AmbiguityLog log;
-        ContextPass pass;
-    };
-    std::vector<std::unique_ptr<Worker>> workers;
-    for (unsigned w = 0; w < std::max(threads, 1u); ++w) workers.push_back(std::make_unique<Worker>(resources));
-    AmbiguityIndex index;
-    ContextCounts counts;
-    struct Tallies {
-        ContextCounts counts;
-        AmbiguityLog log;
-    };
-    rewrite_listed_texts(
-        files, dossier_source, tab_liste, threads,
-        [&](unsigned worker, const std::string& text, std::string& rewritten) {
-            Worker& w = *workers[worker];
-            w.pass.reset_counts();
-            w.log.clear();
-            w.pass.rewrite_text(text, rewritten);
-            return Tallies{w.pass.counts(), w.log};
-        },
-        [](std::size_t) {},
-        [&](std::size_t, const FileStaging& staging, StagedFile& staged, Tallies out) {
-            staging.commit(staged);
-            out.log.replay(index, counts.nb_positions);
-            add_counts(counts, out.counts);
-        });
-    index.write_reports(files, dossier_source);
+    FileSetCommit set(files, std::string(dossier_source));
+    const ContextCounts counts = lift_by_context(files, set, resources, dossier_source, tab_liste, display, threads);
+    set.commit();
     return counts;
 }
 
@@ -219,6 +236,8 @@ std::optional<AutomaticPassResult> run_automatic_pass(const FileSystem& files, c
     const std::string dossier_source = std::string(dossier_liste) + "/SORVEN_TT";
     if (!files.folder_exists(dossier_source)) return std::nullopt;
     require_list_names(tab_liste, dossier_liste);
+    // A set of texts a killed run decided is completed first: the backup keeps the texts of one run.
+    finish_file_set(files, dossier_source);
     require_listed_texts(files, dossier_source, tab_liste);
 
     display.dictionary_loading();
@@ -231,14 +250,21 @@ std::optional<AutomaticPassResult> run_automatic_pass(const FileSystem& files, c
     display.recognition_started();
 
     const std::string dossier_sortie =
-        prepare_backup_folder(files, dossier_source + "/AVANT_AUTOMATE_SIMPLES", tab_liste, clock);
+        choose_backup_folder(files, dossier_source + "/AVANT_AUTOMATE_SIMPLES", tab_liste, clock);
     if (!names_a_text_twice(tab_liste))
         return apply_dictionary_and_context(files, table, resources, dossier_source, dossier_sortie, tab_liste,
                                                   display, threads);
+    // The two steps in turn, their texts and reports one set: the second reads what the first gave.
+    const std::size_t backed_up = back_up_listed_texts(files, dossier_source, tab_liste, dossier_sortie);
+    FileSetCommit set(files, dossier_source);
     AutomaticPassResult result;
-    result.dictionary =
-        APPLIQUER_DICTIONNAIRE(files, table, dossier_source, dossier_sortie, tab_liste, display, threads);
-    result.context = LEVER_AMBIGUITES_CONTEXTE(files, resources, dossier_source, tab_liste, display, threads);
+    try {
+        result.dictionary = apply_dictionary(files, set, table, dossier_source, tab_liste, display, threads);
+        result.context = lift_by_context(files, set, resources, dossier_source, tab_liste, display, threads);
+    } catch (const Failure& f) {
+        throw rewrite_failure(f, set, backed_up);
+    }
+    commit_texts(set, backed_up);
     return result;
 }
 

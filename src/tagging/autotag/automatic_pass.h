@@ -35,15 +35,17 @@ public:
 // Each of the three works on the texts on `threads` threads and writes, shows and counts in list order,
 // so that the files and the counts are those of a run on one thread.
 
-// Copies each text <name>.txt of `dossier_source` to `dossier_sortie` (a text met a second time in the
-// list keeps the copy made the first time), then rewrites it with the dictionary's analyses.
+// Keeps each text <name>.txt of `dossier_source` in `dossier_sortie` (a new folder or one holding none of
+// them; a text met a second time in the list is kept once), as one set whole or absent, then rewrites the
+// texts with the dictionary's analyses, which take their new bytes together (a full disk leaves every text
+// as it was, and the failure says so).
 DictionaryCounts APPLIQUER_DICTIONNAIRE(const FileSystem& files, const DictionaryTable& table,
                                         std::string_view dossier_source, std::string_view dossier_sortie,
                                         const std::vector<std::string>& tab_liste, PassDisplay& display,
                                         unsigned threads = 1);
 
 // Rewrites each text <name>.txt of `dossier_source` by the context pass, in list order, positions counted
-// across the list, then writes the four reports into `dossier_source`.
+// across the list; the texts and the four reports take their new bytes together, in `dossier_source`.
 ContextCounts LEVER_AMBIGUITES_CONTEXTE(const FileSystem& files, const ContextResources& resources,
                                         std::string_view dossier_source, const std::vector<std::string>& tab_liste,
                                         PassDisplay& display, unsigned threads = 1);
@@ -66,9 +68,9 @@ struct OnePassBuffers {
 void rewrite_text_in_one_pass(DictionaryApplication& dictionary, ContextPass& context, std::string_view text,
                               OnePassBuffers& buffers, std::string& out);
 
-// Both steps text by text: each text read once, backed up into `dossier_sortie` (a second name for the
-// file as it was when the file system allows it, else a copy), rewritten by both and written once; then
-// the four reports. Gives the files and counts of the two steps in turn when the list names no text
+// Both steps text by text: every text backed up into `dossier_sortie` first, as one set (a second name
+// for the file as it was when the file system allows it, else a copy), then each read once, rewritten by
+// both, and staged; the texts and the four reports take their new bytes together. Gives the files and counts of the two steps in turn when the list names no text
 // twice (a text named twice is what its first turn wrote when the second reads it: those lists take the
 // two steps in turn).
 AutomaticPassResult apply_dictionary_and_context(const FileSystem& files, const DictionaryTable& table,
@@ -79,7 +81,7 @@ AutomaticPassResult apply_dictionary_and_context(const FileSystem& files, const 
                                                        unsigned threads = 1);
 
 // The pass once the list is chosen: `dossier_liste` & "/SORVEN_TT" holds the tagged texts, the backups go
-// to its folder AVANT_AUTOMATE_SIMPLES (created when missing). Nothing when SORVEN_TT is missing (nothing
+// to its folder AVANT_AUTOMATE_SIMPLES (made with them). Nothing when SORVEN_TT is missing (nothing
 // is written then). The dictionary and the context lists are read from the resource folder on drive
 // `lettre_lecteur` before any text is touched. Throws vd::Failure, before anything is written, for a list
 // name that is not a plain file name.

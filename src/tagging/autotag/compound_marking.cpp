@@ -22,6 +22,7 @@
 #include "toolkit/ordered_pool.h"
 #include "toolkit/shown_path.h"
 #include "toolkit/spare_buffers.h"
+#include "tagging/autotag/text_set_rewrite.h"
 
 namespace vd {
 
@@ -167,41 +168,30 @@ MarkingCounts mark_compounds_in_texts(const FileSystem& files, const CompoundTab
     const std::vector<std::uintmax_t> sizes = listed_text_sizes(files, dossier_tt, tab_liste);
     const auto largest = static_cast<std::size_t>(sizes.empty() ? 0 : *std::max_element(sizes.begin(), sizes.end()));
     const std::size_t reserved = std::min(largest + largest / 16, std::size_t{64} << 20);
-    // Two buffers per thread at work; each thread writes its text aside, and the texts take their new
-    // bytes in list order.
-    SpareBuffers<std::string> shelf(2 * static_cast<std::size_t>(std::max(threads, 1u)));
-    const FileStaging staging(files, dossier_tt);
-    std::unordered_set<std::string> backed_up;
+    // The texts are kept whole first; then each thread marks its text, staged with the others, and the
+    // texts take their new bytes together at the end.
+    const std::size_t backed_up = back_up_listed_texts(files, dossier_tt, tab_liste, dossier_sauvegarde);
+    FileSetCommit set(files, std::string(dossier_tt));
     MarkingCounts counts;
-    struct Marked {
-        StagedFile rewritten;
-        MarkingCounts counts;
-    };
-    for_each_listed_text_on_pool(
-        tab_liste, threads, sizes,
-        [&](unsigned worker, std::size_t i) {
-            const std::string path = text_path(dossier_tt, tab_liste[i]);
-            std::string text = reserved_buffer(shelf, reserved);
-            files.read_file_into(path, text);
-            std::string rewritten = reserved_buffer(shelf, reserved);
-            rewritten.clear();
-            CompoundMarker& marker = *markers[worker];
-            marker.reset_counts();
-            marker.mark_text(text, rewritten);
-            Marked out{staging.stage(path, rewritten), marker.counts()};
-            shelf.give(std::move(text));
-            shelf.give(std::move(rewritten));
-            return out;
-        },
-        [](std::size_t) {},
-        [&](std::size_t i, Marked&& out) {
-            const std::string& name = tab_liste[i];
-            const bool first_turn = backed_up.insert(folded_name(name)).second;
-            commit_keeping_backup(files, staging, text_path(dossier_tt, name),
-                                  first_turn ? text_path(dossier_sauvegarde, name) : std::string(), out.rewritten);
-            counts.positions_cherchees += out.counts.positions_cherchees;
-            counts.composes_trouves += out.counts.composes_trouves;
-        });
+    try {
+        rewrite_listed_texts_into(
+            files, set, dossier_tt, tab_liste, threads, sizes,
+            [&](SpareBuffers<std::string>& shelf) { return reserved_buffer(shelf, reserved); },
+            [&](unsigned worker, const std::string& text, std::string& rewritten) {
+                CompoundMarker& marker = *markers[worker];
+                marker.reset_counts();
+                marker.mark_text(text, rewritten);
+                return marker.counts();
+            },
+            [](std::size_t) {},
+            [&](std::size_t, MarkingCounts text_counts) {
+                counts.positions_cherchees += text_counts.positions_cherchees;
+                counts.composes_trouves += text_counts.composes_trouves;
+            });
+        set.commit();
+    } catch (const Failure& f) {
+        throw rewrite_failure(f, set, backed_up);
+    }
     return counts;
 }
 
@@ -238,13 +228,15 @@ void CompoundMarking::MARQUER_COMPOSES() {
     if (!services.files.folder_exists(dossier_tt))
         stop_command(services.dialogs, not_segmented_message(shown_path(services.files, dossier_tt)));
     require_list_names(form_.tab_liste, form_.dossier_liste);
+    // A set of texts a killed run decided is completed first: the backup keeps the texts of one run.
+    finish_file_set(services.files, dossier_tt);
     require_listed_texts(services.files, dossier_tt, form_.tab_liste);
     show_status("Marquage des composés. Chargement des dictionnaires"_w);
 
     CompoundTable table;
     table.load(services.files, form_.lettre_lecteur);
     const std::string dossier_sauvegarde =
-        prepare_backup_folder(services.files, dossier_tt + "/AVANT_COMP", form_.tab_liste, services.clock);
+        choose_backup_folder(services.files, dossier_tt + "/AVANT_COMP", form_.tab_liste, services.clock);
     const MarkingCounts counts = mark_compounds_in_texts(services.files, table, dossier_tt, dossier_sauvegarde,
                                                          form_.tab_liste, computing_threads(services.settings));
 

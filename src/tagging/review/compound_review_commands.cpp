@@ -65,7 +65,7 @@ void ReviewCommands::smn_lca_Click() {
                       etat, 1);
 
     const std::string dossier_secondaire =
-        prepare_backup_folder(fs, sorven + "/AVANT_LCA/" + texte_horodatage, form_.tab_liste, services.clock);
+        choose_backup_folder(fs, sorven + "/AVANT_LCA/" + texte_horodatage, form_.tab_liste, services.clock);
     back_up_texts(fs, form_.dossier_liste, form_.tab_liste, dossier_secondaire);
     if (build_index) fs.write_file(index_path, index_mk_text(loaded.cles_cas, loaded.positions_cas));
     loaded.statuts_cas.assign(loaded.cles_cas.size(), "0");

@@ -109,7 +109,6 @@ void ReviewCommands::smn_lev_Click() {
     check_case_occurrences(loaded.cles_cas, loaded.positions_cas, loaded.statuts_cas, loaded.balises_table, index_ms);
 
     const std::string dossier_secondaire = unused_folder(fs, sorven + "/AVANT_LEVCON/" + texte_horodatage);
-    fs.create_folder(dossier_secondaire);
     back_up_texts(fs, form_.dossier_liste, form_.tab_liste, dossier_secondaire);
 
     table = std::move(loaded);

@@ -2,6 +2,7 @@
 
 #include "platform/failure.h"
 #include "platform/text.h"
+#include "toolkit/backup_folder.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/tagged_line_split.h"
 
@@ -86,14 +87,7 @@ void load_review_grid(const FileSystem& files, std::string_view dossier_liste,
 
 void back_up_texts(const FileSystem& files, std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
                    std::string_view dossier_secondaire) {
-    const std::string folder = std::string(dossier_liste) + "/SORVEN_TT/";
-    for (const std::string& name : tab_liste) {
-        const std::string source = folder + name + ".txt";
-        const std::string backup = std::string(dossier_secondaire) + "/" + name + ".txt";
-        // A name listed twice keeps the copy made at its first turn.
-        if (files.file_exists(backup)) continue;
-        if (!files.link_file(source, backup)) files.copy_file(source, backup);
-    }
+    back_up_listed_texts(files, std::string(dossier_liste) + "/SORVEN_TT", tab_liste, dossier_secondaire);
 }
 
 }  // namespace vd

@@ -26,9 +26,10 @@ void load_review_grid(const FileSystem& files, std::string_view dossier_liste,
                       const std::vector<std::string>& tab_liste, ProgressBoxes& progress, ReviewTable& table,
                       const LineSplitRule& rule = line_split_tagging, const TokenObserver& on_token = {});
 
-// Keeps every text of the list as it is now in `dossier_secondaire` (an existing folder): as a second
-// name of the file where the file system allows it (a save replaces a text by a rename, so the backup
-// keeps its bytes), else as a copy.
+// Keeps every text of the list as it is now in `dossier_secondaire` (a new folder, or one holding none
+// of them), as one set whole or absent (back_up_listed_texts): as a second name of the file where the
+// file system allows it (a save replaces a text by a rename, so the backup keeps its bytes), else as a
+// copy.
 void back_up_texts(const FileSystem& files, std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
                    std::string_view dossier_secondaire);
 

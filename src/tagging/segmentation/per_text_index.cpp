@@ -9,27 +9,36 @@
 
 namespace vd {
 
-StagedIndexFiles stage_index_files(const FileStaging& staging, std::string_view dossier_sortie, std::string_view name,
-                                   const IndexFiles& files) {
+void write_index_files(ResultFolder& result, std::string_view name, const IndexFiles& files) {
     const std::string* contents[] = {&files.texte_nu,   &files.texte_min,     &files.lexindex,   &files.repere_lignes,
                                      &files.texte_etiq, &files.nb_partitions, &files.metadonnees};
     static_assert(std::size(contents) == std::size(index_folders));
-    StagedIndexFiles staged;
     std::string path;
     for (std::size_t f = 0; f < std::size(index_folders); ++f) {
-        path.assign(dossier_sortie);
+        path.assign(index_folders[f]);
         path += '/';
-        path += index_folders[f];
-        path += '\\';
         path += name;
         path += ".txt";
-        staged.files[f] = staging.stage(path, *contents[f]);
+        result.write(path, *contents[f]);
     }
-    return staged;
 }
 
-void commit_index_files(const FileStaging& staging, StagedIndexFiles& staged) {
-    for (StagedFile& file : staged.files) staging.commit(file);
+void discard_index_files(ResultFolder& result, std::string_view name) {
+    for (const std::string_view folder : index_folders)
+        result.discard(std::string(folder) + "/" + std::string(name) + ".txt");
+}
+
+void WrittenTexts::discard_after(std::size_t stopped, const std::vector<std::string>& tab_liste,
+                                 ResultFolder& result, bool tagged) const {
+    for (std::size_t j = stopped + 1; j < count_ && j < tab_liste.size(); ++j) {
+        if (marks_[j].load() != written) continue;
+        if (tagged) result.discard(tab_liste[j] + ".txt");
+        discard_index_files(result, tab_liste[j]);
+    }
+}
+
+void make_index_folders(ResultFolder& result) {
+    for (const std::string_view folder : index_folders) result.make_folder(folder);
 }
 
 void INDEXER_TEXTES(const IndexingServices& services, std::string_view lettre_lecteur,
@@ -46,36 +55,52 @@ void INDEXER_TEXTES(const IndexingServices& services, std::string_view lettre_le
 
     const std::string dossier_sortie = std::string(dossier_liste) + "/SORVEN_TT";
     require_listed_texts(fs, dossier_sortie, tab_liste);
-    for (const std::string_view folder : index_folders) {
-        const std::string path = dossier_sortie + "/" + std::string(folder);
-        if (!fs.folder_exists(path)) fs.create_folder(path);
-    }
+    ResultFolder result(fs, dossier_sortie);
+    make_index_folders(result);
 
     const auto total = static_cast<std::int64_t>(tab_liste.size());
     // The buffers of texts done serve the next ones: a long list does not map and fault in fresh pages
-    // for every text. Each thread writes its text's files aside; they take their names in list order.
+    // for every text. Each thread writes its text's files aside, with the result's.
     SpareBuffers<std::string> texts;
     SpareBuffers<IndexFiles> outputs;
-    const FileStaging staging(fs, dossier_sortie);
-    for_each_listed_text_on_pool(
-        tab_liste, static_cast<unsigned>(indexers.size()), listed_text_sizes(fs, dossier_sortie, tab_liste),
-       
-        [&](unsigned worker, std::size_t i) {
-            const std::string source = dossier_sortie + "\\" + tab_liste[i] + ".txt";
-            std::string text = texts.take();
-            fs.read_file_into(source, text);
-            IndexFiles files = outputs.take();
-            indexers[worker].index(text, source, files);
-            texts.give(std::move(text));
-            StagedIndexFiles staged = stage_index_files(staging, dossier_sortie, tab_liste[i], files);
-            outputs.give(std::move(files));
-            return staged;
-        },
-        [&](std::size_t i) {
-            // The indexer names its progress as the segmentation does.
-            draw_file_progress(services.progress, "Segmentation.", static_cast<std::int64_t>(i) + 1, total);
-        },
-        [&](std::size_t, StagedIndexFiles&& staged) { commit_index_files(staging, staged); });
+    std::size_t finished = 0;
+    FirstTurns first_turns;
+    WrittenTexts written(tab_liste.size());
+    try {
+        for_each_listed_text_on_pool(
+            tab_liste, static_cast<unsigned>(indexers.size()), listed_text_sizes(fs, dossier_sortie, tab_liste),
+            [&](unsigned worker, std::size_t i) {
+                const std::string source = dossier_sortie + "\\" + tab_liste[i] + ".txt";
+                std::string text = texts.take();
+                fs.read_file_into(source, text);
+                IndexFiles files = outputs.take();
+                indexers[worker].index(text, source, files);
+                texts.give(std::move(text));
+                if (first_turns.take(tab_liste[i])) {
+                    try {
+                        write_index_files(result, tab_liste[i], files);
+                    } catch (const Failure&) {
+                        written.mark(i, WrittenTexts::write_failed);
+                        throw;
+                    }
+                    written.mark(i, WrittenTexts::written);
+                }
+                outputs.give(std::move(files));
+                return i;
+            },
+            [&](std::size_t i) {
+                // The indexer names its progress as the segmentation does.
+                draw_file_progress(services.progress, "Segmentation.", static_cast<std::int64_t>(i) + 1, total);
+            },
+            [&](std::size_t, std::size_t) { ++finished; }, FailureReport::as_thrown);
+    } catch (const Failure& f) {
+        // A full disk drops the whole result: its failure says that nothing was written.
+        if (written.failed_to_write(finished)) throw;
+        written.discard_after(finished, tab_liste, result, false);
+        result.commit();
+        throw failure_part_way(f, tab_liste, finished);
+    }
+    result.commit();
 }
 
 }  // namespace vd

@@ -8,6 +8,8 @@
 #include "platform/large_memory.h"
 #include "platform/text.h"
 #include "toolkit/backup_folder.h"
+#include "toolkit/file_set_commit.h"
+#include "toolkit/result_folder.h"
 #include "toolkit/line_cutter.h"
 #include "tagging/segmentation/line_segmenter.h"
 #include "tagging/segmentation/per_text_index.h"
@@ -25,21 +27,18 @@ namespace vd {
 
 namespace {
 
-// Copies the tagged texts of the list that exist into SORVEN_TT/AVANT_SEGMENTATION/<time stamp>/.
-void back_up_tagged_texts(const SegmentationServices& services, const std::string& dossier_sortie,
-                          const std::vector<std::string>& tab_liste) {
+// Keeps the tagged texts of the list that exist in SORVEN_TT/AVANT_SEGMENTATION/<time stamp>/, as one
+// set (no folder when there are none). Returns how many were kept.
+std::size_t back_up_tagged_texts(const SegmentationServices& services, const std::string& dossier_sortie,
+                                 const std::vector<std::string>& tab_liste) {
     const FileSystem& fs = services.files;
-    std::string backup;
-    for (const std::string& name : tab_liste) {
-        const std::string tagged = dossier_sortie + "\\" + name + ".txt";
-        if (!fs.file_exists(tagged)) continue;
-        if (backup.empty()) {
-            // Beside, never into, the backup of a run of the same second.
-            backup = unused_folder(fs, dossier_sortie + "/AVANT_SEGMENTATION/" + HORODATAGE(services.clock));
-            fs.create_folder(backup);
-        }
-        fs.copy_file(tagged, backup + "/" + name + ".txt");
-    }
+    if (!fs.folder_exists(dossier_sortie)) return 0;
+    // A set of texts a killed run decided is completed first: the backup keeps the texts of one run.
+    finish_file_set(fs, dossier_sortie);
+    // Beside, never into, the backup of a run of the same second.
+    return back_up_listed_texts(fs, dossier_sortie, tab_liste,
+                                unused_folder(fs, dossier_sortie + "/AVANT_SEGMENTATION/" + HORODATAGE(services.clock)),
+                                true);
 }
 
 }  // namespace
@@ -114,9 +113,9 @@ void segment_text(std::string_view raw, std::string_view path, const Segmentatio
 
 namespace {
 
-// SEGMENTER_TEXTES up to its first text: refusals, word tables, checks of every raw text, SORVEN_TT and
-// its backup.
-void begin_segmentation(const SegmentationServices& services, std::string_view lettre_lecteur,
+// SEGMENTER_TEXTES up to its first text: refusals, word tables, checks of every raw text, and the
+// backup of the tagged texts it replaces. Returns how many texts were backed up.
+std::size_t begin_segmentation(const SegmentationServices& services, std::string_view lettre_lecteur,
                         std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
                         SegmentationTables& tables) {
     require_list_names(tab_liste, dossier_liste);
@@ -137,32 +136,69 @@ void begin_segmentation(const SegmentationServices& services, std::string_view l
         fs.read_file_into(source, raw[worker]);
         check_raw_text(raw[worker], source);
     });
-    if (!fs.folder_exists(dossier_sortie)) fs.create_folder(dossier_sortie);
-    back_up_tagged_texts(services, dossier_sortie, tab_liste);
+    return back_up_tagged_texts(services, dossier_sortie, tab_liste);
 }
 
-// SEGMENTER_TEXTES from its first text on.
+// The failure `f` that dropped the run's result: with a backup made, the texts are as they were but
+// something was written.
+Failure result_dropped(const Failure& f, std::size_t backed_up) {
+    return backed_up > 0 ? texts_left_unchanged(f) : f;
+}
+
+// Gives the result its place; a failure that leaves every text as it was says so.
+void commit_result(ResultFolder& result, std::size_t backed_up) {
+    try {
+        result.commit();
+    } catch (const Failure& f) {
+        if (f.what_failed().ends_with(nothing_written)) throw result_dropped(f, backed_up);
+        throw;
+    }
+}
+
+// SEGMENTER_TEXTES from its first text on: the tagged texts written into `result` (rooted at SORVEN_TT),
+// which the caller commits.
 void segment_checked_texts(const SegmentationServices& services, std::string_view dossier_liste,
-                           const std::vector<std::string>& tab_liste, SegmentationTables& tables) {
+                           const std::vector<std::string>& tab_liste, SegmentationTables& tables,
+                           ResultFolder& result, std::size_t backed_up) {
     const FileSystem& fs = services.files;
     const std::string dossier_source = std::string(dossier_liste) + "/ARCHIVE_BRUT";
-    const std::string dossier_sortie = std::string(dossier_liste) + "/SORVEN_TT";
     const auto total = static_cast<std::int64_t>(tab_liste.size());
-    const FileStaging staging(fs, dossier_sortie);
-    for_each_listed_text_on_pool(
-        tab_liste, services.threads, listed_text_sizes(fs, dossier_source, tab_liste),
-        [&](unsigned, std::size_t i) {
-            const std::string source = dossier_source + "\\" + tab_liste[i] + ".txt";
-            const std::string text = fs.read_file(source);
-            std::string tagged_text;
-            reserve_large(tagged_text, text.size() * 3);
-            segment_text(text, source, tables, tagged_text);
-            return staging.stage(dossier_sortie + "\\" + tab_liste[i] + ".txt", tagged_text);
-        },
-        [&](std::size_t i) {
-            draw_file_progress(services.progress, "Segmentation.", static_cast<std::int64_t>(i) + 1, total);
-        },
-        [&](std::size_t, StagedFile&& tagged_text) { staging.commit(tagged_text); });
+    std::size_t finished = 0;
+    FirstTurns first_turns;
+    WrittenTexts written(tab_liste.size());
+    try {
+        for_each_listed_text_on_pool(
+            tab_liste, services.threads, listed_text_sizes(fs, dossier_source, tab_liste),
+            [&](unsigned, std::size_t i) {
+                const std::string source = dossier_source + "\\" + tab_liste[i] + ".txt";
+                const std::string text = fs.read_file(source);
+                std::string tagged_text;
+                reserve_large(tagged_text, text.size() * 3);
+                segment_text(text, source, tables, tagged_text);
+                // Each thread writes its text aside; a text listed twice gives the same bytes at each turn.
+                if (first_turns.take(tab_liste[i])) {
+                    try {
+                        result.write(tab_liste[i] + ".txt", tagged_text);
+                    } catch (const Failure&) {
+                        written.mark(i, WrittenTexts::write_failed);
+                        throw;
+                    }
+                    written.mark(i, WrittenTexts::written);
+                }
+                return i;
+            },
+            [&](std::size_t i) {
+                draw_file_progress(services.progress, "Segmentation.", static_cast<std::int64_t>(i) + 1, total);
+            },
+            [&](std::size_t, std::size_t) { ++finished; }, FailureReport::as_thrown);
+    } catch (const Failure& f) {
+        tables.formes_connues.clear_lettered_buckets();
+        if (written.failed_to_write(finished)) throw result_dropped(f, backed_up);
+        // A text that cannot be segmented leaves those before it written, as a run text by text did.
+        written.discard_after(finished, tab_liste, result, true);
+        commit_result(result, backed_up);
+        throw failure_part_way(f, tab_liste, finished);
+    }
     tables.formes_connues.clear_lettered_buckets();
 }
 
@@ -171,8 +207,10 @@ void segment_checked_texts(const SegmentationServices& services, std::string_vie
 void SEGMENTER_TEXTES(const SegmentationServices& services, std::string_view lettre_lecteur,
                       std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
                       SegmentationTables& tables) {
-    begin_segmentation(services, lettre_lecteur, dossier_liste, tab_liste, tables);
-    segment_checked_texts(services, dossier_liste, tab_liste, tables);
+    const std::size_t backed_up = begin_segmentation(services, lettre_lecteur, dossier_liste, tab_liste, tables);
+    ResultFolder result(services.files, std::string(dossier_liste) + "/SORVEN_TT");
+    segment_checked_texts(services, dossier_liste, tab_liste, tables, result, backed_up);
+    commit_result(result, backed_up);
 }
 
 std::optional<Failure> segment_and_index_text(std::string_view raw, std::string_view path,
@@ -201,94 +239,112 @@ std::optional<Failure> segment_and_index_text(std::string_view raw, std::string_
 SegmentationReading segment_and_index(const SegmentationServices& services, std::string_view lettre_lecteur,
                           std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
                           SegmentationTables& tables) {
-    begin_segmentation(services, lettre_lecteur, dossier_liste, tab_liste, tables);
+    const std::size_t backed_up = begin_segmentation(services, lettre_lecteur, dossier_liste, tab_liste, tables);
 
     const FileSystem& fs = services.files;
     const std::string dossier_source = std::string(dossier_liste) + "/ARCHIVE_BRUT";
     const std::string dossier_sortie = std::string(dossier_liste) + "/SORVEN_TT";
+    // The tagged texts and their index files take their places together at the end: a new SORVEN_TT
+    // is written aside and takes its name, an existing one takes its files as one set. A full disk
+    // leaves the corpus as it was.
+    ResultFolder result(fs, dossier_sortie);
     // One indexer per thread, each with the short frequent forms. Without them the indexing fails as
     // its own pass would, once the segmentation is done.
     std::vector<TextIndexer> indexers(services.threads < 1 ? 1 : services.threads);
     try {
         for (TextIndexer& indexer : indexers) indexer.lexicon().load_short_forms(fs, resource_prefix(lettre_lecteur));
     } catch (const Failure&) {
-        segment_checked_texts(services, dossier_liste, tab_liste, tables);
+        segment_checked_texts(services, dossier_liste, tab_liste, tables, result, backed_up);
+        commit_result(result, backed_up);
         throw;
     }
 
     const auto total = static_cast<std::int64_t>(tab_liste.size());
     struct Done {
-        StagedFile tagged;
-        StagedIndexFiles index;
         std::optional<Failure> index_failure;
         RawFileReading reading;
+        bool first_turn = false;
     };
     SpareBuffers<std::string> raw_texts;
     SpareBuffers<std::string> tagged_texts;
     SpareBuffers<IndexFiles> index_files;
-    bool index_folders_made = false;
-    const auto make_index_folders = [&] {
-        if (index_folders_made) return;
-        for (const std::string_view folder : index_folders) {
-            const std::string path = dossier_sortie + "/" + std::string(folder);
-            if (!fs.folder_exists(path)) fs.create_folder(path);
-        }
-        index_folders_made = true;
-    };
-    // Each thread writes its text's files aside; they take their names in list order.
-    const FileStaging staging(fs, dossier_sortie);
     // The indexing stops at its first failure; the segmentation goes on to the end of the list.
     std::optional<Failure> index_failure;
     std::size_t index_stopped = tab_liste.size();
     SegmentationReading read;
-    for_each_listed_text_on_pool(
-        tab_liste, static_cast<unsigned>(indexers.size()), listed_text_sizes(fs, dossier_source, tab_liste),
-       
-        [&](unsigned worker, std::size_t i) {
-            const std::string source = dossier_source + "\\" + tab_liste[i] + ".txt";
-            const std::string tagged_path = dossier_sortie + "\\" + tab_liste[i] + ".txt";
-            std::string raw = raw_texts.take();
-            fs.read_file_into(source, raw);
-            std::string tagged = tagged_texts.take();
-            tagged.clear();
-            // A tagged text comes to about three and a half times its raw text.
-            reserve_large(tagged, raw.size() * 4 + 4096);
-            IndexFiles index = index_files.take();
-            Done done;
-            done.index_failure =
-                segment_and_index_text(raw, source, tables, tagged, indexers[worker], tagged_path, index,
-                                       &done.reading);
-            raw_texts.give(std::move(raw));
-            done.tagged = staging.stage(tagged_path, tagged);
-            tagged_texts.give(std::move(tagged));
-            if (!done.index_failure) done.index = stage_index_files(staging, dossier_sortie, tab_liste[i], index);
-            index_files.give(std::move(index));
-            return done;
-        },
-        [&](std::size_t i) {
-            draw_file_progress(services.progress, "Segmentation.", static_cast<std::int64_t>(i) + 1, total);
-        },
-        [&](std::size_t i, Done&& done) {
-            staging.commit(done.tagged);
-            if (done.reading.utf8) ++read.utf8_files;
-            read.stray += done.reading.stray;
-            if (!index_failure) {
-                if (done.index_failure) {
-                    index_failure = std::move(done.index_failure);
-                    index_stopped = i;
-                } else {
-                    make_index_folders();
-                    commit_index_files(staging, done.index);
+    std::size_t finished = 0;
+    FirstTurns first_turns;
+    WrittenTexts written(tab_liste.size());
+    try {
+        for_each_listed_text_on_pool(
+            tab_liste, static_cast<unsigned>(indexers.size()), listed_text_sizes(fs, dossier_source, tab_liste),
+            [&](unsigned worker, std::size_t i) {
+                const std::string source = dossier_source + "\\" + tab_liste[i] + ".txt";
+                const std::string tagged_path = dossier_sortie + "\\" + tab_liste[i] + ".txt";
+                std::string raw = raw_texts.take();
+                fs.read_file_into(source, raw);
+                std::string tagged = tagged_texts.take();
+                tagged.clear();
+                // A tagged text comes to about three and a half times its raw text.
+                reserve_large(tagged, raw.size() * 4 + 4096);
+                IndexFiles index = index_files.take();
+                Done done;
+                done.index_failure = segment_and_index_text(raw, source, tables, tagged, indexers[worker], tagged_path,
+                                                            index, &done.reading);
+                raw_texts.give(std::move(raw));
+                // Each thread writes its text's files aside; a text listed twice gives the same files at
+                // each turn. Index files that come after the first failure of the indexing are taken
+                // back in their turn.
+                done.first_turn = first_turns.take(tab_liste[i]);
+                if (done.first_turn) {
+                    try {
+                        result.write(tab_liste[i] + ".txt", tagged);
+                        if (!done.index_failure) write_index_files(result, tab_liste[i], index);
+                    } catch (const Failure&) {
+                        written.mark(i, WrittenTexts::write_failed);
+                        throw;
+                    }
+                    written.mark(i, WrittenTexts::written);
                 }
-            }
-        });
+                tagged_texts.give(std::move(tagged));
+                index_files.give(std::move(index));
+                return done;
+            },
+            [&](std::size_t i) {
+                draw_file_progress(services.progress, "Segmentation.", static_cast<std::int64_t>(i) + 1, total);
+            },
+            [&](std::size_t i, Done&& done) {
+                if (done.reading.utf8) ++read.utf8_files;
+                read.stray += done.reading.stray;
+                if (!index_failure) {
+                    if (done.index_failure) {
+                        index_failure = std::move(done.index_failure);
+                        index_stopped = i;
+                    }
+                } else if (done.first_turn && !done.index_failure) {
+                    discard_index_files(result, tab_liste[i]);
+                }
+                ++finished;
+            },
+            FailureReport::as_thrown);
+    } catch (const Failure& f) {
+        tables.formes_connues.clear_lettered_buckets();
+        if (written.failed_to_write(finished)) throw result_dropped(f, backed_up);
+        // A text that cannot be segmented leaves those before it written, with their index files, as a
+        // run text by text did.
+        written.discard_after(finished, tab_liste, result, true);
+        make_index_folders(result);
+        commit_result(result, backed_up);
+        throw failure_part_way(f, tab_liste, finished);
+    }
     tables.formes_connues.clear_lettered_buckets();
+    make_index_folders(result);
+    commit_result(result, backed_up);
 
     // The indexing's own pass came after the segmentation: its progress is drawn as that pass drew it,
     // up to the text where it fails.
     services.progress.show_cleared();
     services.progress.print_status("Indexation.");
-    make_index_folders();
     const std::size_t drawn = index_failure ? index_stopped + 1 : tab_liste.size();
     for (std::size_t i = 0; i < drawn; ++i)
         draw_file_progress(services.progress, "Segmentation.", static_cast<std::int64_t>(i) + 1, total);

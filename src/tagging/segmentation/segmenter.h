@@ -28,15 +28,17 @@ struct SegmentationServices {
 //
 // It loads the word tables from the resource folder of drive `lettre_lecteur` (abbreviations, elided
 // forms and post-clitics, prefixes, the simple-form dictionary as known forms, domain extensions) into
-// `tables`, creates SORVEN_TT when it is missing, copies the tagged texts of the list that it is about
-// to replace into SORVEN_TT/AVANT_SEGMENTATION/<time stamp>/ (no folder when there are none), then
-// segments the texts one at a time, each tagged text written whole. The known forms are emptied at the
-// end; the other tables stay loaded.
+// `tables`, keeps the tagged texts of the list that it is about to replace in
+// SORVEN_TT/AVANT_SEGMENTATION/<time stamp>/ (one set, whole or absent; no folder when there are
+// none), then segments the texts, which take their places together at the end: a new SORVEN_TT is
+// written aside and takes its name, an existing one takes the texts as one set. The known forms are
+// emptied at the end; the other tables stay loaded.
 //
 // Throws vd::Failure for a list name that is not a plain file name (before anything is read or
 // written), a missing resource file or a malformed dictionary line (before anything is written), a
-// missing raw text (naming it; the texts before it are written whole, nothing of it is) or a line too
-// long for the token record.
+// missing raw text or a line too long for the token record (naming it; the texts before it take their
+// places, nothing of it does), or a full disk (every tagged text as it was; the failure says that
+// nothing was written, or, when the backup was made, that the texts did not change).
 void SEGMENTER_TEXTES(const SegmentationServices& services, std::string_view lettre_lecteur,
                       std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
                       SegmentationTables& tables);
@@ -45,7 +47,8 @@ void SEGMENTER_TEXTES(const SegmentationServices& services, std::string_view let
 // indexed from the tokens just tagged, not read back from its tagged text. Every file, drawing and
 // failure is what the two in turn give (the indexing's progress is drawn once the texts are written,
 // as its own pass drew it), except that a failure of the segmentation part way leaves the index files of
-// the texts before it written (the two in turn left them as they were). Returns how many raw texts' files
+// the texts before it written (the two in turn left them as they were). The tagged texts and their index
+// files take their places as one set: a full disk leaves the corpus wholly as it was. Returns how many raw texts' files
 // were read in UTF-8, not the Windows-1252 the raw texts are kept in (a file counts once), and the stray
 // bytes of their texts read so.
 struct SegmentationReading {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <sstream>
 
@@ -179,42 +180,44 @@ TEST(AutomaticPass, FailuresLeaveEveryTextAsItWas) {
 namespace {
 
 // A pass killed part way, then run again (issue 47): the backups of the first run keep the texts as
-// segmentation left them, the temporary file the killed run left is removed, and the texts end as
-// one whole run leaves them.
+// segmentation left them, what the killed run set aside is gone, and the texts end as one whole run
+// leaves them.
 TEST(AutomaticPass, ARetryAfterAKilledRunLosesNothing) {
-    Workspace w("killed");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // Killed with the second text's rewrite written in its temporary file, before its rename.
-        const std::string rewritten = bytes_of(fixtures / "corpus_autotag" / "expected" / "texte2.txt");
-        w.files.set_before_rename([&](const fs::path& temporary) {
-            if (bytes_of(temporary) == rewritten) ::raise(SIGKILL);
-        });
-        PassDisplay display;
-        run_automatic_pass(w.files, w.clock, "c", w.corpus, list, display);
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    ASSERT_EQ(WTERMSIG(status), SIGKILL);
-    const auto temporaries = [&] {
-        int n = 0;
-        for (const auto& e : fs::directory_iterator(w.tagged("")))
-            if (e.path().extension() == ".tmp") ++n;
-        return n;
-    };
-    ASSERT_EQ(temporaries(), 1);
-    EXPECT_EQ(bytes_of(w.tagged("texte2.txt")), bytes_of(fixtures / "corpus_autotag" / "SORVEN_TT" / "texte2.txt"));
+    for (const bool decided : {false, true}) {
+        SCOPED_TRACE(decided ? "killed once the texts were decided" : "killed before");
+        Workspace w("killed");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Killed before the list of the texts' set is written, or with the second text's rewrite
+            // aside, before its rename.
+            const std::string rewritten = bytes_of(fixtures / "corpus_autotag" / "expected" / "texte2.txt");
+            w.files.set_before_rename([&](const fs::path& temporary) {
+                if (!fs::is_regular_file(temporary)) return;  // the backup's folder taking its name
+                const std::string bytes = bytes_of(temporary);
+                if (decided ? bytes == rewritten : bytes.starts_with("texte1.txt\r\ntexte2.txt\r\n")) ::raise(SIGKILL);
+            });
+            PassDisplay display;
+            run_automatic_pass(w.files, w.clock, "c", w.corpus, list, display);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_EQ(WTERMSIG(status), SIGKILL);
+        const fs::path aside = w.tagged(".virdalon-ensemble");
+        ASSERT_TRUE(fs::exists(aside));
+        EXPECT_EQ(bytes_of(w.tagged("texte2.txt")), bytes_of(fixtures / "corpus_autotag" / "SORVEN_TT" / "texte2.txt"));
 
-    PassDisplay display;
-    ASSERT_TRUE(run_automatic_pass(w.files, w.clock, "c", w.corpus, list, display));
-    EXPECT_EQ(temporaries(), 0);
-    for (const char* name : {"texte1.txt", "texte2.txt"}) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(bytes_of(w.tagged("AVANT_AUTOMATE_SIMPLES") / name), bytes_of(fixtures / "corpus_autotag" / "SORVEN_TT" / name));
-        EXPECT_EQ(bytes_of(w.tagged(name)), bytes_of(fixtures / "corpus_autotag" / "expected" / name));
+        PassDisplay display;
+        ASSERT_TRUE(run_automatic_pass(w.files, w.clock, "c", w.corpus, list, display));
+        EXPECT_FALSE(fs::exists(aside));
+        for (const char* name : {"texte1.txt", "texte2.txt"}) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(bytes_of(w.tagged("AVANT_AUTOMATE_SIMPLES") / name),
+                      bytes_of(fixtures / "corpus_autotag" / "SORVEN_TT" / name));
+            EXPECT_EQ(bytes_of(w.tagged(name)), bytes_of(fixtures / "corpus_autotag" / "expected" / name));
+        }
     }
 }
 
@@ -286,23 +289,49 @@ TEST(AutomaticPass, OnePassOverATextGivesWhatTheTwoStepsGive) {
     EXPECT_GT(nb_cases, 0);  // the context pass had words to work on
 }
 
-// A text whose rewrite cannot be written stays as it was, and its backup, made as a second name of it,
-// becomes a file of its own again: no later write in place through one name can reach the other.
-TEST(AutomaticPass, AFailedWriteLeavesTheBackupAFileOfItsOwn) {
-    Workspace w("failed_write");
-    const std::string rewritten = bytes_of(fixtures / "corpus_autotag" / "expected" / "texte2.txt");
-    w.files.set_before_rename([&](const fs::path& temporary) {
-        if (bytes_of(temporary) == rewritten) throw Failure("disque plein", temporary.string());
-    });
-    PassDisplay display;
-    EXPECT_THROW(run_automatic_pass(w.files, w.clock, "c", w.corpus, list, display), Failure);
-    const fs::path original = fixtures / "corpus_autotag" / "SORVEN_TT";
-    EXPECT_EQ(bytes_of(w.tagged("texte1.txt")), bytes_of(fixtures / "corpus_autotag" / "expected" / "texte1.txt"));
-    EXPECT_EQ(bytes_of(w.tagged("texte2.txt")), bytes_of(original / "texte2.txt"));
-    for (const char* name : {"texte1.txt", "texte2.txt"}) {
-        SCOPED_TRACE(name);
-        const fs::path backup = w.tagged("AVANT_AUTOMATE_SIMPLES") / name;
-        EXPECT_EQ(bytes_of(backup), bytes_of(original / name));
-        EXPECT_EQ(fs::hard_link_count(backup), 1u);
+// A full disk at any write of the pass leaves every text and report as it was, the backup whole or
+// absent, and says which; with room, the run gives every text and report.
+TEST(AutomaticPass, AFullDiskLeavesEveryTextAsItWas) {
+    for (const std::vector<std::string>& names : {list, std::vector<std::string>{"texte1", "texte2", "TEXTE1"}}) {
+        SCOPED_TRACE(names.size());
+        Workspace roomy("full_disk_roomy");
+        const std::map<std::string, std::string> before = vd::testing::contents_under(roomy.tagged(""));
+        PassDisplay display;
+        ASSERT_TRUE(run_automatic_pass(roomy.files, roomy.clock, "c", roomy.corpus, names, display));
+        const std::uint64_t writes = roomy.files.writes_counted();
+        ASSERT_GT(writes, 3u);
+        std::map<std::string, std::string> backup = vd::testing::contents_under(roomy.tagged("AVANT_AUTOMATE_SIMPLES"));
+        for (std::uint64_t n = 1; n <= writes; ++n) {
+            SCOPED_TRACE(n);
+            Workspace w("full_disk");
+            w.files.fill_disk_at(n);
+            std::string failure;
+            try {
+                run_automatic_pass(w.files, w.clock, "c", w.corpus, names, display);
+            } catch (const Failure& f) {
+                failure = f.what_failed();
+            }
+            std::map<std::string, std::string> left = vd::testing::contents_under(w.tagged(""));
+            if (failure.empty()) {
+                // Only renames were left, which a full disk lets through.
+                EXPECT_EQ(left, vd::testing::contents_under(roomy.tagged("")));
+                continue;
+            }
+            EXPECT_NE(failure.find("disque plein"), std::string::npos) << failure;
+            std::map<std::string, std::string> backup_left;
+            std::erase_if(left, [&](const auto& e) {
+                if (!e.first.starts_with("AVANT_AUTOMATE_SIMPLES")) return false;
+                if (e.first != "AVANT_AUTOMATE_SIMPLES") backup_left.insert({e.first.substr(23), e.second});
+                return true;
+            });
+            EXPECT_EQ(left, before);
+            if (backup_left.empty()) {
+                EXPECT_FALSE(fs::exists(w.tagged("AVANT_AUTOMATE_SIMPLES")));
+                EXPECT_NE(failure.find("rien n'a été écrit"_w), std::string::npos) << failure;
+            } else {
+                EXPECT_EQ(backup_left, backup);
+                EXPECT_NE(failure.find("les textes n'ont pas changé"_w), std::string::npos) << failure;
+            }
+        }
     }
 }

@@ -333,3 +333,80 @@ TEST_F(SegmenterTest, AnIndexingFailureLeavesTheTaggedTextWhole) {
         EXPECT_EQ(f.line(), failure->line());
     }
 }
+
+// A full disk at any write of "&Segmentation" leaves the corpus wholly as it was (a backup of the texts
+// it would replace whole or absent) and says so; with room, the run gives the whole new corpus. Over a
+// corpus never segmented (SORVEN_TT written aside and renamed in) and over one whose SORVEN_TT holds
+// older texts and index files (replaced as one set).
+TEST_F(SegmenterTest, AFullDiskLeavesTheCorpusWhollyAsItWas) {
+    write_bytes(root_ / "home" / "KELMORAN" / "kelmo_res" / "utilitaires" / "courts_frequents.txt", "un\r\net\r\n");
+    const std::vector<std::string> list = {"TEXTE_A", "TEXTE_B", "TEXTE_C"};
+    const fs::path pristine = root_ / "pristine";
+    const auto segment = [&](FileSystem& files) -> std::string {
+        RecordingProgress progress;
+        SegmentationTables tables;
+        try {
+            segment_and_index({files, clock_, progress, 2}, "c", corpus_.string(), list, tables);
+        } catch (const Failure& f) {
+            return f.what_failed();
+        }
+        return {};
+    };
+    const auto without_backup = [](std::map<std::string, std::string> found) {
+        std::erase_if(found, [](const auto& e) { return e.first.starts_with("SORVEN_TT/AVANT_SEGMENTATION"); });
+        return found;
+    };
+    for (const bool segmented_before : {false, true}) {
+        SCOPED_TRACE(segmented_before ? "over older texts" : "never segmented");
+        fs::remove_all(corpus_);
+        fs::create_directories(corpus_);
+        fs::copy(fixture_ / "ARCHIVE_BRUT", corpus_ / "ARCHIVE_BRUT");
+        if (segmented_before) {
+            FileSystem files(files_->drives());
+            ASSERT_EQ(segment(files), "");
+            // Older texts and index files than the raw texts give.
+            write_bytes(corpus_ / "SORVEN_TT" / "TEXTE_B.txt", "ancienne version\r\n");
+            write_bytes(corpus_ / "SORVEN_TT" / "LEXINDEX" / "TEXTE_C.txt", "ancien index\r\n");
+            fs::remove_all(corpus_ / "SORVEN_TT" / "TEXTE_NU");
+        }
+        fs::remove_all(pristine);
+        fs::copy(corpus_, pristine, fs::copy_options::recursive);
+        const std::map<std::string, std::string> before = vd::testing::contents_under(corpus_);
+        FileSystem roomy(files_->drives());
+        ASSERT_EQ(segment(roomy), "");
+        const std::map<std::string, std::string> after = vd::testing::contents_under(corpus_);
+        std::map<std::string, std::string> backup = after;
+        std::erase_if(backup, [&](const auto& e) { return without_backup(after).contains(e.first); });
+        EXPECT_EQ(backup.empty(), !segmented_before);
+        const std::uint64_t writes = roomy.writes_counted();
+        ASSERT_GT(writes, 3u);
+        for (std::uint64_t n = 1; n <= writes; ++n) {
+            SCOPED_TRACE(n);
+            fs::remove_all(corpus_);
+            fs::copy(pristine, corpus_, fs::copy_options::recursive);
+            FileSystem files(files_->drives());
+            files.fill_disk_at(n);
+            const std::string failure = segment(files);
+            const std::map<std::string, std::string> left = vd::testing::contents_under(corpus_);
+            if (failure.empty()) {
+                // Only renames were left, which a full disk lets through.
+                EXPECT_EQ(left, after);
+                continue;
+            }
+            EXPECT_NE(failure.find("disque plein"), std::string::npos) << failure;
+            EXPECT_EQ(without_backup(left), before);
+            const std::map<std::string, std::string> backup_left = [&] {
+                std::map<std::string, std::string> found = left;
+                std::erase_if(found, [&](const auto& e) { return before.contains(e.first); });
+                return found;
+            }();
+            if (backup_left.empty()) {
+                EXPECT_NE(failure.find("rien n'a été écrit"_w), std::string::npos) << failure;
+            } else {
+                EXPECT_EQ(backup_left, backup);
+                EXPECT_EQ(failure.find("rien n'a été écrit"_w), std::string::npos) << failure;
+                EXPECT_NE(failure.find("les textes n'ont pas changé"_w), std::string::npos) << failure;
+            }
+        }
+    }
+}
