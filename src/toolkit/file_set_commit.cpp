@@ -87,6 +87,7 @@ void FileSetCommit::stage(std::string_view path, std::string_view bytes) {
         throw Failure(std::string("fichier hors du dossier de la sauvegarde"_w), std::string(path));
     // Refused before the set is decided, which would leave a list that no start could complete.
     files_.refuse_links_below(root_, path);
+    if (files_.folder_exists(path)) throw Failure(std::string("un dossier porte le nom du fichier"), std::string(path));
     if (!writer_) {
         // What a set dropped without its removal left there is never reused.
         files_.remove_folder(folder_);
@@ -102,6 +103,12 @@ void FileSetCommit::stage(std::string_view path, std::string_view bytes) {
     targets_.push_back(std::move(relative));
 }
 
+bool FileSetCommit::stage_changed(std::string_view path, std::string_view bytes) {
+    if (files_.file_exists(path) && files_.read_file(path) == bytes) return false;
+    stage(path, bytes);
+    return true;
+}
+
 void FileSetCommit::commit() {
     if (targets_.empty()) return;
     std::string list;
@@ -109,10 +116,29 @@ void FileSetCommit::commit() {
         list += target;
         list += "\r\n";
     }
-    // The moment the set is decided: the list appears whole or not at all.
+    // The folders the set brings (a backup folder, a new results folder) are made before the set is
+    // decided: a full disk refuses a new folder but never a rename, so that once the list stands
+    // nothing can stop the set half way. Made shallowest first, and removed again, deepest first, when
+    // the set cannot be decided: no empty folder stays of a set that did not happen.
+    std::vector<std::string> made;
+    const auto drop_made = [&] {
+        for (auto it = made.rbegin(); it != made.rend(); ++it) files_.remove_empty_folder(*it);
+    };
     try {
+        for (const std::string& target : targets_) {
+            std::string folder = root_;
+            for (std::size_t start = 0, slash; (slash = target.find('/', start)) != std::string::npos; start = slash + 1) {
+                folder += '/';
+                folder.append(target, start, slash - start);
+                if (files_.folder_exists(folder)) continue;
+                files_.create_folder(folder);
+                made.push_back(folder);
+            }
+        }
+        // The moment the set is decided: the list appears whole or not at all.
         files_.write_file(folder_ + std::string(list_name), list);
     } catch (const Failure& failure) {
+        drop_made();
         // Named by a file the user knows, not by the list aside.
         throw Failure(failure.what_failed(), root_ + "/" + targets_.front());
     }

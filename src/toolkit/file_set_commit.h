@@ -29,9 +29,13 @@ public:
 
     // Writes the bytes of the file `path` aside; `path` stands under the root ("<root>/name" or
     // "<root>/folder/name", spelled from the root as given). Throws Failure naming `path` when it does
-    // not, or when the bytes cannot be written; Failure naming the link when a folder of `path` below
-    // the root is a symbolic link (FileSystem::refuse_links_below).
+    // not, when a folder holds its name, or when the bytes cannot be written; Failure naming the link
+    // when a folder of `path` below the root is a symbolic link (FileSystem::refuse_links_below).
     void stage(std::string_view path, std::string_view bytes);
+    // The same for a result that may hold its new bytes already (the same import run again): such a
+    // file is neither staged nor rewritten, so that a second run changes nothing a first one wrote.
+    // True when the file was staged.
+    bool stage_changed(std::string_view path, std::string_view bytes);
     std::size_t size() const { return targets_.size(); }
 
     // Gives every staged file its name, as one set. With nothing staged, writes nothing. Throws Failure
