@@ -1,5 +1,7 @@
 #include "toolkit/file_set_commit.h"
 
+#include <set>
+
 #include "platform/failure.h"
 #include "platform/text.h"
 #include "toolkit/list_choice.h"
@@ -10,6 +12,9 @@ namespace {
 
 constexpr std::string_view aside_folder = "/.virdalon-ensemble";
 constexpr std::string_view list_name = "/LISTE.txt";
+// The folders a set makes for its files, named before they are made: a set stopped before its list
+// stands has them removed again, when they hold nothing.
+constexpr std::string_view folders_name = "/DOSSIERS.txt";
 
 // Whether `relative` names a file under the root: plain names joined by "/", out of the folder aside,
 // whose files a list naming them would move over one another before the folder goes.
@@ -56,6 +61,15 @@ void finish_file_set(const FileSystem& files, std::string_view root) {
             files.move_file(folder + aside_name(i), target);
         }
         files.remove_file(list);
+    } else if (const std::string made = folder + std::string(folders_name); files.own_file_exists(made)) {
+        // The set was never decided: the folders it made for its files go, deepest first, when they
+        // hold nothing (a name that is not a plain path under the root is none of ours, and stays).
+        const std::vector<std::string> folders = files.read_lines(made);
+        for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
+            if (!under_root(*it)) continue;
+            files.refuse_links_below(root, std::string(root) + "/" + *it);
+            files.remove_empty_folder(std::string(root) + "/" + *it);
+        }
     }
     files.remove_folder(folder);
 }
@@ -120,25 +134,34 @@ void FileSetCommit::commit() {
     // decided: a full disk refuses a new folder but never a rename, so that once the list stands
     // nothing can stop the set half way. Made shallowest first, and removed again, deepest first, when
     // the set cannot be decided: no empty folder stays of a set that did not happen.
+    // Their names are written aside first, so that a kill before the list stands has them removed too.
+    std::vector<std::string> missing;  // from the root, shallowest first
+    std::set<std::string, std::less<>> seen;
+    for (const std::string& target : targets_) {
+        for (std::size_t slash = target.find('/'); slash != std::string::npos; slash = target.find('/', slash + 1)) {
+            std::string folder = target.substr(0, slash);
+            if (!seen.insert(folder).second) continue;
+            if (!files_.folder_exists(root_ + "/" + folder)) missing.push_back(std::move(folder));
+        }
+    }
     std::vector<std::string> made;
-    const auto drop_made = [&] {
-        for (auto it = made.rbegin(); it != made.rend(); ++it) files_.remove_empty_folder(*it);
-    };
     try {
-        for (const std::string& target : targets_) {
-            std::string folder = root_;
-            for (std::size_t start = 0, slash; (slash = target.find('/', start)) != std::string::npos; start = slash + 1) {
-                folder += '/';
-                folder.append(target, start, slash - start);
-                if (files_.folder_exists(folder)) continue;
-                files_.create_folder(folder);
-                made.push_back(folder);
+        if (!missing.empty()) {
+            std::string names;
+            for (const std::string& folder : missing) {
+                names += folder;
+                names += "\r\n";
+            }
+            files_.write_file(folder_ + std::string(folders_name), names);
+            for (const std::string& folder : missing) {
+                files_.create_folder(root_ + "/" + folder);
+                made.push_back(root_ + "/" + folder);
             }
         }
         // The moment the set is decided: the list appears whole or not at all.
         files_.write_file(folder_ + std::string(list_name), list);
     } catch (const Failure& failure) {
-        drop_made();
+        for (auto it = made.rbegin(); it != made.rend(); ++it) files_.remove_empty_folder(*it);
         // Named by a file the user knows, not by the list aside.
         throw Failure(failure.what_failed(), root_ + "/" + targets_.front());
     }

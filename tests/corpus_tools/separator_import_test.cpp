@@ -136,9 +136,9 @@ TEST_F(SeparatorImportOverACorpus, AKillLeavesTheEarlierCorpusOrTheNewOneWhole) 
     EXPECT_EQ(earlier.names, (std::vector<std::string>{"A", "B"}));
     EXPECT_FALSE(earlier.raw_text);
 
-    // The set's list, then the backup of the earlier list, the raw text and the list, are renamed into
-    // place: four points to stop at.
-    ASSERT_EQ(import_killed_at(0), 4);
+    // The names of the folders the set makes (its backup's), the set's list, then the backup of the
+    // earlier list, the raw text and the list, are renamed into place: five points to stop at.
+    ASSERT_EQ(import_killed_at(0), 5);
     EXPECT_EQ(backups_made(), 1);
     const Found imported = next_list_choice();
     EXPECT_EQ(imported.names, std::vector<std::string>{"1"});
@@ -146,23 +146,26 @@ TEST_F(SeparatorImportOverACorpus, AKillLeavesTheEarlierCorpusOrTheNewOneWhole) 
     EXPECT_TRUE(imported.raw.starts_with("<VRDN_ATTR N\xB0=1 >\r\nUne ligne")) << imported.raw.substr(0, 40);
     EXPECT_EQ(disk(fs::path(backup) / "REPERTOIRE.txt"), earlier_list);
 
-    for (int kill_at = 1; kill_at <= 4; ++kill_at) {
+    for (int kill_at = 1; kill_at <= 5; ++kill_at) {
         SCOPED_TRACE(kill_at);
         earlier_corpus();
         ASSERT_EQ(import_killed_at(kill_at), -1);
         EXPECT_TRUE(fs::exists(root_ / "drive_d/C/.virdalon-ensemble"));
         // Before the set's list stands the earlier corpus stays, with no backup of an import that did
-        // not happen; after, the set is completed, its backup with it.
-        EXPECT_EQ(next_list_choice(), kill_at == 1 ? earlier : imported);
-        EXPECT_EQ(backups_made(), kill_at == 1 ? 0 : 1);
-        if (kill_at == 1) {
+        // not happen (not even the empty folder made for it); after, the set is completed, its backup
+        // with it.
+        const bool decided = kill_at > 2;
+        EXPECT_EQ(next_list_choice(), decided ? imported : earlier);
+        EXPECT_EQ(backups_made(), decided ? 1 : 0);
+        if (!decided) {
+            EXPECT_FALSE(fs::exists(root_ / "drive_d/C/AVANT_SEPARATEURS"));
             // The rerun makes the one backup.
-            ASSERT_EQ(import_killed_at(0), 4);
+            ASSERT_EQ(import_killed_at(0), 5);
             EXPECT_EQ(backups_made(), 1);
         }
         EXPECT_EQ(disk("drive_d/C/ARCHIVE_BRUT/A.txt"), "<VRDN_ATTR N=A >\r\nTexte A.\r\n");
         // The backup is a file of its own: writing the list in place leaves it as it was.
-        if (kill_at > 1) {
+        if (decided) {
             EXPECT_EQ(fs::hard_link_count(root_ / backup / "REPERTOIRE.txt"), 1u);
             std::ofstream(root_ / "drive_d/C/REPERTOIRE.txt", std::ios::binary | std::ios::app) << "C\r\n";
             EXPECT_EQ(disk(fs::path(backup) / "REPERTOIRE.txt"), earlier_list);
