@@ -1,5 +1,6 @@
 #include "corpus_tools/europresse_files.h"
 
+#include <unordered_set>
 #include <utility>
 
 #include "toolkit/backup_folder.h"
@@ -49,9 +50,14 @@ void EuropresseFiles::journal_day(const std::string& name, std::string_view text
 void EuropresseFiles::commit(std::string_view log) {
     writes_.finish();
     const std::string raw_folder = corpus_ + "/ARCHIVE_BRUT/";
+    // The files the folder holds, as the disk lists them now (names compared without regard to case).
+    std::unordered_set<std::string> earlier;
+    if (files_.folder_exists(raw_folder))
+        for (const FolderEntry& entry : files_.list(raw_folder))
+            if (!entry.is_folder) earlier.insert(folded_name(entry.name));
     for (const JournalDay& day : days_) {
         const std::string path = raw_folder + day.name;
-        if (files_.file_exists(path)) {
+        if (earlier.contains(folded_name(day.name))) {
             std::string earlier = files_.read_file(path);
             if (earlier == day.bytes) continue;
             // A run of the same second kept its files there: this one keeps its own beside them.
