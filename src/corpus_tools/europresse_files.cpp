@@ -1,8 +1,8 @@
 #include "corpus_tools/europresse_files.h"
 
+#include <unordered_set>
 #include <utility>
 
-#include "platform/failure.h"
 #include "toolkit/backup_folder.h"
 
 namespace vd {
@@ -10,9 +10,9 @@ namespace vd {
 namespace {
 
 // Writes done in order on a thread of their own while the reading thread cuts out the next articles:
-// each a file made or appended to, a few system calls whose waits then overlap the work on the text.
-// They are handed over a batch at a time, a hand-over costing the two threads more than a small file,
-// and at most eight batches wait. Without the thread (`threaded` false) each write is done at once. A
+// each a file written aside, a few system calls whose waits then overlap the work on the text. They
+// are handed over a batch at a time, a hand-over costing the two threads more than a small file, and
+// at most eight batches wait. Without the thread (`threaded` false) each write is done at once. A
 // failed write drops the writes after it and is thrown by the next write handed over or by finish().
 BackgroundQueue::Options write_queue(bool threaded) {
     constexpr std::size_t batch = 32;
@@ -23,72 +23,57 @@ constexpr std::string_view crlf = "\r\n";
 
 }  // namespace
 
-JournalDayFiles::JournalDayFiles(const FileSystem& files, std::string_view corpus, std::string_view stamp, bool threaded)
-    : files_(files), folder_(std::string(corpus) + "/ARCHIVE_BRUT/"),
-      // A run of the same second kept its files there: this one keeps its own beside them.
-      backup_folder_(unused_folder(files, folder_ + "AVANT_EUROPRESSE/" + std::string(stamp)) + "/"),
-      raw_(files.folder_files(folder_)),
-      writes_(write_queue(threaded)) {
-    // Names compare without regard to case, as the disk finds them.
-    for (const FolderEntry& entry : files_.list(folder_))
-        if (!entry.is_folder) earlier_.insert(folded_name(entry.name));
-}
+EuropresseFiles::EuropresseFiles(const FileSystem& files, std::string_view corpus, std::string_view stamp,
+                                 bool threaded)
+    : files_(files), corpus_(corpus), stamp_(stamp), set_(files, corpus_), writes_(write_queue(threaded)) {}
 
-void JournalDayFiles::add(const std::string& name, std::string_view text) {
-    std::string key = folded_name(name);
-    if (!started_.insert(key).second) {
-        std::string bytes(crlf);
-        bytes.append(text);
-        writes_.post([this, name, bytes = std::move(bytes)] { raw_.append(name, bytes); });
-    } else if (earlier_.contains(key)) {
-        writes_.post([this, name, bytes = std::string(text)] {
-            files_.create_folder(backup_folder_);
-            files_.copy_file(folder_ + name, backup_folder_ + name);
-            raw_.write(name, bytes);
-        });
-        ++replaced_;
-    } else {
-        // A new file: nothing of an earlier run to keep whole, and the next articles are appended.
-        writes_.post([this, name, bytes = std::string(text)] { raw_.append(name, bytes); });
-    }
-}
+EuropresseFiles::~EuropresseFiles() { writes_.drop(); }
 
-ArticleFiles::ArticleFiles(const FileSystem& files, const std::string& corpus, bool threaded)
-    : files_(files), folder_(corpus + "/ARTICLES"), partial_(corpus + "/.ARTICLES.partiel"),
-      writes_(write_queue(threaded)) {
-    if (files.folder_exists(folder_)) {
-        existing_.emplace(files.folder_files(folder_));
-    } else {
-        files.remove_folder(partial_);  // left by a run that was stopped
-        files.create_folder(partial_);
-        aside_.emplace(files.folder_writer(partial_));
-    }
-}
-
-ArticleFiles::~ArticleFiles() {
-    writes_.drop();
-    if (!aside_ || placed_) return;
-    try {
-        files_.remove_folder(partial_);
-    } catch (const Failure&) {
-        // The failure that stopped the run is the one to report; a later run removes the folder.
-    }
-}
-
-void ArticleFiles::write(std::string_view name, std::string_view bytes) {
-    writes_.post([this, name = std::string(name), bytes = std::string(bytes)] {
-        if (aside_)
-            aside_->write(name, bytes);
-        else
-            existing_->write(name, bytes);
+void EuropresseFiles::article(std::string_view name, std::string_view bytes) {
+    writes_.post([this, path = corpus_ + "/ARTICLES/" + std::string(name), bytes = std::string(bytes)] {
+        if (set_.stage_changed(path, bytes)) ++articles_written_;
     });
 }
 
-void ArticleFiles::place() {
+void EuropresseFiles::journal_day(const std::string& name, std::string_view text) {
+    // Names compare without regard to case, as the disk finds them.
+    const auto [at, added] = day_of_.try_emplace(folded_name(name), days_.size());
+    if (added) {
+        days_.push_back({name, std::string(text)});
+        return;
+    }
+    std::string& bytes = days_[at->second].bytes;
+    bytes += crlf;
+    bytes += text;
+}
+
+void EuropresseFiles::commit(std::string_view log) {
     writes_.finish();
-    if (!aside_) return;
-    files_.rename_folder(partial_, folder_);
-    placed_ = true;
+    const std::string raw_folder = corpus_ + "/ARCHIVE_BRUT/";
+    // The files the folder holds, as the disk lists them now (names compared without regard to case).
+    std::unordered_set<std::string> earlier;
+    if (files_.folder_exists(raw_folder))
+        for (const FolderEntry& entry : files_.list(raw_folder))
+            if (!entry.is_folder) earlier.insert(folded_name(entry.name));
+    for (const JournalDay& day : days_) {
+        const std::string path = raw_folder + day.name;
+        if (earlier.contains(folded_name(day.name))) {
+            std::string earlier = files_.read_file(path);
+            if (earlier == day.bytes) continue;
+            // A run of the same second kept its files there: this one keeps its own beside them.
+            if (backup_folder_.empty())
+                backup_folder_ = unused_folder(files_, raw_folder + "AVANT_EUROPRESSE/" + stamp_);
+            set_.stage(backup_folder_ + "/" + day.name, earlier);
+            ++replaced_;
+        }
+        set_.stage(path, day.bytes);
+        ++written_;
+    }
+    if (set_.stage_changed(corpus_ + "/CONTROLE_PREMIERE_LIGNE.txt", log)) ++written_;
+    set_.commit();
+    // A run that found no article still leaves the corpus's two folders, as every import does.
+    for (const std::string& folder : {corpus_ + "/ARTICLES", corpus_ + "/ARCHIVE_BRUT"})
+        if (!files_.folder_exists(folder)) files_.create_folder(folder);
 }
 
 }  // namespace vd

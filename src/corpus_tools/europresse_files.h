@@ -1,73 +1,65 @@
 #pragma once
-// What the press import ("Europresse") writes while it reads: the journal-day files of ARCHIVE_BRUT and
-// the article files of ARTICLES, each written in order on a thread of its own when the run has threads.
+// What the press import ("Europresse") writes: the article files of ARTICLES, the journal-day files of
+// ARCHIVE_BRUT and the log CONTROLE_PREMIERE_LIGNE.txt, given their bytes as one set (see
+// FileSetCommit), so that a full disk or a failure part way leaves the corpus as it was, and a run over
+// the same exports rewrites nothing an earlier run wrote.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/background_queue.h"
 #include "platform/files.h"
+#include "toolkit/file_set_commit.h"
 
 namespace vd {
 
-// The journal-day files of ARCHIVE_BRUT: the first article a run writes into one starts it anew (after
-// a copy of what an earlier run left there, into ARCHIVE_BRUT/AVANT_EUROPRESSE/<stamp>); the next ones
-// are appended.
-class JournalDayFiles {
+class EuropresseFiles {
 public:
-    JournalDayFiles(const FileSystem& files, std::string_view corpus, std::string_view stamp, bool threaded);
+    // With `threaded`, the article files are written aside on a thread of their own while the reading
+    // thread cuts out the next articles.
+    EuropresseFiles(const FileSystem& files, std::string_view corpus, std::string_view stamp, bool threaded);
+    EuropresseFiles(const EuropresseFiles&) = delete;
+    EuropresseFiles& operator=(const EuropresseFiles&) = delete;
+    ~EuropresseFiles();
 
-    // `name`: the file name; `text`: the header line, CR LF and the body.
-    void add(const std::string& name, std::string_view text);
+    // The article file `name` of ARTICLES, written aside unless it holds `bytes` already.
+    void article(std::string_view name, std::string_view bytes);
+    // An article for the journal-day file `name` of ARCHIVE_BRUT (`text`: the header line, CR LF and
+    // the body): the run's first article of the file starts it, the next ones follow an empty line.
+    void journal_day(const std::string& name, std::string_view text);
 
-    // Returns once every file is written.
-    void finish() { writes_.finish(); }
+    // Gives the set its place with the log `log`: a journal-day file that held other bytes is copied
+    // first into ARCHIVE_BRUT/AVANT_EUROPRESSE/<stamp> (a folder of its own when that one is taken),
+    // as a file of the same set; a file that holds its new bytes already is left as it is.
+    void commit(std::string_view log);
 
+    // Journal-day files of an earlier run that this one replaced, and where their earlier bytes are.
     std::int64_t replaced() const { return replaced_; }
-    // The backup folder, without its final "/".
-    std::string_view backup_folder() const { return std::string_view(backup_folder_).substr(0, backup_folder_.size() - 1); }
+    const std::string& backup_folder() const { return backup_folder_; }
+    // Files given new bytes (backups left out).
+    std::int64_t written() const { return written_ + articles_written_; }
 
 private:
+    struct JournalDay {
+        std::string name;  // as the run's first article of it spells it
+        std::string bytes;
+    };
+
     const FileSystem& files_;
-    std::string folder_;
-    std::string backup_folder_;
-    std::unordered_set<std::string> earlier_;  // the files ARCHIVE_BRUT held before the run
-    std::unordered_set<std::string> started_;  // those this run has started
-    // Only this import writes into ARCHIVE_BRUT while it runs: its files are reached without a look-up
-    // of the folder for each article.
-    FolderFiles raw_;
+    std::string corpus_;
+    std::string stamp_;
+    FileSetCommit set_;
+    std::vector<JournalDay> days_;
+    std::unordered_map<std::string, std::size_t> day_of_;  // folded name -> index in days_
     std::int64_t replaced_ = 0;
+    std::int64_t written_ = 0;
+    std::int64_t articles_written_ = 0;  // counted by the writing thread
+    std::string backup_folder_;
     // Last: it ends before what its writes use; the writes not begun when a run fails are dropped.
     BackgroundQueue writes_;
-};
-
-// The article files. A run that finds no ARTICLES folder builds it aside, in CORPUS/.ARTICLES.partiel,
-// and gives it its name once every article is written: each file is then written once, and a run
-// stopped half way leaves no ARTICLES folder. Otherwise each article file replaces its namesake
-// through a temporary file.
-class ArticleFiles {
-public:
-    ArticleFiles(const FileSystem& files, const std::string& corpus, bool threaded);
-    ArticleFiles(const ArticleFiles&) = delete;
-    ArticleFiles& operator=(const ArticleFiles&) = delete;
-    ~ArticleFiles();
-
-    void write(std::string_view name, std::string_view bytes);
-
-    // Gives a folder built aside its name, once every file is written.
-    void place();
-
-private:
-    const FileSystem& files_;
-    std::string folder_;
-    std::string partial_;
-    std::optional<FolderWriter> aside_;
-    std::optional<FolderFiles> existing_;
-    bool placed_ = false;
-    BackgroundQueue writes_;  // last: it ends before what its writes use
 };
 
 }  // namespace vd

@@ -27,8 +27,7 @@ class EuropresseRun {
 public:
     EuropresseRun(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& month_names,
                   std::string_view stamp, bool threaded)
-        : month_names_(month_names), raw_texts_(files, corpus, stamp, threaded),
-          article_files_(files, std::string(corpus), threaded) {}
+        : month_names_(month_names), outputs_(files, corpus, stamp, threaded) {}
 
     // Imports the export `number` of the folder `folder` (ARCHIVE/<folder>/<number>.txt), when it exists.
     void import_export(const FolderReader& exports, int folder, int number) {
@@ -68,16 +67,14 @@ public:
         }
     }
 
-    // Writes what is left to write; returns the counts of the run and the log's text.
+    // Gives every file of the run its bytes, the log with them; returns the counts of the run.
     EuropresseCounts finish() {
-        raw_texts_.finish();
-        article_files_.place();
-        counts_.replaced = raw_texts_.replaced();
-        if (counts_.replaced > 0) counts_.backup_folder = raw_texts_.backup_folder();
+        outputs_.commit(log_);
+        counts_.replaced = outputs_.replaced();
+        if (counts_.replaced > 0) counts_.backup_folder = outputs_.backup_folder();
+        counts_.written = outputs_.written();
         return std::move(counts_);
     }
-
-    std::string_view log() const { return log_; }
 
 private:
     // An export that gives nothing is counted and named in the log: "ARCHIVE/<folder>/<number>.txt", TAB
@@ -113,7 +110,7 @@ private:
             path_.clear();
             append_whole(path_, number);
             path_ += ".txt";
-            article_files_.write(path_, article_);
+            outputs_.article(path_, article_);
             file_article(number);
         }
         return charsets;
@@ -150,7 +147,7 @@ private:
             raw_text_ += article_lines_[i];
             raw_text_ += crlf;
         }
-        raw_texts_.add(journal_day_file_name(heading.journal, heading.date), raw_text_);
+        outputs_.journal_day(journal_day_file_name(heading.journal, heading.date), raw_text_);
     }
 
     const std::vector<std::string>& month_names_;
@@ -162,9 +159,8 @@ private:
     StringSplit pieces_;
     ArticlePieceReader pieces_reader_;
     std::vector<std::string_view> article_lines_;
-    // With more than one thread, the files of each folder are written by a thread of their own.
-    JournalDayFiles raw_texts_;
-    ArticleFiles article_files_;
+    // Last: its writing thread ends before what it writes is dropped.
+    EuropresseFiles outputs_;
 };
 
 }  // namespace
@@ -173,10 +169,6 @@ EuropresseCounts import_europresse(const FileSystem& files, std::string_view cor
                                      const std::vector<std::string>& month_names,
                                      std::string_view texte_horodatage, unsigned threads) {
     const std::string corpus_folder(corpus);
-    const std::string log_path = corpus_folder + "/CONTROLE_PREMIERE_LIGNE.txt";
-    files.create_folder(corpus_folder + "/ARCHIVE_BRUT");
-    files.write_file(log_path, "");
-
     EuropresseRun run(files, corpus, month_names, texte_horodatage, threads > 1);
     std::string folder_path;
     for (int folder = 1; folder <= export_folders; ++folder) {
@@ -187,9 +179,7 @@ EuropresseCounts import_europresse(const FileSystem& files, std::string_view cor
         if (!exports) continue;
         for (int number = 1; number <= export_files; ++number) run.import_export(*exports, folder, number);
     }
-    EuropresseCounts counts = run.finish();
-    files.write_file(log_path, run.log());
-    return counts;
+    return run.finish();
 }
 
 }  // namespace vd

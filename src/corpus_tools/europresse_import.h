@@ -40,14 +40,17 @@ struct EuropresseCounts {
                                      // their articles beyond ASCII were read so, mixed when others were
                                      // read as UTF-8, and the losses of the UTF-8 ones
     std::int64_t replaced = 0;       // journal-day files of an earlier run started anew
+    std::int64_t written = 0;        // files given new bytes: 0 when the corpus held the run already
     std::string backup_folder;       // where their earlier content is kept (when some were replaced)
 };
 
 // Runs the whole import of the corpus folder `corpus`. `texte_horodatage` names the folder
-// ARCHIVE_BRUT/AVANT_EUROPRESSE/<texte_horodatage> into which a journal-day file left by an earlier run
-// is copied before this run starts it anew. Creates ARTICLES (whole, at the end) and ARCHIVE_BRUT
-// when missing. With `threads` above 1, the article files and the journal-day files are each written
-// on a thread of their own.
+// ARCHIVE_BRUT/AVANT_EUROPRESSE/<texte_horodatage> into which a journal-day file that held other bytes
+// is copied before this run replaces it. Every file of the run (articles, journal-day files, their
+// backups, the log) is given its bytes at the end as one set, ARTICLES and ARCHIVE_BRUT made with it
+// when missing: a failure or a full disk part way leaves the corpus as it was. A file that holds its new
+// bytes already is not rewritten, so that a second run over the same exports changes nothing. With
+// `threads` above 1, the article files are written aside on a thread of their own.
 EuropresseCounts import_europresse(const FileSystem& files, std::string_view corpus,
                                      const std::vector<std::string>& month_names,
                                      std::string_view texte_horodatage, unsigned threads = 1);

@@ -64,6 +64,11 @@ std::string month_names_file(std::string_view kelmo_res) {
 std::string europresse_end_message(const EuropresseCounts& counts, const std::string& corpus) {
     std::string message = corpus;
     message += "  Terminé"_w;
+    if (counts.written == 0) {
+        // The same exports imported again: the corpus holds every file already, and none is rewritten.
+        message += "\r\n";
+        message += "Rien n'est écrit : les articles, les textes bruts et CONTROLE_PREMIERE_LIGNE.txt tiennent déjà ces exports."_w;
+    }
     if (counts.replaced > 0) {
         // A journal-day file of an earlier run is replaced by this run's articles: the user is told
         // where its earlier articles are.
@@ -167,10 +172,13 @@ void ImportCommands::smn_acr_Click() {
     prompt += "univoques entre les sous-corpus. Ces codes doivent constituer à eux seuls une ligne du fichier, "_w;
     prompt += "à l'exclusion de tout autre caractère ou espace. Si c'est le cas, saisissez ce séparateur. "_w;
     prompt += "Sinon, saisissez 'STOP', qui mettra fin à l'importation."_w;
-    const std::optional<std::string> separator = services.dialogs.input_at(1000, 1000, prompt, "SEPARATEURS ?", "STOP");
-    // An empty separator would begin every line and turn the whole file into headers. "STOP" (no
+    const std::optional<std::string> answer = services.dialogs.input_at(1000, 1000, prompt, "SEPARATEURS ?", "STOP");
+    if (!answer) return;
+    // A separator line holds the separator alone, without blanks: blanks typed around it are no part of
+    // it. An empty separator would begin every line and turn the whole file into headers. "STOP" (no
     // separators placed) stops the import; the application and what it holds go on.
-    if (!separator || separator->empty() || *separator == "STOP") return;
+    const std::string separator(trim_typed_blanks(*answer));
+    if (separator.empty() || separator == "STOP") return;
 
     const std::optional<std::string> source = services.dialogs.open_file("Appeler le fichier texte total", dialog_filter_);
     if (!source) return;
@@ -178,7 +186,7 @@ void ImportCommands::smn_acr_Click() {
     std::chrono::steady_clock::time_point heure_debut{};
     SeparatorImport result;
     try {
-        import_separator_file(services.files, *source, *separator, HORODATAGE(services.clock),
+        import_separator_file(services.files, *source, separator, HORODATAGE(services.clock),
                                      [&] { heure_debut = services.clock.monotonic(); }, result);
     } catch (const Failure& failure) {
         if (result.backup_folder.empty()) throw;
@@ -188,13 +196,21 @@ void ImportCommands::smn_acr_Click() {
         return;
     }
     if (!result.separator_found) {
-        services.dialogs.message(std::string("Aucune ligne ne commence par le séparateur "_w) + *separator + " dans " +
+        services.dialogs.message(std::string("Aucune ligne ne commence par le séparateur "_w) + separator + " dans " +
                                  *source + std::string(" : rien n'est écrit."_w));
         return;
     }
     std::string message("Terminé en "_w);
     message += DUREE_ECOULEE(services.clock, heure_debut);
     message += "\r\n";
+    if (result.unchanged) {
+        // The same source imported again: the corpus holds it already, and nothing is rewritten.
+        message += "Rien n'est écrit : "_w;
+        message += shown_path(services.files, folder_of(*source));
+        message += "/ARCHIVE_BRUT/1.txt et REPERTOIRE.txt tiennent déjà ce découpage."_w;
+        services.dialogs.message(message + result.charsets.note(SourceCharset::windows_1252));
+        return;
+    }
     message += written_in_folder(services.files, folder_of(*source), {"ARCHIVE_BRUT/1.txt", "REPERTOIRE.txt"});
     if (!result.backup_folder.empty()) {
         message += "\r\n";
@@ -211,8 +227,15 @@ void ImportCommands::smn_pc_Click() {
     const MetadataTablesReport report = import_metadata_tables(files, form_.dossier_liste, form_.tab_liste);
     std::string message("Terminé"_w);
     message += "\r\n";
-    message += written_in_folder(files, form_.dossier_liste,
-                                 {"ARCHIVE_BRUT", "HEADERS", "REPERTOIRE_NEW.txt", "FICHIERS_ABSENTS.txt"});
+    if (report.written == 0) {
+        // The same tables imported again: the corpus holds every file already, and none is rewritten.
+        message += "Rien n'est écrit : "_w;
+        message += shown_path(files, form_.dossier_liste);
+        message += " tient déjà ces articles (ARCHIVE_BRUT, HEADERS, REPERTOIRE_NEW.txt, FICHIERS_ABSENTS.txt)."_w;
+    } else {
+        message += written_in_folder(files, form_.dossier_liste,
+                                     {"ARCHIVE_BRUT", "HEADERS", "REPERTOIRE_NEW.txt", "FICHIERS_ABSENTS.txt"});
+    }
     message += pages_without_paragraphs_remark(files, report);
     message += report.charsets.note(SourceCharset::windows_1252);
     form_.services.dialogs.message(message);

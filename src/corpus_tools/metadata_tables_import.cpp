@@ -7,6 +7,7 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "toolkit/file_set_commit.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/list_run.h"
 #include "toolkit/shown_path.h"
@@ -56,8 +57,16 @@ MetadataTablesReport import_metadata_tables(const FileSystem& files, std::string
     require_listed_texts(files, corpus_folder + "/METAS", names);
     const std::string raw_folder = corpus_folder + "/ARCHIVE_BRUT/";
     const std::string head_folder = corpus_folder + "/HEADERS/";
-    files.create_folder(head_folder);
-    files.create_folder(raw_folder);
+    // Every file of the import is given its bytes as one set, its folders with it: a full disk or a
+    // failure part way leaves the corpus as it was, and a file that holds its new bytes already (the
+    // same tables imported again) is not rewritten.
+    FileSetCommit set(files, corpus_folder);
+    const auto put = [&](const std::string& path, std::string_view bytes) {
+        if (set.stage_changed(path, bytes))
+            ++report.written;
+        else
+            ++report.unchanged;
+    };
 
     std::string list;     // REPERTOIRE_NEW.txt
     std::string missing;  // FICHIERS_ABSENTS.txt
@@ -69,8 +78,7 @@ MetadataTablesReport import_metadata_tables(const FileSystem& files, std::string
     std::string article, raw_text, head_file, row_name;
     std::vector<std::string> rules;
 
-    for_each_listed_text(names, [&](std::size_t n) {
-        const std::string& name = names[n];
+    for (const std::string& name : names) {
         const std::string table_path = corpus_folder + "/METAS/" + name + ".txt";
         const std::string original = files.read_file(table_path);
         // Mending the line ends of UTF-16 bytes would garble them on disk: the table is refused first.
@@ -118,7 +126,7 @@ MetadataTablesReport import_metadata_tables(const FileSystem& files, std::string
             if (!article.empty() && !article.starts_with(crlf)) raw_text += crlf;
             raw_text += article;
             raw_text += crlf;
-            files.write_file(raw_folder + row_name + ".txt", raw_text);
+            put(raw_folder + row_name + ".txt", raw_text);
             head_file = head;
             for (std::size_t f = 0; f < rules.size(); ++f) {
                 head_file += ".font";
@@ -128,11 +136,12 @@ MetadataTablesReport import_metadata_tables(const FileSystem& files, std::string
                 head_file += crlf;
             }
             head_file += "</style>\r\n</head>\r\n";
-            files.write_file(head_folder + row_name + ".txt", head_file);
+            put(head_folder + row_name + ".txt", head_file);
         }
-    });
-    files.write_file(corpus_folder + "/REPERTOIRE_NEW.txt", list);
-    files.write_file(corpus_folder + "/FICHIERS_ABSENTS.txt", missing);
+    }
+    put(corpus_folder + "/REPERTOIRE_NEW.txt", list);
+    put(corpus_folder + "/FICHIERS_ABSENTS.txt", missing);
+    set.commit();
     return report;
 }
 

@@ -8,6 +8,7 @@
 // HEADERS/N_k.txt (the pages' head and style rules) and the line N_k of REPERTOIRE_NEW.txt; the pages
 // not found are listed in FICHIERS_ABSENTS.txt.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,11 +32,15 @@ std::string article_header(const std::vector<std::string_view>& fields);
 struct MetadataTablesReport {
     std::vector<std::string> pages_without_paragraphs;
     CharsetTally charsets;  // the tables and the pages, each read as saved (UTF-8 or Windows-1252)
+    std::int64_t written = 0;    // files given new bytes
+    std::int64_t unchanged = 0;  // files that held their bytes already, left as they were
 };
 
 // Runs the import over the tables `names` of the corpus folder `corpus`; a field "NON" of a table is
 // read as "NR". Throws Failure before writing anything when a name is not a plain file name or a table
-// is missing; a failure part way names the tables done and those left.
+// is missing. The raw texts, head files, REPERTOIRE_NEW.txt and FICHIERS_ABSENTS.txt are written as one
+// set (see FileSetCommit), a file that holds its new bytes already left as it is: a failure part way
+// leaves them all as they were (only the tables' line ends may be mended).
 MetadataTablesReport import_metadata_tables(const FileSystem& files, std::string_view corpus,
                                               const std::vector<std::string>& names);
 

@@ -84,6 +84,20 @@ void import_separator_file(const FileSystem& files, std::string_view source_path
 
     const std::string list_path = corpus + "/REPERTOIRE.txt";
     const std::string raw_path = corpus + "/ARCHIVE_BRUT/1.txt";
+    // A file that holds its new bytes already (the same source imported again) is neither rewritten nor
+    // backed up: an import done twice changes nothing the first one wrote.
+    struct Output {
+        std::string_view name;
+        const std::string& path;
+        std::string_view bytes;
+    };
+    std::vector<Output> changed;
+    for (const Output output : {Output{"ARCHIVE_BRUT/1.txt", raw_path, raw}, Output{"REPERTOIRE.txt", list_path, "1"}})
+        if (!files.file_exists(output.path) || files.read_file(output.path) != output.bytes) changed.push_back(output);
+    if (changed.empty()) {
+        result.unchanged = true;
+        return;
+    }
     FileSetCommit set(files, corpus);
     // The earlier files are kept as files of the import's own set: their backup appears with the new
     // files or not at all, so that a run stopped before the set is decided leaves no backup of an import
@@ -93,20 +107,19 @@ void import_separator_file(const FileSystem& files, std::string_view source_path
     const std::string backups = corpus + "/AVANT_SEPARATEURS";
     files.own_folder_exists(backups);
     std::string backup_folder;
-    for (const std::string_view name : {std::string_view("REPERTOIRE.txt"), std::string_view("ARCHIVE_BRUT/1.txt")}) {
-        const std::string from = corpus + "/" + std::string(name);
-        if (!files.file_exists(from)) continue;
+    for (const Output& output : changed) {
+        if (!files.file_exists(output.path)) continue;
         if (backup_folder.empty())
             backup_folder = unused_folder(files, backups + "/" + std::string(texte_horodatage));
-        set.stage(backup_folder + "/" + std::string(name), files.read_file(from));
+        set.stage(backup_folder + "/" + std::string(output.name), files.read_file(output.path));
     }
     // The list last: it is what the next command opens.
-    set.stage(raw_path, raw);
-    set.stage(list_path, "1");
+    for (const Output& output : changed) set.stage(output.path, output.bytes);
     try {
         set.commit();
     } catch (const Failure&) {
-        // Once decided, the set (its backup with it) is completed by the next start or save.
+        // Once decided, the set (its backup with it) is completed by the next start or save; refused
+        // before, it leaves the folder as it was.
         if (set.decided()) result.backup_folder = std::move(backup_folder);
         throw;
     }

@@ -34,6 +34,7 @@ std::string cut_into_parts(std::string_view source, std::string_view separator, 
 
 struct SeparatorImport {
     bool separator_found = false;  // false: no line begins with the separator, nothing written
+    bool unchanged = false;        // the raw text and the list hold this import already: nothing written
     std::string backup_folder;     // where the earlier list and raw text were kept, empty when none
     CharsetTally charsets;         // the source and the table, each read as saved (UTF-8 or Windows-1252)
 };
@@ -44,7 +45,8 @@ struct SeparatorImport {
 // ARCHIVE_BRUT/1.txt that the folder holds already in a new folder CORPUS/AVANT_SEPARATEURS/
 // <texte_horodatage> (never over an earlier backup), their bytes as one set (see FileSetCommit): a
 // failure or a kill part way leaves the earlier list and raw text in place and no backup, or the new
-// files with the backup once the set is completed. `result.backup_folder` names the backup once the set
+// files with the backup once the set is completed. A file that holds its new bytes already is neither
+// written nor copied; with both so, nothing is (`result.unchanged`). `result.backup_folder` names the backup once the set
 // is decided, after a Failure as well.
 void import_separator_file(const FileSystem& files, std::string_view source_path, std::string_view separator,
                                   std::string_view texte_horodatage, const std::function<void()>& on_copy_start,

@@ -106,6 +106,7 @@ std::string FileSetCommit::relative_for_staging(std::string_view path) {
         throw Failure(std::string("fichier hors du dossier de la sauvegarde"_w), std::string(path));
     // Refused before the set is decided, which would leave a list that no start could complete.
     files_.refuse_links_below(root_, path);
+    if (files_.folder_exists(path)) throw Failure(std::string("un dossier porte le nom du fichier"), std::string(path));
     const std::lock_guard lock(mutex_);
     if (!writer_) {
         // What a set dropped without its removal left there is never reused.
@@ -173,6 +174,12 @@ std::string FileSetCommit::pending_file(std::string_view path) const {
     const auto it = relative.empty() ? latest_.end() : latest_.find(folded_name(relative));
     if (it == latest_.end()) return std::string(path);
     return folder_ + aside_name(it->second);
+}
+
+bool FileSetCommit::stage_changed(std::string_view path, std::string_view bytes) {
+    if (files_.file_exists(path) && files_.read_file(path) == bytes) return false;
+    stage(path, bytes);
+    return true;
 }
 
 void FileSetCommit::commit() {

@@ -31,10 +31,14 @@ public:
 
     // Writes the bytes of the file `path` aside; `path` stands under the root ("<root>/name" or
     // "<root>/folder/name", spelled from the root as given). Throws Failure naming `path` when it does
-    // not, or when the bytes cannot be written; Failure naming the link when a folder of `path` below
-    // the root is a symbolic link (FileSystem::refuse_links_below).
+    // not, when a folder holds its name, or when the bytes cannot be written; Failure naming the link
+    // when a folder of `path` below the root is a symbolic link (FileSystem::refuse_links_below).
     // Safe on several threads at once; the stages of one file come from one thread, in their order.
     void stage(std::string_view path, std::string_view bytes);
+    // The same for a result that may hold its new bytes already (the same import run again): such a
+    // file is neither staged nor rewritten, so that a second run changes nothing a first one wrote.
+    // True when the file was staged.
+    bool stage_changed(std::string_view path, std::string_view bytes);
     // The same with the bytes of the existing file `source`, given aside as a second name of it where
     // the file system allows (FileSystem::link_file: nothing is written), else as a copy. For a backup,
     // whose file keeps its bytes when `source` is later replaced by a rename.
@@ -69,7 +73,6 @@ private:
     std::size_t take_slot();
     // Records the file aside just made in `slot` for `relative`.
     void add_target(std::size_t slot, std::string relative);
-    // The missing folders of the targets, made from the highest down; returns them in that order.
 
     const FileSystem& files_;
     std::string root_;

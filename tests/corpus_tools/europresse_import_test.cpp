@@ -319,6 +319,50 @@ TEST_P(EuropresseImport, OddExportsGiveWholeArticlesAndNothingElse) {
     EXPECT_EQ(counts.skipped, 2);
 }
 
+// A full disk at any write leaves the corpus as it was (no article folder, no log emptied, no backup in
+// part, nothing aside), or the import whole; the same exports imported again then rewrite nothing, and a
+// journal-day file edited since is replaced after its copy beside the earlier backups.
+TEST_P(EuropresseImport, AFullDiskLeavesTheCorpusAsItWasAndASecondRunRewritesNothing) {
+    vd::testing::write_bytes(root_ / "PRESSE/CONTROLE_PREMIERE_LIGNE.txt", "1\tpb_date\r\n");
+    const auto before = vd::testing::contents_under(root_ / "PRESSE");
+    DriveTable drives;
+    drives.map('d', root_);
+    for (std::uint64_t n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_LT(n, 40u);
+        FileSystem files(drives);
+        files.fill_disk_at(n);
+        try {
+            import_europresse(files, "d:/PRESSE", months_, "20240101_120000", GetParam());
+        } catch (const Failure& failure) {
+            EXPECT_NE(failure.what_failed().find("disque plein"), std::string::npos) << failure.what_failed();
+            EXPECT_EQ(vd::testing::contents_under(root_ / "PRESSE"), before);
+            continue;
+        }
+        break;
+    }
+    const auto imported = vd::testing::contents_under(root_ / "PRESSE");
+    for (const char* folder : {"ARTICLES", "ARCHIVE_BRUT"})
+        EXPECT_EQ(files_under(root_ / "PRESSE" / folder), files_under(expected_ / folder)) << folder;
+
+    const std::uint64_t writes = files_->writes_counted();
+    const EuropresseCounts again = import_europresse(*files_, "d:/PRESSE", months_, "20240101_120000", GetParam());
+    EXPECT_EQ(again.articles, 4);
+    EXPECT_EQ(again.written, 0);
+    EXPECT_EQ(again.replaced, 0);
+    EXPECT_EQ(files_->writes_counted(), writes);
+    EXPECT_EQ(vd::testing::contents_under(root_ / "PRESSE"), imported);
+
+    vd::testing::write_bytes(root_ / "PRESSE/ARCHIVE_BRUT/Le_Monde_2012_16.txt", "revu\r\n");
+    const EuropresseCounts edited = import_europresse(*files_, "d:/PRESSE", months_, "20240101_120000", GetParam());
+    EXPECT_EQ(edited.written, 1);
+    EXPECT_EQ(edited.replaced, 1);
+    EXPECT_EQ(vd::testing::read_bytes(root_ / "PRESSE/ARCHIVE_BRUT/Le_Monde_2012_16.txt"),
+              vd::testing::read_bytes(expected_ / "ARCHIVE_BRUT/Le_Monde_2012_16.txt"));
+    EXPECT_EQ(vd::testing::read_bytes(root_ / "PRESSE/ARCHIVE_BRUT/AVANT_EUROPRESSE/20240101_120000/Le_Monde_2012_16.txt"),
+              "revu\r\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Threads, EuropresseImport, ::testing::Values(1u, 4u));
 
 }  // namespace

@@ -210,4 +210,37 @@ TEST_F(SeparatorImportOverACorpus, ALinkInPlaceOfTheBackupFolderIsRefused) {
     EXPECT_TRUE(fs::is_empty(root_ / "ailleurs"));
 }
 
+// Blanks typed around the separator are no part of it, and the same source imported again over the
+// corpus it made rewrites nothing, not even with the same bytes, and says so; a separator of blanks is
+// an empty one, which stops the import before the file is asked.
+TEST_F(SeparatorImportOverACorpus, TheSameSourceAgainWithBlanksTypedAroundTheSeparatorRewritesNothing) {
+    earlier_corpus();
+    Application& app = start();
+    import_in(app);
+    ASSERT_NE(to_utf8(dialogs_.messages().back()).find("Fichiers écrits dans"), std::string::npos)
+        << to_utf8(dialogs_.messages().back());
+    const auto imported = tree();
+    const FileSystem& files = app.form2().services.files;
+    const std::uint64_t writes = files.writes_counted();
+
+    dialogs_.answer(" %%%\xA0");
+    dialogs_.choose_file("d:/C/source.txt");
+    app.run([&] { app.form2().imports.smn_acr_Click(); });
+    const std::string again = to_utf8(dialogs_.messages().back());
+    EXPECT_TRUE(again.starts_with("Terminé en ")) << again;
+    EXPECT_TRUE(again.ends_with("\r\nRien n'est écrit : " + (root_ / "drive_d/C").generic_string() +
+                                "/ARCHIVE_BRUT/1.txt et REPERTOIRE.txt tiennent déjà ce découpage."))
+        << again;
+    EXPECT_EQ(files.writes_counted(), writes);
+    EXPECT_EQ(tree(), imported);
+    EXPECT_EQ(backups_made(), 1);
+
+    const std::size_t shown = dialogs_.messages().size();
+    dialogs_.answer(" \xA0");
+    app.run([&] { app.form2().imports.smn_acr_Click(); });
+    EXPECT_EQ(dialogs_.messages().size(), shown);
+    EXPECT_EQ(dialogs_.pending_answers(), 0u);
+    EXPECT_EQ(tree(), imported);
+}
+
 }  // namespace

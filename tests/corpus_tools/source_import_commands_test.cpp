@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/text.h"
+#include "support/bytes.h"
 #include "support/headless_app.h"
 
 using namespace vd;
@@ -190,4 +191,15 @@ TEST_F(SourceImportCommandsTest, PetitComtoisNamesThePagesWithoutParagraphs) {
     dialogs_.choose_file("d:/PC/liste.txt");
     run(&ImportCommands::smn_pc_Click);
     EXPECT_EQ(last_message(), "Terminé\r\n" + written);
+
+    // The same tables again: the corpus holds every file already, and none is rewritten.
+    const FileSystem& files = app_->form2().services.files;
+    const std::uint64_t writes = files.writes_counted();
+    const auto imported = vd::testing::files_under(root_ / "d/PC");
+    dialogs_.choose_file("d:/PC/liste.txt");
+    run(&ImportCommands::smn_pc_Click);
+    EXPECT_EQ(last_message(), "Terminé\r\nRien n'est écrit : " + (root_ / "d/PC").generic_string() +
+                                  " tient déjà ces articles (ARCHIVE_BRUT, HEADERS, REPERTOIRE_NEW.txt, FICHIERS_ABSENTS.txt).");
+    EXPECT_EQ(files.writes_counted(), writes);
+    EXPECT_EQ(vd::testing::files_under(root_ / "d/PC"), imported);
 }

@@ -126,7 +126,13 @@ TEST_F(EarlierResults, ASecondRunOfTheSameSecondOrWithAKeyOfAnotherCaseLeavesThe
          {"ch", "I", "file:d:/corpus/LEXIQUE.txt"}, {}, {"CH", "I", "file:d:/corpus/LEXIQUE.txt"}, {}},
         {"Structure", [](Application& a) { tagging(a).structure.smn_str_Click(); }, {"file:d:/presse/REPERTOIRE.txt"}, {},
          {"file:d:/presse/REPERTOIRE.txt"}, {}},
-        {"Europresse", [](Application& a) { tagging(a).imports.smn_eur_Click(); }, {"file:d:/europresse/liste.txt"}, {},
+        // The same exports again change nothing; a journal-day file edited since is kept again, beside the
+        // first run's backup.
+        {"Europresse", [](Application& a) { tagging(a).imports.smn_eur_Click(); }, {"file:d:/europresse/liste.txt"},
+         [this](Application& a) {
+             write("drive_d/europresse/ARCHIVE_BRUT/Le_Monde_2012_16.txt", "<VRDN_ATTR JOURNAL=Le_Monde DATE=2012_16 >\r\nRevu.\r\n");
+             tagging(a).imports.smn_eur_Click();
+         },
          {"file:d:/europresse/liste.txt"}, {}, "/AVANT_EUROPRESSE/"},
         {"Zone d'angulation, mot then MOT", [](Application& a) { a.form3().angulations.smn_zag_Click(); },
          {"mot", "30", "N", "file:d:/corpus/ANGLES.txt"}, {}, {"MOT", "30", "N", "file:d:/corpus/ANGLES.txt"}, {}},

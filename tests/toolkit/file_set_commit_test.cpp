@@ -260,3 +260,56 @@ TEST_F(FileSetCommitTest, AFileTakenBackHasNoPartInTheSet) {
     EXPECT_FALSE(fs::exists(root_ / "SORVEN_TT/NOUVEAU"));
     EXPECT_FALSE(aside_left());
 }
+
+namespace {
+
+// A full disk refuses new folders, never renames: the folders a set brings are made before the set is
+// decided, and a refusal leaves the root as it was (no file aside, no folder of the set, even empty),
+// so that once the list stands nothing stops the set half way.
+TEST_F(FileSetCommitTest, AFullDiskLeavesTheRootAsItWasOrTheSetWhole) {
+    const auto before = vd::testing::contents_under(root_);
+    bool whole = false;
+    for (std::uint64_t n = 1; !whole; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_LT(n, 20u);
+        DriveTable drives;
+        drives.map('d', root_);
+        FileSystem files(drives);
+        files.fill_disk_at(n);
+        try {
+            FileSetCommit set(files, "d:/SORVEN_TT");
+            set.stage("d:/SORVEN_TT/AVANT/20240102_030405/ARCHIVE_BRUT/a.txt", "a ancien");
+            set.stage("d:/SORVEN_TT/a.txt", "a nouveau");
+            set.stage("d:/SORVEN_TT/NOUVEAU/c.txt", "c");
+            set.commit();
+            whole = true;
+        } catch (const Failure& failure) {
+            EXPECT_NE(failure.what_failed().find("disque plein"), std::string::npos) << failure.what_failed();
+        }
+        if (!whole) {
+            EXPECT_EQ(vd::testing::contents_under(root_), before);
+            continue;
+        }
+        EXPECT_EQ(read("SORVEN_TT/a.txt"), "a nouveau");
+        EXPECT_EQ(read("SORVEN_TT/AVANT/20240102_030405/ARCHIVE_BRUT/a.txt"), "a ancien");
+        EXPECT_EQ(read("SORVEN_TT/NOUVEAU/c.txt"), "c");
+        EXPECT_FALSE(aside_left());
+        // The refusals went through the files aside and the set's folders before the set stood.
+        EXPECT_GT(n, 5u);
+    }
+}
+
+// A folder under a file's name would refuse its rename once the set is decided, leaving a list no start
+// could complete: it is refused at staging, and nothing changes.
+TEST_F(FileSetCommitTest, AFolderUnderATargetsNameIsRefusedBeforeTheSetIsDecided) {
+    fs::create_directories(root_ / "SORVEN_TT/c.txt");
+    {
+        FileSetCommit set(*files_, "d:/SORVEN_TT");
+        set.stage("d:/SORVEN_TT/a.txt", "a nouveau");
+        EXPECT_THROW(set.stage("d:/SORVEN_TT/c.txt", "c"), Failure);
+    }
+    EXPECT_EQ(read("SORVEN_TT/a.txt"), "a ancien");
+    EXPECT_FALSE(aside_left());
+}
+
+}  // namespace
