@@ -4,6 +4,7 @@
 
 #include "toolkit/list_run.h"
 #include "toolkit/result_folder.h"
+#include "toolkit/stamped_names.h"
 #include "toolkit/string_split.h"
 
 namespace vd {
@@ -75,10 +76,16 @@ void control_duplicates(const FileSystem& files, std::string_view corpus, const 
     });
 }
 
-void filter_repeats(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& tab_liste) {
+std::string filter_repeats(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& tab_liste) {
     const std::string raw_folder = std::string(corpus) + "/ARCHIVE_BRUT";
     require_listed_texts(files, raw_folder, tab_liste);
-    // The filtered texts and their list replace those of an earlier run together, or not at all.
+    // An earlier run's texts and list stay: this run's go beside them, the folder and the list under one
+    // suffix, so that the list names the texts of its own folder.
+    const std::string folder_before = std::string(corpus) + "/ARCHIVE_BRUT_FILTRE";
+    const std::string list_before = std::string(corpus) + "/REPERTOIRE_NEW";
+    const std::string suffix = unused_stamp(files, "", {{folder_before, ""}, {list_before, ".txt"}});
+    const std::string folder_name = "ARCHIVE_BRUT_FILTRE" + suffix;
+    // The filtered texts and their list appear together, or not at all.
     ResultFolder result(files, std::string(corpus));
 
     std::unordered_set<std::string> kept_bodies;
@@ -114,12 +121,13 @@ void filter_repeats(const FileSystem& files, std::string_view corpus, const std:
         }
         check();
         if (texte_sortie.empty()) continue;
-        result.write("ARCHIVE_BRUT_FILTRE/" + tab_liste[i] + ".txt", texte_sortie);
+        result.write(folder_name + "/" + tab_liste[i] + ".txt", texte_sortie);
         listed += tab_liste[i];
         listed += crlf;
     }
-    result.write("REPERTOIRE_NEW.txt", listed);
+    result.write("REPERTOIRE_NEW" + suffix + ".txt", listed);
     result.commit();
+    return suffix;
 }
 
 }  // namespace vd
