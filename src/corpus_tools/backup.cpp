@@ -4,7 +4,10 @@
 
 #include "platform/failure.h"
 #include "platform/numbers.h"
+#include "toolkit/backup_folder.h"
 #include "toolkit/folder_listing.h"
+#include "toolkit/made_folders.h"
+#include "toolkit/result_folder.h"
 
 namespace vd {
 
@@ -36,6 +39,11 @@ bool is_separator(char c) { return c == '/' || c == '\\'; }
 bool is_drive_path(std::string_view path) {
     return path.size() >= 2 && path[1] == ':' &&
            ((path[0] >= 'a' && path[0] <= 'z') || (path[0] >= 'A' && path[0] <= 'Z'));
+}
+
+// "d:" or "d:/": a drive's root, which is there whenever its letter is mapped.
+bool is_drive_root(std::string_view path) {
+    return is_drive_path(path) && (path.size() == 2 || (path.size() == 3 && is_separator(path[2])));
 }
 
 // Pieces of a path cut at "/" and "\", empty pieces dropped except the first (the drive, or the empty
@@ -117,8 +125,8 @@ std::vector<std::string> backup_candidates(const FileSystem& files, std::string_
     return folders;
 }
 
-std::int64_t copy_changed_files(const FileSystem& files, const std::vector<std::string>& folders,
-                                std::optional<BackupMoment> last, char lettre, std::string_view day_folder) {
+BackupCopy copy_changed_files(const FileSystem& files, const std::vector<std::string>& folders,
+                              std::optional<BackupMoment> last, char lettre, std::string_view day_folder) {
     // Every tree is walked before the first copy, so that a target inside a ticked tree is not walked.
     std::vector<std::string> walked;
     std::set<std::string> seen;
@@ -126,32 +134,39 @@ std::int64_t copy_changed_files(const FileSystem& files, const std::vector<std::
         for (std::string& f : LISTER_ARBORESCENCE(files, backup_display_path(folder)))
             if (seen.insert(folded(f)).second) walked.push_back(std::move(f));
 
-    std::string target_root(1, lettre);
-    target_root += ":/SAUVEGARDES/";
-    target_root += day_folder;
-    std::int64_t copied = 0;
+    std::string day(1, lettre);
+    day += ":/SAUVEGARDES/";
+    day += day_folder;
+    BackupCopy copy;
+    // A second backup of the day goes beside the first, which stays as it was; the day's folder appears
+    // whole, with every file copied, or not at all.
+    copy.folder = unused_folder(files, day);
+    copy.beside_earlier = copy.folder != day;
+    ResultFolder target(files, copy.folder);
+    std::string bytes;
     for (const std::string& folder : walked) {
         for (const FolderEntry& e : files.list(folder)) {
             if (e.is_folder || (last && backup_moment(e.modified) < *last)) continue;
-            std::string target = target_root;
+            std::string name;
             const std::vector<std::string_view> pieces = path_pieces(folder);
             for (std::size_t i = 1; i < pieces.size(); ++i) {
                 // A "." or ".." of a folder setting never leads the copy out of the day's folder.
                 if (pieces[i] == "." || pieces[i] == "..") continue;
-                target += '/';
-                target += pieces[i];
+                name += pieces[i];
+                name += '/';
             }
-            files.create_folder(target);
-            files.copy_file(folder + "\\" + e.name, target + "/" + e.name);
-            ++copied;
+            name += e.name;
+            files.read_file_into(folder + "\\" + e.name, bytes);
+            target.write(name, bytes);
+            ++copy.copied;
         }
     }
-    return copied;
+    target.commit();
+    return copy;
 }
 
-std::int64_t run_backup(const FileSystem& files, const std::vector<std::string>& folders,
-                        std::string_view record_file, char lettre, const LocalTime& start,
-                        std::string_view texte_horodatage) {
+BackupCopy run_backup(const FileSystem& files, const std::vector<std::string>& folders, std::string_view record_file,
+                      char lettre, const LocalTime& start, std::string_view texte_horodatage) {
     std::optional<BackupMoment> last;
     if (files.file_exists(record_file)) {
         const std::string record = files.read_file(record_file);
@@ -161,11 +176,19 @@ std::int64_t run_backup(const FileSystem& files, const std::vector<std::string>&
         if (!first_line.empty()) last = parse_backup_record(first_line);
         if (!first_line.empty() && !last) throw Failure("fichier d'information des sauvegardes illisible", std::string(record_file), 1);
     }
-    const std::int64_t copied = copy_changed_files(files, folders, last, lettre, texte_horodatage.substr(0, 8));
-    const std::string_view record_folder = folder_of(record_file);
-    if (!record_folder.empty()) files.create_folder(record_folder);
+    const BackupCopy copy = copy_changed_files(files, folders, last, lettre, texte_horodatage.substr(0, 8));
+    // The record's folders made for it go again when the record cannot be written.
+    MadeFolders made(files);
+    std::vector<std::string_view> missing;
+    for (std::string_view f = folder_of(record_file); !f.empty() && !is_drive_root(f) && !files.folder_exists(f);) {
+        missing.push_back(f);
+        const std::string_view parent = folder_of(f);
+        if (parent.size() >= f.size()) break;
+        f = parent;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) made.make(*it);
     files.write_file(record_file, backup_record_text(start));
-    return copied;
+    return copy;
 }
 
 }  // namespace vd

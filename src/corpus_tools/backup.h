@@ -1,6 +1,6 @@
 #pragma once
 // Incremental backup of folder trees onto another drive: every file changed since the previous run
-// is copied into <drive>:/SAUVEGARDES/<yyyymmdd>/, below which it keeps the folders of its source path
+// is copied into <drive>:/SAUVEGARDES/<yyyymmdd>/ (a second run of the day beside it, "_2"), below which it keeps the folders of its source path
 // (D:\corpus\revue\a.txt lands in E:/SAUVEGARDES/<day>/corpus/revue/a.txt). A record file holds the
 // start date and time of the last complete run.
 
@@ -35,18 +35,26 @@ std::string backup_display_path(std::string_view path);
 std::vector<std::string> backup_candidates(const FileSystem& files, std::string_view racine_sauvegarde,
                                            std::string_view dossier_documents);
 
+// What a run copied, and where.
+struct BackupCopy {
+    std::int64_t copied = 0;
+    std::string folder;           // the day's folder ("e:/SAUVEGARDES/20080315", or "..._2" beside it)
+    bool beside_earlier = false;  // an earlier backup of the day held the plain name
+};
+
 // Copies every file under the trees of `folders` (each file once, however the trees overlap) whose
 // date of last change is not before `last` (everything when there is no record) to
-// `lettre`:/SAUVEGARDES/`day_folder`/ and the folders of its path below the source drive, creating
-// the folders it needs. Returns the number of files copied. A failed copy throws vd::Failure.
-std::int64_t copy_changed_files(const FileSystem& files, const std::vector<std::string>& folders,
-                                std::optional<BackupMoment> last, char lettre, std::string_view day_folder);
+// `lettre`:/SAUVEGARDES/`day_folder`/ and the folders of its path below the source drive. An earlier
+// backup of the day stays as it was: this one goes beside it under "_2", "_3" ... The day's folder is
+// one result (ResultFolder): it appears with every file copied, or not at all (a failed copy throws
+// vd::Failure), and not when nothing is copied.
+BackupCopy copy_changed_files(const FileSystem& files, const std::vector<std::string>& folders,
+                              std::optional<BackupMoment> last, char lettre, std::string_view day_folder);
 
 // The whole run: the record read (missing: everything is copied; unreadable: vd::Failure), the files
 // copied, then the record rewritten with the start of the run, so that a failed run leaves it as it
-// was. Returns the number of files copied.
-std::int64_t run_backup(const FileSystem& files, const std::vector<std::string>& folders,
-                        std::string_view record_file, char lettre, const LocalTime& start,
-                        std::string_view texte_horodatage);
+// was (and no folder made for it).
+BackupCopy run_backup(const FileSystem& files, const std::vector<std::string>& folders, std::string_view record_file,
+                      char lettre, const LocalTime& start, std::string_view texte_horodatage);
 
 }  // namespace vd

@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/count_texts.h"
+#include "toolkit/shown_path.h"
 #include "toolkit/time_texts.h"
 
 namespace vd {
@@ -74,13 +75,18 @@ void BackupCommands::ONGLISTE_LB_Click() {
     if (!answer) return;
     const char lettre = drive_letter(*answer);
     const auto heure_debut = services.clock.monotonic();
-    const std::int64_t copied =
+    const BackupCopy copy =
         run_backup(services.files, ticked,
                    services.settings.value_or("fichier_info_sauvegardes", "c:/SAUVEGARDES/INFO_SAUVEGARDES.txt"),
                    lettre, start, texte_horodatage);
     std::string message("Terminé. "_w);
-    append_count(message, copied, "fichier. ", "fichiers. ");
+    append_count(message, copy.copied, "fichier. ", "fichiers. ");
     message += DUREE_ECOULEE(services.clock, heure_debut);
+    // Beside an earlier backup of the day: the box says where this one went.
+    if (copy.beside_earlier && copy.copied > 0) {
+        message += "\r\n";
+        message += written_in_folder(services.files, copy.folder);
+    }
     services.dialogs.message(message);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "toolkit/folder_listing.h"
+#include "toolkit/stamped_names.h"
 
 namespace vd {
 
@@ -30,6 +31,13 @@ std::size_t append_file_lines(const FileSystem& files, const std::string& folder
         ++count;
     }
     return count;
+}
+
+// Writes `out` into `path`, or beside it when an earlier catalogue holds the name.
+Catalogue write_catalogue(const FileSystem& files, const std::string& path, const std::string& out, std::size_t count) {
+    Catalogue written{count, unused_path(files, path)};
+    files.write_file(written.path, out);
+    return written;
 }
 
 }  // namespace
@@ -69,15 +77,14 @@ std::string drive_letter_form(const FileSystem& files, std::string_view path) {
     return out;
 }
 
-std::size_t catalogue_folder_files(const FileSystem& files, std::string_view corpus, std::string_view folder) {
+Catalogue catalogue_folder_files(const FileSystem& files, std::string_view corpus, std::string_view folder) {
     const std::string catalogued = std::string(corpus) + "/" + std::string(folder);
     std::string out;
     const std::size_t count = append_file_lines(files, catalogued, drive_letter_form(files, catalogued), out);
-    files.write_file(std::string(corpus) + "/LISTE_FICHIERS.txt", out);
-    return count;
+    return write_catalogue(files, std::string(corpus) + "/LISTE_FICHIERS.txt", out, count);
 }
 
-std::size_t catalogue_sub_folders(const FileSystem& files, std::string_view corpus) {
+Catalogue catalogue_sub_folders(const FileSystem& files, std::string_view corpus) {
     const std::vector<std::string> folders = LISTER_ARBORESCENCE(files, corpus);
     // Each path below the corpus folder: the folder's own path less the corpus path and its "\".
     const std::size_t cut = corpus.size() + (corpus.ends_with('\\') || corpus.ends_with('/') ? 0 : 1);
@@ -86,18 +93,16 @@ std::size_t catalogue_sub_folders(const FileSystem& files, std::string_view corp
         append_backslashed(out, std::string_view(folders[i]).substr(cut));
         out += "\r\n";
     }
-    files.write_file(std::string(corpus) + "/CATALOGUE_DOSSIERS.txt", out);
-    return folders.size() - 1;
+    return write_catalogue(files, std::string(corpus) + "/CATALOGUE_DOSSIERS.txt", out, folders.size() - 1);
 }
 
-std::size_t catalogue_folder_tree(const FileSystem& files, std::string_view corpus, std::string_view folder) {
+Catalogue catalogue_folder_tree(const FileSystem& files, std::string_view corpus, std::string_view folder) {
     const std::string top = std::string(corpus) + "/" + std::string(folder);
     std::string out;
     std::size_t count = 0;
     for (const std::string& each : LISTER_ARBORESCENCE(files, top))
         count += append_file_lines(files, each, drive_letter_form(files, each), out);
-    files.write_file(std::string(corpus) + "/" + std::string(folder) + "_CATALOGUE.txt", out);
-    return count;
+    return write_catalogue(files, std::string(corpus) + "/" + std::string(folder) + "_CATALOGUE.txt", out, count);
 }
 
 }  // namespace vd

@@ -16,18 +16,25 @@ namespace vd {
 // become "\". A native path that no drive holds keeps its components, joined by "\".
 std::string drive_letter_form(const FileSystem& files, std::string_view path);
 
+// A catalogue written: its number of lines and the file that holds it. An earlier catalogue is never
+// replaced: a name taken gets "_2", "_3" ... (unused_path), so `path` may not be the plain name.
+struct Catalogue {
+    std::size_t count = 0;
+    std::string path;
+};
+
 // "Catalogue d'un dossier (rang direct)": one line "full path TAB size" for each file directly in
-// CORPUS/<folder> (sub-folders left out), sorted by name, into CORPUS/LISTE_FICHIERS.txt. Returns the
-// number of lines. A missing folder is a Failure, and nothing is written.
-std::size_t catalogue_folder_files(const FileSystem& files, std::string_view corpus, std::string_view folder);
+// CORPUS/<folder> (sub-folders left out), sorted by name, into CORPUS/LISTE_FICHIERS.txt. A missing
+// folder is a Failure, and nothing is written.
+Catalogue catalogue_folder_files(const FileSystem& files, std::string_view corpus, std::string_view folder);
 
 // "Catalogue dossiers": every folder below CORPUS at any depth, level by level, as its path below
-// CORPUS ("B", "C", "B\D"), into CORPUS/CATALOGUE_DOSSIERS.txt. Returns the number of lines.
-std::size_t catalogue_sub_folders(const FileSystem& files, std::string_view corpus);
+// CORPUS ("B", "C", "B\D"), into CORPUS/CATALOGUE_DOSSIERS.txt.
+Catalogue catalogue_sub_folders(const FileSystem& files, std::string_view corpus);
 
 // "Catalogue complet d'un dossier": the files of CORPUS/<folder>, then those of its sub-folders level
-// by level, one line "full path TAB size" each, into CORPUS/<folder>_CATALOGUE.txt. Returns the number
-// of lines. A missing folder is a Failure, and nothing is written.
-std::size_t catalogue_folder_tree(const FileSystem& files, std::string_view corpus, std::string_view folder);
+// by level, one line "full path TAB size" each, into CORPUS/<folder>_CATALOGUE.txt. A missing folder is
+// a Failure, and nothing is written.
+Catalogue catalogue_folder_tree(const FileSystem& files, std::string_view corpus, std::string_view folder);
 
 }  // namespace vd

@@ -18,6 +18,8 @@
 #include "toolkit/list_choice.h"
 #include "toolkit/formats/resource_paths.h"
 #include "toolkit/progress_bar.h"
+#include "toolkit/shown_path.h"
+#include "toolkit/stamped_names.h"
 #include "toolkit/time_texts.h"
 
 namespace vd {
@@ -31,6 +33,18 @@ std::string beside(std::string_view path, std::string_view ending) {
     std::string out(path.substr(0, path.size() >= 4 ? path.size() - 4 : 0));
     out += ending;
     return out;
+}
+
+// The result `path` named in a box when an earlier result held the plain name `plain`, so that the user
+// looks for it beside the earlier one: empty otherwise, the box kept as it was.
+std::string named_if_beside(const FileSystem& files, std::string_view plain, std::string_view path) {
+    if (plain == path) return {};
+    return "\r\n" + written_file(files, path);
+}
+
+// The box of a command that ends without a word: the file named when it went beside an earlier one.
+void show_if_beside(Services& services, std::string_view plain, std::string_view path) {
+    if (plain != path) services.dialogs.message(written_file(services.files, path));
 }
 
 // "dd/mm/yyyy", the short date of the journal issues.
@@ -80,14 +94,26 @@ void FileToolsCommands::smn_xmltxm_Click() {
     const ExportSettings settings{*source, *responsable, short_date(services.clock.now())};
     ControlRef bar = form_.window.control("A_BARRE");
     bar.show();
-    const ExportTotals totals =
-        export_xml_txm(services.files, form_.dossier_liste, form_.tab_liste, settings,
-                       [&bar](std::size_t done, std::size_t total) {
-                           draw_progress_bar(bar, static_cast<std::int64_t>(done), static_cast<std::int64_t>(total));
-                       });
+    ExportTotals totals;
+    try {
+        totals = export_xml_txm(services.files, form_.dossier_liste, form_.tab_liste, settings,
+                                [&bar](std::size_t done, std::size_t total) {
+                                    draw_progress_bar(bar, static_cast<std::int64_t>(done),
+                                                      static_cast<std::int64_t>(total));
+                                });
+    } catch (const Failure&) {
+        bar.hide();
+        throw;
+    }
     bar.hide();
+    // Beside an earlier export: the box says where this one went.
+    std::string beside_earlier;
+    if (!totals.txm_folder.empty() && totals.txm_folder != form_.dossier_liste + "/ARCHIVE_XMLTXM")
+        beside_earlier = "\r\n" + written_in_folder(services.files, form_.dossier_liste,
+                                                     {std::string(name_of(totals.txm_folder)),
+                                                      std::string(name_of(totals.tei_folder))});
     if (totals.unwritten.empty()) {
-        services.dialogs.message("Terminé"_w);
+        services.dialogs.message(std::string("Terminé"_w) + beside_earlier);
         return;
     }
     // What could not be written comes first, and no end is claimed over it: what was written is said
@@ -107,15 +133,18 @@ void FileToolsCommands::smn_xmltxm_Click() {
     } else {
         message += "Documents exportés : "_w;
         append_whole(message, totals.documents);
+        message += beside_earlier;
     }
     services.dialogs.message(message);
 }
 
 void FileToolsCommands::smn_catados_Click() {
     if (!form_.choose_list()) return;
-    const std::size_t count = catalogue_folder_files(form_.services.files, form_.dossier_liste, form_.tab_liste.front());
+    const FileSystem& files = form_.services.files;
+    const Catalogue written = catalogue_folder_files(files, form_.dossier_liste, form_.tab_liste.front());
     std::string message("Terminé. "_w);
-    append_count(message, static_cast<long long>(count), "fichier", "fichiers");
+    append_count(message, static_cast<long long>(written.count), "fichier", "fichiers");
+    message += named_if_beside(files, form_.dossier_liste + "/LISTE_FICHIERS.txt", written.path);
     form_.services.dialogs.message(message);
 }
 
@@ -123,10 +152,11 @@ void FileToolsCommands::smn_catdos_Click() {
     if (!form_.choose_list()) return;
     const Services& services = form_.services;
     const auto heure_debut = services.clock.monotonic();
-    const std::size_t count = catalogue_sub_folders(services.files, form_.dossier_liste);
+    const Catalogue written = catalogue_sub_folders(services.files, form_.dossier_liste);
     std::string message("Terminé. "_w);
-    append_count(message, static_cast<long long>(count), "dossier. ", "dossiers. ");
+    append_count(message, static_cast<long long>(written.count), "dossier. ", "dossiers. ");
     message += DUREE_ECOULEE(services.clock, heure_debut);
+    message += named_if_beside(services.files, form_.dossier_liste + "/CATALOGUE_DOSSIERS.txt", written.path);
     services.dialogs.message(message);
 }
 
@@ -134,10 +164,12 @@ void FileToolsCommands::smn_catdos2_Click() {
     if (!form_.choose_list()) return;
     const Services& services = form_.services;
     const auto heure_debut = services.clock.monotonic();
-    const std::size_t count = catalogue_folder_tree(services.files, form_.dossier_liste, form_.tab_liste.front());
+    const Catalogue written = catalogue_folder_tree(services.files, form_.dossier_liste, form_.tab_liste.front());
     std::string message("Terminé. "_w);
-    append_count(message, static_cast<long long>(count), "fichier. ", "fichiers. ");
+    append_count(message, static_cast<long long>(written.count), "fichier. ", "fichiers. ");
     message += DUREE_ECOULEE(services.clock, heure_debut);
+    message += named_if_beside(services.files, form_.dossier_liste + "/" + form_.tab_liste.front() + "_CATALOGUE.txt",
+                               written.path);
     services.dialogs.message(message);
 }
 
@@ -149,9 +181,11 @@ void FileToolsCommands::smn_utf8_Click() {
     const auto heure_debut = services.clock.monotonic();
     CharsetTally read;
     const std::string converted = convert_utf8_lines(services.files, *path, &read);
-    services.files.write_file(beside(*path, "_ANSI.txt"), converted);
+    const std::string plain = beside(*path, "_ANSI.txt");
+    const std::string written = unused_path(services.files, plain);
+    services.files.write_file(written, converted);
     services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) +
-                             read.note(SourceCharset::utf8));
+                             read.note(SourceCharset::utf8) + named_if_beside(services.files, plain, written));
 }
 
 void FileToolsCommands::smn_UTF_Click() {
@@ -178,7 +212,10 @@ void FileToolsCommands::smn_trrus_Click() {
     const std::optional<std::string> path = services.dialogs.open_file({}, text_filter);
     if (!path) return;
     form_.chemin_fichier = *path;
-    services.files.write_file(beside(*path, "_TRUS.txt"), transliterate(services.files.read_file(*path), table));
+    const std::string plain = beside(*path, "_TRUS.txt");
+    const std::string written = unused_path(services.files, plain);
+    services.files.write_file(written, transliterate(services.files.read_file(*path), table));
+    show_if_beside(services, plain, written);
 }
 
 void FileToolsCommands::smn_gfsl_Click() {
@@ -186,13 +223,16 @@ void FileToolsCommands::smn_gfsl_Click() {
     const std::optional<std::string> path = services.dialogs.open_file({}, {});
     if (!path) return;
     form_.chemin_fichier = *path;
-    services.files.write_file(beside(*path, "_REMIS.txt"), reline_line_feeds(services.files.read_file(*path)));
-    services.dialogs.message("Terminé"_w);
+    const std::string plain = beside(*path, "_REMIS.txt");
+    const std::string written = unused_path(services.files, plain);
+    services.files.write_file(written, reline_line_feeds(services.files.read_file(*path)));
+    services.dialogs.message(std::string("Terminé"_w) + named_if_beside(services.files, plain, written));
 }
 
 void FileToolsCommands::smn_concat_Click() {
     if (!form_.choose_list()) return;
-    concatenate_texts(form_.services.files, form_.dossier_liste, form_.tab_liste);
+    const std::string written = concatenate_texts(form_.services.files, form_.dossier_liste, form_.tab_liste);
+    show_if_beside(form_.services, form_.dossier_liste + "/CONCAT.txt", written);
 }
 
 void FileToolsCommands::smn_ext_Click() {

@@ -86,11 +86,33 @@ FolderTitles list_folder_titles(const FileSystem& files, std::string_view corpus
         list += "\r\n";
         ++result.count;
     }
+    // REPERTOIRE.txt keeps its name, which every list command reads: the corpus's list is replaced, not
+    // set beside. The same list already there is left untouched, not even rewritten.
     const std::string list_path = std::string(corpus) + "/REPERTOIRE.txt";
-    if (files.file_exists(list_path) && files.read_file(list_path) != list) {
-        result.backup_folder = unused_folder(files, std::string(corpus) + "/AVANT_TITRES_SEULS/" + std::string(texte_horodatage));
-        files.create_folder(result.backup_folder);
-        files.copy_file(list_path, result.backup_folder + "/REPERTOIRE.txt");
+    const bool held = files.file_exists(list_path);
+    if (held) {
+        std::string earlier = files.read_file(list_path);
+        if (earlier == list) return result;
+        // The earlier list (one made by hand) is kept first, in a folder that appears whole or not at all.
+        const std::string backups = std::string(corpus) + "/AVANT_TITRES_SEULS";
+        const bool backups_existed = files.folder_exists(backups);
+        const std::string backup = unused_folder(files, backups + "/" + std::string(texte_horodatage));
+        ResultFolder kept(files, backup);
+        kept.write("REPERTOIRE.txt", earlier);
+        kept.commit();
+        try {
+            files.write_file(list_path, list);
+        } catch (const Failure& failure) {
+            // The list as it was stands: its copy goes too, so that the run changed nothing.
+            try {
+                files.remove_folder(backups_existed ? backup : backups);
+            } catch (const Failure&) {
+                throw failure;  // the copy stays: nothing more is claimed
+            }
+            throw Failure(failure.what_failed() + std::string(nothing_written), failure.file(), failure.line());
+        }
+        result.backup_folder = backup;
+        return result;
     }
     files.write_file(list_path, list);
     return result;

@@ -51,7 +51,8 @@ struct FolderTitles {
 // directly in the folder CORPUS/<first name of the list>, sorted by name, hidden files (".x") left
 // out. A REPERTOIRE.txt already there that differs from the new one (a list the user made by hand) is
 // first kept in a new folder CORPUS/AVANT_TITRES_SEULS/<texte_horodatage> (never over an earlier
-// backup). A missing folder is a Failure, and nothing is written.
+// backup), which stays only when the new list is written; one that holds the new list already is not
+// written again. A missing folder is a Failure, and nothing is written.
 FolderTitles list_folder_titles(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& tab_liste,
                                 std::string_view texte_horodatage);
 

@@ -2,8 +2,10 @@
 
 #include <unordered_set>
 
+#include "platform/failure.h"
 #include "toolkit/list_run.h"
 #include "toolkit/result_folder.h"
+#include "toolkit/stamped_names.h"
 #include "toolkit/string_split.h"
 
 namespace vd {
@@ -75,11 +77,17 @@ void control_duplicates(const FileSystem& files, std::string_view corpus, const 
     });
 }
 
-void filter_repeats(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& tab_liste) {
+std::string filter_repeats(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& tab_liste) {
     const std::string raw_folder = std::string(corpus) + "/ARCHIVE_BRUT";
     require_listed_texts(files, raw_folder, tab_liste);
-    // The filtered texts and their list replace those of an earlier run together, or not at all.
-    ResultFolder result(files, std::string(corpus));
+    // An earlier run's texts and list stay: this run's go beside them, the folder and the list under one
+    // suffix, so that the list names the texts of its own folder.
+    const std::string folder_before = std::string(corpus) + "/ARCHIVE_BRUT_FILTRE";
+    const std::string list_before = std::string(corpus) + "/REPERTOIRE_NEW";
+    const std::string suffix = unused_stamp(files, "", {{folder_before, ""}, {list_before, ".txt"}});
+    // The filtered texts are written aside and their folder appears in one rename; the list follows it,
+    // and a list that cannot be written takes the folder away again: both, or neither.
+    ResultFolder result(files, folder_before + suffix);
 
     std::unordered_set<std::string> kept_bodies;
     std::vector<std::string_view> lines;
@@ -114,12 +122,22 @@ void filter_repeats(const FileSystem& files, std::string_view corpus, const std:
         }
         check();
         if (texte_sortie.empty()) continue;
-        result.write("ARCHIVE_BRUT_FILTRE/" + tab_liste[i] + ".txt", texte_sortie);
+        result.write(tab_liste[i] + ".txt", texte_sortie);
         listed += tab_liste[i];
         listed += crlf;
     }
-    result.write("REPERTOIRE_NEW.txt", listed);
     result.commit();
+    try {
+        files.write_file(list_before + suffix + ".txt", listed);
+    } catch (const Failure& failure) {
+        try {
+            files.remove_folder(folder_before + suffix);
+        } catch (const Failure&) {
+            throw failure;  // the folder stays: nothing more is claimed
+        }
+        throw Failure(failure.what_failed() + std::string(nothing_written), failure.file(), failure.line());
+    }
+    return suffix;
 }
 
 }  // namespace vd

@@ -3,6 +3,7 @@
 #include "platform/numbers.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/list_run.h"
+#include "toolkit/stamped_names.h"
 
 namespace vd {
 
@@ -16,7 +17,7 @@ std::string reline_line_feeds(std::string_view bytes) {
     return out;
 }
 
-void concatenate_texts(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& tab_liste) {
+std::string concatenate_texts(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& tab_liste) {
     require_list_names(tab_liste, corpus);
     require_listed_texts(files, corpus, tab_liste);
     std::string out;
@@ -31,7 +32,9 @@ void concatenate_texts(const FileSystem& files, std::string_view corpus, const s
             out.append(text, 0, ends_with_crlf ? text.size() - 2 : text.size());
         }
     }
-    files.write_file(std::string(corpus) + "/CONCAT.txt", out);
+    std::string path = unused_path(files, std::string(corpus) + "/CONCAT.txt");
+    files.write_file(path, out);
+    return path;
 }
 
 LineCut cut_long_lines(std::string_view bytes) {

@@ -17,8 +17,9 @@ std::string reline_line_feeds(std::string_view bytes);
 
 // "Concaténer des fichiers": the texts of a list (CORPUS/<name>.txt) joined into CORPUS/CONCAT.txt,
 // exactly one line end between two texts (their own, or CR LF added) and none at the end. Every text
-// is checked present before the write.
-void concatenate_texts(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& tab_liste);
+// is checked present before the write. An earlier CONCAT.txt stays: the new one goes beside it under
+// "_2", "_3" ... Returns the path written.
+std::string concatenate_texts(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& tab_liste);
 
 // The long-line cutter's result: the rewritten text, its trace, and whether a line needed a tenth pass
 // (then the text is not to be written).

@@ -12,6 +12,7 @@
 #include "toolkit/closed_question.h"
 #include "toolkit/count_texts.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/shown_path.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/typed_key.h"
 #include "toolkit/user_text.h"
@@ -74,8 +75,14 @@ void StructureCommands::smn_ctr2_Click() {
 
 void StructureCommands::smn_filtred_Click() {
     if (!form_.choose_list()) return;
-    filter_repeats(form_.services.files, form_.dossier_liste, form_.tab_liste);
-    form_.services.dialogs.message("Terminé"_w);
+    const FileSystem& files = form_.services.files;
+    const std::string suffix = filter_repeats(files, form_.dossier_liste, form_.tab_liste);
+    std::string message("Terminé"_w);
+    // Beside an earlier run's results: the box says where this run's went.
+    if (!suffix.empty())
+        message += "\r\n" + written_in_folder(files, form_.dossier_liste,
+                                               {"ARCHIVE_BRUT_FILTRE" + suffix, "REPERTOIRE_NEW" + suffix + ".txt"});
+    form_.services.dialogs.message(message);
 }
 
 void StructureCommands::smn_echant_Click() {

@@ -8,9 +8,9 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
-#include "toolkit/file_set_commit.h"
 #include "toolkit/list_choice.h"
-#include "toolkit/made_folders.h"
+#include "toolkit/result_folder.h"
+#include "toolkit/stamped_names.h"
 #include "toolkit/list_run.h"
 #include "toolkit/token_tags.h"
 
@@ -326,17 +326,18 @@ ExportTotals export_xml_txm(const FileSystem& files, std::string_view corpus, co
     require_list_names(tab_liste, corpus);
     const std::string tagged = std::string(corpus) + "/SORVEN_TT";
     require_listed_texts(files, tagged, tab_liste);
-    const std::string txm_folder = std::string(corpus) + "/ARCHIVE_XMLTXM/";
-    const std::string tei_folder = std::string(corpus) + "/ARCHIVE_XMLTEI/";
-    // A folder of the export that is a symbolic link is refused before any document, naming the link:
-    // each document's write would refuse it all the same, and the end would name texts, not the link.
-    for (const std::string* folder : {&txm_folder, &tei_folder}) files.refuse_links_below(corpus, *folder + "document.txt");
-    // A run that writes no document (a disk full from the first one) leaves no empty ARCHIVE_ folder.
-    MadeFolders made(files);
-    made.make(txm_folder);
-    made.make(tei_folder);
-
     ExportTotals totals;
+    // An earlier export stays as it is: this one goes beside it, both folders under one suffix.
+    const std::string txm_before = std::string(corpus) + "/ARCHIVE_XMLTXM";
+    const std::string tei_before = std::string(corpus) + "/ARCHIVE_XMLTEI";
+    const std::string suffix = unused_stamp(files, "", {{txm_before, ""}, {tei_before, ""}});
+    totals.txm_folder = txm_before + suffix;
+    totals.tei_folder = tei_before + suffix;
+    // The two folders are written aside and appear together once every document is in them: a full disk
+    // or a failure leaves neither, and no empty folder.
+    ResultFolder txm(files, totals.txm_folder);
+    ResultFolder tei(files, totals.tei_folder);
+
     ExportScratch scratch;
     ExportedDocument document;
     StringSplit documents;
@@ -356,44 +357,35 @@ ExportTotals export_xml_txm(const FileSystem& files, std::string_view corpus, co
             return std::string_view(file_name);
         };
         if (documents.size() > 1 && utf8_size(file_name_of(documents.size() - 1)) > max_name_bytes) {
+            // Checked before any of its files: the text is left out whole, named at the end, and the
+            // others are exported.
             totals.unwritten.push_back({name, "nom trop long pour un fichier"});
         } else {
-            // The documents of a text are written as one set: a text named at the end as not written
-            // has none of its files written, and keeps those of an earlier run as they were.
-            ExportTotals text_totals;
-            std::optional<FileSetCommit> set;
-            try {
-                set.emplace(files, std::string(corpus));
-                for (std::size_t d = 1; d < documents.size(); ++d) {
-                    export_document(documents[d], settings, document, scratch);
-                    file_name_of(d);
-                    for (const std::string* folder : {&txm_folder, &tei_folder}) {
-                        // A folder where a file is to go would fail the set once decided, and every set
-                        // after it: refused here, while the text can still be left out whole.
-                        if (files.folder_exists(*folder + file_name))
-                            throw Failure(std::string("écriture impossible"_w), *folder + file_name);
-                    }
-                    set->stage(txm_folder + file_name, document.txm);
-                    set->stage(tei_folder + file_name, document.tei);
-                    ++text_totals.documents;
-                    text_totals.words += document.words;
-                    text_totals.bytes_written += static_cast<std::int64_t>(document.txm.size() + document.tei.size());
-                }
-                set->commit();
-            } catch (const Failure& failure) {
-                // The other texts are written all the same; this one is named at the end, unless its set
-                // was decided, which the next set under the corpus completes.
-                if (!set || !set->decided()) {
-                    text_totals = {};
-                    totals.unwritten.push_back({name, failure.what_failed()});
-                }
+            for (std::size_t d = 1; d < documents.size(); ++d) {
+                export_document(documents[d], settings, document, scratch);
+                file_name_of(d);
+                txm.write(file_name, document.txm);
+                tei.write(file_name, document.tei);
+                ++totals.documents;
+                totals.words += document.words;
+                totals.bytes_written += static_cast<std::int64_t>(document.txm.size() + document.tei.size());
             }
-            totals.documents += text_totals.documents;
-            totals.words += text_totals.words;
-            totals.bytes_written += text_totals.bytes_written;
         }
         if (progress) progress(i + 1, tab_liste.size());
     });
+    txm.commit();
+    try {
+        tei.commit();
+    } catch (const Failure&) {
+        // The TXM folder without its TEI twin would pass for a whole export: it goes, and the failure
+        // (which says that nothing was written) stands.
+        files.remove_folder(totals.txm_folder);
+        throw;
+    }
+    if (totals.documents == 0) {
+        totals.txm_folder.clear();
+        totals.tei_folder.clear();
+    }
     return totals;
 }
 

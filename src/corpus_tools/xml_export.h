@@ -61,16 +61,19 @@ struct ExportTotals {
     std::int64_t bytes_read = 0;
     std::int64_t bytes_written = 0;
     std::vector<UnwrittenText> unwritten;  // in list order
+    // The folders written, "_2", "_3" ... beside an earlier export's; empty when no document was.
+    std::string txm_folder;
+    std::string tei_folder;
 };
 
 // The export of the tagged texts CORPUS/SORVEN_TT/<name>.txt of a list, in list order, into
-// CORPUS/ARCHIVE_XMLTXM and CORPUS/ARCHIVE_XMLTEI (made when missing) as <name>_<d>.txt for the d-th
-// document of a text; existing files are replaced. Every tagged text is checked present before the
-// first write. A text whose files cannot be written (a name too long for the disk once "_<d>.txt" is
-// added, checked before any of its files; a write that fails) is noted in `unwritten` and the export
-// goes on with the next; a text that cannot be read stops it. The files of a text's documents are
-// written as one set (FileSetCommit under CORPUS): a text whose files fail has none of them written,
-// and an earlier run's files of that text stay as they were. `progress(done, total)` is called after
+// CORPUS/ARCHIVE_XMLTXM and CORPUS/ARCHIVE_XMLTEI as <name>_<d>.txt for the d-th document of a text.
+// An earlier export is never replaced: while either folder exists, both take the first suffix "_2",
+// "_3" ... that neither holds. Every tagged text is checked present before the first write. A text
+// whose name is too long for the disk once "_<d>.txt" is added is checked before any of its files,
+// noted in `unwritten`, and the export goes on with the next. The two folders are written as one
+// result (ResultFolder): a write that fails (a full disk) stops the export with a Failure, and neither
+// folder appears; a run that exports no document makes none. `progress(done, total)` is called after
 // each text.
 ExportTotals export_xml_txm(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& tab_liste,
                             const ExportSettings& settings,

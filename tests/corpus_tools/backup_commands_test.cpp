@@ -7,12 +7,15 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 
 #include "corpus_tools/backup.h"
 #include "platform/text.h"
+#include "support/bytes.h"
 #include "support/headless_app.h"
+#include "toolkit/shown_path.h"
 
 using namespace vd;
 using vd::testing::HeadlessApp;
@@ -100,17 +103,21 @@ TEST_F(BackupCommandsTest, CopiesWhatChangedSinceTheRecordedMomentKeepingThePath
     EXPECT_FALSE(fs::exists(root_ / "e/SAUVEGARDES/20080315/autre"));
     EXPECT_EQ(record(), "2008/03/15 14:02:11");
 
-    // The same day: nothing changed gives nothing; a change after the last run is copied next time.
+    // The same day: nothing changed gives nothing, not even a folder; a change after the last run is
+    // copied next time, beside the day's first backup, which stays as it was, and the box says where.
+    const auto first = vd::testing::files_under(root_ / "e/SAUVEGARDES/20080315");
     clock_.set({2008, 3, 15, 14, 3, 0});
     ASSERT_EQ(backup("e"), Outcome::completed);
     EXPECT_EQ(last_message(), "Terminé. 0 fichier. 1 secondes");
+    EXPECT_FALSE(fs::exists(root_ / "e/SAUVEGARDES/20080315_2"));
     write_dated("d/corpus/b.txt", {2008, 3, 15, 14, 5, 0});
-    fs::remove_all(root_ / "e/SAUVEGARDES");
     clock_.set({2008, 3, 15, 14, 30, 0});
     ASSERT_EQ(backup("e:"), Outcome::completed);
-    EXPECT_EQ(last_message(), "Terminé. 1 fichier. 1 secondes");
-    EXPECT_TRUE(fs::exists(root_ / "e/SAUVEGARDES/20080315/corpus/b.txt"));
-    EXPECT_FALSE(fs::exists(root_ / "e/SAUVEGARDES/20080315/corpus/revue"));
+    EXPECT_EQ(last_message(), "Terminé. 1 fichier. 1 secondes\r\nFichiers écrits dans " +
+                                  to_utf8(shown_path(app_->form2().services.files, "e:/SAUVEGARDES/20080315_2")));
+    EXPECT_EQ(vd::testing::files_under(root_ / "e/SAUVEGARDES/20080315"), first);
+    EXPECT_EQ(vd::testing::files_under(root_ / "e/SAUVEGARDES/20080315_2"),
+              (std::map<std::string, std::string>{{"corpus/b.txt", "b.txt"}}));
     EXPECT_EQ(record(), "2008/03/15 14:30:00");
 
     // A record of a day alone counts as that day's end; an unticked folder is left out.
@@ -148,12 +155,15 @@ TEST_F(BackupCommandsTest, SettingsOverlappingTreesAFailedCopyAndASecondClick) {
     EXPECT_TRUE(fs::exists(root_ / "e/SAUVEGARDES/20080315/sources/corpus/revue/a.txt"));
     EXPECT_EQ(disk("d/info.txt"), "2008/03/15 14:02:11");
 
-    // A copy that fails leaves the record as it was, so the next run copies the file again.
+    // A copy that fails leaves the record as it was, so the next run copies the file again, and leaves
+    // no part of the day's folder.
     write_dated("d/sources/corpus/b.txt", {2008, 3, 16, 8, 0, 0});
-    write("e/SAUVEGARDES/20080316", "a file in the way");
+    fs::remove_all(root_ / "e/SAUVEGARDES");
+    write("e/SAUVEGARDES", "a file in the way");
     clock_.set({2008, 3, 16, 9, 0, 0});
     ASSERT_EQ(backup("e"), Outcome::failed);
     EXPECT_EQ(disk("d/info.txt"), "2008/03/15 14:02:11");
+    EXPECT_EQ(vd::testing::contents_under(root_ / "e"), (std::map<std::string, std::string>{{"SAUVEGARDES", "a file in the way"}}));
 
     // A wrong drive answer copies nothing and keeps the record.
     ASSERT_EQ(backup("e:/x"), Outcome::failed);

@@ -11,7 +11,9 @@
 
 #include "corpus_tools/charset_conversions.h"
 #include "platform/text.h"
+#include "support/bytes.h"
 #include "support/headless_app.h"
+#include "toolkit/shown_path.h"
 
 using namespace vd;
 using vd::testing::HeadlessApp;
@@ -93,6 +95,57 @@ TEST_F(FileToolsTest, CataloguesOfAFolderItsTreeAndItsSubFolders) {
     EXPECT_FALSE(fs::exists(root_ / "drive_d/Y/absent_CATALOGUE.txt"));
 }
 
+// Each tool run again over the same file or list leaves its earlier result as it was and writes beside
+// it under "_2", then "_3"; the box names the file taken (a tool that ends without a word says it then).
+TEST_F(FileToolsTest, ARunAgainWritesBesideTheEarlierResult) {
+    write("drive_c/KELMORAN/kelmo_res/utilitaires/CORR_CYRILLIQUE_192-255.txt", "65\r\n");
+    write("drive_d/X/liste.txt", "A\r\n");
+    write("drive_d/X/A/a1.txt", "abc");
+    write("drive_d/X/A/B/b.txt", "12345");
+    write("drive_d/X/texte.txt", "t\n\xC0");
+    write("drive_d/X/liste_concat.txt", "texte\r\n");
+    struct Row {
+        std::string_view menu, chosen, plain, second, third, box;  // box: how the first run's box begins
+    };
+    const Row rows[] = {
+        {"smn_catados", "d:/X/liste.txt", "LISTE_FICHIERS.txt", "LISTE_FICHIERS_2.txt", "LISTE_FICHIERS_3.txt", "Terminé. 1 fichier"},
+        {"smn_catdos2", "d:/X/liste.txt", "A_CATALOGUE.txt", "A_CATALOGUE_2.txt", "A_CATALOGUE_3.txt", "Terminé. 2 fichiers. "},
+        {"smn_catdos", "d:/X/liste.txt", "CATALOGUE_DOSSIERS.txt", "CATALOGUE_DOSSIERS_2.txt", "CATALOGUE_DOSSIERS_3.txt",
+         "Terminé. 2 dossiers. "},
+        {"smn_utf8", "d:/X/texte.txt", "texte_ANSI.txt", "texte_ANSI_2.txt", "texte_ANSI_3.txt", "Terminé en "},
+        {"smn_trrus", "d:/X/texte.txt", "texte_TRUS.txt", "texte_TRUS_2.txt", "texte_TRUS_3.txt", ""},
+        {"smn_gfsl", "d:/X/texte.txt", "texte_REMIS.txt", "texte_REMIS_2.txt", "texte_REMIS_3.txt", "Terminé"},
+        {"smn_concat", "d:/X/liste_concat.txt", "CONCAT.txt", "CONCAT_2.txt", "CONCAT_3.txt", ""},
+    };
+    const FileSystem& files = app_->form2().services.files;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.menu);
+        const std::size_t shown = dialogs_.messages().size();
+        dialogs_.choose_file(std::string(r.chosen));
+        ASSERT_TRUE(choose(window(), r.menu));
+        const std::string first = disk("drive_d/X/" + std::string(r.plain));
+        if (r.box.empty()) {
+            EXPECT_EQ(dialogs_.messages().size(), shown);
+        } else {
+            EXPECT_TRUE(last_message().starts_with(r.box)) << last_message();
+            EXPECT_EQ(last_message().find("Fichier écrit"), std::string::npos) << last_message();
+        }
+        for (const std::string_view taken : {r.second, r.third}) {
+            const auto before = vd::testing::files_under(root_ / "drive_d/X");
+            dialogs_.choose_file(std::string(r.chosen));
+            ASSERT_TRUE(choose(window(), r.menu));
+            const auto after = vd::testing::files_under(root_ / "drive_d/X");
+            for (const auto& [path, bytes] : before) EXPECT_EQ(after.at(path), bytes) << path;
+            EXPECT_EQ(after.size(), before.size() + 1);
+            ASSERT_TRUE(after.contains(std::string(taken)));
+            EXPECT_EQ(after.at(std::string(taken)), first);
+            EXPECT_TRUE(last_message().ends_with("Fichier écrit : " +
+                                                 to_utf8(shown_path(files, "d:/X/" + std::string(taken)))))
+                << last_message();
+        }
+    }
+}
+
 // --- Conversions ------------------------------------------------------------------------------
 
 TEST_F(FileToolsTest, Utf8FileConvertedLineByLine) {
@@ -128,6 +181,7 @@ TEST_F(FileToolsTest, ConversionsReadEachFileAsAFileFromTheUser) {
         ASSERT_TRUE(choose(window(), "smn_utf8"));
         EXPECT_EQ(last_message(), "Terminé en 1 secondes" + to_utf8(r.note));
         EXPECT_EQ(disk("drive_d/U/agences_ANSI.txt"), converted);
+        fs::remove(root_ / "drive_d/U/agences_ANSI.txt");  // the next row's result takes the plain name
 
         write("drive_d/K/ARCHIVE_U8/n1.txt", std::string(r.bytes));
         dialogs_.answer("txt");
@@ -224,6 +278,7 @@ TEST_F(FileToolsTest, LineFeedsOfAWholeFileBecomeCrLf) {
         ASSERT_TRUE(choose(window(), "smn_gfsl"));
         EXPECT_EQ(last_message(), "Terminé");
         EXPECT_EQ(disk("drive_d/G/gros_REMIS.txt"), r.output);
+        fs::remove(root_ / "drive_d/G/gros_REMIS.txt");  // the next row's result takes the plain name
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "platform/text.h"
 #include "support/headless_app.h"
+#include "toolkit/shown_path.h"
 
 using namespace vd;
 using vd::testing::HeadlessApp;
@@ -235,6 +237,63 @@ TEST_F(StructureCommandsTest, RepeatFilteringChecksEveryRawTextBeforeWriting) {
     ASSERT_TRUE(choose(app_->form2().window, "smn_filtred"));
     EXPECT_EQ(last_message(), "Erreur : fichier absent (fichier d:/F/ARCHIVE_BRUT/ABSENT.txt)");
     EXPECT_EQ(tree(), before);
+}
+
+// A second filtering leaves the first one's texts and list as they were: its own go beside them, the
+// folder and the list under one suffix even when only one of the earlier two is left, and the box says
+// where.
+TEST_F(StructureCommandsTest, RepeatFilteringAgainGoesBesideTheEarlierOne) {
+    write("d/F/liste.txt", "A\r\nB\r\n");
+    write("d/F/ARCHIVE_BRUT/A.txt", "<VRDN_ATTR N=1 >\r\nTexte\r\n");
+    write("d/F/ARCHIVE_BRUT/B.txt", "<VRDN_ATTR N=2 >\r\nTexte\r\n<VRDN_ATTR N=3 >\r\nAutre\r\n");
+    dialogs_.choose_file("d:/F/liste.txt");
+    ASSERT_TRUE(choose(app_->form2().window, "smn_filtred"));
+    EXPECT_EQ(last_message(), "Terminé");
+    const auto first = vd::testing::files_under(root_ / "d/F");
+    EXPECT_EQ(first.at("REPERTOIRE_NEW.txt"), "A\r\nB\r\n");
+    EXPECT_EQ(first.at("ARCHIVE_BRUT_FILTRE/B.txt"), "<VRDN_ATTR N=3 >\r\nAutre\r\n");
+
+    const FileSystem& files = app_->form2().services.files;
+    dialogs_.choose_file("d:/F/liste.txt");
+    ASSERT_TRUE(choose(app_->form2().window, "smn_filtred"));
+    EXPECT_EQ(last_message(), "Terminé\r\nFichiers écrits dans " + to_utf8(shown_path(files, "d:/F")) +
+                                  " : ARCHIVE_BRUT_FILTRE_2, REPERTOIRE_NEW_2.txt");
+    const auto second = vd::testing::files_under(root_ / "d/F");
+    for (const auto& [path, bytes] : first) EXPECT_EQ(second.at(path), bytes) << path;
+    EXPECT_EQ(second.at("REPERTOIRE_NEW_2.txt"), "A\r\nB\r\n");
+    EXPECT_EQ(second.at("ARCHIVE_BRUT_FILTRE_2/A.txt"), first.at("ARCHIVE_BRUT_FILTRE/A.txt"));
+
+    fs::remove_all(root_ / "d/F/ARCHIVE_BRUT_FILTRE_2");
+    dialogs_.choose_file("d:/F/liste.txt");
+    ASSERT_TRUE(choose(app_->form2().window, "smn_filtred"));
+    EXPECT_TRUE(fs::exists(root_ / "d/F/ARCHIVE_BRUT_FILTRE_3/A.txt"));
+    EXPECT_TRUE(fs::exists(root_ / "d/F/REPERTOIRE_NEW_3.txt"));
+    EXPECT_FALSE(fs::exists(root_ / "d/F/ARCHIVE_BRUT_FILTRE_2"));
+}
+
+// --- "Répertoire d'un dossier - titres seuls" -------------------------------------------------
+
+// REPERTOIRE.txt keeps its name, which the list commands read: a list made by hand is kept aside, then
+// replaced; the same list again is not rewritten at all (its date stays).
+TEST_F(StructureCommandsTest, FolderTitlesKeepAListMadeByHandAndLeaveTheSameListUntouched) {
+    write("d/T/liste.txt", "SUB\r\n");
+    write("d/T/SUB/a.txt", "");
+    write("d/T/SUB/b.TXT", "");
+    write("d/T/REPERTOIRE.txt", "fait main\r\n");
+    dialogs_.choose_file("d:/T/liste.txt");
+    ASSERT_TRUE(choose(app_->form2().window, "smn_rdts"));
+    EXPECT_EQ(last_message(), "Terminé. 2 fichiers\r\nListe précédente gardée dans d:/T/AVANT_TITRES_SEULS/20240102_030405");
+    EXPECT_EQ(disk("d/T/REPERTOIRE.txt"), "a\r\nb\r\n");
+    EXPECT_EQ(disk("d/T/AVANT_TITRES_SEULS/20240102_030405/REPERTOIRE.txt"), "fait main\r\n");
+
+    const auto long_ago = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+    fs::last_write_time(root_ / "d/T/REPERTOIRE.txt", long_ago);
+    const auto before = vd::testing::contents_under(root_ / "d/T");
+    dialogs_.choose_file("d:/T/liste.txt");
+    ASSERT_TRUE(choose(app_->form2().window, "smn_rdts"));
+    EXPECT_EQ(last_message(), "Terminé. 2 fichiers");
+    EXPECT_EQ(vd::testing::contents_under(root_ / "d/T"), before);
+    EXPECT_EQ(fs::last_write_time(root_ / "d/T/REPERTOIRE.txt"), long_ago);
 }
 
 // --- "Extraire un sous-corpus" ----------------------------------------------------------------

@@ -89,6 +89,36 @@ TEST(SynopsisFullDisk, SynopsisAndLimitsChangeTogetherOrNot) {
     EXPECT_EQ(*outcome, "\xE9" "criture impossible (disque plein)\nLIMITES.txt\n|Le_Figaro\t1990\t1991\r\n");
 }
 
+// The list of a folder's titles over a list made by hand, on a disk that fills before the copy of the
+// earlier list is whole, or once it is and before the new list: the earlier list stays, with no copy
+// and no empty folder beside it, and the failure says that nothing was written.
+TEST(FolderTitlesFullDisk, TheEarlierListAndNoPartOfItsCopy) {
+    for (const std::size_t room : {std::size_t{0}, std::size_t{4096}}) {
+        SCOPED_TRACE(room);
+        const fs::path disk = vd::testing::test_scratch_folder();
+        const std::optional<std::string> outcome = vd::testing::run_on_small_disk(
+            disk, room,
+            [&] {
+                vd::testing::write_bytes(disk / "C/SUB/a.txt", "");
+                vd::testing::write_bytes(disk / "C/REPERTOIRE.txt", "fait main\r\n");
+            },
+            [&] {
+                const FileSystem files{DriveTable()};
+                std::string said = "no failure";
+                try {
+                    list_folder_titles(files, (disk / "C").string(), {"SUB"}, "20240102_030405");
+                } catch (const Failure& failure) {
+                    said = failure.what_failed();
+                }
+                return said + "\n" + vd::testing::paths_under(disk / "C") + "|" +
+                       vd::testing::read_bytes(disk / "C/REPERTOIRE.txt");
+            });
+        if (!outcome) GTEST_SKIP() << "no memory file system can be mounted here";
+        EXPECT_EQ(*outcome, "\xE9" "criture impossible (disque plein) ; rien n'a \xE9t\xE9 \xE9" "crit\n"
+                            "REPERTOIRE.txt\nSUB\nSUB/a.txt\n|fait main\r\n");
+    }
+}
+
 TEST(Calendar, TwentyThousandDaysFrom1961) {
     const fs::path folder = fs::path(VIRDALON_SCRATCH) / "calendar";
     fs::remove_all(folder);

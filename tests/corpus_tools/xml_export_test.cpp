@@ -13,10 +13,12 @@
 
 #include "corpus_tools/xml_export.h"
 #include "platform/text.h"
+#include "platform/failure.h"
 #include "platform/files.h"
 #include "support/bytes.h"
 #include "support/headless_app.h"
 #include "support/small_disk.h"
+#include "toolkit/shown_path.h"
 
 using namespace vd;
 using vd::testing::HeadlessApp;
@@ -229,58 +231,56 @@ TEST_F(XmlExportCommandTest, ExportsEveryDocumentOfEveryListedText) {
     EXPECT_EQ(files, 4);  // T2 holds no document
 }
 
-// A text it cannot write does not stop the export: a name the disk holds for the tagged text but not
-// with "_1.txt" added (as the press import once made them), and a file the disk refuses, are named at
-// the end, and the texts after them are exported.
-TEST_F(XmlExportCommandTest, GoesOnPastATextItCannotWriteAndNamesIt) {
+// A name too long for the disk once "_1.txt" is added (as the press import once made them) is named at
+// the end and the texts after it are exported. A second export goes beside the first, both folders under
+// one suffix, and leaves the first as it was; its box says where it went.
+TEST_F(XmlExportCommandTest, NamesATextTooLongAndGoesBesideAnEarlierExport) {
     const std::string longest(251, 'L');  // "<name>.txt" is 255 bytes
     write("config/virdalon/settings.txt", "source_export=SRC\nresponsable_export=Moi\n");
-    write("drive_d/C/REPERTOIRE.txt", longest + "\r\nT1\r\nT2\r\n");
-    for (const std::string& name : {longest, std::string("T1"), std::string("T2")})
+    write("drive_d/C/REPERTOIRE.txt", longest + "\r\nT1\r\n");
+    for (const std::string& name : {longest, std::string("T1")})
         write("drive_d/C/SORVEN_TT/" + name + ".txt", "<VRDN_ATTR JOURNAL=J >\r\n<M f=x l=x_SM >\r\n");
-    fs::create_directories(root_ / "drive_d/C/ARCHIVE_XMLTEI/T1_1.txt");  // where a file is to go
     dialogs_.choose_file("d:/C/REPERTOIRE.txt");
     ASSERT_TRUE(choose(app_->form2().window, "smn_xmltxm"));
-    // What it could not write first, with no "Terminé" over it, then what it wrote.
-    EXPECT_EQ(last_message(), "2 textes que l'export n'a pas pu écrire : " + longest +
-                                  " (nom trop long pour un fichier) ; T1 (écriture impossible)\r\nDocuments exportés : 1");
-    EXPECT_TRUE(parse_xml(disk("drive_d/C/ARCHIVE_XMLTEI/T2_1.txt"), "article"));
-    EXPECT_NE(disk("drive_d/C/ARCHIVE_XMLTXM/T2_1.txt").find("<journalIssue journal=\"J\" "), std::string::npos);
-    // No TXM file without its TEI file.
-    EXPECT_FALSE(fs::exists(root_ / "drive_d/C/ARCHIVE_XMLTXM/T1_1.txt"));
+    EXPECT_EQ(last_message(), "1 texte que l'export n'a pas pu écrire : " + longest +
+                                  " (nom trop long pour un fichier)\r\nDocuments exportés : 1");
+    EXPECT_TRUE(parse_xml(disk("drive_d/C/ARCHIVE_XMLTEI/T1_1.txt"), "article"));
+    EXPECT_NE(disk("drive_d/C/ARCHIVE_XMLTXM/T1_1.txt").find("<journalIssue journal=\"J\" "), std::string::npos);
 
-    // Nothing written: nothing claimed, and the files of an earlier run for that text stay as they were.
-    const std::string earlier = disk("drive_d/C/ARCHIVE_XMLTXM/T2_1.txt");
-    fs::remove(root_ / "drive_d/C/ARCHIVE_XMLTEI/T2_1.txt");
-    fs::create_directories(root_ / "drive_d/C/ARCHIVE_XMLTEI/T2_1.txt");
+    // Only the TEI folder is there: the TXM one was taken away, yet both new folders take "_2".
+    fs::remove_all(root_ / "drive_d/C/ARCHIVE_XMLTXM");
+    write("drive_d/C/REPERTOIRE.txt", "T1\r\n");
+    write("drive_d/C/SORVEN_TT/T1.txt", "<VRDN_ATTR JOURNAL=K >\r\n<M f=x l=x_SM >\r\n");
+    const auto before = vd::testing::files_under(root_ / "drive_d/C/ARCHIVE_XMLTEI");
     dialogs_.choose_file("d:/C/REPERTOIRE.txt");
     ASSERT_TRUE(choose(app_->form2().window, "smn_xmltxm"));
-    EXPECT_EQ(last_message(), "3 textes que l'export n'a pas pu écrire : " + longest +
-                                  " (nom trop long pour un fichier) ; T1 (écriture impossible) ; T2 (écriture impossible)"
-                                  "\r\nAucun fichier n'a été écrit.");
-    EXPECT_EQ(disk("drive_d/C/ARCHIVE_XMLTXM/T2_1.txt"), earlier);
+    const std::string shown = to_utf8(shown_path(app_->form2().services.files, "d:/C"));
+    EXPECT_EQ(last_message(), "Terminé\r\nFichiers écrits dans " + shown + " : ARCHIVE_XMLTXM_2, ARCHIVE_XMLTEI_2");
+    EXPECT_EQ(vd::testing::files_under(root_ / "drive_d/C/ARCHIVE_XMLTEI"), before);
+    EXPECT_NE(disk("drive_d/C/ARCHIVE_XMLTXM_2/T1_1.txt").find("<journalIssue journal=\"K\" "), std::string::npos);
+    EXPECT_NE(disk("drive_d/C/ARCHIVE_XMLTEI_2/T1_1.txt").find("journal=\"K\" "), std::string::npos);
+    EXPECT_FALSE(fs::exists(root_ / "drive_d/C/ARCHIVE_XMLTXM"));
 }
 
-// An ARCHIVE_ folder that is a symbolic link (to another corpus's export, say) is refused before any
-// document is written, and the refusal names the link rather than every text.
-TEST_F(XmlExportCommandTest, ALinkedArchiveFolderIsRefusedByItsName) {
+// An ARCHIVE_ folder that is a symbolic link (to another corpus's export, say) is never written through:
+// the export goes beside it, and the folder it points to stays empty.
+TEST_F(XmlExportCommandTest, ALinkedArchiveFolderIsNeverWrittenThrough) {
     write("config/virdalon/settings.txt", "source_export=SRC\nresponsable_export=Moi\n");
-    write("drive_d/C/REPERTOIRE.txt", "T1\r\nT2\r\n");
-    for (const char* name : {"T1", "T2"})
-        write("drive_d/C/SORVEN_TT/" + std::string(name) + ".txt", "<VRDN_ATTR JOURNAL=J >\r\n<M f=x l=x_SM >\r\n");
+    write("drive_d/C/REPERTOIRE.txt", "T1\r\n");
+    write("drive_d/C/SORVEN_TT/T1.txt", "<VRDN_ATTR JOURNAL=J >\r\n<M f=x l=x_SM >\r\n");
     fs::create_directories(root_ / "drive_d/AUTRE");
     for (const char* folder : {"ARCHIVE_XMLTXM", "ARCHIVE_XMLTEI"}) {
         SCOPED_TRACE(folder);
-        fs::remove_all(root_ / "drive_d/C/ARCHIVE_XMLTXM");
-        fs::remove_all(root_ / "drive_d/C/ARCHIVE_XMLTEI");
+        for (const char* each : {"ARCHIVE_XMLTXM", "ARCHIVE_XMLTEI", "ARCHIVE_XMLTXM_2", "ARCHIVE_XMLTEI_2"})
+            fs::remove_all(root_ / "drive_d/C" / each);
         fs::create_directory_symlink(root_ / "drive_d/AUTRE", root_ / "drive_d/C" / folder);
-        const auto before = tree();
         dialogs_.choose_file("d:/C/REPERTOIRE.txt");
         ASSERT_TRUE(choose(app_->form2().window, "smn_xmltxm"));
-        EXPECT_EQ(last_message(),
-                  "Erreur : lien symbolique refusé à la place d'un dossier (dossier d:/C/" + std::string(folder) + ")");
-        EXPECT_EQ(tree(), before);
+        EXPECT_TRUE(last_message().starts_with("Terminé\r\nFichiers écrits dans ")) << last_message();
+        EXPECT_TRUE(fs::is_symlink(root_ / "drive_d/C" / folder));
         EXPECT_TRUE(fs::is_empty(root_ / "drive_d/AUTRE"));
+        EXPECT_TRUE(parse_xml(disk("drive_d/C/ARCHIVE_XMLTXM_2/T1_1.txt"), "article"));
+        EXPECT_TRUE(parse_xml(disk("drive_d/C/ARCHIVE_XMLTEI_2/T1_1.txt"), "article"));
     }
 }
 
@@ -291,91 +291,44 @@ std::string one_document() {
     return text;
 }
 
-// A disk that fills during the export: every document has both its files or neither, and the texts it
-// could not write are named.
-TEST(XmlExportFullDisk, EveryDocumentHasBothFilesOrNeither) {
-    const fs::path disk = vd::testing::test_scratch_folder();
+// A disk that fills during the export, before the first document, between the two files of one, or
+// between two documents of one text: neither folder appears, nothing is left aside, and the failure
+// says that the disk is full and that nothing was written.
+TEST(XmlExportFullDisk, NeitherFolderAppearsAndTheFailureSaysNothingWasWritten) {
     const std::string text = one_document();
-    const std::vector<std::string> names{"T1", "T2", "T3", "T4", "T5"};
-    // The pages a document's files take: the disk is left room for two documents and the TXM file of a
-    // third, so that it fills between the two files of a document.
     ExportedDocument one;
     ExportScratch scratch;
     export_document(std::string_view(text).substr(5), ExportSettings{"SRC", "Moi", "02/01/2024"}, one, scratch);
     const auto pages = [](std::size_t bytes) { return (bytes + 4095) / 4096 * 4096; };
-    const std::size_t room = 2 * (pages(one.txm.size()) + pages(one.tei.size())) + pages(one.txm.size());
-    const std::optional<std::string> outcome = vd::testing::run_on_small_disk(
-        disk, room,
-        [&] {
-            for (const std::string& name : names) vd::testing::write_bytes(disk / "C/SORVEN_TT" / (name + ".txt"), text);
-            fs::create_directories(disk / "C/ARCHIVE_XMLTXM");
-            fs::create_directories(disk / "C/ARCHIVE_XMLTEI");
-        },
-        [&] {
-            const FileSystem files{DriveTable()};
-            const ExportTotals totals =
-                export_xml_txm(files, (disk / "C").string(), names, ExportSettings{"SRC", "Moi", "02/01/2024"});
-            std::string said;
-            for (const UnwrittenText& unwritten : totals.unwritten) said += unwritten.name + " (" + unwritten.reason + ") ";
-            return said + "\n" + vd::testing::paths_under(disk / "C/ARCHIVE_XMLTXM") + "|\n" +
-                   vd::testing::paths_under(disk / "C/ARCHIVE_XMLTEI");
-        });
-    if (!outcome) GTEST_SKIP() << "no memory file system can be mounted here";
-    EXPECT_EQ(*outcome, "T3 (\xE9" "criture impossible (disque plein)) T4 (\xE9" "criture impossible (disque plein)) "
-                        "T5 (\xE9" "criture impossible (disque plein)) \nT1_1.txt\nT2_1.txt\n|\nT1_1.txt\nT2_1.txt\n");
-}
-
-// Issue 102: a text some of whose documents were written was named as not written. A text's documents
-// are one set: the disk fills at its second document, and none of its files is left.
-TEST(XmlExportFullDisk, ATextNamedAsNotWrittenHasNoFileWritten) {
-    const fs::path disk = vd::testing::test_scratch_folder();
-    const std::string text = one_document() + one_document();
-    ExportedDocument one;
-    ExportScratch scratch;
-    export_document(std::string_view(one_document()).substr(5), ExportSettings{"SRC", "Moi", "02/01/2024"}, one, scratch);
-    const auto pages = [](std::size_t bytes) { return (bytes + 4095) / 4096 * 4096; };
-    // Room for the first document's two files and the TXM file of the second.
-    const std::size_t room = pages(one.txm.size()) + pages(one.tei.size()) + pages(one.txm.size());
-    const std::optional<std::string> outcome = vd::testing::run_on_small_disk(
-        disk, room,
-        [&] {
-            vd::testing::write_bytes(disk / "C/SORVEN_TT/T1.txt", text);
-            fs::create_directories(disk / "C/ARCHIVE_XMLTXM");
-            fs::create_directories(disk / "C/ARCHIVE_XMLTEI");
-        },
-        [&] {
-            const FileSystem files{DriveTable()};
-            const ExportTotals totals =
-                export_xml_txm(files, (disk / "C").string(), {"T1"}, ExportSettings{"SRC", "Moi", "02/01/2024"});
-            std::string said = std::to_string(totals.documents) + " ";
-            for (const UnwrittenText& unwritten : totals.unwritten) said += unwritten.name + " (" + unwritten.reason + ") ";
-            return said + "\n" + vd::testing::paths_under(disk / "C");
-        });
-    if (!outcome) GTEST_SKIP() << "no memory file system can be mounted here";
-    EXPECT_EQ(*outcome, "0 T1 (\xE9" "criture impossible (disque plein)) \n"
-                        "ARCHIVE_XMLTEI\nARCHIVE_XMLTXM\nSORVEN_TT\nSORVEN_TT/T1.txt\n");
-}
-
-// A disk with no room for the first document: every text is named, and neither ARCHIVE_ folder, made
-// for the run, is left behind empty.
-TEST(XmlExportFullDisk, NoDocumentWrittenLeavesNoEmptyFolder) {
-    const fs::path disk = vd::testing::test_scratch_folder();
-    const std::string text = one_document();
-    const std::vector<std::string> names{"T1", "T2"};
-    const std::optional<std::string> outcome = vd::testing::run_on_small_disk(
-        disk, 0,
-        [&] {
-            for (const std::string& name : names) vd::testing::write_bytes(disk / "C/SORVEN_TT" / (name + ".txt"), text);
-        },
-        [&] {
-            const FileSystem files{DriveTable()};
-            const ExportTotals totals =
-                export_xml_txm(files, (disk / "C").string(), names, ExportSettings{"SRC", "Moi", "02/01/2024"});
-            std::string said = std::to_string(totals.unwritten.size()) + " " + std::to_string(totals.documents) + "\n";
-            return said + vd::testing::paths_under(disk / "C");
-        });
-    if (!outcome) GTEST_SKIP() << "no memory file system can be mounted here";
-    EXPECT_EQ(*outcome, "2 0\nSORVEN_TT\nSORVEN_TT/T1.txt\nSORVEN_TT/T2.txt\n");
+    const std::size_t pair = pages(one.txm.size()) + pages(one.tei.size());
+    const std::vector<std::string> names{"T1", "T2", "T3"};
+    for (const std::size_t room : {std::size_t{0}, pair + pages(one.txm.size()), 2 * pair}) {
+        SCOPED_TRACE(room);
+        const fs::path disk = vd::testing::test_scratch_folder();
+        const std::optional<std::string> outcome = vd::testing::run_on_small_disk(
+            disk, room,
+            [&] {
+                for (const std::string& name : names)
+                    vd::testing::write_bytes(disk / "C/SORVEN_TT" / (name + ".txt"), name == "T2" ? text + text : text);
+            },
+            [&] {
+                const FileSystem files{DriveTable()};
+                std::string said;
+                try {
+                    export_xml_txm(files, (disk / "C").string(), names, ExportSettings{"SRC", "Moi", "02/01/2024"});
+                    said = "exported";
+                } catch (const Failure& failure) {
+                    said = failure.what_failed();
+                }
+                return said + "\n" + vd::testing::paths_under(disk / "C");
+            });
+        if (!outcome) GTEST_SKIP() << "no memory file system can be mounted here";
+        const std::size_t end_of_said = outcome->find('\n');
+        // The failure goes on with the texts the run had gone through, which none of them were written.
+        EXPECT_TRUE(outcome->starts_with("\xE9" "criture impossible (disque plein) ; rien n'a \xE9t\xE9 \xE9" "crit ; textes"))
+            << *outcome;
+        EXPECT_EQ(outcome->substr(end_of_said + 1), "SORVEN_TT\nSORVEN_TT/T1.txt\nSORVEN_TT/T2.txt\nSORVEN_TT/T3.txt\n");
+    }
 }
 
 TEST_F(XmlExportCommandTest, RefusesWithoutSettingsOrTaggedText) {
