@@ -1,6 +1,8 @@
 #include "toolkit/backup_folder.h"
 
 #include "platform/files.h"
+#include "toolkit/list_run.h"
+#include "toolkit/result_folder.h"
 #include "toolkit/stamped_names.h"
 #include "toolkit/time_texts.h"
 
@@ -10,8 +12,11 @@ std::string unused_folder(const FileSystem& files, std::string_view path) {
     return unused_stamp(files, path, {{"", ""}});
 }
 
-std::string prepare_backup_folder(const FileSystem& files, std::string_view folder,
-                                  const std::vector<std::string>& tab_liste, const Clock& clock) {
+namespace {
+
+// The folder prepare_backup_folder makes, not made.
+std::string chosen_backup_folder(const FileSystem& files, std::string_view folder,
+                                 const std::vector<std::string>& tab_liste, const Clock& clock) {
     std::string chosen(folder);
     bool taken = false;
     if (files.folder_exists(chosen)) {
@@ -22,7 +27,29 @@ std::string prepare_backup_folder(const FileSystem& files, std::string_view fold
             }
     }
     if (taken) chosen = unused_folder(files, chosen + "/" + HORODATAGE(clock));
+    return chosen;
+}
+
+}  // namespace
+
+std::string prepare_backup_folder(const FileSystem& files, std::string_view folder,
+                                  const std::vector<std::string>& tab_liste, const Clock& clock) {
+    const std::string chosen = chosen_backup_folder(files, folder, tab_liste, clock);
     files.create_folder(chosen);
+    return chosen;
+}
+
+std::string write_backup(const FileSystem& files, std::string_view folder, std::string_view source,
+                         const std::vector<std::string>& tab_liste, const Clock& clock) {
+    require_listed_texts(files, source, tab_liste);
+    const std::string chosen = chosen_backup_folder(files, folder, tab_liste, clock);
+    ResultFolder backup(files, chosen);
+    std::string text;
+    for (const std::string& name : tab_liste) {
+        files.read_file_into(text_path(source, name), text);
+        backup.write(name + ".txt", text);
+    }
+    backup.commit();
     return chosen;
 }
 
