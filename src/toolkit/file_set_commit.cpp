@@ -60,18 +60,6 @@ void finish_file_set(const FileSystem& files, std::string_view root) {
     files.remove_folder(folder);
 }
 
-void FileSetCommit::make_missing_folders(const std::string& target, std::vector<std::string>& made) const {
-    // The missing folders between the root and the target, the outermost first.
-    std::vector<std::string> missing;
-    for (std::string folder(folder_of(target)); folder.size() > root_.size() && !files_.folder_exists(folder);
-         folder = std::string(folder_of(folder)))
-        missing.push_back(folder);
-    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-        files_.create_folder(*it);
-        made.push_back(*it);
-    }
-}
-
 FileSetCommit::FileSetCommit(const FileSystem& files, std::string root)
     : files_(files), root_(std::move(root)), folder_(root_ + std::string(aside_folder)) {
     if (!files_.folder_exists(root_)) throw Failure("dossier absent", root_);
@@ -121,24 +109,10 @@ void FileSetCommit::commit() {
         list += target;
         list += "\r\n";
     }
-    // The folders the set brings (a backup folder, a folder of new texts) are made before the set is
-    // decided: a full disk there stops the set with the old files as they were, and the folders it made
-    // go again, so that no empty folder stays and no decided list waits on a folder it cannot have.
-    std::vector<std::string> made;
-    const auto drop_made_folders = [&] {
-        for (auto it = made.rbegin(); it != made.rend(); ++it) files_.remove_empty_folder(*it);
-    };
-    try {
-        for (const std::string& target : targets_) make_missing_folders(root_ + "/" + target, made);
-    } catch (const Failure&) {
-        drop_made_folders();
-        throw;
-    }
     // The moment the set is decided: the list appears whole or not at all.
     try {
         files_.write_file(folder_ + std::string(list_name), list);
     } catch (const Failure& failure) {
-        drop_made_folders();
         // Named by a file the user knows, not by the list aside.
         throw Failure(failure.what_failed(), root_ + "/" + targets_.front());
     }

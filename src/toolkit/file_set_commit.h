@@ -34,20 +34,14 @@ public:
     void stage(std::string_view path, std::string_view bytes);
     std::size_t size() const { return targets_.size(); }
 
-    // Gives every staged file its name, as one set. With nothing staged, writes nothing. The folders the
-    // set brings are made first; when one of them or the list cannot be written, Failure with the set
-    // undecided, the targets as they were and the folders it made removed. Throws Failure when a rename
-    // fails: the list stays, and the next start or save completes the set.
+    // Gives every staged file its name, as one set. With nothing staged, writes nothing. Throws Failure
+    // when a rename fails: the list stays, and the next start or save completes the set.
     void commit();
     // Whether commit() has written the set's list: from then on the set is decided, and completed by
     // the next start or save when commit() could not finish it.
     bool decided() const { return committed_; }
 
 private:
-    // Makes the folders missing between the root and `target` (a path under the root), adding each one
-    // made to `made`, the outermost first.
-    void make_missing_folders(const std::string& target, std::vector<std::string>& made) const;
-
     const FileSystem& files_;
     std::string root_;
     std::string folder_;                // the folder of the files aside

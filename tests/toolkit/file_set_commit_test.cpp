@@ -2,7 +2,6 @@
 
 #include "platform/failure.h"
 #include "support/bytes.h"
-#include "support/small_disk.h"
 
 #include <gtest/gtest.h>
 
@@ -121,44 +120,6 @@ TEST_F(FileSetCommitTest, ASetCompletedAfterAKillMakesTheFoldersItBrings) {
     EXPECT_EQ(read("SORVEN_TT/AVANT/2024/a.txt"), "a ancien");
     EXPECT_EQ(read("SORVEN_TT/a.txt"), "a nouveau");
     EXPECT_FALSE(aside_left());
-}
-
-// A full disk at any write of a set that brings folders of its own (a stamped backup two levels down,
-// a folder of new texts): before the set is decided, every file stays as it was and neither those
-// folders nor the list are left; once it is decided, every file has its new bytes.
-TEST_F(FileSetCommitTest, AFullDiskLeavesTheOldSetAndNoFolderOfTheNewOne) {
-    bool completed = false;
-    for (std::uint64_t n = 1; !completed; ++n) {
-        SCOPED_TRACE("full at write " + std::to_string(n));
-        ASSERT_LT(n, 20u);
-        fs::remove_all(root_);
-        write("SORVEN_TT/a.txt", "a ancien");
-        DriveTable drives;
-        drives.map('d', root_);
-        FileSystem files(drives);  // a disk once full stays full: a fresh one per write
-        files.fill_disk_at(n);
-        bool decided = false;
-        try {
-            FileSetCommit set(files, "d:/SORVEN_TT");
-            set.stage("d:/SORVEN_TT/AVANT/2024/a.txt", "a ancien");
-            set.stage("d:/SORVEN_TT/NOUVEAUX/a.txt", "a nouveau");
-            set.stage("d:/SORVEN_TT/a.txt", "a nouveau");
-            try {
-                set.commit();
-            } catch (const Failure&) {
-                decided = set.decided();
-                throw;
-            }
-            completed = true;
-        } catch (const Failure& failure) {
-            EXPECT_NE(std::string(failure.what()).find("disque plein"), std::string::npos) << failure.what();
-            EXPECT_FALSE(decided);
-        }
-        const std::string expected = completed ? "AVANT\nAVANT/2024\nAVANT/2024/a.txt\nNOUVEAUX\nNOUVEAUX/a.txt\na.txt\n"
-                                               : "a.txt\n";
-        EXPECT_EQ(vd::testing::paths_under(root_ / "SORVEN_TT"), expected);
-        EXPECT_EQ(read("SORVEN_TT/a.txt"), completed ? "a nouveau" : "a ancien");
-    }
 }
 
 // A corpus folder can arrive holding links under the names of a set aside: each is refused, naming it,
