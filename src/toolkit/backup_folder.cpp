@@ -65,6 +65,20 @@ Failure texts_left_unchanged(const Failure& f) {
     return Failure(std::move(what), f.file(), f.line());
 }
 
+std::string write_backup(const FileSystem& files, std::string_view folder, std::string_view source,
+                         const std::vector<std::string>& tab_liste, const Clock& clock) {
+    require_listed_texts(files, source, tab_liste);
+    const std::string chosen = choose_backup_folder(files, folder, tab_liste, clock);
+    ResultFolder backup(files, chosen);
+    std::string text;
+    for (const std::string& name : tab_liste) {
+        files.read_file_into(text_path(source, name), text);
+        backup.write(name + ".txt", text);
+    }
+    backup.commit();
+    return chosen;
+}
+
 void commit_keeping_backup(const FileSystem& files, const FileStaging& staging, std::string_view source,
                            std::string_view backup, StagedFile& rewritten) {
     bool linked = false;

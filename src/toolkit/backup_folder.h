@@ -44,6 +44,14 @@ Failure texts_left_unchanged(const Failure& f);
 std::string prepare_backup_folder(const FileSystem& files, std::string_view folder,
                                   const std::vector<std::string>& tab_liste, const Clock& clock);
 
+// Copies the texts of `tab_liste` (<name>.txt) from the folder `source` into the backup folder that
+// prepare_backup_folder chooses for `folder`, as one set (see ResultFolder): the whole backup or none,
+// and no empty folder. Returns that folder. Throws Failure naming a missing text before anything is
+// written, and the failure of a write (a full disk) with nothing written, so that a caller stops
+// before it touches the texts.
+std::string write_backup(const FileSystem& files, std::string_view folder, std::string_view source,
+                         const std::vector<std::string>& tab_liste, const Clock& clock);
+
 // Gives the text `source` the bytes staged in `rewritten` (see FileStaging). When `backup` is not empty,
 // the text as it is on disk is kept there first: as a second name of the file where the file system
 // allows it (the commit replaces the text by a rename, so the backup keeps its bytes and nothing is

@@ -9,6 +9,7 @@
 #include "toolkit/count_texts.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/list_run.h"
+#include "toolkit/result_folder.h"
 #include "toolkit/stamped_names.h"
 
 #include "toolkit/time_texts.h"
@@ -80,8 +81,12 @@ void ExplorationAidCommands::AF1_L1_Click() {
         progress.fill_bar(progress_width(static_cast<std::int64_t>(f + 1), static_cast<std::int64_t>(total)));
         append_form_contexts(fs.read_file(part_file(dossier_cible, list->tab_liste[f])), *forme1, *forme2, contexts);
     }
-    fs.create_folder(dossier_cible + "/CONTEXTES");
-    fs.write_file(unused_path(fs, dossier_cible + "/CONTEXTES/" + name + ".txt"), contexts);
+    // The folder CONTEXTES appears with its first file, never empty (a full disk leaves neither).
+    const std::string dossier_contextes = dossier_cible + "/CONTEXTES";
+    ResultFolder result(fs, dossier_contextes);
+    const std::string written = unused_path(fs, dossier_contextes + "/" + name + ".txt");
+    result.write(name_of(written), contexts);
+    result.commit();
     ControlRef report = control("Picture4");
     report.show();
     report.print("TERMINE");
@@ -111,7 +116,8 @@ void ExplorationAidCommands::AF1_L3_Click() {
     std::string lines;
     for (const std::string& entry : list->tab_liste)
         lines += long_part_line(entry, count_part(fs.read_file(part_file(dossier_cible, entry))));
-    fs.write_file(dossier_cible + "/LONG_PART.txt", lines);
+    // An earlier run's counts stay: this run's go beside them ("_2").
+    fs.write_file(unused_path(fs, dossier_cible + "/LONG_PART.txt"), lines);
     ControlRef report = control("Picture4");
     report.show();
     report.print("TERMINE " + heure_debut + " " + time_of_day(services.clock));

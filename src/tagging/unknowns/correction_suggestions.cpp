@@ -9,6 +9,8 @@
 #include "toolkit/bucket_keys.h"
 #include "toolkit/letter_replacement.h"
 #include "toolkit/formats/resource_paths.h"
+#include "toolkit/result_folder.h"
+#include "toolkit/stamped_names.h"
 #include "toolkit/string_split.h"
 #include "toolkit/formats/count_lines.h"
 #include "toolkit/formats/tab_pair.h"
@@ -209,8 +211,15 @@ SuggestionCounts suggest_corrections(const FileSystem& files, const SuggestionTa
             rejets += "\r\n";
         }
     }
-    files.write_file(std::string(dossier) + "/CORR_SUGGESTIONS.txt", suggestions);
-    files.write_file(std::string(dossier) + "/CORR_REJETS.txt", rejets);
+    // The suggestions and the rejects are one result: they appear together, beside an earlier run's
+    // under one suffix.
+    const std::string folder(dossier);
+    const std::string suffix =
+        unused_stamp(files, "", {{folder + "/CORR_SUGGESTIONS", ".txt"}, {folder + "/CORR_REJETS", ".txt"}});
+    ResultFolder result(files, folder);
+    result.write("CORR_SUGGESTIONS" + suffix + ".txt", suggestions);
+    result.write("CORR_REJETS" + suffix + ".txt", rejets);
+    result.commit();
     return counts;
 }
 

@@ -51,7 +51,8 @@ struct SuggestionCounts {
 };
 
 // Reads `dossier`/INCONNUS.txt (Failure when missing, before anything is written) and writes
-// CORR_SUGGESTIONS.txt and CORR_REJETS.txt beside it; a form is examined when it is longer than 4
+// CORR_SUGGESTIONS.txt and CORR_REJETS.txt beside it as one set (both with one suffix "_2", "_3" ...
+// while an earlier run's hold the names); a form is examined when it is longer than 4
 // characters and its frequency is at least `seuil`. INCONNUS.txt is the user's, read as saved (UTF-8 or
 // Windows-1252) and counted in `read` when given.
 SuggestionCounts suggest_corrections(const FileSystem& files, const SuggestionTables& tables, std::string_view dossier,

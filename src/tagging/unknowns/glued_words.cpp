@@ -9,6 +9,7 @@
 #include "toolkit/formats/count_lines.h"
 #include "toolkit/formats/partition_files.h"
 #include "toolkit/formats/resource_loaders.h"
+#include "toolkit/stamped_names.h"
 #include "toolkit/token_tags.h"
 
 namespace vd {
@@ -166,7 +167,8 @@ GluedWordCounts find_glued_words(const FileSystem& files, const GluedWordTables&
             });
         }
     }
-    files.write_file(std::string(dossier_liste) + "/MOTS_COUPES.txt", out);
+    // An earlier run's cuts stay: this run's go beside them ("_2").
+    files.write_file(unused_path(files, std::string(dossier_liste) + "/MOTS_COUPES.txt"), out);
     return counts;
 }
 

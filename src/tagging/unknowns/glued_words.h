@@ -34,7 +34,8 @@ struct GluedWordCounts {
 };
 
 // Examines the forms of SORVEN_TT/LEXINDEX/<name>/ (NOMBRE_PARTITIONS.txt, then 1.txt to k.txt) of
-// every text and writes MOTS_COUPES.txt into `dossier_liste`. Every partition file is checked present
+// every text and writes MOTS_COUPES.txt into `dossier_liste` (MOTS_COUPES_2.txt ... while an earlier
+// run's holds the name). Every partition file is checked present
 // before any is read; a partition line short of a TAB is refused ("ligne sans tabulation", naming the
 // file and the line) as every reader of these files refuses it, and MOTS_COUPES.txt is then left as it was.
 GluedWordCounts find_glued_words(const FileSystem& files, const GluedWordTables& tables, std::string_view dossier_liste,

@@ -48,9 +48,12 @@ std::int64_t integrate_resource(const FileSystem& files, std::string_view kelmo_
     const std::vector<std::string> lines = read_user_lines(files, chosen_file, read);
     long number = 0;
     std::string mot;
-    for (const std::string& line : lines) {
+    for (const std::string& typed : lines) {
         ++number;
-        if (line.empty()) continue;
+        // Blanks typed around a form or a correction are no part of it (a TAB between them is kept, so
+        // that "forme TAB" still reads as a form without its correction).
+        const std::string_view line = rescor ? std::string_view(typed) : trim_typed_blanks(typed);
+        if (trim_typed_blanks(line).empty()) continue;
         if (!rescor) {
             const BucketKey key = CLE_ALPHA_LONGUEUR(line);
             if (key.classe_lettre == 0) {
@@ -61,9 +64,9 @@ std::int64_t integrate_resource(const FileSystem& files, std::string_view kelmo_
             continue;
         }
         const TabPair pair = checked_tab_pair(line, chosen_file, number);
-        mot = pair.cle;
+        mot = trim_typed_blanks(pair.cle);
         MINUSCULISER(mot);
-        const std::string correction(pair.valeur);
+        const std::string correction(trim_typed_blanks(pair.valeur));
         const BucketKey key = CLE_ALPHA_LONGUEUR(mot);
         if (key.classe_lettre == 0 || correction.empty()) {
             ++left_out;

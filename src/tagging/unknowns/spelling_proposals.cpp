@@ -7,6 +7,8 @@
 #include "tagging/unknowns/correction_resources.h"
 #include "toolkit/formats/bucket_files.h"
 #include "toolkit/known_forms.h"
+#include "toolkit/result_folder.h"
+#include "toolkit/stamped_names.h"
 #include "toolkit/formats/resource_loaders.h"
 #include "toolkit/formats/resource_paths.h"
 #include "toolkit/formats/tab_pair.h"
@@ -86,7 +88,8 @@ std::string old_spellings(const FileSystem& files, std::string_view kelmo_res, s
                     break;
                 }
             }
-    const std::string path = solutions_path(list_path);
+    // An earlier run's proposals stay: this run's go beside them ("_2").
+    const std::string path = unused_path(files, solutions_path(list_path));
     files.write_file(path, out);
     return path;
 }
@@ -171,8 +174,13 @@ void write_accent_variants(const FileSystem& files, std::string_view kelmo_res, 
         if (hits == 1) simples += text;
         if (hits > 1) multiples += text;
     }
-    files.write_file(std::string(dossier_liste) + "/VOY_SIMPLES.txt", simples);
-    files.write_file(std::string(dossier_liste) + "/VOY_MULTIPLES.txt", multiples);
+    // The two lists are one result: they appear together, beside an earlier run's under one suffix.
+    const std::string folder(dossier_liste);
+    const std::string suffix = unused_stamp(files, "", {{folder + "/VOY_SIMPLES", ".txt"}, {folder + "/VOY_MULTIPLES", ".txt"}});
+    ResultFolder result(files, folder);
+    result.write("VOY_SIMPLES" + suffix + ".txt", simples);
+    result.write("VOY_MULTIPLES" + suffix + ".txt", multiples);
+    result.commit();
 }
 
 }  // namespace vd

@@ -16,7 +16,8 @@ std::string solutions_path(std::string_view list_path);
 
 // Writes the proposals file of the list `list_path`: for each rule of graphies-17.txt, each bucket
 // (length class 1 to 15, letter class 1 to 20) and each form of the list in it, the list form, TAB and
-// the known form that the rule gives, alone or after the old-ending table. Returns the path written.
+// the known form that the rule gives, alone or after the old-ending table. Returns the path written,
+// with "_2", "_3" ... before ".txt" while an earlier run's proposals hold the name.
 // The list is the user's, read as saved (UTF-8 or Windows-1252) and counted in `read` when given.
 std::string old_spellings(const FileSystem& files, std::string_view kelmo_res, std::string_view list_path,
                         CharsetTally* read = nullptr);
@@ -35,7 +36,8 @@ std::vector<DiacriticRow> load_diacritic_groups(const FileSystem& files, std::st
 std::vector<std::string> accent_variants(std::string_view forme, const std::vector<DiacriticRow>& groups);
 
 // Writes VOY_SIMPLES.txt and VOY_MULTIPLES.txt into `dossier_liste` from the forms (4 to 14
-// characters; the text before a TAB) of `forms_path`.
+// characters; the text before a TAB) of `forms_path`, as one set; while an earlier run's lists hold the
+// names, both take one suffix "_2", "_3" ... before ".txt".
 void write_accent_variants(const FileSystem& files, std::string_view kelmo_res, const std::vector<DiacriticRow>& groups,
                        std::string_view dossier_liste, std::string_view forms_path, CharsetTally* read = nullptr);
 

@@ -11,6 +11,7 @@
 #include "toolkit/known_forms.h"
 #include "toolkit/list_run.h"
 #include "toolkit/result_folder.h"
+#include "toolkit/stamped_names.h"
 #include "toolkit/formats/resource_loaders.h"
 #include "toolkit/formats/tab_pair.h"
 #include "toolkit/tagged_line_split.h"
@@ -110,9 +111,12 @@ AutoCorrectionCounts correct_texts_automatically(const FileSystem& files, std::s
     const std::string dossier_source = std::string(dossier_liste) + "/SORVEN_TT";
     require_listed_texts(files, dossier_source, tab_liste);
     // The corrected texts and their control list appear together, or not at all: a full disk leaves
-    // no half corpus, nor texts without the list of what stayed unresolved in them.
-    const std::string dossier_sortie = unused_folder(files, dossier_source + "/CORR_" + std::string(texte_horodatage));
-    const std::string sortie = "SORVEN_TT/" + dossier_sortie.substr(dossier_source.size() + 1) + "/";
+    // no half corpus, nor texts without the list of what stayed unresolved in them. Beside an earlier
+    // run's, they take one suffix ("_2"), so that the list still goes with its texts.
+    const std::string dossier_sortie = dossier_source + "/CORR_" + std::string(texte_horodatage);
+    const std::string suffix = unused_stamp(
+        files, "", {{dossier_sortie, ""}, {std::string(dossier_liste) + "/controle_corrections", ".txt"}});
+    const std::string sortie = "SORVEN_TT/CORR_" + std::string(texte_horodatage) + suffix + "/";
     ResultFolder result(files, std::string(dossier_liste));
     progress.show_cleared();
     progress.print_status("Corrections.");
@@ -182,8 +186,7 @@ AutoCorrectionCounts correct_texts_automatically(const FileSystem& files, std::s
             control += line_end;
         }
     }
-    // The control list is the last run's, rewritten at every run.
-    result.write("controle_corrections.txt", control);
+    result.write("controle_corrections" + suffix + ".txt", control);
     result.commit();
     return counts;
 }
@@ -253,10 +256,8 @@ std::int64_t correct_word_by_word(const FileSystem& files, const Clock& clock, s
     const std::string dossier_source = std::string(dossier_liste) + "/SORVEN_TT";
     require_listed_texts(files, dossier_source, tab_liste);
     // Every text is copied before the first is rewritten, so that a run stopped part way leaves the
-    // corpus recoverable whole.
-    const std::string backup = prepare_backup_folder(
-        files, dossier_source + "/AVANT_CORMAM/" + HORODATAGE(clock), tab_liste, clock);
-    for (const std::string& name : tab_liste) files.copy_file(text_path(dossier_source, name), text_path(backup, name));
+    // corpus recoverable whole; a backup that cannot be made whole stops the run before any text changes.
+    write_backup(files, dossier_source + "/AVANT_CORMAM/" + HORODATAGE(clock), dossier_source, tab_liste, clock);
 
     std::int64_t count = 0;
     LineSplit split;
@@ -330,8 +331,10 @@ std::optional<std::string> recut_word_token(std::string_view f) {
 void recut_glued_words(const FileSystem& files, std::string_view dossier_liste, const std::vector<std::string>& tab_liste) {
     const std::string dossier_source = std::string(dossier_liste) + "/SORVEN_TT";
     require_listed_texts(files, dossier_source, tab_liste);
-    // The re-cut texts replace those of an earlier run together with the progress record, or none of
-    // them does: a full disk leaves the earlier run's copy and CONTROLE.txt as they were.
+    // The re-cut texts and the progress record appear together or not at all, beside an earlier run's
+    // under one suffix ("SORVEN_TT_NEW_2" with "CONTROLE_2.txt"): an earlier copy is never replaced.
+    const std::string suffix = unused_stamp(files, "", {{std::string(dossier_liste) + "/SORVEN_TT_NEW", ""},
+                                                        {std::string(dossier_liste) + "/CONTROLE", ".txt"}});
     ResultFolder result(files, std::string(dossier_liste));
     std::string controle;
     LineSplit split;
@@ -364,9 +367,9 @@ void recut_glued_words(const FileSystem& files, std::string_view dossier_liste, 
             }
             out += line_end;
         }
-        result.write("SORVEN_TT_NEW/" + tab_liste[i] + ".txt", out);
+        result.write("SORVEN_TT_NEW" + suffix + "/" + tab_liste[i] + ".txt", out);
     }
-    result.write("CONTROLE.txt", controle);
+    result.write("CONTROLE" + suffix + ".txt", controle);
     result.commit();
 }
 

@@ -29,9 +29,10 @@ struct AutoCorrectionCounts {
 struct AutoCorrectionTables;
 
 // Copies every text of `tab_liste` from `dossier_liste`/SORVEN_TT into SORVEN_TT/CORR_<texte_horodatage>
-// ("_2" ... when taken) with its unknown word tokens corrected (fz=1) or marked (fz=2) and its empty
-// lines left out, and controle_corrections.txt (rewritten at every run) into `dossier_liste`, all as one
-// set (see ResultFolder). The caller has checked that SORVEN_TT exists.
+// with its unknown word tokens corrected (fz=1) or marked (fz=2) and its empty lines left out, and
+// writes controle_corrections.txt into `dossier_liste`, all as one set (see ResultFolder). While an
+// earlier run's folder or list holds a name, both take one suffix "_2", "_3" ... (CORR_<stamp>_2 and
+// controle_corrections_2.txt). The caller has checked that SORVEN_TT exists.
 AutoCorrectionCounts correct_texts_automatically(const FileSystem& files, std::string_view kelmo_res,
                                             std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
                                             std::string_view texte_horodatage, ProgressBoxes& progress);
@@ -66,8 +67,9 @@ std::string case_taken_over(std::string_view old_form, std::string_view replacem
 
 // ---- "Mots collés" (the last item: ligatures, apostrophes and slashes) ----
 
-// Writes `dossier_liste`/SORVEN_TT_NEW/<name>.txt for every text and CONTROLE.txt, which the command
-// rewrites at every run, all of them as one set (see ResultFolder).
+// Writes `dossier_liste`/SORVEN_TT_NEW/<name>.txt for every text and CONTROLE.txt, all of them as one
+// set (see ResultFolder); while an earlier run's folder or CONTROLE.txt holds a name, both take one
+// suffix "_2", "_3" ... (SORVEN_TT_NEW_2 with CONTROLE_2.txt).
 void recut_glued_words(const FileSystem& files, std::string_view dossier_liste, const std::vector<std::string>& tab_liste);
 
 // The rewriting of one word token of form `forme`; nothing when no rule applies.

@@ -87,10 +87,16 @@ TEST_F(CorrectionSuggestionsTest, CensusFilesAndFilters) {
     EXPECT_EQ(counts.suggestions, 3);
     EXPECT_EQ(counts.examines, 4);
 
+    // A second run writes its pair beside the first one's, under one suffix even where only one file
+    // of the first pair is left.
+    fs::remove(disk("corpus/MANQUANTS/CORR_SUGGESTIONS.txt"));
     write(disk("corpus/MANQUANTS/INCONNUS.txt"), "");
     const SuggestionCounts none = suggest_corrections(files(), t, "d:/corpus/MANQUANTS", 1);
     EXPECT_EQ(none.examines, 0);
-    EXPECT_EQ(read(disk("corpus/MANQUANTS/CORR_SUGGESTIONS.txt")), "");
+    EXPECT_FALSE(fs::exists(disk("corpus/MANQUANTS/CORR_SUGGESTIONS.txt")));
+    EXPECT_EQ(read(disk("corpus/MANQUANTS/CORR_REJETS.txt")), "qqqqqq\r\n");
+    EXPECT_EQ(read(disk("corpus/MANQUANTS/CORR_SUGGESTIONS_2.txt")), "");
+    EXPECT_EQ(read(disk("corpus/MANQUANTS/CORR_REJETS_2.txt")), "");
 
     EXPECT_THROW(suggest_corrections(files(), t, "d:/corpus", 1), Failure);
     EXPECT_FALSE(fs::exists(disk("corpus/CORR_SUGGESTIONS.txt")));

@@ -66,6 +66,36 @@ TEST_F(ResourceIntegrationTest, RescorMergeKeepsStoredCorrectionsAndBacksUp) {
     EXPECT_EQ(read(resource("rescor/rescor/6f.txt")), "fesait\tfaisait\r\n");
 }
 
+// Blanks typed around a form or a correction (a blank, a tab, a no-break space) are no part of it: the
+// padded list integrates as the plain one, and a line of blanks alone is an empty line.
+TEST_F(ResourceIntegrationTest, TypedBlanksAroundTheLinesAreNoPartOfTheForms) {
+    const struct {
+        std::string_view name;
+        CorrectionResource resource;
+        std::string_view folder;
+        std::string_view plain, padded;
+        std::int64_t left_out;
+    } rows[] = {
+        {"incor", CorrectionResource::incor, "incor/incor", "ortografe\r\northografe\r\n3ans\r\n",
+         " ortografe\xa0\r\n\torthografe \r\n  \r\n 3ans\r\n", 1},
+        {"rescor", CorrectionResource::rescor, "rescor/rescor", "fesait\tfaisait\r\napeupres\t\xe0 peu pr\xe8s\r\n",
+         " fesait \t faisait\xa0\r\n \r\napeupres\t\xe0 peu pr\xe8s \r\n", 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.name));
+        std::map<std::string, std::string> written[2];
+        for (int padded = 0; padded < 2; ++padded) {
+            fs::remove_all(resource(std::string(row.folder)));
+            write(disk("corpus/LISTE.txt"), padded ? row.padded : row.plain);
+            EXPECT_EQ(integrate_resource(files(), res, row.resource, "d:/corpus/LISTE.txt", "s" + std::to_string(padded)),
+                      row.left_out);
+            written[padded] = files_under(resource(std::string(row.folder)));
+        }
+        EXPECT_EQ(written[1], written[0]);
+    }
+    EXPECT_EQ(read(resource("rescor/rescor/6f.txt")), "fesait\tfaisait\r\n");
+}
+
 TEST_F(ResourceIntegrationTest, MissingChosenFileOrLiveBucketWritesNothing) {
     EXPECT_THROW(integrate_resource(files(), res, CorrectionResource::rescor, "d:/corpus/absent.txt", "s1"), Failure);
     fs::remove(resource("rescor/rescor/7c.txt"));

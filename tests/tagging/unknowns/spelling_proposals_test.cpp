@@ -22,6 +22,9 @@ TEST_F(SpellingProposalsTest, SeventeenthCenturySpellings) {
               "s\xe7" "avoir\tsavoir\r\n"
               "avoit\tavait\r\n"
               "connoist\tconna\xeet\r\n");
+    // A second run leaves the first one's proposals as they were and writes its own beside them.
+    EXPECT_EQ(old_spellings(files(), res, "d:/corpus/MANQUANTS/LISTE_FC.txt"), "d:/corpus/MANQUANTS/LISTE_FC_SOLUTIONS_2.txt");
+    EXPECT_EQ(read(disk("corpus/MANQUANTS/LISTE_FC_SOLUTIONS_2.txt")), read(disk("corpus/MANQUANTS/LISTE_FC_SOLUTIONS.txt")));
 }
 
 TEST_F(SpellingProposalsTest, TheTwentySevenStringsOfEleve) {
@@ -42,10 +45,20 @@ TEST_F(SpellingProposalsTest, AccentVariantsFileSimpleAndMultipleHits) {
     write_accent_variants(files(), res, load_diacritic_groups(files(), res, true), corpus, "d:/corpus/inconnus.txt");
     EXPECT_EQ(read(disk("corpus/VOY_MULTIPLES.txt")), "eleve\t\xe9l\xe8ve\r\neleve\t\xe9lev\xe9\r\n");
     EXPECT_EQ(read(disk("corpus/VOY_SIMPLES.txt")), "ecole\t\xe9" "cole\r\n");
-    // The light groups have no è: élève is out of reach.
+    // The light groups have no è: élève is out of reach. The second run's pair goes beside the first
+    // one's, which stays as it was.
     write_accent_variants(files(), res, load_diacritic_groups(files(), res, false), corpus, "d:/corpus/inconnus.txt");
-    EXPECT_EQ(read(disk("corpus/VOY_SIMPLES.txt")), "eleve\t\xe9lev\xe9\r\necole\t\xe9" "cole\r\n");
-    EXPECT_EQ(read(disk("corpus/VOY_MULTIPLES.txt")), "");
+    EXPECT_EQ(read(disk("corpus/VOY_SIMPLES_2.txt")), "eleve\t\xe9lev\xe9\r\necole\t\xe9" "cole\r\n");
+    EXPECT_EQ(read(disk("corpus/VOY_MULTIPLES_2.txt")), "");
+    EXPECT_EQ(read(disk("corpus/VOY_SIMPLES.txt")), "ecole\t\xe9" "cole\r\n");
+    // The pair takes one suffix: one earlier file of it is enough to move both.
+    fs::remove(disk("corpus/VOY_SIMPLES.txt"));
+    fs::remove(disk("corpus/VOY_SIMPLES_2.txt"));
+    fs::remove(disk("corpus/VOY_MULTIPLES_2.txt"));
+    write_accent_variants(files(), res, load_diacritic_groups(files(), res, true), corpus, "d:/corpus/inconnus.txt");
+    EXPECT_FALSE(fs::exists(disk("corpus/VOY_SIMPLES.txt")));
+    EXPECT_EQ(read(disk("corpus/VOY_SIMPLES_2.txt")), "ecole\t\xe9" "cole\r\n");
+    EXPECT_EQ(read(disk("corpus/VOY_MULTIPLES_2.txt")), "eleve\t\xe9l\xe8ve\r\neleve\t\xe9lev\xe9\r\n");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tagging/unknowns/text_corrections.h"
 
+#include <functional>
+
 #include "corrections_fixture.h"
 #include "platform/clock.h"
 #include "platform/failure.h"
@@ -117,6 +119,79 @@ TEST_F(TextCorrectionsTest, RecuttingOnAFullDiskLeavesTheEarlierRunWhole) {
                         "SORVEN_TT/t1.txt=<M f=qu'il >\r\n\n"
                         "SORVEN_TT/t2.txt=<M f=et/ou >\r\n\n"
                         "SORVEN_TT_NEW/t1.txt=ancien\r\n\n");
+}
+
+// A run beside an earlier one: its folder of texts and its control list take one suffix, even where
+// only the earlier list is left, so that the list still goes with its texts; the earlier files stay.
+TEST_F(TextCorrectionsTest, ASecondRunWritesItsTextsAndListBesideTheEarlierOnesUnderOneSuffix) {
+    const struct {
+        std::string_view name;
+        std::function<void(const FileSystem&)> run;
+        std::string_view earlier_list;  // the list an earlier run left, its texts gone
+        std::string_view texts;         // the new run's folder of texts
+        std::string_view list;          // the new run's list
+    } rows[] = {
+        {"Correction automatique",
+         [](const FileSystem& f) {
+             NoProgress none;
+             correct_texts_automatically(f, res, corpus, {"t1"}, "20240102_030405", none);
+         },
+         "controle_corrections.txt", "SORVEN_TT/CORR_20240102_030405_2", "controle_corrections_2.txt"},
+        {"Mots colles", [](const FileSystem& f) { recut_glued_words(f, corpus, {"t1"}); }, "CONTROLE.txt",
+         "SORVEN_TT_NEW_2", "CONTROLE_2.txt"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.name));
+        fs::remove_all(disk("corpus"));
+        write(disk("corpus/SORVEN_TT/t1.txt"), "<M f=zorg >\r\n");
+        write(disk("corpus") / row.earlier_list, "avant\r\n");
+        row.run(files());
+        EXPECT_EQ(read(disk("corpus") / row.earlier_list), "avant\r\n");
+        EXPECT_TRUE(fs::exists(disk("corpus") / row.texts / "t1.txt"));
+        EXPECT_TRUE(fs::exists(disk("corpus") / row.list));
+        EXPECT_EQ(files_under(disk("corpus")).size(), 4u);  // t1, the earlier list, the new text and list
+    }
+}
+
+// A backup that a full disk stops is no backup: the texts stay as they were, no part of the backup
+// folder is left, and the message says the disk is full and that nothing was written. Once the backup
+// stands whole, a full disk may stop the rewriting part way: every text is then whole, old or new.
+TEST_F(TextCorrectionsTest, WordByWordCorrectionOnAFullDiskKeepsTheBackupWholeOrAbsent) {
+    FixedClock clock({2024, 1, 2, 3, 4, 5});
+    const std::string backup = "corpus/SORVEN_TT/AVANT_CORMAM/20240102_030405";
+    bool rewritten = false;
+    for (std::uint64_t n = 1; !rewritten; ++n) {
+        SCOPED_TRACE("full at write " + std::to_string(n));
+        ASSERT_LT(n, 20u);
+        fs::remove_all(disk("corpus"));
+        write(disk("corpus/SORVEN_TT/t1.txt"), "<M f=fesait >\r\n");
+        write(disk("corpus/SORVEN_TT/t2.txt"), "<M f=fesait >\r\n");
+        write(disk("corpus/corrections.txt"), "fesait\tfaisait\r\n");
+        FileSystem full(drives_);
+        full.fill_disk_at(n);
+        std::string said;
+        try {
+            correct_word_by_word(full, clock, "d:/corpus/corrections.txt", corpus, {"t1", "t2"});
+            rewritten = true;
+        } catch (const Failure& failure) {
+            said = failure.what();
+        }
+        if (!fs::exists(disk(backup))) {
+            EXPECT_NE(said.find("disque plein"), std::string::npos) << said;
+            EXPECT_NE(said.find("rien n'a \xe9t\xe9 \xe9" "crit"), std::string::npos) << said;
+            EXPECT_FALSE(fs::exists(disk("corpus/SORVEN_TT/AVANT_CORMAM")));
+            EXPECT_EQ(read(disk("corpus/SORVEN_TT/t1.txt")), "<M f=fesait >\r\n");
+            EXPECT_EQ(read(disk("corpus/SORVEN_TT/t2.txt")), "<M f=fesait >\r\n");
+            continue;
+        }
+        EXPECT_EQ(files_under(disk(backup)).size(), 2u);
+        EXPECT_EQ(read(disk(backup + "/t1.txt")), "<M f=fesait >\r\n");
+        EXPECT_EQ(read(disk(backup + "/t2.txt")), "<M f=fesait >\r\n");
+        for (const char* text : {"corpus/SORVEN_TT/t1.txt", "corpus/SORVEN_TT/t2.txt"})
+            EXPECT_TRUE(read(disk(text)) == "<M f=fesait >\r\n" || read(disk(text)) == "<M f=faisait fx=fesait >\r\n")
+                << read(disk(text));
+    }
+    EXPECT_EQ(read(disk("corpus/SORVEN_TT/t2.txt")), "<M f=faisait fx=fesait >\r\n");
 }
 
 TEST_F(TextCorrectionsTest, CaseTakenOverAndTagsWritten) {
