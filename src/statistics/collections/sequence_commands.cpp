@@ -245,7 +245,7 @@ void SequenceCommands::smn_sqpr_Click() {
     // The files are named when they took a suffix: SEQ_<group>.txt are an earlier run's.
     services.dialogs.message(std::string("Terminé en "_w) + texte_duree + "\r\n" +
                              written_in_folder(services.files, written.dossier,
-                                               written.suffixed ? written.noms : std::vector<std::string>{}));
+                                               written.suffixed ? written.names : std::vector<std::string>{}));
 }
 
 void SequenceCommands::smn_sqq2_Click() {

@@ -9,7 +9,6 @@
 #include "statistics/collections/lexicon_releve.h"
 #include "toolkit/formats/bucket_files.h"
 #include "toolkit/result_folder.h"
-#include "toolkit/stamped_names.h"
 #include "toolkit/formats/count_lines.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/string_split.h"
@@ -340,8 +339,8 @@ GroupSequencesWritten write_group_sequences(const FileSystem& files, std::string
     written.suffixed = !suffix.empty();
     ResultFolder folder(files, written.dossier);
     for (const auto& [name, bytes] : run) {
-        written.noms.push_back(suffixed(name, suffix));
-        folder.write(written.noms.back(), bytes);
+        written.names.push_back(suffixed(name, suffix));
+        folder.write(written.names.back(), bytes);
     }
     folder.commit();
     return written;

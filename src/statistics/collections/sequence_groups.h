@@ -94,7 +94,7 @@ private:
 // taken, SEQ_<group>_2.txt; when the very same files stand already, nothing is written (`unchanged`).
 struct GroupSequencesWritten {
     std::string dossier;             // the SEQUENCES folder
-    std::vector<std::string> noms;   // the names of the files written in it
+    std::vector<std::string> names;  // the names of the files written in it
     bool suffixed = false;           // the names took a suffix
     bool unchanged = false;          // the same files stood already: nothing written
 };

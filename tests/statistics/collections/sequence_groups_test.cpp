@@ -242,7 +242,7 @@ TEST_F(GroupFiles, SequenceFilesOfARunAgainTakeOneSuffixOrStandAlready) {
 
     const GroupSequencesWritten first = write_group_sequences(*files_, "d:/C", "LISTE", liste, lists, 3);
     EXPECT_EQ(first.dossier, groups + "/SEQUENCES");
-    EXPECT_EQ(first.noms, plain);
+    EXPECT_EQ(first.names, plain);
     EXPECT_FALSE(first.suffixed);
     EXPECT_EQ(read(groups + "/SEQUENCES/SEQ_A_2005_03.txt"), "a b\t2\r\n");
 
@@ -255,7 +255,7 @@ TEST_F(GroupFiles, SequenceFilesOfARunAgainTakeOneSuffixOrStandAlready) {
     files_->write_file(groups + "/SEQUENCES/SEQ_B_2005_03_2.txt", "x\t9\r\n");
     const GroupSequencesWritten other = write_group_sequences(*files_, "d:/C", "LISTE", liste, lists, 4);
     EXPECT_TRUE(other.suffixed);
-    EXPECT_EQ(other.noms, (std::vector<std::string>{"SEQ_A_2005_03_3.txt", "SEQ_B_2005_03_3.txt"}));
+    EXPECT_EQ(other.names, (std::vector<std::string>{"SEQ_A_2005_03_3.txt", "SEQ_B_2005_03_3.txt"}));
     EXPECT_EQ(read(groups + "/SEQUENCES/SEQ_A_2005_03_3.txt"), "");
     EXPECT_EQ(read(groups + "/SEQUENCES/SEQ_A_2005_03.txt"), "a b\t2\r\n");
     EXPECT_EQ(read(groups + "/SEQUENCES/SEQ_B_2005_03_2.txt"), "x\t9\r\n");
