@@ -44,6 +44,8 @@ constexpr const std::string_view& no_document = "Aucun document trouvé : rien n
 constexpr const std::string_view& done_in = "Terminé en "_w;
 constexpr const std::string_view& done_count = "Terminé. "_w;
 constexpr const std::string_view& none_written = " : rien n'a été écrit."_w;
+constexpr const std::string_view& kept_folder = "Le dossier d'extraits "_w;
+constexpr const std::string_view& kept_as_it_is = " reste tel quel : rien n'a été écrit."_w;
 // What a folder named by the user may take after the name: "_", the long time stamp and its number
 // when a run of the same second took it ("_2").
 constexpr std::size_t stamp_room = 16 + stamp_number_room;
@@ -109,9 +111,10 @@ struct ExtractionFolder {
 };
 
 // The folder of a new corpus, `parent`/`name`, with its sub-folder `sub_folder`. When that folder exists,
-// the user chooses between a new, time-stamped one ("O") and the existing one, whose files of the same
-// names the run replaces. Nothing when the question is cancelled. Makes nothing: the folder appears
-// with what the run writes (ExtractionOutput).
+// the user chooses between a new, time-stamped one ("O") and none ("N"): an earlier extraction is a
+// result, never written into again, so "N" keeps it as it is and the command stops, saying so. Nothing
+// when the question is cancelled or answered "N". Makes nothing: the folder appears with what the run
+// writes (ExtractionOutput).
 std::optional<ExtractionFolder> extraction_folder(const Services& services, const std::string& parent,
                                                   std::string_view name, std::string_view sub_folder) {
     const FileSystem& files = services.files;
@@ -120,7 +123,11 @@ std::optional<ExtractionFolder> extraction_folder(const Services& services, cons
         const std::optional<std::string_view> answer = ask_closed(
             services.dialogs, {"Le dossier d'extraits existe déjà. Voulez-vous en constituer un autre -O/N- ?"_w, {}, "O", answers_o_n});
         if (!answer) return std::nullopt;
-        if (*answer == "O") folder.path = unused_stamped_path(files, folder.path + "_", HORODATAGE(services.clock), "");
+        if (*answer != "O") {
+            services.dialogs.message(std::string(kept_folder) + shown_path(files, folder.path) + std::string(kept_as_it_is));
+            return std::nullopt;
+        }
+        folder.path = unused_stamped_path(files, folder.path + "_", HORODATAGE(services.clock), "");
     }
     return folder;
 }

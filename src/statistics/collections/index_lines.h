@@ -71,6 +71,9 @@ struct ReleveResult {
     ReleveOutcome outcome = ReleveOutcome::written;  // nothing is written unless `written`
     std::string dossier;    // `written`: the folder that received the results
     LemmaGaps sans_lemmes;  // `no_lemmas`: the entries whose words carry no lemma
+    // `written`, by "séquences_1": the very same files stood already in `dossier`, byte for byte, and
+    // nothing was written.
+    bool unchanged = false;
     // `written`, by the relevés that set the ambiguous lemmas ("a|b") aside: how many, and their
     // occurrences, which no result counts.
     std::int64_t lemmes_ambigus = 0;

@@ -14,6 +14,7 @@
 #include "statistics/collections/word_sequences.h"
 #include "toolkit/closed_question.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/result_folder.h"
 #include "toolkit/formats/resource_paths.h"
 #include "toolkit/shown_path.h"
 #include "toolkit/stamped_names.h"
@@ -33,6 +34,25 @@ std::string key_file_name(const std::string& key) {
     std::string name = as_file_name(trim_typed_blanks(key));
     if (name == "." || name == "..") throw Failure(std::string("nom de fichier refusé"_w), key);
     return name;
+}
+
+// Writes the one result file `path` of a command into `folder`, made when missing. A write that fails
+// (a full disk) leaves no folder it made, and says that nothing was written.
+void write_result_file(const FileSystem& files, const std::string& folder, const std::string& path,
+                       std::string_view bytes) {
+    const bool made = !files.folder_exists(folder);
+    files.create_folder(folder);
+    try {
+        files.write_file(path, bytes);
+    } catch (const Failure& failure) {
+        if (made) files.remove_empty_folder(folder);
+        throw Failure(failure.what_failed() + std::string(nothing_written), failure.file(), failure.line());
+    }
+}
+
+// The end of the box of a step whose results stood already, the very same files.
+std::string same_files_standing(const FileSystem& files, std::string_view folder) {
+    return std::string("Les mêmes fichiers sont déjà dans "_w) + shown_path(files, folder) + std::string(" : rien n'a été écrit."_w);
 }
 
 }  // namespace
@@ -89,22 +109,37 @@ void SequenceCommands::smn_sgr_Click() {
     const std::string corpus(folder_of(*list_file));
     const auto heure_debut = services.clock.monotonic();
     const std::string dossier_resultats = corpus + "/LEXIQUES";
+    const bool new_folder = !files.folder_exists(dossier_resultats);
     files.create_folder(dossier_resultats);
     const std::string dossier_travail = corpus + "/SORVEN_TT/";
     form_.window.control("BO1_P1").show();
 
+    // The result and the trace of its run are a pair: both take the one suffix ("_2" ...) under which
+    // neither would replace an earlier run's file.
+    const SequenceRunFiles names = sequence_run_files(files, dossier_resultats, texte_horodatage);
     RepeatedSequences table(outils_3, outils_2, composes ? &*composes : nullptr);
-    const std::string result = find_repeated_sequences(
-        files, {dossier_travail, tab_liste, *seuil}, table, lexique, [&](std::size_t i) {
-            std::string trace;
-            append_whole(trace, static_cast<long long>(i));
-            trace += "---";
-            trace += time_of_day(services.clock);
-            files.write_file(dossier_resultats + "/SEG_REP_CONTROLE.txt", trace);
-        });
-    const std::string seg_rep = dossier_resultats + "/SEG_REP_";
-    const std::string path = unused_stamped_path(files, seg_rep, texte_horodatage, ".txt");
-    files.write_file(path, result);
+    try {
+        const std::string result = find_repeated_sequences(
+            files, {dossier_travail, tab_liste, *seuil}, table, lexique, [&](std::size_t i) {
+                std::string trace;
+                append_whole(trace, static_cast<long long>(i));
+                trace += "---";
+                trace += time_of_day(services.clock);
+                files.write_file(names.trace, trace);
+            });
+        files.write_file(names.result, result);
+    } catch (const Failure& failure) {
+        // A run that stops (a full disk, a text it cannot read) leaves neither its trace nor its
+        // result: the trace alone would pass for a run that ended.
+        try {
+            files.remove_file(names.trace);
+        } catch (const Failure&) {
+            throw failure;  // the trace stays: say no more than the failure that stopped the run
+        }
+        if (new_folder) files.remove_empty_folder(dossier_resultats);
+        throw Failure(failure.what_failed() + std::string(nothing_written), failure.file(), failure.line());
+    }
+    const std::string& path = names.result;
 
     const std::string texte_duree = DUREE_ECOULEE(services.clock, heure_debut);
     show_result_lines(form_.window, {"Séquences récurrentes repérées en"_w, DUREE_ECOULEE_AFFICHEE(texte_duree)});
@@ -131,14 +166,13 @@ void SequenceCommands::smn_qtoc_Click() {
     // Counted first: a text that cannot be read leaves no REPERAGES folder behind.
     const auto counts = occurrences_by_year(files, form_.dossier_corpus, form_.tab_liste, *key, *casse == "NON");
     const std::string dossier = form_.dossier_corpus + "/REPERAGES";
-    files.create_folder(dossier);
     const std::string name = key_file_name(*key);
     std::string path = dossier + "/" + name + ".txt";
     if (files.file_exists(path)) {
         const std::string stamped = dossier + "/" + name + "_";
         path = unused_stamped_path(files, stamped, HORODATAGE_COURT(services.clock), ".txt");
     }
-    files.write_file(path, occurrences_text(counts));
+    write_result_file(files, dossier, path, occurrences_text(counts));
     const std::string texte_duree = show_duration(form_.window, form_.services.clock, heure_debut);
     dialogs.message(std::string("Terminé en "_w) + texte_duree + "\r\n" + written_file(files, path));
 }
@@ -159,10 +193,11 @@ void SequenceCommands::smn_rcplt_Click() {
     if (!n || *n < 1 || *n > 15) throw Failure("nombre de mots incorrect : " + *answer);
     const auto heure_debut = services.clock.monotonic();
     const std::string dossier = form_.dossier_corpus + "/SEQUENCES";
-    files.create_folder(dossier);
     const std::string path = unused_path(files, dossier + "/" + key_file_name(*key) + ".txt");
-    files.write_file(path, right_contexts_text(files, form_.dossier_corpus, form_.tab_liste, *key, *casse == "NON",
-                                            static_cast<std::int32_t>(*n)));
+    // Counted first: a text that cannot be read leaves no SEQUENCES folder behind.
+    const std::string contexts = right_contexts_text(files, form_.dossier_corpus, form_.tab_liste, *key,
+                                                     *casse == "NON", static_cast<std::int32_t>(*n));
+    write_result_file(files, dossier, path, contexts);
     const std::string texte_duree = show_duration(form_.window, form_.services.clock, heure_debut);
     dialogs.message(std::string("Terminé en "_w) + texte_duree);
 }
@@ -185,7 +220,8 @@ void SequenceCommands::smn_sqq_Click() {
     }
     const std::string texte_duree = show_duration(form_.window, form_.services.clock, heure_debut);
     services.dialogs.message(std::string("Terminé en "_w) + texte_duree + "\r\n" +
-                             written_in_folder(services.files, result.dossier));
+                             (result.unchanged ? same_files_standing(services.files, result.dossier)
+                                               : written_in_folder(services.files, result.dossier)));
 }
 
 void SequenceCommands::smn_sqpr_Click() {
@@ -193,13 +229,23 @@ void SequenceCommands::smn_sqpr_Click() {
     const auto seuil = ask_threshold(std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max());
     if (!seuil) return;
     const SequenceExclusions lists = build_sequence_exclusions(services.files, form_.resource_path());
-    services.files.write_file(sequence_trace_path(services.settings), lists.trace);
     if (!form_.choose_list()) return;
     const auto heure_debut = services.clock.monotonic();
-    write_group_sequences(services.files, form_.dossier_corpus, form_.nom_fichier, form_.tab_liste, lists, *seuil);
+    const GroupSequencesWritten written =
+        write_group_sequences(services.files, form_.dossier_corpus, form_.nom_fichier, form_.tab_liste, lists, *seuil);
     const std::string texte_duree = show_duration(form_.window, form_.services.clock, heure_debut);
+    if (written.unchanged) {
+        services.dialogs.message(std::string("Terminé en "_w) + texte_duree + "\r\n" +
+                                 same_files_standing(services.files, written.dossier));
+        return;
+    }
+    // The trace goes after the results, so that a full disk on it does not pass for results lost; an
+    // earlier run's trace (or another command's file of that name) stays, the new one beside it.
+    services.files.write_file(unused_path(services.files, sequence_trace_path(services.settings)), lists.trace);
+    // The files are named when they took a suffix: SEQ_<group>.txt are an earlier run's.
     services.dialogs.message(std::string("Terminé en "_w) + texte_duree + "\r\n" +
-                             written_in_folder(services.files, group_folder(form_.dossier_corpus, form_.nom_fichier) + "/SEQUENCES"));
+                             written_in_folder(services.files, written.dossier,
+                                               written.suffixed ? written.names : std::vector<std::string>{}));
 }
 
 void SequenceCommands::smn_sqq2_Click() {

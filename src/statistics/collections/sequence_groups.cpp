@@ -1,5 +1,6 @@
 #include "statistics/collections/sequence_groups.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/failure.h"
@@ -66,12 +67,64 @@ std::string group_folder(std::string_view dossier_corpus, std::string_view nom_l
     return std::string(dossier_corpus) + "/LEXIQUES/PARMOIS_" + std::string(nom_liste);
 }
 
+namespace {
+
+// The n-th name of a list's group folders: the plain name for n = 1, then "_2", "_3" ...
+std::string nth_group_folder(const std::string& first, int n) {
+    return n == 1 ? first : first + "_" + std::to_string(n);
+}
+
+// The rank, from 1, of the latest group folder.
+int latest_group_rank(const FileSystem& files, const std::string& first) {
+    int n = 1;
+    while (files.folder_exists(nth_group_folder(first, n + 1))) ++n;
+    return n;
+}
+
+// The files of one run, `folder`/name with its bytes, in writing order (each name once).
+using RunFiles = std::vector<std::pair<std::string, std::string>>;
+
+// What stands under the names of a run's files in `folder`, each with `suffix` before its ".txt".
+enum class Standing {
+    free,   // none of them
+    same,   // every one, a file of the very same bytes
+    other,  // anything else: the run would replace an earlier result
+};
+
+std::string suffixed(const std::string& name, std::string_view suffix) {
+    const std::size_t dot = name.rfind('.');
+    return name.substr(0, dot) + std::string(suffix) + name.substr(dot);
+}
+
+Standing standing_of(const FileSystem& files, const std::string& folder, const RunFiles& run, std::string_view suffix) {
+    bool any = false;
+    bool all_same = !run.empty();
+    for (const auto& [name, bytes] : run) {
+        const std::string path = folder + "/" + suffixed(name, suffix);
+        const bool file = files.file_exists(path);
+        if (!file && !files.folder_exists(path)) {
+            all_same = false;
+            continue;
+        }
+        any = true;
+        if (!file || files.read_file(path) != bytes) all_same = false;
+    }
+    if (!any) return Standing::free;
+    return all_same ? Standing::same : Standing::other;
+}
+
+}  // namespace
+
+std::string latest_group_folder(const FileSystem& files, std::string_view dossier_corpus, std::string_view nom_liste) {
+    const std::string first = group_folder(dossier_corpus, nom_liste);
+    return nth_group_folder(first, latest_group_rank(files, first));
+}
+
 ReleveResult write_group_lexicons(const FileSystem& files, std::string_view dossier_corpus, std::string_view nom_liste,
                          const std::vector<std::string>& tab_liste, NiveauReleve niveau,
                          const PostClitics* postclitiques) {
     // Every name is checked before the first folder or file is made.
     const std::vector<EntryGroup> groups = entry_groups(tab_liste);
-    const std::string dossier = group_folder(dossier_corpus, nom_liste);
     const std::string dossier_index = std::string(dossier_corpus) + "/SORVEN_TT/LEXINDEX/";
     ReleveResult result;
     if (niveau == NiveauReleve::lemmas) {
@@ -83,13 +136,19 @@ ReleveResult write_group_lexicons(const FileSystem& files, std::string_view doss
             return result;
         }
     }
-    // The group files of a run replace those of an earlier one all together or not at all; the group
-    // folder and its three sub-folders, those missing, appear with them.
-    ResultFolder folder(files, dossier);
-    for (const char* sub : {"MEMOS", "LEXIQUES", "SEQUENCES"}) folder.make_folder(sub);
+    RunFiles run;
     LexiqueSeaux lexicon;
     std::string contents;
     std::string texte_sortie;
+    const auto keep = [&run](std::string name, std::string bytes) {
+        // A group met again after another one replaces its own files of this run.
+        for (auto& [known, text] : run)
+            if (known == name) {
+                text = std::move(bytes);
+                return;
+            }
+        run.emplace_back(std::move(name), std::move(bytes));
+    };
     for (const EntryGroup& group : groups) {
         for (std::size_t e = group.first; e < group.last; ++e) {
             const std::string nom_fichier = dossier_index + tab_liste[e] + ".txt";
@@ -98,14 +157,51 @@ ReleveResult write_group_lexicons(const FileSystem& files, std::string_view doss
         }
         const LexiconCounts counts = LEXIQUE_EN_CHAINE(lexicon, texte_sortie);
         drop_final_line_end(texte_sortie);
-        folder.write("LEXIQUES/" + group.name + ".txt", texte_sortie);
+        keep("LEXIQUES/" + group.name + ".txt", texte_sortie);
         std::string memo;
         append_whole(memo, counts.nb_occurrences);
         memo += "\r\n";
         append_whole(memo, counts.nb_vocables);
-        folder.write("MEMOS/MEMO_" + group.name + ".txt", memo);
+        keep("MEMOS/MEMO_" + group.name + ".txt", std::move(memo));
     }
-    folder.commit();
+
+    // The group folder: the latest one when it holds none of this run's files (or holds them all,
+    // byte for byte: then nothing is written), otherwise the next name of the row. An earlier run's
+    // files are never replaced.
+    const std::string first = group_folder(dossier_corpus, nom_liste);
+    std::string dossier;
+    for (int n = latest_group_rank(files, first);; ++n) {
+        dossier = nth_group_folder(first, n);
+        const Standing standing = standing_of(files, dossier, run, "");
+        if (standing == Standing::free) break;
+        if (standing == Standing::same) {
+            result.dossier = dossier;
+            result.unchanged = true;
+            return result;
+        }
+    }
+    // The files appear all together or not at all. In a group folder that stands already, the
+    // sub-folders are made before the files, so that giving the files their names needs no room;
+    // those made are removed again when the run stops. SEQUENCES appears with the files of "seq_provi".
+    const char* const subs[] = {"MEMOS", "LEXIQUES"};
+    std::vector<std::string> made;
+    try {
+        if (files.folder_exists(dossier)) {
+            for (const char* sub : subs) {
+                const std::string path = dossier + "/" + sub;
+                if (files.folder_exists(path)) continue;
+                files.create_folder(path);
+                made.push_back(path);
+            }
+        }
+        ResultFolder folder(files, dossier);
+        for (const char* sub : subs) folder.make_folder(sub);
+        for (const auto& [name, bytes] : run) folder.write(name, bytes);
+        folder.commit();
+    } catch (const Failure&) {
+        for (auto it = made.rbegin(); it != made.rend(); ++it) files.remove_empty_folder(*it);
+        throw;
+    }
     result.dossier = dossier;
     return result;
 }
@@ -200,12 +296,13 @@ std::string GroupSequences::write() const {
     return out;
 }
 
-void write_group_sequences(const FileSystem& files, std::string_view dossier_corpus, std::string_view nom_liste,
-                          const std::vector<std::string>& tab_liste, const SequenceExclusions& lists,
-                          std::int32_t seuil) {
+GroupSequencesWritten write_group_sequences(const FileSystem& files, std::string_view dossier_corpus,
+                                            std::string_view nom_liste, const std::vector<std::string>& tab_liste,
+                                            const SequenceExclusions& lists, std::int32_t seuil) {
     const std::vector<EntryGroup> groups = entry_groups(tab_liste);
-    const std::string dossier = group_folder(dossier_corpus, nom_liste);
+    const std::string dossier = latest_group_folder(files, dossier_corpus, nom_liste);
     const std::string dossier_etiq = std::string(dossier_corpus) + "/SORVEN_TT/TEXTE_ETIQ/";
+    RunFiles run;
     std::string text;
     std::vector<std::string_view> lines;
     for (const EntryGroup& group : groups) {
@@ -216,8 +313,37 @@ void write_group_sequences(const FileSystem& files, std::string_view dossier_cor
             split_lines(text, lines);
             for (std::string_view line : lines) sequences.count_line(line);
         }
-        files.write_file(dossier + "/SEQUENCES/SEQ_" + group.name + ".txt", sequences.write());
+        // A group met again after another one replaces its own file of this run.
+        std::string name = "SEQ_" + group.name + ".txt";
+        const auto known = std::find_if(run.begin(), run.end(), [&](const auto& file) { return file.first == name; });
+        if (known != run.end())
+            known->second = sequences.write();
+        else
+            run.emplace_back(std::move(name), sequences.write());
     }
+
+    GroupSequencesWritten written;
+    written.dossier = dossier + "/SEQUENCES";
+    // The names of an earlier run take the set's one suffix ("_2" ...) for all its files; the very
+    // same files standing already are not written again.
+    std::string suffix;
+    for (int n = 2;; ++n) {
+        const Standing standing = standing_of(files, written.dossier, run, suffix);
+        if (standing == Standing::same) {
+            written.unchanged = true;
+            return written;
+        }
+        if (standing == Standing::free) break;
+        suffix = "_" + std::to_string(n);
+    }
+    written.suffixed = !suffix.empty();
+    ResultFolder folder(files, written.dossier);
+    for (const auto& [name, bytes] : run) {
+        written.names.push_back(suffixed(name, suffix));
+        folder.write(written.names.back(), bytes);
+    }
+    folder.commit();
+    return written;
 }
 
 SequenceTotal total_sequences(const FileSystem& files, std::string_view dossier_liste,

@@ -36,13 +36,20 @@ struct EntryGroup {
 };
 std::vector<EntryGroup> entry_groups(const std::vector<std::string>& tab_liste);
 
-// The group folder of a list: dossier_corpus/LEXIQUES/PARMOIS_<list name>.
+// The first group folder of a list: dossier_corpus/LEXIQUES/PARMOIS_<list name>; the later ones take
+// "_2", "_3" ... (see write_group_lexicons).
 std::string group_folder(std::string_view dossier_corpus, std::string_view nom_liste);
+// The group folder that the last run of "séquences_1" wrote, the one "seq_provi" goes on with: the
+// last of the row of names that a folder takes before the first free one (the first name when none).
+std::string latest_group_folder(const FileSystem& files, std::string_view dossier_corpus, std::string_view nom_liste);
 
 // "séquences_1": writes for each group its lexicon (LEXIQUES/<group>.txt, without a final line end) and
 // its memo (MEMOS/MEMO_<group>.txt: N, CR LF, V) from the per-text index files of its entries at
-// `niveau`, into the group folder, as one set (see ResultFolder); the group folder and its sub-folders
-// MEMOS, LEXIQUES and SEQUENCES, those missing, appear with them. At level 2,
+// `niveau`, as one set (see ResultFolder): whole or absent, and no sub-folder left empty by a run that
+// stops. They go into the latest group folder when none of them stands there (a folder holding only
+// the user's own files, a list of SEQ_ names, is taken as it is), otherwise into the next name of the
+// row, so that no earlier run's files are replaced; when the very same files stand already in the
+// latest one, nothing is written (`unchanged`). SEQUENCES is left to "seq_provi". At level 2,
 // when the words of some entry's index file carry no lemma, makes and writes nothing (`no_lemmas`).
 ReleveResult write_group_lexicons(const FileSystem& files, std::string_view dossier_corpus, std::string_view nom_liste,
                          const std::vector<std::string>& tab_liste, NiveauReleve niveau,
@@ -80,9 +87,18 @@ private:
     std::vector<std::size_t> word_ends_;
 };
 
-// "seq_provi": for each group of the list, reads its lexicon in the group folder, counts the runs of
-// its entries' TEXTE_ETIQ files and writes SEQUENCES/SEQ_<group>.txt. Creates no folder.
-void write_group_sequences(const FileSystem& files, std::string_view dossier_corpus, std::string_view nom_liste,
+// "seq_provi": for each group of the list, reads its lexicon in the latest group folder, counts the
+// runs of its entries' TEXTE_ETIQ files and writes SEQUENCES/SEQ_<group>.txt there, the files of all
+// groups as one set (see ResultFolder), with SEQUENCES when missing. When one of those names is taken
+// (an earlier run), every file of the set takes the one suffix ("_2", "_3" ...) under which none is
+// taken, SEQ_<group>_2.txt; when the very same files stand already, nothing is written (`unchanged`).
+struct GroupSequencesWritten {
+    std::string dossier;             // the SEQUENCES folder
+    std::vector<std::string> names;  // the names of the files written in it
+    bool suffixed = false;           // the names took a suffix
+    bool unchanged = false;          // the same files stood already: nothing written
+};
+GroupSequencesWritten write_group_sequences(const FileSystem& files, std::string_view dossier_corpus, std::string_view nom_liste,
                           const std::vector<std::string>& tab_liste, const SequenceExclusions& lists,
                           std::int32_t seuil);
 

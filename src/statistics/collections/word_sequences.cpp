@@ -11,6 +11,7 @@
 #include "toolkit/case_rules.h"
 #include "toolkit/string_split.h"
 #include "toolkit/formats/tab_pair.h"
+#include "toolkit/stamped_names.h"
 #include "toolkit/token_tags.h"
 
 namespace vd {
@@ -24,6 +25,13 @@ bool holds_digit(std::string_view w) {
 }
 
 }  // namespace
+
+SequenceRunFiles sequence_run_files(const FileSystem& files, std::string_view dossier_resultats, std::string_view stamp) {
+    const std::string result = std::string(dossier_resultats) + "/SEG_REP_" + std::string(stamp);
+    const std::string trace = std::string(dossier_resultats) + "/SEG_REP_CONTROLE";
+    const std::string suffix = unused_stamp(files, "", {{result, ".txt"}, {trace, ".txt"}});
+    return {result + suffix + ".txt", trace + suffix + ".txt"};
+}
 
 SimpleLexicon read_simple_lexicon(std::string_view lexique, std::string_view lexicon_file) {
     SimpleLexicon lexicon;

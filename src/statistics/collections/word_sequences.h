@@ -173,6 +173,15 @@ struct SequencesInput {
     std::int32_t seuil;
 };
 
+// The two files of one run of "Séquences de mots" in the folder `dossier_resultats`: the result
+// SEG_REP_<stamp>.txt and the trace SEG_REP_CONTROLE.txt, both with the one suffix ("", "_2", "_3" ...)
+// under which neither names a file or folder that stands. Makes nothing.
+struct SequenceRunFiles {
+    std::string result;
+    std::string trace;
+};
+SequenceRunFiles sequence_run_files(const FileSystem& files, std::string_view dossier_resultats, std::string_view stamp);
+
 // Reads the tagged text of each entry; `on_entry(i)` is called before entry i (from 1) is read.
 // Returns the result file's text. Throws Failure for a missing tagged text.
 template <class OnEntry>

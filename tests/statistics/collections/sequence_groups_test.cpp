@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -116,14 +119,46 @@ TEST_F(GroupFiles, GroupLexiconsAndMemos) {
     EXPECT_EQ(read(groups + "/MEMOS/MEMO_A_2005_03.txt"), "0\r\n0");
     EXPECT_EQ(read(groups + "/LEXIQUES/B_2005_03.txt"), "os\t1");
     EXPECT_EQ(read(groups + "/MEMOS/MEMO_B_2005_03.txt"), "1\r\n1");
-    EXPECT_TRUE(files_->folder_exists(groups + "/SEQUENCES"));
+    // The SEQUENCES folder comes with the files of "seq_provi".
+    EXPECT_FALSE(files_->folder_exists(groups + "/SEQUENCES"));
 
-    write_group_lexicons(*files_, "d:/C", "LISTE", {"A_2005_03_1", "A_2005_03_2"}, NiveauReleve::lower_forms, nullptr);
+    // Another run whose files would replace those of the first goes into the next group folder.
+    const ReleveResult second = write_group_lexicons(*files_, "d:/C", "LISTE", {"A_2005_03_1", "A_2005_03_2"},
+                                                     NiveauReleve::lower_forms, nullptr);
+    EXPECT_EQ(second.dossier, groups + "_2");
+    EXPECT_FALSE(second.unchanged);
     // 12 occurrences of 5 forms lower-cased; bucket order (v, l, o, then longer items), not by frequency.
-    EXPECT_EQ(read(groups + "/LEXIQUES/A_2005_03.txt"), "vu\t1\r\nle\t4\r\nos\t1\r\nchat\t5\r\nmange\t1");
-    EXPECT_EQ(read(groups + "/MEMOS/MEMO_A_2005_03.txt"), "12\r\n5");
+    EXPECT_EQ(read(groups + "_2/LEXIQUES/A_2005_03.txt"), "vu\t1\r\nle\t4\r\nos\t1\r\nchat\t5\r\nmange\t1");
+    EXPECT_EQ(read(groups + "_2/MEMOS/MEMO_A_2005_03.txt"), "12\r\n5");
+    EXPECT_EQ(read(groups + "/LEXIQUES/A_2005_03.txt"), "");
+    EXPECT_EQ(read(groups + "/MEMOS/MEMO_A_2005_03.txt"), "0\r\n0");
 
     EXPECT_THROW(write_group_lexicons(*files_, "d:/C", "LISTE", {"A_2005"}, NiveauReleve::lower_forms, nullptr), Failure);
+}
+
+TEST_F(GroupFiles, ARunAgainFindsTheSameFilesOrGoesOnInTheLatestFolder) {
+    index("A_2005_03_1", {{"<M f=Chat >", 3}});
+    index("B_2005_03_1", {{"<M f=os >", 1}});
+    write(groups + "/LISTE_SEQ.txt", {"SEQ_A_2005_03"});  // the user's own file: the folder is taken as it is
+    const std::vector<std::string> both{"A_2005_03_1", "B_2005_03_1"};
+    EXPECT_EQ(write_group_lexicons(*files_, "d:/C", "LISTE", both, NiveauReleve::lower_forms, nullptr).dossier, groups);
+    const std::string memo = read(groups + "/MEMOS/MEMO_A_2005_03.txt");
+
+    // The very same files: nothing is written, not even the same bytes again.
+    const std::uint64_t writes = files_->writes_counted();
+    const ReleveResult again = write_group_lexicons(*files_, "d:/C", "LISTE", both, NiveauReleve::lower_forms, nullptr);
+    EXPECT_TRUE(again.unchanged);
+    EXPECT_EQ(again.dossier, groups);
+    EXPECT_EQ(files_->writes_counted(), writes);
+
+    // Another level: the next folder. A group of its own, B alone, then fits in that latest folder.
+    EXPECT_EQ(write_group_lexicons(*files_, "d:/C", "LISTE", both, NiveauReleve::written_forms, nullptr).dossier, groups + "_2");
+    EXPECT_EQ(latest_group_folder(*files_, "d:/C", "LISTE"), groups + "_2");
+    index("C_2005_04_1", {{"<M f=os >", 2}});
+    EXPECT_EQ(write_group_lexicons(*files_, "d:/C", "LISTE", {"C_2005_04_1"}, NiveauReleve::lower_forms, nullptr).dossier,
+              groups + "_2");
+    EXPECT_EQ(read(groups + "/MEMOS/MEMO_A_2005_03.txt"), memo);
+    EXPECT_FALSE(files_->folder_exists(groups + "_3"));
 }
 
 TEST_F(GroupFiles, LemmasAskedOfIndexFilesWithoutThemMakeNoFolderNorFile) {
@@ -193,6 +228,88 @@ TEST(GroupSequences, CountsAboveHalfTheThreshold) {
         EXPECT_EQ(g.write(), "c d\t3\r\n");
     }
     EXPECT_THROW(GroupSequences(lists, 3, "a 5\r\n", "G.txt"), Failure);
+}
+
+TEST_F(GroupFiles, SequenceFilesOfARunAgainTakeOneSuffixOrStandAlready) {
+    files_->create_folder(groups + "/LEXIQUES");
+    files_->write_file(groups + "/LEXIQUES/A_2005_03.txt", lexicon({{"a", 5}, {"b", 5}}));
+    files_->write_file(groups + "/LEXIQUES/B_2005_03.txt", lexicon({{"a", 5}, {"b", 5}}));
+    for (const char* entry : {"A_2005_03_1", "B_2005_03_1"})
+        write(std::string("d:/C/SORVEN_TT/TEXTE_ETIQ/") + entry + ".txt", {tags({"a", "b"}), tags({"a", "b"})});
+    const SequenceExclusions lists = hand_lists();
+    const std::vector<std::string> liste{"A_2005_03_1", "B_2005_03_1"};
+    const std::vector<std::string> plain{"SEQ_A_2005_03.txt", "SEQ_B_2005_03.txt"};
+
+    const GroupSequencesWritten first = write_group_sequences(*files_, "d:/C", "LISTE", liste, lists, 3);
+    EXPECT_EQ(first.dossier, groups + "/SEQUENCES");
+    EXPECT_EQ(first.names, plain);
+    EXPECT_FALSE(first.suffixed);
+    EXPECT_EQ(read(groups + "/SEQUENCES/SEQ_A_2005_03.txt"), "a b\t2\r\n");
+
+    const std::uint64_t writes = files_->writes_counted();
+    EXPECT_TRUE(write_group_sequences(*files_, "d:/C", "LISTE", liste, lists, 3).unchanged);
+    EXPECT_EQ(files_->writes_counted(), writes);
+
+    // Another threshold: the whole set takes the first suffix free for every file of it ("_2" is taken
+    // for B by another file).
+    files_->write_file(groups + "/SEQUENCES/SEQ_B_2005_03_2.txt", "x\t9\r\n");
+    const GroupSequencesWritten other = write_group_sequences(*files_, "d:/C", "LISTE", liste, lists, 4);
+    EXPECT_TRUE(other.suffixed);
+    EXPECT_EQ(other.names, (std::vector<std::string>{"SEQ_A_2005_03_3.txt", "SEQ_B_2005_03_3.txt"}));
+    EXPECT_EQ(read(groups + "/SEQUENCES/SEQ_A_2005_03_3.txt"), "");
+    EXPECT_EQ(read(groups + "/SEQUENCES/SEQ_A_2005_03.txt"), "a b\t2\r\n");
+    EXPECT_EQ(read(groups + "/SEQUENCES/SEQ_B_2005_03_2.txt"), "x\t9\r\n");
+    EXPECT_FALSE(exists(groups + "/SEQUENCES/SEQ_A_2005_03_2.txt"));
+}
+
+// The entries of a folder as on disk, hidden ones (the files of a set aside) included, sorted.
+std::set<std::string> entries_of(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.insert(e.path().filename().string());
+    return names;
+}
+
+TEST_F(GroupFiles, AFullDiskAtAnyWriteLeavesTheGroupFilesWholeOrAbsent) {
+    index("A_2005_03_1", {{"<M f=a >", 5}, {"<M f=b >", 5}});
+    index("B_2005_03_1", {{"<M f=a >", 5}, {"<M f=b >", 5}});
+    for (const char* entry : {"A_2005_03_1", "B_2005_03_1"})
+        write(std::string("d:/C/SORVEN_TT/TEXTE_ETIQ/") + entry + ".txt", {tags({"a", "b"}), tags({"a", "b"})});
+    // A group folder that stands already, holding the user's own list alone.
+    write(groups + "/LISTE_SEQ.txt", {"SEQ_A_2005_03"});
+    const std::filesystem::path folder = root_ / "d" / "C" / "LEXIQUES" / "PARMOIS_LISTE";
+    const std::vector<std::string> liste{"A_2005_03_1", "B_2005_03_1"};
+    const SequenceExclusions lists = hand_lists();
+    DriveTable drives;
+    drives.map('d', root_ / "d");
+
+    // Each step fails at its n-th write, for every n up to the writes it makes: the first n past them
+    // is a run with room, whose results the next step reads.
+    const auto each_write = [&](const std::function<void(const FileSystem&)>& step) {
+        const std::set<std::string> before = entries_of(folder);
+        for (std::uint64_t n = 1;; ++n) {
+            SCOPED_TRACE(n);
+            FileSystem full(drives);
+            full.fill_disk_at(n);
+            try {
+                step(full);
+            } catch (const Failure& failure) {
+                EXPECT_NE(failure.what_failed().find("disque plein"), std::string::npos) << failure.what_failed();
+                EXPECT_EQ(entries_of(folder), before);
+                EXPECT_EQ(entries_of(folder.parent_path()), std::set<std::string>{"PARMOIS_LISTE"});
+                continue;
+            }
+            EXPECT_FALSE(full.disk_filled());
+            ASSERT_GT(n, 1u);  // a step that writes nothing tests nothing here
+            return;
+        }
+    };
+    each_write([&](const FileSystem& fs) {
+        write_group_lexicons(fs, "d:/C", "LISTE", liste, NiveauReleve::lower_forms, nullptr);
+    });
+    EXPECT_EQ(read(groups + "/MEMOS/MEMO_B_2005_03.txt"), "10\r\n2");
+    EXPECT_FALSE(files_->folder_exists(groups + "/SEQUENCES"));
+    each_write([&](const FileSystem& fs) { write_group_sequences(fs, "d:/C", "LISTE", liste, lists, 3); });
+    EXPECT_EQ(read(groups + "/SEQUENCES/SEQ_B_2005_03.txt"), "a b\t2\r\n");
 }
 
 TEST_F(GroupFiles, OccurrencesByYearInPlainOrLowerCasedTexts) {

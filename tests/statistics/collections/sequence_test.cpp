@@ -235,5 +235,32 @@ TEST_F(SequenceExclusionFiles, MalformedOrMissingSources) {
     EXPECT_THROW(build_sequence_exclusions(*files_, resource), Failure);
 }
 
+using SequenceRunNames = testing::ScratchCorpus;
+
+// The result of "Séquences de mots" and its trace take one suffix: the first under which neither
+// names a file that stands, whichever of the two stands.
+TEST_F(SequenceRunNames, ResultAndTraceTakeOneSuffix) {
+    struct Case {
+        std::vector<std::string> standing;
+        std::string suffix;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{"SEG_REP_240102_0304.txt"}, "_2"},
+        {{"SEG_REP_CONTROLE.txt"}, "_2"},
+        {{"SEG_REP_240102_0304.txt", "SEG_REP_CONTROLE_2.txt"}, "_3"},
+        {{"SEG_REP_240102_0305.txt", "SEG_REP_240102_0304_2.txt"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.suffix);
+        files_->remove_folder("d:/C/LEXIQUES");
+        files_->create_folder("d:/C/LEXIQUES");
+        for (const std::string& name : c.standing) files_->write_file("d:/C/LEXIQUES/" + name, "x");
+        const SequenceRunFiles names = sequence_run_files(*files_, "d:/C/LEXIQUES", "240102_0304");
+        EXPECT_EQ(names.result, "d:/C/LEXIQUES/SEG_REP_240102_0304" + c.suffix + ".txt");
+        EXPECT_EQ(names.trace, "d:/C/LEXIQUES/SEG_REP_CONTROLE" + c.suffix + ".txt");
+    }
+}
+
 }  // namespace
 }  // namespace vd
