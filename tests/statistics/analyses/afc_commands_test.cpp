@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "shell/form3.h"
 #include "support/headless_app.h"
+#include "support/small_disk.h"
 
 using namespace vd;
 namespace fs = std::filesystem;
@@ -146,6 +147,35 @@ TEST_F(AfcCommandsTest, ASecondLaunchOverTheSameMatrixGoesBesideTheFirst) {
     auto now = vd::testing::files_under(c_ / "m");
     std::erase_if(now, [](const auto& entry) { return entry.first.starts_with("M_2/") || entry.first == "M_TRANSPOSEE_2.txt"; });
     EXPECT_EQ(now, first);
+}
+
+// A disk that fills during a launch leaves its folder and its transposed matrix both or neither: facmap
+// would read the one without the other.
+TEST_F(AfcCommandsTest, AFullDiskLeavesTheLaunchWholeOrAbsent) {
+    const fs::path disk = c_ / "m";
+    fs::create_directories(disk);
+    install_facmap();
+    int whole = 0, none = 0;
+    for (std::size_t pages = 0; pages <= 6; ++pages) {
+        SCOPED_TRACE(std::to_string(pages) + " pages free");
+        const auto report = vd::testing::run_on_small_disk(
+            disk, pages * 4096, [&] { put("m/M.txt", three_by_five); },
+            [&] {
+                start();
+                launch("c:/m/M.txt");
+                return vd::testing::paths_under(disk) + dialogs_.messages().back();
+            });
+        if (!report) GTEST_SKIP() << "no memory file system can be mounted here";
+        if (report->starts_with("M\nM.txt\nM/ITEMCOLONNES.txt\nM/ITEMLIGNES.txt\nM/STATS.txt\nM_TRANSPOSEE.txt\nAnalyse lanc")) {
+            ++whole;
+        } else {
+            ++none;
+            EXPECT_TRUE(report->starts_with("M.txt\nErreur : "_w)) << *report;
+            EXPECT_NE(report->find("disque plein"), std::string::npos) << *report;
+        }
+    }
+    EXPECT_GE(whole, 1);
+    EXPECT_GE(none, 3);
 }
 
 // A folder named after the matrix that holds another command's result (an extraction of the table)
