@@ -112,8 +112,9 @@ void AfcCommands::smn_afc_Click() {
         if (preparation.transposed) files.write_file(matrix_path, *preparation.transposed);
         try {
             launch.commit();
-        } catch (const Failure&) {
-            if (preparation.transposed) files.remove_file(matrix_path);
+        } catch (const Failure& failure) {
+            // A folder that has begun to take its files keeps the transposed matrix they go with.
+            if (preparation.transposed && failure.what_failed().ends_with(nothing_written)) files.remove_file(matrix_path);
             throw;
         }
     }
