@@ -311,11 +311,15 @@ void ExtractionCommands::smn_qtoc_Click() {
     });
 
     const std::string result_folder = list->dossier_liste + "/REPERAGES";
-    files.create_folder(result_folder);
     std::string result = text_path(result_folder, name);
     if (files.file_exists(result))
         result = unused_stamped_path(files, result_folder + "/" + name + "_", HORODATAGE(services.clock), ".txt");
-    files.write_file(result, occurrences_text(counts));
+    {
+        // The folder appears with the counts: a full disk leaves neither.
+        ResultFolder reperages(files, result_folder);
+        reperages.write(name_of(result), occurrences_text(counts));
+        reperages.commit();
+    }
 
     std::string message(done_in);
     message += DUREE_ECOULEE(services.clock, heure_debut);

@@ -94,23 +94,31 @@ void AfcCommands::smn_afc_Click() {
         services.dialogs.message(*preparation.stop_message);
         return;
     }
-    std::string dossier_travail = nom_fichier->substr(0, nom_fichier->size() >= 4 ? nom_fichier->size() - 4 : 0);
+    // A second launch over the same matrix writes beside the first, whose results (finalised or
+    // awaiting finalisation, projected or not) stay as they are.
+    const AfcLaunchPaths paths = afc_launch_paths(files, *nom_fichier);
+    std::string dossier_travail = paths.folder;
+    std::string matrix_path = *nom_fichier;
+    if (preparation.transposed) {
+        services.dialogs.message("Votre matrice doit être transposée"_w);
+        matrix_path = paths.transposed;
+    }
     {
-        // The three files of the launch replace those of an earlier one together, or not at all.
+        // The three files of the launch and the transposed matrix appear together, or not at all.
         ResultFolder launch(files, dossier_travail);
         launch.write("ITEMLIGNES.txt", preparation.item_lignes);
         launch.write("ITEMCOLONNES.txt", preparation.item_colonnes);
         launch.write("STATS.txt", preparation.stats);
-        launch.commit();
+        if (preparation.transposed) files.write_file(matrix_path, *preparation.transposed);
+        try {
+            launch.commit();
+        } catch (const Failure& failure) {
+            // A folder that has begun to take its files keeps the transposed matrix they go with.
+            if (preparation.transposed && failure.what_failed().ends_with(nothing_written)) files.remove_file(matrix_path);
+            throw;
+        }
     }
     dossier_travail += "/";
-
-    std::string matrix_path = *nom_fichier;
-    if (preparation.transposed) {
-        services.dialogs.message("Votre matrice doit être transposée"_w);
-        matrix_path = transposed_matrix_path(*nom_fichier);
-        files.write_file(matrix_path, *preparation.transposed);
-    }
 
     const std::string program = form_.lettre_lecteur + ":/KELMORAN/facmap/facmap.exe";
     if (form_.lettre_lecteur != "c" && form_.lettre_lecteur != "d")

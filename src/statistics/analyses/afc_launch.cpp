@@ -3,6 +3,8 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "statistics/analyses/afc_finalisation.h"
+#include "toolkit/stamped_names.h"
 #include "toolkit/string_split.h"
 
 #include <cmath>
@@ -202,6 +204,23 @@ std::string transposed_matrix_path(std::string_view matrix_path) {
     std::string_view stem = matrix_path;
     if (stem.size() >= 4 && same_name(stem.substr(stem.size() - 4), ".txt")) stem.remove_suffix(4);
     return std::string(stem) + "_TRANSPOSEE.txt";
+}
+
+AfcLaunchPaths afc_launch_paths(const FileSystem& files, std::string_view matrix_path) {
+    const std::string_view folder = matrix_path.substr(0, matrix_path.size() >= 4 ? matrix_path.size() - 4 : 0);
+    const std::string transposed = transposed_matrix_path(matrix_path);
+    const std::string_view transposed_stem = std::string_view(transposed).substr(0, transposed.size() - 4);
+    // Every file a launch or facmap puts in the folder tells an earlier launch.
+    static constexpr std::string_view launch_files[] = {"/ITEMLIGNES.txt", "/ITEMCOLONNES.txt", "/STATS.txt",
+                                                        "/facmap_erreur.txt"};
+    std::vector<StampedName> names;
+    for (const std::string_view file : launch_files) names.push_back({folder, file});
+    std::vector<std::string> results;
+    for (const std::string_view file : afc_result_files) results.push_back("/" + std::string(file));
+    for (const std::string& file : results) names.push_back({folder, file});
+    names.push_back({transposed_stem, ".txt"});
+    const std::string suffix = unused_stamp(files, "", names);
+    return {std::string(folder) + suffix, std::string(transposed_stem) + suffix + ".txt"};
 }
 
 std::vector<std::string> facmap_arguments(std::string_view result_folder, std::string_view matrix_path) {

@@ -10,6 +10,8 @@
 
 namespace vd {
 
+class FileSystem;
+
 struct AfcPreparation {
     // The row labels and the column labels, one a line (written only when the checks pass).
     std::string item_lignes;
@@ -32,6 +34,18 @@ AfcPreparation prepare_afc(std::string_view matrix_text);
 // The path facmap's matrix goes to when the chosen one must be transposed: "x.txt" gives
 // "x_TRANSPOSEE.txt".
 std::string transposed_matrix_path(std::string_view matrix_path);
+
+// Where a launch over the matrix `matrix_path` writes: its folder (the matrix path less its last four
+// characters) and, when the matrix must be transposed, the transposed matrix beside it
+// (transposed_matrix_path). A second launch over the same matrix leaves the first one's results as
+// they are: while a launch's files or facmap's stand under either name, both take "_2", "_3" ...
+// together ("MACRO_BRUT_2", "MACRO_BRUT_TRANSPOSEE_2.txt"). A folder holding other results only (an
+// extraction beside the matrix) is not taken. Makes nothing.
+struct AfcLaunchPaths {
+    std::string folder;  // without a separator at its end
+    std::string transposed;
+};
+AfcLaunchPaths afc_launch_paths(const FileSystem& files, std::string_view matrix_path);
 
 // The ten arguments of facmap: the nine result paths in `result_folder` (ending with a separator),
 // then the matrix path.

@@ -22,6 +22,7 @@
 #include "toolkit/closed_question.h"
 #include "toolkit/count_texts.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/result_folder.h"
 #include "toolkit/shown_path.h"
 #include "toolkit/formats/resource_paths.h"
 #include "toolkit/stamped_names.h"
@@ -178,10 +179,14 @@ void ItemCommands::smn_lds_Click() {
     const DescriptorList result =
         LISTER_DESCRIPTEUR(services.files, dossier_travail, tab_liste, trim_typed_blanks(*descripteur));
     const std::string dossier_resultats = dossier + "/LISTES_DESCRIPTEURS";
-    services.files.create_folder(dossier_resultats);
     const std::string stamp = unused_stamp(services.files, texte_horodatage, {{dossier_resultats + "/", ".txt"}});
     const std::string path = dossier_resultats + "/" + stamp + ".txt";
-    services.files.write_file(path, result.texte);
+    {
+        // The folder appears with its list: a full disk leaves neither.
+        ResultFolder listes(services.files, dossier_resultats);
+        listes.write(stamp + ".txt", result.texte);
+        listes.commit();
+    }
     show_result_lines(form_.window, {"Liste établie"_w, count_text(result.nb_occurrences, "cas rempli.", "cas remplis."),
                                      count_text(result.nb_vocables, "type de ce descripteur.", "types de ce descripteur."),
                                      count_text(result.nb_textes, "article au total.", "articles au total.")});
@@ -235,9 +240,13 @@ void ItemCommands::smn_extra_Click() {
     form_.nom_fichier = *path;
     const std::string extraction = extract_table(services.files, *path, *seuil);
     const std::string dossier_travail = extraction_folder(*path);
-    services.files.create_folder(dossier_travail);
     const std::string written = unused_path(services.files, dossier_travail + "/EXTRACTION.txt");
-    services.files.write_file(written, extraction);
+    {
+        // The folder appears with the extraction: a full disk leaves neither.
+        ResultFolder extraction_folder(services.files, dossier_travail);
+        extraction_folder.write(name_of(written), extraction);
+        extraction_folder.commit();
+    }
     services.dialogs.message(std::string("Terminé"_w) + "\r\n" + written_file(services.files, written));
 }
 

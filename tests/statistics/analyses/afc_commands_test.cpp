@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "shell/form3.h"
 #include "support/headless_app.h"
+#include "support/small_disk.h"
 
 using namespace vd;
 namespace fs = std::filesystem;
@@ -113,6 +114,81 @@ TEST_F(AfcCommandsTest, LaunchHandsTheTransposedMatrixToFacmap) {
     ASSERT_EQ(processes_.starts().size(), 2u);
     EXPECT_EQ(processes_.starts()[1].arguments.back(), (c_ / "m/S.txt").string());
     EXPECT_FALSE(fs::exists(c_ / "m/S_TRANSPOSEE.txt"));
+}
+
+// A second launch over the same matrix, the first one finalised: the second writes and finalises beside
+// it, folder and transposed matrix under one "_2", and the first launch's files stay byte for byte.
+TEST_F(AfcCommandsTest, ASecondLaunchOverTheSameMatrixGoesBesideTheFirst) {
+    install_facmap();
+    start();
+    put("m/M.txt", three_by_five);
+    launch("c:/m/M.txt");
+    put_results("m/M", {"0.2", "0.5"});
+    click(w(), "CO1_O3_L1");
+    ASSERT_NE(on_c("m/M/eigen.txt").find("0,5"), std::string::npos);
+    const auto first = vd::testing::files_under(c_ / "m");
+
+    launch("c:/m/M.txt");
+    EXPECT_EQ(dialogs_.messages().back(),
+              std::string("Analyse lancée. Fichiers écrits dans ~/drive_c/m/M_2 : ITEMLIGNES.txt, "
+                          "ITEMCOLONNES.txt, STATS.txt\r\nFichier écrit : ~/drive_c/m/M_TRANSPOSEE_2.txt\r\nLes "
+                          "résultats de l'analyse y seront écrits : finalisez-les par « FINALISATION DES FICHIERS »."_w));
+    ASSERT_EQ(processes_.starts().size(), 2u);
+    const auto& arguments = processes_.starts()[1].arguments;
+    EXPECT_EQ(arguments.front(), "--eigenvalues=" + (c_ / "m/M_2").string() + "/eigen.txt");
+    EXPECT_EQ(arguments.back(), (c_ / "m/M_TRANSPOSEE_2.txt").string());
+    EXPECT_EQ(on_c("m/M_2/ITEMLIGNES.txt"), "x\r\ny\r\nz\r\n");
+    EXPECT_EQ(on_c("m/M_TRANSPOSEE_2.txt"), on_c("m/M_TRANSPOSEE.txt"));
+
+    put_results("m/M_2", {"0.3", "0.1"});
+    click(w(), "CO1_O3_L1");
+    EXPECT_EQ(on_c("m/M_2/eigen.txt"), "facteur\tvaleur\tpourcentage\tcumul\r\nF1\t0,3\t1,5\t0\r\nF2\t0,1\t2,5\t0");
+    EXPECT_NE(dialogs_.messages().back().find("~/drive_c/m/M_2 : eigen.txt"), std::string::npos);
+    auto now = vd::testing::files_under(c_ / "m");
+    std::erase_if(now, [](const auto& entry) { return entry.first.starts_with("M_2/") || entry.first == "M_TRANSPOSEE_2.txt"; });
+    EXPECT_EQ(now, first);
+}
+
+// A disk that fills during a launch leaves its folder and its transposed matrix both or neither: facmap
+// would read the one without the other.
+TEST_F(AfcCommandsTest, AFullDiskLeavesTheLaunchWholeOrAbsent) {
+    const fs::path disk = c_ / "m";
+    fs::create_directories(disk);
+    install_facmap();
+    int whole = 0, none = 0;
+    for (std::size_t pages = 0; pages <= 6; ++pages) {
+        SCOPED_TRACE(std::to_string(pages) + " pages free");
+        const auto report = vd::testing::run_on_small_disk(
+            disk, pages * 4096, [&] { put("m/M.txt", three_by_five); },
+            [&] {
+                start();
+                launch("c:/m/M.txt");
+                return vd::testing::paths_under(disk) + dialogs_.messages().back();
+            });
+        if (!report) GTEST_SKIP() << "no memory file system can be mounted here";
+        if (report->starts_with("M\nM.txt\nM/ITEMCOLONNES.txt\nM/ITEMLIGNES.txt\nM/STATS.txt\nM_TRANSPOSEE.txt\nAnalyse lanc")) {
+            ++whole;
+        } else {
+            ++none;
+            EXPECT_TRUE(report->starts_with("M.txt\nErreur : "_w)) << *report;
+            EXPECT_NE(report->find("disque plein"), std::string::npos) << *report;
+        }
+    }
+    EXPECT_GE(whole, 1);
+    EXPECT_GE(none, 3);
+}
+
+// A folder named after the matrix that holds another command's result (an extraction of the table)
+// is no earlier launch: the launch writes into it, beside that result.
+TEST_F(AfcCommandsTest, AFolderHoldingAnExtractionOnlyIsTheLaunchsFolder) {
+    install_facmap();
+    start();
+    put("m/S.txt", "\tA\tB\r\nx\t1\t2\r\ny\t3\t4\r\n");
+    put("m/S/EXTRACTION.txt", "x\tA\t1\t0,5\r\n");
+    launch("c:/m/S.txt");
+    EXPECT_EQ(on_c("m/S/ITEMLIGNES.txt"), "x\r\ny\r\n");
+    EXPECT_EQ(on_c("m/S/EXTRACTION.txt"), "x\tA\t1\t0,5\r\n");
+    EXPECT_FALSE(fs::exists(c_ / "m/S_2"));
 }
 
 TEST_F(AfcCommandsTest, NoProgramStartedLeavesNothingPending) {
@@ -277,6 +353,8 @@ TEST_F(AfcCommandsTest, ClosingWithResultsWaiting) {
                         {"cancel cancels the end", std::nullopt, false, false}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
+        // Each row a first launch: an earlier row's results would send this one beside them.
+        fs::remove_all(c_ / "m");
         install_facmap();
         start();
         put("m/M.txt", three_by_five);

@@ -5,15 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/failure.h"
+#include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "statistics/analyses/afc_finalisation.h"
 #include "statistics/analyses/afc_launch.h"
 #include "statistics/analyses/afc_projections.h"
+#include "support/bytes.h"
+#include "support/scratch.h"
 
 using namespace vd;
 
@@ -96,6 +101,49 @@ TEST(FacmapArguments, TenElementsInOrder) {
                                         "--ccontrib=/r/M/conco.txt", "--ccos2=/r/M/cosco.txt",
                                         "--cdisto=/r/M/disco.txt", "/r/M_TRANSPOSEE.txt"}));
     EXPECT_EQ(transposed_matrix_path("d:/m/MACRO.txt"), "d:/m/MACRO_TRANSPOSEE.txt");
+}
+
+// A launch over a matrix already analysed goes beside the earlier one: its folder and its transposed
+// matrix share one suffix, taken as soon as either name holds a launch's or facmap's file. A folder
+// named after the matrix that holds other results only is the launch's folder still.
+TEST(AfcLaunchPaths, ASecondLaunchTakesOneSuffixForItsFolderAndItsTransposedMatrix) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> present;  // files below d:/m
+        const char* folder;
+        const char* transposed;
+    };
+    const Row rows[] = {
+        {"nothing yet", {}, "d:/m/M", "d:/m/M_TRANSPOSEE.txt"},
+        {"an extraction of the table alone", {"M/EXTRACTION.txt"}, "d:/m/M", "d:/m/M_TRANSPOSEE.txt"},
+        {"a launch's statistics", {"M/STATS.txt"}, "d:/m/M_2", "d:/m/M_TRANSPOSEE_2.txt"},
+        {"facmap's results, in another case", {"m/EIGEN.TXT"}, "d:/m/M_2", "d:/m/M_TRANSPOSEE_2.txt"},
+        {"facmap's failure", {"M/facmap_erreur.txt"}, "d:/m/M_2", "d:/m/M_TRANSPOSEE_2.txt"},
+        {"the transposed matrix alone", {"M_TRANSPOSEE.txt"}, "d:/m/M_2", "d:/m/M_TRANSPOSEE_2.txt"},
+        {"two launches, the second not transposed",
+         {"M/ITEMLIGNES.txt", "M_TRANSPOSEE.txt", "M_2/corli.txt"},
+         "d:/m/M_3",
+         "d:/m/M_TRANSPOSEE_3.txt"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::filesystem::path root = vd::testing::test_scratch_folder();
+        DriveTable drives;
+        drives.map('d', root);
+        const FileSystem files(drives);
+        files.create_folder("d:/m");
+        for (const std::string& file : row.present) {
+            const std::string path = "d:/m/" + file;
+            files.create_folder(std::string(folder_of(path)));
+            files.write_file(path, "x");
+        }
+        const auto before = vd::testing::contents_under(root);
+        const AfcLaunchPaths paths = afc_launch_paths(files, "d:/m/M.txt");
+        EXPECT_EQ(paths.folder, row.folder);
+        EXPECT_EQ(paths.transposed, row.transposed);
+        // Deciding the names makes nothing.
+        EXPECT_EQ(vd::testing::contents_under(root), before);
+    }
 }
 
 TEST(FactorOrder, DecreasingEigenvalueTiesToFourDecimalsLaterFactorFirst) {
