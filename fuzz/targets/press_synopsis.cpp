@@ -154,12 +154,15 @@ void phase_one(const FileSystem& files, const fs::path& corpus, ListMembers& lis
         }
         synopsis += "\r\n";
     }
+    // Lines past the sources are empty ones with zero limits, even when a name gives an empty source.
     for (std::size_t k = 0; k < synopsis_titles.size(); ++k) {
-        const std::string_view source = k < sources.size() ? sources[k] : std::string_view{};
+        const bool named = k < sources.size();
+        const std::string_view source = named ? sources[k] : std::string_view{};
+        const std::pair<std::int64_t, std::int64_t> years = named ? first_last[source] : std::pair<std::int64_t, std::int64_t>{};
         limits += std::string(source) + "\t";
-        append_whole(limits, first_last[source].first);
+        append_whole(limits, years.first);
         limits += '\t';
-        append_whole(limits, first_last[source].second);
+        append_whole(limits, years.second);
         limits += "\r\n";
     }
     fuzz::check(fuzz::file_bytes(corpus / "STRUCTURE" / "SYNOPSIS.txt") == synopsis, "the issues per source and year");

@@ -14,6 +14,7 @@
 #include "toolkit/count_texts.h"
 #include "toolkit/formats/foreign_word_files.h"
 #include "toolkit/formats/resource_paths.h"
+#include "toolkit/shown_path.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/user_text.h"
 
@@ -161,7 +162,9 @@ void FilteringCommands::smn_efnp_Click() {
         s.stage(dico + "/EXTRAIT_NP_OUI.txt", np.oui);
         s.stage(dico + "/EXTRAIT_NP_NON.txt", np.non);
     });
-    services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
+    services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) + "\r\n" +
+                             written_in_folder(files, dico, {"EXTRAIT_FC_OUI.txt", "EXTRAIT_FC_NON.txt",
+                                                             "EXTRAIT_NP_OUI.txt", "EXTRAIT_NP_NON.txt"}));
 }
 
 void FilteringCommands::Command5_Click() {

@@ -19,6 +19,7 @@
 #include "toolkit/dictionary_set.h"
 #include "toolkit/formats/bucket_files.h"
 #include "toolkit/list_run.h"
+#include "toolkit/shown_path.h"
 #include "toolkit/stamped_names.h"
 #include "toolkit/formats/resource_paths.h"
 #include "toolkit/time_texts.h"
@@ -34,6 +35,12 @@ constexpr std::string_view contributions_title = "Localiser le fichier d'apports
 constexpr std::string_view removals_title = "Localiser le fichier de retraits";
 
 ControlRef report_box(Window& window) { return window.control("Picture4"); }
+
+// "Terminé en ..." in the report box, shown: the box is hidden until a command first reports in it.
+void show_done(ControlRef box, const Clock& clock, std::chrono::steady_clock::time_point start) {
+    box.print(std::string("Terminé en "_w) + DUREE_ECOULEE(clock, start));
+    box.show();
+}
 
 std::string dico_folder(const Form2Members& form) { return resource_file(form.resource_path(), resource_paths::dictionaries); }
 std::string sorven_folder(const Form2Members& form) { return resource_file(form.resource_path(), resource_paths::simple_forms); }
@@ -239,8 +246,13 @@ void DictionaryUpkeep::smn_lmsocc_Click() {
     form_.chemin_fichier = *chosen;
     const auto heure_debut = services.clock.monotonic();
     const std::string orphans = orphan_lemmas(frequencies, *filtrage, read_user_text(files, *chosen), *chosen);
-    files.write_file(orphan_file_path(*chosen), orphans);
-    report_box(form_.window).print(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
+    // A second run beside the first keeps the earlier report, named "_2".
+    const std::string written = unused_path(files, orphan_file_path(*chosen));
+    files.write_file(written, orphans);
+    ControlRef box = report_box(form_.window);
+    box.print(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
+    box.print(written_file(files, written));
+    box.show();
 }
 
 void DictionaryUpkeep::smn_cdc_Click() {
@@ -354,7 +366,7 @@ void DictionaryUpkeep::smn_exlf_Click() {
     const std::string stamp = HORODATAGE(services.clock);
     const std::string text = lemmas_and_forms(read_bucket_folder(services.files, sorven_folder(form_)), sorven_folder(form_));
     services.files.write_file(unused_stamped_path(services.files, dico_folder(form_) + "/EXTRAIT_", stamp, ".txt"), text);
-    report_box(form_.window).print(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
+    show_done(report_box(form_.window), services.clock, heure_debut);
 }
 
 void DictionaryUpkeep::smn_extracat_Click() {
@@ -387,7 +399,7 @@ void DictionaryUpkeep::smn_catamb_Click() {
     const std::string stamp = HORODATAGE(services.clock);
     const std::string text = ambiguous_b_readings(read_bucket_folder(services.files, sorven_folder(form_)), sorven_folder(form_));
     services.files.write_file(unused_stamped_path(services.files, dico_folder(form_) + "/CATAMB_", stamp, ".txt"), text);
-    report_box(form_.window).print(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
+    show_done(report_box(form_.window), services.clock, heure_debut);
 }
 
 void DictionaryUpkeep::smn_extrafo_Click() {

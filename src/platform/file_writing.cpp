@@ -483,6 +483,8 @@ void FileSystem::rename_folder(std::string_view from, std::string_view to) const
     const fs::path target = resolve_for_write(to, "lecteur absent");
     // A folder renamed moves the modification time of both parents: the resolver's indexes of them
     // are read again when next used.
+    // A name held by a link is refused as a link, so that the message says what holds it.
+    if (is_link(target)) throw Failure(link_refusal("dossier"), string_of(to));
     if (entry_exists(target)) throw Failure("renommage impossible", string_of(to));
     if (before_rename_) before_rename_(*source);
     refuse_for_room("rename", to, true);  // counted, never refused
@@ -492,6 +494,8 @@ void FileSystem::rename_folder(std::string_view from, std::string_view to) const
 bool FileSystem::exchange_folders(std::string_view a, std::string_view b) const {
     const auto first = resolve(a);
     const auto second = resolve(b);
+    if (first && is_link(*first)) throw Failure(link_refusal("dossier"), string_of(a));
+    if (second && is_link(*second)) throw Failure(link_refusal("dossier"), string_of(b));
     if (!first || !stamp_of(*first)) throw Failure("dossier absent", string_of(a));
     if (!second || !stamp_of(*second)) throw Failure("dossier absent", string_of(b));
     refuse_links(a, *first, Reach::into_folder);
@@ -507,6 +511,7 @@ bool FileSystem::exchange_folders(std::string_view a, std::string_view b) const 
 void FileSystem::move_file(std::string_view from, std::string_view to) const {
     const auto source = resolve(from);
     struct stat st;
+    if (source && is_link(*source)) throw Failure(link_refusal("fichier"), string_of(from));
     if (!source || ::lstat(source->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw Failure("fichier absent", string_of(from));
     refuse_links(from, *source, Reach::folders);
     const fs::path target = resolve_for_write(to, "dossier absent");

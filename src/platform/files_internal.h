@@ -121,6 +121,8 @@ private:
 
 // Whether anything, a dangling link included, has the name `p`.
 bool entry_exists(const std::filesystem::path& p);
+// Whether `p` is a symbolic link (not followed).
+bool is_link(const std::filesystem::path& p);
 // The stamp of `folder`; none when it is no folder.
 std::optional<FolderStamp> stamp_of(const std::filesystem::path& folder);
 

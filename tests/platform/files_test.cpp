@@ -771,3 +771,25 @@ TEST_F(FilesTest, AFullDiskAtTheNthWriteRefusesItAndEveryLaterWriteButNotRenames
     EXPECT_EQ(log, (std::vector<std::string>{"1 write d:/b.txt", "2 append d:/b.txt", "3 write d:/a.txt",
                                              "4 append d:/a.txt", "5 folder d:/NOUVEAU", "6 rename d:/c.txt"}));
 }
+
+// Where the program expects an entry of its own and finds a link (a file moved, a folder renamed onto a
+// taken name or swapped), the refusal says it is a link and names it, even outside the guarded folders:
+// before, these said "fichier absent", "renommage impossible" or "dossier absent" of an entry that exists.
+TEST_F(FilesTest, ALinkWhereTheProgramExpectsItsOwnEntryIsNamedAsALink) {
+    make_file("Ailleurs/garde.txt", "garde");
+    make_file("Corpus/m.txt", "m");
+    make_file("Corpus/A/a.txt", "a");
+    fs::create_symlink(root_ / "Ailleurs/garde.txt", root_ / "Corpus/lien.txt");
+    const std::pair<std::function<void()>, std::string> rows[] = {
+        {[&] { files_->move_file("d:/lien.txt", "d:/z.txt"); }, "fichier (fichier d:/lien.txt)"},
+        {[&] { files_->rename_folder("d:/A", "d:/lien.txt"); }, "dossier (dossier d:/lien.txt)"},
+        {[&] { files_->exchange_folders("d:/A", "d:/lien.txt"); }, "dossier (dossier d:/lien.txt)"},
+    };
+    const auto before = vd::testing::contents_under(root_);
+    for (const auto& [operation, named] : rows) {
+        SCOPED_TRACE(named);
+        EXPECT_EQ(vd::testing::failure_message(operation),
+                  std::string("Erreur : lien symbolique refus\xE9 \xE0 la place d'un ") + named);
+        EXPECT_EQ(vd::testing::contents_under(root_), before);
+    }
+}

@@ -34,10 +34,6 @@ NOT_YET_SCRIPTED = {
     ("Form2", "smn_quelbor"): NO_COMMAND,
     ("Form2", "smn_correction"): NO_COMMAND,
     ("Form2", "smn_vlf"): NO_COMMAND,
-    # Commands not yet scripted for want of time in the round that added the sweeps, most used first.
-    ("Form2", "smn_efnp"): "extraction of forms and proper nouns of the filtering dictionaries; to script "
-                           "over tests/fixtures/filtering",
-    ("Form2", "smn_lmsocc"): "lemmas without occurrences (dictionary upkeep); to script over tests/fixtures/upkeep",
 }
 
 
