@@ -14,8 +14,8 @@
 // corrected); "Mots collés" keeps every line, the headers and the lines without ligature, apostrophe
 // or slash as they were; the glued words fail naming a partition file and the line of it that is short
 // of a TAB (a separator line among them), or the count or a partition file missing, and then leave
-// MOTS_COUPES.txt as it was; otherwise they write a line (form, TAB, cut or ECHEC) for some of the forms
-// of the partition lines, none of them twice.
+// MOTS_COUPES.txt as it was; otherwise they write, beside an earlier MOTS_COUPES.txt, a line (form, TAB,
+// cut or ECHEC) for some of the forms of the partition lines, none of them twice.
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/resource_folder.h"
@@ -178,7 +178,9 @@ void glued(const fuzz::ScratchFolder& scratch, std::string_view input) {
                         "a partition line short of a TAB is refused");
         }
     std::set<std::string> forms;
-    const std::string report = fuzz::file_bytes(corpus / "MOTS_COUPES.txt");
+    // The earlier report stays; this run's goes beside it.
+    fuzz::check(fuzz::file_bytes(corpus / "MOTS_COUPES.txt") == "avant\r\n", "an earlier report is never replaced");
+    const std::string report = fuzz::file_bytes(corpus / "MOTS_COUPES_2.txt");
     for (const std::string_view line : fuzz::lines_of(report)) {
         const std::size_t tab = line.find('\t');
         fuzz::check(tab != std::string_view::npos && tab >= 4, "a line is a form of four characters or more, TAB, its result");

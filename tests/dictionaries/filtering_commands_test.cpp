@@ -139,7 +139,8 @@ TEST_F(FilteringCommandsTest, FormsAndProperNounsFoundInTheReferenceLexicons) {
 
     settings("dossier_lexiques_reference=" + lexiques.string() + "\n");
     menu("smn_efnp");
-    EXPECT_EQ(last_message(), std::string("Terminé en 1 secondes"_w));
+    EXPECT_TRUE(last_message().starts_with(std::string("Terminé en 1 secondes\r\nFichiers écrits dans "_w)));
+    EXPECT_TRUE(last_message().ends_with("/dico : EXTRAIT_FC_OUI.txt, EXTRAIT_FC_NON.txt, EXTRAIT_NP_OUI.txt, EXTRAIT_NP_NON.txt"));
     EXPECT_EQ(read(res("dico/EXTRAIT_FC_OUI.txt")), "maison\t40\r\nParis\t9\r\ntoit\t3\r\n");
     EXPECT_EQ(read(res("dico/EXTRAIT_FC_NON.txt")), "zzz\r\n");
     EXPECT_EQ(read(res("dico/EXTRAIT_NP_OUI.txt")), "Rome\t2\r\nParis\t9\r\n");
