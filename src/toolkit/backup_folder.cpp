@@ -69,31 +69,8 @@ std::string write_backup(const FileSystem& files, std::string_view folder, std::
                          const std::vector<std::string>& tab_liste, const Clock& clock) {
     require_listed_texts(files, source, tab_liste);
     const std::string chosen = choose_backup_folder(files, folder, tab_liste, clock);
-    ResultFolder backup(files, chosen);
-    std::string text;
-    for (const std::string& name : tab_liste) {
-        files.read_file_into(text_path(source, name), text);
-        backup.write(name + ".txt", text);
-    }
-    backup.commit();
+    back_up_listed_texts(files, source, tab_liste, chosen);
     return chosen;
-}
-
-void commit_keeping_backup(const FileSystem& files, const FileStaging& staging, std::string_view source,
-                           std::string_view backup, StagedFile& rewritten) {
-    bool linked = false;
-    if (!backup.empty()) {
-        linked = files.link_file(source, backup);
-        if (!linked) files.copy_file(source, backup);
-    }
-    try {
-        staging.commit(rewritten);
-    } catch (...) {
-        // The text stays as it was: its backup must not stay another name of it. The copy replaces the
-        // backup's name by a rename, so the text itself is not touched.
-        if (linked) files.copy_file(source, backup);
-        throw;
-    }
 }
 
 }  // namespace vd

@@ -10,9 +10,7 @@ namespace vd {
 
 class Clock;
 class Failure;
-class FileStaging;
 class FileSystem;
-class StagedFile;
 
 // `path`, or while a file or folder of that name exists `path` & "_2", "_3" ...: a backup folder that no
 // earlier backup (a run of the same second included) holds. Makes nothing.
@@ -51,13 +49,5 @@ std::string prepare_backup_folder(const FileSystem& files, std::string_view fold
 // before it touches the texts.
 std::string write_backup(const FileSystem& files, std::string_view folder, std::string_view source,
                          const std::vector<std::string>& tab_liste, const Clock& clock);
-
-// Gives the text `source` the bytes staged in `rewritten` (see FileStaging). When `backup` is not empty,
-// the text as it is on disk is kept there first: as a second name of the file where the file system
-// allows it (the commit replaces the text by a rename, so the backup keeps its bytes and nothing is
-// written), else as a copy. When the commit fails the text stays as it was, and a linked backup is
-// made a file of its own before the failure goes on.
-void commit_keeping_backup(const FileSystem& files, const FileStaging& staging, std::string_view source,
-                           std::string_view backup, StagedFile& rewritten);
 
 }  // namespace vd
