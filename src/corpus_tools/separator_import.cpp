@@ -4,6 +4,7 @@
 #include "platform/text.h"
 #include "platform/failure.h"
 #include "toolkit/backup_folder.h"
+#include "toolkit/file_holds.h"
 #include "toolkit/file_set_commit.h"
 #include "toolkit/string_split.h"
 #include "toolkit/formats/text_header.h"
@@ -93,7 +94,7 @@ void import_separator_file(const FileSystem& files, std::string_view source_path
     };
     std::vector<Output> changed;
     for (const Output output : {Output{"ARCHIVE_BRUT/1.txt", raw_path, raw}, Output{"REPERTOIRE.txt", list_path, "1"}})
-        if (!files.file_exists(output.path) || files.read_file(output.path) != output.bytes) changed.push_back(output);
+        if (!file_holds(files, output.path, output.bytes)) changed.push_back(output);
     if (changed.empty()) {
         result.unchanged = true;
         return;

@@ -17,6 +17,7 @@
 #include "toolkit/count_texts.h"
 #include "toolkit/backup_folder.h"
 #include "toolkit/dictionary_set.h"
+#include "toolkit/file_holds.h"
 #include "toolkit/formats/bucket_files.h"
 #include "toolkit/list_run.h"
 #include "toolkit/shown_path.h"
@@ -49,15 +50,11 @@ std::string comp_folder(const Form2Members& form) { return resource_file(form.re
 // The start and end times glued together, as the upkeep commands print them first.
 std::string glued_times(const std::string& heure_debut, const Clock& clock) { return heure_debut + time_of_day(clock); }
 
-// Whether the file `path` holds `bytes` already.
-bool holds(const FileSystem& files, const std::string& path, std::string_view bytes) {
-    return files.file_exists(path) && files.read_file(path) == bytes;
-}
 
 // Whether LIGNES_REFUSEES.txt of `folder` is as a run refusing `refused` would leave it: a run that
 // refuses none leaves the log as it was.
 bool refusals_logged(const FileSystem& files, std::string_view folder, std::string_view refused) {
-    return refused.empty() || holds(files, path_in(folder, refused_lines_file), refused);
+    return refused.empty() || file_holds(files, path_in(folder, refused_lines_file), refused);
 }
 
 // Makes dico/comp/svg and its two halves, those that are missing, so that a deletion leaves both backup
@@ -106,7 +103,7 @@ void DictionaryUpkeep::smn_dcf_Click() {
 
     // Contributions the corpus dictionary holds already (the same file again) would give every file the
     // bytes it has: nothing is backed up or rewritten, and the counts say that nothing was added.
-    const bool unchanged = existed && result.buckets == dico && holds(files, remarks, result.remarks) &&
+    const bool unchanged = existed && result.buckets == dico && file_holds(files, remarks, result.remarks) &&
                            refusals_logged(files, folder, result.lignes_refusees);
     // The folder, when new, is made with its files.
     if (!unchanged)
@@ -357,7 +354,7 @@ void DictionaryUpkeep::smn_cps_Click() {
                                                  read_compound_half(files, compound_half_folder(comp, CompoundHalf::namb)));
     // The list is made again from the dictionaries alone: when they have not changed, it stands as it is.
     const std::string composants = resource_file(form_.resource_path(), resource_paths::compound_members);
-    if (!holds(files, composants, text)) files.write_file(composants, text);
+    if (!file_holds(files, composants, text)) files.write_file(composants, text);
 }
 
 void DictionaryUpkeep::smn_exlf_Click() {

@@ -4,6 +4,7 @@
 
 #include "platform/failure.h"
 #include "platform/text.h"
+#include "toolkit/file_holds.h"
 #include "toolkit/list_choice.h"
 
 namespace vd {
@@ -177,7 +178,7 @@ std::string FileSetCommit::pending_file(std::string_view path) const {
 }
 
 bool FileSetCommit::stage_changed(std::string_view path, std::string_view bytes) {
-    if (files_.file_exists(path) && files_.read_file(path) == bytes) return false;
+    if (file_holds(files_, path, bytes)) return false;
     stage(path, bytes);
     return true;
 }
