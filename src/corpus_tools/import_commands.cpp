@@ -59,9 +59,9 @@ std::string month_names_file(std::string_view kelmo_res) {
     return resource_file(kelmo_res, resource_paths::utilities, "noms_de_mois.txt");
 }
 
-// The end message of "Europresse": the corpus folder (named as the list's folder, and so are the folders
-// and files inside it that the message names) and "  Terminé", then what the user must know of the run.
-std::string europresse_end_message(const EuropresseCounts& counts, const std::string& corpus) {
+// The end message of "Europresse": the corpus folder as the list's folder names it and "  Terminé", then
+// what the user must know of the run, the files and folders it names shown as every box shows them.
+std::string europresse_end_message(const FileSystem& files, const EuropresseCounts& counts, const std::string& corpus) {
     std::string message = corpus;
     message += "  Terminé"_w;
     if (counts.written == 0) {
@@ -75,7 +75,7 @@ std::string europresse_end_message(const EuropresseCounts& counts, const std::st
         message += "\r\n";
         append_count(message, counts.replaced, "fichier journal-jour remplacé ; son contenu précédent est gardé dans "_w,
                      "fichiers journal-jour remplacés ; leur contenu précédent est gardé dans "_w);
-        message += counts.backup_folder;
+        message += shown_path(files, counts.backup_folder);
     }
     if (counts.without_journal > 0) {
         // Their rubric would have been taken for a journal: the user is told how many.
@@ -103,8 +103,7 @@ std::string europresse_end_message(const EuropresseCounts& counts, const std::st
     // Each is named in the log, said once.
     if (counts.without_journal > 0 || counts.date_problems > 0 || counts.skipped > 0) {
         message += " ; voir ";
-        message += corpus;
-        message += "/CONTROLE_PREMIERE_LIGNE.txt";
+        message += shown_path(files, corpus + "/CONTROLE_PREMIERE_LIGNE.txt");
     }
     message += counts.charsets.note(SourceCharset::utf8);
     return message;
@@ -162,7 +161,7 @@ void ImportCommands::smn_eur_Click() {
     const EuropresseCounts counts =
         import_europresse(services.files, form_.dossier_liste, month_names, HORODATAGE(services.clock),
                             computing_threads(services.settings));
-    services.dialogs.message(europresse_end_message(counts, form_.dossier_liste));
+    services.dialogs.message(europresse_end_message(services.files, counts, form_.dossier_liste));
 }
 
 void ImportCommands::smn_acr_Click() {
@@ -190,14 +189,14 @@ void ImportCommands::smn_acr_Click() {
                                      [&] { heure_debut = services.clock.monotonic(); }, result);
     } catch (const Failure& failure) {
         if (result.backup_folder.empty()) throw;
-        services.dialogs.message(failure.message() + "\r\n" +
+        services.dialogs.message(failure_text(services.files, failure) + "\r\n" +
                                  std::string("La liste et le texte précédents sont gardés dans "_w) +
                                  shown_path(services.files, result.backup_folder));
         return;
     }
     if (!result.separator_found) {
         services.dialogs.message(std::string("Aucune ligne ne commence par le séparateur "_w) + separator + " dans " +
-                                 *source + std::string(" : rien n'est écrit."_w));
+                                 shown_path(services.files, *source) + std::string(" : rien n'est écrit."_w));
         return;
     }
     std::string message("Terminé en "_w);

@@ -136,7 +136,7 @@ void StructureCommands::smn_rdts_Click() {
     if (!titles.backup_folder.empty()) {
         message += "\r\n";
         message += "Liste précédente gardée dans "_w;
-        message += titles.backup_folder;
+        message += shown_path(services.files, titles.backup_folder);
     }
     services.dialogs.message(message);
 }

@@ -8,6 +8,7 @@
 #include "members/form2_members.h"
 #include "toolkit/dictionary_set.h"
 #include "toolkit/file_set_commit.h"
+#include "toolkit/shown_path.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/user_text.h"
 
@@ -34,14 +35,14 @@ void DictionaryMaintenance::settle_resource_folder() {
         finish_file_set(form_.services.files, form_.resource_path());
     } catch (const Failure& failure) {
         // The start goes on: the dictionary commands refuse to write over what is left, with the same message.
-        form_.services.dialogs.message(failure.message());
+        form_.services.dialogs.message(failure_text(form_.services.files, failure));
     }
     // The corpus dictionaries that a kill left half written, wherever they lie, completed the same way.
     try {
         for (const std::string& said : settle_noted_sets(form_.services.files, form_.resource_path()))
             form_.services.dialogs.message(said);
     } catch (const Failure& failure) {
-        form_.services.dialogs.message(failure.message());
+        form_.services.dialogs.message(failure_text(form_.services.files, failure));
     }
 }
 

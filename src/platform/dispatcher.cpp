@@ -23,13 +23,23 @@ Outcome Dispatcher::guarded(const std::function<void()>& body, bool& ended_by_bo
     } catch (const CommandStop&) {
         return Outcome::stopped;
     } catch (const Failure& failure) {
-        show_failure(failure.message());
+        show_failure(failure_text(failure));
     } catch (const std::exception& e) {
         show_failure("Erreur : " + std::string(e.what()));
     } catch (...) {
         show_failure("Erreur : exception inattendue");
     }
     return Outcome::failed;
+}
+
+std::string Dispatcher::failure_text(const Failure& failure) const {
+    if (!file_shown_ || failure.file().empty()) return failure.message();
+    try {
+        return failure.message(file_shown_(failure.file()));
+    } catch (...) {
+        // Naming the file must not hide the failure itself.
+        return failure.message();
+    }
 }
 
 Outcome Dispatcher::run(const std::function<void()>& handler) {

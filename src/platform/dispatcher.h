@@ -19,6 +19,8 @@
 
 namespace vd {
 
+class Failure;
+
 // Thrown by test harnesses (for instance a dialog that a script did not answer): never shown as a
 // message, it stops the whole run.
 class HarnessAbort : public std::runtime_error {
@@ -63,14 +65,19 @@ public:
     void add_pending_save(PendingSave question) { pending_saves_.push_back(std::move(question)); }
     // Called once, when the application ends (the front end leaves its event loop, a script stops).
     void set_end_listener(std::function<void()> listener) { end_listener_ = std::move(listener); }
+    // How a failure's box names its file (the application shows "~/..." as its other boxes do); unset,
+    // or when it fails itself, the file is named as the failure spells it.
+    void set_file_shown(std::function<std::string(std::string_view file)> shown) { file_shown_ = std::move(shown); }
 
 private:
     Outcome guarded(const std::function<void()>& body, bool& ended_by_body);
     void show_failure(const std::string& text);
+    std::string failure_text(const Failure& failure) const;
 
     Dialogs& dialogs_;
     std::vector<PendingSave> pending_saves_;
     std::function<void()> end_listener_;
+    std::function<std::string(std::string_view)> file_shown_;
     bool ended_ = false;
     int depth_ = 0;
 };

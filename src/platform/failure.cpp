@@ -2,12 +2,12 @@
 
 namespace vd {
 namespace {
-std::string compose(const std::string& what_failed, const std::string& file, long line) {
+std::string compose(const std::string& what_failed, std::string_view file, long line) {
     std::string text = "Erreur : " + what_failed;
     // Paths show "/" throughout, and a folder is called a folder. A failure that names a line, or that
     // says it is about a file, names a file even when its text speaks of a folder ("chemin hors du
     // dossier de la sauvegarde", at a line of a list).
-    std::string shown = file;
+    std::string shown(file);
     for (char& c : shown)
         if (c == '\\') c = '/';
     const bool folder =
@@ -25,5 +25,9 @@ Failure::Failure(std::string what_failed, std::string file, long line)
       what_failed_(std::move(what_failed)), file_(std::move(file)), line_(line) {}
 
 std::string Failure::message() const { return what(); }
+
+std::string Failure::message(std::string_view shown_file) const {
+    return file_.empty() ? std::string(what()) : compose(what_failed_, shown_file, line_);
+}
 
 }  // namespace vd

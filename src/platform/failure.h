@@ -31,6 +31,9 @@ public:
 
     // The text of the message box: "Erreur : " what failed, then the file and the line when known.
     std::string message() const;
+    // The same text naming the file as `shown_file` (the file as a box shows it, "~/..."); the
+    // failure keeps its file as spelled for those who read `file()`.
+    std::string message(std::string_view shown_file) const;
 
 private:
     std::string what_failed_;

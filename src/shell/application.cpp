@@ -1,5 +1,7 @@
 #include "shell/application.h"
 
+#include "toolkit/shown_path.h"
+
 namespace vd {
 
 Application::Application(Services& services)
@@ -9,7 +11,10 @@ Application::Application(Services& services)
       dispatcher_(services_.dialogs),
       form1_(*this, services_, dispatcher_),
       form2_(*this, services_, dispatcher_),
-      form3_(*this, services_, dispatcher_) {}
+      form3_(*this, services_, dispatcher_) {
+    // A failure's box names its file as the other boxes name what a command wrote.
+    dispatcher_.set_file_shown([this](std::string_view file) { return failure_file_shown(services_.files, file); });
+}
 
 Outcome Application::start() {
     return dispatcher_.run([this] { form1_.Form_Load(); });

@@ -4,6 +4,7 @@
 
 #include "platform/failure.h"
 #include "platform/text.h"
+#include "toolkit/shown_path.h"
 
 namespace vd {
 
@@ -61,7 +62,7 @@ std::vector<std::string> settle_noted_sets(const FileSystem& files, std::string_
     for (const std::string& root : roots) {
         if (!files.folder_exists(root)) {
             std::string message("L'écriture d'un dictionnaire de corpus dans "_w);
-            message += root;
+            message += shown_path(files, root);
             message += " a été interrompue et ce dossier est introuvable : "_w;
             message += "elle sera réglée par la prochaine commande qui écrira ce dictionnaire."_w;
             said.push_back(std::move(message));
@@ -70,7 +71,7 @@ std::vector<std::string> settle_noted_sets(const FileSystem& files, std::string_
         try {
             finish_file_set(files, root);
         } catch (const Failure& failure) {
-            said.push_back(failure.message());
+            said.push_back(failure_text(files, failure));
         }
     }
     if (!roots.empty()) write_noted_roots(files, kelmo_res, {});

@@ -282,7 +282,8 @@ TEST_F(StructureCommandsTest, FolderTitlesKeepAListMadeByHandAndLeaveTheSameList
     write("d/T/REPERTOIRE.txt", "fait main\r\n");
     dialogs_.choose_file("d:/T/liste.txt");
     ASSERT_TRUE(choose(app_->form2().window, "smn_rdts"));
-    EXPECT_EQ(last_message(), "Terminé. 2 fichiers\r\nListe précédente gardée dans d:/T/AVANT_TITRES_SEULS/20240102_030405");
+    EXPECT_EQ(last_message(), "Terminé. 2 fichiers\r\nListe précédente gardée dans " +
+                                  to_utf8(shown_path(app_->form2().services.files, "d:/T/AVANT_TITRES_SEULS/20240102_030405")));
     EXPECT_EQ(disk("d/T/REPERTOIRE.txt"), "a\r\nb\r\n");
     EXPECT_EQ(disk("d/T/AVANT_TITRES_SEULS/20240102_030405/REPERTOIRE.txt"), "fait main\r\n");
 

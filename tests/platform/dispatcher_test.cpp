@@ -56,6 +56,28 @@ TEST(Dispatcher, FailuresBecomeAMessageAndTheApplicationGoesOn) {
     }
 }
 
+// The application names a failure's file as its boxes name files; the failure keeps the file as spelled,
+// and a naming that fails itself does not hide the failure.
+TEST(Dispatcher, AFailureNamesItsFileAsTheApplicationShowsIt) {
+    ScriptedDialogs dialogs;
+    Dispatcher dispatcher(dialogs);
+    std::string seen;
+    dispatcher.set_file_shown([&](std::string_view file) {
+        seen = file;
+        if (file.starts_with("q:")) throw std::runtime_error("lecteur inconnu");
+        return std::string("~/d/C/LISTE.txt");
+    });
+    EXPECT_EQ(dispatcher.run([] { throw Failure(std::string("ligne mal formée"_w), "d:/C\\LISTE.txt", 3); }), Outcome::failed);
+    EXPECT_EQ(seen, "d:/C\\LISTE.txt");
+    EXPECT_EQ(dialogs.messages().back(), "Erreur : ligne mal formée (fichier ~/d/C/LISTE.txt, ligne 3)"_w);
+    EXPECT_EQ(dispatcher.run([] { throw Failure("fichier absent", "q:/x.txt"); }), Outcome::failed);
+    EXPECT_EQ(dialogs.messages().back(), "Erreur : fichier absent (fichier q:/x.txt)");
+    seen.clear();
+    EXPECT_EQ(dispatcher.run([] { throw Failure("indice"); }), Outcome::failed);
+    EXPECT_EQ(dialogs.messages().back(), "Erreur : indice");
+    EXPECT_TRUE(seen.empty());
+}
+
 TEST(Dispatcher, TheEndAsksEverySaveQuestionInTurnAndAnyMayCancelIt) {
     struct Row {
         const char* name;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -61,4 +62,37 @@ TEST(ShownPath, AsAFileManagerShowsIt) {
     EXPECT_EQ(written_in_folder(files, "c:/KELMORAN", {"A.txt", "MEMO.txt"}),
               "Fichiers écrits dans ~/KELMORAN : A.txt, MEMO.txt"_w);
     EXPECT_EQ(written_file(files, "c:/S.txt"), "Fichier écrit : ~/S.txt"_w);
+}
+
+// A failure's box names its file as the other boxes do in the home folder, and as the program spells
+// it elsewhere (never a native path there); the failure itself keeps its file as spelled.
+TEST(ShownPath, AFailureNamesItsFileFromTheHomeFolder) {
+    const fs::path root = scratch_root();
+    fs::remove_all(root);
+    fs::create_directories(root / "home" / "CORPUS");
+    fs::create_directories(root / "data");
+    DriveTable drives;
+    drives.map('c', root / "home");
+    drives.map('d', root / "data");
+    drives.set_home(root / "home");
+    const FileSystem files{drives};
+    struct Row {
+        const char* name;
+        std::string file, shown;
+    };
+    const Row rows[] = {
+        {"in the home folder, spelled as on disk", "c:/corpus\\LISTE.txt", "~/CORPUS/LISTE.txt"},
+        {"a file not yet written in the home folder", "c:/CORPUS/NOUVEAU/x.txt", "~/CORPUS/NOUVEAU/x.txt"},
+        {"another drive, outside the home folder", "d:/C\\x.txt", "d:/C\\x.txt"},
+        {"a drive the table does not map", "q:/corpus/x.txt", "q:/corpus/x.txt"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(failure_file_shown(files, r.file), r.shown);
+    }
+    const Failure failure(std::string("ligne mal formée"_w), "c:/corpus\\LISTE.txt", 3);
+    EXPECT_EQ(failure_text(files, failure), "Erreur : ligne mal formée (fichier ~/CORPUS/LISTE.txt, ligne 3)"_w);
+    EXPECT_EQ(failure.file(), "c:/corpus\\LISTE.txt");
+    EXPECT_EQ(failure_text(files, Failure("dossier absent", "d:\\C\\SORVEN_TT")), "Erreur : dossier absent (dossier d:/C/SORVEN_TT)");
+    EXPECT_EQ(failure_text(files, Failure("indice")), "Erreur : indice");
 }

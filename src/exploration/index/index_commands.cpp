@@ -200,9 +200,7 @@ void IndexCommands::smn_op_Click() {
 
 void refuse_damaged_index(const Services& services, const Failure& failure) {
     if (failure.what_failed() != damaged_index_message()) throw failure;
-    const Failure shown(failure.what_failed(), failure.file().empty() ? std::string() : shown_path(services.files, failure.file()),
-                        failure.line());
-    stop_command(services.dialogs, shown.message() + "\r\n" +
+    stop_command(services.dialogs, failure_text(services.files, failure) + "\r\n" +
                                        std::string("Un seul corpus s'ouvre par session : pour en ouvrir un autre, "_w
                                                    "quittez VIRDALON puis relancez-le."_w));
 }

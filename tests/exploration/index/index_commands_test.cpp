@@ -338,7 +338,7 @@ TEST_F(OpeningCommands, ADamagedIndexSaysHowToOpenAnotherAndAnIndexOlderThanItsT
     click("NIVEAU_VAL_NEW");
     EXPECT_FALSE(app_->ended());
     ASSERT_FALSE(dialogs_.messages().empty());
-    const std::string mark = shown_path(*files_, "d:/CORPUS/LISTE_VRDN_INDEX/index_mark.txt");
+    const std::string mark = failure_file_shown(*files_, "d:/CORPUS/LISTE_VRDN_INDEX/index_mark.txt");
     EXPECT_NE(mark.find("LISTE_VRDN_INDEX/index_mark.txt"), std::string::npos) << mark;
     EXPECT_EQ(dialogs_.messages().back(),
               std::string("Erreur : index endommagé : relancez « Indexer » (fichier "_w) + mark +
