@@ -9,6 +9,7 @@
 #include "toolkit/backup_folder.h"
 #include "toolkit/result_folder.h"
 #include "toolkit/formats/count_lines.h"
+#include "toolkit/formats/per_text_folders.h"
 
 namespace vd {
 
@@ -122,9 +123,9 @@ StructureTotals write_structure_tables(const FileSystem& files, const ListMember
         if (added) sources.push_back({press.source, {}, {}});
         SourceCounts& source = sources[found->second];
 
-        path = index_folder + "NB_PARTITIONS/" + list.tab_liste[i] + ".txt";
+        path = index_folder + std::string(per_text::text_counts) + "/" + list.tab_liste[i] + ".txt";
         const std::int64_t texts = count_lines(files.read_file(path));
-        path = index_folder + "LEXINDEX/" + list.tab_liste[i] + ".txt";
+        path = index_folder + std::string(per_text::lexicon) + "/" + list.tab_liste[i] + ".txt";
         const std::int64_t words = lexindex_words(files.read_file(path), path);
 
         const std::int64_t texts_so_far = source.texts[press.year] += texts;

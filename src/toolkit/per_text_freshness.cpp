@@ -6,6 +6,7 @@
 
 #include "platform/text.h"
 #include "toolkit/closed_question.h"
+#include "toolkit/formats/per_text_folders.h"
 #include "toolkit/list_run.h"
 #include "toolkit/ordered_pool.h"
 
@@ -26,9 +27,10 @@ std::vector<std::optional<FolderEntry>> entries_in(const FileSystem& files, cons
 std::vector<std::string> texts_indexed_before_tagging(const FileSystem& files, std::string_view dossier_liste,
                                                       const std::vector<std::string>& tab_liste,
                                                       const std::vector<std::string_view>& index_folders) {
-    const auto tagged = entries_in(files, path_in(dossier_liste, "SORVEN_TT"), tab_liste);
+    const auto tagged = entries_in(files, path_in(dossier_liste, per_text::root), tab_liste);
     std::vector<std::vector<std::optional<FolderEntry>>> indexed;
-    for (std::string_view folder : index_folders) indexed.push_back(entries_in(files, path_in(dossier_liste, folder), tab_liste));
+    for (std::string_view folder : index_folders)
+        indexed.push_back(entries_in(files, per_text::in_corpus(dossier_liste, folder), tab_liste));
     std::vector<std::string> stale;
     std::unordered_set<std::string> seen;  // a list may name a text twice
     for (std::size_t i = 0; i < tab_liste.size(); ++i) {

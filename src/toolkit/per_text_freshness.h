@@ -12,13 +12,9 @@
 
 namespace vd {
 
-// The per-text folders, under the corpus folder, that the tags' lemmas and categories reach.
-inline constexpr std::string_view texte_etiq_folder = "SORVEN_TT/TEXTE_ETIQ";
-inline constexpr std::string_view lexindex_folder = "SORVEN_TT/LEXINDEX";
-
 // The names of `tab_liste`, in list order, whose per-text file <folder>/<name>.txt, for one of
-// `index_folders` (paths under the corpus folder `dossier_liste`), was last written before the tagged
-// text SORVEN_TT/<name>.txt. A name without its tagged text or those files is not listed: there is
+// `index_folders` (per-text folders of toolkit/formats/per_text_folders.h, below SORVEN_TT in the
+// corpus folder `dossier_liste`), was last written before the tagged text SORVEN_TT/<name>.txt. A name without its tagged text or those files is not listed: there is
 // nothing to compare. Times are compared to the nanosecond, and files written in the same tick of the
 // file system's clock count as written together (the segmentation writes a tagged text and its index
 // files one right after the other); a copy of a file made as a second name (a hard link) keeps its

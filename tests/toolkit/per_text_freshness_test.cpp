@@ -1,4 +1,5 @@
 #include "toolkit/per_text_freshness.h"
+#include "toolkit/formats/per_text_folders.h"
 
 #include <gtest/gtest.h>
 
@@ -58,14 +59,14 @@ TEST(PerTextFreshness, TextsWhoseIndexFilesAreOlderThanTheirTaggedText) {
         }
     }
     const FileSystem files{DriveTable()};
-    const std::vector<std::string_view> both = {texte_etiq_folder, lexindex_folder};
+    const std::vector<std::string_view> both = {per_text::tagged, per_text::lexicon};
     std::vector<std::string> expected, expected_lexicon;
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         if (rows[i].stale) expected.push_back(names[i]);
         if (rows[i].stale_lexicon) expected_lexicon.push_back(names[i]);
     }
     EXPECT_EQ(texts_indexed_before_tagging(files, root.string(), names, both), expected);
-    EXPECT_EQ(texts_indexed_before_tagging(files, root.string(), names, {lexindex_folder}), expected_lexicon);
+    EXPECT_EQ(texts_indexed_before_tagging(files, root.string(), names, {per_text::lexicon}), expected_lexicon);
 
     // A list that names a text twice, in another letter case, names it once.
     EXPECT_EQ(texts_indexed_before_tagging(files, root.string(), {"T2", "t2"}, both), std::vector<std::string>{"T2"});
@@ -79,7 +80,7 @@ TEST(PerTextFreshness, ATextRewrittenAfterItsBackupIsSeen) {
     const fs::path root = scratch_root();
     fs::remove_all(root);
     const FileSystem files{DriveTable()};
-    const std::vector<std::string_view> both = {texte_etiq_folder, lexindex_folder};
+    const std::vector<std::string_view> both = {per_text::tagged, per_text::lexicon};
     const std::string tt = (root / "SORVEN_TT").string();
     write_bytes(root / "SORVEN_TT/T.txt", "<M f=chat >chat\r\n");
     write_bytes(root / "SORVEN_TT/TEXTE_ETIQ/T.txt", "etiq");

@@ -6,6 +6,7 @@
 #include "platform/numbers.h"
 #include "toolkit/formats/count_lines.h"
 #include "toolkit/formats/text_header.h"
+#include "toolkit/formats/per_text_folders.h"
 
 // The work on one corpus file, on a thread of the pass: its per-text files read and checked against its
 // token counts, the pages that lie whole within its tokens and its displayed texts written, its lexicon
@@ -90,9 +91,9 @@ FileWork CorpusPass::work_on(WorkerScratch& s, std::string_view dossier_liste, s
     if (counts.failure) std::rethrow_exception(counts.failure);
     FileWork work = spare_work();
     const std::size_t texts_in_file = counts.counts.size();
-    const std::string etiq_path = per_text_path(dossier_liste, "TEXTE_ETIQ", name);
-    const std::string lexindex_path = per_text_path(dossier_liste, "LEXINDEX", name);
-    const std::string nu_path = per_text_path(dossier_liste, "TEXTE_NU", name);
+    const std::string etiq_path = per_text_path(dossier_liste, per_text::tagged, name);
+    const std::string lexindex_path = per_text_path(dossier_liste, per_text::lexicon, name);
+    const std::string nu_path = per_text_path(dossier_liste, per_text::plain, name);
     read_sections(s, etiq_path, s.etiq, s.etiq_sections, texts_in_file);
     read_sections(s, lexindex_path, work.lexindex, s.lexindex_sections, texts_in_file);
     read_sections(s, nu_path, s.texte_nu, s.nu_sections, texts_in_file);

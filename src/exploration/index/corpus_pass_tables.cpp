@@ -9,6 +9,7 @@
 #include "platform/failure.h"
 #include "platform/text.h"
 #include "toolkit/token_tags.h"
+#include "toolkit/formats/per_text_folders.h"
 
 // The list-order side of the pass: the files' work handed over in list order, the pages they share put
 // together, their record tags numbered for the corpus, their metadata kept and their lexicon lines put in
@@ -32,7 +33,7 @@ void CorpusPass::run(const CorpusList& list, const std::vector<FileSurvey>& coun
     reserve_large(record_numbers_, positions);
     record_numbers_.resize(positions);
 
-    const std::string etiq_folder = path_in(list.dossier_liste, "SORVEN_TT/TEXTE_ETIQ");
+    const std::string etiq_folder = per_text::in_corpus(list.dossier_liste, per_text::tagged);
     const std::vector<std::uintmax_t> weights =
         threads_ > 1 && files_.folder_exists(etiq_folder) ? listed_text_sizes(files_, etiq_folder, tab_liste)
                                                           : std::vector<std::uintmax_t>{};

@@ -11,6 +11,7 @@
 #include "exploration/index/index_mark.h"
 #include "exploration/index/metadata_header.h"
 #include "toolkit/closed_question.h"
+#include "toolkit/formats/per_text_folders.h"
 #include "toolkit/per_text_freshness.h"
 #include "exploration/index/query_engine.h"
 #include "platform/controls/design_table.h"
@@ -111,7 +112,7 @@ void IndexCommands::smn_idx_Click() {
     // The tagging passes rewrite the tagged texts, not their per-text index files: built from index
     // files older than their texts, the index would hold the texts' tokens without their tagging.
     if (!stale_index_accepted(services.files, services.dialogs, form_.dossier_liste, form_.tab_liste,
-                              {texte_etiq_folder, lexindex_folder}, "l'index ne correspondrait pas à l'étiquetage"_w))
+                              {per_text::tagged, per_text::lexicon}, "l'index ne correspondrait pas à l'étiquetage"_w))
         return;
     // The work is timed from the last answer.
     const auto heure_debut = services.clock.monotonic();

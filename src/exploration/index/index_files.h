@@ -7,6 +7,8 @@
 
 #include <string_view>
 
+#include "toolkit/formats/per_text_folders.h"
+
 namespace vd::index_files {
 
 // What follows the list file's path, less its ".txt", to name its index folder.
@@ -31,8 +33,9 @@ inline constexpr std::string_view form_frequencies = "FREQUENTIEL_FORMES.txt";  
 inline constexpr std::string_view lemma_frequencies = "FREQUENTIEL_LEMMES.txt";  // in `dictionaries`
 
 // The corpus folder's per-text files that "Indexer" reads: SORVEN_TT/<folder>/<name>.txt for each name
-// of the list.
-inline constexpr std::string_view per_text_root = "SORVEN_TT";
-inline constexpr std::string_view per_text_folders[] = {"NB_PARTITIONS", "TEXTE_ETIQ", "LEXINDEX", "TEXTE_NU"};
+// of the list (their names: toolkit/formats/per_text_folders.h).
+inline constexpr std::string_view per_text_root = per_text::root;
+inline constexpr std::string_view per_text_folders[] = {per_text::text_counts, per_text::tagged, per_text::lexicon,
+                                                        per_text::plain};
 
 }  // namespace vd::index_files

@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "toolkit/formats/text_header.h"
 #include "toolkit/list_run.h"
+#include "toolkit/formats/per_text_folders.h"
 
 namespace vd::indexing {
 
@@ -48,7 +49,7 @@ struct SurveyScratch {
 // headers are then read from the tagged texts.
 bool headers_from_metadata(const FileSystem& files, std::string_view dossier_liste, std::string_view name,
                            std::size_t nb_textes, std::vector<std::string>& headers) {
-    const std::string path = per_text_path(dossier_liste, "METADONNEES", name);
+    const std::string path = per_text_path(dossier_liste, per_text::metadata, name);
     if (!files.file_exists(path)) return false;
     const std::string file = files.read_file(path);
     std::vector<std::string_view> lines;
@@ -62,7 +63,7 @@ FileSurvey survey_file(const FileSystem& files, std::string_view dossier_liste, 
                        SurveyScratch& scratch) {
     FileSurvey result;
     try {
-        const std::string path = per_text_path(dossier_liste, "NB_PARTITIONS", name);
+        const std::string path = per_text_path(dossier_liste, per_text::text_counts, name);
         const std::string file = files.read_file(path);
         std::vector<std::string_view> lines;
         split_lines(file, lines);
@@ -74,7 +75,7 @@ FileSurvey survey_file(const FileSystem& files, std::string_view dossier_liste, 
             result.total += *count;
         }
         if (!headers_from_metadata(files, dossier_liste, name, result.counts.size(), result.headers)) {
-            const std::string etiq_path = per_text_path(dossier_liste, "TEXTE_ETIQ", name);
+            const std::string etiq_path = per_text_path(dossier_liste, per_text::tagged, name);
             files.read_file_into(etiq_path, scratch.etiq);
             cut_sections(scratch.etiq, etiq_path, result.counts.size(), scratch.cut, scratch.sections);
             result.headers.reserve(scratch.sections.size());
@@ -89,9 +90,7 @@ FileSurvey survey_file(const FileSystem& files, std::string_view dossier_liste, 
 }  // namespace
 
 std::string per_text_path(std::string_view dossier_liste, std::string_view folder, std::string_view name) {
-    std::string sub = path_in(dossier_liste, "SORVEN_TT/");
-    sub += folder;
-    return text_path(sub, name);
+    return text_path(per_text::in_corpus(dossier_liste, folder), name);
 }
 
 long line_of(std::string_view file, std::string_view at) {
@@ -114,7 +113,7 @@ void cut_sections(std::string_view bytes, std::string_view path, std::size_t nb_
 Failure metadata_name_failure(const std::string& refusal, std::size_t j, std::string_view dossier_liste,
                               std::string_view name) {
     return Failure(refusal + std::string(" ; renommez-le dans l'en-tête du "_w) + text_label(j + 1),
-                   per_text_path(dossier_liste, "TEXTE_ETIQ", name));
+                   per_text_path(dossier_liste, per_text::tagged, name));
 }
 
 std::vector<FileSurvey> survey_corpus(const FileSystem& files, const CorpusList& list, unsigned threads) {

@@ -25,6 +25,7 @@
 #include "toolkit/ligatures.h"
 #include "toolkit/user_text.h"
 #include "toolkit/formats/year_counts.h"
+#include "toolkit/formats/per_text_folders.h"
 
 namespace vd {
 
@@ -297,7 +298,7 @@ void ExtractionCommands::smn_qtoc_Click() {
     if (!casse) return;
     const auto heure_debut = services.clock.monotonic();
 
-    const std::string plain_folder = list->dossier_liste + (*casse == "NON" ? "/SORVEN_TT/TEXTE_MIN" : "/SORVEN_TT/TEXTE_NU");
+    const std::string plain_folder = per_text::in_corpus(list->dossier_liste, *casse == "NON" ? per_text::lower_case : per_text::plain);
     const std::vector<std::string>& texts = list->tab_liste;
     require_listed_texts(files, plain_folder, texts);
 
@@ -365,7 +366,7 @@ void ExtractionCommands::smn_extd_Click() {
 
     const std::string& corpus = list->dossier_liste;
     const std::string tagged_folder = corpus + "/SORVEN_TT";
-    const std::string plain_folder = tagged_folder + (*casse == "NON" ? "/TEXTE_MIN" : "/TEXTE_NU");
+    const std::string plain_folder = per_text::in_corpus(corpus, *casse == "NON" ? per_text::lower_case : per_text::plain);
     require_listed_texts(files, plain_folder, texts);
     require_listed_texts(files, tagged_folder, texts);
 

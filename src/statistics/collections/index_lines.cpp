@@ -3,6 +3,7 @@
 #include <string>
 
 #include "toolkit/formats/count_lines.h"
+#include "toolkit/formats/per_text_folders.h"
 #include "toolkit/per_text_freshness.h"
 #include "toolkit/token_tags.h"
 
@@ -51,7 +52,7 @@ std::string releve_refusal(const ReleveResult& result) {
 
 bool stale_lemma_index_accepted(const FileSystem& files, Dialogs& dialogs, std::string_view dossier_corpus,
                                 const std::vector<std::string>& tab_liste) {
-    return stale_index_accepted(files, dialogs, dossier_corpus, tab_liste, {lexindex_folder},
+    return stale_index_accepted(files, dialogs, dossier_corpus, tab_liste, {per_text::lexicon},
                                 "le relevé des lemmes ne correspondrait pas à l'étiquetage"_w);
 }
 

@@ -18,6 +18,7 @@
 #include "toolkit/formats/tab_pair.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/result_folder.h"
+#include "toolkit/formats/per_text_folders.h"
 
 namespace vd {
 
@@ -214,7 +215,7 @@ std::vector<LargeLexiconFile> large_lexicon_files(const FileSystem& files, const
 ReleveResult RELEVE_GRAND_LEXIQUE(const FileSystem& files, const LargeLexiconInput& input, ReleveProgress& progress) {
     require_list_names(input.tab_liste, input.dossier_corpus);
     ReleveResult result;
-    const std::string dossier_travail = std::string(input.dossier_corpus) + "/SORVEN_TT/LEXINDEX/";
+    const std::string dossier_travail = per_text::in_corpus(input.dossier_corpus, per_text::lexicon) + "/";
     // A relevé that writes nothing leaves no folder behind: no empty run folder passes for a result.
     if (!files.folder_exists(dossier_travail)) {
         result.outcome = ReleveOutcome::not_indexed;

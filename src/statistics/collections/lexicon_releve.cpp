@@ -6,6 +6,7 @@
 #include "toolkit/list_choice.h"
 #include "toolkit/result_folder.h"
 #include "toolkit/stamped_names.h"
+#include "toolkit/formats/per_text_folders.h"
 
 namespace vd {
 
@@ -42,7 +43,7 @@ ReleveLexiqueResult RELEVE_LEXIQUE(const FileSystem& files, const ReleveLexiqueI
     require_list_names(input.tab_liste, input.dossier_corpus);
     const std::string corpus(input.dossier_corpus);
     const std::string dossier_resultats = corpus + "/LEXIQUES";
-    const std::string dossier_travail = corpus + "/SORVEN_TT/LEXINDEX/";
+    const std::string dossier_travail = per_text::in_corpus(corpus, per_text::lexicon) + "/";
     // A relevé that writes nothing (a corpus not indexed, a full disk) leaves no empty LEXIQUES.
     ReleveLexiqueResult result;
     if (!files.folder_exists(dossier_travail)) {

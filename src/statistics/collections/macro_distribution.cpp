@@ -16,6 +16,7 @@
 #include "toolkit/token_tags.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/ligatures.h"
+#include "toolkit/formats/per_text_folders.h"
 
 namespace vd {
 
@@ -112,7 +113,7 @@ MacroCounts count_macro_distribution(const FileSystem& files, const MacroInput& 
     for (const std::string& entry : input.tab_liste) {
         const std::string tagged = files.read_file(corpus + "/SORVEN_TT/" + entry + ".txt");
         const std::vector<std::string_view> headers = text_headers(tagged);
-        const std::string index_path = corpus + "/SORVEN_TT/LEXINDEX/" + entry + ".txt";
+        const std::string index_path = per_text::in_corpus(corpus, per_text::lexicon) + "/" + entry + ".txt";
         const std::string index = files.read_file(index_path);
         std::vector<std::string_view> lines;
         split_lines(index, lines);

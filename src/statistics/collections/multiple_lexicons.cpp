@@ -7,6 +7,7 @@
 #include "toolkit/formats/partition_files.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/result_folder.h"
+#include "toolkit/formats/per_text_folders.h"
 
 namespace vd {
 
@@ -26,7 +27,7 @@ ReleveResult RELEVE_LEXIQUES_MULTIPLES(const FileSystem& files, std::string_view
     require_list_names(tab_liste, dossier_corpus);
     const std::string corpus(dossier_corpus);
     const std::string dossier_resultats = corpus + "/LEXIQUES_MULTIPLES";
-    const std::string dossier_travail = corpus + "/SORVEN_TT/LEXINDEX/";
+    const std::string dossier_travail = per_text::in_corpus(corpus, per_text::lexicon) + "/";
     ReleveResult result;
     if (!files.folder_exists(dossier_travail)) {
         result.outcome = ReleveOutcome::not_indexed;

@@ -9,6 +9,7 @@
 #include "statistics/collections/sequence_expressions.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/stamped_names.h"
+#include "toolkit/formats/per_text_folders.h"
 
 namespace vd {
 
@@ -18,7 +19,7 @@ std::string measure_partition_lengths(const FileSystem& files, std::string_view 
     const std::vector<long long> years = entry_years(tab_liste);
 
     std::map<long long, long long> totals;
-    const std::string dossier_travail = std::string(dossier_corpus) + "/SORVEN_TT/LEXINDEX/";
+    const std::string dossier_travail = per_text::in_corpus(dossier_corpus, per_text::lexicon) + "/";
     for (std::size_t i = 0; i < tab_liste.size(); ++i) {
         const std::string path = dossier_travail + tab_liste[i] + ".txt";
         long long& total = totals[years[i]];

@@ -8,6 +8,7 @@
 #include "toolkit/case_rules.h"
 #include "toolkit/string_split.h"
 #include "toolkit/ligatures.h"
+#include "toolkit/formats/per_text_folders.h"
 
 namespace vd {
 
@@ -41,7 +42,7 @@ std::map<long long, std::int64_t> occurrences_by_year(const FileSystem& files, s
                                                         const std::vector<std::string>& tab_liste,
                                                         std::string_view key, bool minuscules) {
     std::map<long long, std::int64_t> counts;
-    const std::string folder = std::string(dossier_corpus) + (minuscules ? "/SORVEN_TT/TEXTE_MIN/" : "/SORVEN_TT/TEXTE_NU/");
+    const std::string folder = per_text::in_corpus(dossier_corpus, minuscules ? per_text::lower_case : per_text::plain) + "/";
     std::string text;
     const std::string searched = fold_typed_word(key, minuscules);
     const std::vector<long long> years = entry_years(tab_liste);
@@ -112,7 +113,7 @@ std::string right_contexts_text(const FileSystem& files, std::string_view dossie
     // a key typed with a capital would find nothing.
     const std::string searched = fold_typed_word(key, minuscules);
     for (const std::string& entry : tab_liste) {
-        files.read_file_into(std::string(dossier_corpus) + "/SORVEN_TT/TEXTE_NU/" + entry + ".txt", text);
+        files.read_file_into(per_text::in_corpus(dossier_corpus, per_text::plain) + "/" + entry + ".txt", text);
         DECOUPER_CHAINE(text, "<---------->", blocks);
         for (std::size_t b = 1; b < blocks.size(); ++b) {
             block.assign(blocks[b]);

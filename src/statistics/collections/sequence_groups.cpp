@@ -14,6 +14,7 @@
 #include "toolkit/string_split.h"
 #include "toolkit/formats/tab_pair.h"
 #include "toolkit/token_tags.h"
+#include "toolkit/formats/per_text_folders.h"
 
 namespace vd {
 
@@ -125,7 +126,7 @@ ReleveResult write_group_lexicons(const FileSystem& files, std::string_view doss
                          const PostClitics* postclitiques) {
     // Every name is checked before the first folder or file is made.
     const std::vector<EntryGroup> groups = entry_groups(tab_liste);
-    const std::string dossier_index = std::string(dossier_corpus) + "/SORVEN_TT/LEXINDEX/";
+    const std::string dossier_index = per_text::in_corpus(dossier_corpus, per_text::lexicon) + "/";
     ReleveResult result;
     if (niveau == NiveauReleve::lemmas) {
         std::vector<std::string> paths;
@@ -301,7 +302,7 @@ GroupSequencesWritten write_group_sequences(const FileSystem& files, std::string
                                             const SequenceExclusions& lists, std::int32_t seuil) {
     const std::vector<EntryGroup> groups = entry_groups(tab_liste);
     const std::string dossier = latest_group_folder(files, dossier_corpus, nom_liste);
-    const std::string dossier_etiq = std::string(dossier_corpus) + "/SORVEN_TT/TEXTE_ETIQ/";
+    const std::string dossier_etiq = per_text::in_corpus(dossier_corpus, per_text::tagged) + "/";
     RunFiles run;
     std::string text;
     std::vector<std::string_view> lines;

@@ -19,6 +19,7 @@
 #include "tagging/segmentation/per_text_lexicon.h"
 #include "toolkit/tagged_line_split.h"
 #include "toolkit/formats/text_header.h"
+#include "toolkit/formats/per_text_folders.h"
 
 namespace vd {
 
@@ -44,8 +45,7 @@ struct IndexFiles {
 };
 
 // The index folders below SORVEN_TT, in the order in which a run creates them.
-inline constexpr std::string_view index_folders[] = {"TEXTE_NU",   "TEXTE_MIN",     "LEXINDEX",   "REPERE_LIGNES",
-                                                     "TEXTE_ETIQ", "NB_PARTITIONS", "METADONNEES"};
+inline constexpr const auto& index_folders = per_text::all;
 
 class TextIndexer {
 public:

@@ -11,6 +11,7 @@
 #include "toolkit/formats/resource_loaders.h"
 #include "toolkit/stamped_names.h"
 #include "toolkit/token_tags.h"
+#include "toolkit/formats/per_text_folders.h"
 
 namespace vd {
 
@@ -117,7 +118,7 @@ std::string glued_word_cut(std::string_view w, const GluedWordTables& t) {
 
 GluedWordCounts find_glued_words(const FileSystem& files, const GluedWordTables& t, std::string_view dossier_liste,
                             const std::vector<std::string>& tab_liste, ProgressBoxes& progress) {
-    const std::string lexindex = std::string(dossier_liste) + "/SORVEN_TT/LEXINDEX/";
+    const std::string lexindex = per_text::in_corpus(dossier_liste, per_text::lexicon) + "/";
     // The partition files of every text, named before anything is written.
     std::vector<std::vector<std::string>> partitions;
     for (const std::string& name : tab_liste) partitions.push_back(partition_files(files, lexindex + name));

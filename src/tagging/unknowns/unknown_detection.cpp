@@ -13,6 +13,7 @@
 #include "toolkit/formats/tab_pair.h"
 #include "toolkit/tagged_line_split.h"
 #include "toolkit/token_tags.h"
+#include "toolkit/formats/per_text_folders.h"
 
 namespace vd {
 
@@ -97,12 +98,12 @@ public:
     void gather(std::string_view dossier_liste, const std::vector<std::string>& tab_liste) {
         for (const std::string& name : tab_liste) {
             if (active_ == 0) return;
-            std::string index_path(dossier_liste);
-            index_path += "/SORVEN_TT/LEXINDEX/";
+            std::string index_path = per_text::in_corpus(dossier_liste, per_text::lexicon);
+            index_path += "/";
             index_path += name;
             index_path += ".txt";
-            std::string etiq_path(dossier_liste);
-            etiq_path += "/SORVEN_TT/TEXTE_ETIQ/";
+            std::string etiq_path = per_text::in_corpus(dossier_liste, per_text::tagged);
+            etiq_path += "/";
             etiq_path += name;
             etiq_path += ".txt";
             text(index_path, etiq_path);
