@@ -197,7 +197,7 @@ TEST_F(AfcCommandsTest, NoProgramStartedLeavesNothingPending) {
     launch("c:/m/M.txt");  // facmap absent
     EXPECT_TRUE(processes_.starts().empty());
     EXPECT_NE(dialogs_.messages().back().find("programme absent"), std::string::npos);
-    EXPECT_NE(dialogs_.messages().back().find("c:/KELMORAN/facmap/facmap.exe"), std::string::npos);
+    EXPECT_NE(dialogs_.messages().back().find("~/drive_c/KELMORAN/facmap/facmap.exe"), std::string::npos);
     EXPECT_FALSE(w().control("BO1_O3").visible());
 
     install_facmap();
@@ -220,7 +220,7 @@ TEST_F(AfcCommandsTest, ProgramOnlyFromDrivesCAndD) {
     dialogs_.choose_file("e:/m/M.txt");
     choose(w(), "smn_afc");
     EXPECT_TRUE(processes_.starts().empty());
-    EXPECT_NE(dialogs_.messages().back().find("e:/KELMORAN/facmap/facmap.exe"), std::string::npos);
+    EXPECT_NE(dialogs_.messages().back().find("~/drive_e/KELMORAN/facmap/facmap.exe"), std::string::npos);
     EXPECT_TRUE(fs::exists(root_ / "drive_e/m/M/STATS.txt"));
     EXPECT_FALSE(w().control("BO1_O3").visible());
 }
@@ -328,7 +328,7 @@ TEST_F(AfcCommandsTest, TheGraphShowsNumbersOnly) {
     put("m/M/eigen.txt", "facteur\tvaleur\tpourcentage\tcumul\r\nF1\t0.2\t1e39\t0\r\nF2\t0.5\t2.5\t0\r\n");
     click(w(), "CO1_O3_L1");
     EXPECT_EQ(dialogs_.messages().back(),
-              "Erreur : pourcentage d'inertie illisible (fichier c:/m/M/eigen.txt, ligne 2)");
+              "Erreur : pourcentage d'inertie illisible (fichier ~/drive_c/m/M/eigen.txt, ligne 2)");
     EXPECT_NE(on_c("m/M/corco.txt").find("1.25"), std::string::npos);
     // A chi-square and degrees of freedom that leave the normal deviate undefined: the caption alone.
     put_results("m/M", {"0.2", "0.5"});
@@ -580,7 +580,7 @@ TEST_F(ProjectionTest, RefusalsOfTheTwoFactorProjection) {
     app_->run([&] { w().control("PARAG_AX", 1).set_text("1"); });
     dialogs_.choose_file("c:/r/S/corco.txt");
     validate();
-    EXPECT_NE(dialogs_.messages().back().find("c:/r/S/conco.txt"), std::string::npos);
+    EXPECT_NE(dialogs_.messages().back().find("~/drive_c/r/S/conco.txt"), std::string::npos);
 
     // A factor beyond the fields stops the projection; the application goes on.
     choose(w(), "smn_p2");
@@ -641,13 +641,13 @@ TEST_F(ProjectionTest, CoordinatesAreNamedByTheirOwnFileAndLine) {
     // Two columns and one row; a coordinate too large for the map's scale, or not a number.
     const Row rows[] = {
         {"2 factors, a coordinate too large", "smn_p2", "h\r\na\t0,5\t1E+308\t0\r\nb\t1\t0,5\t0\r\n", "h\r\nl\t1\t1\t1\r\n",
-         "Erreur : coordonnée hors limites (fichier c:/r/B/corco.txt, ligne 2)"_w},
+         "Erreur : coordonnée hors limites (fichier ~/drive_c/r/B/corco.txt, ligne 2)"_w},
         {"2 factors, a value beyond the first axis's scale", "smn_p2", "h\r\na\t0,001\t1E+302\t0\r\nb\t0,001\t0,5\t0\r\n",
-         "h\r\nl\t0,001\t1\t1\r\n", "Erreur : coordonnée hors limites (fichier c:/r/B/corco.txt, ligne 2)"_w},
+         "h\r\nl\t0,001\t1\t1\r\n", "Erreur : coordonnée hors limites (fichier ~/drive_c/r/B/corco.txt, ligne 2)"_w},
         {"2 factors, a row not a number", "smn_p2", "h\r\na\t0,5\t1\t0\r\nb\t1\t0,5\t0\r\n", "h\r\nl\tx\t1\t1\r\n",
-         "Erreur : valeur non numérique (fichier c:/r/B/corli.txt, ligne 2)"_w},
+         "Erreur : valeur non numérique (fichier ~/drive_c/r/B/corli.txt, ligne 2)"_w},
         {"3 factors, a distance too large", "smn_p3", "h\r\na\t1E+200\t1E+200\t0\r\nb\t1\t0,5\t0\r\n", "h\r\nl\t1\t1\t1\r\n",
-         "Erreur : coordonnée hors limites (fichier c:/r/B/corco.txt, ligne 2)"_w},
+         "Erreur : coordonnée hors limites (fichier ~/drive_c/r/B/corco.txt, ligne 2)"_w},
     };
     put("r/B/conco.txt", "h\r\na\t1\t1\t1\r\nb\t1\t1\t1\r\n");
     put("r/B/conli.txt", "h\r\nl\t1\t1\t1\r\n");
