@@ -4,6 +4,7 @@
 #include "exploration/index/index_mark.h"
 #include "exploration/index/metadata_header.h"
 #include "exploration/index/page_grid.h"
+#include "exploration/index/page_sums.h"
 #include "platform/failure.h"
 #include "toolkit/list_run.h"
 #include "toolkit/user_text.h"
@@ -30,6 +31,7 @@ std::optional<LoadedCorpus> load_corpus(const FileSystem& files, std::string_vie
     const std::string lonparts = files.read_file(lonparts_path);
     sums.add(index_files::running_sizes, lonparts);
     read_sizes(lonparts, lonparts_path, corpus);
+    load_page_sums(files, corpus, &sums);
 
     std::vector<std::string> ticked_contents;
     for (const std::string& name : choice.ticked) ticked_contents.push_back(files.read_file(metadata_path(name)));
