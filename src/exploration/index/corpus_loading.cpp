@@ -31,7 +31,10 @@ std::optional<LoadedCorpus> load_corpus(const FileSystem& files, std::string_vie
     const std::string lonparts = files.read_file(lonparts_path);
     sums.add(index_files::running_sizes, lonparts);
     read_sizes(lonparts, lonparts_path, corpus);
-    load_page_sums(files, corpus, &sums);
+    // The page sums and the 48 dictionary files, megabytes in all, read into one arena rather than a fresh
+    // string each.
+    auto arena = std::make_shared<FileArena>();
+    load_page_sums(files, corpus, &sums, arena);
 
     std::vector<std::string> ticked_contents;
     for (const std::string& name : choice.ticked) ticked_contents.push_back(files.read_file(metadata_path(name)));
@@ -50,8 +53,7 @@ std::optional<LoadedCorpus> load_corpus(const FileSystem& files, std::string_vie
     // The user writes this file: it is read as saved, UTF-8 or Windows-1252.
     if (files.file_exists(short_titles_path)) short_titles = read_user_text(files, short_titles_path);
     load_index_tables(files, dossier_index, corpus.tables, &sums);
-    // 48 files, megabytes in all, read into one arena rather than a fresh string each.
-    auto dictionaries = std::make_shared<FileArena>();
+    std::shared_ptr<FileArena> dictionaries = std::move(arena);
     const auto dictionary = [&](const std::string& name) {
         const std::string path = path_in(dossier_index, std::string(index_files::dictionaries) + "/" + name);
         const auto native = files.resolve(path);

@@ -9,6 +9,7 @@
 #include "exploration/index/position_code.h"
 #include "exploration/index/record_manifest.h"
 #include "platform/failure.h"
+#include "platform/file_arena.h"
 #include "platform/files.h"
 #include "toolkit/list_run.h"
 
@@ -59,7 +60,11 @@ std::string page_sums_text(const std::vector<FileSum>& pages, const std::vector<
 }
 
 std::optional<PageSums> PageSums::read(std::string bytes) {
-    const std::string_view text = bytes;
+    auto kept = std::make_shared<const std::string>(std::move(bytes));
+    return read(*kept, kept);
+}
+
+std::optional<PageSums> PageSums::read(std::string_view text, std::shared_ptr<const void> keeper) {
     if (text.size() < head_bytes || !text.starts_with(head) || text[18] != ' ' || text.substr(27, 2) != "\r\n")
         return std::nullopt;
     const std::optional<std::uint64_t> pages = read_hex8(text.substr(10, 8)), texts = read_hex8(text.substr(19, 8));
@@ -67,12 +72,13 @@ std::optional<PageSums> PageSums::read(std::string bytes) {
     PageSums sums;
     sums.pages_ = static_cast<std::int64_t>(*pages);
     sums.texts_ = static_cast<std::int64_t>(*texts);
-    sums.bytes_ = std::move(bytes);
+    sums.keeper_ = std::move(keeper);
+    sums.bytes_ = text;
     return sums;
 }
 
 std::optional<FileSum> PageSums::sums_at(std::int64_t line) const {
-    const std::string_view text = std::string_view(bytes_).substr(head_bytes + line_bytes * static_cast<std::size_t>(line), line_bytes);
+    const std::string_view text = bytes_.substr(head_bytes + line_bytes * static_cast<std::size_t>(line), line_bytes);
     if (text[8] != ' ' || text.substr(25) != "\r\n") return std::nullopt;
     const std::optional<std::uint64_t> size = read_hex8(text.substr(0, 8));
     const std::optional<std::uint64_t> checksum = read_checksum(text.substr(9, 16));
@@ -92,11 +98,16 @@ bool PageSums::text_holds(std::int64_t t, std::string_view bytes) const {
     return sums && sums->size == bytes.size() && sums->checksum == record_checksum(bytes);
 }
 
-void load_page_sums(const FileSystem& files, OpenCorpus& corpus, IdentitySums* sums) {
+void load_page_sums(const FileSystem& files, OpenCorpus& corpus, IdentitySums* sums, std::shared_ptr<FileArena> arena) {
     const std::string path = path_in(corpus.dossier_index, index_files::page_sums);
-    std::string bytes = files.read_file(path);
-    if (sums) sums->add(index_files::page_sums, bytes);
-    std::optional<PageSums> read = PageSums::read(std::move(bytes));
+    // A megabyte for ten million tokens, kept for the session: in an arena's block (huge pages preferred)
+    // or mapped, rather than in fresh small pages, each a fault, that cost the opening more than reading it.
+    if (!arena) arena = std::make_shared<FileArena>();
+    const auto native = files.resolve(path);
+    const std::optional<std::string_view> bytes = native ? arena->read(*native, path) : std::nullopt;
+    if (!bytes) throw Failure("fichier absent", path);
+    if (sums) sums->add(index_files::page_sums, *bytes);
+    std::optional<PageSums> read = PageSums::read(*bytes, arena);
     const std::int64_t pages = (corpus.taille_corpus + positions_per_page - 1) / positions_per_page;
     if (!read || read->pages() != std::max<std::int64_t>(1, pages) || read->texts() != corpus.nb_textes)
         throw Failure(std::string(damaged_index_message()), path);

@@ -13,6 +13,7 @@
 // 29 + 27 (pages + t - 1), found without reading the lines before.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@
 
 namespace vd {
 
+class FileArena;
 class FileSystem;
 class IdentitySums;
 struct OpenCorpus;
@@ -33,8 +35,10 @@ std::string page_sums_text(const std::vector<FileSum>& pages, const std::vector<
 // A sums file read: its bytes, kept, and the counts of its first line.
 class PageSums {
 public:
-    // The file's `bytes`; nothing when its first line is not as written or its size is not that of the
-    // lines the first one counts.
+    // The file's `bytes`, which stay where they are while `keeper` lives; nothing when its first line is
+    // not as written or its size is not that of the lines the first one counts.
+    static std::optional<PageSums> read(std::string_view bytes, std::shared_ptr<const void> keeper);
+    // The same, of bytes of its own.
     static std::optional<PageSums> read(std::string bytes);
 
     std::int64_t pages() const { return pages_; }
@@ -48,14 +52,18 @@ private:
     // The sums on line `line` of sums (from 0), nothing for a line not as written.
     std::optional<FileSum> sums_at(std::int64_t line) const;
 
-    std::string bytes_;
+    std::shared_ptr<const void> keeper_;
+    std::string_view bytes_;
     std::int64_t pages_ = 0;
     std::int64_t texts_ = 0;
 };
 
 // Reads the sums file of the index of `corpus` (its sizes read) into corpus.page_sums, its bytes added to
-// `sums` when given, for the identity. Throws vd::Failure(damaged_index_message(), its path) for a file not
-// as written or whose counts are not the corpus's pages and texts.
-void load_page_sums(const FileSystem& files, OpenCorpus& corpus, IdentitySums* sums = nullptr);
+// `sums` when given, for the identity. The bytes go into `arena` when given (the opening's, which holds the
+// dictionary lists), else into an arena of their own; either is kept as long as the sums. Throws
+// vd::Failure("fichier absent", its path) when there is none, and vd::Failure(damaged_index_message(), its
+// path) for a file not as written or whose counts are not the corpus's pages and texts.
+void load_page_sums(const FileSystem& files, OpenCorpus& corpus, IdentitySums* sums = nullptr,
+                    std::shared_ptr<FileArena> arena = {});
 
 }  // namespace vd
