@@ -31,10 +31,6 @@ std::optional<LoadedCorpus> load_corpus(const FileSystem& files, std::string_vie
     const std::string lonparts = files.read_file(lonparts_path);
     sums.add(index_files::running_sizes, lonparts);
     read_sizes(lonparts, lonparts_path, corpus);
-    // The page sums and the 48 dictionary files, megabytes in all, read into one arena rather than a fresh
-    // string each.
-    auto arena = std::make_shared<FileArena>();
-    load_page_sums(files, corpus, &sums, arena);
 
     std::vector<std::string> ticked_contents;
     for (const std::string& name : choice.ticked) ticked_contents.push_back(files.read_file(metadata_path(name)));
@@ -53,7 +49,9 @@ std::optional<LoadedCorpus> load_corpus(const FileSystem& files, std::string_vie
     // The user writes this file: it is read as saved, UTF-8 or Windows-1252.
     if (files.file_exists(short_titles_path)) short_titles = read_user_text(files, short_titles_path);
     load_index_tables(files, dossier_index, corpus.tables, &sums);
-    std::shared_ptr<FileArena> dictionaries = std::move(arena);
+    // The 48 dictionary files and the page sums, megabytes in all, read into one arena rather than a fresh
+    // string each.
+    auto dictionaries = std::make_shared<FileArena>();
     const auto dictionary = [&](const std::string& name) {
         const std::string path = path_in(dossier_index, std::string(index_files::dictionaries) + "/" + name);
         const auto native = files.resolve(path);
@@ -69,6 +67,7 @@ std::optional<LoadedCorpus> load_corpus(const FileSystem& files, std::string_vie
         loaded.forms[i] = dictionary(names[2 * i]);
         loaded.lemmas[i] = dictionary(names[2 * i + 1]);
     }
+    load_page_sums(files, corpus, &sums, dictionaries);
     loaded.dictionaries = std::move(dictionaries);
     // Files of another index (LEXINDEX folders restored from another index's backup, the mark of another
     // index put beside these files) would answer another corpus's counts without a word: the identity the
