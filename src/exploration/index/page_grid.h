@@ -37,8 +37,9 @@ struct GridCell {
 };
 
 // The token pages read so far, kept for the run (one corpus a run): a page is read at most once, and
-// only when a unit of it is asked for. A page of the corpus that is missing or does not hold its 220
-// tags (fewer on the last page) means a damaged index: the read throws vd::Failure naming the page.
+// only when a unit of it is asked for. A page of the corpus that is missing, does not hold its 220
+// tags (fewer on the last page) or is not the one whose sums the index holds (prove_pages) means a damaged
+// index: the read throws vd::Failure naming the page.
 // Reading a page only cuts it into its tags; a tag is parsed when asked for, so that a query that
 // looks at one unit of a page (a neighbour in a sequence) does not pay for the other 219.
 //
