@@ -12,6 +12,7 @@
 
 #include "exploration/index/index_mark.h"
 #include "exploration/index/open_corpus.h"
+#include "exploration/index/page_sums.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "toolkit/ordered_pool.h"
@@ -29,6 +30,8 @@ inline std::string read_bytes(const std::filesystem::path& p) {
 inline void load_index(const FileSystem& files, const std::filesystem::path& index, OpenCorpus& corpus) {
     corpus.dossier_index = index.string();
     read_sizes(read_bytes(index / "LONPARTS_M.txt"), "LONPARTS_M.txt", corpus);
+    // Each page read proven against its sums, as the workbench reads them.
+    load_page_sums(files, corpus);
     load_index_tables(files, corpus.dossier_index, corpus.tables);
     // As "VALIDATION" does: an index of this version only, with its per-position record.
     const IndexMark mark = index_mark_of(files, corpus.dossier_index);

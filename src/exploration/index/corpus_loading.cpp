@@ -4,6 +4,7 @@
 #include "exploration/index/index_mark.h"
 #include "exploration/index/metadata_header.h"
 #include "exploration/index/page_grid.h"
+#include "exploration/index/page_sums.h"
 #include "platform/failure.h"
 #include "toolkit/list_run.h"
 #include "toolkit/user_text.h"
@@ -48,7 +49,8 @@ std::optional<LoadedCorpus> load_corpus(const FileSystem& files, std::string_vie
     // The user writes this file: it is read as saved, UTF-8 or Windows-1252.
     if (files.file_exists(short_titles_path)) short_titles = read_user_text(files, short_titles_path);
     load_index_tables(files, dossier_index, corpus.tables, &sums);
-    // 48 files, megabytes in all, read into one arena rather than a fresh string each.
+    // The 48 dictionary files and the page sums, megabytes in all, read into one arena rather than a fresh
+    // string each.
     auto dictionaries = std::make_shared<FileArena>();
     const auto dictionary = [&](const std::string& name) {
         const std::string path = path_in(dossier_index, std::string(index_files::dictionaries) + "/" + name);
@@ -65,6 +67,7 @@ std::optional<LoadedCorpus> load_corpus(const FileSystem& files, std::string_vie
         loaded.forms[i] = dictionary(names[2 * i]);
         loaded.lemmas[i] = dictionary(names[2 * i + 1]);
     }
+    load_page_sums(files, corpus, &sums, dictionaries);
     loaded.dictionaries = std::move(dictionaries);
     // Files of another index (LEXINDEX folders restored from another index's backup, the mark of another
     // index put beside these files) would answer another corpus's counts without a word: the identity the

@@ -159,6 +159,9 @@ private:
     // Appends an index line whose third field is the tags of `entry`, in order of first appearance.
     void append_tags_line(std::string& out, std::string_view key, KeyEntry& entry) const;
     void shared_page(std::int64_t page, std::string_view tags);
+    // Writes page `page` (display text `text`) as `bytes`, named `name`, and keeps its sums.
+    void write_page(std::int64_t page, const std::string& name, std::string_view bytes);
+    void write_text(std::int64_t text, const std::string& name, std::string_view bytes);
 
     // Once the tables are filled (corpus_pass_write.cpp): every index file written whole, the index's
     // mark last.
@@ -201,6 +204,10 @@ private:
     std::int64_t offset_ = 0;  // tokens of the texts done
     std::int32_t nb_textes = 0;
     std::string part_lengths_;
+
+    // The sums of every page and display text written, by number less one, for page_sums.txt: sized before
+    // the threads start, each slot written by the one thread that writes its file.
+    std::vector<FileSum> page_sums_, text_sums_;
 
     // The per-position record: its tags by number, their counts, and the number of every position so far.
     TagNumbering record_tags_;

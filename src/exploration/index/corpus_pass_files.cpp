@@ -152,7 +152,7 @@ void CorpusPass::pass_tokens(WorkerScratch& s, const FileSurvey& counts, const F
                     s.page += tag;
                     if (position % positions_per_page == 0) {
                         numbered_name(page, s.name);
-                        pages_.write(s.name, s.page);
+                        write_page(page, s.name, s.page);
                         s.page.clear();
                     }
                 } else {
@@ -183,8 +183,9 @@ void CorpusPass::pass_lexicons(WorkerScratch& s, const FileSurvey& counts, const
         for (const std::string_view line : s.lines)
             if (!line.empty()) read_lexicon_line(line, offset, counts.counts[j], lexindex_path, work);
         work.text_ends.push_back(work.lines.size());
-        numbered_name(place.first_text + static_cast<std::int64_t>(j) + 1, s.name);
-        display_.write(s.name, s.nu_sections[j]);
+        const std::int64_t text = place.first_text + static_cast<std::int64_t>(j) + 1;
+        numbered_name(text, s.name);
+        write_text(text, s.name, s.nu_sections[j]);
         offset += counts.counts[j];
     }
 }

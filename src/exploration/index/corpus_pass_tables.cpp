@@ -32,6 +32,9 @@ void CorpusPass::run(const CorpusList& list, const std::vector<FileSurvey>& coun
     const auto positions = static_cast<std::size_t>(std::min<std::int64_t>(place.offset, max_corpus_position));
     reserve_large(record_numbers_, positions);
     record_numbers_.resize(positions);
+    // A corpus without tokens has one page all the same, empty.
+    page_sums_.assign(std::max<std::size_t>(1, (positions + positions_per_page - 1) / positions_per_page), FileSum{});
+    text_sums_.assign(static_cast<std::size_t>(place.first_text), FileSum{});
 
     const std::string etiq_folder = per_text::in_corpus(list.dossier_liste, per_text::tagged);
     const std::vector<std::uintmax_t> weights =
@@ -78,7 +81,7 @@ void CorpusPass::run(const CorpusList& list, const std::vector<FileSurvey>& coun
         // The last page of the corpus, and an empty first page when the corpus holds no token.
         if (page_number_ == 0) page_number_ = 1;
         numbered_name(page_number_, file_name_);
-        if (!page_.empty() || offset_ == 0) pages_.write(file_name_, page_);
+        if (!page_.empty() || offset_ == 0) write_page(page_number_, file_name_, page_);
     }
     write_out();
 }
@@ -89,12 +92,22 @@ void CorpusPass::shared_page(std::int64_t page, std::string_view tags) {
         // means the one in hand is complete.
         if (page_number_ != 0) {
             numbered_name(page_number_, file_name_);
-            pages_.write(file_name_, page_);
+            write_page(page_number_, file_name_, page_);
         }
         page_.clear();
         page_number_ = page;
     }
     page_ += tags;
+}
+
+void CorpusPass::write_page(std::int64_t page, const std::string& name, std::string_view bytes) {
+    pages_.write(name, bytes);
+    page_sums_.at(static_cast<std::size_t>(page - 1)) = file_sum(bytes);
+}
+
+void CorpusPass::write_text(std::int64_t text, const std::string& name, std::string_view bytes) {
+    display_.write(name, bytes);
+    text_sums_.at(static_cast<std::size_t>(text - 1)) = file_sum(bytes);
 }
 
 void CorpusPass::finish(const FileWork& work, const FileSurvey& counts, std::string_view dossier_liste,

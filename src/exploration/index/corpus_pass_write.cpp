@@ -1,6 +1,7 @@
 #include "exploration/index/corpus_pass.h"
 
 #include "exploration/index/index_dictionaries.h"
+#include "exploration/index/page_sums.h"
 #include "exploration/index/unit_record.h"
 #include "platform/numbers.h"
 #include "platform/parallel_jobs.h"
@@ -145,6 +146,8 @@ void CorpusPass::write_dictionary(bool forms) {
 // category file and the two dictionaries are independent of one another, and made on every thread.
 void CorpusPass::write_out() {
     index_.write(index_files::running_sizes, part_lengths_);
+    // Before the identity, which covers it.
+    index_.write(index_files::page_sums, page_sums_text(page_sums_, text_sums_, path_in(dossier_index_, index_files::page_sums)));
     write_metadata();
     // The per-position record renumbered in the index's order first, so that its two longest jobs, its
     // places and its numbers, can start before the others, each on its own.

@@ -27,6 +27,7 @@ inline constexpr std::string_view saves = "SAUVEGARDES";
 
 // Files of the index folder and of its sub-folders.
 inline constexpr std::string_view running_sizes = "LONPARTS_M.txt";   // in the index folder
+inline constexpr std::string_view page_sums = "page_sums.txt";        // in the index folder (page_sums.h)
 inline constexpr std::string_view categories_file = "CATEG.txt";      // in `categories`
 inline constexpr std::string_view metadata_names = "index.txt";       // in `metadata`
 inline constexpr std::string_view form_frequencies = "FREQUENTIEL_FORMES.txt";   // in `dictionaries`

@@ -83,6 +83,7 @@ const std::vector<std::string>& identity_files() {
         }
         all.push_back(std::string(index_files::categories) + "/" + std::string(index_files::categories_file));
         all.emplace_back(index_files::running_sizes);
+        all.emplace_back(index_files::page_sums);
         for (const std::string& name : dictionary_file_names()) all.push_back(std::string(index_files::dictionaries) + "/" + name);
         return all;
     }();

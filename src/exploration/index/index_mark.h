@@ -10,8 +10,10 @@
 // The identity is a checksum of the index files that the opening reads whole (identity_files), which the
 // record's manifest repeats. The opening recomputes it from the bytes it reads: LEXINDEX folders of another
 // index, or the mark and record of another index (half an index folder restored from another index's
-// backup), are refused as damaged before anything is answered. Being a checksum rather than a number
-// drawn, it is the same for the same index, so that "Indexer" run twice on one corpus writes the same bytes.
+// backup), are refused as damaged before anything is answered. Through the sums of page_sums.txt it covers
+// the token pages and the display texts too, each proven when it is first read (page_sums.h). Being a
+// checksum rather than a number drawn, it is the same for the same index, so that "Indexer" run twice on one
+// corpus writes the same bytes.
 //
 // The mark also records the per-text files of the corpus the index was made from (their size and checksum):
 // an index older than its texts (segmented, tagged or corrected since) is named at the opening and on each
@@ -39,8 +41,9 @@ inline constexpr std::string_view index_mark_file = "index_mark.txt";
 // The version of the index's files that this build writes, and the only one it reads. Raised by any change
 // that a build of another version would misread: a file's layout, a key written otherwise (a case fold that
 // changes the keys of an index made without case distinction). Version 1 was the record manifest's alone,
-// before the whole index carried a mark; version 2's identity covered LEXINDEX alone and its mark no text.
-inline constexpr std::int64_t index_version = 3;
+// before the whole index carried a mark; version 2's identity covered LEXINDEX alone and its mark no text;
+// version 3's covered neither the token pages nor the display texts (no page_sums.txt).
+inline constexpr std::int64_t index_version = 4;
 
 // What one file gives the identity: its size and its checksum (record_checksum).
 struct FileSum {
@@ -54,7 +57,7 @@ std::uint64_t index_identity(const std::vector<FileSum>& files);
 
 // The files that make an index's identity, as paths in its folder, in order: for each bucket (length class,
 // then letter class) its LEXINDEX, LEXINDEX_F and LEXINDEX_L files, then LEXINDEX_C/CATEG.txt,
-// LONPARTS_M.txt and the dictionary lists. The opening reads each whole.
+// LONPARTS_M.txt, page_sums.txt and the dictionary lists. The opening reads each whole.
 const std::vector<std::string>& identity_files();
 
 // The sums of the identity files as a reader meets them, in any order.

@@ -19,6 +19,7 @@
 namespace vd {
 
 class IdentitySums;
+class PageSums;
 
 // The damage named of an open index: once a query or a view has found the index damaged, it answers
 // nothing more until it is opened again, each later query refused with the same message and file.
@@ -41,6 +42,9 @@ struct OpenCorpus {
     // The per-text files the index was made from have changed since (corpus_changed): each answer says so.
     bool texts_changed = false;
     std::shared_ptr<IndexDamage> damage = std::make_shared<IndexDamage>();
+    // The sums of the token pages and display texts (page_sums.h), each proven against them when first
+    // read; none for a corpus loaded without them (a test's, a benchmark's).
+    std::shared_ptr<const PageSums> page_sums;
 
     // Sizes, in tokens. tab_fins_textes[k] is the size of texts 1 to k (tab_fins_textes[0] = 0); a
     // corpus position p belongs to the text k for which tab_fins_textes[k - 1] < p <= tab_fins_textes[k].

@@ -7,6 +7,7 @@
 
 #include "exploration/index/index_files.h"
 #include "exploration/index/metadata_header.h"
+#include "exploration/index/page_sums.h"
 #include "exploration/index/position_code.h"
 #include "platform/failure.h"
 #include "platform/parallel_jobs.h"
@@ -158,15 +159,25 @@ GridCell PageGrid::unit(std::int64_t p) {
     return page ? parse(*page, slot, p) : GridCell{};
 }
 
+void PageGrid::prove_pages(std::shared_ptr<const PageSums> sums, std::shared_ptr<IndexDamage> damage) {
+    sums_ = std::move(sums);
+    damage_ = std::move(damage);
+}
+
 void PageGrid::load_page(std::int32_t page) {
     if (page < 1 || page > last_page_ || !store_ || store_->pages[page].text) return;
-    if (!read_page(page, store_->buffer, store_->split, nullptr))
-        throw Failure(std::string(damaged_index_message()),
-                      pages_folder_.empty() ? std::string{} : pages_folder_ + "/" + std::to_string(page) + ".txt");
+    if (!read_page(page, store_->buffer, store_->split, nullptr)) {
+        Failure failure(std::string(damaged_index_message()),
+                        pages_folder_.empty() ? std::string{} : pages_folder_ + "/" + std::to_string(page) + ".txt");
+        if (damage_) damage_->note(failure);
+        throw failure;
+    }
 }
 
 bool PageGrid::read_page(std::int32_t page, std::string& buffer, LineSplit& split, std::mutex* room_lock) {
     if (!reader_ || !reader_(page, buffer)) return false;
+    // A page of another index of the same size holds its tags as well as this one's.
+    if (sums_ && !sums_->page_holds(page, buffer)) return false;
     // A page file is one line of tags.
     std::string_view line = buffer;
     // (Two searches of one byte each: find_first_of tries both bytes at every byte of the page.)
@@ -258,12 +269,14 @@ void PageGrid::load_pages(const std::vector<std::int32_t>& pages) {
 PageGrid page_grid_of(const FileSystem& files, const OpenCorpus& corpus, unsigned threads) {
     std::string folder = corpus.dossier_index + "/" + std::string(index_files::pages);
     std::optional<FolderReader> reader = files.folder_reader(folder);
-    return PageGrid(
+    PageGrid grid(
         corpus.tab_fins_textes,
         [reader = std::move(reader)](std::int32_t page, std::string& bytes) {
             return reader && reader->read(std::to_string(page) + ".txt", bytes);
         },
         folder, threads);
+    grid.prove_pages(corpus.page_sums, corpus.damage);
+    return grid;
 }
 
 void check_index(const FileSystem& files, const OpenCorpus& corpus) {
@@ -320,6 +333,25 @@ void check_display_text(PageGrid& grid, std::int32_t texte, std::string_view tex
     const GridCell unit = grid.unit(last);
     if (unit.k < 1 || static_cast<std::size_t>(unit.k) - 1 + unit.forme.size() > text.size())
         throw Failure(std::string(damaged_index_message()), std::string(path));
+}
+
+std::string display_text_path(const OpenCorpus& corpus, std::int32_t texte) {
+    return corpus.dossier_index + "/" + std::string(index_files::displayed_texts) + "/" + std::to_string(texte) + ".txt";
+}
+
+std::string read_display_text(const FileSystem& files, const OpenCorpus& corpus, PageGrid& grid, std::int32_t texte) {
+    const std::string path = display_text_path(corpus, texte);
+    std::string text = files.read_file(path);
+    try {
+        // A display text of another index shows another text, or the same one otherwise cut.
+        if (corpus.page_sums && !corpus.page_sums->text_holds(texte, text))
+            throw Failure(std::string(damaged_index_message()), path);
+        check_display_text(grid, texte, text, path);
+    } catch (const Failure& failure) {
+        corpus.damage->note(failure);
+        throw;
+    }
+    return text;
 }
 
 std::string_view damaged_index_message() { return "index endommagé : relancez « Indexer »"_w; }

@@ -37,8 +37,9 @@ struct GridCell {
 };
 
 // The token pages read so far, kept for the run (one corpus a run): a page is read at most once, and
-// only when a unit of it is asked for. A page of the corpus that is missing or does not hold its 220
-// tags (fewer on the last page) means a damaged index: the read throws vd::Failure naming the page.
+// only when a unit of it is asked for. A page of the corpus that is missing, does not hold its 220
+// tags (fewer on the last page) or is not the one whose sums the index holds (prove_pages) means a damaged
+// index: the read throws vd::Failure naming the page.
 // Reading a page only cuts it into its tags; a tag is parsed when asked for, so that a query that
 // looks at one unit of a page (a neighbour in a sequence) does not pay for the other 219.
 //
@@ -72,6 +73,9 @@ public:
     // cannot be read is left unread, for load_page to report when the query comes to it.
     void load_pages(const std::vector<std::int32_t>& pages);
     bool page_looked_for(std::int32_t page) const;
+    // Each page read from now on is proven against its sums in `sums` (a page not as "Indexer" wrote it
+    // is refused as a missing one is), and a damage named is noted on `damage`, which closes the index.
+    void prove_pages(std::shared_ptr<const PageSums> sums, std::shared_ptr<IndexDamage> damage);
     const std::vector<std::int64_t>& text_ends() const { return text_ends_; }
 
 private:
@@ -112,12 +116,15 @@ private:
     std::vector<std::int64_t> text_ends_;
     PageReader reader_;
     std::string pages_folder_;
+    std::shared_ptr<const PageSums> sums_;
+    std::shared_ptr<IndexDamage> damage_;
     std::int32_t last_page_ = 0;
     unsigned threads_ = 1;
     std::unique_ptr<Store> store_;
 };
 
-// A grid reading the pages of an index folder, on `threads` threads when a query asks for many.
+// A grid reading the pages of an index folder, on `threads` threads when a query asks for many, each page
+// proven against the corpus's page sums when it has them.
 PageGrid page_grid_of(const FileSystem& files, const OpenCorpus& corpus, unsigned threads = 1);
 
 // Checks, as "VALIDATION" loads a corpus, that the files of its index agree with one another as an
@@ -134,6 +141,15 @@ void check_index(const FileSystem& files, const OpenCorpus& corpus);
 // vd::Failure(damaged_index_message(), path) when it does not (a file cut short), and as the grid does
 // for a damaged page. Reads the page of the text's last unit.
 void check_display_text(PageGrid& grid, std::int32_t texte, std::string_view text, std::string_view path);
+
+// The path of display text `texte` of the open index.
+std::string display_text_path(const OpenCorpus& corpus, std::int32_t texte);
+
+// Display text `texte` of the open index, as a view shows it: proven against its sums when the corpus has
+// them (a text of another index) and checked against its tagged units (check_display_text). Throws
+// vd::Failure(damaged_index_message(), its path) when it is not as "Indexer" wrote it; the damage is noted
+// on the corpus, which closes the index.
+std::string read_display_text(const FileSystem& files, const OpenCorpus& corpus, PageGrid& grid, std::int32_t texte);
 
 // The message of an index whose files disagree; the failure names the file.
 std::string_view damaged_index_message();

@@ -115,11 +115,10 @@ const std::string& FullTextCommands::display_text(std::int32_t n) {
         cached_.resize(slot + 1, false);
     }
     if (!cached_[slot]) {
-        form_.chemin_fichier = corpus.dossier_index + "/TEXTE_AFFICHE/" + std::to_string(n) + ".txt";
-        std::string text = form_.services.files.read_file(form_.chemin_fichier);
-        // A display text cut short would show without the words it lost: refused, as a damaged page is.
-        check_display_text(grid(), n, text, form_.chemin_fichier);
-        cache_[slot] = std::move(text);
+        form_.chemin_fichier = display_text_path(corpus, n);
+        // A display text cut short, or another index's, would show other words: refused, as a damaged
+        // page is.
+        cache_[slot] = read_display_text(form_.services.files, corpus, grid(), n);
         cached_[slot] = true;
     }
     return cache_[slot];

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "exploration/index/corpus_loading.h"
 #include "exploration/index/index_builder.h"
 #include "exploration/index/index_mark.h"
 #include "exploration/index/open_corpus.h"
@@ -434,4 +435,72 @@ TEST(DamagedIndex, ADamageNamedClosesTheIndexUntilItIsOpenedAgain) {
     OpenCorpus again = opened();
     PageGrid fresh = page_grid_of(files, again);
     EXPECT_EQ(ask(again, fresh, "chat"), "2");
+}
+
+// A token page or a display text of another index (part of an index folder restored from another index's
+// backup) holds its tags and its words as this index's do, and passed every check of their shapes: each is
+// refused when it is first read, naming it, and once named the index answers nothing more. The other
+// indexes are of the same size: "chat" and "chien" exchanged in text 1 (page 1, display text 1 differ), or
+// "chat" opening text 3 (the last page and display text 3 differ; the opening reads the last page).
+TEST(DamagedIndex, PagesAndDisplayTextsOfAnotherIndexAreRefusedWhenRead) {
+    const fs::path root = fs::path(VIRDALON_SCRATCH) / "DamagedIndexOther";
+    const fs::path other = build_index(root / "other", true);
+    const fs::path swapped = build_index(root / "swapped", false, true);
+    const FileSystem files{DriveTable{}};
+    const std::string damaged(damaged_index_message());
+    struct Row {
+        const char* name;
+        fs::path from;
+        std::string file;  // empty: the index is sound
+        bool at_opening = false;
+    };
+    const std::vector<Row> rows = {
+        {"intact", {}, ""},
+        {"the first page of an index of the same words swapped", swapped, "TEXTE_ETIQUETE/1.txt"},
+        {"the last page of another index", other, "TEXTE_ETIQUETE/2.txt", true},
+        {"a display text of an index of the same words swapped", swapped, "TEXTE_AFFICHE/1.txt"},
+        {"a display text of another index", other, "TEXTE_AFFICHE/3.txt"},
+    };
+    // What a read gives: "answered", or the failure's message and the end of its file.
+    const auto outcome = [](const std::function<void()>& read) {
+        try {
+            read();
+            return std::string("answered");
+        } catch (const Failure& f) {
+            return f.what_failed() + " " + f.file();
+        }
+    };
+    const auto named = [&](const std::string& file) { return damaged + " " + file; };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path index = build_index(root / "index");
+        if (!row.file.empty()) {
+            ASSERT_NE(read_bytes(row.from / row.file), read_bytes(index / row.file));
+            fs::copy_file(row.from / row.file, index / row.file, fs::copy_options::overwrite_existing);
+        }
+        const std::string path = row.file.empty() ? "" : (index / row.file).string();
+        std::optional<LoadedCorpus> loaded;
+        const std::string opening = outcome([&] { loaded = load_corpus(files, index.string(), "", {}, [] { return std::nullopt; }); });
+        if (row.at_opening) {
+            EXPECT_EQ(opening, named(path));
+            continue;
+        }
+        ASSERT_EQ(opening, "answered");
+        const OpenCorpus& corpus = loaded->corpus;
+        PageGrid grid = page_grid_of(files, corpus);
+        const auto ask = [&](const char* typed, std::int32_t expected) {
+            QueryPanel q;
+            q.mode = 2;
+            q.texte = typed;
+            q.concordance = true;
+            EXPECT_EQ(EXECUTER_REQUETE(corpus, grid, q).nb_occurrences, expected);
+        };
+        // The concordance of "chat_SM" reads both pages, the full text of each text its display text.
+        std::string first = outcome([&] { ask("chat_SM", 2); });
+        for (std::int32_t t = 1; t <= corpus.nb_textes && first == "answered"; ++t)
+            first = outcome([&] { read_display_text(files, corpus, grid, t); });
+        EXPECT_EQ(first, row.file.empty() ? "answered" : named(path));
+        // A later query, which reads none of it, is refused all the same.
+        EXPECT_EQ(outcome([&] { ask("chien_SM", 2); }), row.file.empty() ? "answered" : named(path));
+    }
 }

@@ -11,6 +11,8 @@
 
 #include "exploration/index/corpus_loading.h"
 #include "exploration/index/index_mark.h"
+#include "exploration/index/page_sums.h"
+#include "exploration/index/record_manifest.h"
 #include "exploration/index/query_engine.h"
 #include "exploration/index/unit_record.h"
 #include "platform/failure.h"
@@ -31,12 +33,12 @@ TEST(IndexVersion, MarkReadsWhatItWritesAndRefusesTheRest) {
     const IndexMark read = read_index_mark(index_mark_text(0x0123456789ABCDEFull));
     EXPECT_EQ(read.state, IndexMark::State::current);
     EXPECT_EQ(read.identity, 0x0123456789ABCDEFull);
-    EXPECT_EQ(index_mark_text(0x0123456789ABCDEFull), "virdalon_index 3\r\nidentity 0123456789ABCDEF\r\n");
+    EXPECT_EQ(index_mark_text(0x0123456789ABCDEFull), "virdalon_index 4\r\nidentity 0123456789ABCDEF\r\n");
     // With the state of the texts it was made from, each read back as written (a name in Windows-1252).
     const std::vector<TextState> texts = {{"SORVEN_TT/TEXTE_ETIQ/F\xE9.txt", 12, 0xFEDCBA9876543210ull},
                                           {"SORVEN_TT/LEXINDEX/F\xE9.txt", 0, 0}};
     const std::string with_texts = index_mark_text(7, texts);
-    EXPECT_EQ(with_texts, "virdalon_index 3\r\nidentity 0000000000000007\r\n"
+    EXPECT_EQ(with_texts, "virdalon_index 4\r\nidentity 0000000000000007\r\n"
                           "text SORVEN_TT/TEXTE_ETIQ/F\xE9.txt\t12\tFEDCBA9876543210\r\n"
                           "text SORVEN_TT/LEXINDEX/F\xE9.txt\t0\t0000000000000000\r\n");
     EXPECT_EQ(read_index_mark(with_texts).state, IndexMark::State::current);
@@ -50,25 +52,73 @@ TEST(IndexVersion, MarkReadsWhatItWritesAndRefusesTheRest) {
     const Row rows[] = {
         {"an earlier version", "virdalon_index 1\r\n", IndexMark::State::earlier},
         {"the version before the texts' state", "virdalon_index 2\r\nidentity 0123456789ABCDEF\r\n", IndexMark::State::earlier},
-        {"a later version, lines of its own", "virdalon_index 4\r\nidentite X\r\nautre\r\n", IndexMark::State::later},
+        {"the version before the page sums", "virdalon_index 3\r\nidentity 0123456789ABCDEF\r\n", IndexMark::State::earlier},
+        {"a later version, lines of its own", "virdalon_index 5\r\nidentite X\r\nautre\r\n", IndexMark::State::later},
         {"empty", "", IndexMark::State::damaged},
         {"no version", "virdalon_index \r\nidentity 0123456789ABCDEF\r\n", IndexMark::State::damaged},
         {"a signed version", "virdalon_index +2\r\nidentity 0123456789ABCDEF\r\n", IndexMark::State::damaged},
-        {"no identity", "virdalon_index 3\r\n", IndexMark::State::damaged},
-        {"an identity cut short", "virdalon_index 3\r\nidentity 0123456789ABCDE\r\n", IndexMark::State::damaged},
-        {"small letters", "virdalon_index 3\r\nidentity 0123456789abcdef\r\n", IndexMark::State::damaged},
-        {"a line without CR LF", "virdalon_index 3\r\nidentity 0123456789ABCDEF", IndexMark::State::damaged},
-        {"a line more", "virdalon_index 3\r\nidentity 0123456789ABCDEF\r\n\r\n", IndexMark::State::damaged},
-        {"a text line short of a field", "virdalon_index 3\r\nidentity 0123456789ABCDEF\r\ntext a.txt\t0123456789ABCDEF\r\n",
+        {"no identity", "virdalon_index 4\r\n", IndexMark::State::damaged},
+        {"an identity cut short", "virdalon_index 4\r\nidentity 0123456789ABCDE\r\n", IndexMark::State::damaged},
+        {"small letters", "virdalon_index 4\r\nidentity 0123456789abcdef\r\n", IndexMark::State::damaged},
+        {"a line without CR LF", "virdalon_index 4\r\nidentity 0123456789ABCDEF", IndexMark::State::damaged},
+        {"a line more", "virdalon_index 4\r\nidentity 0123456789ABCDEF\r\n\r\n", IndexMark::State::damaged},
+        {"a text line short of a field", "virdalon_index 4\r\nidentity 0123456789ABCDEF\r\ntext a.txt\t0123456789ABCDEF\r\n",
          IndexMark::State::damaged},
         {"a text line with a size that is no number",
-         "virdalon_index 3\r\nidentity 0123456789ABCDEF\r\ntext a.txt\tx\t0123456789ABCDEF\r\n", IndexMark::State::damaged},
+         "virdalon_index 4\r\nidentity 0123456789ABCDEF\r\ntext a.txt\tx\t0123456789ABCDEF\r\n", IndexMark::State::damaged},
         {"a text line with a size spelt otherwise",
-         "virdalon_index 3\r\nidentity 0123456789ABCDEF\r\ntext a.txt\t+1\t0123456789ABCDEF\r\n", IndexMark::State::damaged},
+         "virdalon_index 4\r\nidentity 0123456789ABCDEF\r\ntext a.txt\t+1\t0123456789ABCDEF\r\n", IndexMark::State::damaged},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(read_index_mark(row.text).state, row.state);
+    }
+}
+
+// The page sums are read as written, each file's line found by its number; a file of another shape (its
+// first line, its size against its counts, a line of sums) proves nothing.
+TEST(PageSums, ReadsWhatItWritesAndRefusesTheRest) {
+    const std::vector<FileSum> pages = {file_sum("<M k=1 f=chat >"), file_sum("")};
+    const std::vector<FileSum> texts = {file_sum("chat\r\n"), file_sum("chien\r\n"), file_sum("loup\r\n")};
+    const std::string text = page_sums_text(pages, texts, "page_sums.txt");
+    EXPECT_EQ(text.substr(0, 29), "page_sums 00000002 00000003\r\n");
+    EXPECT_EQ(text.substr(29, 27), "0000000F " + checksum_text(record_checksum("<M k=1 f=chat >")) + "\r\n");
+    EXPECT_EQ(text.size(), 29u + 5 * 27);
+    const std::optional<PageSums> read = PageSums::read(text);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->pages(), 2);
+    EXPECT_EQ(read->texts(), 3);
+    EXPECT_TRUE(read->page_holds(1, "<M k=1 f=chat >"));
+    EXPECT_TRUE(read->page_holds(2, ""));
+    EXPECT_TRUE(read->text_holds(2, "chien\r\n"));
+    EXPECT_TRUE(read->text_holds(3, "loup\r\n"));
+    // Another file's bytes, another number's, or a number outside the counts.
+    EXPECT_FALSE(read->page_holds(1, "<M k=1 f=chot >"));
+    EXPECT_FALSE(read->text_holds(1, "chien\r\n"));
+    EXPECT_FALSE(read->text_holds(2, "chat\r\n"));
+    EXPECT_FALSE(read->page_holds(0, ""));
+    EXPECT_FALSE(read->page_holds(3, ""));
+    EXPECT_FALSE(read->text_holds(4, "loup\r\n"));
+    // A line of sums not as written proves nothing, though the size in it is right.
+    std::string small_letters = text;
+    small_letters.replace(29 + 27 + 9, 16, "abcdefabcdefabcd");
+    EXPECT_FALSE(PageSums::read(small_letters)->page_holds(2, ""));
+
+    struct Row {
+        const char* name;
+        std::string text;
+    };
+    const Row rows[] = {
+        {"empty", ""},
+        {"a line short", text.substr(0, text.size() - 27)},
+        {"a line more", text + text.substr(29, 27)},
+        {"counts in small letters", "page_sums 0000000a 00000000\r\n" + std::string(10 * 27, ' ')},
+        {"another head", "page_somme 00000002 00000003\r\n" + text.substr(29)},
+        {"a count cut short", "page_sums 0000002 00000003\r\n" + text.substr(29) + " "},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_FALSE(PageSums::read(row.text));
     }
 }
 
@@ -146,10 +196,11 @@ TEST(IndexVersion, AnotherVersionOrAnotherIndexsRecordIsNamedAtTheOpening) {
          refused(std::string("Cet index a été fait par une version antérieure de VIRDALON, sans le relevé de chaque "
                              "position : relancez « Indexer » pour l'explorer."_w))},
         {"an earlier version", mark_of_version("1"), refused(earlier)},
-        {"a later version", mark_of_version("4"),
+        {"the version before the page sums", mark_of_version("3"), refused(earlier)},
+        {"a later version", mark_of_version("5"),
          refused(std::string("Cet index a été fait par une version plus récente de VIRDALON : relancez « Indexer » "
                              "avec cette version-ci pour l'explorer."_w))},
-        {"a damaged mark", mark_of_version("3"), damaged_naming("index_mark.txt")},
+        {"a damaged mark", mark_of_version("4"), damaged_naming("index_mark.txt")},
         {"the record's manifest missing", remove({"unit_record_manifest.txt"}), damaged_naming("unit_record_manifest.txt")},
         {"the record of another index", from_other(record_and_manifest), damaged_naming("unit_record_manifest.txt")},
     };
@@ -205,6 +256,8 @@ TEST(IndexVersion, FilesOfAnotherIndexAreRefusedAtTheOpening) {
         {"the four LEXINDEX folders and the mark of another index", copied(other, tables_and_mark)},
         {"the running sizes of another index", [](const fs::path& i) { write_bytes(i / "LONPARTS_M.txt", "229\r\n240\r\n245\r\n"); }},
         {"the dictionaries of another index", copied(other, {"DICTIONNAIRES"})},
+        {"the page sums of another index", copied(other, {"page_sums.txt"})},
+        {"the pages, display texts and page sums of another index", copied(other, {"TEXTE_ETIQUETE", "TEXTE_AFFICHE", "page_sums.txt"})},
     };
     const fs::path intact = build_index(root / "index");
     ASSERT_EQ(open_and_ask(intact).count, 2);
