@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <type_traits>
 
 #include "exploration/index/page_grid.h"
@@ -10,7 +11,6 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
-#include "toolkit/string_split.h"
 #include "toolkit/bucket_keys.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/formats/bucket_files.h"
@@ -46,22 +46,73 @@ void CategoryTable::clear() {
     index_.clear();
 }
 
+namespace {
+
+// Lines of an index file ending in LF (CR LF included), and a last line without one: what read_index_lines
+// reserves for (a file whose lines end at lone CRs holds more, and grows the table as it goes).
+std::size_t counted_lines(std::string_view content) {
+    std::size_t lines = 0;
+    for (std::size_t at = 0; at < content.size(); ++at, ++lines) {
+        const void* lf = std::memchr(content.data() + at, '\n', content.size() - at);
+        if (!lf) return lines + 1;
+        at = static_cast<std::size_t>(static_cast<const char*>(lf) - content.data());
+    }
+    return lines;
+}
+
+// The next piece of `line` from `at` that holds no TAB and is not empty, as a cut at TAB dropping the empty
+// pieces gives them in turn; empty when none is left. Moves `at` past it.
+std::string_view next_piece(std::string_view line, std::size_t& at) {
+    while (at < line.size() && line[at] == '\t') ++at;
+    const std::size_t start = at;
+    const void* tab = std::memchr(line.data() + at, '\t', line.size() - at);
+    at = tab ? static_cast<std::size_t>(static_cast<const char*>(tab) - line.data()) : line.size();
+    return line.substr(start, at - start);
+}
+
+// read_index_lines in one pass over the bytes, the lines cut as split_lines cuts them (at LF, CR LF or a
+// lone CR) and their fields as DECOUPER_SANS_VIDES at TAB, with no list of lines or fields made: a bucket
+// is read when a query first asks for it, and its lines are most of what a rare form's query costs.
+template <class Reserve, class Add>
+void each_index_line(std::string_view content, const std::string& path, const Reserve& reserve, const Add& add) {
+    reserve(counted_lines(content));
+    const char* const text = content.data();
+    const std::size_t size = content.size();
+    std::size_t start = 0;
+    std::size_t lf = 0;  // the next LF at or after `start`, or `size`; searched again once passed
+    bool lf_known = false;
+    long number = 0;
+    while (start < size) {
+        if (!lf_known || lf < start) {
+            const void* found = std::memchr(text + start, '\n', size - start);
+            lf = found ? static_cast<std::size_t>(static_cast<const char*>(found) - text) : size;
+            lf_known = true;
+        }
+        std::size_t end = lf;
+        std::size_t next = lf + 1;
+        if (const void* cr = std::memchr(text + start, '\r', lf - start)) {
+            end = static_cast<std::size_t>(static_cast<const char*>(cr) - text);
+            next = end + 1 == lf ? lf + 1 : end + 1;  // CR LF ends one line
+        }
+        ++number;
+        const std::string_view line(text + start, end - start);
+        start = next;
+        if (line.empty()) continue;
+        std::size_t at = 0;
+        const std::string_view key = next_piece(line, at);
+        const std::string_view count = next_piece(line, at);
+        const auto frequence = parse_whole(count);
+        if (!frequence) throw Failure(std::string("ligne d'index sans fréquence"_w), path, number);
+        if (*frequence < 0) throw Failure(std::string("ligne d'index de fréquence négative"_w), path, number);
+        add(key, *frequence, next_piece(line, at));
+    }
+}
+
+}  // namespace
+
 void read_index_lines(std::string_view content, const std::string& path, const std::function<void(std::size_t)>& reserve,
                       const std::function<void(std::string_view, long long, std::string_view)>& add) {
-    std::vector<std::string_view> lines;
-    StringSplit fields;
-    split_lines(content, lines);
-    reserve(lines.size());
-    long number = 0;
-    for (const std::string_view line : lines) {
-        ++number;
-        if (line.empty()) continue;
-        DECOUPER_SANS_VIDES(line, "\t", fields);
-        const auto frequence = parse_whole(fields[1]);
-        if (fields.size() < 2 || !frequence) throw Failure(std::string("ligne d'index sans fréquence"_w), path, number);
-        if (*frequence < 0) throw Failure(std::string("ligne d'index de fréquence négative"_w), path, number);
-        add(fields[0], *frequence, fields[2]);
-    }
+    each_index_line(content, path, reserve, add);
 }
 
 namespace {
@@ -129,7 +180,7 @@ void IndexTable<Value>::read_bucket(const BucketKey& k) const {
     const typename Pending::Source& source = pending.sources[slot];
     if (source.waiting) {
         try {
-            read_index_lines(
+            each_index_line(
                 source.text, source.path, [&](std::size_t lines) { table_.reserve(k, lines); },
                 [&](std::string_view key, long long frequence, std::string_view third) {
                     table_.append_kept(k, key, entry_of<Value>(frequence, third));

@@ -31,58 +31,77 @@ namespace vd {
 // holds its own bytes and grows; loaded from an index file, it points into the file's text, which the
 // tables keep (ExplorationTables::keep_file): opening an index then makes no string and copies nothing
 // for each of its hundreds of thousands of entries. Reads go through the view it converts to.
+//
+// Three words: a bucket read when a query first asks for it makes an entry for each of its lines in
+// fresh memory, a page fault every few dozen entries, and a rare form's first query costs about what its
+// buckets' entries weigh. Bytes of its own are a string apart, which the view points into.
 class IndexField {
 public:
     IndexField() = default;
     // A field holding a copy of `bytes`.
-    explicit IndexField(std::string_view bytes) : owned_(bytes) {}
+    explicit IndexField(std::string_view bytes) { assign(bytes); }
     // A field pointing into `bytes`, which must outlive it.
     static IndexField pointing_into(std::string_view bytes) {
         IndexField field;
-        field.kept_ = bytes;
-        field.pointing_ = true;
+        field.view_ = bytes;
         return field;
     }
+    IndexField(const IndexField& other) : view_(other.view_) {
+        if (other.owned_) assign(other.view_);
+    }
+    // A string apart stays where it is: the view moves with it. The field moved from is left empty.
+    IndexField(IndexField&& other) noexcept : view_(std::exchange(other.view_, {})), owned_(std::move(other.owned_)) {}
+    IndexField& operator=(const IndexField& other) {
+        if (this != &other) *this = IndexField(other);
+        return *this;
+    }
+    IndexField& operator=(IndexField&& other) noexcept {
+        view_ = std::exchange(other.view_, {});
+        owned_ = std::move(other.owned_);
+        return *this;
+    }
+    ~IndexField() = default;
 
-    std::string_view view() const { return pointing_ ? kept_ : std::string_view(owned_); }
-    operator std::string_view() const { return view(); }
-    bool empty() const { return view().empty(); }
-    std::size_t size() const { return view().size(); }
-    const char* data() const { return view().data(); }
+    std::string_view view() const { return view_; }
+    operator std::string_view() const { return view_; }
+    bool empty() const { return view_.empty(); }
+    std::size_t size() const { return view_.size(); }
+    const char* data() const { return view_.data(); }
     template <class... Args>
-    std::size_t find(Args&&... args) const { return view().find(std::forward<Args>(args)...); }
+    std::size_t find(Args&&... args) const { return view_.find(std::forward<Args>(args)...); }
     std::string_view substr(std::size_t pos, std::size_t count = std::string_view::npos) const {
-        return view().substr(pos, count);
+        return view_.substr(pos, count);
     }
 
     // Changes make the field hold its own bytes (a field pointing into a file gets a copy first).
     IndexField& append(std::string_view bytes) {
         own() += bytes;
+        view_ = *owned_;
         return *this;
     }
     IndexField& append(const std::string& bytes, std::size_t pos, std::size_t count) {
         own().append(bytes, pos, count);
+        view_ = *owned_;
         return *this;
     }
     IndexField& operator+=(std::string_view bytes) { return append(bytes); }
     void assign(std::string_view bytes) {
-        pointing_ = false;
-        kept_ = {};
-        owned_.assign(bytes);
+        if (owned_) owned_->assign(bytes);
+        else owned_ = std::make_unique<std::string>(bytes);
+        view_ = *owned_;
     }
     void clear() { assign({}); }
 
-    friend bool operator==(const IndexField& a, std::string_view b) { return a.view() == b; }
+    friend bool operator==(const IndexField& a, std::string_view b) { return a.view_ == b; }
 
 private:
     std::string& own() {
-        if (pointing_) assign(std::string(kept_));
-        return owned_;
+        if (!owned_) owned_ = std::make_unique<std::string>(view_);
+        return *owned_;
     }
 
-    std::string owned_;
-    std::string_view kept_;
-    bool pointing_ = false;
+    std::string_view view_;  // into the kept file, or into owned_
+    std::unique_ptr<std::string> owned_;
 };
 
 // An entry of the full-tag index (key: the tag without its k= attribute).
@@ -221,10 +240,11 @@ private:
     std::unique_ptr<Pending> pending_;
 };
 
-// Reads the lines of the index file `content` (`path` names it in a failure): each line, cut at TAB with
-// the empty pieces dropped (an empty third field reads as empty), goes to `add(key, frequency, third)`;
-// `reserve(lines)` first. Throws vd::Failure naming the file and line for a line without a whole
-// frequency, or with a negative one.
+// Reads the lines of the index file `content` (`path` names it in a failure), cut at LF, CR LF or a lone
+// CR: each line, cut at TAB with the empty pieces dropped (an empty third field reads as empty), goes to
+// `add(key, frequency, third)`; `reserve(lines)` first, with the lines that end in LF and a last one
+// without. Throws vd::Failure naming the file and line for a line without a whole frequency, or with a
+// negative one.
 void read_index_lines(std::string_view content, const std::string& path, const std::function<void(std::size_t)>& reserve,
                       const std::function<void(std::string_view, long long, std::string_view)>& add);
 

@@ -231,3 +231,118 @@ TEST(OpenCorpus, ABucketIsReadWhenFirstAskedFor) {
     EXPECT_THROW(copy.formes.find(zebre, "Zèbre"_w), Failure);
     EXPECT_EQ(copy.formes.count(chat), 1u);
 }
+
+// The lines of an index file, read in one pass over its bytes: cut at LF, CR LF or a lone CR, empty
+// lines counted but skipped, the fields cut at TAB with the empty pieces dropped (a fourth ignored), the
+// frequency a whole number between typed blanks; a line that has none is refused with its number.
+TEST(OpenCorpus, IndexLinesAreCutAtEveryLineEndAndTab) {
+    struct Row {
+        const char* name;
+        std::string text;
+        std::string read;  // key|frequency|third; per line read
+        std::size_t reserved = 0;
+        std::string failure = {};
+        long line = 0;
+    };
+    const std::vector<Row> rows = {
+        {"CR LF", "a\t1\tx\r\nb\t2\ty\r\n", "a|1|x;b|2|y;", 2},
+        {"LF, a last line without end", "a\t1\tx\nb\t2\ty", "a|1|x;b|2|y;", 2},
+        {"lone CRs", "a\t1\tx\rb\t2\ty\r", "a|1|x;b|2|y;", 1},
+        {"mixed ends and empty lines", "\r\na\t1\tx\r\rb\t2\ty\n\nc\t3\tz\r\n", "a|1|x;b|2|y;c|3|z;", 4},
+        {"a CR before LF inside a line ends it", "a\t1\tx\ry\nb\t2\t\n", "a|1|x;", 2,
+         std::string("ligne d'index sans fréquence"_w), 2},
+        {"empty pieces dropped, a fourth field ignored", "\ta\t\t1\t\tx\tmore\r\n", "a|1|x;", 1},
+        {"no third field", "a\t0\r\nb\t5\t\r\n", "a|0|;b|5|;", 2},
+        {"blanks and a plus sign around the frequency", "a\t +7\xA0\tx\r\n", "a|7|x;", 1},
+        {"a line of TABs", "a\t1\tx\r\n\t\t\r\n", "a|1|x;", 2, std::string("ligne d'index sans fréquence"_w), 2},
+        {"a key alone", "a\t1\r\nb\r\n", "a|1|;", 2, std::string("ligne d'index sans fréquence"_w), 2},
+        {"a frequency that is no number", "\r\na\tdeux\tx\r\n", "", 2, std::string("ligne d'index sans fréquence"_w), 2},
+        {"a negative frequency", "a\t-1\tx\r\n", "", 1, std::string("ligne d'index de fréquence négative"_w), 1},
+        {"plus then minus", "a\t+-1\tx\r\n", "", 1, std::string("ligne d'index sans fréquence"_w), 1},
+        {"empty text", "", "", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string read;
+        std::size_t reserved = 0;
+        const auto each = [&] {
+            read_index_lines(
+                row.text, "I/LEXINDEX/4c.txt", [&](std::size_t lines) { reserved = lines; },
+                [&](std::string_view key, long long frequence, std::string_view third) {
+                    read += std::string(key) + "|" + std::to_string(frequence) + "|" + std::string(third) + ";";
+                });
+        };
+        if (row.failure.empty()) {
+            EXPECT_NO_THROW(each());
+        } else {
+            try {
+                each();
+                ADD_FAILURE() << "no failure";
+            } catch (const Failure& f) {
+                EXPECT_EQ(f.what_failed(), row.failure);
+                EXPECT_EQ(f.file(), "I/LEXINDEX/4c.txt");
+                EXPECT_EQ(f.line(), row.line);
+            }
+        }
+        EXPECT_EQ(read, row.read);
+        EXPECT_EQ(reserved, row.reserved);
+    }
+}
+
+// A field pointing into a file's text and one holding its own bytes read and change alike: a change to
+// a pointing field copies the bytes first and leaves the text as it was; a copy is a field apart; bytes
+// of the field itself may be appended or assigned to it.
+TEST(OpenCorpus, IndexFieldsPointingOrOwnedReadAndChangeAlike) {
+    const std::string text = "\"\"\"\"\"#";
+    IndexField pointing = IndexField::pointing_into(text);
+    EXPECT_EQ(pointing.data(), text.data());
+    EXPECT_EQ(pointing, text);
+
+    IndexField changed = pointing;
+    changed.append("!!!");
+    EXPECT_EQ(changed, text + "!!!");
+    EXPECT_EQ(pointing, text);
+    EXPECT_EQ(text, "\"\"\"\"\"#");
+
+    // Grown by many appends, as "Indexer" grows a frequent tag's positions, it reads as a string grown alike.
+    IndexField grown;
+    std::string expected;
+    for (int i = 0; i < 500; ++i) {
+        const std::string piece = std::to_string(i);
+        grown += piece;
+        expected += piece;
+    }
+    EXPECT_EQ(grown, expected);
+    IndexField copy = grown;
+    copy.append("x");
+    EXPECT_EQ(grown, expected);
+    EXPECT_EQ(copy, expected + "x");
+    IndexField moved = std::move(copy);
+    EXPECT_EQ(moved, expected + "x");
+    copy = moved;
+    EXPECT_EQ(copy, moved.view());
+    EXPECT_NE(copy.data(), moved.data());
+
+    // Its own bytes appended to or assigned to it.
+    IndexField self("abc");
+    self.append(self.view());
+    EXPECT_EQ(self, "abcabc");
+    for (int i = 0; i < 4; ++i) self.append(self.view());  // past its room
+    EXPECT_EQ(self.size(), 96u);
+    EXPECT_EQ(self.substr(90), "abcabc");
+    self.assign(self.substr(3, 4));
+    EXPECT_EQ(self, "abca");
+    const std::string source = "positions";
+    self.append(source, 3, 3);
+    EXPECT_EQ(self, "abcaiti");
+
+    for (IndexField* field : {&self, &pointing}) {
+        field->clear();
+        EXPECT_TRUE(field->empty());
+        EXPECT_EQ(*field, "");
+        field->append("z");
+        EXPECT_EQ(*field, "z");
+    }
+    EXPECT_EQ(text, "\"\"\"\"\"#");
+    EXPECT_TRUE(IndexField().empty());
+}
