@@ -201,6 +201,20 @@ public:
         table_.clear();
     }
 
+    // The first entry of bucket `k` whose key is `word`, or nullptr. A bucket not read yet is not read for
+    // it: the first line of its file with that key is read alone (refused as a whole read refuses it,
+    // naming the file and line, and checked by check_when_read's check as a bucket of that one entry),
+    // kept apart from the table and found there when asked again. A rare form's first query reads so a
+    // line or two of each bucket it touches instead of hundreds; a bucket read later is read whole, every
+    // line checked.
+    const Value* find_entry(const BucketKey& k, std::string_view word) const;
+    // Whether bucket `k` is in the table: read, or with no file to read.
+    bool bucket_read(const BucketKey& k) const;
+    // Calls `each(key, entry)` for every entry of bucket `k` in order: those of the table once the bucket
+    // is read, else those its file's lines make as it is read (each line refused as a whole read refuses
+    // it), made for the call alone and put in no table.
+    void each_entry(const BucketKey& k, const std::function<void(std::string_view, const Value&)>& each) const;
+
     // Has the bucket `k` (which has a file) read from `text`, the lines of the index file `path` (kept
     // by the tables), when it is first asked for: each line, cut at TAB, the next entry (key, frequency,
     // positions or tags).
@@ -221,9 +235,18 @@ private:
         std::array<Source, nb_length_classes * nb_letter_classes> sources;
         std::array<std::atomic<bool>, nb_length_classes * nb_letter_classes> read{};
         BucketCheck check;
+        // Entries read alone (find_entry) from buckets not read yet: a few a query.
+        struct Alone {
+            std::size_t slot = 0;
+            std::string_view key;  // in the bucket's file
+            std::unique_ptr<Value> value;
+        };
+        std::vector<Alone> alone;
+        std::array<unsigned, nb_length_classes * nb_letter_classes> scans{};  // of each bucket's file, by find_entry
         mutable std::mutex mutex;
 
         Pending() = default;
+        // A copy reads its own entries alone.
         Pending(const Pending& other) : sources(other.sources), check(other.check) {
             for (std::size_t i = 0; i < read.size(); ++i) read[i].store(other.read[i].load(std::memory_order_acquire));
         }
@@ -235,6 +258,9 @@ private:
         return table_;
     }
     void read_bucket(const BucketKey& k) const;
+    void read_bucket_locked(const BucketKey& k) const;  // pending_->mutex held
+    // The keys of a bucket read alone before it is read whole.
+    static constexpr unsigned alone_reads = 8;
 
     mutable Table table_;
     std::unique_ptr<Pending> pending_;
@@ -271,6 +297,12 @@ struct ExplorationTables {
     void check_forms(const BucketKey& bucket) const;
     // The same for every form bucket.
     void check_all_forms() const;
+    // The first entry of form `key` in its bucket, or nullptr, the bucket checked as check_forms checks it
+    // before anything is answered from it. A bucket not read yet is not read for it: a form its file
+    // holds is read alone (IndexTable::find_entry) with the entries of its tags, and checked as
+    // check_forms checks each entry; one it lacks is settled by check_forms over the bucket's lines, which
+    // go into no table (a form whose bytes were damaged is refused only so). Safe on several threads.
+    const KeyEntry* find_form(std::string_view key) const;
 
     // Whether any tag carries a lemma: an index made before the texts were tagged holds none.
     bool holds_lemmas() const;
