@@ -208,6 +208,8 @@ public:
     // line or two of each bucket it touches instead of hundreds; a bucket read later is read whole, every
     // line checked.
     const Value* find_entry(const BucketKey& k, std::string_view word) const;
+    // The keys of a bucket read alone before it is read whole.
+    static constexpr unsigned alone_reads = 8;
     // Whether bucket `k` is in the table: read, or with no file to read.
     bool bucket_read(const BucketKey& k) const;
     // Calls `each(key, entry)` for every entry of bucket `k` in order: those of the table once the bucket
@@ -259,8 +261,6 @@ private:
     }
     void read_bucket(const BucketKey& k) const;
     void read_bucket_locked(const BucketKey& k) const;  // pending_->mutex held
-    // The keys of a bucket read alone before it is read whole.
-    static constexpr unsigned alone_reads = 8;
 
     mutable Table table_;
     std::unique_ptr<Pending> pending_;
