@@ -245,9 +245,9 @@ const Value* IndexTable<Value>::find_entry(const BucketKey& k, std::string_view 
         if (alone.slot == slot && alone.key == word) return alone.value.get();
     const typename Pending::Source& source = pending.sources[slot];
     if (!source.waiting) return nullptr;
-    // A reader asking for many keys of one bucket (a sequence's tags, a search among a category's) would
-    // go through its file once a key: past a few, the bucket is read whole.
-    if (++pending.scans[slot] > alone_reads) {
+    // A reader asking for many keys (a sequence's tags, a search among a category's) would go through a
+    // file once a key: past a few, the buckets are read whole.
+    if (++pending.scans[slot] > alone_reads || ++pending.all_scans > alone_reads_in_all) {
         read_bucket_locked(k);
         return in_table();
     }

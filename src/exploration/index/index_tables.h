@@ -208,8 +208,10 @@ public:
     // line or two of each bucket it touches instead of hundreds; a bucket read later is read whole, every
     // line checked.
     const Value* find_entry(const BucketKey& k, std::string_view word) const;
-    // The keys of a bucket read alone before it is read whole.
-    static constexpr unsigned alone_reads = 8;
+    // The keys of a bucket read alone before it is read whole, and of the whole table: a reader asking for
+    // many keys (a sequence's tags, a category's through the record) reads whole buckets, each line once.
+    static constexpr unsigned alone_reads = 4;
+    static constexpr unsigned alone_reads_in_all = 16;
     // Whether bucket `k` is in the table: read, or with no file to read.
     bool bucket_read(const BucketKey& k) const;
     // Calls `each(key, entry)` for every entry of bucket `k` in order: those of the table once the bucket
@@ -245,6 +247,7 @@ private:
         };
         std::vector<Alone> alone;
         std::array<unsigned, nb_length_classes * nb_letter_classes> scans{};  // of each bucket's file, by find_entry
+        unsigned all_scans = 0;
         mutable std::mutex mutex;
 
         Pending() = default;
