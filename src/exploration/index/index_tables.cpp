@@ -347,6 +347,12 @@ bool form_agrees(const BucketKey& bucket, std::string_view key, const KeyEntry& 
 }  // namespace
 
 void ExplorationTables::check_forms(const BucketKey& bucket) const {
+    // Its readers read the bucket next: read into the table first, its lines are cut once.
+    formes.count(bucket);
+    check_form_lines(bucket);
+}
+
+void ExplorationTables::check_form_lines(const BucketKey& bucket) const {
     if (!form_checks_) return;
     std::atomic<bool>& checked = form_checks_->checked[bucket_slot(bucket)];
     if (checked.load(std::memory_order_acquire)) return;
@@ -380,7 +386,7 @@ const KeyEntry* ExplorationTables::find_form(std::string_view key) const {
         // No line of its file holds it: so the whole bucket's lines say, checked, and the table is not
         // made (unless another reader read the bucket meanwhile).
         if (!formes.bucket_read(b)) {
-            check_forms(b);
+            check_form_lines(b);
             return nullptr;
         }
     }

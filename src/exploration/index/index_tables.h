@@ -317,6 +317,9 @@ struct ExplorationTables {
     void clear();
 
 private:
+    // check_forms over the bucket's entries, from its lines when the bucket is not read yet (no table made).
+    void check_form_lines(const BucketKey& bucket) const;
+
     mutable std::optional<bool> folds_case_;
     struct FormChecks;
     std::shared_ptr<FormChecks> form_checks_;  // shared by copies, which hold the same forms
