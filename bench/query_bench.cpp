@@ -183,7 +183,7 @@ int one_query(const fs::path& folder, std::string_view mode, std::string texte, 
     const double cpu = process_cpu_ms();
     const std::int32_t occurrences = run_once(grid, q);
     const double query_cpu = process_cpu_ms() - cpu;
-    std::printf("%d occurrences; query %.1f ms CPU; process %.1f ms CPU, peak %.1f MiB (%.1f MiB with the index open)\n",
+    std::printf("%d occurrences; query %.2f ms CPU; process %.1f ms CPU, peak %.1f MiB (%.1f MiB with the index open)\n",
                 occurrences, query_cpu, process_total_cpu_ms(), peak_mib(), loaded);
     return 0;
 }

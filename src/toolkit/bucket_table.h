@@ -76,6 +76,12 @@ public:
     };
 
     BucketTable() : buckets_(nb_length_classes * nb_letter_classes) {}
+    // A table that takes its buckets at its first write (tens of kilobytes of fresh memory, a page fault
+    // a page): one that mostly stays empty, such as a query's cooccurrents when none are asked for. Its
+    // first write must not run beside any other access on another thread (a table taken with its
+    // buckets may be filled bucket by bucket on several threads).
+    struct TakenWhenWritten {};
+    explicit BucketTable(TakenWhenWritten) {}
 
     std::size_t count(const BucketKey& k) const { return bucket(k).keys.size(); }
     const Key& key(const BucketKey& k, std::size_t entry) const { return bucket(k).keys.at(entry); }
@@ -132,6 +138,7 @@ public:
     }
 
     void clear_bucket(const BucketKey& k) {
+        if (buckets_.empty()) return;
         Bucket& b = bucket(k);
         b.keys.clear();
         b.values.clear();
@@ -155,8 +162,15 @@ private:
         FirstEntryIndex index;
     };
 
-    Bucket& bucket(const BucketKey& k) { return buckets_[bucket_slot(k)]; }
-    const Bucket& bucket(const BucketKey& k) const { return buckets_[bucket_slot(k)]; }
+    Bucket& bucket(const BucketKey& k) {
+        if (buckets_.empty()) buckets_.resize(nb_length_classes * nb_letter_classes);
+        return buckets_[bucket_slot(k)];
+    }
+    // A table without its buckets yet reads as empty.
+    const Bucket& bucket(const BucketKey& k) const {
+        static const Bucket none;
+        return buckets_.empty() ? none : buckets_[bucket_slot(k)];
+    }
 
     std::size_t push(Bucket& b, std::string_view word, std::uint32_t h, Value v, bool first) {
         if constexpr (views) b.keys.push_back(bytes_.copy(word));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -176,4 +177,32 @@ TEST(BucketTable, ABucketPastItsLimitIsAFailureNamingTheLimitAndTheFile) {
     } catch (const Failure& f) {
         EXPECT_EQ(f.message(), "Erreur : " + message + " (fichier c:/d/1a.txt)");
     }
+}
+
+// A table taken when written reads as empty until its first entry, then as any table; a copy or a move
+// of it before then is as empty.
+TEST(BucketTable, TakenWhenWrittenReadsEmptyUntilItsFirstEntry) {
+    BucketTable<int> table{BucketTable<int>::TakenWhenWritten{}};
+    const BucketKey chat = CLE_ALPHA_LONGUEUR("chat"), chien = CLE_ALPHA_LONGUEUR("chien");
+    const BucketTable<int>& read = table;
+    EXPECT_EQ(read.count(chat), 0u);
+    EXPECT_EQ(read.find(chat, "chat"), (BucketTable<int>::npos));
+    EXPECT_TRUE(read.keys(chat).empty());
+    EXPECT_TRUE(read.values(chat).empty());
+    EXPECT_THROW(read.value(chat, 0), std::out_of_range);
+    table.clear();
+    table.clear_bucket(chat);
+    BucketTable<int> copy = table;
+    EXPECT_EQ(std::as_const(copy).count(chien), 0u);
+
+    EXPECT_FALSE(table.find_or_append(chat, "chat", 3).found);
+    table.append(chien, "chien", 4);
+    EXPECT_EQ(read.value(chat, read.find(chat, "chat")), 3);
+    EXPECT_EQ(read.value(chien, 0), 4);
+    EXPECT_EQ(read.count(chien), 1u);
+    EXPECT_EQ(std::as_const(copy).count(chat), 0u);
+    copy = table;
+    EXPECT_EQ(std::as_const(copy).count(chat), 1u);
+    table.clear();
+    EXPECT_EQ(read.count(chat), 0u);
 }

@@ -31,58 +31,77 @@ namespace vd {
 // holds its own bytes and grows; loaded from an index file, it points into the file's text, which the
 // tables keep (ExplorationTables::keep_file): opening an index then makes no string and copies nothing
 // for each of its hundreds of thousands of entries. Reads go through the view it converts to.
+//
+// Three words: a bucket read when a query first asks for it makes an entry for each of its lines in
+// fresh memory, a page fault every few dozen entries, and a rare form's first query costs about what its
+// buckets' entries weigh. Bytes of its own are a string apart, which the view points into.
 class IndexField {
 public:
     IndexField() = default;
     // A field holding a copy of `bytes`.
-    explicit IndexField(std::string_view bytes) : owned_(bytes) {}
+    explicit IndexField(std::string_view bytes) { assign(bytes); }
     // A field pointing into `bytes`, which must outlive it.
     static IndexField pointing_into(std::string_view bytes) {
         IndexField field;
-        field.kept_ = bytes;
-        field.pointing_ = true;
+        field.view_ = bytes;
         return field;
     }
+    IndexField(const IndexField& other) : view_(other.view_) {
+        if (other.owned_) assign(other.view_);
+    }
+    // A string apart stays where it is: the view moves with it. The field moved from is left empty.
+    IndexField(IndexField&& other) noexcept : view_(std::exchange(other.view_, {})), owned_(std::move(other.owned_)) {}
+    IndexField& operator=(const IndexField& other) {
+        if (this != &other) *this = IndexField(other);
+        return *this;
+    }
+    IndexField& operator=(IndexField&& other) noexcept {
+        view_ = std::exchange(other.view_, {});
+        owned_ = std::move(other.owned_);
+        return *this;
+    }
+    ~IndexField() = default;
 
-    std::string_view view() const { return pointing_ ? kept_ : std::string_view(owned_); }
-    operator std::string_view() const { return view(); }
-    bool empty() const { return view().empty(); }
-    std::size_t size() const { return view().size(); }
-    const char* data() const { return view().data(); }
+    std::string_view view() const { return view_; }
+    operator std::string_view() const { return view_; }
+    bool empty() const { return view_.empty(); }
+    std::size_t size() const { return view_.size(); }
+    const char* data() const { return view_.data(); }
     template <class... Args>
-    std::size_t find(Args&&... args) const { return view().find(std::forward<Args>(args)...); }
+    std::size_t find(Args&&... args) const { return view_.find(std::forward<Args>(args)...); }
     std::string_view substr(std::size_t pos, std::size_t count = std::string_view::npos) const {
-        return view().substr(pos, count);
+        return view_.substr(pos, count);
     }
 
     // Changes make the field hold its own bytes (a field pointing into a file gets a copy first).
     IndexField& append(std::string_view bytes) {
         own() += bytes;
+        view_ = *owned_;
         return *this;
     }
     IndexField& append(const std::string& bytes, std::size_t pos, std::size_t count) {
         own().append(bytes, pos, count);
+        view_ = *owned_;
         return *this;
     }
     IndexField& operator+=(std::string_view bytes) { return append(bytes); }
     void assign(std::string_view bytes) {
-        pointing_ = false;
-        kept_ = {};
-        owned_.assign(bytes);
+        if (owned_) owned_->assign(bytes);
+        else owned_ = std::make_unique<std::string>(bytes);
+        view_ = *owned_;
     }
     void clear() { assign({}); }
 
-    friend bool operator==(const IndexField& a, std::string_view b) { return a.view() == b; }
+    friend bool operator==(const IndexField& a, std::string_view b) { return a.view_ == b; }
 
 private:
     std::string& own() {
-        if (pointing_) assign(std::string(kept_));
-        return owned_;
+        if (!owned_) owned_ = std::make_unique<std::string>(view_);
+        return *owned_;
     }
 
-    std::string owned_;
-    std::string_view kept_;
-    bool pointing_ = false;
+    std::string_view view_;  // into the kept file, or into owned_
+    std::unique_ptr<std::string> owned_;
 };
 
 // An entry of the full-tag index (key: the tag without its k= attribute).
@@ -182,6 +201,24 @@ public:
         table_.clear();
     }
 
+    // The first entry of bucket `k` whose key is `word`, or nullptr. A bucket not read yet is not read for
+    // it: the first line of its file with that key is read alone (refused as a whole read refuses it,
+    // naming the file and line, and checked by check_when_read's check as a bucket of that one entry),
+    // kept apart from the table and found there when asked again. A rare form's first query reads so a
+    // line or two of each bucket it touches instead of hundreds; a bucket read later is read whole, every
+    // line checked.
+    const Value* find_entry(const BucketKey& k, std::string_view word) const;
+    // The keys of a bucket read alone before it is read whole, and of the whole table: a reader asking for
+    // many keys (a sequence's tags, a category's through the record) reads whole buckets, each line once.
+    static constexpr unsigned alone_reads = 4;
+    static constexpr unsigned alone_reads_in_all = 16;
+    // Whether bucket `k` is in the table: read, or with no file to read.
+    bool bucket_read(const BucketKey& k) const;
+    // Calls `each(key, entry)` for every entry of bucket `k` in order: those of the table once the bucket
+    // is read, else those its file's lines make as it is read (each line refused as a whole read refuses
+    // it), made for the call alone and put in no table.
+    void each_entry(const BucketKey& k, const std::function<void(std::string_view, const Value&)>& each) const;
+
     // Has the bucket `k` (which has a file) read from `text`, the lines of the index file `path` (kept
     // by the tables), when it is first asked for: each line, cut at TAB, the next entry (key, frequency,
     // positions or tags).
@@ -202,9 +239,19 @@ private:
         std::array<Source, nb_length_classes * nb_letter_classes> sources;
         std::array<std::atomic<bool>, nb_length_classes * nb_letter_classes> read{};
         BucketCheck check;
+        // Entries read alone (find_entry) from buckets not read yet: a few a query.
+        struct Alone {
+            std::size_t slot = 0;
+            std::string_view key;  // in the bucket's file
+            std::unique_ptr<Value> value;
+        };
+        std::vector<Alone> alone;
+        std::array<unsigned, nb_length_classes * nb_letter_classes> scans{};  // of each bucket's file, by find_entry
+        unsigned all_scans = 0;
         mutable std::mutex mutex;
 
         Pending() = default;
+        // A copy reads its own entries alone.
         Pending(const Pending& other) : sources(other.sources), check(other.check) {
             for (std::size_t i = 0; i < read.size(); ++i) read[i].store(other.read[i].load(std::memory_order_acquire));
         }
@@ -216,15 +263,17 @@ private:
         return table_;
     }
     void read_bucket(const BucketKey& k) const;
+    void read_bucket_locked(const BucketKey& k) const;  // pending_->mutex held
 
     mutable Table table_;
     std::unique_ptr<Pending> pending_;
 };
 
-// Reads the lines of the index file `content` (`path` names it in a failure): each line, cut at TAB with
-// the empty pieces dropped (an empty third field reads as empty), goes to `add(key, frequency, third)`;
-// `reserve(lines)` first. Throws vd::Failure naming the file and line for a line without a whole
-// frequency, or with a negative one.
+// Reads the lines of the index file `content` (`path` names it in a failure), cut at LF, CR LF or a lone
+// CR: each line, cut at TAB with the empty pieces dropped (an empty third field reads as empty), goes to
+// `add(key, frequency, third)`; `reserve(lines)` first, with the lines that end in LF and a last one
+// without. Throws vd::Failure naming the file and line for a line without a whole frequency, or with a
+// negative one.
 void read_index_lines(std::string_view content, const std::string& path, const std::function<void(std::size_t)>& reserve,
                       const std::function<void(std::string_view, long long, std::string_view)>& add);
 
@@ -251,6 +300,12 @@ struct ExplorationTables {
     void check_forms(const BucketKey& bucket) const;
     // The same for every form bucket.
     void check_all_forms() const;
+    // The first entry of form `key` in its bucket, or nullptr, the bucket checked as check_forms checks it
+    // before anything is answered from it. A bucket not read yet is not read for it: a form its file
+    // holds is read alone (IndexTable::find_entry) with the entries of its tags, and checked as
+    // check_forms checks each entry; one it lacks is settled by check_forms over the bucket's lines, which
+    // go into no table (a form whose bytes were damaged is refused only so). Safe on several threads.
+    const KeyEntry* find_form(std::string_view key) const;
 
     // Whether any tag carries a lemma: an index made before the texts were tagged holds none.
     bool holds_lemmas() const;
@@ -262,6 +317,9 @@ struct ExplorationTables {
     void clear();
 
 private:
+    // check_forms over the bucket's entries, from its lines when the bucket is not read yet (no table made).
+    void check_form_lines(const BucketKey& bucket) const;
+
     mutable std::optional<bool> folds_case_;
     struct FormChecks;
     std::shared_ptr<FormChecks> form_checks_;  // shared by copies, which hold the same forms

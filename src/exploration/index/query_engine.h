@@ -92,7 +92,9 @@ struct QueryResults {
 
     // Cooccurrents.
     std::int64_t nb_unites_contextes = 0;
-    BucketTable<Cooccurrent> cooc_formes, cooc_lemmes;
+    // Taken at their first entry: a query without cooccurrents (most first queries) makes neither.
+    BucketTable<Cooccurrent> cooc_formes{BucketTable<Cooccurrent>::TakenWhenWritten{}};
+    BucketTable<Cooccurrent> cooc_lemmes{BucketTable<Cooccurrent>::TakenWhenWritten{}};
 
     // What the window does next.
     bool afficher_concordance = false;  // sort and show the concordance

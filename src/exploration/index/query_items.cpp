@@ -69,11 +69,7 @@ bool same_lemma(std::string_view lemme, std::string_view key) {
 }
 
 const KeyEntry* find_form(const ExplorationTables& t, std::string_view key) {
-    if (key.empty()) return nullptr;
-    const BucketKey b = CASIER_MOT(key);
-    t.check_forms(b);
-    const std::size_t at = t.formes.find(b, key);
-    return at == BucketTable<KeyEntry>::npos ? nullptr : &t.formes.value(b, at);
+    return t.find_form(key);
 }
 
 const KeyEntry* find_lemma(const ExplorationTables& t, std::string_view key) {
@@ -99,11 +95,10 @@ std::string_view form_of(std::string_view tag) {
 const TagEntry* find_tag(const ExplorationTables& t, std::string_view tag, std::string_view form) {
     if (form.empty()) return nullptr;
     const BucketKey b = CASIER_MOT(form);
-    if (const std::size_t at = t.lexindex.find(b, tag); at != BucketTable<TagEntry>::npos) return &t.lexindex.value(b, at);
+    if (const TagEntry* found = t.lexindex.find_entry(b, tag)) return found;
     const BucketKey folded = CASIER_MOT(lowered(form));
     if (folded == b) return nullptr;
-    const std::size_t at = t.lexindex.find(folded, tag);
-    return at == BucketTable<TagEntry>::npos ? nullptr : &t.lexindex.value(folded, at);
+    return t.lexindex.find_entry(folded, tag);
 }
 
 const TagEntry* find_tag(const ExplorationTables& t, std::string_view tag) { return find_tag(t, tag, form_of(tag)); }

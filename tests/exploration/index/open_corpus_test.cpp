@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -230,4 +231,234 @@ TEST(OpenCorpus, ABucketIsReadWhenFirstAskedFor) {
     EXPECT_EQ(copy.lemmes.value(chat, 0).balises, tag);
     EXPECT_THROW(copy.formes.find(zebre, "Zèbre"_w), Failure);
     EXPECT_EQ(copy.formes.count(chat), 1u);
+}
+
+// A key of a bucket not read yet is read alone from the first line of its file that holds it: that line
+// refused as a whole read refuses it, naming the file and line, at every ask, and checked by the bucket's
+// check as a bucket of that one entry; the other lines are not read, and the bucket read whole later (or
+// once past a few keys asked alone) checks every line.
+TEST(OpenCorpus, AKeyIsReadAloneFromABucketNotReadYet) {
+    const BucketKey b = CASIER_MOT("chat");
+    ASSERT_EQ(bucket_slot(b), bucket_slot(CASIER_MOT("cerf")));
+    const std::string s = "<M f=chat l=chat_SM x=s >", p = "<M f=chat l=chat_SM x=p >", cerf = "<M f=cerf l=cerf_SM x=s >";
+    const std::string file = "LEXINDEX/" + FICHIER_SEAU(b);
+    FileReader::Texts texts = index_texts({
+        {file, s + "\t1\t\"\"\"\r\n" + cerf + "\tdeux\t\r\n\t" + p + "\t9\t\r\n" + s + "\t5\t\r\n"},
+    });
+    ExplorationTables tables;
+    load_index_tables(FileReader(texts), "c:/I", tables);
+    std::vector<std::size_t> checked;  // the entries each run of the bucket check saw
+    tables.lexindex.check_when_read([&](const BucketKey&, std::span<const TagEntry> entries) {
+        checked.push_back(entries.size());
+        for (const TagEntry& e : entries)
+            if (e.frequence > 8) throw Failure("trop", "c:/I/" + file);
+    });
+
+    // The first line of the key, a line that starts with a TAB met as a whole read meets it.
+    const TagEntry* first = tables.lexindex.find_entry(b, s);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->frequence, 1);
+    EXPECT_EQ(first->positions, "\"\"\"");
+    EXPECT_EQ(tables.lexindex.find_entry(b, s), first);  // kept: asked again, not read again
+    EXPECT_EQ(tables.lexindex.find_entry(b, "<M f=chat l=chat_SM x=z >"), nullptr);
+    EXPECT_EQ(checked, std::vector<std::size_t>{1});
+    for (int ask = 0; ask < 2; ++ask) {
+        SCOPED_TRACE(ask);
+        try {
+            tables.lexindex.find_entry(b, cerf);
+            ADD_FAILURE() << "no failure";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.what_failed(), "ligne d'index sans fréquence"_w);
+            EXPECT_EQ(f.file(), "c:/I/" + file);
+            EXPECT_EQ(f.line(), 2);
+        }
+        EXPECT_THROW(tables.lexindex.find_entry(b, p), Failure);  // the bucket check, on that entry
+    }
+    EXPECT_FALSE(tables.lexindex.bucket_read(b));
+
+    // Read whole, every line is read: the damaged one refuses the bucket.
+    const ExplorationTables copy = tables;
+    try {
+        copy.lexindex.count(b);
+        ADD_FAILURE() << "no failure";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.line(), 2);
+    }
+    // Past a few keys asked alone, the bucket is read whole.
+    FileReader::Texts sound = index_texts({{file, s + "\t1\t\"\"\"\r\n" + p + "\t2\t\r\n"}});
+    ExplorationTables read;
+    load_index_tables(FileReader(sound), "c:/I", read);
+    for (unsigned ask = 0; ask <= IndexTable<TagEntry>::alone_reads; ++ask)
+        EXPECT_EQ(read.lexindex.find_entry(b, "<M f=chat x=" + std::to_string(ask) + " >"), nullptr);
+    EXPECT_TRUE(read.lexindex.bucket_read(b));
+    EXPECT_EQ(read.lexindex.find_entry(b, p), &read.lexindex.value(b, 1));
+}
+
+// A form is answered from its own line and its tags' lines while its bucket is not read, each checked as
+// the form check checks an entry; a form its bucket's file lacks is answered after the whole bucket's lines
+// are checked, still without the table; a form that disagrees with its tags is refused with the bucket's
+// file, whichever way it is found.
+TEST(OpenCorpus, AFormIsFoundAloneOrItsBucketChecked) {
+    const BucketKey b = CASIER_MOT("chat");
+    const std::string s = "<M f=chat l=chat_SM x=s >", p = "<M f=chat l=chat_SM x=p >", cerf = "<M f=cerf l=cerf_SM x=s >";
+    const auto opened = [&](const std::string& forms, ExplorationTables& tables) {
+        FileReader::Texts texts = index_texts({
+            {"LEXINDEX/" + FICHIER_SEAU(b), s + "\t1\t\"\"\"\r\n" + p + "\t2\t\r\n" + cerf + "\t3\t\r\n"},
+            {"LEXINDEX_F/" + FICHIER_SEAU(b), forms},
+        });
+        load_index_tables(FileReader(texts), "c:/I", tables);
+    };
+    const std::string sound_forms = "chat\t3\t" + s + p + "\r\ncerf\t3\t" + cerf + "\r\n";
+    ExplorationTables tables;
+    opened(sound_forms, tables);
+    const KeyEntry* chat = tables.find_form("chat");
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(chat->balises, s + p);
+    EXPECT_FALSE(tables.formes.bucket_read(b));
+    EXPECT_FALSE(tables.lexindex.bucket_read(b));
+    EXPECT_EQ(tables.find_form("chou"), nullptr);
+    EXPECT_FALSE(tables.formes.bucket_read(b));
+    EXPECT_EQ(tables.find_form("cerf")->frequence, 3);
+
+    struct Row {
+        const char* name;
+        std::string forms;
+        const char* asked;
+    };
+    const std::vector<Row> rows = {
+        {"the form's count", "chat\t4\t" + s + p + "\r\n", "chat"},
+        {"a tag of the form", "chat\t3\t" + s + "<M f=chat l=chot_SM x=p >\r\n", "chat"},
+        {"a tag of another spelling", "chat\t4\t" + s + cerf + "\r\n", "chat"},
+        {"another form's count, for a form the file lacks", sound_forms + "cerf\t1\t" + cerf + "\r\n", "chou"},
+        {"the bytes of the form asked", "chbt\t3\t" + s + p + "\r\n", "chat"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ExplorationTables damaged;
+        opened(row.forms, damaged);
+        for (int ask = 0; ask < 2; ++ask) {
+            try {
+                damaged.find_form(row.asked);
+                ADD_FAILURE() << "no failure";
+            } catch (const Failure& f) {
+                EXPECT_EQ(f.what_failed(), "index endommagé : relancez « Indexer »"_w);
+                EXPECT_EQ(f.file(), "c:/I/LEXINDEX_F/" + FICHIER_SEAU(b));
+            }
+        }
+    }
+}
+
+// The lines of an index file, read in one pass over its bytes: cut at LF, CR LF or a lone CR, empty
+// lines counted but skipped, the fields cut at TAB with the empty pieces dropped (a fourth ignored), the
+// frequency a whole number between typed blanks; a line that has none is refused with its number.
+TEST(OpenCorpus, IndexLinesAreCutAtEveryLineEndAndTab) {
+    struct Row {
+        const char* name;
+        std::string text;
+        std::string read;  // key|frequency|third; per line read
+        std::size_t reserved = 0;
+        std::string failure = {};
+        long line = 0;
+    };
+    const std::vector<Row> rows = {
+        {"CR LF", "a\t1\tx\r\nb\t2\ty\r\n", "a|1|x;b|2|y;", 2},
+        {"LF, a last line without end", "a\t1\tx\nb\t2\ty", "a|1|x;b|2|y;", 2},
+        {"lone CRs", "a\t1\tx\rb\t2\ty\r", "a|1|x;b|2|y;", 1},
+        {"mixed ends and empty lines", "\r\na\t1\tx\r\rb\t2\ty\n\nc\t3\tz\r\n", "a|1|x;b|2|y;c|3|z;", 4},
+        {"a CR before LF inside a line ends it", "a\t1\tx\ry\nb\t2\t\n", "a|1|x;", 2,
+         std::string("ligne d'index sans fréquence"_w), 2},
+        {"empty pieces dropped, a fourth field ignored", "\ta\t\t1\t\tx\tmore\r\n", "a|1|x;", 1},
+        {"no third field", "a\t0\r\nb\t5\t\r\n", "a|0|;b|5|;", 2},
+        {"blanks and a plus sign around the frequency", "a\t +7\xA0\tx\r\n", "a|7|x;", 1},
+        {"a line of TABs", "a\t1\tx\r\n\t\t\r\n", "a|1|x;", 2, std::string("ligne d'index sans fréquence"_w), 2},
+        {"a key alone", "a\t1\r\nb\r\n", "a|1|;", 2, std::string("ligne d'index sans fréquence"_w), 2},
+        {"a frequency that is no number", "\r\na\tdeux\tx\r\n", "", 2, std::string("ligne d'index sans fréquence"_w), 2},
+        {"a negative frequency", "a\t-1\tx\r\n", "", 1, std::string("ligne d'index de fréquence négative"_w), 1},
+        {"plus then minus", "a\t+-1\tx\r\n", "", 1, std::string("ligne d'index sans fréquence"_w), 1},
+        {"empty text", "", "", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string read;
+        std::size_t reserved = 0;
+        const auto each = [&] {
+            read_index_lines(
+                row.text, "I/LEXINDEX/4c.txt", [&](std::size_t lines) { reserved = lines; },
+                [&](std::string_view key, long long frequence, std::string_view third) {
+                    read += std::string(key) + "|" + std::to_string(frequence) + "|" + std::string(third) + ";";
+                });
+        };
+        if (row.failure.empty()) {
+            EXPECT_NO_THROW(each());
+        } else {
+            try {
+                each();
+                ADD_FAILURE() << "no failure";
+            } catch (const Failure& f) {
+                EXPECT_EQ(f.what_failed(), row.failure);
+                EXPECT_EQ(f.file(), "I/LEXINDEX/4c.txt");
+                EXPECT_EQ(f.line(), row.line);
+            }
+        }
+        EXPECT_EQ(read, row.read);
+        EXPECT_EQ(reserved, row.reserved);
+    }
+}
+
+// A field pointing into a file's text and one holding its own bytes read and change alike: a change to
+// a pointing field copies the bytes first and leaves the text as it was; a copy is a field apart; bytes
+// of the field itself may be appended or assigned to it.
+TEST(OpenCorpus, IndexFieldsPointingOrOwnedReadAndChangeAlike) {
+    const std::string text = "\"\"\"\"\"#";
+    IndexField pointing = IndexField::pointing_into(text);
+    EXPECT_EQ(pointing.data(), text.data());
+    EXPECT_EQ(pointing, text);
+
+    IndexField changed = pointing;
+    changed.append("!!!");
+    EXPECT_EQ(changed, text + "!!!");
+    EXPECT_EQ(pointing, text);
+    EXPECT_EQ(text, "\"\"\"\"\"#");
+
+    // Grown by many appends, as "Indexer" grows a frequent tag's positions, it reads as a string grown alike.
+    IndexField grown;
+    std::string expected;
+    for (int i = 0; i < 500; ++i) {
+        const std::string piece = std::to_string(i);
+        grown += piece;
+        expected += piece;
+    }
+    EXPECT_EQ(grown, expected);
+    IndexField copy = grown;
+    copy.append("x");
+    EXPECT_EQ(grown, expected);
+    EXPECT_EQ(copy, expected + "x");
+    IndexField moved = std::move(copy);
+    EXPECT_EQ(moved, expected + "x");
+    copy = moved;
+    EXPECT_EQ(copy, moved.view());
+    EXPECT_NE(copy.data(), moved.data());
+
+    // Its own bytes appended to or assigned to it.
+    IndexField self("abc");
+    self.append(self.view());
+    EXPECT_EQ(self, "abcabc");
+    for (int i = 0; i < 4; ++i) self.append(self.view());  // past its room
+    EXPECT_EQ(self.size(), 96u);
+    EXPECT_EQ(self.substr(90), "abcabc");
+    self.assign(self.substr(3, 4));
+    EXPECT_EQ(self, "abca");
+    const std::string source = "positions";
+    self.append(source, 3, 3);
+    EXPECT_EQ(self, "abcaiti");
+
+    for (IndexField* field : {&self, &pointing}) {
+        field->clear();
+        EXPECT_TRUE(field->empty());
+        EXPECT_EQ(*field, "");
+        field->append("z");
+        EXPECT_EQ(*field, "z");
+    }
+    EXPECT_EQ(text, "\"\"\"\"\"#");
+    EXPECT_TRUE(IndexField().empty());
 }
