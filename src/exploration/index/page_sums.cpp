@@ -18,25 +18,13 @@ namespace vd {
 namespace {
 
 constexpr std::string_view head = "page_sums ";
-constexpr std::string_view digits = "0123456789ABCDEF";
 constexpr std::size_t head_bytes = 10 + 8 + 1 + 8 + 2;
 constexpr std::size_t line_bytes = 8 + 1 + 16 + 2;
 constexpr std::uint64_t largest_size = 0xFFFFFFFFull;
 
-void append_hex8(std::string& out, std::uint64_t n) {
-    for (int shift = 28; shift >= 0; shift -= 4) out += digits[(n >> shift) & 0xF];
-}
+void append_hex8(std::string& out, std::uint64_t n) { append_hex(out, n, 8); }
 
-std::optional<std::uint64_t> read_hex8(std::string_view text) {
-    if (text.size() != 8) return std::nullopt;
-    std::uint64_t n = 0;
-    for (const char c : text) {
-        const std::size_t d = digits.find(c);
-        if (d == std::string_view::npos) return std::nullopt;
-        n = (n << 4) | d;
-    }
-    return n;
-}
+std::optional<std::uint64_t> read_hex8(std::string_view text) { return read_hex(text, 8); }
 
 }  // namespace
 

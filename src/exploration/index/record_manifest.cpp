@@ -63,14 +63,12 @@ RecordFileSums sums_of(std::string_view name, std::string_view bytes) {
     return sums;
 }
 
-std::string checksum_text(std::uint64_t sum) {
-    std::string text;
-    for (int shift = 60; shift >= 0; shift -= 4) text += hex_digits[(sum >> shift) & 0xF];
-    return text;
+void append_hex(std::string& out, std::uint64_t n, std::size_t width) {
+    for (std::size_t k = width; k-- > 0;) out += hex_digits[(n >> (4 * k)) & 0xF];
 }
 
-std::optional<std::uint64_t> read_checksum(std::string_view digits) {
-    if (digits.size() != 16) return std::nullopt;
+std::optional<std::uint64_t> read_hex(std::string_view digits, std::size_t width) {
+    if (digits.size() != width) return std::nullopt;
     std::uint64_t n = 0;
     for (const char c : digits) {
         const std::size_t d = hex_digits.find(c);
@@ -79,6 +77,14 @@ std::optional<std::uint64_t> read_checksum(std::string_view digits) {
     }
     return n;
 }
+
+std::string checksum_text(std::uint64_t sum) {
+    std::string text;
+    append_hex(text, sum, 16);
+    return text;
+}
+
+std::optional<std::uint64_t> read_checksum(std::string_view digits) { return read_hex(digits, 16); }
 
 std::string manifest_text(const std::vector<RecordFileSums>& files, std::uint64_t identity) {
     std::string text = version_and_identity_lines(manifest_head, identity_head, identity);

@@ -47,6 +47,10 @@ RecordFileSums sums_of(std::string_view name, std::string_view bytes);
 // for any other text).
 std::string checksum_text(std::uint64_t sum);
 std::optional<std::uint64_t> read_checksum(std::string_view digits);
+// The same for a number of `width` hexadecimal digits (at most 16): appended to `out`, the digits low
+// enough to hold it; read back from exactly `width` digits.
+void append_hex(std::string& out, std::uint64_t n, std::size_t width);
+std::optional<std::uint64_t> read_hex(std::string_view digits, std::size_t width);
 
 // The manifest of the files `files` of the index whose identity is `identity`, as written.
 std::string manifest_text(const std::vector<RecordFileSums>& files, std::uint64_t identity);
