@@ -1,5 +1,7 @@
 #include "exploration/index/index_tables.h"
 
+#include "exploration/index/index_files.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -346,6 +348,10 @@ bool form_agrees(const BucketKey& bucket, std::string_view key, const KeyEntry& 
 
 }  // namespace
 
+std::string ExplorationTables::form_bucket_path(const BucketKey& bucket) const {
+    return form_checks_->dossier_index + "/" + std::string(index_files::forms) + "/" + FICHIER_SEAU(bucket);
+}
+
 void ExplorationTables::check_forms(const BucketKey& bucket) const {
     // Its readers read the bucket next: read into the table first, its lines are cut once.
     formes.count(bucket);
@@ -364,8 +370,7 @@ void ExplorationTables::check_form_lines(const BucketKey& bucket) const {
     // answered without the table.
     formes.each_entry(bucket, [&](std::string_view key, const KeyEntry& entry) {
         if (!form_agrees(bucket, key, entry, tag_entry, lowered))
-            throw Failure(std::string(damaged_index_message()),
-                          form_checks_->dossier_index + "/LEXINDEX_F/" + FICHIER_SEAU(bucket));
+            throw Failure(std::string(damaged_index_message()), form_bucket_path(bucket));
     });
     checked.store(true, std::memory_order_release);
 }
@@ -380,7 +385,7 @@ const KeyEntry* ExplorationTables::find_form(std::string_view key) const {
             const auto tag_entry = [&](std::string_view tag) { return lexindex.find_entry(b, tag); };
             if (form_checks_ && !form_checks_->checked[bucket_slot(b)].load(std::memory_order_acquire) &&
                 !form_agrees(b, key, *entry, tag_entry, lowered))
-                throw Failure(std::string(damaged_index_message()), form_checks_->dossier_index + "/LEXINDEX_F/" + FICHIER_SEAU(b));
+                throw Failure(std::string(damaged_index_message()), form_bucket_path(b));
             return entry;
         }
         // No line of its file holds it: so the whole bucket's lines say, checked, and the table is not

@@ -319,6 +319,8 @@ struct ExplorationTables {
 private:
     // check_forms over the bucket's entries, from its lines when the bucket is not read yet (no table made).
     void check_form_lines(const BucketKey& bucket) const;
+    // "<index>/LEXINDEX_F/<bucket file>", which a damaged form bucket names.
+    std::string form_bucket_path(const BucketKey& bucket) const;
 
     mutable std::optional<bool> folds_case_;
     struct FormChecks;

@@ -319,7 +319,7 @@ void check_index(const FileSystem& files, const OpenCorpus& corpus) {
             const std::size_t codes = e.positions.size() / 3;
             const bool whole = e.positions.size() % 3 == 0 && (codes == 0 || static_cast<std::int64_t>(codes) == e.frequence);
             const bool inside = codes == 0 || position_of(decode_position(std::string_view(e.positions).substr(3 * (codes - 1)))) <= taille;
-            if (!whole || !inside || frequences > taille) throw damaged(folder + "/LEXINDEX/" + FICHIER_SEAU(bucket));
+            if (!whole || !inside || frequences > taille) throw damaged(folder + "/" + std::string(index_files::full_tags) + "/" + FICHIER_SEAU(bucket));
         }
     });
     // The form index is checked bucket by bucket as queries first read it (ExplorationTables::check_forms).
