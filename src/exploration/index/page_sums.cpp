@@ -74,16 +74,17 @@ std::optional<FileSum> PageSums::sums_at(std::int64_t line) const {
     return FileSum{*size, *checksum};
 }
 
-bool PageSums::page_holds(std::int64_t n, std::string_view bytes) const {
-    if (n < 1 || n > pages_) return false;
-    const std::optional<FileSum> sums = sums_at(n - 1);
+bool PageSums::line_holds(std::int64_t line, std::string_view bytes) const {
+    const std::optional<FileSum> sums = sums_at(line);
     return sums && sums->size == bytes.size() && sums->checksum == record_checksum(bytes);
 }
 
+bool PageSums::page_holds(std::int64_t n, std::string_view bytes) const {
+    return n >= 1 && n <= pages_ && line_holds(n - 1, bytes);
+}
+
 bool PageSums::text_holds(std::int64_t t, std::string_view bytes) const {
-    if (t < 1 || t > texts_) return false;
-    const std::optional<FileSum> sums = sums_at(pages_ + t - 1);
-    return sums && sums->size == bytes.size() && sums->checksum == record_checksum(bytes);
+    return t >= 1 && t <= texts_ && line_holds(pages_ + t - 1, bytes);
 }
 
 void load_page_sums(const FileSystem& files, OpenCorpus& corpus, IdentitySums* sums, std::shared_ptr<FileArena> arena) {

@@ -51,6 +51,8 @@ public:
 private:
     // The sums on line `line` of sums (from 0), nothing for a line not as written.
     std::optional<FileSum> sums_at(std::int64_t line) const;
+    // Whether `bytes` are those whose sums line `line` of sums holds.
+    bool line_holds(std::int64_t line, std::string_view bytes) const;
 
     std::shared_ptr<const void> keeper_;
     std::string_view bytes_;

@@ -68,10 +68,6 @@ bool same_lemma(std::string_view lemme, std::string_view key) {
     return k == key.size();
 }
 
-const KeyEntry* find_form(const ExplorationTables& t, std::string_view key) {
-    return t.find_form(key);
-}
-
 const KeyEntry* find_lemma(const ExplorationTables& t, std::string_view key) {
     const std::string_view word = before_last_underscore(key);
     if (word.empty()) return nullptr;

@@ -70,8 +70,8 @@ void for_each_tag(std::string_view balises, Each each) {
 
 std::string_view before_last_underscore(std::string_view lemme);
 
-// The entries of the index tables of forms, lemmas and categories keyed `key`, or nullptr.
-const KeyEntry* find_form(const ExplorationTables& t, std::string_view key);
+// The entries of the index tables of lemmas and categories keyed `key`, or nullptr (a form's:
+// ExplorationTables::find_form).
 const KeyEntry* find_lemma(const ExplorationTables& t, std::string_view key);
 const KeyEntry* find_category(const ExplorationTables& t, std::string_view key);
 

@@ -144,18 +144,18 @@ void QueryRun::each_form_tag(std::string_view typed, std::string_view folded, Ea
     if (tables.folds_case()) {
         // One key holds every spelling that MINUSCULISER lower-cases alike.
         if (panel.casse) {
-            const KeyEntry* entry = find_form(tables, lowered(typed));
+            const KeyEntry* entry = tables.find_form(lowered(typed));
             if (!entry) return;
             for_each_tag(entry->balises, [&](std::string_view tag) {
                 if (form_of(tag) == typed) each(tag);
             });
             return;
         }
-        if (const KeyEntry* entry = find_form(tables, folded)) all(*entry);
+        if (const KeyEntry* entry = tables.find_form(folded)) all(*entry);
         return;
     }
     if (panel.casse) {
-        if (const KeyEntry* entry = find_form(tables, typed)) all(*entry);
+        if (const KeyEntry* entry = tables.find_form(typed)) all(*entry);
         return;
     }
     // An index that tells case apart files each spelling under its own key, in the bucket of its first
