@@ -6,12 +6,14 @@
 // text k) describing the texts, partitioning them and giving their short titles; 5 an answer to the
 // date question, the date part it keeps then cut from a fixed metadata file; 6 the index's mark
 // (index_mark.txt), and the identity of index files cut from it; 7 the per-position record's manifest
-// (unit_record_manifest.txt).
+// (unit_record_manifest.txt), and the same bytes as the sums of the token pages and display texts
+// (page_sums.txt), whose writer is also fed pieces of the input as pages and texts.
 
 #include "exploration/index/index_mark.h"
 #include "exploration/index/metadata_header.h"
 #include "exploration/index/record_manifest.h"
 #include "exploration/index/open_corpus.h"
+#include "exploration/index/page_sums.h"
 #include "exploration/index/position_code.h"
 #include "exploration/index/query_engine.h"
 #include "fuzz/fuzz_support.h"
@@ -119,6 +121,31 @@ void index_tables(std::string_view input) {
         for (const std::string_view k : tables.lexindex.keys(key)) from_input(k);
     }
     for (std::size_t i = 0; i < tables.categories.size(); ++i) from_input(tables.categories.entry(i).balises);
+    // A key read alone from a bucket not read yet (a rare form's first query) is the first entry of that key
+    // that the whole read makes: on tables loaded afresh, every key of the file's bucket is asked in turn,
+    // past the point where the buckets are read whole.
+    if (table < 3) {
+        ExplorationTables fresh;
+        text.assign(input);
+        load_index_tables(FileReader(index.texts), IndexFolder::folder, fresh);
+        text.clear();
+        const auto agrees = [&](const auto& whole, const auto& alone, const auto& third) {
+            for (const BucketKey key : all_buckets()) {
+                const auto keys = whole.keys(key);
+                for (std::size_t i = 0; i < keys.size(); ++i) {
+                    const auto* found = alone.find_entry(key, keys[i]);
+                    fuzz::check(found != nullptr, "a key the whole read finds is found alone");
+                    const std::size_t first = whole.find(key, keys[i]);
+                    fuzz::check(found->frequence == whole.value(key, first).frequence &&
+                                    third(*found) == third(whole.value(key, first)),
+                                "a key found alone is its first entry of the whole read");
+                }
+            }
+        };
+        if (table == 0) agrees(tables.lexindex, fresh.lexindex, [](const TagEntry& e) { return e.positions.view(); });
+        if (table == 1) agrees(tables.formes, fresh.formes, [](const KeyEntry& e) { return e.balises.view(); });
+        if (table == 2) agrees(tables.lemmes, fresh.lemmes, [](const KeyEntry& e) { return e.balises.view(); });
+    }
     // The form buckets are checked as they are first read: a bucket refused is refused at every ask.
     for (const BucketKey key : all_buckets()) {
         bool refused_once = false;
@@ -332,6 +359,44 @@ void manifest(std::string_view input) {
                     "each file of a manifest read is written as read");
 }
 
+void page_sums(std::string_view input) {
+    // Read as written or not at all: the counts of the first line fit the file's size (a first line of 29
+    // bytes, 27 a line of sums), and nothing outside the counts holds.
+    if (const std::optional<PageSums> read = PageSums::read(std::string(input))) {
+        fuzz::check(input.size() == 29 + 27 * static_cast<std::size_t>(read->pages() + read->texts()),
+                    "a sums file read holds the lines its counts say");
+        fuzz::check(!read->page_holds(0, input) && !read->page_holds(read->pages() + 1, input) &&
+                        !read->text_holds(0, input) && !read->text_holds(read->texts() + 1, input),
+                    "nothing outside the counts holds");
+        for (std::int64_t n = 1; n <= std::min<std::int64_t>(read->pages(), 64); ++n) read->page_holds(n, input);
+        for (std::int64_t t = 1; t <= std::min<std::int64_t>(read->texts(), 64); ++t) read->text_holds(t, input);
+    }
+    // Written, then read back: each piece of the input (cut at LF), as a page or a display text, holds its own
+    // sums and no other piece's.
+    std::vector<std::string_view> pieces;
+    for (std::size_t at = 0; at <= input.size() && pieces.size() < 64;) {
+        const std::size_t lf = std::min(input.find('\n', at), input.size());
+        pieces.push_back(input.substr(at, lf - at));
+        at = lf + 1;
+    }
+    const std::size_t nb_pages = pieces.size() / 2 + 1;
+    std::vector<FileSum> pages, texts;
+    for (std::size_t i = 0; i < pieces.size(); ++i) (i < nb_pages ? pages : texts).push_back(file_sum(pieces[i]));
+    const std::optional<PageSums> back = PageSums::read(page_sums_text(pages, texts, "page_sums.txt"));
+    fuzz::check(back && back->pages() == static_cast<std::int64_t>(pages.size()) &&
+                    back->texts() == static_cast<std::int64_t>(texts.size()),
+                "a sums file is read as written");
+    const auto holds = [&](std::size_t i, std::string_view bytes) {
+        return i < nb_pages ? back->page_holds(static_cast<std::int64_t>(i + 1), bytes)
+                            : back->text_holds(static_cast<std::int64_t>(i - nb_pages + 1), bytes);
+    };
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        fuzz::check(holds(i, pieces[i]), "a page or text holds its own sums");
+        const std::string_view other = pieces[(i + 1) % pieces.size()];
+        if (other != pieces[i]) fuzz::check(!holds(i, other), "a page or text does not hold another's sums");
+    }
+}
+
 }  // namespace
 
 VD_FUZZ_ENTRY(exploration_index) {
@@ -347,7 +412,10 @@ VD_FUZZ_ENTRY(exploration_index) {
             mark(input);
             identity(input);
             break;
-        default: manifest(input); break;
+        default:
+            manifest(input);
+            page_sums(input);
+            break;
     }
     return 0;
 }
