@@ -17,7 +17,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from sweep import split_words  # noqa: E402
+from sweep_run import split_words  # noqa: E402
 
 # Entries no script chooses yet, each with why; the check fails on an entry missing from both the
 # scripts and this table, and on a row that names an entry a script now chooses or that no longer
