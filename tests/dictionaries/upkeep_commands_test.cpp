@@ -305,7 +305,7 @@ std::vector<Refusal> bad_dictionary_lines() {
         {"zorglub,SM", no_dot},
         {std::string("é,"_w), no_dot},
         {"chat,.SM:s/", no_dot},
-        {std::string("zorg\0lub,.SM", 12), std::string("caractère de contrôle dans la forme"_w)},
+        {"zorg\x01lub,.SM", std::string("caractère de contrôle dans la forme"_w)},
         {"chats,9.SM:p", "coupe plus longue que la forme"},
         {"chiens", "ligne de dictionnaire sans virgule"},
         // What a tag cannot carry: a TAB breaks every later indexing, a blank cuts the lemma, ">" ends
@@ -401,7 +401,7 @@ TEST_F(UpkeepCommands, ContributionsWhoseDictionaryLineTheLoaderRefusesAreLeftOu
     const std::vector<Refusal> bad = {
         {"zorglub,zorg/lub,SMS", std::string("analyse sans point"_w)},   // "3/lub.SM:s": a "/" in the lemma
         {"zorglub,zorglub,J/x", std::string("analyse sans point"_w)},    // ".J:/x": a "/" in the code
-        {std::string("zorg\0lub,zorglub,SMS", 20), std::string("caractère de contrôle dans la forme"_w)},
+        {"zorg\x01lub,zorglub,SMS", std::string("caractère de contrôle dans la forme"_w)},
         {"zorg<lub,zorglub,SMS", sign_in_form},
         {"zorglub,zorg lub,SMS", sign_in_analysis},   // "3 lub.SM:s"
         {"zorglub,zorglub,S\tMS", sign_in_analysis},
