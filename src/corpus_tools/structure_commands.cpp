@@ -59,12 +59,37 @@ void StructureCommands::smn_str_Click() {
 void StructureCommands::smn_vle_Click() {
     if (!form_.choose_list()) return;
     const Services& services = form_.services;
+    const FileSystem& files = services.files;
     const auto heure_debut = services.clock.monotonic();
-    write_press_synopsis(services.files, form_);
-    services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
+    const std::vector<std::string> left_out = write_press_synopsis(files, form_);
+    std::string message = std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut);
+    message += "\r\n";
+    message += written_in_folder(files, form_.dossier_liste + "/STRUCTURE", {"SYNOPSIS.txt", "LIMITES.txt"});
+    if (!left_out.empty()) {
+        // Phase 2 takes each title's limits from LIMITES.txt alone: a title among these gets none, and
+        // its missing issues would go unlisted without a word.
+        message += "\r\nLIMITES.txt ne tient que les six premières sources : "_w;
+        for (std::size_t k = 0; k < left_out.size(); ++k) {
+            if (k) message += ", ";
+            message += left_out[k];
+        }
+        message += left_out.size() == 1 ? " n'y figure pas." : " n'y figurent pas.";
+    }
+    services.dialogs.message(message);
     if (!form_.choose_list()) return;
-    check_press_issues(services.files, form_.dossier_liste);
-    services.dialogs.message("Terminé"_w);
+    const std::vector<std::string_view> without_limits = check_press_issues(files, form_.dossier_liste);
+    message = "Terminé"_w;
+    message += "\r\n";
+    message += written_in_folder(files, form_.dossier_liste + "/STRUCTURE",
+                                 {"VERIF_LONGUEURS.txt", "NUM_MANQUANTS.txt", "NUM_EXISTANTS_JOURS.txt"});
+    if (!without_limits.empty()) {
+        message += "\r\nNuméros manquants non relevés, faute de ligne dans LIMITES.txt : "_w;
+        for (std::size_t t = 0; t < without_limits.size(); ++t) {
+            if (t) message += ", ";
+            message += without_limits[t];
+        }
+    }
+    services.dialogs.message(message);
 }
 
 void StructureCommands::smn_ctr2_Click() {

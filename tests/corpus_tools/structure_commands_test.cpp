@@ -96,13 +96,21 @@ TEST_F(StructureCommandsTest, StructureWritesNothingForABadNameOrAMissingIndex) 
 
 // --- "Structure synopsis" ---------------------------------------------------------------------
 
+// The list of phase 1 leaves Libération out: its issue is listed, its missing issues cannot be, and the
+// second box says so.
 TEST_F(StructureCommandsTest, SynopsisCountsIssuesThenChecksTheTitlesDayByDayAndTheApplicationGoesOn) {
     press_corpus(false);
     fs::create_directories(root_ / "d/PRESSE/STRUCTURE");
     dialogs_.choose_file("d:/PRESSE/SYNOPSIS_LISTE.txt");
     dialogs_.choose_file("d:/presse/repertoire.txt");
     EXPECT_EQ(run(&StructureCommands::smn_vle_Click), Outcome::completed);
-    EXPECT_EQ(dialogs_.messages(), (std::vector<std::string>{std::string("Terminé en 1 secondes"_w), std::string("Terminé"_w)}));
+    const std::string structure = shown_path(app_->form2().services.files, "d:/PRESSE/STRUCTURE");
+    EXPECT_EQ(dialogs_.messages(),
+              (std::vector<std::string>{
+                  std::string("Terminé en 1 secondes\r\nFichiers écrits dans "_w) + structure + " : SYNOPSIS.txt, LIMITES.txt",
+                  std::string("Terminé\r\nFichiers écrits dans "_w) + structure +
+                      " : VERIF_LONGUEURS.txt, NUM_MANQUANTS.txt, NUM_EXISTANTS_JOURS.txt\r\n" +
+                      std::string("Numéros manquants non relevés, faute de ligne dans LIMITES.txt : Libération"_w)}));
     EXPECT_EQ(dialogs_.records()[2].text, std::string("Localiser le répertoire"_w));
     expect_files("corpus_structure/presse_expected/STRUCTURE", "d/PRESSE/STRUCTURE");
 }
@@ -131,6 +139,33 @@ TEST_F(StructureCommandsTest, SynopsisTakesEachTitlesLimitsFromItsOwnLine) {
     for (std::string_view title : {"Aujourd'hui_en_France"_w, "L'Humanité"_w, "La_Croix"_w, "Le_Figaro"_w, "Le_Monde"_w, "Libération"_w})
         weekdays += std::string(title) + "\t0\t0\t0\t0\t0\t0\t0\r\n";
     EXPECT_EQ(disk("d/AUTRE/STRUCTURE/NUM_EXISTANTS_JOURS.txt"), weekdays);
+}
+
+// LIMITES.txt holds the first six sources: a title that comes seventh gets no limits in phase 2, and its
+// missing issues are not listed. Both boxes say so, naming it.
+TEST_F(StructureCommandsTest, SynopsisSaysWhatItLeavesOutPastItsSources) {
+    std::string list;
+    for (const std::string_view name : {"Gazette_1995_01_02", "Courrier_1995_01_02", "Echo_1995_01_02", "Soir_1995_01_02",
+                                        "Matin_1995_01_02", "Tribune_1995_01_02", "Le_Monde_1995_01_02", "Le_Monde_1995_01_05"}) {
+        list += std::string(name) + "\r\n";
+        write("d/P/SORVEN_TT/" + std::string(name) + ".txt", "<M f=a >a\r\n");
+    }
+    write("d/P/liste.txt", list);
+    fs::create_directories(root_ / "d/P/STRUCTURE");
+    dialogs_.choose_file("d:/P/liste.txt");
+    dialogs_.choose_file("d:/P/liste.txt");
+    EXPECT_EQ(run(&StructureCommands::smn_vle_Click), Outcome::completed);
+    ASSERT_EQ(dialogs_.messages().size(), 2u);
+    EXPECT_TRUE(to_utf8(dialogs_.messages()[0]).ends_with(
+        " : SYNOPSIS.txt, LIMITES.txt\r\nLIMITES.txt ne tient que les six premières sources : Le_Monde n'y figure pas."))
+        << to_utf8(dialogs_.messages()[0]);
+    EXPECT_TRUE(to_utf8(dialogs_.messages()[1]).ends_with(
+        " : VERIF_LONGUEURS.txt, NUM_MANQUANTS.txt, NUM_EXISTANTS_JOURS.txt\r\n"
+        "Numéros manquants non relevés, faute de ligne dans LIMITES.txt : Le_Monde"))
+        << to_utf8(dialogs_.messages()[1]);
+    EXPECT_EQ(disk("d/P/STRUCTURE/NUM_MANQUANTS.txt"), "");
+    EXPECT_EQ(disk("d/P/STRUCTURE/VERIF_LONGUEURS.txt"),
+              "Le_Monde\tLe_Monde_1995_01_02\t11\tlundi\r\nLe_Monde\tLe_Monde_1995_01_05\t11\tjeudi\r\n");
 }
 
 TEST_F(StructureCommandsTest, SynopsisFailuresLeaveTheApplicationRunning) {
