@@ -61,12 +61,16 @@ bool opens_header(std::string_view line) {
 
 // `bytes` cut before each line that opens a header: the documents, each read in its own set.
 std::vector<std::string_view> documents_of(std::string_view bytes) {
+    constexpr std::string_view mark = "\xEF\xBB\xBF";
     std::vector<std::string_view> documents;
     std::size_t start = 0;
     for (std::size_t line = 0; line < bytes.size();) {
         const std::size_t end = std::min(bytes.find_first_of("\r\n", line), bytes.size());
-        // The line is judged on its bytes: a "Source" line is ASCII up to its ":" in either set.
-        if (line > start && opens_header(bytes.substr(line, end - line))) {
+        // The line is judged on its bytes: a "Source" line is ASCII up to its ":" in either set. A file
+        // joined after another may open with an editor's mark, which its document drops as it is read.
+        std::string_view text = bytes.substr(line, end - line);
+        if (text.starts_with(mark)) text.remove_prefix(mark.size());
+        if (line > start && opens_header(text)) {
             documents.push_back(bytes.substr(start, line - start));
             start = line;
         }

@@ -133,6 +133,12 @@ TEST(KeyValueImport, EachDocumentIsReadInItsSet) {
     EXPECT_TRUE(read.mixed);
     EXPECT_EQ(read.charset, SourceCharset::windows_1252);
     EXPECT_EQ(losses.replaced, 1);  // the "ć"
+
+    // The UTF-8 file joined after, with an editor's mark: the mark opens its document and is no character.
+    out.clear();
+    append_key_value_source(windows_1252 + windows_1252 + "\xEF\xBB\xBF" + utf8, months, state, out);
+    EXPECT_EQ(out, header + windows_1252_text + header + windows_1252_text + header +
+                       "La d\xE9" "centralisation r\xE9gionale.\r\n");
 }
 
 TEST(KeyValueImport, AnOpenBlockCarriesOverToTheNextSource) {
