@@ -62,13 +62,16 @@ void StructureCommands::smn_vle_Click() {
     const FileSystem& files = services.files;
     const auto heure_debut = services.clock.monotonic();
     const std::vector<std::string> left_out = write_press_synopsis(files, form_);
-    std::string message = std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut);
+    // Each literal appended on its own: clang 14 crashes on a "..."_w inside a string built in an initializer.
+    std::string message("Terminé en "_w);
+    message += DUREE_ECOULEE(services.clock, heure_debut);
     message += "\r\n";
     message += written_in_folder(files, form_.dossier_liste + "/STRUCTURE", {"SYNOPSIS.txt", "LIMITES.txt"});
     if (!left_out.empty()) {
         // Phase 2 takes each title's limits from LIMITES.txt alone: a title among these gets none, and
         // its missing issues would go unlisted without a word.
-        message += "\r\nLIMITES.txt ne tient que les six premières sources : "_w;
+        message += "\r\n";
+        message += "LIMITES.txt ne tient que les six premières sources : "_w;
         for (std::size_t k = 0; k < left_out.size(); ++k) {
             if (k) message += ", ";
             message += left_out[k];
@@ -78,12 +81,13 @@ void StructureCommands::smn_vle_Click() {
     services.dialogs.message(message);
     if (!form_.choose_list()) return;
     const std::vector<std::string_view> without_limits = check_press_issues(files, form_.dossier_liste);
-    message = "Terminé"_w;
+    message.assign("Terminé"_w);
     message += "\r\n";
     message += written_in_folder(files, form_.dossier_liste + "/STRUCTURE",
                                  {"VERIF_LONGUEURS.txt", "NUM_MANQUANTS.txt", "NUM_EXISTANTS_JOURS.txt"});
     if (!without_limits.empty()) {
-        message += "\r\nNuméros manquants non relevés, faute de ligne dans LIMITES.txt : "_w;
+        message += "\r\n";
+        message += "Numéros manquants non relevés, faute de ligne dans LIMITES.txt : "_w;
         for (std::size_t t = 0; t < without_limits.size(); ++t) {
             if (t) message += ", ";
             message += without_limits[t];
