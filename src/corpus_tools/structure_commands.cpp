@@ -31,6 +31,15 @@ std::int64_t whole_answer(const std::string& answer, std::int64_t minimum, std::
     return *value;
 }
 
+// Appends `names` to `out`, parted by ", ".
+template <class Names>
+void append_names(std::string& out, const Names& names) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i) out += ", ";
+        out += names[i];
+    }
+}
+
 }  // namespace
 
 StructureCommands::StructureCommands(Form2Members& form) : form_(form) {
@@ -72,10 +81,7 @@ void StructureCommands::smn_vle_Click() {
         // its missing issues would go unlisted without a word.
         message += "\r\n";
         message += "LIMITES.txt ne tient que les six premières sources : "_w;
-        for (std::size_t k = 0; k < left_out.size(); ++k) {
-            if (k) message += ", ";
-            message += left_out[k];
-        }
+        append_names(message, left_out);
         message += left_out.size() == 1 ? " n'y figure pas." : " n'y figurent pas.";
     }
     services.dialogs.message(message);
@@ -88,10 +94,7 @@ void StructureCommands::smn_vle_Click() {
     if (!without_limits.empty()) {
         message += "\r\n";
         message += "Numéros manquants non relevés, faute de ligne dans LIMITES.txt : "_w;
-        for (std::size_t t = 0; t < without_limits.size(); ++t) {
-            if (t) message += ", ";
-            message += without_limits[t];
-        }
+        append_names(message, without_limits);
     }
     services.dialogs.message(message);
 }
