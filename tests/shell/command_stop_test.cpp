@@ -154,7 +154,7 @@ std::function<void(CommandStops&)> validate_releve(std::string_view entry) {
 // read; the metadata panel stays up for the right answer, which opens the corpus.
 TEST_F(CommandStops, OpeningSlips) {
     check({"&Ouvrir, an incomplete index", 1, {}, {"file:d:/INCOMPLET/LISTE.txt"}, menu(1, "smn_op"),
-           std::string("Un dossier d'indexation manque dans 'SORVEN_TT'. Rédindexez et recommencez."_w)});
+           std::string("Un dossier d'indexation manque dans 'SORVEN_TT'. Réindexez et recommencez."_w)});
     dialogs_.choose_file("d:/CORPUS/REPERTOIRE.txt");
     ASSERT_TRUE(choose(home(), "smn_op"));
     tick_date_criterion();
@@ -206,7 +206,7 @@ TEST_F(CommandStops, EverySlipLeavesTheApplicationAndTheOpenCorpusAsTheyWere) {
         {"compound review without CONTROLE_COMPOSES", 2, {}, {"file:d:/CORPUS/REPERTOIRE.txt"}, menu(2, "smn_lca"),
          "d:/CORPUS/SORVEN_TT/CONTROLE_COMPOSES" +
              std::string("----Il n'existe pas de dossier de composés ambigus. Veuillez vérifier vos données."_w)},
-        {"compound lines, a wrong half", 2, {}, {"ambigus"}, menu(2, "smn_supcomp"), "Choixi mpossible : 'amb' ou 'namb'"},
+        {"compound lines, a wrong half", 2, {}, {"ambigus"}, menu(2, "smn_supcomp"), "Choix impossible : 'amb' ou 'namb'"},
         {"UTF-8 folder without ARCHIVE_U8", 2, {}, {"txt", "file:d:/VIDE/LISTE.txt"},
          [](CommandStops& t) { t.run_handler([](Application& app) { app.form2().file_tools.smn_UTF_Click(); }); },
          std::string("Vous n'avez pas correctement renommé votre dossier ARCHIVE en ARCHIVE_U8. "
