@@ -299,7 +299,7 @@ void DictionaryUpkeep::smn_supcomp_Click() {
     const FileSystem& files = services.files;
     static constexpr std::string_view halves[] = {"amb", "namb"};
     const auto answer = ask_closed(services.dialogs, {"Ambigus ('amb') ou non-ambigus ('namb') ?", "", "amb", halves,
-                                                      "Choixi mpossible : 'amb' ou 'namb'"});
+                                                      "Choix impossible : 'amb' ou 'namb'"});
     if (!answer) return;
     const CompoundHalf half = half_named(*answer);
     const std::string comp = comp_folder(form_);

@@ -56,10 +56,17 @@ protected:
         if (!indexed) return;
         dialogs_.choose_file("d:/PRESSE/REPERTOIRE.txt");
         ASSERT_TRUE(choose(app_->form2().window, "smn_idx"));
-        ASSERT_EQ(dialogs_.messages().back(), std::string("Réindexé en 1 secondes"_w));
+        ASSERT_TRUE(dialogs_.messages().back().starts_with("Réindexé en 1 secondes"_w));
     }
 
     std::string last_message() const { return dialogs_.messages().empty() ? "" : to_utf8(dialogs_.messages().back()); }
+    // The last line of a box that names what it wrote, as the box shows it.
+    std::string names_file(std::string_view path) const {
+        return "\r\n" + to_utf8(written_file(app_->form2().services.files, path));
+    }
+    std::string names_folder(std::string_view folder, const std::vector<std::string>& names = {}) const {
+        return "\r\n" + to_utf8(written_in_folder(app_->form2().services.files, folder, names));
+    }
 };
 
 // --- "Structure" ------------------------------------------------------------------------------
@@ -68,7 +75,7 @@ TEST_F(StructureCommandsTest, StructureCountsTextsAndWordsBySourceAndYear) {
     press_corpus(true);
     dialogs_.choose_file("d:/PRESSE/REPERTOIRE.txt");
     EXPECT_EQ(run(&StructureCommands::smn_str_Click), Outcome::completed);
-    EXPECT_EQ(last_message(), "24 mots-11 articles en 1 secondes");
+    EXPECT_EQ(last_message(), "24 mots-11 articles en 1 secondes" + names_folder("d:/PRESSE/STRUCTURE_20240102_030405"));
     expect_files("corpus_structure/presse_expected/STRUCTURE_20240102_030405", "d/PRESSE/STRUCTURE_20240102_030405");
 }
 
@@ -233,7 +240,7 @@ TEST_F(StructureCommandsTest, DuplicateControlSetsAsideShortHeaderlessAndRepeate
         fs::remove_all(root_ / "d/C/ARCHIVE_BRUT_REJETS");
         dialogs_.choose_file("d:/C/liste.txt");
         EXPECT_EQ(run(&StructureCommands::smn_ctr2_Click), Outcome::completed);
-        EXPECT_EQ(last_message(), "Terminé");
+        EXPECT_EQ(last_message(), "Terminé" + names_folder("d:/C", {"ARCHIVE_BRUT_NEW", "ARCHIVE_BRUT_REJETS"}));
         // Each document written is "<VRDN", its piece and CR LF.
         EXPECT_EQ(disk("d/C/ARCHIVE_BRUT_NEW/A.txt"), doc_a + "\r\n");
         EXPECT_EQ(disk("d/C/ARCHIVE_BRUT_REJETS/A.txt"), doc_no_end + "\r\n" + doc_short + "\r\n" + doc_a_again + "\r\n");
@@ -283,7 +290,7 @@ TEST_F(StructureCommandsTest, RepeatFilteringAgainGoesBesideTheEarlierOne) {
     write("d/F/ARCHIVE_BRUT/B.txt", "<VRDN_ATTR N=2 >\r\nTexte\r\n<VRDN_ATTR N=3 >\r\nAutre\r\n");
     dialogs_.choose_file("d:/F/liste.txt");
     ASSERT_TRUE(choose(app_->form2().window, "smn_filtred"));
-    EXPECT_EQ(last_message(), "Terminé");
+    EXPECT_EQ(last_message(), "Terminé" + names_folder("d:/F", {"ARCHIVE_BRUT_FILTRE", "REPERTOIRE_NEW.txt"}));
     const auto first = vd::testing::files_under(root_ / "d/F");
     EXPECT_EQ(first.at("REPERTOIRE_NEW.txt"), "A\r\nB\r\n");
     EXPECT_EQ(first.at("ARCHIVE_BRUT_FILTRE/B.txt"), "<VRDN_ATTR N=3 >\r\nAutre\r\n");
@@ -317,7 +324,7 @@ TEST_F(StructureCommandsTest, FolderTitlesKeepAListMadeByHandAndLeaveTheSameList
     write("d/T/REPERTOIRE.txt", "fait main\r\n");
     dialogs_.choose_file("d:/T/liste.txt");
     ASSERT_TRUE(choose(app_->form2().window, "smn_rdts"));
-    EXPECT_EQ(last_message(), "Terminé. 2 fichiers\r\nListe précédente gardée dans " +
+    EXPECT_EQ(last_message(), "Terminé. 2 fichiers" + names_file("d:/T/REPERTOIRE.txt") + "\r\nListe précédente gardée dans " +
                                   to_utf8(shown_path(app_->form2().services.files, "d:/T/AVANT_TITRES_SEULS/20240102_030405")));
     EXPECT_EQ(disk("d/T/REPERTOIRE.txt"), "a\r\nb\r\n");
     EXPECT_EQ(disk("d/T/AVANT_TITRES_SEULS/20240102_030405/REPERTOIRE.txt"), "fait main\r\n");
@@ -327,7 +334,9 @@ TEST_F(StructureCommandsTest, FolderTitlesKeepAListMadeByHandAndLeaveTheSameList
     const auto before = vd::testing::contents_under(root_ / "d/T");
     dialogs_.choose_file("d:/T/liste.txt");
     ASSERT_TRUE(choose(app_->form2().window, "smn_rdts"));
-    EXPECT_EQ(last_message(), "Terminé. 2 fichiers");
+    // Nothing written, and the box says so.
+    EXPECT_EQ(last_message(), "Terminé. 2 fichiers\r\n" + to_utf8(shown_path(app_->form2().services.files, "d:/T/REPERTOIRE.txt")) +
+                                  " contient déjà cette liste : rien n'a été écrit.");
     EXPECT_EQ(vd::testing::contents_under(root_ / "d/T"), before);
     EXPECT_EQ(fs::last_write_time(root_ / "d/T/REPERTOIRE.txt"), long_ago);
 }
@@ -357,8 +366,8 @@ TEST_F(StructureCommandsTest, SubCorpusCopiesTheTextsWhoseNameHoldsTheKey) {
         dialogs_.answer(std::string(r.key));
         const std::size_t shown = dialogs_.records().size();
         EXPECT_EQ(run(&StructureCommands::smn_echant_Click), Outcome::completed);
-        // No message at the end of a copy; a key that no name holds writes nothing and says so.
-        ASSERT_EQ(dialogs_.records().size(), shown + (r.copied.empty() ? 4 : 3));
+        // The copy's box names its folder; a key that no name holds writes nothing and says so.
+        ASSERT_EQ(dialogs_.records().size(), shown + 4);
         const DialogRecord& type = dialogs_.records()[shown + 1];
         EXPECT_EQ(type.text, "ARCHIVE_BRUT ou SORVEN_TT ?");
         EXPECT_EQ(type.title, "TYPE ?");
@@ -369,6 +378,8 @@ TEST_F(StructureCommandsTest, SubCorpusCopiesTheTextsWhoseNameHoldsTheKey) {
             EXPECT_FALSE(fs::exists(extract));
             continue;
         }
+        EXPECT_EQ(last_message(), std::to_string(r.copied.size()) + (r.copied.size() == 1 ? " texte copié" : " textes copiés") +
+                                      names_folder("d:/V/EXTRAIT_20240102_030405"));
         std::vector<std::string> copied;
         for (const auto& e : fs::directory_iterator(extract)) copied.push_back(e.path().filename().string());
         std::sort(copied.begin(), copied.end());
@@ -428,7 +439,7 @@ TEST_F(StructureCommandsTest, SampleListOfEveryStepthName) {
         dialogs_.choose_file("d:/E/liste.txt");
         dialogs_.answer(std::string(r.answer));
         EXPECT_EQ(run(&StructureCommands::smn_repech_Click), Outcome::completed);
-        EXPECT_EQ(last_message(), "Terminé");
+        EXPECT_EQ(last_message(), "Terminé" + names_file("d:/E/" + std::string(r.file)));
         EXPECT_EQ(dialogs_.prompts().back(), "Tous les combien ?");
         EXPECT_EQ(disk(fs::path("d/E") / r.file), r.content);
     }
@@ -467,7 +478,7 @@ TEST_F(StructureCommandsTest, ExclusionListSplitsByTheNumberOfStringsEachTextHol
         dialogs_.choose_file("d:/X/liste.txt");
         dialogs_.choose_file("d:/X/" + std::string(r.strings));
         EXPECT_EQ(run(&StructureCommands::smn_lix_Click), Outcome::completed);
-        EXPECT_EQ(last_message(), "Terminé");
+        EXPECT_EQ(last_message(), "Terminé" + names_folder("d:/X", {"REPERTOIRE_REDUIT.txt", "REPERTOIRE_EXCLU.txt"}));
         EXPECT_EQ(disk("d/X/REPERTOIRE_REDUIT.txt"), r.reduced);
         EXPECT_EQ(disk("d/X/REPERTOIRE_EXCLU.txt"), r.excluded);
     }

@@ -160,7 +160,7 @@ TEST_F(UpkeepCommands, DeletionOfCompoundLinesBacksTheHalfUpAndAWrongAnswerStops
 
     dialogs_.answer("ambigu");
     menu("smn_supcomp");
-    EXPECT_EQ(dialogs_.messages().back(), "Choixi mpossible : 'amb' ou 'namb'");
+    EXPECT_EQ(dialogs_.messages().back(), "Choix impossible : 'amb' ou 'namb'");
     EXPECT_EQ(dialogs_.pending_files(), 0u);
     EXPECT_FALSE(app_->ended());
     EXPECT_EQ(read(res("dico/comp/amb/2a.txt")), "au cas,.R\r\n");

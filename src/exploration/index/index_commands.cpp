@@ -157,7 +157,7 @@ void IndexCommands::smn_op_Click() {
     bool complete = services.files.folder_exists(dossier_index);
     for (const std::string_view folder : checked_folders)
         complete = complete && services.files.folder_exists(path_in(dossier_index, folder));
-    if (!complete) stop_command(services.dialogs, "Un dossier d'indexation manque dans 'SORVEN_TT'. Rédindexez et recommencez."_w);
+    if (!complete) stop_command(services.dialogs, "Un dossier d'indexation manque dans 'SORVEN_TT'. Réindexez et recommencez."_w);
     // An index of another version is named, with what mends it, before anything of it is shown.
     const IndexMark mark = index_mark_of(services.files, dossier_index);
     const std::string refusal = index_version_refusal(services.files, dossier_index, mark);
