@@ -4,8 +4,10 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "exploration/index/index_files.h"
+#include "exploration/index/index_mark.h"
 #include "exploration/index/metadata_header.h"
 #include "exploration/index/page_sums.h"
 #include "exploration/index/position_code.h"
@@ -15,6 +17,7 @@
 #include "toolkit/bucket_keys.h"
 #include "toolkit/case_rules.h"
 #include "toolkit/formats/bucket_files.h"
+#include "toolkit/list_run.h"
 #include "toolkit/string_split.h"
 #include "toolkit/token_tags.h"
 
@@ -279,7 +282,23 @@ PageGrid page_grid_of(const FileSystem& files, const OpenCorpus& corpus, unsigne
     return grid;
 }
 
-void check_index(const FileSystem& files, const OpenCorpus& corpus) {
+const std::string* IndexMetadata::column(std::string_view name) const {
+    const std::string file = std::string(index_files::metadata) + "/" + metadata_file_name(name);
+    for (const auto& [path, bytes] : columns)
+        if (path == file) return &bytes;
+    return nullptr;
+}
+
+IndexMetadata read_index_metadata(const FileSystem& files, std::string_view dossier_index) {
+    IndexMetadata metadata;
+    metadata.names = files.read_file(path_in(dossier_index, metadata_names_path()));
+    for (const std::string& file : index_files::identity_files(metadata.names))
+        if (file.starts_with(std::string(index_files::metadata) + "/") && file != metadata_names_path())
+            metadata.columns.emplace_back(file, files.read_file(path_in(dossier_index, file)));
+    return metadata;
+}
+
+void check_index(const FileSystem& files, const OpenCorpus& corpus, const IndexMetadata* metadata) {
     const std::string& folder = corpus.dossier_index;
     const auto damaged = [](std::string file) { return Failure(std::string(damaged_index_message()), std::move(file)); };
     const std::string lonparts = folder + "/" + std::string(index_files::running_sizes);
@@ -292,15 +311,12 @@ void check_index(const FileSystem& files, const OpenCorpus& corpus) {
     if (files.file_exists(numbered(index_files::displayed_texts, nb + 1))) throw damaged(lonparts);
 
     // One line per text in every metadata file.
-    std::vector<std::string_view> lines, names;
-    const std::string index = files.read_file(folder + "/" + std::string(index_files::metadata) + "/" + std::string(index_files::metadata_names));
-    split_lines(index, names);
-    for (const std::string_view name : names) {
-        if (name.empty()) continue;
-        const std::string path = folder + "/" + std::string(index_files::metadata) + "/" + metadata_file_name(name);
-        const std::string values = files.read_file(path);
+    std::optional<IndexMetadata> read;
+    if (!metadata) metadata = &read.emplace(read_index_metadata(files, folder));
+    std::vector<std::string_view> lines;
+    for (const auto& [path, values] : metadata->columns) {
         split_lines(values, lines);
-        if (static_cast<std::int64_t>(lines.size()) != nb) throw damaged(path);
+        if (static_cast<std::int64_t>(lines.size()) != nb) throw damaged(path_in(folder, path));
     }
 
     // The pages hold the corpus's tokens: the last one holds what is left of them, and none follows.
