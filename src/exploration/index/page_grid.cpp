@@ -305,10 +305,17 @@ void check_index(const FileSystem& files, const OpenCorpus& corpus, const IndexM
     const auto numbered = [&](std::string_view sub, std::int64_t n) {
         return folder + "/" + std::string(sub) + "/" + std::to_string(n) + ".txt";
     };
-    // One display text per text, and no more.
+    // Each folder of paged files holds one a unit, and no more: a display text a text, a token page a 220
+    // tokens (the last one what is left of them).
     const std::int64_t nb = corpus.nb_textes;
-    if (!files.file_exists(numbered(index_files::displayed_texts, nb))) throw damaged(numbered(index_files::displayed_texts, nb));
-    if (files.file_exists(numbered(index_files::displayed_texts, nb + 1))) throw damaged(lonparts);
+    const std::int64_t taille = corpus.taille_corpus;
+    const std::int64_t last = (taille + positions_per_page - 1) / positions_per_page;
+    for (const index_files::Row& row : index_files::table) {
+        if (row.kind != index_files::Kind::paged) continue;
+        const std::int64_t count = row.folder == index_files::pages ? last : nb;
+        if (!files.file_exists(numbered(row.folder, count))) throw damaged(numbered(row.folder, count));
+        if (files.file_exists(numbered(row.folder, count + 1))) throw damaged(lonparts);
+    }
 
     // One line per text in every metadata file.
     std::optional<IndexMetadata> read;
@@ -319,10 +326,7 @@ void check_index(const FileSystem& files, const OpenCorpus& corpus, const IndexM
         if (static_cast<std::int64_t>(lines.size()) != nb) throw damaged(path_in(folder, path));
     }
 
-    // The pages hold the corpus's tokens: the last one holds what is left of them, and none follows.
-    const std::int64_t taille = corpus.taille_corpus;
-    const std::int64_t last = (taille + positions_per_page - 1) / positions_per_page;
-    if (files.file_exists(numbered(index_files::pages, last + 1))) throw damaged(lonparts);
+    // The last page read, and proven against its sums.
     PageGrid pages = page_grid_of(files, corpus);
     pages.load_page(static_cast<std::int32_t>(last));
 
