@@ -15,6 +15,7 @@
 #include "toolkit/count_texts.h"
 #include "toolkit/formats/foreign_word_files.h"
 #include "toolkit/formats/resource_paths.h"
+#include "toolkit/list_run.h"
 #include "toolkit/shown_path.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/user_text.h"
@@ -150,6 +151,7 @@ void FilteringCommands::smn_efnp_Click() {
     Services& services = form_.services;
     const FileSystem& files = services.files;
     const auto heure_debut = services.clock.monotonic();
+    const std::string stamp = HORODATAGE(services.clock);
     const std::optional<std::string> lexiques = services.settings.value("dossier_lexiques_reference");
     if (!lexiques || lexiques->empty()) {
         services.dialogs.message(
@@ -174,16 +176,19 @@ void FilteringCommands::smn_efnp_Click() {
     }
     if (!any) throw Failure(std::string("aucun des lexiques DEFI_2.txt à DEFI_8.txt"_w), *lexiques);
 
-    // Each list goes from NON to OUI as the lexicons find its words: the four files change together.
+    // Each list goes from NON to OUI as the lexicons find its words: the four files change together, each
+    // kept as it was beside it when it changes; lists in which the lexicons find nothing new stand as
+    // they are.
+    DictionaryWritten written{dico, {}, false};
     set.commit([&](FileSetCommit& s) {
-        s.stage(dico + "/EXTRAIT_FC_OUI.txt", fc.oui);
-        s.stage(dico + "/EXTRAIT_FC_NON.txt", fc.non);
-        s.stage(dico + "/EXTRAIT_NP_OUI.txt", np.oui);
-        s.stage(dico + "/EXTRAIT_NP_NON.txt", np.non);
+        for (const auto& [name, text] : {std::pair{"EXTRAIT_FC_OUI.txt", &fc.oui}, {"EXTRAIT_FC_NON.txt", &fc.non},
+                                         {"EXTRAIT_NP_OUI.txt", &np.oui}, {"EXTRAIT_NP_NON.txt", &np.non}})
+            for (std::string& staged : stage_list_rewrite(s, files, path_in(dico, name), stamp, *text))
+                written.names.push_back(std::move(staged));
     });
+    written.changed = !written.names.empty();
     services.dialogs.message(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut) + "\r\n" +
-                             written_in_folder(files, dico, {"EXTRAIT_FC_OUI.txt", "EXTRAIT_FC_NON.txt",
-                                                             "EXTRAIT_NP_OUI.txt", "EXTRAIT_NP_NON.txt"}));
+                             written_text(files, written, "Les listes EXTRAIT_FC et EXTRAIT_NP n'ont pas changé"_w));
 }
 
 void FilteringCommands::Command5_Click() {

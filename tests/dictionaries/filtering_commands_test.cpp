@@ -154,17 +154,26 @@ TEST_F(FilteringCommandsTest, FormsAndProperNounsFoundInTheReferenceLexicons) {
 
     settings("dossier_lexiques_reference=" + lexiques.string() + "\n");
     menu("smn_efnp");
-    EXPECT_TRUE(last_message().starts_with(std::string("Terminé en 1 secondes\r\nFichiers écrits dans "_w)));
-    EXPECT_TRUE(last_message().ends_with("/dico : EXTRAIT_FC_OUI.txt, EXTRAIT_FC_NON.txt, EXTRAIT_NP_OUI.txt, EXTRAIT_NP_NON.txt"));
+    // Each list is kept as it was beside it; a list made by the run has nothing to keep.
+    EXPECT_EQ(last_message(), std::string("Terminé en 1 secondes\r\n"_w) +
+                                  written_in("dico", "EXTRAIT_FC_OUI.txt, EXTRAIT_FC_NON.txt, EXTRAIT_FC_NON_" + stamp +
+                                                         ".txt, EXTRAIT_NP_OUI.txt, EXTRAIT_NP_OUI_" + stamp +
+                                                         ".txt, EXTRAIT_NP_NON.txt, EXTRAIT_NP_NON_" + stamp + ".txt"));
+    EXPECT_EQ(read(res("dico/EXTRAIT_FC_NON_" + stamp + ".txt")), "zzz\r\nmaison\r\ntoit\r\nParis\r\n");
     EXPECT_EQ(read(res("dico/EXTRAIT_FC_OUI.txt")), "maison\t40\r\nParis\t9\r\ntoit\t3\r\n");
     EXPECT_EQ(read(res("dico/EXTRAIT_FC_NON.txt")), "zzz\r\n");
     EXPECT_EQ(read(res("dico/EXTRAIT_NP_OUI.txt")), "Rome\t2\r\nParis\t9\r\n");
     EXPECT_EQ(read(res("dico/EXTRAIT_NP_NON.txt")), "Lyon\r\n");
 
+    // Run again, the lexicons find nothing new: the lists stand as they are.
+    EXPECT_EQ(writes_of(app_->form2().window, "smn_efnp"), std::vector<std::string>{});
+    EXPECT_EQ(last_message(),
+              std::string("Terminé en 1 secondes\r\nLes listes EXTRAIT_FC et EXTRAIT_NP n'ont pas changé : rien n'a été écrit."_w));
     // A second run adds new finds after the former lines.
     put(res("dico/EXTRAIT_FC_NON.txt"), "zzz\r\ntoit\r\n");
     menu("smn_efnp");
     EXPECT_EQ(read(res("dico/EXTRAIT_FC_OUI.txt")), "maison\t40\r\nParis\t9\r\ntoit\t3\r\ntoit\t3\r\n");
+    EXPECT_EQ(read(res("dico/EXTRAIT_FC_OUI_" + stamp + ".txt")), "maison\t40\r\nParis\t9\r\ntoit\t3\r\n");
 
     settings("dossier_lexiques_reference=" + (root_ / "corpus").string() + "\n");
     fs::create_directories(root_ / "corpus");

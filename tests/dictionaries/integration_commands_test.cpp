@@ -38,6 +38,8 @@ protected:
     }
 
     void choose_menu(std::string_view entry) { ASSERT_TRUE(choose(app_->form2().window, entry)); }
+    // The last box shown, empty when none was.
+    std::string last_message() const { return dialogs_.messages().empty() ? "" : dialogs_.messages().back(); }
 
     std::vector<std::string> report_lines() {
         std::vector<std::string> lines;
@@ -70,7 +72,7 @@ TEST_F(DictionaryCommands, SimpleFormsAreMergedBackedUpAndReported) {
     expect_folder(dico, fixture_ / "expected" / "dico", {remarks, "LIGNES_REFUSEES.txt"});
     EXPECT_TRUE(fs::is_directory(dico / "sorven_accents"));
     EXPECT_TRUE(fs::is_empty(dico / "sorven_accents"));
-    EXPECT_EQ(dialogs_.messages().back(), "Termin\xE9\r\nFichiers \xE9" "crits dans " + dico.string() + " : sorven, sorven_" +
+    EXPECT_EQ(last_message(), "Termin\xE9\r\nFichiers \xE9" "crits dans " + dico.string() + " : sorven, sorven_" +
                                               std::string(stamp) + ", LIGNES_REFUSEES.txt, " + remarks);
 
     EXPECT_EQ(report_lines(), (std::vector<std::string>{
@@ -136,7 +138,7 @@ TEST_F(DictionaryCommands, CompoundsAreInsertedInTheirHalvesAndTheirComponentsLi
                       compound_bucket_names());
     }
     expect_folder(comp, expected / "dico" / "comp", {"apports_rejetés.txt"});  // names reach the disk in UTF-8
-    EXPECT_EQ(dialogs_.messages().back(),
+    EXPECT_EQ(last_message(),
               "Termin\xE9\r\nFichiers \xE9" "crits dans " + comp.string() + " : amb, namb, svg/amb_" + std::string(stamp) +
                   ", svg/namb_" + std::string(stamp) + ", apports_rejet\xE9s.txt\r\nFichiers \xE9" "crits dans " +
                   (kelmo_res / "utilitaires").string() + " : COMPOSANTS.txt, COMPOSANTS_" + std::string(stamp) + ".txt");
@@ -155,7 +157,7 @@ TEST_F(DictionaryCommands, CompoundsAreInsertedInTheirHalvesAndTheirComponentsLi
     dialogs_.choose_file(sequences);
     choose_menu("smn_icp");
     EXPECT_EQ(tree(), before);
-    EXPECT_EQ(dialogs_.messages().back(), std::string("Terminé\r\nLe dictionnaire des composés n'a pas changé : rien n'a été écrit."_w));
+    EXPECT_EQ(last_message(), std::string("Terminé\r\nLe dictionnaire des composés n'a pas changé : rien n'a été écrit."_w));
     EXPECT_EQ(report_lines(), (std::vector<std::string>{"5 ambigus dont 3 apports", "4 non-ambigus dont 3 apports",
                                                          "5 ambigus dont 0 apport", "4 non-ambigus dont 0 apport"}));
 }

@@ -46,6 +46,8 @@ protected:
         return path.string();
     }
     void menu(std::string_view entry) { ASSERT_TRUE(choose(app_->form2().window, entry)); }
+    // The last box shown, empty when none was.
+    std::string last_message() const { return dialogs_.messages().empty() ? "" : dialogs_.messages().back(); }
     // The line of a box that names `names` written in the folder `relative` of the resource folder.
     std::string written_in(const std::string& relative, const std::string& names) const {
         return "Fichiers \xE9" "crits dans " + res(relative).string() + " : " + names;
@@ -73,7 +75,7 @@ TEST_F(UpkeepCommands, WholeLineCommandsBackTheDictionaryUpFirstAndNeverOverAnEa
     EXPECT_TRUE(fs::is_directory(res("dico/sorven_fus")));
     EXPECT_EQ(report_lines(),
               (std::vector<std::string>{glued, std::string("1 ajout, avec 0 interprétation, à partir de 2propositions"_w)}));
-    EXPECT_EQ(dialogs_.messages().back(),
+    EXPECT_EQ(last_message(),
               "Termin\xE9\r\n" + written_in("dico", "sorven, sorven_" + stamp + ", LIGNES_REFUSEES.txt"));
 
     // A second run in the same second keeps the first backup.
@@ -91,7 +93,7 @@ TEST_F(UpkeepCommands, WholeLineCommandsBackTheDictionaryUpFirstAndNeverOverAnEa
     EXPECT_TRUE(fs::exists(res("dico/sorven_" + stamp + "_3/4c.txt")));
     EXPECT_EQ(read(res("dico/SUPPRESSIONS_FAITES.txt")), "chat\r\n");
     EXPECT_EQ(read(res("dico/SIMPLIFICATIONS_FAITES.txt")), "");
-    EXPECT_EQ(dialogs_.messages().back(),
+    EXPECT_EQ(last_message(),
               std::string("Terminé. 1 suppression, 0 simplification.\r\n"_w) +
                   written_in("dico", "sorven, sorven_" + stamp + "_3, SUPPRESSIONS_FAITES.txt, SIMPLIFICATIONS_FAITES.txt"));
     // The same list again finds nothing to remove: nothing is backed up or written, the records of the
@@ -100,7 +102,7 @@ TEST_F(UpkeepCommands, WholeLineCommandsBackTheDictionaryUpFirstAndNeverOverAnEa
     dialogs_.choose_file(input("LEMMES.txt", "chat_SM\r\n"));
     menu("smn_spl");
     EXPECT_EQ(tree(), removed);
-    EXPECT_EQ(dialogs_.messages().back(),
+    EXPECT_EQ(last_message(),
               std::string("Terminé. 0 suppression, 0 simplification.\r\nLe dictionnaire n'a pas changé : rien n'a été écrit."_w));
     // Another removal writes its records beside the first run's, under one suffix.
     put(res("dico/sorven/4c.txt"), "chou,.SM:s/1x.SM:p\r\n");
@@ -116,20 +118,20 @@ TEST_F(UpkeepCommands, WholeLineCommandsBackTheDictionaryUpFirstAndNeverOverAnEa
     const auto before = tree();
     menu("smn_fusdic");
     EXPECT_EQ(tree(), before);
-    EXPECT_EQ(dialogs_.messages().back(), "Erreur : fichier absent (fichier c:/KELMORAN/kelmo_res/dico/sorven_2/1a.txt)");
+    EXPECT_EQ(last_message(), "Erreur : fichier absent (fichier c:/KELMORAN/kelmo_res/dico/sorven_2/1a.txt)");
     touch(res("dico/sorven_2"), simple_bucket_names());
     put(res("dico/sorven_2/4c.txt"), "chou,.SF:s\r\nchez,.P\r\n");
     menu("smn_fusdic");
     EXPECT_EQ(read(res("dico/sorven/4c.txt")), "chou,1x.SM:p\r\nchez,.P\r\n");
     EXPECT_EQ(read(res("dico/COMPLEMENT_PBS.txt")), "chou,.SF:s\r\n");
     EXPECT_TRUE(fs::exists(res("dico/sorven_" + stamp + "_5/4c.txt")));
-    EXPECT_EQ(dialogs_.messages().back(),
+    EXPECT_EQ(last_message(),
               "Termin\xE9\r\n" + written_in("dico", "sorven, sorven_" + stamp + "_5, COMPLEMENT_PBS.txt"));
     // Merged again, the second dictionary adds nothing and its problems are those recorded already.
     const auto merged = tree();
     menu("smn_fusdic");
     EXPECT_EQ(tree(), merged);
-    EXPECT_EQ(dialogs_.messages().back(), std::string("Terminé\r\nLe dictionnaire n'a pas changé : rien n'a été écrit."_w));
+    EXPECT_EQ(last_message(), std::string("Terminé\r\nLe dictionnaire n'a pas changé : rien n'a été écrit."_w));
 
     put(res("dico/sorven/5f.txt"), "finie,1r.V:yms/1r.V:yfs\r\n");
     dialogs_.choose_file(input("PARTICIPES.txt", "finir_V\r\n"));
@@ -139,7 +141,7 @@ TEST_F(UpkeepCommands, WholeLineCommandsBackTheDictionaryUpFirstAndNeverOverAnEa
     const auto lines = report_lines();
     EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
               (std::vector<std::string>{glued, "0 suppression.", "2 simplifications."}));
-    EXPECT_EQ(dialogs_.messages().back(),
+    EXPECT_EQ(last_message(),
               "Termin\xE9\r\n" + written_in("dico", "sorven, sorven_" + stamp + "_6, SUPPRESSIONS_1.txt"));
 }
 
@@ -181,7 +183,7 @@ TEST_F(UpkeepCommands, DeletionOfCompoundLinesBacksTheHalfUpAndAWrongAnswerStops
     const fs::path backup = res("dico/comp/svg/amb_" + stamp);
     EXPECT_EQ(read(backup / "2a.txt"), "a priori,.R\r\n\r\nau cas,.R\r\n");
     EXPECT_EQ(read(backup / "8t.txt"), "");
-    EXPECT_EQ(dialogs_.messages().back(), std::string("Terminé. 1 suppression pour 2 demandées.\r\n"_w) +
+    EXPECT_EQ(last_message(), std::string("Terminé. 1 suppression pour 2 demandées.\r\n"_w) +
                                               written_in("dico/comp", "amb, svg/amb_" + stamp));
     EXPECT_EQ(app_->form2().dictionaries.composes.size(CompoundHalf::amb), 1u);
     EXPECT_FALSE(app_->ended());
@@ -192,7 +194,7 @@ TEST_F(UpkeepCommands, DeletionOfCompoundLinesBacksTheHalfUpAndAWrongAnswerStops
     dialogs_.choose_file(input("LISTE.txt", "a priori,.R\r\n\r\n"));
     menu("smn_supcomp");
     EXPECT_EQ(tree(), deleted);
-    EXPECT_EQ(dialogs_.messages().back(),
+    EXPECT_EQ(last_message(),
               std::string("Terminé. 0 suppression pour 2 demandées.\r\nLe dictionnaire des composés n'a pas changé : rien n'a été écrit."_w));
     // A later deletion keeps its own backup beside the first.
     dialogs_.answer("amb");
@@ -204,7 +206,7 @@ TEST_F(UpkeepCommands, DeletionOfCompoundLinesBacksTheHalfUpAndAWrongAnswerStops
 
     dialogs_.answer("ambigu");
     menu("smn_supcomp");
-    EXPECT_EQ(dialogs_.messages().back(), "Choixi mpossible : 'amb' ou 'namb'");
+    EXPECT_EQ(last_message(), "Choixi mpossible : 'amb' ou 'namb'");
     EXPECT_EQ(dialogs_.pending_files(), 0u);
     EXPECT_FALSE(app_->ended());
     EXPECT_EQ(read(res("dico/comp/amb/2a.txt")), "");
@@ -215,20 +217,20 @@ TEST_F(UpkeepCommands, AmbiguousLinesLeaveAmbWithACopyOfItAndAControlFile) {
     const auto before = tree();
     menu("smn_pcan");  // AMBIGUS.txt is missing
     EXPECT_EQ(tree(), before);
-    EXPECT_EQ(dialogs_.messages().back(), "Erreur : fichier absent (fichier c:/KELMORAN/kelmo_res/dico/comp/AMBIGUS.txt)");
+    EXPECT_EQ(last_message(), "Erreur : fichier absent (fichier c:/KELMORAN/kelmo_res/dico/comp/AMBIGUS.txt)");
 
     put(res("dico/comp/AMBIGUS.txt"), "au cas,.R\r\n");
     menu("smn_pcan");
     EXPECT_EQ(read(res("dico/comp/amb/2a.txt")), "a priori,.R");
     EXPECT_EQ(read(res("dico/comp/svg/amb_" + stamp + "/2a.txt")), "a priori,.R\r\nau cas,.R\r\n");
     EXPECT_EQ(read(res("dico/comp/CONTROLE.txt")), "au cas,.R\r\n");
-    EXPECT_EQ(dialogs_.messages().back(), "Termin\xE9\r\n" + written_in("dico/comp", "amb, svg/amb_" + stamp + ", CONTROLE.txt"));
+    EXPECT_EQ(last_message(), "Termin\xE9\r\n" + written_in("dico/comp", "amb, svg/amb_" + stamp + ", CONTROLE.txt"));
 
     // Nothing left to move: CONTROLE.txt, amb and its backup stay as they were.
     const auto moved = tree();
     menu("smn_pcan");
     EXPECT_EQ(tree(), moved);
-    EXPECT_EQ(dialogs_.messages().back(),
+    EXPECT_EQ(last_message(),
               std::string("Terminé\r\nAucune ligne de AMBIGUS.txt n'est dans amb : rien n'a été écrit."_w));
     // Moved again later, its record goes beside the first.
     put(res("dico/comp/amb/2a.txt"), "a priori,.R\r\nau cas,.R\r\n");
@@ -248,7 +250,7 @@ TEST_F(UpkeepCommands, CorpusDictionariesStandBesideTheirFileAndAreBackedUpWhenE
     EXPECT_TRUE(fs::exists(dico / "15t.txt"));
     EXPECT_EQ(read(dico / "apports_remarques.txt"), "");
     EXPECT_EQ(report_lines(), (std::vector<std::string>{glued, std::string("2 ajouts, avec 2 interprétations, à partir de 2propositions"_w)}));
-    EXPECT_EQ(dialogs_.messages().back(), "Termin\xE9\r\nFichiers \xE9" "crits dans " + (root_ / "corpus").string() +
+    EXPECT_EQ(last_message(), "Termin\xE9\r\nFichiers \xE9" "crits dans " + (root_ / "corpus").string() +
                                               " : DICO_SORVEN, DICO_SORVEN/apports_remarques.txt");
 
     const std::string apports2 = input("APPORTS2.txt", "chats,chat,SMP\r\n");
@@ -264,7 +266,7 @@ TEST_F(UpkeepCommands, CorpusDictionariesStandBesideTheirFileAndAreBackedUpWhenE
     EXPECT_EQ(writes_of("smn_dcf"), std::vector<std::string>{});
     EXPECT_EQ(report_lines().back(), std::string("0 ajout, avec 0 interprétation, à partir de 1propositions"_w));
     EXPECT_FALSE(fs::exists(root_ / "corpus" / ("DICO_SORVEN_" + stamp + "_2")));
-    EXPECT_EQ(dialogs_.messages().back(),
+    EXPECT_EQ(last_message(),
               std::string("Terminé\r\nLe dictionnaire du corpus n'a pas changé : rien n'a été écrit."_w));
 
     const std::string sequences = input("SEQUENCES.txt", "pomme de terre,.SF:s\t2\r\nau cas,.R\t1\r\n");
@@ -279,7 +281,7 @@ TEST_F(UpkeepCommands, CorpusDictionariesStandBesideTheirFileAndAreBackedUpWhenE
     dialogs_.choose_file(sequences);
     EXPECT_EQ(writes_of("smn_cdc"), std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(root_ / "corpus" / ("DICOMP_CORPUS_" + stamp)));
-    EXPECT_EQ(dialogs_.messages().back(),
+    EXPECT_EQ(last_message(),
               std::string("Terminé\r\nLe dictionnaire des composés du corpus n'a pas changé : rien n'a été écrit."_w));
     // Another file replaces it, the earlier one kept beside it.
     dialogs_.choose_file(input("SEQUENCES2.txt", "pomme de pin,.SF:s\t2\r\n"));
@@ -288,7 +290,7 @@ TEST_F(UpkeepCommands, CorpusDictionariesStandBesideTheirFileAndAreBackedUpWhenE
     EXPECT_EQ(read(root_ / "corpus" / ("DICOMP_CORPUS_" + stamp) / "amb" / "2a.txt"), "au cas,.R\r\n");
     EXPECT_EQ(read(dicomp / "namb" / "3p.txt"), "pomme de pin,.SF:s\r\n");
     EXPECT_EQ(read(dicomp / "amb" / "2a.txt"), "");
-    EXPECT_EQ(dialogs_.messages().back(), "Termin\xE9\r\nFichiers \xE9" "crits dans " + (root_ / "corpus").string() +
+    EXPECT_EQ(last_message(), "Termin\xE9\r\nFichiers \xE9" "crits dans " + (root_ / "corpus").string() +
                                               " : DICOMP_CORPUS, DICOMP_CORPUS_" + stamp);
 }
 
@@ -301,7 +303,7 @@ TEST_F(UpkeepCommands, ReportsAndExtractionsWriteTheirFilesIntoDico) {
     EXPECT_EQ(read(res("dico/STATISTIQUES_DICO_" + stamp + ".txt")),
               std::string("3 formes\r\n1 ambiguës\r\n3 lemmes\r\n0 A\r\n0 J\r\n0 N\r\n0 R\r\n0 SF\r\n2 SM\r\n0 V\r\n"_w));
     EXPECT_EQ(report_lines(), (std::vector<std::string>{"3 formes.", "3 lemmes."}));
-    EXPECT_EQ(dialogs_.messages().back(),
+    EXPECT_EQ(last_message(),
               "Termin\xE9\r\nFichier \xE9" "crit : " + res("dico/STATISTIQUES_DICO_" + stamp + ".txt").string());
 
     menu("smn_exlf");
@@ -310,13 +312,13 @@ TEST_F(UpkeepCommands, ReportsAndExtractionsWriteTheirFilesIntoDico) {
     menu("smn_catamb");
     EXPECT_EQ(read(res("dico/CATAMB_" + stamp + ".txt")), "cent_B#cent\r\n");
     EXPECT_EQ(report_lines().back(), std::string("Terminé en 1 secondes"_w));
-    EXPECT_EQ(dialogs_.messages().back(), "Termin\xE9\r\nFichier \xE9" "crit : " + res("dico/CATAMB_" + stamp + ".txt").string());
+    EXPECT_EQ(last_message(), "Termin\xE9\r\nFichier \xE9" "crit : " + res("dico/CATAMB_" + stamp + ".txt").string());
 
     dialogs_.answer("O");
     dialogs_.answer("SM");
     menu("smn_extracat");
     EXPECT_EQ(read(res("dico/EXTRAIT_S.txt")), "cent,.B/.SM:s\r\nchat,.SM:s\r\nchats,1.SM:p\r\nchat noir,.SM:s\r\n");
-    EXPECT_EQ(dialogs_.messages().back(),
+    EXPECT_EQ(last_message(),
               "Termin\xE9 en 1 secondes\r\nFichier \xE9" "crit : " + res("dico/EXTRAIT_S.txt").string());
 
     // A minute later: in the same second the name would be that of the first extraction (file names
@@ -326,7 +328,7 @@ TEST_F(UpkeepCommands, ReportsAndExtractionsWriteTheirFilesIntoDico) {
     menu("smn_extrafo");
     EXPECT_EQ(read(res("dico/extrait_20240102_030505.txt")), "chats\tchat_SM\r\n");
     EXPECT_FALSE(app_->form2().window.control("Picture4").visible());
-    EXPECT_EQ(dialogs_.messages().back(),
+    EXPECT_EQ(last_message(),
               "Termin\xE9\r\nFichier \xE9" "crit : " + res("dico/extrait_20240102_030505.txt").string());
 
     // "Composants" keeps the list it replaces beside it, and says what it wrote.
@@ -334,11 +336,11 @@ TEST_F(UpkeepCommands, ReportsAndExtractionsWriteTheirFilesIntoDico) {
     menu("smn_cps");
     EXPECT_EQ(read(res("utilitaires/COMPOSANTS.txt")), "noir\r\n");
     EXPECT_EQ(read(res("utilitaires/COMPOSANTS_20240102_030505.txt")), "avant\r\n");
-    EXPECT_EQ(dialogs_.messages().back(),
+    EXPECT_EQ(last_message(),
               "Termin\xE9\r\n" + written_in("utilitaires", "COMPOSANTS.txt, COMPOSANTS_20240102_030505.txt"));
     // Made again from dictionaries that have not changed, the list stands as it is.
     EXPECT_EQ(writes_of("smn_cps"), std::vector<std::string>{});
-    EXPECT_EQ(dialogs_.messages().back(),
+    EXPECT_EQ(last_message(),
               std::string("Terminé\r\nLa liste COMPOSANTS.txt n'a pas changé : rien n'a été écrit."_w));
     put(res("dico/comp/amb/2c.txt"), "chat blanc,.SM:s\r\n");
     menu("smn_cps");
@@ -351,7 +353,7 @@ TEST_F(UpkeepCommands, ReportsAndExtractionsWriteTheirFilesIntoDico) {
     const auto before = tree();
     menu("smn_lmsocc");
     EXPECT_EQ(tree(), before);
-    EXPECT_NE(dialogs_.messages().back().find("fichier_filtrage"), std::string::npos);
+    EXPECT_NE(last_message().find("fichier_filtrage"), std::string::npos);
     put(root_ / "FILTRAGE.txt", "chat\t0\r\ncent\t2\r\n");
     put(config_ / "virdalon" / "settings.txt", "fichier_filtrage = " + (root_ / "FILTRAGE.txt").string() + "\n");
     dialogs_.choose_file(liste);
@@ -471,7 +473,7 @@ TEST_F(UpkeepCommands, LinesTheDictionaryHoldsAlreadyAreTakenOutAtItsNextRewrite
     put(res("dico/sorven/4c.txt"), held);
     dialogs_.choose_file(input("LEMMES.txt", "chou_SM\r\n"));
     ASSERT_TRUE(choose(app_->form2().window, "smn_spl"));
-    EXPECT_EQ(dialogs_.messages().back(),
+    EXPECT_EQ(last_message(),
               "Erreur : analyse sans point (fichier c:/KELMORAN/kelmo_res/dico/sorven/4c.txt, ligne 2)");
     EXPECT_EQ(read(res("dico/sorven/4c.txt")), held);
 }

@@ -29,7 +29,7 @@ TEST_F(ResourceIntegrationTest, FirstIncorRunCreatesTheListWithoutBackup) {
     EXPECT_EQ(read(resource("incor/incor/1a.txt")), "");
     EXPECT_FALSE(fs::exists(resource("incor/incor_20240102_030405")));
     EXPECT_EQ(integration_message(files(), result),
-              "Termin\xe9\r\n2 formes non int\xe9gr\xe9" "es\r\nFichiers \xe9" "crits dans d:/KELMORAN/kelmo_res/incor : incor");
+              "Termin\xe9\r\n2 formes non int\xe9gr\xe9" "es\r\nFichiers \xe9" "crits dans " + resource("incor").string() + " : incor");
 }
 
 // Only the bucket files that take lines are rewritten and backed up; a file that adds nothing (the same
@@ -62,8 +62,8 @@ TEST_F(ResourceIntegrationTest, RescorMergeBacksUpOnlyWhatItChangesAndKeepsStore
     EXPECT_EQ(files_in(resource("rescor/rescor_20240102_030405")), 4u);
     EXPECT_EQ(read(resource("rescor/rescor_20240102_030405/6f.txt")), "");
     EXPECT_EQ(integration_message(files(), result),
-              "Termin\xe9\r\n4 formes non int\xe9gr\xe9" "es\r\nFichiers \xe9" "crits dans d:/KELMORAN/kelmo_res/rescor : "
-              "rescor/6e.txt, rescor/6f.txt, rescor/8a.txt, rescor/15a.txt, rescor_20240102_030405");
+              "Termin\xe9\r\n4 formes non int\xe9gr\xe9" "es\r\nFichiers \xe9" "crits dans " + resource("rescor").string() +
+                  " : rescor/6e.txt, rescor/6f.txt, rescor/8a.txt, rescor/15a.txt, rescor_20240102_030405");
 
     // The same file again adds nothing: no backup, no file rewritten.
     const auto before = contents_under(resource(""));
@@ -85,8 +85,8 @@ TEST_F(ResourceIntegrationTest, RescorMergeBacksUpOnlyWhatItChangesAndKeepsStore
     EXPECT_EQ(read(resource("rescor/rescor_20240102_030405_2/4b.txt")), "");
     EXPECT_FALSE(fs::exists(resource("rescor/rescor_20240102_030405_2/6f.txt")));
     EXPECT_EQ(read(resource("rescor/rescor/4b.txt")), "bato\tbateau\r\n");
-    EXPECT_EQ(integration_message(files(), third), "Termin\xe9\r\nFichiers \xe9" "crits dans d:/KELMORAN/kelmo_res/rescor : "
-                                                   "rescor (6 fichiers), rescor_20240102_030405_2");
+    EXPECT_EQ(integration_message(files(), third), "Termin\xe9\r\nFichiers \xe9" "crits dans " + resource("rescor").string() +
+                                                   " : rescor (6 fichiers), rescor_20240102_030405_2");
 }
 
 // A form or a correction that a tag cannot carry (a NUL or another control character, a blank in a
