@@ -46,14 +46,12 @@ void lay_out(const fs::path& kelmo_res, bool rescor, bool live) {
     fuzz::put_file(folder / "4t.txt", rescor ? "tems\ttemps\r\ntems\ttemps\r\n" : "tems\r\n\r\n");
 }
 
-// Whether `correction` goes into the texts a word to a tag.
+// Whether `correction` goes into the texts a word to a tag: but for the blanks between its words, it
+// holds nothing that a tag cannot carry.
 bool carried_correction(std::string_view correction) {
-    for (std::size_t start = 0;;) {
-        const std::size_t blank = correction.find(' ', start);
-        if (!tag_can_carry(correction.substr(start, blank - start))) return false;
-        if (blank == std::string_view::npos) return true;
-        start = blank + 1;
-    }
+    std::string words(correction);
+    std::erase(words, ' ');
+    return tag_can_carry(words);
 }
 
 }  // namespace

@@ -122,11 +122,13 @@ IntegrationCounts integrate_into_resource_dictionary(const FileSystem& files, st
     dico.clear();
     take_out_refused_dictionary_lines(texts, refused);
 
-    // The remarks are the report of every run, the dictionary changed or not.
+    // The remarks are the report of the run, written with every rewrite, and without one when they say
+    // something; contributions that neither change the dictionary nor draw a remark write nothing.
     RunRecords records(dico_folder);
     records.add_refused(refused);
     set.commit([&](FileSetCommit& s) {
         written = stage_dictionary_rewrite(s, files, sorven, stamp, old, texts, records);
+        if (!written.changed && remarks.empty()) return;
         const std::string remarks_path = remarks_before + stamp + ".txt";
         s.stage(remarks_path, remarks);
         written.names.emplace_back(name_of(remarks_path));

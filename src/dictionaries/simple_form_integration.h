@@ -33,7 +33,8 @@ IntegrationCounts integrate_contributions(std::string_view contributions, Simple
 // ("_2", "_3" ... appended when a backup or remarks file of an earlier run holds that stamp): every
 // bucket file is read first, so that a missing one (vd::Failure) stops the run before anything is
 // written; the contributions are merged; then, as one set (see DictionarySet), dico/apports_remarques_
-// <stamp>.txt receives the remarks and, when the buckets change, the backup folder dico/sorven_<stamp> a
+// <stamp>.txt receives the remarks (when the buckets change, or when there are any) and, when the buckets
+// change, the backup folder dico/sorven_<stamp> a
 // copy of each file and the 300 bucket files their new bytes, with dico/LIGNES_REFUSEES.txt (a record of
 // the run, see RunRecords) the refused lines when there are any (the refused contributions, then the
 // lines of the dictionary that the loader refuses, taken out of it); dico/sorven_accents is made when

@@ -95,6 +95,14 @@ TEST_F(DictionaryCommands, SimpleFormsOfTheSameSecondKeepEachBackup) {
                   simple_bucket_names());
     expect_folder(dico / ("sorven_" + std::string(stamp) + "_2"), fixture_ / "expected" / "dico" / "sorven",
                   simple_bucket_names());
+
+    // Contributions that change nothing and draw no remark (an empty file) write nothing, no backup
+    // either, and the box says so.
+    const fs::path empty = fs::path(apports).parent_path() / "VIDE.txt";
+    ASSERT_TRUE(write_bytes(empty, ""));
+    dialogs_.choose_file(empty.string());
+    EXPECT_EQ(writes_of(app_->form2().window, "smn_ifs"), std::vector<std::string>{});
+    EXPECT_EQ(last_message(), std::string("Terminé\r\nLe dictionnaire n'a pas changé : rien n'a été écrit."_w));
 }
 
 TEST_F(DictionaryCommands, SimpleFormsLeaveEverythingAsItWasWhenTheyCannotRun) {
@@ -153,10 +161,8 @@ TEST_F(DictionaryCommands, CompoundsAreInsertedInTheirHalvesAndTheirComponentsLi
 
     // A second run with the same file adds nothing: the halves stand as it would write them, so nothing
     // is rewritten and no backup is made.
-    const auto before = tree();
     dialogs_.choose_file(sequences);
-    choose_menu("smn_icp");
-    EXPECT_EQ(tree(), before);
+    EXPECT_EQ(writes_of(app_->form2().window, "smn_icp"), std::vector<std::string>{});
     EXPECT_EQ(last_message(), std::string("Terminé\r\nLe dictionnaire des composés n'a pas changé : rien n'a été écrit."_w));
     EXPECT_EQ(report_lines(), (std::vector<std::string>{"5 ambigus dont 3 apports", "4 non-ambigus dont 3 apports",
                                                          "5 ambigus dont 0 apport", "4 non-ambigus dont 0 apport"}));
@@ -196,10 +202,8 @@ TEST_F(DictionaryCommands, AMalformedCompoundBucketLineIsNamed) {
     prepare("compounds");
     std::ofstream(kelmo_res / "dico" / "comp" / "namb" / "4c.txt", std::ios::binary) << "c d e f,.A\r\nc d e f\r\n";
     const std::string sequences = input_file("SEQUENCES.txt");
-    const auto before = tree();
     dialogs_.choose_file(sequences);
-    choose_menu("smn_icp");
-    EXPECT_EQ(tree(), before);
+    EXPECT_EQ(writes_of(app_->form2().window, "smn_icp"), std::vector<std::string>{});
     EXPECT_EQ(dialogs_.messages(),
               std::vector<std::string>{std::string("Erreur : ligne de composé sans virgule"_w) +
                                        " (fichier c:/KELMORAN/kelmo_res/dico/comp/namb/4c.txt, ligne 2)"});

@@ -98,10 +98,8 @@ TEST_F(UpkeepCommands, WholeLineCommandsBackTheDictionaryUpFirstAndNeverOverAnEa
                   written_in("dico", "sorven, sorven_" + stamp + "_3, SUPPRESSIONS_FAITES.txt, SIMPLIFICATIONS_FAITES.txt"));
     // The same list again finds nothing to remove: nothing is backed up or written, the records of the
     // first run stay as they were, and the box says so.
-    const auto removed = tree();
     dialogs_.choose_file(input("LEMMES.txt", "chat_SM\r\n"));
-    menu("smn_spl");
-    EXPECT_EQ(tree(), removed);
+    EXPECT_EQ(writes_of("smn_spl"), std::vector<std::string>{});
     EXPECT_EQ(last_message(),
               std::string("Terminé. 0 suppression, 0 simplification.\r\nLe dictionnaire n'a pas changé : rien n'a été écrit."_w));
     // Another removal writes its records beside the first run's, under one suffix.
@@ -128,9 +126,7 @@ TEST_F(UpkeepCommands, WholeLineCommandsBackTheDictionaryUpFirstAndNeverOverAnEa
     EXPECT_EQ(last_message(),
               "Termin\xE9\r\n" + written_in("dico", "sorven, sorven_" + stamp + "_5, COMPLEMENT_PBS.txt"));
     // Merged again, the second dictionary adds nothing and its problems are those recorded already.
-    const auto merged = tree();
-    menu("smn_fusdic");
-    EXPECT_EQ(tree(), merged);
+    EXPECT_EQ(writes_of("smn_fusdic"), std::vector<std::string>{});
     EXPECT_EQ(last_message(), std::string("Terminé\r\nLe dictionnaire n'a pas changé : rien n'a été écrit."_w));
 
     put(res("dico/sorven/5f.txt"), "finie,1r.V:yms/1r.V:yfs\r\n");
@@ -189,11 +185,9 @@ TEST_F(UpkeepCommands, DeletionOfCompoundLinesBacksTheHalfUpAndAWrongAnswerStops
     EXPECT_FALSE(app_->ended());
 
     // The same list again deletes nothing: no backup, the first one left whole.
-    const auto deleted = tree();
     dialogs_.answer("amb");
     dialogs_.choose_file(input("LISTE.txt", "a priori,.R\r\n\r\n"));
-    menu("smn_supcomp");
-    EXPECT_EQ(tree(), deleted);
+    EXPECT_EQ(writes_of("smn_supcomp"), std::vector<std::string>{});
     EXPECT_EQ(last_message(),
               std::string("Terminé. 0 suppression pour 2 demandées.\r\nLe dictionnaire des composés n'a pas changé : rien n'a été écrit."_w));
     // A later deletion keeps its own backup beside the first.
@@ -227,9 +221,7 @@ TEST_F(UpkeepCommands, AmbiguousLinesLeaveAmbWithACopyOfItAndAControlFile) {
     EXPECT_EQ(last_message(), "Termin\xE9\r\n" + written_in("dico/comp", "amb, svg/amb_" + stamp + ", CONTROLE.txt"));
 
     // Nothing left to move: CONTROLE.txt, amb and its backup stay as they were.
-    const auto moved = tree();
-    menu("smn_pcan");
-    EXPECT_EQ(tree(), moved);
+    EXPECT_EQ(writes_of("smn_pcan"), std::vector<std::string>{});
     EXPECT_EQ(last_message(),
               std::string("Terminé\r\nAucune ligne de AMBIGUS.txt n'est dans amb : rien n'a été écrit."_w));
     // Moved again later, its record goes beside the first.
