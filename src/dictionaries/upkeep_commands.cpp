@@ -243,6 +243,7 @@ void DictionaryUpkeep::smn_lmsocc_Click() {
     box.print(std::string("Terminé en "_w) + DUREE_ECOULEE(services.clock, heure_debut));
     box.print(written_file(files, written));
     box.show();
+    say_done(services.dialogs, written_file(files, written));
 }
 
 void DictionaryUpkeep::smn_cdc_Click() {

@@ -350,8 +350,10 @@ TEST_F(UpkeepCommands, ReportsAndExtractionsWriteTheirFilesIntoDico) {
     put(config_ / "virdalon" / "settings.txt", "fichier_filtrage = " + (root_ / "FILTRAGE.txt").string() + "\n");
     dialogs_.choose_file(liste);
     menu("smn_lmsocc");
-    EXPECT_EQ(dialogs_.records().back().text, "Localiser le fichier liste");
+    EXPECT_EQ(dialogs_.records().end()[-2].text, "Localiser le fichier liste");
     EXPECT_EQ(read(root_ / "corpus" / "LEMMES_LEMMES_ORPHELINS.txt"), "chat_SM\r\n");
+    EXPECT_EQ(last_message(),
+              "Termin\xE9\r\nFichier \xE9" "crit : " + (root_ / "corpus" / "LEMMES_LEMMES_ORPHELINS.txt").string());
 }
 
 // --- Lines the loaders refuse
