@@ -144,7 +144,9 @@ std::string integration_message(const FileSystem& files, const ResourceIntegrati
     const std::string_view folder = folder_of(result.live);
     const std::string live(name_of(result.live));
     if (result.created) return m + written_in_folder(files, folder, {live});
-    if (result.changed.empty()) return m + live + std::string(" n'a pas changé : rien n'a été écrit."_w);
+    if (result.changed.empty())
+        return m + std::string(live == "rescor" ? "La table rescor" : "La liste incor") +
+               std::string(" n'a pas changé : rien n'a été écrit."_w);
     std::vector<std::string> names;
     if (result.changed.size() <= files_named) {
         for (const std::string& name : result.changed) names.push_back(live + "/" + name);

@@ -39,7 +39,7 @@ ResourceIntegration integrate_resource(const FileSystem& files, std::string_view
 
 // "Terminé", followed when forms were left out by CR LF, their number and " formes non intégrées", then
 // CR LF and what was written ("Fichiers écrits dans ~/… : rescor/6f.txt, rescor_<stamp>") or that the
-// resource did not change and nothing was written.
+// resource did not change and nothing was written ("La table rescor n'a pas changé : rien n'a été écrit.").
 std::string integration_message(const FileSystem& files, const ResourceIntegration& result);
 
 }  // namespace vd

@@ -72,7 +72,7 @@ TEST_F(ResourceIntegrationTest, RescorMergeBacksUpOnlyWhatItChangesAndKeepsStore
     EXPECT_TRUE(again.changed.empty());
     EXPECT_EQ(contents_under(resource("")), before);
     EXPECT_EQ(integration_message(files(), again),
-              "Termin\xe9\r\n4 formes non int\xe9gr\xe9" "es\r\nrescor n'a pas chang\xe9 : rien n'a \xe9t\xe9 \xe9" "crit.");
+              "Termin\xe9\r\n4 formes non int\xe9gr\xe9" "es\r\nLa table rescor n'a pas chang\xe9 : rien n'a \xe9t\xe9 \xe9" "crit.");
 
     // A run of the same second that adds keeps its backup beside the first, which stays as it was; a
     // change to many files names their number.
