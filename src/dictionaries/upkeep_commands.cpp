@@ -132,14 +132,14 @@ bool DictionaryUpkeep::rewrite_from_chosen_file(std::string_view title, const Re
 
     if (!result.message.empty()) {
         services.dialogs.message(result.message + "\r\n" + written_text(files, written));
-        return true;
+        return written.changed;
     }
     ControlRef box = report_box(form_.window);
     box.print(glued_times(heure_debut, services.clock));
     for (const std::string& line : result.report) box.print(line);
     box.show();
     say_done(services.dialogs, written_text(files, written));
-    return true;
+    return written.changed;
 }
 
 void DictionaryUpkeep::smn_ilc_Click() {
@@ -152,6 +152,7 @@ void DictionaryUpkeep::smn_ilc_Click() {
         return DictionaryRewrite{std::move(r.buckets), {{refused_lines_file, std::move(r.lignes_refusees)}}, {},
                                  {integration_counts_line(counts)}, {}};
     });
+    // The folder of the fused verb codes stands beside a dictionary this command rewrote (it writes nothing in it).
     if (done) form_.services.files.create_folder(resource_file(form_.resource_path(), resource_paths::fused_verb_codes));
 }
 

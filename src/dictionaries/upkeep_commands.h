@@ -77,8 +77,9 @@ private:
 
     // Lets the user choose the input file in the dialog titled `title`, reads it and the dictionary,
     // computes the rewrite (which checks everything before a write), writes the backup of the
-    // dictionary, the logs and the new buckets as one set, and reports. False when the dialog was
-    // cancelled (nothing done).
+    // dictionary, the records and the new buckets as one set (nothing of it when the dictionary would
+    // not change, see stage_dictionary_rewrite), and reports. True when the dictionary was rewritten;
+    // false when it was not, or when the dialog was cancelled (nothing done).
     bool rewrite_from_chosen_file(std::string_view title, const RewriteFromFile& rewrite);
 
     Form2Members& form_;
