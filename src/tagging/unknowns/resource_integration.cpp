@@ -38,6 +38,7 @@ ResourceIntegration integrate_resource(const FileSystem& files, std::string_view
                                        CharsetTally* read) {
     const bool rescor = resource == CorrectionResource::rescor;
     ResourceIntegration result;
+    result.resource = resource;
     result.live = resource_file(kelmo_res, rescor ? resource_paths::corrections : resource_paths::incorrect_forms);
     const std::string& live = result.live;
     if (!files.file_exists(chosen_file)) throw Failure("fichier absent", std::string(chosen_file));
@@ -145,7 +146,7 @@ std::string integration_message(const FileSystem& files, const ResourceIntegrati
     const std::string live(name_of(result.live));
     if (result.created) return m + written_in_folder(files, folder, {live});
     if (result.changed.empty())
-        return m + std::string(live == "rescor" ? "La table rescor" : "La liste incor") +
+        return m + (result.resource == CorrectionResource::rescor ? "La table " : "La liste ") + live +
                std::string(" n'a pas changé : rien n'a été écrit."_w);
     std::vector<std::string> names;
     if (result.changed.size() <= files_named) {

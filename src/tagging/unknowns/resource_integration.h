@@ -16,6 +16,7 @@ enum class CorrectionResource { incor, rescor };
 
 // What an integration did.
 struct ResourceIntegration {
+    CorrectionResource resource = CorrectionResource::incor;
     std::int64_t left_out = 0;         // forms left out (see integrate_resource)
     std::string live;                  // the live folder R/R
     bool created = false;              // made by this run, with its 300 files
