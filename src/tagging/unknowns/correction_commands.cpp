@@ -88,9 +88,9 @@ void integrate(Form2Members& form, CorrectionResource resource, std::string_view
     const std::optional<std::string> chosen = services.dialogs.open_file(title, "");
     if (!chosen) return;
     CharsetTally read;
-    const std::int64_t left_out =
+    const ResourceIntegration result =
         integrate_resource(services.files, form.resource_path(), resource, *chosen, texte_horodatage, &read);
-    services.dialogs.message(integration_message(left_out) + read.note(SourceCharset::windows_1252));
+    services.dialogs.message(integration_message(services.files, result) + read.note(SourceCharset::windows_1252));
 }
 
 }  // namespace
