@@ -20,9 +20,15 @@
 // answer. A file is known by what it holds: a copy of the corpus elsewhere, its times changed, keeps its
 // index valid. The clock only spares the opening the reading of a file older than the mark.
 //
+// The mark also says whether the forms are filed lower-cased (no form key holds a capital, as in an index
+// made without case distinction), which every query asks: the opening reads it there rather than scanning
+// every form key of the index. The identity the mark holds covers that line too (marked_identity), so that
+// a mark whose case line alone was changed is damaged.
+//
 // The file, each line ended by CR LF (ASCII but for the names of the corpus files, in Windows-1252):
 //   virdalon_index <version>
 //   identity <16 hexadecimal digits, capitals>
+//   case folded | case kept
 //   text <path from the corpus folder> TAB <size> TAB <checksum, 16 hexadecimal digits>
 // one "text" line a per-text file read by "Indexer", in list order.
 
@@ -42,8 +48,9 @@ inline constexpr std::string_view index_mark_file = "index_mark.txt";
 // that a build of another version would misread: a file's layout, a key written otherwise (a case fold that
 // changes the keys of an index made without case distinction). Version 1 was the record manifest's alone,
 // before the whole index carried a mark; version 2's identity covered LEXINDEX alone and its mark no text;
-// version 3's covered neither the token pages nor the display texts (no page_sums.txt).
-inline constexpr std::int64_t index_version = 4;
+// version 3's covered neither the token pages nor the display texts (no page_sums.txt); version 4's mark
+// did not say whether the forms are filed lower-cased.
+inline constexpr std::int64_t index_version = 5;
 
 // What one file gives the identity: its size and its checksum (record_checksum).
 struct FileSum {
@@ -54,6 +61,9 @@ FileSum file_sum(std::string_view bytes);
 
 // The identity of an index whose identity files have the sums `files`, in the order of identity_files.
 std::uint64_t index_identity(const std::vector<FileSum>& files);
+// The identity the mark and the record's manifest hold: that of the files, `files_identity`, and whether the
+// forms are filed lower-cased.
+std::uint64_t marked_identity(std::uint64_t files_identity, bool folds_case);
 
 // The files that make an index's identity, as paths in its folder, in order: for each bucket (length class,
 // then letter class) its LEXINDEX, LEXINDEX_F and LEXINDEX_L files, then LEXINDEX_C/CATEG.txt,
@@ -63,8 +73,9 @@ const std::vector<std::string>& identity_files();
 // The sums of the identity files as a reader meets them, in any order.
 class IdentitySums {
 public:
-    // The file `file` (a path of identity_files; any other is not kept) holds `bytes`.
+    // The file `file` (a path of identity_files; any other is not kept) holds `bytes`, of sums `sum`.
     void add(std::string_view file, std::string_view bytes);
+    void add(std::string_view file, FileSum sum);
     // The identity of the files added; nothing when one of identity_files was not.
     std::optional<std::uint64_t> identity() const;
 
@@ -89,8 +100,9 @@ struct TextState {
 std::vector<TextState> texts_state(const FileSystem& files, std::string_view dossier_liste,
                                    const std::vector<std::string>& tab_liste);
 
-// The mark of the index whose identity is `identity`, made from texts in the state `texts`, as written.
-std::string index_mark_text(std::uint64_t identity, const std::vector<TextState>& texts = {});
+// The mark of the index whose identity is `identity` (marked_identity), its forms filed lower-cased when
+// `folds_case`, made from texts in the state `texts`, as written.
+std::string index_mark_text(std::uint64_t identity, bool folds_case, const std::vector<TextState>& texts = {});
 
 // The two lines that open the mark and the record's manifest alike: `head` and this build's version,
 // then `label` and the identity `identity` (16 hexadecimal digits, capitals), each ended by CR LF.
@@ -106,6 +118,7 @@ struct IndexMark {
     };
     State state = State::earlier;
     std::uint64_t identity = 0;
+    bool folds_case = false;  // the forms filed lower-cased: no form key holds a capital
     std::vector<TextState> texts;  // the per-text files the index was made from
 };
 // Reads the mark `text`.

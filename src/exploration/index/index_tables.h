@@ -223,6 +223,11 @@ public:
     // by the tables), when it is first asked for: each line, cut at TAB, the next entry (key, frequency,
     // positions or tags).
     void read_when_asked(const BucketKey& k, std::string_view text, std::string path);
+    // The same, the file's text given by `load` the first time a reader needs it (kept by the tables, or
+    // throwing vd::Failure): a session reads only the files of the buckets it asks for. Called once, under
+    // the table's lock; a call that throws is made again at the next ask.
+    using TextLoad = std::function<std::string_view()>;
+    void read_when_asked(const BucketKey& k, TextLoad load, std::string path);
     // Has `check` run on each bucket read when asked, as it is read; and at once on the buckets in hand.
     void check_when_read(BucketCheck check) const;
     // Whether any key of the table, read or not yet, satisfies `wanted`, without reading a bucket into
@@ -235,6 +240,7 @@ private:
             std::string_view text;
             std::string path;
             bool waiting = false;
+            TextLoad load;  // while `text` is not read yet
         };
         std::array<Source, nb_length_classes * nb_letter_classes> sources;
         std::array<std::atomic<bool>, nb_length_classes * nb_letter_classes> read{};
@@ -264,6 +270,9 @@ private:
     }
     void read_bucket(const BucketKey& k) const;
     void read_bucket_locked(const BucketKey& k) const;  // pending_->mutex held
+    // The text of the file of bucket slot `slot`, loaded first when it is not yet; the lock held or not.
+    std::string_view source_text_locked(std::size_t slot) const;
+    std::string_view source_text(std::size_t slot) const;
 
     mutable Table table_;
     std::unique_ptr<Pending> pending_;
@@ -286,8 +295,9 @@ struct ExplorationTables {
     // Keeps the text of an index file that entries loaded from it point into (IndexField::pointing_into),
     // for as long as the tables: the text's bytes stay where they are. Returns the kept text.
     std::string_view keep_file(std::string text);
-    // Keeps the files read into `arena` in the same way.
-    void keep_files(std::shared_ptr<const FileArena> arena);
+    // Keeps what holds the bytes of other files read (an arena, the files read when their bucket is asked
+    // for) in the same way.
+    void keep_files(std::shared_ptr<const void> owner);
 
     // Has each form bucket of tables loaded from the index folder `dossier_index` checked by check_forms
     // the first time a reader asks for it, rather than all of them at the opening.
@@ -310,10 +320,12 @@ struct ExplorationTables {
     // Whether any tag carries a lemma: an index made before the texts were tagged holds none.
     bool holds_lemmas() const;
     // Whether the index was built without case distinction: no form key holds a capital. (An index of
-    // a corpus without capitals reads the same either way.) Settled by one scan of the forms the first
-    // time it is asked (load_index_tables asks), then kept until clear(): the tables do not change once
-    // an index is opened, and every query asks.
+    // a corpus without capitals reads the same either way.) As the index's mark says it (set_folds_case),
+    // else settled by one scan of the forms the first time it is asked (load_index_tables asks); then kept
+    // until clear(): the tables do not change once an index is opened, and every query asks.
     bool folds_case() const;
+    // Takes folds_case from the index's mark, which "Indexer" wrote from the same forms.
+    void set_folds_case(bool folds) { folds_case_ = folds; }
     void clear();
 
 private:
