@@ -183,9 +183,9 @@ void check_record(const FileSystem& files, const std::string& dossier_index, std
                     manifest.identity == mark.identity &&
                     mark.identity == marked_identity(index_identity_of(files, dossier_index), mark.folds_case),
                 "the mark and the manifest name the index by the files the opening reads");
-    ExplorationTables written;
-    load_index_tables(files, dossier_index, written);
-    fuzz::check(mark.folds_case == written.folds_case(), "the mark's case line is what the forms written say");
+    ExplorationTables written_tables;
+    load_index_tables(files, dossier_index, written_tables);
+    fuzz::check(mark.folds_case == written_tables.folds_case(), "the mark's case line is what the forms written say");
     fuzz::check(!corpus_changed(files, dossier_index, mark), "an index just made is not older than its texts");
     // The record opens, and reads every number through the proof of its block.
     const UnitRecord record = UnitRecord::load(files, dossier_index, tokens, mark.identity);
