@@ -423,10 +423,6 @@ const KeyEntry* ExplorationTables::find_form(std::string_view key) const {
     return at == IndexTable<KeyEntry>::npos ? nullptr : &formes.value(b, at);
 }
 
-void ExplorationTables::check_all_forms() const {
-    for (const BucketKey bucket : all_buckets()) check_forms(bucket);
-}
-
 bool ExplorationTables::holds_lemmas() const {
     return lemmes.any_key([](std::string_view) { return true; });
 }

@@ -308,8 +308,6 @@ struct ExplorationTables {
     // "<index>/LEXINDEX_F/<bucket file>") when it does not, at every ask. Nothing for tables that were
     // not loaded. Safe on several threads. Every reader of `formes` asks before it answers.
     void check_forms(const BucketKey& bucket) const;
-    // The same for every form bucket.
-    void check_all_forms() const;
     // The first entry of form `key` in its bucket, or nullptr, the bucket checked as check_forms checks it
     // before anything is answered from it. A bucket not read yet is not read for it: a form its file
     // holds is read alone (IndexTable::find_entry) with the entries of its tags, and checked as
