@@ -321,6 +321,14 @@ bool IndexTable<Value>::bucket_read(const BucketKey& k) const {
 template class IndexTable<TagEntry>;
 template class IndexTable<KeyEntry>;
 
+SpellingBuckets spelling_buckets(std::string_view lowered_form) {
+    SpellingBuckets buckets{CASIER_MOT(lowered_form), std::nullopt};
+    const BucketKey e_bucket{buckets.own.classe_longueur, CASIER_MOT("e").classe_lettre};
+    const char first = lowered_form.front();
+    if ((first == "é"_w.front() || first == "ê"_w.front()) && !(e_bucket == buckets.own)) buckets.initial_e = e_bucket;
+    return buckets;
+}
+
 std::string_view ExplorationTables::keep_file(std::string text) {
     auto kept = std::make_shared<const std::string>(std::move(text));
     const std::string_view bytes = *kept;

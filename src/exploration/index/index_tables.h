@@ -278,6 +278,15 @@ private:
     std::unique_ptr<Pending> pending_;
 };
 
+// The buckets of the forms that lower-case (MINUSCULISER) to `lowered_form` (not empty): its own, which is
+// that of each of its spellings with capitals, and for a form opening with "é" or "ê" that of "e" too, where
+// a spelling opening with "E" lies (Etat, état).
+struct SpellingBuckets {
+    BucketKey own;
+    std::optional<BucketKey> initial_e;
+};
+SpellingBuckets spelling_buckets(std::string_view lowered_form);
+
 // Reads the lines of the index file `content` (`path` names it in a failure), cut at LF, CR LF or a lone
 // CR: each line, cut at TAB with the empty pieces dropped (an empty third field reads as empty), goes to
 // `add(key, frequency, third)`; `reserve(lines)` first, with the lines that end in LF and a last one

@@ -112,14 +112,6 @@ bool lowers_to(std::string_view form, std::string_view lowered_form) {
     return lowered(form).front() == lowered_form.front();
 }
 
-SpellingBuckets spelling_buckets(std::string_view lowered_form) {
-    SpellingBuckets buckets{CASIER_MOT(lowered_form), std::nullopt};
-    const BucketKey e_bucket{buckets.own.classe_longueur, CASIER_MOT("e").classe_lettre};
-    const char first = lowered_form.front();
-    if ((first == "é"_w.front() || first == "ê"_w.front()) && !(e_bucket == buckets.own)) buckets.initial_e = e_bucket;
-    return buckets;
-}
-
 bool contains(std::string_view hay, std::string_view needle) { return hay.find(needle) != std::string_view::npos; }
 
 bool truncates(std::string_view texte) {

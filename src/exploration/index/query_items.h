@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,14 +88,6 @@ const TagEntry* find_tag(const ExplorationTables& t, std::string_view tag);
 // with "E" takes its first small letter from the whole word.
 bool lowers_to(std::string_view form, std::string_view lowered_form);
 
-// The buckets of the forms that lower-case (MINUSCULISER) to `lowered_form` (not empty): its own, which is
-// that of each of its spellings with capitals, and for a form opening with "é" or "ê" that of "e" too, where
-// a spelling opening with "E" lies (Etat, état).
-struct SpellingBuckets {
-    BucketKey own;
-    std::optional<BucketKey> initial_e;
-};
-SpellingBuckets spelling_buckets(std::string_view lowered_form);
 
 bool contains(std::string_view hay, std::string_view needle);
 

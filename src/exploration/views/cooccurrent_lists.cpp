@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "exploration/index/query_items.h"
 #include "platform/letter_case.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
@@ -112,7 +111,7 @@ std::int64_t LoweredFormFrequencies::operator()(std::string_view lowered_form) {
     std::int64_t sum = own ? own->frequence : 0;
     // No form of an index that folds case holds a capital.
     if (tables_.folds_case()) return sum;
-    const query::SpellingBuckets buckets = query::spelling_buckets(lowered_form);
+    const SpellingBuckets buckets = spelling_buckets(lowered_form);
     for (const std::optional<BucketKey> b : {std::optional(buckets.own), buckets.initial_e}) {
         if (!b) continue;
         std::optional<Sums>& capitals = capitals_[bucket_slot(*b)];
@@ -122,8 +121,11 @@ std::int64_t LoweredFormFrequencies::operator()(std::string_view lowered_form) {
             const auto keys = tables_.formes.keys(*b);
             const auto values = tables_.formes.values(*b);
             for (std::size_t j = 0; j < keys.size(); ++j)
-                if (std::any_of(keys[j].begin(), keys[j].end(), [](char c) { return is_capital(static_cast<unsigned char>(c)); }))
-                    sums[query::lowered(keys[j])] += values[j].frequence;
+                if (std::any_of(keys[j].begin(), keys[j].end(), [](char c) { return is_capital(static_cast<unsigned char>(c)); })) {
+                    std::string key(keys[j]);
+                    MINUSCULISER(key);
+                    sums[std::move(key)] += values[j].frequence;
+                }
             capitals = std::move(sums);
         }
         if (const auto it = capitals->find(lowered_form); it != capitals->end()) sum += it->second;

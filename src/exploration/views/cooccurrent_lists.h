@@ -51,7 +51,7 @@ std::string full_list_line(std::string_view w, std::int64_t k);
 // The corpus frequency of a lower-cased form (MINUSCULISER) of an index: an index that keeps case files
 // "Paris" and "paris" apart, while the cooccurrent "paris" stands for both, so they are summed. The form's
 // own spelling is looked up (ExplorationTables::find_form); in an index that keeps case, its spellings
-// with capitals lie in the buckets query::spelling_buckets names, each checked and its forms with capitals summed
+// with capitals lie in the buckets spelling_buckets names, each checked and its forms with capitals summed
 // the first time a form of it is asked for: the lists of a query read the buckets of their own forms,
 // not the whole index. The tables must outlive it.
 class LoweredFormFrequencies {
