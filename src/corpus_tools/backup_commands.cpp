@@ -82,8 +82,8 @@ void BackupCommands::ONGLISTE_LB_Click() {
     std::string message("Terminé. "_w);
     append_count(message, copy.copied, "fichier. ", "fichiers. ");
     message += DUREE_ECOULEE(services.clock, heure_debut);
-    // Beside an earlier backup of the day: the box says where this one went.
-    if (copy.beside_earlier && copy.copied > 0) {
+    // The box says where the copies went, the day's first backup as one beside it.
+    if (copy.copied > 0) {
         message += "\r\n";
         message += written_in_folder(services.files, copy.folder);
     }
