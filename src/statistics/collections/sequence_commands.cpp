@@ -234,9 +234,16 @@ void SequenceCommands::smn_sqpr_Click() {
                                  same_files_standing(services.files, written.dossier));
         return;
     }
-    // The trace goes after the results, so that a full disk on it does not pass for results lost; an
-    // earlier run's trace (or another command's file of that name) stays, the new one beside it.
-    services.files.write_file(unused_path(services.files, sequence_trace_path(services.settings)), lists.trace);
+    // The trace goes after the results, so that a full disk on it does not pass for results lost, and
+    // its failure says where the results are; an earlier run's trace (or another command's file of that
+    // name) stays, the new one beside it.
+    try {
+        services.files.write_file(unused_path(services.files, sequence_trace_path(services.settings)), lists.trace);
+    } catch (const Failure& failure) {
+        throw Failure(failure.what_failed() + std::string(" ; les séquences sont écrites dans "_w) +
+                          shown_path(services.files, written.dossier) + std::string(", pas leur trace"),
+                      failure.file(), failure.line());
+    }
     // The files are named when they took a suffix: SEQ_<group>.txt are an earlier run's.
     services.dialogs.message(std::string("Terminé en "_w) + texte_duree + "\r\n" +
                              written_in_folder(services.files, written.dossier,
