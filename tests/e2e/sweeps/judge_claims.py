@@ -17,7 +17,8 @@ NO_INDEX_MADE = re.compile(r"aucun index n'a été créé", re.I)
 INDEX_FOLDER = re.compile(r"(^|/)[^/]*_VRDN_INDEX(/|$)", re.I)
 # "Fichiers écrits dans ~/d/X", "Fichier écrit : ~/d/X.txt", "... gardé dans ~/d/Y": a path said to hold
 # what the command wrote or kept.
-NAMED_AS_WRITTEN = re.compile(r"(?:écrits? dans|écrit :|gardée?s? dans|sauvegardée? dans) (~/.+?)(?=\\r|\\n| : |, | ; |\)|$)")
+NAMED_AS_WRITTEN = re.compile(r"(?:[Ff]ichiers? écrits? dans|[Ff]ichier écrit :|gardée?s? dans|sauvegardée? dans) "
+                              r"(~/.+?)(?=\\r|\\n| : |, | ; |\)|$)")
 
 
 def messages_by_line(output):
@@ -40,6 +41,10 @@ def changes_by_line(states):
         if paths:
             found.setdefault(line, []).extend(paths)
     return found
+
+
+# Any path a box names ("~/d/X/y.txt", "(fichier ~/d/X)").
+NAMED = re.compile(r"(~/.+?)(?=\\r|\\n| : |, | ; |\)|$)")
 
 
 def named_paths_missing(message, present):
@@ -73,6 +78,15 @@ def judge_stopped_messages(report, command, messages, sums, before, after, work)
                 report.fail(command, sorted(made)[0], f"the message says no index was made, yet one stands: {m[:200]}")
         for shown in named_paths_missing(m, lambda rel: os.path.lexists(os.path.join(work, rel))):
             report.fail(command, shown, f"the message names it as written, yet it is not there: {m[:200]}")
+    # What stays written must be said: a box that names none of the files the command left changed, nor a
+    # folder holding one, leaves the user to find them (a backup made before the failure).
+    if changed and messages and not any(NOTHING_WRITTEN.search(m) for m in messages):
+        # A path may hold blanks: the name as far as the box's punctuation, and as far as its first blank.
+        named = [c.rstrip("./").lower() for m in messages for n in NAMED.findall(m) for c in (n, n.split(" ")[0])]
+        said = [p for p in changed if any(p.lower() == n[2:] or p.lower().startswith(n[2:] + "/") for n in named)]
+        if not said:
+            report.fail(command, changed[0], f"the message names none of the {len(changed)} file(s) the command "
+                        f"left written: {messages[0][:200]}")
 
 
 def judge_run_claims(report, commands, output, states, start, what):

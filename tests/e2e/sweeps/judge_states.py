@@ -37,6 +37,15 @@ def checksums(files):
     return sums
 
 
+def state_key(sums, folders):
+    """What a stopped run left, as the run again starts from it: the files' checksums and the folders, the
+    number of the dead process taken out of the program's temporary names. Two stops that leave the same
+    state give the same run again, which is then made and judged once."""
+    def plain(p):
+        return re.sub(r"(^|/)\.virdalon-\d+-", r"\1.virdalon-P-", p)
+    return (frozenset((plain(p), c) for p, c in sums.items()), frozenset(plain(d) for d in folders))
+
+
 def roomy_states(states, initial):
     """The roomy run's states: per snapshot, (line, {path: checksum}) cumulated from `initial`, and per
     path every checksum it ever had, and the paths it removed."""

@@ -10,7 +10,7 @@ from judge_claims import judge_run_claims, judge_stopped_messages, messages_by_l
 from judge_files import judge_files_kept
 from judge_messages import judge_second_run
 from judge_states import (TEMPORARY, appended_paths, checksums, judge_command_set, judge_files_whole,
-                          judge_new_folders, roomy_states, states_around)
+                          judge_new_folders, roomy_states, state_key, states_around)
 from sweep_points import command_points
 from sweep_run import Commands, drive_folders, empty_folders, prepare, run, script_lines, tree
 
@@ -41,6 +41,7 @@ def full_disk_mode(args, report):
     cumulated, seen, removed = roomy_states(states, initial)
     appended = appended_paths(rows, drives, roomy_files)
     total = len(rows)
+    rerun = set()
     for n in command_points(rows, SPREAD, renames=False):
         here = os.path.join(work, f"full_{n}")
         shutil.copytree(base, here, symlinks=True)
@@ -73,7 +74,13 @@ def full_disk_mode(args, report):
             if d not in initial_folders and d not in roomy_empty and not d.rpartition("/")[2].startswith("."):
                 report.fail(command, d, "an empty folder left behind")
         judge_stopped_messages(report, command, full_messages, sums, before, after, here)
-        # The same script again with room, in the same folders.
+        # The same script again with room, in the same folders (once for each state the stops leave).
+        key = state_key(sums, folders)
+        if key in rerun:
+            shutil.rmtree(here, ignore_errors=True)
+            shutil.rmtree(here + ".home", ignore_errors=True)
+            continue
+        rerun.add(key)
         written = {p: d for p, d in files.items() if initial_files.get(p) != d}
         start = set(files) | set(folders)
         st2, out2, err2, rows2, states2 = run(args, here, options=["--lenient", "--line-marks"],

@@ -13,7 +13,7 @@ from judge_claims import judge_run_claims
 from judge_files import judge_files_kept
 from judge_messages import judge_second_run
 from judge_states import (DEBRIS, appended_paths, checksums, decided_roots, judge_command_set, judge_debris,
-                          judge_files_whole, judge_new_folders, roomy_states, states_around)
+                          judge_files_whole, judge_new_folders, roomy_states, state_key, states_around)
 from sweep_points import command_points
 from sweep_run import Commands, drive_folders, empty_folders, prepare, run, script_lines, tree
 
@@ -44,6 +44,7 @@ def kill_mode(args, report):
     cumulated, seen, removed = roomy_states(states, initial)
     appended = appended_paths(rows, drives, roomy_files)
     total = len(rows)
+    rerun = set()
     for n in command_points(rows, SPREAD, renames=True):
         here = os.path.join(work, f"kill_{n}")
         shutil.copytree(base, here, symlinks=True)
@@ -65,7 +66,13 @@ def kill_mode(args, report):
         decided = decided_roots(sums)
         judge_command_set(report, command, sums, before, after, appended, drives, decided)
         judge_new_folders(report, command, files, sums, before, after, decided)
-        # The same script again, in the folders the kill left.
+        # The same script again, in the folders the kill left (once for each state the kills leave).
+        key = state_key(sums, folders)
+        if key in rerun:
+            shutil.rmtree(here, ignore_errors=True)
+            shutil.rmtree(here + ".home", ignore_errors=True)
+            continue
+        rerun.add(key)
         written = {p: d for p, d in files.items() if initial_files.get(p) != d and not DEBRIS.search(p)}
         start = set(files) | set(folders)
         st2, out2, err2, rows2, states2 = run(args, here, options=["--lenient", "--line-marks"],
