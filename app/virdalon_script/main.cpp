@@ -8,6 +8,7 @@
 //   --line-marks          prints `LINE N` before the events of each script line
 //   --write-log FILE      every write the file system counts, one a line
 //   --states FILE         the files of the script's folder that changed, after each line
+//   --box-log FILE        every box, prompt and file dialog shown, with its script line
 
 #include "hidden_command.h"
 #include "platform/text.h"
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
     if (const auto status = vd::run_hidden_command(argc, argv)) return *status;
     constexpr const char* usage =
         "usage: virdalon-script [--lenient] [--line-marks] [--full-disk-at N] [--kill-at N] [--write-log FILE] "
-        "[--states FILE] SCRIPT\n";
+        "[--states FILE] [--box-log FILE] SCRIPT\n";
     vd::script::RunOptions options;
     int at = 1;
     for (; at < argc - 1; ++at) {
@@ -67,6 +68,8 @@ int main(int argc, char** argv) {
             options.write_log = value;
         } else if (option == "--states") {
             options.states = value;
+        } else if (option == "--box-log") {
+            options.box_log = value;
         } else {
             break;
         }

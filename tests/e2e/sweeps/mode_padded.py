@@ -6,7 +6,7 @@ import re
 import shutil
 
 from judge_files import first_difference
-from sweep_rules import LIST_DIALOGS, PADS, UNPADDED_FIELDS, UNPADDED_PROMPTS
+from sweep_rules import LIST_DIALOGS, PADS, UNPADDED_FIELDS, UNPADDED_PROMPTS, without_recorded_times
 from sweep_run import Commands, drive_folders, prepare, quote, run, script_lines, split_words, tree, writer_of
 
 
@@ -163,7 +163,7 @@ def padded_mode(args, report):
         if rel in padded_files:
             continue
         x, y = plain_files.get(rel), padded_files_now.get(rel)
-        if x == y:
+        if without_recorded_times(rel, x) == without_recorded_times(rel, y):
             continue
         line = writer_of(rows, drives, rel) or writer_of(rows2, drives, rel)
         command = commands(line) if line else "command unknown"

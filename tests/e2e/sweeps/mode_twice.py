@@ -5,7 +5,7 @@ import os
 import shutil
 
 from judge_files import judge_files_kept
-from judge_messages import judge_second_run
+from judge_messages import judge_boxes_name_writes, judge_second_run
 from sweep_run import Commands, drive_folders, prepare, run, script_lines, tree
 
 
@@ -27,3 +27,5 @@ def twice_mode(args, report):
     after_second, _ = tree(run_work)
     judge_second_run(report, commands, drives, output, status2, output2, errors2, rows2, "the second run")
     judge_files_kept(report, commands, drives, before, after_first, after_second, rows2)
+    judge_boxes_name_writes(report, commands, drives, [("the first run", os.path.join(work, "first"), rows, after_first),
+                                                       ("the second run", os.path.join(work, "second"), rows2, after_second)])
