@@ -66,6 +66,10 @@ protected:
     }
     std::string last_message() const { return dialogs_.messages().empty() ? "" : to_utf8(dialogs_.messages().back()); }
     std::string record() const { return disk("c/SAUVEGARDES/INFO_SAUVEGARDES.txt"); }
+    // The last line of every box: the record that holds the run's date.
+    std::string names_record(std::string_view path = "c:/SAUVEGARDES/INFO_SAUVEGARDES.txt") {
+        return "\r\nFichier écrit : " + to_utf8(shown_path(app_->form2().services.files, path));
+    }
 
 };
 
@@ -99,7 +103,8 @@ TEST_F(BackupCommandsTest, CopiesWhatChangedSinceTheRecordedMomentKeepingThePath
     clock_.set({2008, 3, 15, 14, 2, 11});
     ASSERT_EQ(backup("E"), Outcome::completed);
     EXPECT_EQ(last_message(), "Terminé. 3 fichiers. 1 secondes\r\nFichiers écrits dans " +
-                                  to_utf8(shown_path(app_->form2().services.files, "e:/SAUVEGARDES/20080315")));
+                                  to_utf8(shown_path(app_->form2().services.files, "e:/SAUVEGARDES/20080315")) +
+                                  names_record());
     EXPECT_EQ(dialogs_.prompts().back(), "Entrez la lettre correspondant au disque de sauvegarde");
     EXPECT_EQ(disk("e/SAUVEGARDES/20080315/corpus/revue/num/a.txt"), "a.txt");
     EXPECT_TRUE(fs::exists(root_ / "e/SAUVEGARDES/20080315/corpus/b.txt"));
@@ -112,13 +117,14 @@ TEST_F(BackupCommandsTest, CopiesWhatChangedSinceTheRecordedMomentKeepingThePath
     const auto first = vd::testing::files_under(root_ / "e/SAUVEGARDES/20080315");
     clock_.set({2008, 3, 15, 14, 3, 0});
     ASSERT_EQ(backup("e"), Outcome::completed);
-    EXPECT_EQ(last_message(), "Terminé. 0 fichier. 1 secondes");
+    EXPECT_EQ(last_message(), "Terminé. 0 fichier. 1 secondes" + names_record());
     EXPECT_FALSE(fs::exists(root_ / "e/SAUVEGARDES/20080315_2"));
     write_dated("d/corpus/b.txt", {2008, 3, 15, 14, 5, 0});
     clock_.set({2008, 3, 15, 14, 30, 0});
     ASSERT_EQ(backup("e:"), Outcome::completed);
     EXPECT_EQ(last_message(), "Terminé. 1 fichier. 1 secondes\r\nFichiers écrits dans " +
-                                  to_utf8(shown_path(app_->form2().services.files, "e:/SAUVEGARDES/20080315_2")));
+                                  to_utf8(shown_path(app_->form2().services.files, "e:/SAUVEGARDES/20080315_2")) +
+                                  names_record());
     EXPECT_EQ(vd::testing::files_under(root_ / "e/SAUVEGARDES/20080315"), first);
     EXPECT_EQ(vd::testing::files_under(root_ / "e/SAUVEGARDES/20080315_2"),
               (std::map<std::string, std::string>{{"corpus/b.txt", "b.txt"}}));
@@ -133,7 +139,8 @@ TEST_F(BackupCommandsTest, CopiesWhatChangedSinceTheRecordedMomentKeepingThePath
     clock_.set({2008, 3, 16, 9, 0, 0});
     ASSERT_EQ(backup("e"), Outcome::completed);
     EXPECT_EQ(last_message(), "Terminé. 1 fichier. 1 secondes\r\nFichiers écrits dans " +
-                                  to_utf8(shown_path(app_->form2().services.files, "e:/SAUVEGARDES/20080316")));
+                                  to_utf8(shown_path(app_->form2().services.files, "e:/SAUVEGARDES/20080316")) +
+                                  names_record());
     EXPECT_TRUE(fs::exists(root_ / "e/SAUVEGARDES/20080316/corpus/revue/num/a.txt"));
     EXPECT_FALSE(fs::exists(root_ / "e/SAUVEGARDES/20080316/corpus/b.txt"));
     EXPECT_FALSE(fs::exists(root_ / "e/SAUVEGARDES/20080316/Documents"));
@@ -157,7 +164,8 @@ TEST_F(BackupCommandsTest, SettingsOverlappingTreesAFailedCopyAndASecondClick) {
     clock_.set({2008, 3, 15, 14, 2, 11});
     ASSERT_EQ(backup("e"), Outcome::completed);
     EXPECT_EQ(last_message(), "Terminé. 2 fichiers. 1 secondes\r\nFichiers écrits dans " +
-                                  to_utf8(shown_path(app_->form2().services.files, "e:/SAUVEGARDES/20080315")));
+                                  to_utf8(shown_path(app_->form2().services.files, "e:/SAUVEGARDES/20080315")) +
+                                  names_record("d:/info.txt"));
     EXPECT_TRUE(fs::exists(root_ / "e/SAUVEGARDES/20080315/sources/corpus/revue/a.txt"));
     EXPECT_EQ(disk("d/info.txt"), "2008/03/15 14:02:11");
 
