@@ -215,7 +215,9 @@ TEST_F(TextCorrectionsTest, WordByWordCorrectionBacksUpThenRewritesInPlace) {
     write(disk("corpus/corrections.txt"), "fesait\tfaisait\r\napeupres\t\xe0 peu pr\xe8s\r\n;\t,\r\nAutre\tautre\r\n"
                                           "fesait\tfesoit\r\n");
     FixedClock clock({2024, 1, 2, 3, 4, 5});
-    EXPECT_EQ(correct_word_by_word(files(), clock, "d:/corpus/corrections.txt", corpus, {"t1", "t2"}), 4);
+    const WordByWordCorrection done = correct_word_by_word(files(), clock, "d:/corpus/corrections.txt", corpus, {"t1", "t2"});
+    EXPECT_EQ(done.corrections, 4);
+    EXPECT_EQ(done.backup, std::string(corpus) + "/SORVEN_TT/AVANT_CORMAM/20240102_030405");
     EXPECT_EQ(read(disk("corpus/SORVEN_TT/t1.txt")),
               "<VRDN t1>\r\n"
               "<M f=Faisait fx=Fesait l=fesait_V > <M f=FAISAIT fx=FESAIT ><br>"
@@ -226,8 +228,9 @@ TEST_F(TextCorrectionsTest, WordByWordCorrectionBacksUpThenRewritesInPlace) {
     EXPECT_EQ(read(disk("corpus/SORVEN_TT/AVANT_CORMAM/20240102_030405/t1.txt")), before);
     EXPECT_TRUE(fs::exists(disk("corpus/SORVEN_TT/AVANT_CORMAM/20240102_030405/t2.txt")));
 
-    // A second run in the same second keeps the first backup as it was.
-    correct_word_by_word(files(), clock, "d:/corpus/corrections.txt", corpus, {"t1", "t2"});
+    // A second run in the same second keeps the first backup as it was, and names its own.
+    EXPECT_EQ(correct_word_by_word(files(), clock, "d:/corpus/corrections.txt", corpus, {"t1", "t2"}).backup,
+              std::string(corpus) + "/SORVEN_TT/AVANT_CORMAM/20240102_030405/20240102_030405");
     EXPECT_EQ(read(disk("corpus/SORVEN_TT/AVANT_CORMAM/20240102_030405/t1.txt")), before);
 }
 
