@@ -75,6 +75,11 @@ std::string completed_import_line(const FileSystem& files, std::int64_t complete
 std::string europresse_end_message(const FileSystem& files, const EuropresseCounts& counts, const std::string& corpus) {
     std::string message = corpus;
     message += "  Terminé"_w;
+    if (counts.written > 0) {
+        // Where the articles, the raw texts and the first-line log went, as every box names what it wrote.
+        message += "\r\n";
+        message += written_in_folder(files, corpus);
+    }
     if (counts.completed > 0) message += completed_import_line(files, counts.completed, corpus);
     if (counts.written == 0 && counts.completed == 0) {
         // The same exports imported again: the corpus holds every file already, and none is rewritten.
