@@ -4,47 +4,27 @@ writes (sweep_points.py); the files stay at states a roomy run gave them, each c
 room succeeds, its boxes true too."""
 
 import os
-import shutil
 
 from judge_claims import judge_run_claims, judge_stopped_messages, messages_by_line
 from judge_files import judge_files_kept
 from judge_messages import judge_second_run
-from judge_states import (TEMPORARY, appended_paths, checksums, judge_command_set, judge_files_whole,
-                          judge_new_folders, roomy_states, state_key, states_around)
+from judge_states import TEMPORARY, checksums, judge_command_set, judge_files_whole, judge_new_folders, states_around
+from stopped_runs import first_of_its_state, new_empty_folders, remove_copy, roomy_run, stopped_copy
 from sweep_points import command_points
-from sweep_run import Commands, drive_folders, empty_folders, prepare, run, script_lines, tree
+from sweep_run import run, tree
 
 # Points of each command besides its first and last write and those of each place it writes in.
 SPREAD = 3
 
 
 def full_disk_mode(args, report):
-    work = args["WORK"]
-    lines = script_lines(args["SCRIPT"])
-    drives = drive_folders(lines)
-    commands = Commands(lines)
-    shutil.rmtree(work, ignore_errors=True)
-    base = os.path.join(work, "base")
-    prepare(args, base)
-    initial_files, initial_folders = tree(base)
-    initial = checksums(initial_files)
-    roomy = os.path.join(work, "roomy")
-    shutil.copytree(base, roomy, symlinks=True)
-    if os.path.isdir(base + ".home"):
-        shutil.copytree(base + ".home", roomy + ".home", symlinks=True, dirs_exist_ok=True)
-    status, output, errors, rows, states = run(args, roomy, logs=os.path.join(work, "roomy"))
-    if status != 0:
-        report.fail("the roomy run", None, f"exit status {status}: {errors.strip()[:300]}")
+    roomy = roomy_run(args, report)
+    if roomy is None:
         return
-    roomy_files, roomy_folders = tree(roomy)
-    roomy_empty = empty_folders(roomy_files, roomy_folders)
-    cumulated, seen, removed = roomy_states(states, initial)
-    appended = appended_paths(rows, drives, roomy_files)
-    total = len(rows)
+    work, commands, drives, total = roomy.work, roomy.commands, roomy.drives, roomy.total
     rerun = set()
-    for n in command_points(rows, SPREAD, renames=False):
-        here = os.path.join(work, f"full_{n}")
-        shutil.copytree(base, here, symlinks=True)
+    for n in command_points(roomy.rows, SPREAD, renames=False):
+        here = stopped_copy(roomy, f"full_{n}")
         st, out, err, rws, _ = run(args, here, options=["--full-disk-at", str(n), "--line-marks"],
                                    logs=os.path.join(work, f"full_{n}"))
         failing = next((r for r in rws if r[0] >= n and r[1] != "rename"), None)
@@ -53,9 +33,11 @@ def full_disk_mode(args, report):
             (f": {failing[1]} {failing[2]}]" if failing else "]")
         if st != 0:
             report.fail(command, None, f"exit status {st}: {err.strip()[:300]}")
+            remove_copy(here)
             continue
         if f"FULL DISK at write {n}" not in out:
             # The run ended before its n-th write: the writes of this script vary between runs.
+            remove_copy(here)
             continue
         messages = messages_by_line(out).get(line, [])
         full_messages = [m for m in messages if "disque plein" in m]
@@ -66,28 +48,23 @@ def full_disk_mode(args, report):
         for p in sorted(sums):
             if TEMPORARY.search(p):
                 report.fail(command, p, "a temporary file left behind")
-        judge_files_whole(report, command, files, sums, seen, removed, initial, roomy_files, appended)
-        before, after = states_around(cumulated, initial, line)
-        judge_command_set(report, command, sums, before, after, appended, drives)
+        judge_files_whole(report, command, files, sums, roomy.seen, roomy.removed, roomy.initial, roomy.roomy_files,
+                          roomy.appended)
+        before, after = states_around(roomy.cumulated, roomy.initial, line)
+        judge_command_set(report, command, sums, before, after, roomy.appended, drives)
         judge_new_folders(report, command, files, sums, before, after)
-        for d in sorted(empty_folders(files, folders)):
-            if d not in initial_folders and d not in roomy_empty and not d.rpartition("/")[2].startswith("."):
-                report.fail(command, d, "an empty folder left behind")
+        for d in new_empty_folders(roomy, files, folders):
+            report.fail(command, d, "an empty folder left behind")
         judge_stopped_messages(report, command, full_messages, sums, before, after, here)
         # The same script again with room, in the same folders (once for each state the stops leave).
-        key = state_key(sums, folders)
-        if key in rerun:
-            shutil.rmtree(here, ignore_errors=True)
-            shutil.rmtree(here + ".home", ignore_errors=True)
+        if not first_of_its_state(rerun, here, sums, folders):
             continue
-        rerun.add(key)
-        written = {p: d for p, d in files.items() if initial_files.get(p) != d}
+        written = {p: d for p, d in files.items() if roomy.initial_files.get(p) != d}
         start = set(files) | set(folders)
         st2, out2, err2, rows2, states2 = run(args, here, options=["--lenient", "--line-marks"],
                                               logs=os.path.join(work, f"again_{n}"))
         again, _ = tree(here)
-        judge_second_run(report, commands, drives, output, st2, out2, err2, rows2, f"{command}, the run again with room")
-        judge_files_kept(report, commands, drives, initial_files, written, again, rows2)
+        judge_second_run(report, commands, drives, roomy.output, st2, out2, err2, rows2, f"{command}, the run again with room")
+        judge_files_kept(report, commands, drives, roomy.initial_files, written, again, rows2)
         judge_run_claims(report, commands, out2, states2, start, f"the run again with room [write {n} of {total}]")
-        shutil.rmtree(here, ignore_errors=True)
-        shutil.rmtree(here + ".home", ignore_errors=True)
+        remove_copy(here)

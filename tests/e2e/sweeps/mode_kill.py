@@ -7,53 +7,34 @@ the files the rules let change), no "Erreur :" is new, and every box is true of 
 
 import os
 import re
-import shutil
 
 from judge_claims import judge_run_claims
 from judge_files import judge_files_kept
 from judge_messages import judge_second_run
-from judge_states import (DEBRIS, appended_paths, checksums, decided_roots, judge_command_set, judge_debris,
-                          judge_files_whole, judge_new_folders, roomy_states, state_key, states_around)
+from judge_states import (DEBRIS, checksums, decided_roots, judge_command_set, judge_debris, judge_files_whole,
+                          judge_new_folders, states_around)
+from stopped_runs import first_of_its_state, new_empty_folders, remove_copy, roomy_run, stopped_copy
 from sweep_points import command_points
-from sweep_run import Commands, drive_folders, empty_folders, prepare, run, script_lines, tree
+from sweep_run import run, tree
 
 # Points of each command besides its first and last write and those of each place it writes in.
 SPREAD = 1
 
 
 def kill_mode(args, report):
-    work = args["WORK"]
-    lines = script_lines(args["SCRIPT"])
-    drives = drive_folders(lines)
-    commands = Commands(lines)
-    shutil.rmtree(work, ignore_errors=True)
-    base = os.path.join(work, "base")
-    prepare(args, base)
-    initial_files, initial_folders = tree(base)
-    initial = checksums(initial_files)
-    roomy = os.path.join(work, "roomy")
-    shutil.copytree(base, roomy, symlinks=True)
-    if os.path.isdir(base + ".home"):
-        shutil.copytree(base + ".home", roomy + ".home", symlinks=True, dirs_exist_ok=True)
-    status, output, errors, rows, states = run(args, roomy, logs=os.path.join(work, "roomy"))
-    if status != 0:
-        report.fail("the roomy run", None, f"exit status {status}: {errors.strip()[:300]}")
+    roomy = roomy_run(args, report)
+    if roomy is None:
         return
-    roomy_files, roomy_folders = tree(roomy)
-    roomy_empty = empty_folders(roomy_files, roomy_folders)
-    cumulated, seen, removed = roomy_states(states, initial)
-    appended = appended_paths(rows, drives, roomy_files)
-    total = len(rows)
+    work, commands, drives, total = roomy.work, roomy.commands, roomy.drives, roomy.total
     rerun = set()
-    for n in command_points(rows, SPREAD, renames=True):
-        here = os.path.join(work, f"kill_{n}")
-        shutil.copytree(base, here, symlinks=True)
+    for n in command_points(roomy.rows, SPREAD, renames=True):
+        here = stopped_copy(roomy, f"kill_{n}")
         st, out, err, rws, _ = run(args, here, options=["--kill-at", str(n)], logs=os.path.join(work, f"kill_{n}"))
         if not re.search(rf"^KILLED at write {n}$", err, re.M):
             # The run ended before its n-th write: the writes of this script vary between runs.
             if st != 0:
                 report.fail(f"the run to be killed at write {n}", None, f"exit status {st}: {err.strip()[:300]}")
-            shutil.rmtree(here, ignore_errors=True)
+            remove_copy(here)
             continue
         killing = next((r for r in rws if r[0] == n), None)
         line = killing[3] if killing else None
@@ -61,30 +42,25 @@ def kill_mode(args, report):
             (f": {killing[1]} {killing[2]}, killed]" if killing else ", killed]")
         files, folders = tree(here)
         sums = checksums(files)
-        judge_files_whole(report, command, files, sums, seen, removed, initial, roomy_files, appended)
-        before, after = states_around(cumulated, initial, line)
+        judge_files_whole(report, command, files, sums, roomy.seen, roomy.removed, roomy.initial, roomy.roomy_files,
+                          roomy.appended)
+        before, after = states_around(roomy.cumulated, roomy.initial, line)
         decided = decided_roots(sums)
-        judge_command_set(report, command, sums, before, after, appended, drives, decided)
+        judge_command_set(report, command, sums, before, after, roomy.appended, drives, decided)
         judge_new_folders(report, command, files, sums, before, after, decided)
         # The same script again, in the folders the kill left (once for each state the kills leave).
-        key = state_key(sums, folders)
-        if key in rerun:
-            shutil.rmtree(here, ignore_errors=True)
-            shutil.rmtree(here + ".home", ignore_errors=True)
+        if not first_of_its_state(rerun, here, sums, folders):
             continue
-        rerun.add(key)
-        written = {p: d for p, d in files.items() if initial_files.get(p) != d and not DEBRIS.search(p)}
+        written = {p: d for p, d in files.items() if roomy.initial_files.get(p) != d and not DEBRIS.search(p)}
         start = set(files) | set(folders)
         st2, out2, err2, rows2, states2 = run(args, here, options=["--lenient", "--line-marks"],
                                               logs=os.path.join(work, f"again_{n}"))
         again, again_folders = tree(here)
         after_kill = f"the run again [write {n} of {total}]"
-        judge_second_run(report, commands, drives, output, st2, out2, err2, rows2, f"{command}, the run again")
-        judge_files_kept(report, commands, drives, initial_files, written, again, rows2)
+        judge_second_run(report, commands, drives, roomy.output, st2, out2, err2, rows2, f"{command}, the run again")
+        judge_files_kept(report, commands, drives, roomy.initial_files, written, again, rows2)
         judge_run_claims(report, commands, out2, states2, start, after_kill)
         judge_debris(report, command, here, again, again_folders, rows2, drives)
-        for d in sorted(empty_folders(again, again_folders)):
-            if d not in initial_folders and d not in roomy_empty and not d.rpartition("/")[2].startswith("."):
-                report.fail(command, d, "an empty folder left behind after the run again")
-        shutil.rmtree(here, ignore_errors=True)
-        shutil.rmtree(here + ".home", ignore_errors=True)
+        for d in new_empty_folders(roomy, again, again_folders):
+            report.fail(command, d, "an empty folder left behind after the run again")
+        remove_copy(here)
