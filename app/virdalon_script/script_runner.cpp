@@ -10,6 +10,8 @@
 #include "platform/text.h"
 #include "shell/application.h"
 
+#include <atomic>
+#include <csignal>
 #include <cstdint>
 #include <fstream>
 #include <map>
@@ -19,6 +21,7 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -97,6 +100,15 @@ std::string hex(std::uint64_t v) {
     return s;
 }
 
+// Ends the process at once, as a power cut or the system's out-of-memory killer would: no destructor
+// runs, no stream is flushed, no temporary file is removed. Only the error output says where.
+[[noreturn]] void kill_now(std::uint64_t n) {
+    const std::string said = "KILLED at write " + std::to_string(n) + "\n";
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, said.data(), said.size());
+    ::kill(::getpid(), SIGKILL);
+    ::_exit(137);  // not reached: SIGKILL cannot be caught
+}
+
 }  // namespace
 
 struct ScriptRunner::State {
@@ -113,7 +125,8 @@ struct ScriptRunner::State {
     std::size_t checked_messages = 0;  // records before these positions have been looked at
     std::size_t checked_prompts = 0;
     RunOptions options;
-    int current_line = 0;
+    // Written by the script's thread, read by the write observer on any thread that writes.
+    std::atomic<int> current_line = 0;
     std::ofstream write_log;
     std::ofstream states;
     std::ofstream box_log;
@@ -229,10 +242,13 @@ void ScriptRunner::State::start(const ScriptLine& line) {
     if (app) fail(line, "the application is started already");
     headless.prepare_files = [this](FileSystem& files) {
         if (options.full_disk_at != 0) files.fill_disk_at(options.full_disk_at);
-        if (write_log.is_open())
+        if (write_log.is_open() || options.kill_at != 0)
             files.set_write_observer([this](std::uint64_t n, std::string_view what, std::string_view path) {
-                write_log << n << '\t' << what << '\t' << to_utf8(path) << '\t' << current_line << '\n';
-                write_log.flush();
+                if (write_log.is_open()) {
+                    write_log << n << '\t' << what << '\t' << to_utf8(path) << '\t' << current_line << '\n';
+                    write_log.flush();
+                }
+                if (n == options.kill_at) kill_now(n);
             });
     };
     app = std::make_unique<Application>(headless.make());
@@ -612,6 +628,7 @@ void ScriptRunner::run(const std::vector<ScriptLine>& lines) {
     for (const ScriptLine& line : lines) {
         if (s.ended) break;
         s.current_line = line.number;
+        if (s.options.line_marks) s.out << "LINE " << line.number << '\n';
         try {
             s.run_line(line);
         } catch (const UnansweredDialog& e) {

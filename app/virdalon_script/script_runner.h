@@ -23,6 +23,13 @@ struct RunOptions {
     // (FileSystem::fill_disk_at); the run stops after the line during which the disk filled, printing
     // `FULL DISK at write N`. None when 0.
     std::uint64_t full_disk_at = 0;
+    // The process ends itself by SIGKILL as the file system is about to make its `kill_at`-th write
+    // (counted as for full_disk_at, renames included), after writing `KILLED at write N` to the error
+    // output: nothing is closed, flushed or removed, as when the user's machine stops. None when 0.
+    std::uint64_t kill_at = 0;
+    // `LINE N` is printed before the events of script line N, so that the sweeps tell which line showed
+    // which box.
+    bool line_marks = false;
     // When set, every write the file system counts goes to this file, one a line:
     // number TAB kind TAB path TAB script line (UTF-8).
     std::filesystem::path write_log;

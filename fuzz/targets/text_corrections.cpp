@@ -99,7 +99,7 @@ void word_by_word(const fuzz::ScratchFolder& scratch, std::string_view input) {
     const fs::path corpus = corpus_with(scratch, input);
     std::int64_t count = 0;
     try {
-        count = correct_word_by_word(file_system(), clock, list.string(), corpus.string(), {"t"});
+        count = correct_word_by_word(file_system(), clock, list.string(), corpus.string(), {"t"}).corrections;
     } catch (const Failure& f) {
         fuzz::check(f.file() == list.string() && f.line() >= 1, "a list line without TAB fails naming its line");
         const std::string_view line = fuzz::failed_line(f, corrections);

@@ -8,6 +8,7 @@
 #include "toolkit/folder_listing.h"
 #include "toolkit/made_folders.h"
 #include "toolkit/result_folder.h"
+#include "toolkit/shown_path.h"
 
 namespace vd {
 
@@ -125,8 +126,45 @@ std::vector<std::string> backup_candidates(const FileSystem& files, std::string_
     return folders;
 }
 
-BackupCopy copy_changed_files(const FileSystem& files, const std::vector<std::string>& folders,
-                              std::optional<BackupMoment> last, char lettre, std::string_view day_folder) {
+namespace {
+
+// The drive root of a drive-letter path ("e:/"); empty for any other path.
+std::string drive_root(std::string_view path) {
+    return is_drive_path(path) ? std::string(path.substr(0, 2)) + "/" : std::string();
+}
+
+// Refuses a symbolic link among the folders below the drive's root on the way to `path`: what went
+// through a link at e:/SAUVEGARDES would land wherever it points, out of the backup drive.
+void refuse_links_on_the_way(const FileSystem& files, std::string_view path) {
+    if (const std::string root = drive_root(path); !root.empty()) files.refuse_links_below(root, path);
+}
+
+// The folders of the record file that are missing, from the highest down.
+std::vector<std::string_view> missing_record_folders(const FileSystem& files, std::string_view record_file) {
+    std::vector<std::string_view> missing;
+    for (std::string_view f = folder_of(record_file); !f.empty() && !is_drive_root(f) && !files.folder_exists(f);) {
+        missing.push_back(f);
+        const std::string_view parent = folder_of(f);
+        if (parent.size() >= f.size()) break;
+        f = parent;
+    }
+    return {missing.rbegin(), missing.rend()};
+}
+
+}  // namespace
+
+BackupCopy run_backup(const FileSystem& files, const std::vector<std::string>& folders, std::string_view record_file,
+                      char lettre, const LocalTime& start, std::string_view texte_horodatage) {
+    std::optional<BackupMoment> last;
+    if (files.file_exists(record_file)) {
+        const std::string record = files.read_file(record_file);
+        std::string_view first_line = record;
+        first_line = first_line.substr(0, first_line.find_first_of("\r\n"));
+        // An empty record (a run of older days stopped before its end) is no record.
+        if (!first_line.empty()) last = parse_backup_record(first_line);
+        if (!first_line.empty() && !last) throw Failure("fichier d'information des sauvegardes illisible", std::string(record_file), 1);
+    }
+
     // Every tree is walked before the first copy, so that a target inside a ticked tree is not walked.
     std::vector<std::string> walked;
     std::set<std::string> seen;
@@ -136,12 +174,13 @@ BackupCopy copy_changed_files(const FileSystem& files, const std::vector<std::st
 
     std::string day(1, lettre);
     day += ":/SAUVEGARDES/";
-    day += day_folder;
+    day += texte_horodatage.substr(0, 8);
     BackupCopy copy;
     // A second backup of the day goes beside the first, which stays as it was; the day's folder appears
     // whole, with every file copied, or not at all.
     copy.folder = unused_folder(files, day);
-    copy.beside_earlier = copy.folder != day;
+    refuse_links_on_the_way(files, copy.folder + "/");
+    refuse_links_on_the_way(files, record_file);
     ResultFolder target(files, copy.folder);
     std::string bytes;
     for (const std::string& folder : walked) {
@@ -161,33 +200,39 @@ BackupCopy copy_changed_files(const FileSystem& files, const std::vector<std::st
             ++copy.copied;
         }
     }
-    target.commit();
-    return copy;
-}
 
-BackupCopy run_backup(const FileSystem& files, const std::vector<std::string>& folders, std::string_view record_file,
-                      char lettre, const LocalTime& start, std::string_view texte_horodatage) {
-    std::optional<BackupMoment> last;
-    if (files.file_exists(record_file)) {
-        const std::string record = files.read_file(record_file);
-        std::string_view first_line = record;
-        first_line = first_line.substr(0, first_line.find_first_of("\r\n"));
-        // An empty record (a run of older days stopped before its end) is no record.
-        if (!first_line.empty()) last = parse_backup_record(first_line);
-        if (!first_line.empty() && !last) throw Failure("fichier d'information des sauvegardes illisible", std::string(record_file), 1);
-    }
-    const BackupCopy copy = copy_changed_files(files, folders, last, lettre, texte_horodatage.substr(0, 8));
-    // The record's folders made for it go again when the record cannot be written.
+    // The record's new bytes take their room before the backup takes its name, and their name after
+    // it: a full disk leaves neither (the next run copies the same files, into the same folder), and
+    // nothing but a failed rename can leave the backup without its record, which the failure then says.
+    // The record's folders made for it go again when it cannot be written.
     MadeFolders made(files);
-    std::vector<std::string_view> missing;
-    for (std::string_view f = folder_of(record_file); !f.empty() && !is_drive_root(f) && !files.folder_exists(f);) {
-        missing.push_back(f);
-        const std::string_view parent = folder_of(f);
-        if (parent.size() >= f.size()) break;
-        f = parent;
+    std::string aside;
+    try {
+        for (const std::string_view f : missing_record_folders(files, record_file)) made.make(f);
+        aside = files.create_temporary_folder(folder_of(record_file));
+        files.write_file(aside + "/" + std::string(name_of(record_file)), backup_record_text(start));
+    } catch (const Failure& failure) {
+        // Named by the record, not by its place aside.
+        const std::string named = aside.empty() ? failure.file() : std::string(record_file);
+        if (!aside.empty()) files.remove_folder(aside);
+        throw Failure(failure.what_failed() + std::string(nothing_written), named);
     }
-    for (auto it = missing.rbegin(); it != missing.rend(); ++it) made.make(*it);
-    files.write_file(record_file, backup_record_text(start));
+    try {
+        target.commit();
+    } catch (const Failure&) {
+        files.remove_folder(aside);
+        throw;
+    }
+    try {
+        files.move_file(aside + "/" + std::string(name_of(record_file)), record_file);
+    } catch (const Failure& failure) {
+        files.remove_folder(aside);
+        if (copy.copied == 0) throw;
+        throw Failure(failure.what_failed() + std::string(" ; la sauvegarde est écrite dans "_w) +
+                          shown_path(files, copy.folder) + std::string(", mais sa date n'est pas notée"_w),
+                      std::string(record_file));
+    }
+    files.remove_folder(aside);
     return copy;
 }
 

@@ -39,21 +39,17 @@ std::vector<std::string> backup_candidates(const FileSystem& files, std::string_
 struct BackupCopy {
     std::int64_t copied = 0;
     std::string folder;           // the day's folder ("e:/SAUVEGARDES/20080315", or "..._2" beside it)
-    bool beside_earlier = false;  // an earlier backup of the day held the plain name
 };
 
-// Copies every file under the trees of `folders` (each file once, however the trees overlap) whose
-// date of last change is not before `last` (everything when there is no record) to
-// `lettre`:/SAUVEGARDES/`day_folder`/ and the folders of its path below the source drive. An earlier
-// backup of the day stays as it was: this one goes beside it under "_2", "_3" ... The day's folder is
-// one result (ResultFolder): it appears with every file copied, or not at all (a failed copy throws
-// vd::Failure), and not when nothing is copied.
-BackupCopy copy_changed_files(const FileSystem& files, const std::vector<std::string>& folders,
-                              std::optional<BackupMoment> last, char lettre, std::string_view day_folder);
-
-// The whole run: the record read (missing: everything is copied; unreadable: vd::Failure), the files
-// copied, then the record rewritten with the start of the run, so that a failed run leaves it as it
-// was (and no folder made for it).
+// The whole run: the record read (missing: everything is copied; unreadable: vd::Failure); every file
+// under the trees of `folders` (each file once, however the trees overlap) whose date of last change is
+// not before the recorded moment copied to `lettre`:/SAUVEGARDES/<first eight characters of
+// `texte_horodatage`>/ and the folders of its path below the source drive, beside an earlier backup of
+// the day ("_2", "_3" ...), which stays as it was; then the record rewritten with the start of the run.
+// The day's folder appears with every file copied, or not at all (not when nothing is copied), together
+// with the new record: a failure or a full disk leaves both as they were, and no folder made for them.
+// A symbolic link below the backup drive's root on the way to the day's folder, or below the record's
+// drive root on the way to the record, is refused before anything is written.
 BackupCopy run_backup(const FileSystem& files, const std::vector<std::string>& folders, std::string_view record_file,
                       char lettre, const LocalTime& start, std::string_view texte_horodatage);
 

@@ -75,18 +75,20 @@ void BackupCommands::ONGLISTE_LB_Click() {
     if (!answer) return;
     const char lettre = drive_letter(*answer);
     const auto heure_debut = services.clock.monotonic();
-    const BackupCopy copy =
-        run_backup(services.files, ticked,
-                   services.settings.value_or("fichier_info_sauvegardes", "c:/SAUVEGARDES/INFO_SAUVEGARDES.txt"),
-                   lettre, start, texte_horodatage);
+    const std::string record =
+        services.settings.value_or("fichier_info_sauvegardes", "c:/SAUVEGARDES/INFO_SAUVEGARDES.txt");
+    const BackupCopy copy = run_backup(services.files, ticked, record, lettre, start, texte_horodatage);
     std::string message("Terminé. "_w);
     append_count(message, copy.copied, "fichier. ", "fichiers. ");
     message += DUREE_ECOULEE(services.clock, heure_debut);
-    // Beside an earlier backup of the day: the box says where this one went.
-    if (copy.beside_earlier && copy.copied > 0) {
+    // The box says where the copies went, the day's first backup as one beside it, and the record that
+    // now holds this run's date (written on every run, even one that copies nothing).
+    if (copy.copied > 0) {
         message += "\r\n";
         message += written_in_folder(services.files, copy.folder);
     }
+    message += "\r\n";
+    message += written_file(services.files, record);
     services.dialogs.message(message);
 }
 

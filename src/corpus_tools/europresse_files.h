@@ -41,6 +41,8 @@ public:
     const std::string& backup_folder() const { return backup_folder_; }
     // Files given new bytes (backups left out).
     std::int64_t written() const { return written_ + articles_written_; }
+    // Files of an import killed once its set was decided, given their bytes before this run began.
+    std::int64_t completed_earlier() const { return static_cast<std::int64_t>(set_.completed_earlier()); }
 
 private:
     struct JournalDay {

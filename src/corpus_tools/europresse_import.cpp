@@ -73,6 +73,7 @@ public:
         counts_.replaced = outputs_.replaced();
         if (counts_.replaced > 0) counts_.backup_folder = outputs_.backup_folder();
         counts_.written = outputs_.written();
+        counts_.completed = outputs_.completed_earlier();
         return std::move(counts_);
     }
 

@@ -41,6 +41,7 @@ struct EuropresseCounts {
                                      // read as UTF-8, and the losses of the UTF-8 ones
     std::int64_t replaced = 0;       // journal-day files of an earlier run started anew
     std::int64_t written = 0;        // files given new bytes: 0 when the corpus held the run already
+    std::int64_t completed = 0;      // files of an import killed once decided, completed first
     std::string backup_folder;       // where their earlier content is kept (when some were replaced)
 };
 

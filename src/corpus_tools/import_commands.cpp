@@ -59,12 +59,29 @@ std::string month_names_file(std::string_view kelmo_res) {
     return resource_file(kelmo_res, resource_paths::utilities, "noms_de_mois.txt");
 }
 
+// An import killed once its files were decided left some of them aside: the run that gave them their
+// place before reading anything says so, whatever it wrote itself ("Import interrompu achevé : 3 fichiers
+// écrits dans ~/…"), after a line end.
+std::string completed_import_line(const FileSystem& files, std::int64_t completed, std::string_view corpus) {
+    std::string line = "\r\n";
+    line += "Import interrompu achevé : "_w;
+    append_count(line, completed, "fichier écrit dans "_w, "fichiers écrits dans "_w);
+    line += shown_path(files, corpus);
+    return line;
+}
+
 // The end message of "Europresse": the corpus folder as the list's folder names it and "  Terminé", then
 // what the user must know of the run, the files and folders it names shown as every box shows them.
 std::string europresse_end_message(const FileSystem& files, const EuropresseCounts& counts, const std::string& corpus) {
     std::string message = corpus;
     message += "  Terminé"_w;
-    if (counts.written == 0) {
+    if (counts.written > 0) {
+        // Where the articles, the raw texts and the first-line log went, as every box names what it wrote.
+        message += "\r\n";
+        message += written_in_folder(files, corpus);
+    }
+    if (counts.completed > 0) message += completed_import_line(files, counts.completed, corpus);
+    if (counts.written == 0 && counts.completed == 0) {
         // The same exports imported again: the corpus holds every file already, and none is rewritten.
         message += "\r\n";
         message += "Rien n'est écrit : les articles, les textes bruts et CONTROLE_PREMIERE_LIGNE.txt tiennent déjà ces exports."_w;
@@ -149,6 +166,7 @@ bool ImportCommands::choose_list() {
     form_.chemin_fichier = std::move(list->chemin_fichier);
     form_.dossier_liste = std::move(list->dossier_liste);
     form_.tab_liste = std::move(list->tab_liste);
+    completed_earlier_ = list->completed_earlier;
     return true;
 }
 
@@ -158,9 +176,10 @@ void ImportCommands::smn_eur_Click() {
     const std::vector<std::string> month_names =
         services.files.read_lines(month_names_file(form_.resource_path()));
     if (!choose_list()) return;
-    const EuropresseCounts counts =
+    EuropresseCounts counts =
         import_europresse(services.files, form_.dossier_liste, month_names, HORODATAGE(services.clock),
                             computing_threads(services.settings));
+    counts.completed += static_cast<std::int64_t>(completed_earlier_);
     services.dialogs.message(europresse_end_message(services.files, counts, form_.dossier_liste));
 }
 
@@ -225,15 +244,18 @@ void ImportCommands::smn_pc_Click() {
     const FileSystem& files = form_.services.files;
     const MetadataTablesReport report = import_metadata_tables(files, form_.dossier_liste, form_.tab_liste);
     std::string message("Terminé"_w);
-    message += "\r\n";
-    if (report.written == 0) {
+    if (completed_earlier_ > 0)
+        message += completed_import_line(files, static_cast<std::int64_t>(completed_earlier_), form_.dossier_liste);
+    if (report.written > 0) {
+        message += "\r\n";
+        message += written_in_folder(files, form_.dossier_liste,
+                                     {"ARCHIVE_BRUT", "HEADERS", "REPERTOIRE_NEW.txt", "FICHIERS_ABSENTS.txt"});
+    } else if (completed_earlier_ == 0) {
         // The same tables imported again: the corpus holds every file already, and none is rewritten.
+        message += "\r\n";
         message += "Rien n'est écrit : "_w;
         message += shown_path(files, form_.dossier_liste);
         message += " tient déjà ces articles (ARCHIVE_BRUT, HEADERS, REPERTOIRE_NEW.txt, FICHIERS_ABSENTS.txt)."_w;
-    } else {
-        message += written_in_folder(files, form_.dossier_liste,
-                                     {"ARCHIVE_BRUT", "HEADERS", "REPERTOIRE_NEW.txt", "FICHIERS_ABSENTS.txt"});
     }
     message += pages_without_paragraphs_remark(files, report);
     message += report.charsets.note(SourceCharset::windows_1252);

@@ -61,6 +61,8 @@ private:
     // The filter the window's open-file dialog keeps from the last choice these commands made: the
     // source file choice sets none of its own.
     std::string dialog_filter_;
+    // What choose_list completed of a set a killed import decided in the list's folder.
+    std::size_t completed_earlier_ = 0;
 };
 
 }  // namespace vd

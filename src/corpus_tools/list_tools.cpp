@@ -95,24 +95,14 @@ FolderTitles list_folder_titles(const FileSystem& files, std::string_view corpus
     if (held) {
         std::string earlier = files.read_file(list_path);
         if (earlier == list) return result;
-        // The earlier list (one made by hand) is kept first, in a folder that appears whole or not at all.
-        const std::string backups = std::string(corpus) + "/AVANT_TITRES_SEULS";
-        const bool backups_existed = files.folder_exists(backups);
-        const std::string backup = unused_folder(files, backups + "/" + std::string(texte_horodatage));
-        ResultFolder kept(files, backup);
-        kept.write("REPERTOIRE.txt", earlier);
-        kept.commit();
-        try {
-            files.write_file(list_path, list);
-        } catch (const Failure& failure) {
-            // The list as it was stands: its copy goes too, so that the run changed nothing.
-            try {
-                files.remove_folder(backups_existed ? backup : backups);
-            } catch (const Failure&) {
-                throw failure;  // the copy stays: nothing more is claimed
-            }
-            throw Failure(failure.what_failed() + std::string(nothing_written), failure.file(), failure.line());
-        }
+        // The earlier list (one made by hand) is kept in a folder of its own, which appears with the new
+        // list, as one set: a full disk or a kill leaves both, or the list as it was and no copy.
+        const std::string backup =
+            unused_folder(files, std::string(corpus) + "/AVANT_TITRES_SEULS/" + std::string(texte_horodatage));
+        ResultFolder both(files, std::string(corpus));
+        both.write(backup.substr(corpus.size() + 1) + "/REPERTOIRE.txt", earlier);
+        both.write("REPERTOIRE.txt", list);
+        both.commit();
         result.backup_folder = backup;
         result.written = true;
         return result;

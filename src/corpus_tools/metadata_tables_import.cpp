@@ -84,8 +84,12 @@ MetadataTablesReport import_metadata_tables(const FileSystem& files, std::string
         // Mending the line ends of UTF-16 bytes would garble them on disk: the table is refused first.
         if (is_utf16_text(original)) throw Failure(std::string(utf16_refusal), table_path);
         const std::string relined = with_crlf_line_ends(original);
-        // Only its line ends are mended on disk: the table keeps the set the user saved it in.
-        if (relined != original) files.write_file(table_path, relined);
+        // Only its line ends are mended on disk, with the rest of the import: the table keeps the set the
+        // user saved it in, and a failure part way leaves it as the user left it.
+        if (relined != original) {
+            set.stage(table_path, relined);
+            ++report.written;
+        }
         std::string table;
         ConversionLosses table_losses;
         report.charsets.add(read_as_windows_1252(relined, table, &table_losses), table_losses);

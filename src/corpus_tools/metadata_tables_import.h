@@ -39,8 +39,8 @@ struct MetadataTablesReport {
 // Runs the import over the tables `names` of the corpus folder `corpus`; a field "NON" of a table is
 // read as "NR". Throws Failure before writing anything when a name is not a plain file name or a table
 // is missing. The raw texts, head files, REPERTOIRE_NEW.txt and FICHIERS_ABSENTS.txt are written as one
-// set (see FileSetCommit), a file that holds its new bytes already left as it is: a failure part way
-// leaves them all as they were (only the tables' line ends may be mended).
+// set (see FileSetCommit) with the tables whose line ends were mended, a file that holds its new bytes
+// already left as it is: a failure part way leaves them all as they were, the tables included.
 MetadataTablesReport import_metadata_tables(const FileSystem& files, std::string_view corpus,
                                               const std::vector<std::string>& names);
 

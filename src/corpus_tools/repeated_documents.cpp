@@ -85,9 +85,10 @@ std::string filter_repeats(const FileSystem& files, std::string_view corpus, con
     const std::string folder_before = std::string(corpus) + "/ARCHIVE_BRUT_FILTRE";
     const std::string list_before = std::string(corpus) + "/REPERTOIRE_NEW";
     const std::string suffix = unused_stamp(files, "", {{folder_before, ""}, {list_before, ".txt"}});
-    // The filtered texts are written aside and their folder appears in one rename; the list follows it,
-    // and a list that cannot be written takes the folder away again: both, or neither.
-    ResultFolder result(files, folder_before + suffix);
+    // The filtered texts and their list are one set rooted at the corpus folder: both appear, or neither,
+    // whatever stops the run (a full disk, a kill).
+    ResultFolder result(files, std::string(corpus));
+    const std::string texts = "ARCHIVE_BRUT_FILTRE" + suffix + "/";
 
     std::unordered_set<std::string> kept_bodies;
     std::vector<std::string_view> lines;
@@ -122,21 +123,12 @@ std::string filter_repeats(const FileSystem& files, std::string_view corpus, con
         }
         check();
         if (texte_sortie.empty()) continue;
-        result.write(tab_liste[i] + ".txt", texte_sortie);
+        result.write(texts + tab_liste[i] + ".txt", texte_sortie);
         listed += tab_liste[i];
         listed += crlf;
     }
+    result.write("REPERTOIRE_NEW" + suffix + ".txt", listed);
     result.commit();
-    try {
-        files.write_file(list_before + suffix + ".txt", listed);
-    } catch (const Failure& failure) {
-        try {
-            files.remove_folder(folder_before + suffix);
-        } catch (const Failure&) {
-            throw failure;  // the folder stays: nothing more is claimed
-        }
-        throw Failure(failure.what_failed() + std::string(nothing_written), failure.file(), failure.line());
-    }
     return suffix;
 }
 

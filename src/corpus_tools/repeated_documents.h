@@ -44,8 +44,8 @@ void control_duplicates(const FileSystem& files, std::string_view corpus, const 
 // before in the run is dropped; the others are kept, their header, CR LF and body written to
 // ARCHIVE_BRUT_FILTRE/<name>.txt. Files with a kept document are listed in REPERTOIRE_NEW.txt (in list
 // order); the others get no output file. Every raw text is checked present before the first write; the
-// folder appears whole (ResultFolder), then the list, and a list that cannot be written takes the folder
-// away again, so that a failure leaves neither. An earlier run's folder or list
+// folder and the list are one set rooted at the corpus folder (ResultFolder), so that a failure, a full
+// disk or a kill leaves both or neither. An earlier run's folder or list
 // stays: both names then take the first suffix "_2", "_3" ... that neither holds, which is returned
 // ("" when the plain names are free).
 std::string filter_repeats(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& tab_liste);

@@ -333,10 +333,12 @@ ExportTotals export_xml_txm(const FileSystem& files, std::string_view corpus, co
     const std::string suffix = unused_stamp(files, "", {{txm_before, ""}, {tei_before, ""}});
     totals.txm_folder = txm_before + suffix;
     totals.tei_folder = tei_before + suffix;
-    // The two folders are written aside and appear together once every document is in them: a full disk
-    // or a failure leaves neither, and no empty folder.
-    ResultFolder txm(files, totals.txm_folder);
-    ResultFolder tei(files, totals.tei_folder);
+    // The two folders are one set rooted at the corpus folder and appear together once every document is
+    // in them: a full disk, a failure or a kill leaves neither (or a set the next run completes), and no
+    // empty folder.
+    ResultFolder both(files, std::string(corpus));
+    const std::string txm = "ARCHIVE_XMLTXM" + suffix + "/";
+    const std::string tei = "ARCHIVE_XMLTEI" + suffix + "/";
 
     ExportScratch scratch;
     ExportedDocument document;
@@ -366,8 +368,8 @@ ExportTotals export_xml_txm(const FileSystem& files, std::string_view corpus, co
             for (std::size_t d = 1; d < documents.size(); ++d) {
                 export_document(documents[d], settings, document, scratch);
                 file_name_of(d);
-                txm.write(file_name, document.txm);
-                tei.write(file_name, document.tei);
+                both.write(txm + file_name, document.txm);
+                both.write(tei + file_name, document.tei);
                 ++totals.documents;
                 totals.words += document.words;
                 totals.bytes_written += static_cast<std::int64_t>(document.txm.size() + document.tei.size());
@@ -375,15 +377,7 @@ ExportTotals export_xml_txm(const FileSystem& files, std::string_view corpus, co
         }
         if (progress) progress(i + 1, tab_liste.size());
     }
-    txm.commit();
-    try {
-        tei.commit();
-    } catch (const Failure&) {
-        // The TXM folder without its TEI twin would pass for a whole export: it goes, and the failure
-        // (which says that nothing was written) stands.
-        files.remove_folder(totals.txm_folder);
-        throw;
-    }
+    both.commit();
     if (totals.documents == 0) {
         totals.txm_folder.clear();
         totals.tei_folder.clear();

@@ -72,8 +72,9 @@ struct ExportTotals {
 // "_3" ... that neither holds. Every tagged text is checked present before the first write. A text
 // whose name is too long for the disk once "_<d>.txt" is added is checked before any of its files,
 // noted in `unwritten`, and the export goes on with the next. The two folders are written as one
-// result (ResultFolder): a write that fails (a full disk) stops the export with a Failure, and neither
-// folder appears; a run that exports no document makes none. `progress(done, total)` is called after
+// set rooted at CORPUS (ResultFolder): a write that fails (a full disk) stops the export with a Failure,
+// and neither folder appears; a kill leaves neither, or a set the next run completes; a run that exports
+// no document makes none. `progress(done, total)` is called after
 // each text.
 ExportTotals export_xml_txm(const FileSystem& files, std::string_view corpus, const std::vector<std::string>& tab_liste,
                             const ExportSettings& settings,

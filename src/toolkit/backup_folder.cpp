@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "toolkit/list_choice.h"
 #include "toolkit/list_run.h"
+#include "toolkit/file_set_commit.h"
 #include "toolkit/result_folder.h"
 #include "toolkit/stamped_names.h"
 #include "toolkit/time_texts.h"
@@ -39,10 +40,12 @@ std::string prepare_backup_folder(const FileSystem& files, std::string_view fold
     return chosen;
 }
 
-std::size_t back_up_listed_texts(const FileSystem& files, std::string_view folder,
-                                 const std::vector<std::string>& tab_liste, std::string_view backup,
-                                 bool existing_only) {
-    ResultFolder kept(files, std::string(backup));
+namespace {
+
+// Calls `keep(name, source)` for each text of the list to back up; returns how many.
+template <typename Keep>
+std::size_t keep_listed_texts(const FileSystem& files, std::string_view folder,
+                              const std::vector<std::string>& tab_liste, bool existing_only, Keep&& keep) {
     std::unordered_set<std::string> seen;
     std::size_t count = 0;
     for (const std::string& name : tab_liste) {
@@ -50,19 +53,47 @@ std::size_t back_up_listed_texts(const FileSystem& files, std::string_view folde
         if (!seen.insert(folded_name(name)).second) continue;
         const std::string source = text_path(folder, name);
         if (existing_only && !files.file_exists(source)) continue;
-        kept.keep(name + ".txt", source);
+        keep(name, source);
         ++count;
     }
+    return count;
+}
+
+}  // namespace
+
+std::size_t back_up_listed_texts(const FileSystem& files, std::string_view folder,
+                                 const std::vector<std::string>& tab_liste, std::string_view backup,
+                                 bool existing_only) {
+    ResultFolder kept(files, std::string(backup));
+    const std::size_t count = keep_listed_texts(files, folder, tab_liste, existing_only, [&](const std::string& name,
+                                                                                            const std::string& source) {
+        kept.keep(name + ".txt", source);
+    });
     kept.commit();
     return count;
 }
 
-Failure texts_left_unchanged(const Failure& f) {
-    std::string what = f.what_failed();
-    if (what.size() >= nothing_written.size() && what.compare(what.size() - nothing_written.size(), nothing_written.size(), nothing_written) == 0)
-        what.resize(what.size() - nothing_written.size());
-    what += " ; les textes n'ont pas changé"_w;
-    return Failure(std::move(what), f.file(), f.line());
+std::size_t stage_listed_texts_backup(FileSetCommit& set, std::string_view folder,
+                                      const std::vector<std::string>& tab_liste, std::string_view backup,
+                                      bool existing_only) {
+    return keep_listed_texts(set.files(), folder, tab_liste, existing_only,
+                             [&](const std::string& name, const std::string& source) {
+                                 set.stage_kept(std::string(backup) + "/" + name + ".txt", source);
+                             });
+}
+
+std::size_t stage_listed_texts_backup(ResultFolder& result, std::string_view folder,
+                                      const std::vector<std::string>& tab_liste, std::string_view backup,
+                                      bool existing_only) {
+    const std::string_view root = result.path();
+    if (backup.size() <= root.size() || !same_name(backup.substr(0, root.size()), root) ||
+        (backup[root.size()] != '/' && backup[root.size()] != '\\'))
+        throw Failure(std::string("dossier hors du dossier de résultats"_w), std::string(backup));
+    const std::string below(backup.substr(root.size() + 1));
+    return keep_listed_texts(result.files(), folder, tab_liste, existing_only,
+                             [&](const std::string& name, const std::string& source) {
+                                 result.keep(below + "/" + name + ".txt", source);
+                             });
 }
 
 std::string write_backup(const FileSystem& files, std::string_view folder, std::string_view source,

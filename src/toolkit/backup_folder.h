@@ -10,7 +10,9 @@ namespace vd {
 
 class Clock;
 class Failure;
+class FileSetCommit;
 class FileSystem;
+class ResultFolder;
 
 // `path`, or while a file or folder of that name exists `path` & "_2", "_3" ...: a backup folder that no
 // earlier backup (a run of the same second included) holds. Makes nothing.
@@ -31,9 +33,17 @@ std::size_t back_up_listed_texts(const FileSystem& files, std::string_view folde
                                  const std::vector<std::string>& tab_liste, std::string_view backup,
                                  bool existing_only = false);
 
-// The failure `f` of a rewrite that changed no text, once their backup stands: the backup was written,
-// so it no longer says that nothing was.
-Failure texts_left_unchanged(const Failure& f);
+// The same backup as a part of `set`, the set of files the rewrite gives their new bytes (`backup` lies
+// under its root): the backup appears with the rewritten texts, when the set is decided, or not at all,
+// so that a failure, a full disk or a kill before then leaves no backup of texts that did not change.
+// Returns how many texts were kept.
+std::size_t stage_listed_texts_backup(FileSetCommit& set, std::string_view folder,
+                                      const std::vector<std::string>& tab_liste, std::string_view backup,
+                                      bool existing_only = false);
+// The same as files of `result`, the result folder the rewrite gives its files (`backup` lies under it).
+std::size_t stage_listed_texts_backup(ResultFolder& result, std::string_view folder,
+                                      const std::vector<std::string>& tab_liste, std::string_view backup,
+                                      bool existing_only = false);
 
 // The folder the texts of `tab_liste` are backed up into before a rewrite, made when missing:
 // `folder` itself while it holds none of them, otherwise a new folder `folder`/<long time stamp>.

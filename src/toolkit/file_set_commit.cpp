@@ -34,11 +34,12 @@ std::string aside_name(std::size_t i) { return "/" + std::to_string(i + 1); }
 
 }  // namespace
 
-void finish_file_set(const FileSystem& files, std::string_view root) {
+std::size_t finish_file_set(const FileSystem& files, std::string_view root) {
     const std::string folder = std::string(root) + std::string(aside_folder);
     // Links under the folder's names are refused, never followed: a link named as the folder would
     // have the files of the folder it points to moved into the root.
-    if (!files.own_folder_exists(folder)) return;
+    if (!files.own_folder_exists(folder)) return 0;
+    std::size_t completed = 0;
     const std::string list = folder + std::string(list_name);
     if (files.own_file_exists(list)) {
         const std::vector<std::string> targets = files.read_lines(list);
@@ -60,6 +61,7 @@ void finish_file_set(const FileSystem& files, std::string_view root) {
             const std::string_view target_folder = folder_of(target);
             if (!files.folder_exists(target_folder)) files.create_folder(target_folder);
             files.move_file(folder + aside_name(i), target);
+            ++completed;
         }
         files.remove_file(list);
     } else if (const std::string made = folder + std::string(folders_name); files.own_file_exists(made)) {
@@ -73,12 +75,13 @@ void finish_file_set(const FileSystem& files, std::string_view root) {
         }
     }
     files.remove_folder(folder);
+    return completed;
 }
 
 FileSetCommit::FileSetCommit(const FileSystem& files, std::string root)
     : files_(files), root_(std::move(root)), folder_(root_ + std::string(aside_folder)) {
     if (!files_.folder_exists(root_)) throw Failure("dossier absent", root_);
-    finish_file_set(files_, root_);
+    completed_earlier_ = finish_file_set(files_, root_);
 }
 
 FileSetCommit::~FileSetCommit() {

@@ -24,6 +24,9 @@ public:
     // Finishes what an earlier set left under `root` (see finish_file_set). `root` is an existing
     // folder, as the system spells paths.
     FileSetCommit(const FileSystem& files, std::string root);
+    // The files of a set decided by a killed run that the constructor gave their new bytes: what the
+    // command's message owes the user, since the run changed them before staging anything of its own.
+    std::size_t completed_earlier() const { return completed_earlier_; }
     // A set not committed is dropped: its files aside are removed and the targets stay as they were.
     ~FileSetCommit();
     FileSetCommit(const FileSetCommit&) = delete;
@@ -43,6 +46,7 @@ public:
     // the file system allows (FileSystem::link_file: nothing is written), else as a copy. For a backup,
     // whose file keeps its bytes when `source` is later replaced by a rename.
     void stage_kept(std::string_view path, std::string_view source);
+    const FileSystem& files() const { return files_; }
     std::size_t size() const {
         const std::lock_guard lock(mutex_);
         return targets_.size();
@@ -82,14 +86,15 @@ private:
     mutable std::mutex mutex_;          // guards writer_'s making, targets_ and latest_
     std::optional<FolderWriter> writer_;  // made with the folder aside, at the first file
     bool committed_ = false;
+    std::size_t completed_earlier_ = 0;
 };
 
 // Completes the set that a commit killed after writing its list left under `root`, renaming each file
 // still aside over its target (its folder made when missing), then removes the folder aside; without a
-// list, only removes the folder (the old set stands). Nothing to do when there is no such folder. Throws
+// list, only removes the folder (the old set stands). Returns how many files it renamed into place. Nothing to do when there is no such folder. Throws
 // Failure before anything is renamed: naming the list when a line of it is not a path under the root,
 // naming the entry when the folder aside, the list, a file aside or a folder of a listed path below the
 // root is a symbolic link (which is never followed).
-void finish_file_set(const FileSystem& files, std::string_view root);
+std::size_t finish_file_set(const FileSystem& files, std::string_view root);
 
 }  // namespace vd

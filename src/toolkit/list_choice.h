@@ -17,6 +17,10 @@ struct ChosenList {
     std::string dossier_liste;           // its folder, without a final separator
     std::string nom_fichier;             // its name less the last four characters (".txt")
     std::vector<std::string> tab_liste;  // the names, in file order, from index 0
+    // Files of a set that a command killed once it was decided left in the list's folder, given their
+    // place before the list was read (see finish_file_set): a command that would say it wrote nothing
+    // says it completed them.
+    std::size_t completed_earlier = 0;
 };
 
 // Whether `name` can stand for exactly one file of a folder: not empty, not "." or "..", and holding

@@ -40,6 +40,7 @@ public:
 
     // The folder as given, without a separator at its end.
     const std::string& path() const { return path_; }
+    const FileSystem& files() const { return files_; }
     // Whether the folder existed when the result began.
     bool existed() const { return set_.has_value(); }
 

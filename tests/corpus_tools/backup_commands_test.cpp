@@ -13,8 +13,11 @@
 
 #include "corpus_tools/backup.h"
 #include "platform/text.h"
+#include "platform/failure.h"
 #include "support/bytes.h"
+#include "support/failure.h"
 #include "support/headless_app.h"
+#include "support/scratch.h"
 #include "toolkit/shown_path.h"
 
 using namespace vd;
@@ -63,6 +66,10 @@ protected:
     }
     std::string last_message() const { return dialogs_.messages().empty() ? "" : to_utf8(dialogs_.messages().back()); }
     std::string record() const { return disk("c/SAUVEGARDES/INFO_SAUVEGARDES.txt"); }
+    // The last line of every box: the record that holds the run's date.
+    std::string names_record(std::string_view path = "c:/SAUVEGARDES/INFO_SAUVEGARDES.txt") {
+        return "\r\nFichier écrit : " + to_utf8(shown_path(app_->form2().services.files, path));
+    }
 
 };
 
@@ -95,7 +102,9 @@ TEST_F(BackupCommandsTest, CopiesWhatChangedSinceTheRecordedMomentKeepingThePath
     ASSERT_TRUE(click(window(), "ONGLISTE_Check", 2));
     clock_.set({2008, 3, 15, 14, 2, 11});
     ASSERT_EQ(backup("E"), Outcome::completed);
-    EXPECT_EQ(last_message(), "Terminé. 3 fichiers. 1 secondes");
+    EXPECT_EQ(last_message(), "Terminé. 3 fichiers. 1 secondes\r\nFichiers écrits dans " +
+                                  to_utf8(shown_path(app_->form2().services.files, "e:/SAUVEGARDES/20080315")) +
+                                  names_record());
     EXPECT_EQ(dialogs_.prompts().back(), "Entrez la lettre correspondant au disque de sauvegarde");
     EXPECT_EQ(disk("e/SAUVEGARDES/20080315/corpus/revue/num/a.txt"), "a.txt");
     EXPECT_TRUE(fs::exists(root_ / "e/SAUVEGARDES/20080315/corpus/b.txt"));
@@ -108,13 +117,14 @@ TEST_F(BackupCommandsTest, CopiesWhatChangedSinceTheRecordedMomentKeepingThePath
     const auto first = vd::testing::files_under(root_ / "e/SAUVEGARDES/20080315");
     clock_.set({2008, 3, 15, 14, 3, 0});
     ASSERT_EQ(backup("e"), Outcome::completed);
-    EXPECT_EQ(last_message(), "Terminé. 0 fichier. 1 secondes");
+    EXPECT_EQ(last_message(), "Terminé. 0 fichier. 1 secondes" + names_record());
     EXPECT_FALSE(fs::exists(root_ / "e/SAUVEGARDES/20080315_2"));
     write_dated("d/corpus/b.txt", {2008, 3, 15, 14, 5, 0});
     clock_.set({2008, 3, 15, 14, 30, 0});
     ASSERT_EQ(backup("e:"), Outcome::completed);
     EXPECT_EQ(last_message(), "Terminé. 1 fichier. 1 secondes\r\nFichiers écrits dans " +
-                                  to_utf8(shown_path(app_->form2().services.files, "e:/SAUVEGARDES/20080315_2")));
+                                  to_utf8(shown_path(app_->form2().services.files, "e:/SAUVEGARDES/20080315_2")) +
+                                  names_record());
     EXPECT_EQ(vd::testing::files_under(root_ / "e/SAUVEGARDES/20080315"), first);
     EXPECT_EQ(vd::testing::files_under(root_ / "e/SAUVEGARDES/20080315_2"),
               (std::map<std::string, std::string>{{"corpus/b.txt", "b.txt"}}));
@@ -128,7 +138,9 @@ TEST_F(BackupCommandsTest, CopiesWhatChangedSinceTheRecordedMomentKeepingThePath
     ASSERT_TRUE(click(window(), "ONGLISTE_Check", 4));
     clock_.set({2008, 3, 16, 9, 0, 0});
     ASSERT_EQ(backup("e"), Outcome::completed);
-    EXPECT_EQ(last_message(), "Terminé. 1 fichier. 1 secondes");
+    EXPECT_EQ(last_message(), "Terminé. 1 fichier. 1 secondes\r\nFichiers écrits dans " +
+                                  to_utf8(shown_path(app_->form2().services.files, "e:/SAUVEGARDES/20080316")) +
+                                  names_record());
     EXPECT_TRUE(fs::exists(root_ / "e/SAUVEGARDES/20080316/corpus/revue/num/a.txt"));
     EXPECT_FALSE(fs::exists(root_ / "e/SAUVEGARDES/20080316/corpus/b.txt"));
     EXPECT_FALSE(fs::exists(root_ / "e/SAUVEGARDES/20080316/Documents"));
@@ -151,7 +163,9 @@ TEST_F(BackupCommandsTest, SettingsOverlappingTreesAFailedCopyAndASecondClick) {
     ASSERT_TRUE(click(window(), "ONGLISTE_Check", 1));
     clock_.set({2008, 3, 15, 14, 2, 11});
     ASSERT_EQ(backup("e"), Outcome::completed);
-    EXPECT_EQ(last_message(), "Terminé. 2 fichiers. 1 secondes");
+    EXPECT_EQ(last_message(), "Terminé. 2 fichiers. 1 secondes\r\nFichiers écrits dans " +
+                                  to_utf8(shown_path(app_->form2().services.files, "e:/SAUVEGARDES/20080315")) +
+                                  names_record("d:/info.txt"));
     EXPECT_TRUE(fs::exists(root_ / "e/SAUVEGARDES/20080315/sources/corpus/revue/a.txt"));
     EXPECT_EQ(disk("d/info.txt"), "2008/03/15 14:02:11");
 
@@ -177,6 +191,83 @@ TEST_F(BackupCommandsTest, SettingsOverlappingTreesAFailedCopyAndASecondClick) {
     EXPECT_EQ(box(1), "d:\\sources\\autre");
     EXPECT_EQ(window().control("ONGLISTE_Check", 1).value(), 0);
     EXPECT_EQ(window().control("ONGLISTE_Check", 3).value(), 1);
+}
+
+// A link where the backup writes, at e:/SAUVEGARDES or at the record's c:/SAUVEGARDES, is refused before
+// anything is written: nothing lands where it points, and the record stays as it was.
+TEST_F(BackupCommandsTest, ALinkWhereTheBackupWritesIsRefused) {
+    write_dated("d/corpus/b.txt", {2008, 3, 14, 10, 0, 0});
+    write("c/SAUVEGARDES/INFO_SAUVEGARDES.txt", "2008/03/01 10:00:00");
+    fs::create_directories(root_ / "c/Documents");
+    fs::create_directories(root_ / "elsewhere");
+    ASSERT_TRUE(choose(window(), "smn_svg"));
+    ASSERT_TRUE(click(window(), "ONGLISTE_Check", 1));
+    clock_.set({2008, 3, 15, 14, 2, 11});
+
+    fs::create_directory_symlink(root_ / "elsewhere", root_ / "e/SAUVEGARDES");
+    ASSERT_EQ(backup("e"), Outcome::failed);
+    EXPECT_NE(last_message().find("lien symbolique refusé"), std::string::npos) << last_message();
+    EXPECT_NE(last_message().find("SAUVEGARDES"), std::string::npos) << last_message();
+    EXPECT_TRUE(fs::is_empty(root_ / "elsewhere"));
+    EXPECT_EQ(record(), "2008/03/01 10:00:00");
+    fs::remove(root_ / "e/SAUVEGARDES");
+
+    fs::rename(root_ / "c/SAUVEGARDES", root_ / "elsewhere/record");
+    fs::create_directory_symlink(root_ / "elsewhere/record", root_ / "c/SAUVEGARDES");
+    ASSERT_EQ(backup("e"), Outcome::failed);
+    EXPECT_NE(last_message().find("lien symbolique refusé"), std::string::npos) << last_message();
+    EXPECT_EQ(vd::testing::contents_under(root_ / "elsewhere"),
+              (std::map<std::string, std::string>{{"record", "/"}, {"record/INFO_SAUVEGARDES.txt", "2008/03/01 10:00:00"}}));
+    EXPECT_FALSE(fs::exists(root_ / "e/SAUVEGARDES"));
+}
+
+// A full disk at any write leaves neither the day's folder nor a new record, nor a folder made for them,
+// and says nothing was written; past the last write the backup and its record stand together. A record
+// that cannot take its name once the backup has its own names the backup.
+TEST(BackupRun, AFullDiskLeavesNeitherTheBackupNorItsRecordAndAFailedRecordNamesTheBackup) {
+    const fs::path root = vd::testing::test_scratch_folder();
+    for (const char* d : {"c", "d/corpus/revue", "e"}) fs::create_directories(root / d);
+    vd::testing::write_bytes(root / "d/corpus/b.txt", "b");
+    vd::testing::write_bytes(root / "d/corpus/revue/a.txt", "a");
+    DriveTable drives;
+    drives.map('c', root / "c");
+    drives.map('d', root / "d");
+    drives.map('e', root / "e");
+    const std::vector<std::string> ticked{"d:\\corpus"};
+    const LocalTime start{2008, 3, 15, 14, 2, 11};
+    const auto before = vd::testing::contents_under(root);
+    for (std::uint64_t n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_LT(n, 40u);
+        FileSystem files(drives);
+        files.fill_disk_at(n);
+        try {
+            run_backup(files, ticked, "c:/SAUVEGARDES/INFO_SAUVEGARDES.txt", 'e', start, "20080315_140211");
+        } catch (const Failure& failure) {
+            const std::string what = to_utf8(failure.what_failed());
+            EXPECT_NE(what.find("disque plein"), std::string::npos) << what;
+            EXPECT_NE(what.find("rien n'a été écrit"), std::string::npos) << what;
+            EXPECT_EQ(vd::testing::contents_under(root), before);
+            continue;
+        }
+        break;
+    }
+    EXPECT_EQ(vd::testing::read_bytes(root / "e/SAUVEGARDES/20080315/corpus/revue/a.txt"), "a");
+    EXPECT_EQ(vd::testing::read_bytes(root / "c/SAUVEGARDES/INFO_SAUVEGARDES.txt"), "2008/03/15 14:02:11");
+
+    FileSystem files(drives);
+    vd::testing::write_bytes(root / "d/corpus/b.txt", "b, revu");
+    files.set_before_rename([](const fs::path& renamed) {
+        if (renamed.filename() == "INFO_SAUVEGARDES.txt") throw Failure("renommage impossible");
+    });
+    const std::string message = to_utf8(vd::testing::failure_message([&] {
+        run_backup(files, ticked, "c:/SAUVEGARDES/INFO_SAUVEGARDES.txt", 'e', {2008, 3, 15, 15, 0, 0}, "20080315_150000");
+    }));
+    EXPECT_NE(message.find("la sauvegarde est écrite dans " + to_utf8(shown_path(files, "e:/SAUVEGARDES/20080315_2"))),
+              std::string::npos) << message;
+    EXPECT_EQ(vd::testing::read_bytes(root / "e/SAUVEGARDES/20080315_2/corpus/b.txt"), "b, revu");
+    EXPECT_EQ(vd::testing::read_bytes(root / "c/SAUVEGARDES/INFO_SAUVEGARDES.txt"), "2008/03/15 14:02:11");
+    EXPECT_EQ(vd::testing::contents_under(root / "c/SAUVEGARDES").size(), 1u);
 }
 
 TEST(BackupRecord, ReadsDateAndTimeOrADayAloneAsItsEnd) {

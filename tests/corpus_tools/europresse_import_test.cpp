@@ -15,6 +15,7 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "support/bytes.h"
+#include "support/killed_save.h"
 
 using namespace vd;
 namespace fs = std::filesystem;
@@ -443,6 +444,42 @@ TEST_P(EuropresseImport, AFullDiskLeavesTheCorpusAsItWasAndASecondRunRewritesNot
               vd::testing::read_bytes(expected_ / "ARCHIVE_BRUT/Le_Monde_2012_16.txt"));
     EXPECT_EQ(vd::testing::read_bytes(root_ / "PRESSE/ARCHIVE_BRUT/AVANT_EUROPRESSE/20240101_120000/Le_Monde_2012_16.txt"),
               "revu\r\n");
+}
+
+// A run killed at any rename: one killed once its set is decided leaves it for the next run, which
+// completes it before reading the exports and counts what it completed, the files then being those a
+// whole run writes; one killed before leaves the corpus for a next run that writes it all.
+TEST_P(EuropresseImport, ARunKilledInsideItsDecidedSetIsCompletedAndCountedByTheNext) {
+    const auto before = vd::testing::contents_under(root_ / "PRESSE");
+    bool decided_met = false;
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_LT(k, 60);
+        fs::remove_all(root_ / "PRESSE");
+        fs::copy(fs::path(VIRDALON_FIXTURES) / "corpus_import/europresse", root_ / "PRESSE", fs::copy_options::recursive);
+        const int renames = vd::testing::save_killed_at_rename(*files_, k, [&] {
+            import_europresse(*files_, "d:/PRESSE", months_, "20240101_120000", GetParam());
+        });
+        if (renames >= 0) break;  // the run ended before its k-th rename
+        const bool decided = fs::exists(root_ / "PRESSE/.virdalon-ensemble/LISTE.txt");
+        decided_met = decided_met || decided;
+        // Undecided, it leaves no file of its own but aside (the folders it made for the set, empty, go
+        // with the next run).
+        if (!decided) {
+            for (const auto& [path, bytes] : vd::testing::contents_under(root_ / "PRESSE")) {
+                if (!path.starts_with(".virdalon-") && bytes != "/") {
+                    EXPECT_EQ(before.count(path), 1u) << path;
+                }
+            }
+        }
+        const EuropresseCounts again = import_europresse(*files_, "d:/PRESSE", months_, "20240101_120000", GetParam());
+        EXPECT_EQ(again.completed > 0, decided);
+        EXPECT_EQ(again.written == 0, decided);
+        for (const char* folder : {"ARTICLES", "ARCHIVE_BRUT"})
+            EXPECT_EQ(files_under(root_ / "PRESSE" / folder), files_under(expected_ / folder)) << folder;
+        EXPECT_FALSE(fs::exists(root_ / "PRESSE/.virdalon-ensemble"));
+    }
+    EXPECT_TRUE(decided_met);
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, EuropresseImport, ::testing::Values(1u, 4u));

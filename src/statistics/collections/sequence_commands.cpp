@@ -129,36 +129,31 @@ void SequenceCommands::smn_sgr_Click() {
     const std::string corpus(folder_of(*list_file));
     const auto heure_debut = services.clock.monotonic();
     const std::string dossier_resultats = corpus + "/LEXIQUES";
-    const bool new_folder = !files.folder_exists(dossier_resultats);
-    files.create_folder(dossier_resultats);
     const std::string dossier_travail = corpus + "/SORVEN_TT/";
     form_.window.control("BO1_P1").show();
 
     // The result and the trace of its run are a pair: both take the one suffix ("_2" ...) under which
-    // neither would replace an earlier run's file.
+    // neither would replace an earlier run's file, and both appear together, or neither (a full disk, a
+    // text it cannot read, a kill): the trace alone would pass for a run that ended. The trace holds the
+    // last text reached and its time of day.
     const SequenceRunFiles names = sequence_run_files(files, dossier_resultats, texte_horodatage);
     RepeatedSequences table(outils_3, outils_2, composes ? &*composes : nullptr);
+    std::string trace;
+    std::string result;
     try {
-        const std::string result = find_repeated_sequences(
-            files, {dossier_travail, tab_liste, *seuil}, table, lexique, [&](std::size_t i) {
-                std::string trace;
-                append_whole(trace, static_cast<long long>(i));
-                trace += "---";
-                trace += time_of_day(services.clock);
-                files.write_file(names.trace, trace);
-            });
-        files.write_file(names.result, result);
+        result = find_repeated_sequences(files, {dossier_travail, tab_liste, *seuil}, table, lexique, [&](std::size_t i) {
+            trace.clear();
+            append_whole(trace, static_cast<long long>(i));
+            trace += "---";
+            trace += time_of_day(services.clock);
+        });
     } catch (const Failure& failure) {
-        // A run that stops (a full disk, a text it cannot read) leaves neither its trace nor its
-        // result: the trace alone would pass for a run that ended.
-        try {
-            files.remove_file(names.trace);
-        } catch (const Failure&) {
-            throw failure;  // the trace stays: say no more than the failure that stopped the run
-        }
-        if (new_folder) files.remove_empty_folder(dossier_resultats);
         throw Failure(failure.what_failed() + std::string(nothing_written), failure.file(), failure.line());
     }
+    ResultFolder run(files, dossier_resultats);
+    if (!trace.empty()) run.write(name_of(names.trace), trace);
+    run.write(name_of(names.result), result);
+    run.commit();
     const std::string& path = names.result;
 
     const std::string texte_duree = DUREE_ECOULEE(services.clock, heure_debut);
@@ -272,10 +267,17 @@ void SequenceCommands::smn_sqpr_Click() {
                                  same_files_standing(services.files, written.dossier));
         return;
     }
-    // The trace goes after the results, so that a full disk on it does not pass for results lost; an
-    // earlier run's trace (or another command's file of that name) stays, the new one beside it.
+    // The trace goes after the results, so that a full disk on it does not pass for results lost, and
+    // its failure says where the results are; an earlier run's trace (or another command's file of that
+    // name) stays, the new one beside it.
     const std::string trace = unused_path(services.files, sequence_trace_path(services.settings));
-    services.files.write_file(trace, lists.trace);
+    try {
+        services.files.write_file(trace, lists.trace);
+    } catch (const Failure& failure) {
+        throw Failure(failure.what_failed() + std::string(" ; les séquences sont écrites dans "_w) +
+                          shown_path(services.files, written.dossier) + std::string(", pas leur trace"),
+                      failure.file(), failure.line());
+    }
     // The files are named when they took a suffix: SEQ_<group>.txt are an earlier run's.
     services.dialogs.message(std::string("Terminé en "_w) + texte_duree + "\r\n" +
                              written_in_folder(services.files, written.dossier,

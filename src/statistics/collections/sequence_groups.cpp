@@ -173,11 +173,14 @@ ReleveResult write_group_lexicons(const FileSystem& files, std::string_view doss
     std::string dossier;
     for (int n = latest_group_rank(files, first);; ++n) {
         dossier = nth_group_folder(first, n);
+        // A run killed once its files were decided left them for this one to complete, before it looks
+        // at what the folder holds: a folder half renamed is never judged, nor said to be unchanged.
+        const std::size_t completed = files.folder_exists(dossier) ? finish_file_set(files, dossier) : 0;
         const Standing standing = standing_of(files, dossier, run, "");
         if (standing == Standing::free) break;
         if (standing == Standing::same) {
             result.dossier = dossier;
-            result.unchanged = true;
+            result.unchanged = completed == 0;
             return result;
         }
     }
@@ -302,6 +305,11 @@ GroupSequencesWritten write_group_sequences(const FileSystem& files, std::string
                                             const SequenceExclusions& lists, std::int32_t seuil) {
     const std::vector<EntryGroup> groups = entry_groups(tab_liste);
     const std::string dossier = latest_group_folder(files, dossier_corpus, nom_liste);
+    // The group lexicons are read whole: a set "séquences_1" decided before a kill is completed first,
+    // and so is one of this command's own in SEQUENCES.
+    if (files.folder_exists(dossier)) finish_file_set(files, dossier);
+    const std::size_t completed =
+        files.folder_exists(dossier + "/SEQUENCES") ? finish_file_set(files, dossier + "/SEQUENCES") : 0;
     const std::string dossier_etiq = per_text::in_corpus(dossier_corpus, per_text::tagged) + "/";
     RunFiles run;
     std::string text;
@@ -331,7 +339,7 @@ GroupSequencesWritten write_group_sequences(const FileSystem& files, std::string
     for (int n = 2;; ++n) {
         const Standing standing = standing_of(files, written.dossier, run, suffix);
         if (standing == Standing::same) {
-            written.unchanged = true;
+            written.unchanged = completed == 0;
             return written;
         }
         if (standing == Standing::free) break;

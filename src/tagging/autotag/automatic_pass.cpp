@@ -17,7 +17,7 @@
 #include "toolkit/list_run.h"
 #include "toolkit/ordered_pool.h"
 #include "toolkit/spare_buffers.h"
-#include "tagging/autotag/text_set_rewrite.h"
+#include "toolkit/text_set_rewrite.h"
 #include "toolkit/file_set_commit.h"
 
 namespace vd {
@@ -120,11 +120,11 @@ ContextCounts lift_by_context(const FileSystem& files, FileSetCommit& set, const
 }
 
 // Commits `set`; a failure says whether the texts changed.
-void commit_texts(FileSetCommit& set, std::size_t backed_up) {
+void commit_texts(FileSetCommit& set) {
     try {
         set.commit();
     } catch (const Failure& f) {
-        throw rewrite_failure(f, set, backed_up);
+        throw rewrite_failure(f, set);
     }
 }
 
@@ -156,7 +156,6 @@ AutomaticPassResult apply_dictionary_and_context(const FileSystem& files, const 
                                                        std::string_view dossier_sortie,
                                                        const std::vector<std::string>& tab_liste, PassDisplay& display,
                                                        unsigned threads) {
-    const std::size_t backed_up = back_up_listed_texts(files, dossier_source, tab_liste, dossier_sortie);
     struct Worker {
         Worker(const DictionaryTable& table, const ContextResources& resources)
             : dictionary(table), context(resources, log) {}
@@ -176,6 +175,7 @@ AutomaticPassResult apply_dictionary_and_context(const FileSystem& files, const 
     };
     FileSetCommit set(files, std::string(dossier_source));
     try {
+        stage_listed_texts_backup(set, dossier_source, tab_liste, dossier_sortie);
         rewrite_listed_texts(
             files, set, dossier_source, tab_liste, threads,
             [&](unsigned worker, const std::string& text, std::string& rewritten) {
@@ -197,9 +197,9 @@ AutomaticPassResult apply_dictionary_and_context(const FileSystem& files, const 
         display.context_pass_started();
         index.stage_reports(set, dossier_source);
     } catch (const Failure& f) {
-        throw rewrite_failure(f, set, backed_up);
+        throw rewrite_failure(f, set);
     }
-    commit_texts(set, backed_up);
+    commit_texts(set);
     return result;
 }
 
@@ -207,15 +207,15 @@ DictionaryCounts APPLIQUER_DICTIONNAIRE(const FileSystem& files, const Dictionar
                                         std::string_view dossier_source, std::string_view dossier_sortie,
                                         const std::vector<std::string>& tab_liste, PassDisplay& display,
                                         unsigned threads) {
-    const std::size_t backed_up = back_up_listed_texts(files, dossier_source, tab_liste, dossier_sortie);
     FileSetCommit set(files, std::string(dossier_source));
     DictionaryCounts counts;
     try {
+        stage_listed_texts_backup(set, dossier_source, tab_liste, dossier_sortie);
         counts = apply_dictionary(files, set, table, dossier_source, tab_liste, display, threads);
     } catch (const Failure& f) {
-        throw rewrite_failure(f, set, backed_up);
+        throw rewrite_failure(f, set);
     }
-    commit_texts(set, backed_up);
+    commit_texts(set);
     return counts;
 }
 
@@ -254,17 +254,17 @@ std::optional<AutomaticPassResult> run_automatic_pass(const FileSystem& files, c
     if (!names_a_text_twice(tab_liste))
         return apply_dictionary_and_context(files, table, resources, dossier_source, dossier_sortie, tab_liste,
                                                   display, threads);
-    // The two steps in turn, their texts and reports one set: the second reads what the first gave.
-    const std::size_t backed_up = back_up_listed_texts(files, dossier_source, tab_liste, dossier_sortie);
+    // The two steps in turn, their texts, reports and backup one set: the second reads what the first gave.
     FileSetCommit set(files, dossier_source);
     AutomaticPassResult result;
     try {
+        stage_listed_texts_backup(set, dossier_source, tab_liste, dossier_sortie);
         result.dictionary = apply_dictionary(files, set, table, dossier_source, tab_liste, display, threads);
         result.context = lift_by_context(files, set, resources, dossier_source, tab_liste, display, threads);
     } catch (const Failure& f) {
-        throw rewrite_failure(f, set, backed_up);
+        throw rewrite_failure(f, set);
     }
-    commit_texts(set, backed_up);
+    commit_texts(set);
     return result;
 }
 

@@ -35,10 +35,10 @@ public:
 // Each of the three works on the texts on `threads` threads and writes, shows and counts in list order,
 // so that the files and the counts are those of a run on one thread.
 
-// Keeps each text <name>.txt of `dossier_source` in `dossier_sortie` (a new folder or one holding none of
-// them; a text met a second time in the list is kept once), as one set whole or absent, then rewrites the
-// texts with the dictionary's analyses, which take their new bytes together (a full disk leaves every text
-// as it was, and the failure says so).
+// Rewrites the texts <name>.txt of `dossier_source` with the dictionary's analyses, which take their new
+// bytes together with the backup of each text as it was in `dossier_sortie` (a folder under
+// `dossier_source`, new or holding none of them; a text met a second time in the list is kept once): a
+// full disk leaves every text as it was and no backup, and the failure says that nothing was written.
 DictionaryCounts APPLIQUER_DICTIONNAIRE(const FileSystem& files, const DictionaryTable& table,
                                         std::string_view dossier_source, std::string_view dossier_sortie,
                                         const std::vector<std::string>& tab_liste, PassDisplay& display,
@@ -68,9 +68,9 @@ struct OnePassBuffers {
 void rewrite_text_in_one_pass(DictionaryApplication& dictionary, ContextPass& context, std::string_view text,
                               OnePassBuffers& buffers, std::string& out);
 
-// Both steps text by text: every text backed up into `dossier_sortie` first, as one set (a second name
-// for the file as it was when the file system allows it, else a copy), then each read once, rewritten by
-// both, and staged; the texts and the four reports take their new bytes together. Gives the files and counts of the two steps in turn when the list names no text
+// Both steps text by text: every text kept as it was in `dossier_sortie` (a second name for the file as it
+// was when the file system allows it, else a copy), then each read once, rewritten by both, and staged;
+// the texts, their backup and the four reports take their new bytes together. Gives the files and counts of the two steps in turn when the list names no text
 // twice (a text named twice is what its first turn wrote when the second reads it: those lists take the
 // two steps in turn).
 AutomaticPassResult apply_dictionary_and_context(const FileSystem& files, const DictionaryTable& table,

@@ -22,7 +22,7 @@
 #include "toolkit/ordered_pool.h"
 #include "toolkit/shown_path.h"
 #include "toolkit/spare_buffers.h"
-#include "tagging/autotag/text_set_rewrite.h"
+#include "toolkit/text_set_rewrite.h"
 
 namespace vd {
 
@@ -168,12 +168,12 @@ MarkingCounts mark_compounds_in_texts(const FileSystem& files, const CompoundTab
     const std::vector<std::uintmax_t> sizes = listed_text_sizes(files, dossier_tt, tab_liste);
     const auto largest = static_cast<std::size_t>(sizes.empty() ? 0 : *std::max_element(sizes.begin(), sizes.end()));
     const std::size_t reserved = std::min(largest + largest / 16, std::size_t{64} << 20);
-    // The texts are kept whole first; then each thread marks its text, staged with the others, and the
-    // texts take their new bytes together at the end.
-    const std::size_t backed_up = back_up_listed_texts(files, dossier_tt, tab_liste, dossier_sauvegarde);
+    // Each thread marks its text, staged with the others and with the backup of the texts as they were,
+    // and the texts take their new bytes together at the end, their backup with them.
     FileSetCommit set(files, std::string(dossier_tt));
     MarkingCounts counts;
     try {
+        stage_listed_texts_backup(set, dossier_tt, tab_liste, dossier_sauvegarde);
         rewrite_listed_texts_into(
             files, set, dossier_tt, tab_liste, threads, sizes,
             [&](SpareBuffers<std::string>& shelf) { return reserved_buffer(shelf, reserved); },
@@ -190,7 +190,7 @@ MarkingCounts mark_compounds_in_texts(const FileSystem& files, const CompoundTab
             });
         set.commit();
     } catch (const Failure& f) {
-        throw rewrite_failure(f, set, backed_up);
+        throw rewrite_failure(f, set);
     }
     return counts;
 }

@@ -61,12 +61,12 @@ private:
     std::string lowered_;
 };
 
-// Rewrites each text <name>.txt of the folder `dossier_tt`, in list order, after keeping every one in
-// `dossier_sauvegarde` (a new folder or one holding none of them) as one set, whole or absent (a name met
-// again in the list is kept once, so the copy is always the text as it was before the run). The texts
-// are marked on `threads` threads, counted in list order, and take their new bytes together at the end
-// (a name met again is marked again from what its first turn gave): a full disk leaves every text as it
-// was, and the failure says so.
+// Rewrites each text <name>.txt of the folder `dossier_tt`, in list order, keeping every one as it was
+// in `dossier_sauvegarde` (a folder under `dossier_tt`, new or holding none of them; a name met again in
+// the list is kept once, so the copy is always the text as it was before the run). The texts are marked
+// on `threads` threads, counted in list order, and take their new bytes together at the end with their
+// backup (a name met again is marked again from what its first turn gave): a full disk leaves every text
+// as it was and no backup, and the failure says that nothing was written.
 MarkingCounts mark_compounds_in_texts(const FileSystem& files, const CompoundTable& table,
                                       std::string_view dossier_tt, std::string_view dossier_sauvegarde,
                                       const std::vector<std::string>& tab_liste, unsigned threads = 1);

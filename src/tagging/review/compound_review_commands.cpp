@@ -12,6 +12,7 @@
 #include "tagging/segmentation/picture_progress.h"
 #include "toolkit/backup_folder.h"
 #include "toolkit/list_choice.h"
+#include "toolkit/text_set_rewrite.h"
 #include "toolkit/time_texts.h"
 
 namespace vd {
@@ -64,10 +65,20 @@ void ReviewCommands::smn_lca_Click() {
                           format_whole(static_cast<long long>(loaded.cles_cas.size())) + " cas de l'index",
                       etat, 1);
 
+    // The backup of the texts and the index built here take their places together, as one set: a full
+    // disk or a kill before it is decided leaves neither, and the session does not open.
     const std::string dossier_secondaire =
         choose_backup_folder(fs, sorven + "/AVANT_LCA/" + texte_horodatage, form_.tab_liste, services.clock);
-    back_up_texts(fs, form_.dossier_liste, form_.tab_liste, dossier_secondaire);
-    if (build_index) fs.write_file(index_path, index_mk_text(loaded.cles_cas, loaded.positions_cas));
+    {
+        FileSetCommit set(fs, sorven);
+        try {
+            stage_listed_texts_backup(set, sorven, form_.tab_liste, dossier_secondaire);
+            if (build_index) set.stage(index_path, index_mk_text(loaded.cles_cas, loaded.positions_cas));
+            set.commit();
+        } catch (const Failure& f) {
+            throw rewrite_failure(f, set);
+        }
+    }
     loaded.statuts_cas.assign(loaded.cles_cas.size(), "0");
 
     table = std::move(loaded);

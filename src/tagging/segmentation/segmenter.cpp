@@ -27,18 +27,19 @@ namespace vd {
 
 namespace {
 
-// Keeps the tagged texts of the list that exist in SORVEN_TT/AVANT_SEGMENTATION/<time stamp>/, as one
-// set (no folder when there are none). Returns how many were kept.
-std::size_t back_up_tagged_texts(const SegmentationServices& services, const std::string& dossier_sortie,
-                                 const std::vector<std::string>& tab_liste) {
+// Keeps the tagged texts of the list that exist in SORVEN_TT/AVANT_SEGMENTATION/<time stamp>/ as files of
+// `result`, the result rooted at SORVEN_TT: the backup takes its place with the new texts, or not at all
+// (no folder when there are none).
+void keep_tagged_texts(const SegmentationServices& services, ResultFolder& result,
+                       const std::vector<std::string>& tab_liste) {
+    // A new SORVEN_TT replaces no text. (An existing one had a set a killed run decided completed when
+    // the result began: the backup keeps the texts of one run.)
+    if (!result.existed()) return;
     const FileSystem& fs = services.files;
-    if (!fs.folder_exists(dossier_sortie)) return 0;
-    // A set of texts a killed run decided is completed first: the backup keeps the texts of one run.
-    finish_file_set(fs, dossier_sortie);
     // Beside, never into, the backup of a run of the same second.
-    return back_up_listed_texts(fs, dossier_sortie, tab_liste,
-                                unused_folder(fs, dossier_sortie + "/AVANT_SEGMENTATION/" + HORODATAGE(services.clock)),
-                                true);
+    stage_listed_texts_backup(
+        result, result.path(), tab_liste,
+        unused_folder(fs, result.path() + "/AVANT_SEGMENTATION/" + HORODATAGE(services.clock)), true);
 }
 
 }  // namespace
@@ -113,9 +114,8 @@ void segment_text(std::string_view raw, std::string_view path, const Segmentatio
 
 namespace {
 
-// SEGMENTER_TEXTES up to its first text: refusals, word tables, checks of every raw text, and the
-// backup of the tagged texts it replaces. Returns how many texts were backed up.
-std::size_t begin_segmentation(const SegmentationServices& services, std::string_view lettre_lecteur,
+// SEGMENTER_TEXTES up to its first text: refusals, word tables and checks of every raw text.
+void begin_segmentation(const SegmentationServices& services, std::string_view lettre_lecteur,
                         std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
                         SegmentationTables& tables) {
     require_list_names(tab_liste, dossier_liste);
@@ -126,7 +126,6 @@ std::size_t begin_segmentation(const SegmentationServices& services, std::string
     load_segmentation_tables(fs, lettre_lecteur, tables, services.threads);
 
     const std::string dossier_source = std::string(dossier_liste) + "/ARCHIVE_BRUT";
-    const std::string dossier_sortie = std::string(dossier_liste) + "/SORVEN_TT";
     // Every raw text is read and checked before the first write (on every thread; the first fault in list
     // order is the one said).
     require_listed_texts(fs, dossier_source, tab_liste);
@@ -136,30 +135,13 @@ std::size_t begin_segmentation(const SegmentationServices& services, std::string
         fs.read_file_into(source, raw[worker]);
         check_raw_text(raw[worker], source);
     });
-    return back_up_tagged_texts(services, dossier_sortie, tab_liste);
-}
-
-// The failure `f` that dropped the run's result: with a backup made, the texts are as they were but
-// something was written.
-Failure result_dropped(const Failure& f, std::size_t backed_up) {
-    return backed_up > 0 ? texts_left_unchanged(f) : f;
-}
-
-// Gives the result its place; a failure that leaves every text as it was says so.
-void commit_result(ResultFolder& result, std::size_t backed_up) {
-    try {
-        result.commit();
-    } catch (const Failure& f) {
-        if (f.what_failed().ends_with(nothing_written)) throw result_dropped(f, backed_up);
-        throw;
-    }
 }
 
 // SEGMENTER_TEXTES from its first text on: the tagged texts written into `result` (rooted at SORVEN_TT),
 // which the caller commits.
 void segment_checked_texts(const SegmentationServices& services, std::string_view dossier_liste,
                            const std::vector<std::string>& tab_liste, SegmentationTables& tables,
-                           ResultFolder& result, std::size_t backed_up) {
+                           ResultFolder& result) {
     const FileSystem& fs = services.files;
     const std::string dossier_source = std::string(dossier_liste) + "/ARCHIVE_BRUT";
     const auto total = static_cast<std::int64_t>(tab_liste.size());
@@ -193,10 +175,10 @@ void segment_checked_texts(const SegmentationServices& services, std::string_vie
             [&](std::size_t, std::size_t) { ++finished; }, FailureReport::as_thrown);
     } catch (const Failure& f) {
         tables.formes_connues.clear_lettered_buckets();
-        if (written.failed_to_write(finished)) throw result_dropped(f, backed_up);
+        if (written.failed_to_write(finished)) throw;
         // A text that cannot be segmented leaves those before it written, as a run text by text did.
         written.discard_after(finished, tab_liste, result, true);
-        commit_result(result, backed_up);
+        result.commit();
         throw failure_part_way(f, tab_liste, finished);
     }
     tables.formes_connues.clear_lettered_buckets();
@@ -207,10 +189,11 @@ void segment_checked_texts(const SegmentationServices& services, std::string_vie
 void SEGMENTER_TEXTES(const SegmentationServices& services, std::string_view lettre_lecteur,
                       std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
                       SegmentationTables& tables) {
-    const std::size_t backed_up = begin_segmentation(services, lettre_lecteur, dossier_liste, tab_liste, tables);
+    begin_segmentation(services, lettre_lecteur, dossier_liste, tab_liste, tables);
     ResultFolder result(services.files, std::string(dossier_liste) + "/SORVEN_TT");
-    segment_checked_texts(services, dossier_liste, tab_liste, tables, result, backed_up);
-    commit_result(result, backed_up);
+    keep_tagged_texts(services, result, tab_liste);
+    segment_checked_texts(services, dossier_liste, tab_liste, tables, result);
+    result.commit();
 }
 
 std::optional<Failure> segment_and_index_text(std::string_view raw, std::string_view path,
@@ -239,7 +222,7 @@ std::optional<Failure> segment_and_index_text(std::string_view raw, std::string_
 SegmentationReading segment_and_index(const SegmentationServices& services, std::string_view lettre_lecteur,
                           std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
                           SegmentationTables& tables) {
-    const std::size_t backed_up = begin_segmentation(services, lettre_lecteur, dossier_liste, tab_liste, tables);
+    begin_segmentation(services, lettre_lecteur, dossier_liste, tab_liste, tables);
 
     const FileSystem& fs = services.files;
     const std::string dossier_source = std::string(dossier_liste) + "/ARCHIVE_BRUT";
@@ -248,14 +231,15 @@ SegmentationReading segment_and_index(const SegmentationServices& services, std:
     // is written aside and takes its name, an existing one takes its files as one set. A full disk
     // leaves the corpus as it was.
     ResultFolder result(fs, dossier_sortie);
+    keep_tagged_texts(services, result, tab_liste);
     // One indexer per thread, each with the short frequent forms. Without them the indexing fails as
     // its own pass would, once the segmentation is done.
     std::vector<TextIndexer> indexers(services.threads < 1 ? 1 : services.threads);
     try {
         for (TextIndexer& indexer : indexers) indexer.lexicon().load_short_forms(fs, resource_prefix(lettre_lecteur));
     } catch (const Failure&) {
-        segment_checked_texts(services, dossier_liste, tab_liste, tables, result, backed_up);
-        commit_result(result, backed_up);
+        segment_checked_texts(services, dossier_liste, tab_liste, tables, result);
+        result.commit();
         throw;
     }
 
@@ -329,17 +313,17 @@ SegmentationReading segment_and_index(const SegmentationServices& services, std:
             FailureReport::as_thrown);
     } catch (const Failure& f) {
         tables.formes_connues.clear_lettered_buckets();
-        if (written.failed_to_write(finished)) throw result_dropped(f, backed_up);
+        if (written.failed_to_write(finished)) throw;
         // A text that cannot be segmented leaves those before it written, with their index files, as a
         // run text by text did.
         written.discard_after(finished, tab_liste, result, true);
         make_index_folders(result);
-        commit_result(result, backed_up);
+        result.commit();
         throw failure_part_way(f, tab_liste, finished);
     }
     tables.formes_connues.clear_lettered_buckets();
     make_index_folders(result);
-    commit_result(result, backed_up);
+    result.commit();
 
     // The indexing's own pass came after the segmentation: its progress is drawn as that pass drew it,
     // up to the text where it fails.

@@ -111,9 +111,12 @@ void CorrectionCommands::smn_cormam_Click() {
     const std::optional<ChosenList> list = choose_list();
     if (!list) return;
     CharsetTally read;
-    const std::int64_t count = correct_word_by_word(services.files, services.clock, *corrections, list->dossier_liste,
-                                                    list->tab_liste, &read);
-    services.dialogs.message(std::string("Terminé. "_w) + count_text(count, "correction.", "corrections.") +
+    const WordByWordCorrection done = correct_word_by_word(services.files, services.clock, *corrections,
+                                                           list->dossier_liste, list->tab_liste, &read);
+    // The box names the rewritten texts and where they are kept as they were.
+    services.dialogs.message(std::string("Terminé. "_w) + count_text(done.corrections, "correction.", "corrections.") +
+                             "\r\n" + written_in_folder(services.files, list->dossier_liste + "/SORVEN_TT") +
+                             std::string(" ; textes précédents gardés dans "_w) + shown_path(services.files, done.backup) +
                              read.note(SourceCharset::windows_1252));
 }
 

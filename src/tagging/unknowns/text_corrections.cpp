@@ -15,6 +15,7 @@
 #include "toolkit/formats/resource_loaders.h"
 #include "toolkit/formats/tab_pair.h"
 #include "toolkit/tagged_line_split.h"
+#include "toolkit/text_set_rewrite.h"
 #include "toolkit/time_texts.h"
 #include "toolkit/token_tags.h"
 
@@ -240,9 +241,9 @@ std::string word_by_word_tag(std::string_view balise, std::string_view old_form,
     return tag;
 }
 
-std::int64_t correct_word_by_word(const FileSystem& files, const Clock& clock, std::string_view liste_corrections,
-                                  std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
-                                  CharsetTally* read) {
+WordByWordCorrection correct_word_by_word(const FileSystem& files, const Clock& clock,
+                                          std::string_view liste_corrections, std::string_view dossier_liste,
+                                          const std::vector<std::string>& tab_liste, CharsetTally* read) {
     BucketTable<std::string> corrections;
     {
         const std::vector<std::string> lines = read_user_lines(files, liste_corrections, read);
@@ -256,51 +257,60 @@ std::int64_t correct_word_by_word(const FileSystem& files, const Clock& clock, s
     }
     const std::string dossier_source = std::string(dossier_liste) + "/SORVEN_TT";
     require_listed_texts(files, dossier_source, tab_liste);
-    // Every text is copied before the first is rewritten, so that a run stopped part way leaves the
-    // corpus recoverable whole; a backup that cannot be made whole stops the run before any text changes.
-    write_backup(files, dossier_source + "/AVANT_CORMAM/" + HORODATAGE(clock), dossier_source, tab_liste, clock);
-
-    std::int64_t count = 0;
+    // The texts as they were, kept in AVANT_CORMAM, and the corrected texts take their places together,
+    // as one set: a failure, a full disk or a kill before the set is decided leaves the corpus and
+    // AVANT_CORMAM as they were; once decided, the set is whole or completed by the next run.
+    FileSetCommit set(files, dossier_source);
+    WordByWordCorrection done;
     LineSplit split;
     std::vector<std::string_view> lines;
     std::string mot;
-    std::string out;
-    for_each_listed_text(tab_liste, [&](std::size_t i) {
-        const std::string path = text_path(dossier_source, tab_liste[i]);
-        const std::string text = files.read_file(path);
-        split_lines(text, lines);
-        out.clear();
-        for (const std::string_view line : lines) {
-            if (!line.empty()) {
-                DECOUPER_LIGNE_BALISEE(line, split, line_split_tagging);
-                out += split.gap(0);
-                for (std::size_t k = 0; k < split.count(); ++k) {
-                    const std::string_view balise = split.tags[k];
-                    const ParsedTag tag = ANALYSER_BALISE(balise);
-                    mot.assign(tag.forme_balise);
-                    MINUSCULISER(mot);
-                    const BucketKey key = CLE_ALPHA_LONGUEUR(mot);
-                    const std::size_t at = corrections.find(key, mot);
-                    bool done = false;
-                    if (at != BucketTable<std::string>::npos) {
-                        const std::string nouveau = case_taken_over(tag.forme_balise, corrections.value(key, at));
-                        // A one-word correction keeps the tag's fields around its f=; a tag without
-                        // one (a punctuation sign given by its code) has none to carry the new form.
-                        if (nouveau.find(' ') != std::string::npos || balise.find("f=") != std::string_view::npos) {
-                            out += word_by_word_tag(balise, tag.forme_balise, nouveau);
-                            ++count;
-                            done = true;
+    try {
+        done.backup =
+            choose_backup_folder(files, dossier_source + "/AVANT_CORMAM/" + HORODATAGE(clock), tab_liste, clock);
+        stage_listed_texts_backup(set, dossier_source, tab_liste, done.backup);
+        rewrite_listed_texts_into(
+            files, set, dossier_source, tab_liste, 1, listed_text_sizes(files, dossier_source, tab_liste),
+            [](SpareBuffers<std::string>& spare) { return spare.take(); },
+            [&](unsigned, const std::string& text, std::string& out) {
+                std::int64_t corrected = 0;
+                split_lines(text, lines);
+                for (const std::string_view line : lines) {
+                    if (!line.empty()) {
+                        DECOUPER_LIGNE_BALISEE(line, split, line_split_tagging);
+                        out += split.gap(0);
+                        for (std::size_t k = 0; k < split.count(); ++k) {
+                            const std::string_view balise = split.tags[k];
+                            const ParsedTag tag = ANALYSER_BALISE(balise);
+                            mot.assign(tag.forme_balise);
+                            MINUSCULISER(mot);
+                            const BucketKey key = CLE_ALPHA_LONGUEUR(mot);
+                            const std::size_t at = corrections.find(key, mot);
+                            bool done = false;
+                            if (at != BucketTable<std::string>::npos) {
+                                const std::string nouveau = case_taken_over(tag.forme_balise, corrections.value(key, at));
+                                // A one-word correction keeps the tag's fields around its f=; a tag without
+                                // one (a punctuation sign given by its code) has none to carry the new form.
+                                if (nouveau.find(' ') != std::string::npos || balise.find("f=") != std::string_view::npos) {
+                                    out += word_by_word_tag(balise, tag.forme_balise, nouveau);
+                                    ++corrected;
+                                    done = true;
+                                }
+                            }
+                            if (!done) out += balise;
+                            out += split.gap(k + 1);
                         }
                     }
-                    if (!done) out += balise;
-                    out += split.gap(k + 1);
+                    out += line_end;
                 }
-            }
-            out += line_end;
-        }
-        files.write_file(path, out);
-    });
-    return count;
+                return corrected;
+            },
+            [](std::size_t) {}, [&](std::size_t, std::int64_t corrected) { done.corrections += corrected; });
+        set.commit();
+    } catch (const Failure& f) {
+        throw rewrite_failure(f, set);
+    }
+    return done;
 }
 
 // ---------------------------------------------------------------------------------------------------

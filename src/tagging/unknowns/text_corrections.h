@@ -53,10 +53,15 @@ std::string auto_correction_message(const AutoCorrectionCounts& counts);
 
 // Rewrites in place the texts of `tab_liste` in `dossier_liste`/SORVEN_TT, each token whose lower-cased
 // form the correction list (old form, TAB, replacement) names replaced, the case of the token carried
-// over. The texts are first copied into SORVEN_TT/AVANT_CORMAM/<long time stamp>. Returns the number
-// of tokens corrected. The correction list is the user's, read as saved (UTF-8 or Windows-1252) and
-// counted in `read` when given.
-std::int64_t correct_word_by_word(const FileSystem& files, const Clock& clock, std::string_view liste_corrections,
+// over. The texts as they were are kept in SORVEN_TT/AVANT_CORMAM/<long time stamp> ("_2" ... beside
+// an earlier backup of that second), in one set with the corrected texts. Returns the number of tokens
+// corrected and the backup folder. The correction list is the user's, read as saved (UTF-8 or
+// Windows-1252) and counted in `read` when given.
+struct WordByWordCorrection {
+    std::int64_t corrections = 0;
+    std::string backup;  // the folder holding the texts as they were
+};
+WordByWordCorrection correct_word_by_word(const FileSystem& files, const Clock& clock, std::string_view liste_corrections,
                                   std::string_view dossier_liste, const std::vector<std::string>& tab_liste,
                                   CharsetTally* read = nullptr);
 

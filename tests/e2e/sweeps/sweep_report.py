@@ -13,7 +13,7 @@ KNOWN_FINDINGS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "known
 def command_key(command):
     """A failing command as the list names it: its script line and action, without the full-disk point."""
     key = re.sub(r" \[write [^\]]*\]", "", command)
-    return key.replace(", the run again with room", "").strip()
+    return re.sub(r", the run again( with room)?$", "", key).strip()
 
 
 def known_findings(mode, script):

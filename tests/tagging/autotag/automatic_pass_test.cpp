@@ -195,7 +195,8 @@ TEST(AutomaticPass, ARetryAfterAKilledRunLosesNothing) {
             w.files.set_before_rename([&](const fs::path& temporary) {
                 if (!fs::is_regular_file(temporary)) return;  // the backup's folder taking its name
                 const std::string bytes = bytes_of(temporary);
-                if (decided ? bytes == rewritten : bytes.starts_with("texte1.txt\r\ntexte2.txt\r\n")) ::raise(SIGKILL);
+                // The set's list names the backup first, then the texts.
+                if (decided ? bytes == rewritten : bytes.starts_with("AVANT_AUTOMATE_SIMPLES/texte1.txt\r\n")) ::raise(SIGKILL);
             });
             PassDisplay display;
             run_automatic_pass(w.files, w.clock, "c", w.corpus, list, display);
@@ -289,8 +290,8 @@ TEST(AutomaticPass, OnePassOverATextGivesWhatTheTwoStepsGive) {
     EXPECT_GT(nb_cases, 0);  // the context pass had words to work on
 }
 
-// A full disk at any write of the pass leaves every text and report as it was, the backup whole or
-// absent, and says which; with room, the run gives every text and report.
+// A full disk at any write of the pass leaves every text and report as it was and no backup, and says
+// that nothing was written; with room, the run gives every text and report, and the backup.
 TEST(AutomaticPass, AFullDiskLeavesEveryTextAsItWas) {
     for (const std::vector<std::string>& names : {list, std::vector<std::string>{"texte1", "texte2", "TEXTE1"}}) {
         SCOPED_TRACE(names.size());
@@ -300,7 +301,6 @@ TEST(AutomaticPass, AFullDiskLeavesEveryTextAsItWas) {
         ASSERT_TRUE(run_automatic_pass(roomy.files, roomy.clock, "c", roomy.corpus, names, display));
         const std::uint64_t writes = roomy.files.writes_counted();
         ASSERT_GT(writes, 3u);
-        std::map<std::string, std::string> backup = vd::testing::contents_under(roomy.tagged("AVANT_AUTOMATE_SIMPLES"));
         for (std::uint64_t n = 1; n <= writes; ++n) {
             SCOPED_TRACE(n);
             Workspace w("full_disk");
@@ -317,21 +317,11 @@ TEST(AutomaticPass, AFullDiskLeavesEveryTextAsItWas) {
                 EXPECT_EQ(left, vd::testing::contents_under(roomy.tagged("")));
                 continue;
             }
+            // The backup goes with the new texts: a full disk leaves neither.
             EXPECT_NE(failure.find("disque plein"), std::string::npos) << failure;
-            std::map<std::string, std::string> backup_left;
-            std::erase_if(left, [&](const auto& e) {
-                if (!e.first.starts_with("AVANT_AUTOMATE_SIMPLES")) return false;
-                if (e.first != "AVANT_AUTOMATE_SIMPLES") backup_left.insert({e.first.substr(23), e.second});
-                return true;
-            });
             EXPECT_EQ(left, before);
-            if (backup_left.empty()) {
-                EXPECT_FALSE(fs::exists(w.tagged("AVANT_AUTOMATE_SIMPLES")));
-                EXPECT_NE(failure.find("rien n'a été écrit"_w), std::string::npos) << failure;
-            } else {
-                EXPECT_EQ(backup_left, backup);
-                EXPECT_NE(failure.find("les textes n'ont pas changé"_w), std::string::npos) << failure;
-            }
+            EXPECT_FALSE(fs::exists(w.tagged("AVANT_AUTOMATE_SIMPLES")));
+            EXPECT_NE(failure.find("rien n'a été écrit"_w), std::string::npos) << failure;
         }
     }
 }

@@ -393,20 +393,10 @@ TEST_F(SegmenterTest, AFullDiskLeavesTheCorpusWhollyAsItWas) {
                 EXPECT_EQ(left, after);
                 continue;
             }
+            // The backup goes with the new texts: a full disk leaves neither.
             EXPECT_NE(failure.find("disque plein"), std::string::npos) << failure;
-            EXPECT_EQ(without_backup(left), before);
-            const std::map<std::string, std::string> backup_left = [&] {
-                std::map<std::string, std::string> found = left;
-                std::erase_if(found, [&](const auto& e) { return before.contains(e.first); });
-                return found;
-            }();
-            if (backup_left.empty()) {
-                EXPECT_NE(failure.find("rien n'a été écrit"_w), std::string::npos) << failure;
-            } else {
-                EXPECT_EQ(backup_left, backup);
-                EXPECT_EQ(failure.find("rien n'a été écrit"_w), std::string::npos) << failure;
-                EXPECT_NE(failure.find("les textes n'ont pas changé"_w), std::string::npos) << failure;
-            }
+            EXPECT_EQ(left, before);
+            EXPECT_NE(failure.find("rien n'a été écrit"_w), std::string::npos) << failure;
         }
     }
 }

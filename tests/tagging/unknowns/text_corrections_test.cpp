@@ -153,30 +153,25 @@ TEST_F(TextCorrectionsTest, ASecondRunWritesItsTextsAndListBesideTheEarlierOnesU
     }
 }
 
-// A backup that a full disk stops is no backup: the texts stay as they were, no part of the backup
-// folder is left, and the message says the disk is full and that nothing was written. Once the backup
-// stands whole, a full disk may stop the rewriting part way: every text is then whole, old or new.
-TEST_F(TextCorrectionsTest, WordByWordCorrectionOnAFullDiskKeepsTheBackupWholeOrAbsent) {
+// The corrected texts and their backup are one set: a full disk at any write leaves every text as it was,
+// no part of the backup folder, and a message that says the disk is full and that nothing was written;
+// past the last write, every text is corrected and the backup whole. Never a corpus corrected by halves.
+TEST_F(TextCorrectionsTest, WordByWordCorrectionOnAFullDiskLeavesTheCorpusWhollyOldOrWhollyNew) {
     FixedClock clock({2024, 1, 2, 3, 4, 5});
     const std::string backup = "corpus/SORVEN_TT/AVANT_CORMAM/20240102_030405";
-    bool rewritten = false;
-    for (std::uint64_t n = 1; !rewritten; ++n) {
+    for (std::uint64_t n = 1;; ++n) {
         SCOPED_TRACE("full at write " + std::to_string(n));
-        ASSERT_LT(n, 20u);
+        ASSERT_LT(n, 30u);
         fs::remove_all(disk("corpus"));
         write(disk("corpus/SORVEN_TT/t1.txt"), "<M f=fesait >\r\n");
         write(disk("corpus/SORVEN_TT/t2.txt"), "<M f=fesait >\r\n");
         write(disk("corpus/corrections.txt"), "fesait\tfaisait\r\n");
         FileSystem full(drives_);
         full.fill_disk_at(n);
-        std::string said;
         try {
             correct_word_by_word(full, clock, "d:/corpus/corrections.txt", corpus, {"t1", "t2"});
-            rewritten = true;
         } catch (const Failure& failure) {
-            said = failure.what();
-        }
-        if (!fs::exists(disk(backup))) {
+            const std::string said = failure.what();
             EXPECT_NE(said.find("disque plein"), std::string::npos) << said;
             EXPECT_NE(said.find("rien n'a \xe9t\xe9 \xe9" "crit"), std::string::npos) << said;
             EXPECT_FALSE(fs::exists(disk("corpus/SORVEN_TT/AVANT_CORMAM")));
@@ -184,13 +179,12 @@ TEST_F(TextCorrectionsTest, WordByWordCorrectionOnAFullDiskKeepsTheBackupWholeOr
             EXPECT_EQ(read(disk("corpus/SORVEN_TT/t2.txt")), "<M f=fesait >\r\n");
             continue;
         }
-        EXPECT_EQ(files_under(disk(backup)).size(), 2u);
-        EXPECT_EQ(read(disk(backup + "/t1.txt")), "<M f=fesait >\r\n");
-        EXPECT_EQ(read(disk(backup + "/t2.txt")), "<M f=fesait >\r\n");
-        for (const char* text : {"corpus/SORVEN_TT/t1.txt", "corpus/SORVEN_TT/t2.txt"})
-            EXPECT_TRUE(read(disk(text)) == "<M f=fesait >\r\n" || read(disk(text)) == "<M f=faisait fx=fesait >\r\n")
-                << read(disk(text));
+        break;
     }
+    EXPECT_EQ(files_under(disk(backup)).size(), 2u);
+    EXPECT_EQ(read(disk(backup + "/t1.txt")), "<M f=fesait >\r\n");
+    EXPECT_EQ(read(disk(backup + "/t2.txt")), "<M f=fesait >\r\n");
+    EXPECT_EQ(read(disk("corpus/SORVEN_TT/t1.txt")), "<M f=faisait fx=fesait >\r\n");
     EXPECT_EQ(read(disk("corpus/SORVEN_TT/t2.txt")), "<M f=faisait fx=fesait >\r\n");
 }
 
@@ -221,7 +215,9 @@ TEST_F(TextCorrectionsTest, WordByWordCorrectionBacksUpThenRewritesInPlace) {
     write(disk("corpus/corrections.txt"), "fesait\tfaisait\r\napeupres\t\xe0 peu pr\xe8s\r\n;\t,\r\nAutre\tautre\r\n"
                                           "fesait\tfesoit\r\n");
     FixedClock clock({2024, 1, 2, 3, 4, 5});
-    EXPECT_EQ(correct_word_by_word(files(), clock, "d:/corpus/corrections.txt", corpus, {"t1", "t2"}), 4);
+    const WordByWordCorrection done = correct_word_by_word(files(), clock, "d:/corpus/corrections.txt", corpus, {"t1", "t2"});
+    EXPECT_EQ(done.corrections, 4);
+    EXPECT_EQ(done.backup, std::string(corpus) + "/SORVEN_TT/AVANT_CORMAM/20240102_030405");
     EXPECT_EQ(read(disk("corpus/SORVEN_TT/t1.txt")),
               "<VRDN t1>\r\n"
               "<M f=Faisait fx=Fesait l=fesait_V > <M f=FAISAIT fx=FESAIT ><br>"
@@ -232,8 +228,9 @@ TEST_F(TextCorrectionsTest, WordByWordCorrectionBacksUpThenRewritesInPlace) {
     EXPECT_EQ(read(disk("corpus/SORVEN_TT/AVANT_CORMAM/20240102_030405/t1.txt")), before);
     EXPECT_TRUE(fs::exists(disk("corpus/SORVEN_TT/AVANT_CORMAM/20240102_030405/t2.txt")));
 
-    // A second run in the same second keeps the first backup as it was.
-    correct_word_by_word(files(), clock, "d:/corpus/corrections.txt", corpus, {"t1", "t2"});
+    // A second run in the same second keeps the first backup as it was, and names its own.
+    EXPECT_EQ(correct_word_by_word(files(), clock, "d:/corpus/corrections.txt", corpus, {"t1", "t2"}).backup,
+              std::string(corpus) + "/SORVEN_TT/AVANT_CORMAM/20240102_030405/20240102_030405");
     EXPECT_EQ(read(disk("corpus/SORVEN_TT/AVANT_CORMAM/20240102_030405/t1.txt")), before);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
-// The loop of the tagging passes that rewrite the tagged texts of a list in place, with the texts as one
-// set: each text's new bytes go aside into a FileSetCommit rooted at SORVEN_TT, and the caller commits
-// the set once every text (and any report that belongs with them) is staged. A full disk while the
-// texts are staged leaves every text as it was.
+// The loop of the commands that rewrite the tagged texts of a list in place (the tagging passes, the
+// word-by-word correction), with the texts as one set: each text's new bytes go aside into a
+// FileSetCommit rooted at SORVEN_TT, beside the backup of the texts as they were
+// (stage_listed_texts_backup), and the caller commits the set once every text (and any report that
+// belongs with them) is staged. A full disk or a kill while the texts are staged leaves every text as
+// it was, and no backup.
 
 #include <algorithm>
 #include <cstddef>
@@ -19,6 +21,7 @@
 #include "toolkit/file_set_commit.h"
 #include "toolkit/list_run.h"
 #include "toolkit/ordered_pool.h"
+#include "toolkit/result_folder.h"
 #include "toolkit/spare_buffers.h"
 
 namespace vd {
@@ -75,12 +78,12 @@ void rewrite_listed_texts_into(const FileSystem& files, FileSetCommit& set, std:
     }
 }
 
-// The failure `f` of a rewrite whose set of texts is `set`, after a backup of `backed_up` texts: while
-// the set is not decided every text is as it was, which the message says when something (the backup)
-// was written; once decided, the failure goes as it is.
-inline Failure rewrite_failure(const Failure& f, const FileSetCommit& set, std::size_t backed_up) {
-    if (set.decided() || backed_up == 0) return f;
-    return texts_left_unchanged(f);
+// The failure `f` of a rewrite whose texts, with their backup (stage_listed_texts_backup), are the set
+// `set`: while the set is not decided nothing was written, which the message says; once decided, the
+// failure goes as it is.
+inline Failure rewrite_failure(const Failure& f, const FileSetCommit& set) {
+    if (set.decided() || f.what_failed().ends_with(nothing_written)) return f;
+    return Failure(f.what_failed() + std::string(nothing_written), f.file(), f.line());
 }
 
 }  // namespace vd
