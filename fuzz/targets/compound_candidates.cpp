@@ -1,14 +1,15 @@
 // The list of candidates that "Identification composés" starts from (a file the user chooses), read by
 // read_candidates (read_user_lines, in a scratch folder) with a limit the first byte sets (0 to 15).
 //
-// Promised: never a failure; the candidates are the text before the first TAB of the file's lines, in
-// order, the first `limit` of them, and `cut` says whether the file held more lines; the same words
+// Promised: never a failure; the candidates are the text before the first TAB of the file's lines without
+// the typed blanks at its ends, in order, the first `limit` of them, and `cut` says whether the file held more lines; the same words
 // saved in UTF-8 give the same candidates.
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/statistics_checks.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "tagging/autotag/compound_session_files.h"
 #include "toolkit/utf8_conversion.h"
 
@@ -36,7 +37,8 @@ VD_FUZZ_ENTRY(compound_candidates) {
     fuzz::check(list.cut == (lines.size() > limit), "cut when the file held more lines than the limit");
     fuzz::check(list.candidates.size() == std::min(lines.size(), limit), "a candidate per line, up to the limit");
     for (std::size_t i = 0; i < list.candidates.size(); ++i)
-        fuzz::check(list.candidates[i] == lines[i].substr(0, lines[i].find('\t')), "a candidate is its line before the first TAB");
+        fuzz::check(list.candidates[i] == trim_typed_blanks(lines[i].substr(0, lines[i].find('\t'))),
+                    "a candidate is its line before the first TAB, without typed blanks at its ends");
     // The same text saved in UTF-8 (a soft hyphen aside, which a UTF-8 file drops inside a word).
     if (text.find('\xAD') != std::string::npos) return 0;
     fuzz::put_file(scratch.path() / "CANDIDATS.txt", to_utf8(text));
