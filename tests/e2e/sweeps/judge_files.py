@@ -65,11 +65,13 @@ def judge_files_kept(report, commands, drives, before, written, after, rows, sta
     records the rows needed. Without `uses` (the full-disk sweep's run again after a run the disk stopped),
     the earlier run stopped part way, so that the run again completes its files wherever its commands get to:
     a row then lets its files change whichever command changes them."""
-    # A result written again with the same bytes is replaced all the same: the write log tells.
+    # A result written again with the same bytes is replaced all the same: the write log tells, and names the
+    # command that wrote it last (a folder renamed afterwards, as "Indexer" carries SAUVEGARDES/, moves it as
+    # it is).
     rewritten = {}
     for n, what, path, line in rows:
         if what in ("write", "append", "rename"):
-            rewritten.setdefault(relative_of(path, drives), (what, line))
+            rewritten[relative_of(path, drives)] = (what, line)
     texts_of = list_names({**written, **after})
     for rel, data in sorted(written.items()):
         if before.get(rel) == data:
@@ -79,7 +81,7 @@ def judge_files_kept(report, commands, drives, before, written, after, rows, sta
         if now == data and not hit:
             continue
         how = "same" if now == data else "removed" if now is None else "changed"
-        line = writer_of(rows, drives, rel) or changed_at(states, rel)
+        line = hit[1] if how == "same" else writer_of(rows, drives, rel) or changed_at(states, rel)
         key = commands.key_at(line) if line else None
         if uses:
             exempted = exempting_row(key, rel, how, texts_of, uses.script) if key else None

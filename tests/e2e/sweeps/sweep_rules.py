@@ -162,12 +162,10 @@ SECOND_RUN_CHANGES = [
     # The map marks: what the last query marked on the factor map, its current state.
     Row(("Form1 CFP_valide", "Form1 Enter"), MAP_MARKS,
         "the marks the last query leaves on the factor map, replaced by each query",
-        ("concordance/concordance.vds", "demo_road/demo_road.vds", "exploration/initials_one_word.vds",
-         "exploration/initials_queries.vds", "exploration/query_run.vds", "exploration_views/dictionary_lists.vds",
+        ("concordance/concordance.vds", "demo_road/demo_road.vds", "exploration/indexer_keeps_saves.vds",
+         "exploration/initials_one_word.vds", "exploration/initials_queries.vds", "exploration/query_run.vds", "exploration_views/dictionary_lists.vds",
          "exploration_views/statistics_tab.vds", "factor_map_tab/load.vds", "factor_map_tab/marks.vds",
          "press_road/press_road.vds")),
-    Row(("Form1 Ctrl+I", "Form1 Indexer"), MAP_MARKS, "the map marks carried, as they were, into the new index",
-        ("exploration/indexer_keeps_saves.vds",), same_bytes=True),
     # A log that appends.
     Row(("Form2 ONGLISTE_LB",), ("SAUVEGARDES/INFO_SAUVEGARDES.txt",), "the record of backups, a log that appends",
         ("backup/sauvegarde.vds",)),
