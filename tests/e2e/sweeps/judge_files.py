@@ -47,9 +47,11 @@ def list_names(files):
 
 def exempting_row(key, rel, how, texts_of, script):
     """The row and name of SECOND_RUN_CHANGES that let the command `key` leave `rel` so (`how`: "same" written
-    again with the same bytes, "changed", "removed"), or None; a row naming `script` first. With no `key`, a
-    row of any command that may change the file."""
-    for row in sorted(SECOND_RUN_CHANGES, key=lambda r: script not in r.scripts):
+    again with the same bytes, "changed", "removed") in a run of `script`, or None. With no `key` and no
+    `script`, a row of any command and script that names the file."""
+    for row in SECOND_RUN_CHANGES:
+        if script is not None and script not in row.scripts:
+            continue
         if key is not None and (key not in row.commands or (row.same_bytes and how != "same")):
             continue
         for name in row.what:

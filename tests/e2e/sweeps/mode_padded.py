@@ -58,9 +58,9 @@ def padded_text(data, i):
     return b"".join(out), i
 
 
-def row_for(table, key, item):
+def row_for(table, script, key, item):
     for row in table:
-        if key in row.commands and (item is None or item in row.what):
+        if script in row.scripts and key in row.commands and (item is None or item in row.what):
             return row
     return None
 
@@ -102,7 +102,7 @@ def padded_mode(args, report):
         if rel not in before_padded:
             continue  # a file the run itself wrote before choosing it
         key = commands.key_after(number)
-        row = row_for(UNPADDED_DIALOGS, key, title)
+        row = row_for(UNPADDED_DIALOGS, report.script, key, title)
         if row:
             uses["dialog"].use(row, title)
             kept.add(rel)
@@ -146,7 +146,7 @@ def padded_mode(args, report):
             if w[1] == "cancel":
                 new_lines.append(line)
                 continue
-            row = row_for(UNPADDED_PROMPTS, commands.key_after(number), prompt)
+            row = row_for(UNPADDED_PROMPTS, report.script, commands.key_after(number), prompt)
             if row:
                 uses["prompt"].use(row, prompt)
                 new_lines.append(line)
@@ -156,7 +156,7 @@ def padded_mode(args, report):
             new_lines.append(f"answer {quote(left + w[1] + right)}")
             continue
         if w[0] == "type" and len(w) in (4, 5):
-            row = row_for(UNPADDED_FIELDS, command_key(w), None)
+            row = row_for(UNPADDED_FIELDS, report.script, command_key(w), None)
             if row:
                 uses["field"].use(row, "")
                 new_lines.append(line)

@@ -27,7 +27,7 @@ class Row:
 UNPADDED_FIELDS = [
     Row(("Form1 CFP_simple",), (), "a query: a category typed alone with a blank after it is the one-item "
         "sequence, so its blanks are part of what is asked",
-        ("concordance/concordance.vds", "concordance/concordance_saves.vds", "demo_road/demo_road.vds",
+        ("concordance/concordance.vds", "demo_road/demo_road.vds",
          "exploration/initials_one_word.vds", "exploration/initials_queries.vds", "exploration/query_run.vds",
          "exploration_views/dictionary_lists.vds", "exploration_views/statistics_tab.vds",
          "factor_map_tab/marks.vds", "press_road/press_road.vds")),
