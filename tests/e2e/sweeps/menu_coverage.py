@@ -124,44 +124,42 @@ def bound_events(window, output):
     return events
 
 
+def script_actions(e2e):
+    """The words of every action line of every script of tests/e2e."""
+    for root, _, files in os.walk(e2e):
+        for f in files:
+            if f.endswith(".vds"):
+                with open(os.path.join(root, f), encoding="utf-8") as fh:
+                    for line in fh:
+                        yield split_words(line.rstrip("\r\n"))
+
+
 def reached_controls(e2e):
     """(window, control, event) of every control event a script line raises."""
     reached = set()
-    for root, _, files in os.walk(e2e):
-        for f in files:
-            if not f.endswith(".vds"):
-                continue
-            with open(os.path.join(root, f), encoding="utf-8") as fh:
-                for line in fh:
-                    w = split_words(line.rstrip("\r\n"))
-                    if len(w) < 3:
-                        continue
-                    if w[0] == "click":
-                        reached.add((w[1], w[2], "click"))
-                    elif w[0] == "dblclick":  # a double click raises click, then double click
-                        reached |= {(w[1], w[2], "click"), (w[1], w[2], "dblclick")}
-                    elif w[0] == "mouse" and len(w) in (7, 8):
-                        reached.add((w[1], w[2], "mouse_" + w[4 if len(w) == 8 else 3]))
-                    elif w[0] == "type":
-                        reached.add((w[1], w[2], "key"))
+    for w in script_actions(e2e):
+        if len(w) < 3:
+            continue
+        if w[0] == "click":
+            reached.add((w[1], w[2], "click"))
+        elif w[0] == "dblclick":  # a double click raises click, then double click
+            reached |= {(w[1], w[2], "click"), (w[1], w[2], "dblclick")}
+        elif w[0] == "mouse" and len(w) in (7, 8):
+            reached.add((w[1], w[2], "mouse_" + w[4 if len(w) == 8 else 3]))
+        elif w[0] == "type":
+            reached.add((w[1], w[2], "key"))
     return reached
 
 
 def chosen(e2e):
     paths, names, keys = set(), set(), set()
-    for root, _, files in os.walk(e2e):
-        for f in files:
-            if not f.endswith(".vds"):
-                continue
-            with open(os.path.join(root, f), encoding="utf-8") as fh:
-                for line in fh:
-                    w = split_words(line.rstrip("\r\n"))
-                    if len(w) >= 3 and w[0] == "menu":
-                        paths.add((w[1], tuple(w[2:])))
-                        if len(w) == 3:
-                            names.add((w[1], w[2]))
-                    elif len(w) == 3 and w[0] == "key":
-                        keys.add((w[1], w[2]))
+    for w in script_actions(e2e):
+        if len(w) >= 3 and w[0] == "menu":
+            paths.add((w[1], tuple(w[2:])))
+            if len(w) == 3:
+                names.add((w[1], w[2]))
+        elif len(w) == 3 and w[0] == "key":
+            keys.add((w[1], w[2]))
     return paths, names, keys
 
 
